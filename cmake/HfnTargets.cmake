@@ -1,0 +1,107 @@
+# Target helpers shared by the whole tree.
+
+set(HFN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(HFN_WERROR)
+  list(APPEND HFN_WARNINGS -Werror)
+endif()
+if(HFN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order.
+function(hfn_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+function(hfn_target_defaults target)
+  target_compile_options(${target} PRIVATE ${HFN_WARNINGS})
+  # The kit replaces the global allocation operators in the program and in every module.
+  if(TARGET hfn_kit_operators)
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE" OR kind STREQUAL "MODULE_LIBRARY")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:hfn_kit_operators>)
+    endif()
+  endif()
+endfunction()
+
+# hfn_add_library(name [STATIC|SHARED] SOURCES ... [INCLUDE dirs] [DEPS targets])
+function(hfn_add_library name)
+  cmake_parse_arguments(A "STATIC;SHARED" "" "SOURCES;INCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(kind SHARED)
+  if(A_STATIC)
+    set(kind STATIC)
+  endif()
+  add_library(${name} ${kind} ${A_SOURCES})
+  if(A_INCLUDE)
+    target_include_directories(${name} PUBLIC ${A_INCLUDE})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  hfn_target_defaults(${name})
+endfunction()
+
+# hfn_add_module(target NAME <module name> SOURCES ... [DEPS ...])
+# A module is a shared library opened by the kit loader by name: NAME "ObjKit" is
+# built as <module dir>/ObjKit.so; a name with a platform extension ("IfcHub.dll",
+# "ExLumisteDevice.sxv") is built under its base name.
+function(hfn_add_module target)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;INCLUDE;DEPS" ${ARGN})
+  if(NOT A_NAME)
+    set(A_NAME ${target})
+  endif()
+  string(REGEX REPLACE "\\.(dll|sxv|sx|tx|drx|so|dylib)$" "" base ${A_NAME})
+  add_library(${target} MODULE ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDE})
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${base}
+    LIBRARY_OUTPUT_DIRECTORY ${HFN_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  hfn_target_defaults(${target})
+endfunction()
+
+# hfn_add_executable(target SOURCES ... [DEPS ...])
+function(hfn_add_executable target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  hfn_target_defaults(${target})
+endfunction()
+
+# hfn_add_test(target SOURCES ... [DEPS ...] [ENV VAR=value ...] [LABELS ...])
+# One GoogleTest binary; each of its tests becomes a CTest test.
+function(hfn_add_test target)
+  if(NOT HFN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    HFN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    HFN_SAMPLES_DIR="${HFN_SAMPLES_DIR}"
+    HFN_SCHEMA_DIR="${HFN_SCHEMA_DIR}"
+    HFN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    HFN_MODULE_DIR="${HFN_MODULE_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  hfn_target_defaults(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${A_ENV}" LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+endfunction()
