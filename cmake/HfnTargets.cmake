@@ -9,11 +9,14 @@ if(HFN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order.
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
+# the ones named after FIRST before all others.
 function(hfn_add_subfolders)
+  cmake_parse_arguments(A "" "" "FIRST" ${ARGN})
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
-  foreach(child ${children})
+  list(REMOVE_ITEM children ${A_FIRST})
+  foreach(child ${A_FIRST} ${children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
