@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "kit/HxApc.h"
+#include "kit/HxError.h"
 #include "kit/HxMutex.h"
 #include "kit/HxNumberText.h"
 #include "kit/HxRxVariantValue.h"
@@ -122,6 +125,58 @@ TEST(HxMutexTest, LazyMutexIsMadeOnceAndLocksRecursively)
   std::thread other([&] { otherGotIt = first->tryLock(); });
   other.join();
   EXPECT_FALSE(otherGotIt);
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<uint64_t> g_apcSum{0};
+std::atomic<unsigned int> g_apcThreadId{0};
+
+void addToSum(uint64_t value)
+{
+  g_apcThreadId = hxGetCurrentThreadId();
+  g_apcSum += value;
+}
+
+void failWith(uint64_t code)
+{
+  throw HxError(HxResult(code));
+}
+
+TEST(HxApcThreadTest, RunsCallsOneAtATimeAndKeepsTheirExceptions)
+{
+  HxApcThreadPtr thread = hxrxCreateApcThread();
+  EXPECT_NE(thread->getId(), hxGetCurrentThreadId());
+  g_apcSum = 0;
+  for (uint64_t i = 1; i <= 10; ++i)
+    thread->asyncProcCall(addToSum, i);
+  thread->wait(true);
+  EXPECT_EQ(g_apcSum.load(), 55u);
+  EXPECT_EQ(g_apcThreadId.load(), thread->getId());
+  EXPECT_FALSE(thread->isHoldException());
+
+  thread->asyncProcCall(failWith, kInvalidInput);
+  thread->wait(true);
+  EXPECT_TRUE(thread->isHoldException());
+  EXPECT_THROW(thread->reThrowException(true, false), HxError);
+  EXPECT_TRUE(thread->isHoldException()) << "kept until cleared";
+  thread->reThrowException(false, true);
+  EXPECT_FALSE(thread->isHoldException());
+  EXPECT_NO_THROW(thread->reThrowException(true, true));
+}
+
+TEST(HxApcEventTest, WakesWaitersUntilReset)
+{
+  HxApcEventPtr event = hxrxCreateApcEvent();
+  EXPECT_FALSE(event->isSet());
+  std::thread waiter([&] { event->wait(); });
+  event->set();
+  waiter.join();
+  event->wait(); // stays set
+  event->reset();
+  EXPECT_FALSE(event->isSet());
 }
 
 } // namespace
