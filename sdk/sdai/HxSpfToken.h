@@ -22,6 +22,7 @@ struct HxSpfToken {
     kKeyword,      // a typed parameter's or a record's name, upper case
     kEquals,
     kSemicolon,
+    kError,        // text holds what is wrong
   };
 
   Kind kind = kEnd;
@@ -30,6 +31,8 @@ struct HxSpfToken {
   double real = 0.0;
   std::uint64_t label = 0;
   int line = 0;
+  // A problem that did not stop the token (a malformed escape).
+  std::string warning;
 };
 
 }  // namespace HxDAI
