@@ -6,6 +6,7 @@
 namespace HxDAI {
 
 class Aggr;
+class Schema;
 
 // Where one dynamically stored attribute (an inverse attribute) lives in the
 // storage block of an instance's holder.
@@ -32,6 +33,10 @@ private:
 // The keys of one entity's dynamically stored attributes.
 class AttributeKeyCollection {
 public:
+  explicit AttributeKeyCollection(const Schema* schema = nullptr) noexcept : m_schema(schema) {}
+
+  // The schema whose default inverse aggregates new holders start from.
+  const Schema* schema() const noexcept { return m_schema; }
   // Adds a key after the others and lays out its slot.
   const AttributeKey& add(const std::string& lowerName, AttributeKey::Kind kind, int aggrType = 3);
   // The key of a lower-case name, or null.
@@ -42,6 +47,7 @@ public:
   bool empty() const noexcept { return m_keys.empty(); }
 
 private:
+  const Schema* m_schema;
   std::vector<AttributeKey> m_keys;
   std::uint32_t m_size = 0;
 };

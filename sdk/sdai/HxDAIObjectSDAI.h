@@ -19,10 +19,9 @@ public:
   HxRxValue getAttrCaseInsensitive(const char* name) const;
 
 protected:
-  HxDAIObjectSDAI();
+  HxDAIObjectSDAI() = default;
 
-private:
-  HxDbStub* m_stub;
+  HxDbStub* m_stub = nullptr;  // made by the instance base
 };
 
 }  // namespace HxDAI
