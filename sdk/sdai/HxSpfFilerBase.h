@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -107,22 +108,36 @@ public:
   void setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver);
   // Where field-level problems that do not stop the record are reported.
   void setWarningSink(std::function<void(const std::string&)> sink);
-  // Output of the writer.
-  void setOutput(std::string* out) noexcept { m_out = out; }
+  // Output of the writer, and the model whose instances references may name.
+  void setOutput(std::string* out, const Model* model) noexcept;
+
+  // The ISO 10303-21 text of a REAL: reads back to the same double and always
+  // has a decimal point.
+  static std::string formatReal(double value);
 
 protected:
+  // The next parameter, after its ',' when comma is set. A record that ends
+  // early gives '$' for the missing parameters (with a warning).
   const HxSpfToken& takeParameter(bool comma);
-  void expectComma(bool comma);
+  // Passes over one whole parameter (a typed or nested one included).
+  void skipValue();
+  void readSelectValue(Select& value, const HxSpfToken& first);
+  void readTypedSelect(Select& value, const std::string& typeName);
+  HxDAIObjectId resolve(const HxSpfToken& reference);
+  [[noreturn]] void fail(const std::string& message) const;
   void warn(const std::string& message);
   void write(const char* text);
   void write(const std::string& text);
   void writeComma(bool comma);
+  std::string selectText(const Select& value);
 
 private:
   HxSpfReadHelper m_readHelper;
+  HxSpfToken m_missing;
   std::function<HxDAIObjectId(std::uint64_t)> m_resolve;
   std::function<void(const std::string&)> m_warn;
   std::string* m_out = nullptr;
+  const Model* m_writeModel = nullptr;
 };
 
 }  // namespace HxDAI

@@ -27,6 +27,9 @@ struct HxSpfDiagnostic {
   int line = 0;
   unsigned long long label = 0;
   std::string message;
+  // A warning left the record readable (a value was dropped or defaulted);
+  // otherwise the record, or the file's structure, could not be read.
+  bool warning = false;
 };
 
 }  // namespace HxDAI

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/HxResult.h"
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfHeader.h"
+#include "sdai/HxSpfRecordScanner.h"
 
 namespace HxDAI {
 
@@ -15,8 +15,8 @@ class Model;
 
 // Reads an ISO 10303-21 file into a model. Every record of the DATA section
 // becomes an instance first (through the schema module's factory), then each
-// instance reads its own fields, so forward references are resolved. A bad
-// record is reported with its label and line; the rest is still read.
+// instance reads its own fields, so forward references resolve. A bad record
+// is reported with its label and line and the rest is still read.
 class HxSpfReader : public HxSpfFilerBase {
 public:
   // Loads the file; false (with a diagnostic) when it cannot be read.
@@ -27,40 +27,29 @@ public:
   bool readHeader();
   const HxSpfHeader& header() const noexcept { return m_header; }
 
-  // Reads the DATA section into the model, which must be open read-write.
-  // Answers 0 when every record was read, else the number of records that
-  // failed (each reported in errors()).
+  // Reads the DATA section into the model, which must be open read-write
+  // (else DaiException 180). Answers the number of records that could not be
+  // read; each is reported in errors().
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
+  // Errors and warnings in the order they were found.
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
+  std::size_t errorCount() const noexcept;
 
 private:
-  struct Record;
-  bool scanData(std::vector<Record>& records);
-  void createInstances(std::vector<Record>& records, Model& model, const InstanceFactory& factory);
-  void readFields(std::vector<Record>& records);
-  void report(int line, std::uint64_t label, const std::string& message);
+  void createInstances(Model& model, const InstanceFactory& factory);
+  void readFields();
+  void report(const HxSpfRecord& record, const std::string& message, bool warning);
 
   std::string m_data;
-  std::size_t m_dataStart = 0;
   bool m_headerRead = false;
+  HxSpfRecordScanner m_scanner{m_data};
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;
+  std::vector<HxSpfRecord> m_records;
+  std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
   std::map<std::uint64_t, HxDAIObjectId> m_labels;
-};
-
-// Writes a model as an ISO 10303-21 file: the header, then one record
-// "#N=NAME(...);" per instance in number order.
-class HxSpfWriter : public HxSpfFilerBase {
-public:
-  // The whole exchange structure as text.
-  std::string write(const Model& model, const HxSpfHeader& header);
-  bool writeFile(const Model& model, const HxSpfHeader& header, const std::string& path);
-
-  const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
-
-private:
-  std::vector<HxSpfDiagnostic> m_errors;
+  std::size_t m_failed = 0;
 };
 
 }  // namespace HxDAI
