@@ -453,6 +453,11 @@ bool HxSpfFilerBase::skipUntil(char c) {
   const Kind wanted = c == '(' ? Kind::kOpen : c == ',' ? Kind::kComma : c == ')' ? Kind::kClose : Kind::kError;
   if (wanted == Kind::kError)
     return false;
+  if (wanted == Kind::kComma && m_readHelper.atEnd()) {
+    // A record that ends early: the missing aggregate reads as '$'.
+    warn("the record has fewer parameters than its entity; the missing ones are unset");
+    return true;
+  }
   const std::size_t start = m_readHelper.position();
   int depth = 0;
   while (!m_readHelper.atEnd()) {

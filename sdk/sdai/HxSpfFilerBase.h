@@ -70,7 +70,8 @@ public:
   HxResult rdPrimitive(Enum& item, bool comma);
 
   // Passes up to and over c ('(' or ','), never past the end of the current
-  // nesting level; false, and no move, when c is not found.
+  // nesting level; false, and no move, when c is not found. At the end of a
+  // record ',' counts as found, so that a missing aggregate reads as '$'.
   bool skipUntil(char c);
 
   // Aggregate readers and writers: member templates that the schema modules

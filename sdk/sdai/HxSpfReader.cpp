@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
 
@@ -114,6 +115,7 @@ void HxSpfReader::readFields() {
       instance->inFields(this);
       if (!readHelper()->atEnd())
         report(*current, "the record has more parameters than its entity; the rest is ignored", true);
+      checkEnumerations(*current, *instance);
     } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
       report(*current, error.what(), false);
     }
@@ -122,7 +124,33 @@ void HxSpfReader::readFields() {
   readHelper()->reset(nullptr);
 }
 
+void HxSpfReader::checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance) {
+  const Entity* entity = instance.getInstanceType();
+  if (!entity)
+    return;
+  const std::vector<const Attribute*>& fields = entity->recordAttributes();
+  std::size_t field = 0;
+  int depth = 0;
+  for (const HxSpfToken& token : record.tokens) {
+    if (token.kind == HxSpfToken::kOpen)
+      ++depth;
+    else if (token.kind == HxSpfToken::kClose)
+      --depth;
+    else if (token.kind == HxSpfToken::kComma && depth == 0)
+      ++field;
+    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
+      continue;
+    const auto* type = dynamic_cast<const EnumerationType*>(fields[field]->domain()->finalType());
+    if (type && type->itemIndex(token.text.c_str()) < 0)
+      report(record, "." + token.text + ". is no item of " + type->name().c_str() + "; left unset", true);
+  }
+}
+
 void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {
+  if (warning && !m_errors.empty() && m_errors.back().label == record.label &&
+      m_errors.back().message.size() >= message.size() &&
+      m_errors.back().message.compare(m_errors.back().message.size() - message.size(), message.size(), message) == 0)
+    return;  // one warning of a kind per record is enough
   HxSpfDiagnostic diagnostic;
   diagnostic.line = record.line;
   diagnostic.label = record.label;

@@ -10,6 +10,7 @@
 
 namespace HxDAI {
 
+class ApplicationInstance;
 class InstanceFactory;
 class Model;
 
@@ -39,6 +40,8 @@ public:
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
   void readFields();
+  // Reports enumeration items that the entity's types do not have.
+  void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
 
   std::string m_data;
