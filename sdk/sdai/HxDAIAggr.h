@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
 #include <cstdint>
 
 #include "kit/HxArray.h"
@@ -120,3 +122,6 @@ protected:
 };
 
 }  // namespace HxDAI
+
+// Value type of a nested aggregate item.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Aggr*);

@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
 #include <cstdint>
 
 namespace HxDAI {
@@ -15,3 +17,7 @@ enum Logical : std::int32_t {
 };
 
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold them.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Boolean);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Logical);

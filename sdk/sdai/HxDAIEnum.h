@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
 #include "kit/HxAnsiString.h"
 
 namespace HxDAI {
@@ -40,3 +42,7 @@ private:
 };
 
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold an enumeration or point to one.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum*);

@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
 #include "kit/HxAnsiString.h"
 #include "kit/HxArray.h"
 #include "sdai/HxDAIBoolean.h"
@@ -106,3 +108,9 @@ protected:
 };
 
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold a select, point to one, or
+// hold an array of them.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Select);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Select*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxDAI::Select>);
