@@ -252,6 +252,9 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
         stored = !id.isNull() && value.setHandle(id);
         break;
       }
+      case Kind::kDollar:
+        stored = true;  // a typed value left unset: the select holds none
+        break;
       case Kind::kOpen: {
         HxArray<int> ints;
         HxArray<double> doubles;
