@@ -276,6 +276,29 @@ TEST(SdaiSpfReader, RefusesAFileWithoutHeader) {
   }
 }
 
+// Cut anywhere or with bytes replaced, a file is still read to the end:
+// every failure is reported, nothing crashes, nothing hangs.
+TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
+  for (std::size_t length = 0; length < kFullData.size(); ++length) {
+    auto read = readText(kFullData.substr(0, length));
+    // Only the final ";\n" may go missing unnoticed.
+    if (length + 2 < kFullData.size())
+      EXPECT_FALSE(read->reader.errors().empty()) << "cut at " << length;
+  }
+  std::uint32_t seed = 12345;
+  const char replacements[] = "'\"#(),;$*.=E-9 X\0\xff";
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = kFullData;
+    for (int hit = 0; hit < 3; ++hit) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t at = (seed >> 8) % damaged.size();
+      damaged[at] = replacements[(seed >> 20) % (sizeof replacements - 1)];
+    }
+    auto read = readText(damaged);
+    EXPECT_LE(read->model->instanceCount(), 5u);
+  }
+}
+
 // --- access modes ----------------------------------------------------------------
 
 void expectDaiError(const std::function<void()>& action, unsigned code, const char* text, const char* function) {
