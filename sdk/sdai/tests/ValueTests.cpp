@@ -6,6 +6,8 @@
 #include "TestSchema.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAIObjectIdIterator.h"
+#include "sdai/HxDAIRxHierarchyLevelAttribute.h"
 #include "sdai/HxDAITypeProviders.h"
 #include "sdai/HxDAITypes.h"
 #include "sdai/HxDAIValueTypes.h"
@@ -217,6 +219,38 @@ TEST(SdaiTypeProviders, BindByLowerCaseNameAndKeepTheirSchema) {
   EXPECT_EQ(wrong.getSchemaType(), nullptr) << "a select is no enumeration";
   wrong.initSchemaType(again->types(), "TKind");
   EXPECT_EQ(wrong.getSchemaType(), nullptr) << "names are lower case";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdaiReflection, IdIteratorAndHierarchyAttribute) {
+  ModelWith population;
+  HxSmartPtr<HxDAIObjectIdIterator> it = HxRxObjectImpl<HxDAIObjectIdIterator>::createObject();
+  EXPECT_TRUE(it->done());
+  HxArray<HxDAIObjectId> ids;
+  ids.append(population.nodeId);
+  ids.append(population.pointId);
+  it->init(ids);
+  std::vector<HxDAIObjectId> seen;
+  for (; !it->done(); it->next()) {
+    HxDAIObjectId id;
+    ASSERT_TRUE(it->current() >> id);
+    seen.push_back(id);
+  }
+  EXPECT_EQ(seen, (std::vector<HxDAIObjectId>{population.nodeId, population.pointId}));
+  EXPECT_TRUE(it->current().isEmpty());
+  EXPECT_FALSE(it->next());
+  EXPECT_NE(it->queryX(HxRxValueIterator::desc()), nullptr);
+  it->release();  // queryX added one
+
+  ASSERT_NE(HxDAIRxHierarchyLevelAttribute::desc(), nullptr);
+  HxSmartPtr<HxDAIRxHierarchyLevelAttribute> attribute = HxDAIRxHierarchyLevelAttribute::createObject();
+  ASSERT_FALSE(attribute.isNull());
+  EXPECT_EQ(attribute->numRefs(), 1);
+  EXPECT_TRUE(attribute->level().isEmpty());
+  EXPECT_TRUE(attribute->isKindOf(HxRxAttribute::desc()));
 }
 
 }  // namespace
