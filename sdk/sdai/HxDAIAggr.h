@@ -1,12 +1,12 @@
 #pragma once
-#include "kit/HxRxValueType.h"
-#include "sdai/HxDAIExport.h"
 #include <cstdint>
 
 #include "kit/HxArray.h"
 #include "kit/HxRxValue.h"
+#include "kit/HxRxValueType.h"
 #include "kit/HxSharedPtr.h"
 #include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIIterator.h"
 #include "sdai/HxDAIOpenMode.h"
 

@@ -1,7 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include "kit/HxRxValueType.h"
 #include "sdai/HxDAIExport.h"
-#include <cstdint>
 
 namespace HxDAI {
 

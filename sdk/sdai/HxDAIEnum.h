@@ -1,7 +1,7 @@
 #pragma once
+#include "kit/HxAnsiString.h"
 #include "kit/HxRxValueType.h"
 #include "sdai/HxDAIExport.h"
-#include "kit/HxAnsiString.h"
 
 namespace HxDAI {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "kit/HxRxValueType.h"
-#include "sdai/HxDAIExport.h"
 #include <cstdint>
 
 #include "kit/HxArray.h"
+#include "kit/HxRxValueType.h"
 #include "kit/HxSmartPtr.h"
-#include "sdai/HxDbStub.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIOpenMode.h"
+#include "sdai/HxDbStub.h"
 
 namespace HxDAI {
 class ApplicationInstance;

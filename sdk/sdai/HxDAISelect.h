@@ -1,9 +1,9 @@
 #pragma once
-#include "kit/HxRxValueType.h"
-#include "sdai/HxDAIExport.h"
 #include "kit/HxAnsiString.h"
 #include "kit/HxArray.h"
+#include "kit/HxRxValueType.h"
 #include "sdai/HxDAIBoolean.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIObjectId.h"
 
 namespace HxDAI {

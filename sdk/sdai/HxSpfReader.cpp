@@ -64,6 +64,9 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
   if (!readHeader())
     return 1;
+  m_records.clear();
+  m_labels.clear();
+  m_failed = 0;
   m_scanner.scanData(m_records, m_errors);
   for (const HxSpfRecord& record : m_records)
     if (!record.error.empty())
