@@ -255,30 +255,7 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
       case Kind::kDollar:
         stored = true;  // a typed value left unset: the select holds none
         break;
-      case Kind::kOpen: {
-        HxArray<int> ints;
-        HxArray<double> doubles;
-        HxArray<HxDAIObjectId> ids;
-        bool allInts = true;
-        for (HxSpfToken item = m_readHelper.take(); item.kind != Kind::kClose; item = m_readHelper.take()) {
-          if (item.kind == Kind::kComma)
-            continue;
-          if (item.kind == Kind::kReference) {
-            ids.append(resolve(item));
-          } else if (item.kind == Kind::kInteger || item.kind == Kind::kReal) {
-            int asInt = 0;
-            allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
-            ints.append(asInt);
-            doubles.append(item.kind == Kind::kReal ? item.real : static_cast<double>(item.integer));
-          } else {
-            fail(std::string("a number or an instance name expected in ") + typeName + ", found " +
-                 describe(item));
-          }
-        }
-        stored = !ids.isEmpty() ? value.setHandleArray(ids)
-                                : (allInts && value.setInt32Array(ints)) || value.setDoubleArray(doubles);
-        break;
-      }
+      case Kind::kOpen: stored = readSelectList(value, typeName); break;
       default: fail(std::string("a value expected in ") + typeName + ", found " + describe(token));
     }
   }
@@ -293,6 +270,31 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
     warn(typeName + " does not fit the select; left unset");
     value.nullify();
   }
+}
+
+bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) {
+  // The '(' is passed: numbers or instance names up to the ')'.
+  HxArray<int> ints;
+  HxArray<double> doubles;
+  HxArray<HxDAIObjectId> ids;
+  bool allInts = true;
+  for (HxSpfToken item = m_readHelper.take(); item.kind != Kind::kClose; item = m_readHelper.take()) {
+    if (item.kind == Kind::kComma)
+      continue;
+    if (item.kind == Kind::kReference) {
+      ids.append(resolve(item));
+    } else if (item.kind == Kind::kInteger || item.kind == Kind::kReal) {
+      int asInt = 0;
+      allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
+      ints.append(asInt);
+      doubles.append(item.kind == Kind::kReal ? item.real : static_cast<double>(item.integer));
+    } else {
+      fail("a number or an instance name expected in " + typeName + ", found " + describe(item));
+    }
+  }
+  if (!ids.isEmpty())
+    return value.setHandleArray(ids);
+  return (allInts && value.setInt32Array(ints)) || value.setDoubleArray(doubles);
 }
 
 HxResult HxSpfFilerBase::rdReference(HxDAIObjectId& value, bool comma) {

@@ -124,6 +124,7 @@ protected:
   void skipValue();
   void readSelectValue(Select& value, const HxSpfToken& first);
   void readTypedSelect(Select& value, const std::string& typeName);
+  bool readSelectList(Select& value, const std::string& typeName);
   HxDAIObjectId resolve(const HxSpfToken& reference);
   [[noreturn]] void fail(const std::string& message) const;
   void warn(const std::string& message);

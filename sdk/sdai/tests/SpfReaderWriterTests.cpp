@@ -61,6 +61,7 @@ const std::string kFullData = std::string(kHeader) +
                               "#1=TPOINT('0123456789abcdefghijkl','P\\X2\\00E9\\X0\\',1.5,-2.,.T.,(0.1,1.E-300,3.));\n"
                               "#2=TNODE('NODE_GUID_000000000000',$,.BETA.,#1,TLENGTH(2.5),7,.U.,\"0FF\");\n"
                               "#3=TNODE('NODE_GUID_000000000001','it''s',.GAMMA.,#5,TLABEL('x'),-3,.F.,$);\n"
+                              "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
                               "/* a forward reference */\n"
                               "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
                               "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483647,.T.,$);\n" +
@@ -71,7 +72,7 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   EXPECT_EQ(read->failed, 0u);
   for (const auto& diagnostic : read->reader.errors())
     ADD_FAILURE() << diagnostic.message;
-  ASSERT_EQ(read->model->instanceCount(), 5u);
+  ASSERT_EQ(read->model->instanceCount(), 6u);
 
   const TPoint* point = instanceAt<TPoint>(*read, 1);
   ASSERT_NE(point, nullptr);
@@ -101,6 +102,13 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   EXPECT_STREQ(forward->name.c_str(), "it's");
   EXPECT_EQ(forward->target.handle(), 5u) << "a forward reference resolves";
 
+  const TNode* indexed = instanceAt<TNode>(*read, 4);
+  ASSERT_NE(indexed, nullptr);
+  HxArray<int> index;
+  EXPECT_TRUE(indexed->value.getInt32Array(index)) << "an aggregate-valued typed parameter";
+  EXPECT_EQ(std::vector<int>(index.begin(), index.end()), (std::vector<int>{1, 2, 3}));
+  EXPECT_STREQ(indexed->value.underlyingTypeName().c_str(), "tindex");
+
   const TFixedPoint* fixed = instanceAt<TFixedPoint>(*read, 5);
   ASSERT_NE(fixed, nullptr);
   EXPECT_TRUE(std::isnan(fixed->y)) << "a derived field stores nothing";
@@ -121,6 +129,7 @@ TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
   EXPECT_NE(written.find("#9000000000=TNODE("), std::string::npos) << written;
   EXPECT_NE(written.find("\"0FF\""), std::string::npos) << "binary stays binary:\n" << written;
   EXPECT_NE(written.find("TLENGTH(2.5)"), std::string::npos) << written;
+  EXPECT_NE(written.find("TINDEX((1,2,3))"), std::string::npos) << written;
   EXPECT_NE(written.find(",*,"), std::string::npos) << "the derived field:\n" << written;
 
   auto second = readText(written);
@@ -295,7 +304,7 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
       damaged[at] = replacements[(seed >> 20) % (sizeof replacements - 1)];
     }
     auto read = readText(damaged);
-    EXPECT_LE(read->model->instanceCount(), 5u);
+    EXPECT_LE(read->model->instanceCount(), 6u);
   }
 }
 
