@@ -3,6 +3,8 @@
 #include "kit/HxRxValueType.h"
 #include "sdai/HxDAIExport.h"
 
+class HxRxValue;
+
 namespace HxDAI {
 
 class EnumerationType;
@@ -40,6 +42,11 @@ private:
   const EnumerationType* m_type = nullptr;
   int m_value = kNoValue;
 };
+
+// Takes a variant value into an enumeration that keeps its own type: an
+// enumeration (or a pointer to one) by its item's name, an item name as text,
+// or an item's position. True when stored; false leaves it as it was.
+bool operator>>(const HxRxValue& value, Enum& target);
 
 }  // namespace HxDAI
 

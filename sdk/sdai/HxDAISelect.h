@@ -6,6 +6,8 @@
 #include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIObjectId.h"
 
+class HxRxValue;
+
 namespace HxDAI {
 
 class SelectType;
@@ -106,6 +108,12 @@ public:
 protected:
   Select* m_select;
 };
+
+// Takes a variant value into a select that keeps its own type: a select (or a
+// pointer to one) of a member it admits, an id, a number, a string, a boolean
+// or logical, or an array of ints, reals or ids. True when stored; false leaves
+// the select as it was.
+bool operator>>(const HxRxValue& value, Select& target);
 
 }  // namespace HxDAI
 

@@ -254,3 +254,66 @@ TEST(SdaiReflection, IdIteratorAndHierarchyAttribute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdaiValueExtraction, SelectsTakeWhatTheirTypeAdmits) {
+  ModelWith population;
+  HxDAI::Select bound(valueType());
+  struct Case {
+    const char* name;
+    HxRxValue value;
+    bool taken;
+    const char* typeName;
+  } cases[] = {
+      {"Real", HxRxValue(2.5), true, "tlength"},
+      {"Integer", HxRxValue(3), true, "tcount"},
+      {"Text", HxRxValue(HxAnsiString("t")), true, "tlabel"},
+      {"Id", HxRxValue(population.pointId), true, "tpoint"},
+      {"IdOfAnotherEntity", HxRxValue(population.nodeId), false, ""},
+      {"Ints", HxRxValue(HxArray<int>{1, 2}), true, "tindex"},
+      {"Boolean", HxRxValue(HxDAI::kBooleanTrue), false, ""},
+      {"Empty", HxRxValue(), false, ""},
+  };
+  for (Case& c : cases) {
+    HxDAI::Select target(valueType());
+    EXPECT_EQ(c.value >> target, c.taken) << c.name;
+    EXPECT_STREQ(target.underlyingTypeName().c_str(), c.typeName) << c.name;
+    EXPECT_EQ(target.getSchemaType(), valueType()) << c.name << ": the type stays";
+  }
+  // A select of the same type, directly or through a pointer.
+  bound.setDouble(9.0);
+  HxDAI::Select copy(valueType());
+  EXPECT_TRUE(HxRxValue(&bound) >> copy);
+  EXPECT_TRUE(copy == bound);
+  // The select value type makes a default select and points into it.
+  const HxRxValueType& type = HxRxValueType::Desc<HxDAI::Select>::value();
+  ASSERT_TRUE(type.canMakeValue());
+  HxRxValue made = type.makeValue();
+  HxDAI::Select* inside = nullptr;
+  ASSERT_TRUE(made >> inside);
+  ASSERT_NE(inside, nullptr);
+  *inside = bound;
+  HxDAI::Select out;
+  EXPECT_TRUE(made >> out);
+  EXPECT_TRUE(out == bound);
+}
+
+TEST(SdaiValueExtraction, EnumerationsKeepTheirType) {
+  HxDAI::Enum target(kindType());
+  EXPECT_TRUE(HxRxValue(HxAnsiString("gamma")) >> target);
+  EXPECT_EQ(target.getIntValue(), 2);
+  EXPECT_FALSE(HxRxValue(HxAnsiString("DELTA")) >> target);
+  EXPECT_EQ(target.getIntValue(), 2) << "a refused value changes nothing";
+  EXPECT_TRUE(HxRxValue(0) >> target);
+  EXPECT_STREQ(target.getTextValue().c_str(), "ALPHA");
+  EXPECT_FALSE(HxRxValue(7) >> target);
+  HxDAI::Enum source(kindType());
+  source.setTextValue("BETA");
+  EXPECT_TRUE(HxRxValue(&source) >> target);
+  EXPECT_EQ(target.getIntValue(), 1);
+  EXPECT_EQ(target.getSchemaType(), kindType());
+  EXPECT_FALSE(HxRxValue(2.5) >> target);
+}
+
+}  // namespace
