@@ -1,0 +1,22 @@
+# Build-time runs of the IFC schema generator. Included by the IFC core (code
+# tables) and by the schema modules (their generated sources).
+
+set(IFCGEN_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(IFCGEN_SCRIPT ${IFCGEN_DIR}/ifcgen.py)
+file(GLOB_RECURSE IFCGEN_INPUTS CONFIGURE_DEPENDS
+  ${IFCGEN_DIR}/*.py ${IFCGEN_DIR}/templates/* ${IFCGEN_DIR}/codes/*.txt)
+
+set(IFCGEN_CODE_SCHEMAS
+  ${HFN_SCHEMA_DIR}/IFC4x1.exp ${HFN_SCHEMA_DIR}/IFC2X3_TC1.exp ${HFN_SCHEMA_DIR}/IFC2X_FINAL.exp)
+
+# ifcgen_code_tables(<out dir> <var>): generates ifchub/HxIfcEntityType.h and
+# ifchub/HxIfcAttribute.h under <out dir>; sets <var> to the two headers.
+function(ifcgen_code_tables out_dir var)
+  set(headers ${out_dir}/ifchub/HxIfcEntityType.h ${out_dir}/ifchub/HxIfcAttribute.h)
+  add_custom_command(OUTPUT ${headers}
+    COMMAND Python3::Interpreter ${IFCGEN_SCRIPT} codes --out ${out_dir} ${IFCGEN_CODE_SCHEMAS}
+    DEPENDS ${IFCGEN_INPUTS} ${IFCGEN_CODE_SCHEMAS}
+    COMMENT "Generating the IFC entity-type and attribute codes"
+    VERBATIM)
+  set(${var} ${headers} PARENT_SCOPE)
+endfunction()
