@@ -5,12 +5,17 @@ IFC core's code enumerations (`codes`) or a schema module's sources
 fails when one differs."""
 
 import argparse
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from express import parse_schema_file, ExpressError  # noqa: E402
+from express import parse_schema, parse_schema_file, ExpressError  # noqa: E402
+from kinds import KindError  # noqa: E402
+from module_model import ModuleModel  # noqa: E402
+from checks import module_figures, compare  # noqa: E402
+from module_gen import ModuleWriter  # noqa: E402
 from codes.table import read_rules, CodeTableError  # noqa: E402
 from codes import schema_codes  # noqa: E402
 from render import fill, write_if_changed  # noqa: E402
@@ -49,6 +54,26 @@ def run_codes(args):
         write_if_changed(os.path.join(args.out, "ifchub", enum_name + ".h"), text)
 
 
+def read_schema_text(path):
+    """The published text with LF line ends, as the module embeds it."""
+    with open(path, encoding="latin-1", newline="") as f:
+        return f.read().replace("\r\n", "\n")
+
+
+def run_module(args):
+    with open(args.config, encoding="utf-8") as f:
+        config = json.load(f)
+    schema_path = os.path.join(os.path.dirname(args.config), config["schema_file"])
+    text = read_schema_text(schema_path)
+    model = ModuleModel(parse_schema(text, schema_path), config["unit_size"])
+    errors = compare(config["expect"], module_figures(model, text))
+    if errors:
+        raise GeneratorError("\n".join(f"{config['module']}: {e}" for e in errors))
+    generated = ModuleWriter(model, config, text, args.out).write()
+    if args.list:
+        write_if_changed(args.list, "".join(os.path.join(args.out, g) + "\n" for g in generated))
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -56,10 +81,15 @@ def main(argv=None):
     codes.add_argument("--out", required=True)
     codes.add_argument("schemas", nargs="+")
     codes.set_defaults(run=run_codes)
+    module = sub.add_parser("module", help="write a schema module's sources")
+    module.add_argument("--out", required=True)
+    module.add_argument("--list", help="also write the list of generated files here")
+    module.add_argument("config", help="the module file (JSON) beside the schema text")
+    module.set_defaults(run=run_module)
     args = parser.parse_args(argv)
     try:
         args.run(args)
-    except (ExpressError, CodeTableError, GeneratorError, OSError) as err:
+    except (ExpressError, CodeTableError, GeneratorError, KindError, OSError, ValueError, KeyError) as err:
         print(f"ifcgen: error: {err}", file=sys.stderr)
         return 1
     return 0

@@ -15,8 +15,8 @@ def template(name):
     return _cache[name]
 
 
-def fill(name, **values):
-    return template(name).substitute(values)
+def fill(template_name, **values):
+    return template(template_name).substitute(values)
 
 
 def write_if_changed(path, text):
