@@ -39,7 +39,7 @@ bool acceptsModel(const HxDAI::Entity* entityDef, HxDAI::Model& model)
 
 void appendToModel(HxDAI::Model& model, HxRxObject* instance)
 {
-  HxSmartPtr<HxDAI::ApplicationInstance> asInstance(HxRxObjectPtr(instance));
+  HxSmartPtr<HxDAI::ApplicationInstance> asInstance{HxRxObjectPtr(instance)};
   model.appendEntityInstance(asInstance);
 }
 }
