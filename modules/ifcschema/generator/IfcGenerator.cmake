@@ -20,3 +20,29 @@ function(ifcgen_code_tables out_dir var)
     VERBATIM)
   set(${var} ${headers} PARENT_SCOPE)
 endfunction()
+
+# ifcgen_schema_module(<config> <out dir> <var>): generates a schema module's
+# sources from its module file (JSON beside the schema text); sets <var> to
+# the generated files. The list of outputs is fixed by the module's units.
+function(ifcgen_schema_module config out_dir var)
+  file(READ ${config} json)
+  string(JSON prefix GET ${json} prefix)
+  string(JSON schema_file GET ${json} schema_file)
+  string(JSON units LENGTH ${json} expect units)
+  get_filename_component(config_dir ${config} DIRECTORY)
+  set(outputs)
+  foreach(suffix Entities.h Registration.h Registration.cpp Enum.h Enum.cpp SelectTypes.h
+                 SelectTypes.cpp InstanceFactory.h InstanceFactory.cpp SchemaBinding.h
+                 SchemaBinding.cpp SchemaText.cpp Module.h Module.cpp)
+    list(APPEND outputs ${out_dir}/${prefix}${suffix})
+  endforeach()
+  foreach(index RANGE 1 ${units})
+    list(APPEND outputs ${out_dir}/${prefix}RxInit${index}.cpp)
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND Python3::Interpreter ${IFCGEN_SCRIPT} module --out ${out_dir} ${config}
+    DEPENDS ${IFCGEN_INPUTS} ${config} ${config_dir}/${schema_file}
+    COMMENT "Generating the ${prefix} schema module sources"
+    VERBATIM)
+  set(${var} ${outputs} PARENT_SCOPE)
+endfunction()

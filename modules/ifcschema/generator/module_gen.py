@@ -27,6 +27,7 @@ class ModuleWriter:
         files.update(self.providers())
         files.update(self.factory())
         files.update(self.binding())
+        files.update(self.module_object())
         for name, text in files.items():
             write_if_changed(os.path.join(self.out, name), text)
         return sorted(files)
@@ -168,6 +169,13 @@ class ModuleWriter:
                       min_length=lo)
         return {self._name("InstanceFactory.h"): self._fill("instance_factory.h.in", **values),
                 self._name("InstanceFactory.cpp"): self._fill("instance_factory.cpp.in", **values)}
+
+    # -- module object -------------------------------------------------------
+    def module_object(self):
+        ns = self.config["namespace"]
+        values = dict(module_class=ns + "Module", factory=ns + "InstanceFactory")
+        return {self._name("Module.h"): self._fill("schema_module.h.in", **values),
+                self._name("Module.cpp"): self._fill("schema_module.cpp.in", **values)}
 
     # -- schema text and binding ---------------------------------------------
     def binding(self):
