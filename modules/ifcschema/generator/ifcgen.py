@@ -15,7 +15,7 @@ from express import parse_schema, parse_schema_file, ExpressError  # noqa: E402
 from kinds import KindError  # noqa: E402
 from module_model import ModuleModel  # noqa: E402
 from checks import module_figures, compare  # noqa: E402
-from module_gen import ModuleWriter  # noqa: E402
+from module_gen import ModuleWriter, TestTableWriter  # noqa: E402
 from codes.table import read_rules, CodeTableError  # noqa: E402
 from codes import schema_codes  # noqa: E402
 from render import fill, write_if_changed  # noqa: E402
@@ -69,7 +69,8 @@ def run_module(args):
     errors = compare(config["expect"], module_figures(model, text))
     if errors:
         raise GeneratorError("\n".join(f"{config['module']}: {e}" for e in errors))
-    generated = ModuleWriter(model, config, text, args.out).write()
+    writer = TestTableWriter if args.test_table else ModuleWriter
+    generated = writer(model, config, text, args.out).write()
     if args.list:
         write_if_changed(args.list, "".join(os.path.join(args.out, g) + "\n" for g in generated))
 
@@ -84,6 +85,8 @@ def main(argv=None):
     module = sub.add_parser("module", help="write a schema module's sources")
     module.add_argument("--out", required=True)
     module.add_argument("--list", help="also write the list of generated files here")
+    module.add_argument("--test-table", action="store_true",
+                        help="write the tests' class table instead of the module")
     module.add_argument("config", help="the module file (JSON) beside the schema text")
     module.set_defaults(run=run_module)
     args = parser.parse_args(argv)

@@ -192,6 +192,42 @@ class ModuleWriter:
         }
 
 
+class TestTableWriter(ModuleWriter):
+    """The class table the tests walk: every entity class with its code,
+    descriptor, bound definition and a check of its unset members."""
+
+    def write(self):
+        files = {
+            self._name("ClassTable.h"): self._fill("test_class_table.h.in"),
+            self._name("ClassTable.cpp"): self._fill(
+                "test_class_table.cpp.in",
+                inspectors="\n".join(self._inspector(c) for c in self.model.classes),
+                entries="\n".join(self._entry(c) for c in self.model.classes)),
+        }
+        for name, text in files.items():
+            write_if_changed(os.path.join(self.out, name), text)
+        return sorted(files)
+
+    def _inspector(self, cls):
+        checks = "".join(f"\n        && isUnset(o.m_{m.name}{_expected_type(m.kind)})" for m in cls.members)
+        base = cls.supertype or "HxIfc::HxIfcEntity"
+        text = self._fill("test_class_inspector.in", name=cls.name, base=base, checks=checks)
+        if not cls.supertype:
+            text = text.replace("check(static_cast<const HxIfc::HxIfcEntity&>(o))", "true")
+        return text
+
+    def _entry(self, cls):
+        return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
+                          super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+
+
+def _expected_type(kind):
+    """The provider type an unset enumeration or select must be bound to."""
+    if kind[0] in ("ENUMERATION", "SELECT"):
+        return f", {provider(kind[1])}::SchemaType()"
+    return ""
+
+
 def _escape(line):
     out = []
     for ch in line:
