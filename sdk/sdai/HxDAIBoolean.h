@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace HxDAI {
+
+// BOOLEAN and LOGICAL values: one 32-bit code each. The last code of each is
+// the unset value that a constructor stores.
+enum Boolean : std::int32_t { kBooleanFalse = 0, kBooleanTrue = 1, kBooleanUnset = 2 };
+
+enum Logical : std::int32_t {
+  kLogicalFalse = 0,
+  kLogicalTrue = 1,
+  kLogicalUnknown = 2,
+  kLogicalUnset = 3,
+};
+
+}  // namespace HxDAI
