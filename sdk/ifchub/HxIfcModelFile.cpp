@@ -9,6 +9,7 @@
 #include "sdai/HxDAISchema.h"
 #include "sdai/HxExpSchemaModule.h"
 #include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfWriter.h"
 
 namespace HxIfc
 {

@@ -9,6 +9,7 @@
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1Entities.h"
 #include "Ifc4x1Module.h"
+#include "Ifc4x1Registration.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
 #include "kit/HxError.h"

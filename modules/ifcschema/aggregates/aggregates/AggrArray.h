@@ -67,7 +67,7 @@ public:
 
   ArrayBounded() : Aggr(Default::instance()) {}
 
-  const typename Instance::Array& items() const { return instanceOf<Instance>(*this).getArray(); }
+  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   const T& getByIndex(std::int32_t index) const { return instanceOf<Instance>(*this).getByIndex(index); }
   void putByIndex(std::int32_t index, const T& item)
   {

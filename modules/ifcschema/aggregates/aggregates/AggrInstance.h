@@ -142,6 +142,17 @@ constexpr const char* kTextUnderlyingSystemError = "Underlying system error";
 // A handle's instance viewed as the given class: 380 when the handle has
 // none or one of another class.
 template <class Instance>
+Instance& instanceOf(const Aggr& aggr);
+
+// The items of a handle; none while it is unset.
+template <class Instance>
+const typename Instance::Array& itemsOf(const Aggr& aggr)
+{
+  static const typename Instance::Array none;
+  return aggr.isNil() ? none : instanceOf<Instance>(aggr).getArray();
+}
+
+template <class Instance>
 Instance& instanceOf(const Aggr& aggr)
 {
   auto* instance = dynamic_cast<Instance*>(aggr.instance());

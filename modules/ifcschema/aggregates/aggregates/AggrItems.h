@@ -7,6 +7,7 @@
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAISelect.h"
+#include "sdai/HxDAIValueTypes.h"
 
 // How the aggregate templates treat each item type: its unset value, the two
 // equalities (pairwise comparison and membership) and the order of SET items.

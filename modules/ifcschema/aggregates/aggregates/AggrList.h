@@ -99,7 +99,7 @@ public:
 
   List() : Aggr(Default::instance()) {}
 
-  const typename Instance::Array& items() const { return instanceOf<Instance>(*this).getArray(); }
+  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   // Appends an item; an unset list is given an instance first.
   void append(const T& item)
   {

@@ -93,7 +93,7 @@ public:
 
   Set() : Aggr(Default::instance()) {}
 
-  const typename Instance::Array& items() const { return instanceOf<Instance>(*this).getArray(); }
+  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   // Adds an item; an unset set is given an instance first.
   bool add(const T& item)
   {

@@ -77,7 +77,7 @@ public:
 
   // A new select bound to the aggregate's select type.
   static Select createItem() { return Select(P::SchemaType()); }
-  const typename Instance::Array& items() const { return instanceOf<Instance>(*this).getArray(); }
+  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   bool add(const Select& item)
   {
     if (isNil())
@@ -102,7 +102,7 @@ public:
   ListTyped() : Aggr(Default::instance()) {}
 
   static Select createItem() { return Select(P::SchemaType()); }
-  const typename Instance::Array& items() const { return instanceOf<Instance>(*this).getArray(); }
+  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   void append(const Select& item)
   {
     if (isNil())
