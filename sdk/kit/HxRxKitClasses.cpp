@@ -1,16 +1,25 @@
 // Registers the kit's own run-time classes when the kit library is loaded, so that
 // every module finds them (as parents and as cast targets) before it starts.
 #include "kit/HxRxClass.h"
+#include "kit/HxRxDescriptionAttribute.h"
 #include "kit/HxRxDictionary.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxModule.h"
+#include "kit/HxRxProperty.h"
+#include "kit/HxRxUiPlacementAttribute.h"
 
 namespace {
 
-HxRxClass* registerKitClass(const wchar_t* name, HxRxClass* pParent)
+HxRxClass* registerKitClass(const wchar_t* name, HxRxClass* pParent, HxPseudoConstructorType constructor = nullptr)
 {
-  return newHxRxClass(name, pParent, nullptr, 0, 0, 0, HxString::kEmpty, HxString::kEmpty, nullptr, 0, nullptr,
+  return newHxRxClass(name, pParent, constructor, 0, 0, 0, HxString::kEmpty, HxString::kEmpty, nullptr, 0, nullptr,
                       nullptr);
+}
+
+template <class T>
+HxRxObjectPtr construct()
+{
+  return HxRxObjectImpl<T>::createObject();
 }
 
 struct HxRxKitClasses {
@@ -21,6 +30,16 @@ struct HxRxKitClasses {
     HxRxDictionary::g_pDesc = registerKitClass(L"HxRxDictionary", HxRxObject::g_pDesc);
     HxRxModule::g_pDesc = registerKitClass(L"HxRxModule", HxRxObject::g_pDesc);
     HxRxDynamicLinker::g_pDesc = registerKitClass(L"HxRxDynamicLinker", HxRxObject::g_pDesc);
+    HxRxMember::g_pDesc = registerKitClass(L"HxRxMember", HxRxObject::g_pDesc);
+    HxRxPropertyBase::g_pDesc = registerKitClass(L"HxRxPropertyBase", HxRxMember::g_pDesc);
+    HxRxProperty::g_pDesc = registerKitClass(L"HxRxProperty", HxRxPropertyBase::g_pDesc);
+    HxRxCollectionProperty::g_pDesc = registerKitClass(L"HxRxCollectionProperty", HxRxPropertyBase::g_pDesc);
+    HxRxValueIterator::g_pDesc = registerKitClass(L"HxRxValueIterator", HxRxObject::g_pDesc);
+    HxRxAttribute::g_pDesc = registerKitClass(L"HxRxAttribute", HxRxObject::g_pDesc);
+    HxRxUiPlacementAttribute::g_pDesc = registerKitClass(L"HxRxUiPlacementAttribute", HxRxAttribute::g_pDesc,
+                                                         construct<HxRxUiPlacementAttribute>);
+    HxRxDescriptionAttribute::g_pDesc = registerKitClass(L"HxRxDescriptionAttribute", HxRxAttribute::g_pDesc,
+                                                         construct<HxRxDescriptionAttribute>);
   }
 };
 
