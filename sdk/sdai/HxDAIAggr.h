@@ -3,7 +3,7 @@
 
 #include "kit/HxArray.h"
 #include "kit/HxRxValue.h"
-#include "kit/HxSharedPtr.h"
+#include "sdai/HxDAISharedPtr.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIIterator.h"
 #include "sdai/HxDAIOpenMode.h"

@@ -2,6 +2,7 @@
 
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAISchema.h"
 #include "sdai/HxDAIValueTypes.h"
 
 namespace HxDAI {
@@ -21,6 +22,24 @@ void* inverseSlot(const ApplicationInstance& instance, DynamicAttributeHolder& h
     return nullptr;
   *keyOut = key;
   return static_cast<char*>(holder.storage()) + key->offset();
+}
+
+// The ids of an inverse aggregate, walked through its iterator: the item
+// classes belong to the schema modules.
+HxArray<HxDAIObjectId> aggregateIds(const Aggr& aggr) {
+  HxArray<HxDAIObjectId> ids;
+  if (aggr.isNil())
+    return ids;
+  HxSharedPtr<ConstIterator> it = aggr.createConstIterator();
+  if (!it)
+    return ids;
+  it->beginning();
+  while (it->next()) {
+    HxDAIObjectId id;
+    if (it->getCurrentMember() >> id)
+      ids.append(id);
+  }
+  return ids;
 }
 
 }  // namespace
@@ -61,9 +80,7 @@ HxRxValue ApplicationInstance::getAttr(const char* lowerName) const {
     return HxRxValue();
   if (key->kind() == AttributeKey::kSingle)
     return HxRxValue(*static_cast<const HxDAIObjectId*>(slot));
-  const Aggr* aggr = static_cast<const Aggr*>(slot);
-  const HxArray<HxDAIObjectId>* ids = aggr->isNil() ? nullptr : static_cast<const HxArray<HxDAIObjectId>*>(*aggr);
-  return HxRxValue(ids ? *ids : HxArray<HxDAIObjectId>());
+  return HxRxValue(aggregateIds(*static_cast<const Aggr*>(slot)));
 }
 
 bool ApplicationInstance::testAttr(const char* lowerName) const {

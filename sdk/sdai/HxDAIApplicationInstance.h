@@ -6,11 +6,6 @@
 #include "sdai/HxDAIDynamicAttributes.h"
 #include "sdai/HxDAIObjectSDAI.h"
 
-namespace HxRx {
-// Result of an early-bound comparison: 0 equal, 1 less, 2 greater.
-using Ordering = int;
-}
-
 namespace HxDAI {
 
 class Model;
@@ -23,6 +18,7 @@ class HxSpfFilerBase;
 // attributes, which live in the dynamic attribute holder.
 class ApplicationInstance : public HxDAIObjectSDAI {
 public:
+  static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;

@@ -12,6 +12,7 @@ class Entity;
 // supplies one. A name or definition it does not serve gives null.
 class InstanceFactory : public HxRxObject {
 public:
+  static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;

@@ -18,6 +18,7 @@ class Schema;
 // access mode. Instances are kept in the order of their numbers.
 class Model : public HxRxObject {
 public:
+  static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;

@@ -12,6 +12,7 @@ class Schema;
 // which the IFC core finds a module's schema and instance factory.
 class HxExpSchemaModule : public HxRxModule {
 public:
+  static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;
@@ -28,6 +29,7 @@ public:
 // register when they are initialised.
 class HxDAIHostModule : public HxRxModule {
 public:
+  static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;
