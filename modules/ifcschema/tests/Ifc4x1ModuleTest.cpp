@@ -140,6 +140,7 @@ TEST_F(Ifc4x1Module, ClassesHangUnderTheirSupertypes)
 
 TEST_F(Ifc4x1Module, KindAndTypeFollowTheSupertypeChain)
 {
+  moduleObject().getSchemaDef();
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
   HxSmartPtr<HxIfc::HxIfcEntity> wall(factory->createEntityInstance("ifcwallstandardcase"));
   ASSERT_TRUE(wall);
