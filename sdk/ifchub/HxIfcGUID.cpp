@@ -62,3 +62,5 @@ bool HxIfcGUID::operator<(const HxIfcGUID& other) const noexcept
 {
   return std::strcmp(m_text, other.m_text) < 0;
 }
+
+HX_DEFINE_VALUE_TYPE(L"HxIfcGUID", HxIfcGUID)

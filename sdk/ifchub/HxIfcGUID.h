@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 
+#include "ifchub/HxIfcHubExport.h"
 #include "kit/HxAnsiString.h"
+#include "kit/HxRxValue.h"
 
 // The GlobalId of an IFC root entity: 22 characters of the IFC base-64
 // alphabet and a terminating NUL, held in place so that the object's address
@@ -32,3 +34,6 @@ public:
 private:
   char m_text[kLength + 1];
 };
+
+// A variant value can hold a GUID (the GlobalId of late-bound access).
+HX_DECLARE_VALUE_TYPE(HXIFCHUB_EXPORT, HxIfcGUID);

@@ -1,17 +1,20 @@
 #include "ifchub/HxIfcHubModule.h"
 
 #include "ifchub/HxIfcEntity.h"
+#include "ifchub/HxIfcRxDisplayAsAttribute.h"
 
 namespace HxIfc
 {
 void HxIfcHubModule::initApp()
 {
   HxIfcEntity::rxInit();
+  HxIfcRxDisplayAsAttribute::rxInit();
 }
 
 void HxIfcHubModule::uninitApp()
 {
   m_schemaModules.clear();
+  HxIfcRxDisplayAsAttribute::rxUninit();
   HxIfcEntity::rxUninit();
 }
 

@@ -27,29 +27,32 @@ std::string describe(const HxError& error)
   return HxAnsiString(error.description()).c_str();
 }
 
-// The schema module that serves the header's first schema identifier.
-HxSmartPtr<HxExpSchemaModule> schemaModuleOf(HxIfcOpenResult& result)
+// The module that serves the header's first schema identifier, or null.
+const char* moduleForHeader(HxIfcOpenResult& result)
 {
   const auto& identifiers = result.header.schemaIdentifiers;
   const char* name = identifiers.empty() ? nullptr : schemaModuleFor(identifiers.front().c_str());
   if (!name)
-  {
     fail(result, identifiers.empty() ? "The file names no schema in FILE_SCHEMA."
                                      : "No schema module reads files of the schema " + identifiers.front() + ".");
-    return HxSmartPtr<HxExpSchemaModule>();
-  }
+  return name;
+}
+
+HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const std::string& name)
+{
   result.schemaModule = name;
-  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(name), true);
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(name.c_str()), true);
   HxSmartPtr<HxExpSchemaModule> schemaModule;
   if (module)
     schemaModule = HxSmartPtr<HxExpSchemaModule>(static_cast<HxExpSchemaModule*>(
         module->queryX(HxExpSchemaModule::desc())), kHxRxObjAttach);
   if (!schemaModule)
-    fail(result, "The schema module " + std::string(name) + " could not be loaded.");
+    fail(result, "The schema module " + name + " could not be loaded.");
   return schemaModule;
 }
 
-HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result)
+// Reads header and data; the module is the forced one, or the header's.
+HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string())
 {
   if (!reader.readHeader())
   {
@@ -60,7 +63,14 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result)
   result.header = reader.header();
   try
   {
-    HxSmartPtr<HxExpSchemaModule> module = schemaModuleOf(result);
+    if (moduleName.empty())
+    {
+      const char* mapped = moduleForHeader(result);
+      if (!mapped)
+        return result;
+      moduleName = mapped;
+    }
+    HxSmartPtr<HxExpSchemaModule> module = loadSchemaModule(result, moduleName);
     if (!module)
       return result;
     HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(module->getSchemaDef());
@@ -84,6 +94,11 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result)
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
 {
+  return open(path, std::string());
+}
+
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule)
+{
   HxDAI::HxSpfReader reader;
   HxIfcOpenResult result;
   if (!reader.openFile(path))
@@ -92,7 +107,7 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
     fail(result, "The file " + path + " cannot be read.");
     return result;
   }
-  return read(reader, std::move(result));
+  return read(reader, std::move(result), schemaModule);
 }
 
 HxIfcOpenResult HxIfcModelFile::openBuffer(std::string data)

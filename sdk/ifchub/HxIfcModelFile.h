@@ -28,6 +28,8 @@ class HxIfcModelFile
 public:
   static HxIfcOpenResult open(const std::string& path);
   static HxIfcOpenResult openBuffer(std::string data);
+  // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
+  static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
 
   // Writes the model with the header, its FILE_SCHEMA naming the model's
   // schema when the header names none. False, with the reason in errors,

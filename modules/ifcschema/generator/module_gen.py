@@ -46,7 +46,8 @@ class ModuleWriter:
         for index, unit in enumerate(self.model.units, 1):
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
-                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name)
+                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
+                extra_includes='#include "IfcStepFields.h"\n' if self._step_fields else "")
         return files
 
     def _base(self, cls):
@@ -59,8 +60,9 @@ class ModuleWriter:
             members.append(f"  {cpp} m_{m.name}{init};")
         create = "" if cls.abstract else \
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
+        steps = self._fill("entity_fields.h.in") if self._step_fields else ""
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
-                          members="\n".join(members), create_in_model=create)
+                          members="\n".join(members), create_in_model=create, step_decls=steps)
 
     def _class_impl(self, cls):
         kinds = [cls.name] + cls.chain
@@ -69,7 +71,28 @@ class ModuleWriter:
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
-                          kind_cases=cases, create_in_model=create)
+                          kind_cases=cases, create_in_model=create, step_defs=self._fields_impl(cls))
+
+    @property
+    def _step_fields(self):
+        """Whether the classes read and write their STEP records."""
+        return self.config.get("step_fields", False)
+
+    def _fields_impl(self, cls):
+        if not self._step_fields:
+            return ""
+        first_overall = not any(self.model.entities[s].members for s in cls.chain)
+        reads, writes = [], []
+        for i, m in enumerate(cls.members):
+            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {'false' if first_overall and i == 0 else 'true'}"
+            reads.append(f"  HxIfcSchema::readField(*filer, {args});")
+            writes.append(f"  HxIfcSchema::writeField(*filer, {args});")
+        base = self._base(cls)
+        root = cls.supertype is None
+        return self._fill("entity_fields.cpp.in", name=cls.name,
+                          read_base="" if root else f"  {base}::inFields(filer);\n",
+                          write_base="" if root else f"  {base}::outFields(filer);\n",
+                          reads="\n".join(reads), writes="\n".join(writes))
 
     def registration(self):
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
