@@ -10,6 +10,7 @@
 #include "Ifc4x1Entities.h"
 #include "Ifc4x1Module.h"
 #include "Ifc4x1Registration.h"
+#include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
 #include "kit/HxError.h"
@@ -185,6 +186,24 @@ TEST_F(Ifc4x1Module, CreationInAModelChecksTheModelsSchema)
   foreign->openReadWrite();
   EXPECT_FALSE(HxIfc4x1::IfcWall::createObject(foreign.get()));
   EXPECT_EQ(foreign->instanceCount(), 0u);
+}
+
+TEST_F(Ifc4x1Module, InverseAttributesLiveInTheDynamicHolder)
+{
+  moduleObject().getSchemaDef();
+  HxSmartPtr<HxDAI::ApplicationInstance> wall = moduleObject().getInstanceFactory()->createEntityInstance("ifcwall");
+  const HxDAI::AttributeKeyCollection* keys = wall->getDynamicAttributesKeyData();
+  ASSERT_NE(keys, nullptr);
+  HxDAI::DynamicAttributeHolder& holder = wall->dynamicAttributes();
+  EXPECT_EQ(holder.getTypedAttr<HxDAIObjectId>(nullptr, *keys), nullptr);
+  EXPECT_EQ(holder.getTypedAttr<HxDAIObjectId>("globalid", *keys), nullptr) << "explicit attributes are no keys";
+  EXPECT_FALSE(holder.hasStorage());
+  auto* decomposed = holder.getTypedAttr<HxDAI::Set<HxDAIObjectId>>("isdecomposedby", *keys);
+  ASSERT_NE(decomposed, nullptr);
+  EXPECT_TRUE(isUnset(*decomposed)) << "an inverse SET starts on the module's shared default instance";
+  EXPECT_EQ(holder.getTypedAttr<HxDAI::Set<HxDAIObjectId>>("isdecomposedby", *keys), decomposed);
+  EXPECT_TRUE(decomposed->add(HxDAIObjectId(wall->id())));
+  EXPECT_EQ(decomposed->getMemberCount(), 1u);
 }
 
 TEST_F(Ifc4x1Module, RegisteringTwiceFailsOnTheFirstClass)
