@@ -218,9 +218,17 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
   HxExpSchemaModule& module = moduleObject();
   module.initApp();
   HxSmartPtr<HxDAI::Schema> first = module.getSchemaDef();
-  const HxDAI::Schema* firstAddress = first.get();
-  first = nullptr;
+  HxSmartPtr<HxDAI::ApplicationInstance> survivor = module.getInstanceFactory()->createEntityInstance("ifcwall");
   module.uninitApp();
+
+  // An instance that outlives its class answers casts without its descriptors.
+  EXPECT_EQ(survivor->isA(), nullptr);
+  EXPECT_EQ(survivor->queryX(nullptr), nullptr);
+  HxRxObject* asInstance = survivor->queryX(HxDAI::ApplicationInstance::desc());
+  EXPECT_EQ(asInstance, survivor.get());
+  if (asInstance)
+    asInstance->release();
+  survivor = nullptr;
   for (const auto& cls : entityClasses())
   {
     EXPECT_EQ(cls.desc(), nullptr) << cls.name;
@@ -232,10 +240,15 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
   EXPECT_EQ(kitErrorOf([] { HxIfc4x1::Ifc4x1RxClassesUninit(); }), kNotInitializedYet);
 
   module.initApp();
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(first);
+  model->openReadWrite();
+  EXPECT_FALSE(HxIfc4x1::IfcWall::createObject(model.get())) << "an unbound class refuses every model";
   HxSmartPtr<HxDAI::Schema> second = module.getSchemaDef();
-  EXPECT_TRUE(second);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first) << "the schema is parsed again";
   EXPECT_NE(*entityClasses().front().entityDef, nullptr);
-  (void)firstAddress;
+  EXPECT_FALSE(HxIfc4x1::IfcWall::createObject(model.get())) << "a model of the released schema is foreign";
+  EXPECT_EQ(model->instanceCount(), 0u);
   module.uninitApp();
 }
 
