@@ -110,9 +110,10 @@ TEST_F(Ifc4x1Module, FactoryCreatesEveryInstantiableEntityByItsName)
 TEST_F(Ifc4x1Module, FactoryRefusesEveryOtherName)
 {
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
+  const std::string fortyLetters(40, 'a');
   const char* refused[] = {
     "IfcWall", "IFCWALL", "ifcwall ", "ifcwal", "", "ifc", "ifclabel", "ifcroot", "ifcproduct",
-    "ifcbuildingelementx", std::string(40, 'a').c_str(), "ifccartesiantransformationoperator3dnonuniformx",
+    "ifcbuildingelementx", fortyLetters.c_str(), "ifccartesiantransformationoperator3dnonuniformx",
   };
   for (const char* name : refused)
     EXPECT_FALSE(factory->createEntityInstance(name)) << '"' << name << '"';
