@@ -3,7 +3,6 @@
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "srvis/HxSrVisMessageSink.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
