@@ -1,44 +1,12 @@
 #include "context/HxSrGL2ExtensionsRegistry.h"
-#include "srvis/HxSrRndLocalContext.h"
+#include "FakeLocalContext.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 
 namespace {
 
-// A context without GL that answers extension and entry-point questions from sets and
-// counts how often it is asked.
-class FakeContext : public HxSrRndLocalContext
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  void createContext(HxSrVisRenderClient*) override {}
-  void destroyContext() override {}
-  bool isContextCreated() const override { return true; }
-  void makeCurrentContext() override {}
-  void presentContext() override {}
-  bool isExtensionBasedEmulation() const override { return desktop; }
-  bool isExtensionSupported(const char* name) const override
-  {
-    ++questions;
-    return extensions.count(name) > 0;
-  }
-  void* acquireExtensionFunctionPtr(const char* name) const override
-  {
-    ++lookups;
-    return functions.count(name) ? const_cast<FakeContext*>(this) : nullptr;
-  }
-
-  bool desktop = true;
-  std::set<std::string> extensions;
-  std::set<std::string> functions;
-  mutable int questions = 0;
-  mutable int lookups = 0;
-};
-
+using FakeContext = FakeLocalContext;
 using R = HxSrRndNoGLExtensionsRegistry;
 
 } // namespace
