@@ -103,6 +103,19 @@ class HxSrVisWrPackageEntry {
   }
   HxSrVisWrVector<HxSrVisMarker>& markers(uint32_t kind);
 
+  // Typed access to the multiplex of each kind.
+  VectorsMultiplex<HxSrVisPoint3d, FltDataType<3>>& vertices() { return m_vertices; }
+  VectorsMultiplex<int32_t, uint16_t>& indexes() { return m_indexes; }
+  VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors() { return m_colors; }
+  VectorsMultiplex<HxSrVisVector3d, FltDataType<3>>& normals(uint32_t kind) {
+    return m_normals[kind - kWrPrimaryNormals];
+  }
+  VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>>& texCoords(uint32_t kind) {
+    return m_texCoords[kind - kWrDiffuseTexCoords];
+  }
+  VectorsMultiplex<double, float>& depths() { return m_depths; }
+  VectorsMultiplex<HxSrVisVector2d, FltDataType<2>>& sprites() { return m_sprites; }
+
   uint32_t packFlags = 0;
   uint32_t useCount = 0;
   uint32_t vertexBase = 0;
@@ -119,6 +132,7 @@ class HxSrVisWrPackageEntry {
   HxSrVisWrPackageEntry* chainPrev = nullptr;
   HxSrVisWrPackageEntry* chainNext = nullptr;
   bool registered = false;
+  uint32_t branchKey = 0;
 
  private:
   void validateMarkers(uint32_t kind);

@@ -51,6 +51,8 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
   if (!m_free.empty()) {
     entry = m_free.front();
     m_free.pop_front();
+    // An entry released by a running flush may still hold its data.
+    if (entry->dataSet.flags) entry->resetArrays(settings);
   } else {
     m_entries.push_back(std::make_unique<Entry>());
     entry = m_entries.back().get();
@@ -65,6 +67,7 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
   entry->modifiedFlags = HxSrVisWrTouchFlags::kNone;
   entry->resetSubstTopology(topology);
   if (fresh) entry->setupGrowOptions(settings);
+  entry->useCount = 0;
   return entry;
 }
 
@@ -76,6 +79,7 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
   entry->registered = true;
 
   const uint32_t key = 0x1FFFF - priority(packFlags);
+  entry->branchKey = key;
   auto it = m_branches.find(key);
   Entry* after = nullptr;
   if (it != m_branches.end() && !it->second.empty()) {
@@ -140,21 +144,27 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
   if (!entry.registered) return;
   unlink(entry);
   if (entry.dataSet.managerUnion) {
-    auto it = m_branches.find(0x1FFFF - priority(entry.packFlags));
+    // The branch is the one the entry was registered in, whatever its flags are now.
+    auto it = m_branches.find(entry.branchKey);
     if (it != m_branches.end()) {
       auto& list = it->second;
       list.erase(std::remove(list.begin(), list.end(), &entry), list.end());
       if (list.empty()) m_branches.erase(it);
     }
-    hxSrVisFlagsBinTree(entry.dataSet.flags & ~kMarkerBits & ((1u << kWrNumKinds) - 1),
-                        [&](uint32_t k) {
-                          if (m_dataSetCounters[k] && --m_dataSetCounters[k] == 0)
-                            m_dataSetUnion &= ~(1u << k);
-                        });
+    forgetDataSet(entry);
   }
   countInterest(entry.interestFlags, -1);
   entry.registered = false;
   m_free.push_back(&entry);
+}
+
+void HxSrVisWrPackageEntryManager::forgetDataSet(Entry& entry) {
+  if (!entry.registered || entry.dataSet.managerUnion != &m_dataSetUnion) return;
+  hxSrVisFlagsBinTree(entry.dataSet.flags & ~kMarkerBits & ((1u << kWrNumKinds) - 1),
+                      [&](uint32_t k) {
+                        if (m_dataSetCounters[k] && --m_dataSetCounters[k] == 0)
+                          m_dataSetUnion &= ~(1u << k);
+                      });
 }
 
 void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySettings* settings) {

@@ -28,6 +28,8 @@ class HxSrVisWrPackageEntryManager {
   // A clone of an entry's description, arrays empty, linked after `after` in the chain.
   Entry* cloneEntryAfter(Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings);
   void releaseEntry(Entry& entry);
+  // Counts a registered entry's arrays out of the data-set union before they are emptied.
+  void forgetDataSet(Entry& entry);
   // Releases every registered entry; null settings clear the entries fully.
   void releaseActiveEntries(const HxSrVisWrMemorySettings* settings);
   // Destroys the free entries.

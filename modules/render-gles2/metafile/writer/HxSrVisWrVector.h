@@ -54,6 +54,20 @@ class HxSrVisWrVector {
     reallocate(capacity);
     if (m_length > capacity) m_length = capacity;
   }
+  // Makes room for n further elements without changing the length.
+  void reserveMore(uint32_t n) {
+    uint64_t want = uint64_t(m_length) + n;
+    if (m_capacity >= want) return;
+    if (m_grow > 0) {
+      want = (want + m_grow - 1) / uint64_t(m_grow) * uint64_t(m_grow);
+    } else if (m_length) {
+      const uint64_t grown = m_length + uint64_t(m_length) * uint64_t(-int64_t(m_grow)) / 100;
+      if (grown > want) want = grown;
+    }
+    if (m_capacity >= want) return;
+    if (want > 0xFFFFFFFFu) hxSrVisFail(kSrVisOutOfMemory);
+    reallocate(uint32_t(want));
+  }
   uint64_t byteCapacity() const { return uint64_t(m_capacity) * sizeof(T); }
 
  private:
