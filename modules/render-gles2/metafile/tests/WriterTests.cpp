@@ -24,7 +24,7 @@ std::vector<HxSrVisPoint3d> points(uint32_t n, double z = 0) {
   return p;
 }
 
-struct WriterFixture : ::testing::Test {
+struct MetafileWriter : ::testing::Test {
   Writer writer;
   HxSrVisFlatMetafileContainer container;
 
@@ -43,7 +43,7 @@ struct WriterFixture : ::testing::Test {
   }
 };
 
-TEST_F(WriterFixture, ConsecutiveCompatibleEntriesShareOnePackage) {
+TEST_F(MetafileWriter, ConsecutiveCompatibleEntriesShareOnePackage) {
   writer.beginWriting(&container, false);
   add(kTriangles, 3);
   add(kTriangles, 6, Writer::kCreate);
@@ -54,7 +54,7 @@ TEST_F(WriterFixture, ConsecutiveCompatibleEntriesShareOnePackage) {
   EXPECT_EQ(container.array(0).dataSize(), HxSrVisArrayWrapper::kDs32);
 }
 
-TEST_F(WriterFixture, LoneLinesAndPointsBecomeSingleRecords) {
+TEST_F(MetafileWriter, LoneLinesAndPointsBecomeSingleRecords) {
   writer.beginWriting(&container, false);
   add(kLines, 2);
   EXPECT_EQ(finish(), (Lines{"VLine 0 0 0 1 1 0"}));
@@ -64,7 +64,7 @@ TEST_F(WriterFixture, LoneLinesAndPointsBecomeSingleRecords) {
   EXPECT_EQ(finish(), (Lines{"DPoint 0 0 0"}));
 }
 
-TEST_F(WriterFixture, StripsWrittenInBatchesDrawOneRunEach) {
+TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kLineStrip, nullptr, Writer::kFindOrCreate);
   const auto p = points(9);
@@ -76,7 +76,7 @@ TEST_F(WriterFixture, StripsWrittenInBatchesDrawOneRunEach) {
                              "DrawArrays 3 7 2", "DisableArray 0"}));
 }
 
-TEST_F(WriterFixture, TraitsAreWrittenAsDifferencesAndReturnToDefaults) {
+TEST_F(MetafileWriter, TraitsAreWrittenAsDifferencesAndReturnToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* a = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
   writer.setColor(a, {255, 0, 0, 255});
@@ -94,7 +94,7 @@ TEST_F(WriterFixture, TraitsAreWrittenAsDifferencesAndReturnToDefaults) {
                              "DisableArray 0", "DisableOpt 0", "Program 18446744073709551615"}));
 }
 
-TEST_F(WriterFixture, TraitRecordsMergeOnlyWhenNothingCameBetween) {
+TEST_F(MetafileWriter, TraitRecordsMergeOnlyWhenNothingCameBetween) {
   writer.beginWriting(&container, false);
   HxSrVisWrTraitsState stream;
   HxSrVisWrTraitValue one, zero, red, blue;
@@ -112,7 +112,7 @@ TEST_F(WriterFixture, TraitRecordsMergeOnlyWhenNothingCameBetween) {
   EXPECT_EQ(finish(), (Lines{"CullFace 0", "Color 0 0 255 255", "Metafile 99"}));
 }
 
-TEST_F(WriterFixture, AlignedRecordsArePadded) {
+TEST_F(MetafileWriter, AlignedRecordsArePadded) {
   writer.setFlags(Writer::kAlignRecords);
   writer.beginWriting(&container, false);
   writer.setColor(nullptr, {1, 2, 3, 4});  // five bytes: the metafile record needs padding
@@ -124,7 +124,7 @@ TEST_F(WriterFixture, AlignedRecordsArePadded) {
   EXPECT_EQ(bytes[7], kMrMetafile);
 }
 
-TEST_F(WriterFixture, OnlyTraitRecordsLeaveAnEmptyContainer) {
+TEST_F(MetafileWriter, OnlyTraitRecordsLeaveAnEmptyContainer) {
   writer.beginWriting(&container, false);
   writer.setColor(nullptr, {1, 2, 3, 4});
   writer.appendDummyObject();
@@ -132,7 +132,7 @@ TEST_F(WriterFixture, OnlyTraitRecordsLeaveAnEmptyContainer) {
   EXPECT_EQ(container.size(), 0u);
 }
 
-TEST_F(WriterFixture, IndexedEntriesAboveTheLimitAreSubdivided) {
+TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
   writer.beginWriting(&container, false);
   const uint32_t n = 70000;  // 23,333 independent triangles and one unused vertex
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
@@ -157,7 +157,7 @@ TEST_F(WriterFixture, IndexedEntriesAboveTheLimitAreSubdivided) {
   }
 }
 
-TEST_F(WriterFixture, PlainStripsAboveTheLimitOverlapAtTheCut) {
+TEST_F(MetafileWriter, PlainStripsAboveTheLimitOverlapAtTheCut) {
   writer.setVertexLimits(0xFFFF, 100);
   writer.beginWriting(&container, false);
   add(kLineStrip, 150);
@@ -166,7 +166,7 @@ TEST_F(WriterFixture, PlainStripsAboveTheLimitOverlapAtTheCut) {
   EXPECT_EQ(container.array(1).dataAs<float>()[0], 99.0f);
 }
 
-TEST_F(WriterFixture, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
+TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
   writer.beginWriting(&container, false);
   add(kTriangles | 0x10000, 3, Writer::kCreate);  // opens the package: the next shifts by 3
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, Writer::kCreate);
@@ -188,7 +188,7 @@ TEST_F(WriterFixture, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
   EXPECT_EQ(marks[1].position, 6u);
 }
 
-TEST_F(WriterFixture, VertexDataErrorsLeaveTheEntryAlone) {
+TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone) {
   writer.beginWriting(&container, false);
   Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kCreate);
   const int32_t idx[] = {0, 1, 2};
@@ -206,7 +206,7 @@ TEST_F(WriterFixture, VertexDataErrorsLeaveTheEntryAlone) {
   EXPECT_EQ(strip->vertexCount(), 4u);  // lengthened only
 }
 
-TEST_F(WriterFixture, ColoursAndIndexesTakeTheEntryStorageForm) {
+TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm) {
   writer.setFlags(Writer::kFloatArrays | Writer::kShortIndexes);
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x40, nullptr, Writer::kCreate);
@@ -221,7 +221,7 @@ TEST_F(WriterFixture, ColoursAndIndexesTakeTheEntryStorageForm) {
   writer.releasePackEntry(e);
 }
 
-TEST_F(WriterFixture, AnalyserWritesNothingButTracksContent) {
+TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent) {
   writer.beginWriting(nullptr, false);
   EXPECT_TRUE(writer.flags() & Writer::kNoContainer);
   Writer::Entry* e = add(kTriangles, 3);
