@@ -33,3 +33,21 @@ struct HxSrVisMarkBase {
 };
 using HxSrVisMarker = HxSrVisMarkBase<unsigned long>;
 static_assert(sizeof(HxSrVisMarker) == 16, "marker entries are 16 bytes");
+
+// A 4 x 4 matrix of doubles, row-major, applied to column vectors (translation in the
+// last column), laid out as the matrices of the record stream.
+struct HxSrVisMatrix3d {
+  double entry[4][4];
+
+  static HxSrVisMatrix3d identity() {
+    return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  }
+  HxSrVisMatrix3d operator*(const HxSrVisMatrix3d& o) const {
+    HxSrVisMatrix3d r{};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) r.entry[i][j] += entry[i][k] * o.entry[k][j];
+    return r;
+  }
+};
+static_assert(sizeof(HxSrVisMatrix3d) == 128, "a matrix is 16 doubles");
