@@ -230,4 +230,38 @@ TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent) {
   EXPECT_TRUE(writer.contentFlags() & Writer::kContentAnalysed);
 }
 
+TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  const auto p = points(4);
+  const int32_t tri[] = {0, 1, 2};
+  const int32_t edge[] = {2, 3};
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);
+  writer.addIndexes(base, 3, tri, nullptr, true, 0, kValues);
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, Writer::kCreate);
+  writer.inheritPackEntry(lines, base);
+  EXPECT_TRUE(writer.isPackEntryInherited(lines, base));
+  EXPECT_EQ(lines->vertexCount(), 4u);
+  EXPECT_EQ(lines->ownVertexCount(), 0u);
+  writer.addIndexes(lines, 2, edge, nullptr, true, 0, kValues);
+  writer.movePackEntryAfter(base, lines);  // keeps the dependent right behind its base
+  EXPECT_TRUE(writer.isPackEntryAfter(base, lines));
+  writer.releasePackEntry(lines);
+  writer.releasePackEntry(base);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "ILine 2 3", "DisableArray 0"}));
+}
+
+TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  writer.setColor(e, {1, 2, 3, 255});
+  writer.setProgram(e, 9);
+  writer.initTraitsRefinement(e);
+  writer.execTraitsRefinement(e);
+  EXPECT_TRUE(e->requestedTraits.holds(HxSrVisWrTouchFlags::kColor));  // no default: kept
+  EXPECT_FALSE(e->requestedTraits.holds(HxSrVisWrTouchFlags::kProgram));
+  writer.releasePackEntry(e);
+  writer.completeWriting(false);
+}
+
 }  // namespace

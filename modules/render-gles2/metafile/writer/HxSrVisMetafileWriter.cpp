@@ -111,7 +111,6 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
   const uint32_t family = Pack::family(packFlags);
   const bool strip = packFlags & Pack::kStrip, loop = packFlags & Pack::kLoopOrFan;
   if (family == 0 || family > 3 || (family == 3 && (strip || loop)) || (strip && loop)) return nullptr;
-  (void)base;  // entries are not inherited by this writer
   packFlags &= Pack::kMask;
 
   bool lookUp = access == kFind;
@@ -120,9 +119,10 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
   Entry* entry = nullptr;
   if (lookUp) {
     Entry* cached = m_cached[family];
-    entry = (cached && cached->registered && cached->packFlags == packFlags)
+    entry = (cached && cached->registered && cached->packFlags == packFlags &&
+             cached->baseEntry == base)
                 ? cached
-                : m_entries.findCompatible(packFlags, Pack::kMask);
+                : m_entries.findCompatible(packFlags, base, Pack::kMask);
   }
   if (!entry && access != kFind) {
     const uint32_t topology = ((m_flags & kFloatArrays) ? 0xFFDu : 0u) | ((m_flags & kShortIndexes) ? 2u : 0u);
@@ -139,6 +139,31 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
 void HxSrVisMetafileWriter::releasePackEntry(Entry* entry) {
   if (!entry) hxSrVisFail(kSrVisNullArgument);
   if (entry->useCount) --entry->useCount;
+}
+
+bool HxSrVisMetafileWriter::isPackEntryInherited(Entry* entry, Entry* other) const {
+  if (!entry) hxSrVisFail(kSrVisNullArgument);
+  if (!other || other == entry) return entry->baseEntry == nullptr;
+  return entry->baseEntry == other;
+}
+
+void HxSrVisMetafileWriter::inheritPackEntry(Entry* entry, Entry* base) {
+  if (!entry) hxSrVisFail(kSrVisNullArgument);
+  // Rebasing onto an inherited entry reaches the first entry of the chain of bases.
+  while (base && base->baseEntry) base = base->baseEntry;
+  entry->rebase(base && base != entry ? base : entry);
+}
+
+bool HxSrVisMetafileWriter::isPackEntryAfter(Entry* entry, Entry* other) const {
+  if (!other) hxSrVisFail(kSrVisNullArgument);
+  for (Entry* e = other->chainPrev; e; e = e->chainPrev)
+    if (e == entry) return true;
+  return other->chainPrev == nullptr || entry == nullptr;
+}
+
+void HxSrVisMetafileWriter::movePackEntryAfter(Entry* after, Entry* moved) {
+  if (!moved) hxSrVisFail(kSrVisNullArgument);
+  m_entries.moveAfter(after, *moved);
 }
 
 void HxSrVisMetafileWriter::fixAddressation(Entry* entry) {

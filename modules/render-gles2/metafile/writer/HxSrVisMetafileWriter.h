@@ -89,6 +89,10 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   // Pack entries.
   Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
   void releasePackEntry(Entry* entry);
+  bool isPackEntryInherited(Entry* entry, Entry* other) const;
+  void inheritPackEntry(Entry* entry, Entry* base);
+  bool isPackEntryAfter(Entry* entry, Entry* other) const;
+  void movePackEntryAfter(Entry* after, Entry* moved);
   void fixAddressation(Entry* entry);
 
   // Traits, entry forms (a null entry works on the global traits).
@@ -134,6 +138,16 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
                          uint32_t& flags, FlushContext c);
   void flushTraitsActivity(Entry* entry);
   void flushTraitsDiff(const HxSrVisWrTraitsState& target);
+  // Bracket of a complete re-specification of an entry's traits: traits not specified
+  // again in between return to their defaults.
+  void initTraitsRefinement(Entry* entry);
+  void execTraitsRefinement(Entry* entry);
+  void proxySelectionMarkers(Entry* e) {
+    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrSelectionMarkers);
+  }
+  void proxyMetafileMarkers(Entry* e) {
+    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrMetafileMarkers);
+  }
 
   // Defaults.
   void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
@@ -277,7 +291,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   // Vertex data helpers.
   Entry* checkAdd(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags);
   void countBatch(Entry& e, uint32_t n);
-  void raiseDataSet(Entry& e, uint32_t kind) { e.dataSet.raise(kind); }
+  void raiseDataSet(Entry& e, uint32_t kind) { e.raiseDataSet(kind); }
   bool checkReset(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags);
 
   HxSrVisWrTraitsState m_applied;

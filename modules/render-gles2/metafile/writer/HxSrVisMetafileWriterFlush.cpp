@@ -140,15 +140,15 @@ class HxSrVisWrFlush {
   explicit HxSrVisWrFlush(Writer& w) : m_w(w), m_p(w.m_packager) {}
 
   void writeEntry(Writer::Entry& x, uint32_t interest) {
-    const uint32_t n = x.vertexCount();
+    const uint32_t n = x.ownVertexCount();
     const bool indexed = x.packFlags & Pack::kIndexed;
     const uint32_t limit = m_w.vertexLimit(indexed);
     if (Pack::family(m_p.lastPackFlags)) {
       const bool join = !(x.packFlags & Pack::kPerVertexArrays & ~m_p.lastPackFlags) &&
-                        (!indexed || (m_w.m_flags & Writer::kJoinIndexed)) &&
+                        (!indexed || (m_w.m_flags & Writer::kJoinIndexed) || x.baseEntry) &&
                         !((x.packFlags ^ m_p.lastPackFlags) & Pack::kIndexed) &&
                         uint64_t(n) + m_p.vertexCount <= limit;
-      m_w.flushArrays(join ? x.dataSet.flags : 0);
+      m_w.flushArrays(join ? x.effectiveDataSet() : 0);
     }
     m_p.lastPackFlags = x.packFlags;
     writeTraits(x, interest);
@@ -160,7 +160,8 @@ class HxSrVisWrFlush {
     }
     const uint32_t v0 = m_p.vertexCount;
     const Mode mode = writeArrays(x, own, n, v0, indexed);
-    writeDraws(x, mode, v0);
+    // An inherited entry's indexes address its base entry's vertices where they stand.
+    writeDraws(x, mode, x.baseEntry ? 0 : v0);
   }
 
  private:
@@ -264,30 +265,36 @@ class HxSrVisWrFlush {
 };
 
 void Writer::flush(Entry* entry) {
-  if (!entry && m_entries.dataSetUnion() == 0 && !m_entries.head()) return;
+  if (!entry && m_entries.dataSetUnion() == 0) return;
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
   std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
   Entry* stop = entry ? entry->chainNext : nullptr;
+  while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
+  Entry* previous = nullptr;
   try {
     for (Entry* x = m_entries.head(); x && x != stop;) {
       uint32_t interest = x->interestFlags;
       x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
       Entry* next = x->chainNext;
-      if (x->dataSet.flags == 0) {
+      const uint32_t effective = x->effectiveDataSet();
+      if (effective == 0) {
         x = next;
         continue;
       }
       const uint32_t required = Pack::requiredDataSet(x->packFlags) & 0x0FFF;
-      const bool complete = (x->dataSet.flags & required) == required;
-      if (!complete || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+      const bool complete = (effective & required) == required;
+      // An inherited entry is written only right behind its base entry or a sibling.
+      Entry* base = x->baseEntry;
+      const bool placed = !base || (previous && (previous == base || previous->baseEntry == base));
+      if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
         released.push_back(x);
         if (x->useCount == 0) m_entries.releaseEntry(*x);
         x = next;
         continue;
       }
       const bool indexed = x->packFlags & Pack::kIndexed;
-      if (x->vertexCount() > vertexLimit(indexed)) {
+      if (x->ownVertexCount() > vertexLimit(indexed)) {
         HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
         Entry* first = split.run(*x, released);
         if (first != x) {
@@ -300,6 +307,7 @@ void Writer::flush(Entry* entry) {
       writer.writeEntry(*x, interest);
       released.push_back(x);
       if (x->useCount == 0) m_entries.releaseEntry(*x);
+      previous = x;
       x = next;
     }
   } catch (...) {

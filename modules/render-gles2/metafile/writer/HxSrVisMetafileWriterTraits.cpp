@@ -322,3 +322,22 @@ void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, ui
   if (writing()) appendMarker(*e, kWrMetafileMarkers, previous, marker);
   else e->dataSet.raise(kWrMetafileMarkers);
 }
+
+void HxSrVisMetafileWriter::initTraitsRefinement(Entry* entry) {
+  if (!entry) return;
+  entry->savedFlags = entry->modifiedFlags;
+  entry->modifiedFlags = kNone;
+}
+
+void HxSrVisMetafileWriter::execTraitsRefinement(Entry* entry) {
+  if (!entry) return;
+  const uint32_t held = entry->requestedTraits.setFlags;
+  const uint32_t defaults = m_defaults.setFlags;
+  const uint32_t modified = entry->modifiedFlags;
+  // Held, with a default, and not specified again since the init.
+  const uint32_t drop = (held & defaults & ~modified & 0xFFFFu) |
+                        ((held | defaults | ~modified) & 0xFFFF0000u);
+  entry->modifiedFlags = ((entry->savedFlags | modified | drop) & 0xFFFFu) |
+                         (entry->savedFlags & modified & drop & 0xFFFF0000u);
+  dropTraits(entry->requestedTraits, drop, {entry, 0});
+}

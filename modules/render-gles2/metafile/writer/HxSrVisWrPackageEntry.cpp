@@ -78,6 +78,7 @@ void HxSrVisWrPackageEntry::clear() {
   requestedTraits.reset();
   modifiedFlags = kNone;
   resetSubstTopology(0);
+  baseEntry = nullptr;
   for (uint32_t k = 0; k < kWrNumKinds; ++k) visitActive(k, [](auto& v) { v.setCapacity(0); });
 }
 
@@ -90,8 +91,12 @@ uint64_t HxSrVisWrPackageEntry::cacheSize() {
 
 uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind) {
   uint32_t length = 0;
-  visitActive(kind, [&](auto& v) { length = v.size(); });
+  visitInUse(kind, [&](auto& v) { length = v.size(); });
   return length;
+}
+
+void HxSrVisWrPackageEntry::rebase(HxSrVisWrPackageEntry* base) {
+  baseEntry = (base == this) ? nullptr : base;
 }
 
 HxSrVisWrVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind) {

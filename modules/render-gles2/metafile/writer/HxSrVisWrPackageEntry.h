@@ -74,12 +74,31 @@ class HxSrVisWrPackageEntry {
   // Calls fn with the multiplex of a kind.
   template <class Fn>
   void visit(uint32_t kind, Fn&& fn);
-  // Calls fn with the storage the entry uses for a kind.
+  // Calls fn with the entry's own storage of a kind in its current form.
   template <class Fn>
   void visitActive(uint32_t kind, Fn&& fn) {
     visit(kind, [&](auto& m) {
       if (m.baseForm) fn(m.base); else fn(m.flt);
     });
+  }
+  // As visitActive, but for an array shared with the base entry, the base's storage.
+  template <class Fn>
+  void visitInUse(uint32_t kind, Fn&& fn) {
+    if (shares(kind)) baseEntry->visitInUse(kind, fn); else visitActive(kind, fn);
+  }
+
+  // Inheritance: a rebased entry draws with its base entry's per-vertex arrays (all
+  // kinds but indexes and markers) and keeps its own indexes, markers and traits.
+  static constexpr uint32_t kSharedKinds = 0xFFD;
+  void rebase(HxSrVisWrPackageEntry* base);
+  bool shares(uint32_t kind) const { return baseEntry && ((kSharedKinds >> kind) & 1u); }
+  HxSrVisWrDataSetFlags& dataSetInUse() { return baseEntry ? baseEntry->dataSetInUse() : dataSet; }
+  uint32_t effectiveDataSet() {
+    return dataSet.flags | (baseEntry ? (kSharedKinds & dataSetInUse().flags) : 0u);
+  }
+  // Marks kind k as holding data where the entry keeps that array.
+  void raiseDataSet(uint32_t kind) {
+    if (shares(kind)) dataSetInUse().raise(kind); else dataSet.raise(kind);
   }
 
   bool resetSubstTopology(SubstTopology topology);
@@ -96,7 +115,10 @@ class HxSrVisWrPackageEntry {
   void validateOptionalArrays(uint32_t& interest, bool withMarkers);
 
   uint32_t arrayLength(uint32_t kind);
+  // Vertices the entry draws with (its base entry's when shared).
   uint32_t vertexCount() { return arrayLength(kWrVertices); }
+  // Vertices of the entry's own storage: 0 while it shares its base entry's.
+  uint32_t ownVertexCount() { return shares(kWrVertices) ? 0 : arrayLength(kWrVertices); }
   uint32_t indexCount() { return arrayLength(kWrIndexes); }
   uint32_t elementCount() {
     return (packFlags & HxSrVisWrPackFlagsSetter::kIndexed) ? indexCount() : vertexCount();
@@ -104,17 +126,25 @@ class HxSrVisWrPackageEntry {
   HxSrVisWrVector<HxSrVisMarker>& markers(uint32_t kind);
 
   // Typed access to the multiplex of each kind.
-  VectorsMultiplex<HxSrVisPoint3d, FltDataType<3>>& vertices() { return m_vertices; }
+  VectorsMultiplex<HxSrVisPoint3d, FltDataType<3>>& vertices() {
+    return shares(kWrVertices) ? baseEntry->vertices() : m_vertices;
+  }
   VectorsMultiplex<int32_t, uint16_t>& indexes() { return m_indexes; }
-  VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors() { return m_colors; }
+  VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors() {
+    return shares(kWrColors) ? baseEntry->colors() : m_colors;
+  }
   VectorsMultiplex<HxSrVisVector3d, FltDataType<3>>& normals(uint32_t kind) {
-    return m_normals[kind - kWrPrimaryNormals];
+    return shares(kind) ? baseEntry->normals(kind) : m_normals[kind - kWrPrimaryNormals];
   }
   VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>>& texCoords(uint32_t kind) {
-    return m_texCoords[kind - kWrDiffuseTexCoords];
+    return shares(kind) ? baseEntry->texCoords(kind) : m_texCoords[kind - kWrDiffuseTexCoords];
   }
-  VectorsMultiplex<double, float>& depths() { return m_depths; }
-  VectorsMultiplex<HxSrVisVector2d, FltDataType<2>>& sprites() { return m_sprites; }
+  VectorsMultiplex<double, float>& depths() {
+    return shares(kWrDepths) ? baseEntry->depths() : m_depths;
+  }
+  VectorsMultiplex<HxSrVisVector2d, FltDataType<2>>& sprites() {
+    return shares(kWrSpriteCoords) ? baseEntry->sprites() : m_sprites;
+  }
 
   uint32_t packFlags = 0;
   uint32_t useCount = 0;
@@ -131,6 +161,7 @@ class HxSrVisWrPackageEntry {
   // Links kept by the entry manager.
   HxSrVisWrPackageEntry* chainPrev = nullptr;
   HxSrVisWrPackageEntry* chainNext = nullptr;
+  HxSrVisWrPackageEntry* baseEntry = nullptr;
   bool registered = false;
   uint32_t branchKey = 0;
 

@@ -31,16 +31,16 @@ uint32_t HxSrVisWrPackageEntryManager::priority(uint32_t f) {
 }
 
 HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::findCompatible(
-    uint32_t packFlags, uint32_t mask) const {
+    uint32_t packFlags, const Entry* base, uint32_t mask) const {
   if (mask == HxSrVisWrPackFlagsSetter::kMask) {
     auto it = m_branches.find(0x1FFFF - priority(packFlags));
     if (it == m_branches.end() || it->second.empty()) return nullptr;
     for (auto e = it->second.rbegin(); e != it->second.rend(); ++e)
-      if ((*e)->packFlags == packFlags) return *e;
+      if ((*e)->packFlags == packFlags && (*e)->baseEntry == base) return *e;
     return nullptr;
   }
   for (Entry* e = m_head; e; e = e->chainNext)
-    if (((e->packFlags ^ packFlags) & mask) == 0) return e;
+    if (((e->packFlags ^ packFlags) & mask) == 0 && e->baseEntry == base) return e;
   return nullptr;
 }
 
@@ -124,6 +124,32 @@ void HxSrVisWrPackageEntryManager::unlink(Entry& entry) {
   if (entry.chainPrev) entry.chainPrev->chainNext = entry.chainNext; else m_head = entry.chainNext;
   if (entry.chainNext) entry.chainNext->chainPrev = entry.chainPrev; else m_tail = entry.chainPrev;
   entry.chainPrev = entry.chainNext = nullptr;
+}
+
+void HxSrVisWrPackageEntryManager::moveAfter(Entry* after, Entry& moved) {
+  if (moved.chainPrev == after) return;
+  Entry* base = moved.baseEntry;
+  if (base && (after == base || (after && after->baseEntry == base))) {
+    unlink(moved);
+    linkAfter(after, moved);
+    return;
+  }
+  // The group: an entry without a base and the run of entries inheriting from it.
+  Entry& group = base ? *base : moved;
+  auto inGroup = [&](const Entry* e) { return e == &group || (e && e->baseEntry == &group); };
+  Entry* at = after;
+  if (at) {
+    const Entry* owner = at->baseEntry ? at->baseEntry : at;
+    while (at->chainNext && at->chainNext->baseEntry == owner) at = at->chainNext;
+  }
+  if (inGroup(at) || (at && at->chainNext == &group) || (!at && m_head == &group)) return;
+  std::vector<Entry*> range{&group};
+  for (Entry* e = group.chainNext; e && e->baseEntry == &group; e = e->chainNext) range.push_back(e);
+  for (Entry* e : range) {
+    unlink(*e);
+    linkAfter(at, *e);
+    at = e;
+  }
 }
 
 void HxSrVisWrPackageEntryManager::countInterest(uint32_t flags, int delta) {

@@ -22,7 +22,9 @@ class HxSrVisWrPackageEntryManager {
   // Writing priority of pack flags; the branch key is 0x1FFFF minus it.
   static uint32_t priority(uint32_t packFlags);
 
-  Entry* findCompatible(uint32_t packFlags, uint32_t mask) const;
+  Entry* findCompatible(uint32_t packFlags, const Entry* base, uint32_t mask) const;
+  // Moves an entry (with the entries inheriting from it) behind `after` (null: head).
+  void moveAfter(Entry* after, Entry& moved);
   Entry* getFreeEntry(uint32_t packFlags, Entry::SubstTopology topology,
                       const HxSrVisWrMemorySettings& settings);
   // A clone of an entry's description, arrays empty, linked after `after` in the chain.
