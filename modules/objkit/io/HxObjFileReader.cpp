@@ -64,7 +64,7 @@ bool HxObjFileReader::readLine(HxStreamBuf* pStream, char*& keyword, char*& rest
   const HxUInt64 start = pStream->tell();
   const unsigned length = measureLine(pStream);
   checkBuffer(length);
-  pStream->seek(static_cast<HxInt64>(start), HxSeekFromStart);
+  pStream->seek(static_cast<HxInt64>(start), HxDb::kSeekFromStart);
   pStream->getBytes(m_pBuffer, length);
   m_pBuffer[length] = '\0';
   ++m_lineCounter;
