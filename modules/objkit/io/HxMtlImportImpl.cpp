@@ -127,6 +127,7 @@ HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)
   ensureDb();
   try
   {
+    skipByteOrderMark(pStream.get());
     char* keyword = nullptr;
     char* rest = nullptr;
     while (readLine(pStream.get(), keyword, rest))

@@ -21,6 +21,18 @@ HxObjFileReader::~HxObjFileReader()
   delete[] m_pBuffer;
 }
 
+void HxObjFileReader::skipByteOrderMark(HxStreamBuf* pStream)
+{
+  static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
+  const HxUInt64 start = pStream->tell();
+  for (unsigned char expected : kMark)
+    if (pStream->isEof() || pStream->getByte() != expected)
+    {
+      pStream->seek(static_cast<HxInt64>(start), HxDb::kSeekFromStart);
+      return;
+    }
+}
+
 void HxObjFileReader::checkBuffer(unsigned size)
 {
   if (m_capacity >= size)

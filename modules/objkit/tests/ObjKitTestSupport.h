@@ -44,3 +44,9 @@ HxSmartPtr<ObjKit::HxObjDbImpl> importText(const std::string& text, HxResult* pR
 HxString dataPath(const char* name);
 
 } // namespace ObjKitTest
+
+// Readable output of kit strings in test failures.
+inline void PrintTo(const HxString& text, std::ostream* os)
+{
+  *os << '"' << text.toStdString() << '"';
+}
