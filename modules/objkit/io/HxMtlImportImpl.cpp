@@ -250,7 +250,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
       break;
     if (word.getAt(0) != L'-')
     {
-      pOptions->setOption(kOptFileName, rest.mid(wordStart));
+      pOptions->setOption(kOptFileName, HxMtlText::fileNameOf(rest.mid(wordStart)));
       break;
     }
     const int code = GetMtlOption(word);

@@ -2,6 +2,7 @@
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjFiles.h"
 #include "io/HxObjTokenizer.h"
+#include "material/HxMtlText.h"
 #include "module/HxObjKitResults.h"
 
 #include <cstdlib>
@@ -487,6 +488,7 @@ void HxObjImportImpl::parseMtlLib(const HxString& rest)
     if (name.right(4) != L".mtl")
       return;
     HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
+    name = HxMtlText::fileNameOf(name);
     if (pImporter->importFile(m_folder + name) == kOk)
       m_pObjDb->m_pMtlDb->appendMaterials(pImporter->mtlDb());
   }
