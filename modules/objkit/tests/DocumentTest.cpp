@@ -196,6 +196,10 @@ TEST_F(DocumentTest, ForeignGroupsAndBadIndicesGiveResults)
   for (const char* text : malformed)
     EXPECT_EQ(shellOf(*importText(text), 0).result, kInvalidIndex) << text;
   EXPECT_EQ(foreign.result, kOk);
+
+  HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+  ASSERT_EQ(pImporter->importFile(dataPath("invalid-relative-vertex-index.obj"), nullptr), kOk);
+  EXPECT_EQ(shellOf(*HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb()), 0).result, kInvalidIndex);
 }
 
 TEST_F(DocumentTest, VertexNormalsAverageTheFacesAtEachVertex)
