@@ -30,7 +30,8 @@ void HxObjMemoryStream::getBytes(void* buffer, std::uint32_t count)
 {
   if (count > m_bytes.size() - m_pos)
     throw HxError(kInvalidInput);
-  std::memcpy(buffer, m_bytes.data() + m_pos, count);
+  if (count > 0)
+    std::memcpy(buffer, m_bytes.data() + m_pos, count);
   m_pos += count;
 }
 
@@ -38,7 +39,8 @@ void HxObjMemoryStream::putBytes(const void* buffer, std::uint32_t count)
 {
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(buffer);
   const std::size_t overlap = std::min<std::size_t>(count, m_bytes.size() - m_pos);
-  std::memcpy(m_bytes.data() + m_pos, bytes, overlap);
+  if (overlap > 0)
+    std::memcpy(m_bytes.data() + m_pos, bytes, overlap);
   m_bytes.insert(m_bytes.end(), bytes + overlap, bytes + count);
   m_pos += count;
 }
