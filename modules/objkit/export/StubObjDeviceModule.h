@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/StubVectorizeView.h"
+#include "material/HxMtlDbImpl.h"
 #include "objtoolkit/HxObjExportOptions.h"
 #include "gs/HxGsBaseModule.h"
 #include "kit/HxStreamBuf.h"
@@ -24,6 +26,9 @@ public:
   HxString m_fileName;
   HxRxObject* m_pDatabase = nullptr;
   HxSmartPtr<HxStreamBuf> m_pObjStream;
+  // Shared by the views of the export.
+  std::shared_ptr<HxObjLineCounters> m_pCounters = std::make_shared<HxObjLineCounters>();
+  HxSmartPtr<HxMtlDbImpl> m_pMtlDb;
 };
 
 // Creates a stub module with that name, holding no reference yet.
