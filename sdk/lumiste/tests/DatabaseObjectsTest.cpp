@@ -196,6 +196,8 @@ TEST_F(Objects, UserDataNeedsARegisteredApplication)
   const auto entity = db->createModel(hx("M")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
   const HxSkRegAppId app = db->registerApp(hx("Viewer"));
   EXPECT_EQ(db->registerApp(hx("Viewer")), app);
+  EXPECT_EQ(db->findRegisteredApp(hx("Viewer")), app);
+  EXPECT_EQ(db->findRegisteredApp(hx("Other")), 0u);
   EXPECT_EQ(errorOf([&] { entity->setUserData(app + 1, HxSkByteUserData()); }), eHxSkInvalidInput);
 
   const std::uint32_t index = 5;

@@ -156,7 +156,7 @@ TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
   for (int t = 0; t < HxSkDatabaseStatistic::kObjectTypesCount; ++t)
     EXPECT_EQ(after.getCount(HxSkDatabaseStatistic::ObjectType(t)), before.getCount(HxSkDatabaseStatistic::ObjectType(t)));
   HxSkByteUserData data;
-  ASSERT_TRUE(onlyGeometry(read).getOwnerEntity().openObject()->getUserData(db->registerApp(hx("HFN")), data));
+  ASSERT_TRUE(onlyGeometry(read).getOwnerEntity().openObject()->getUserData(db->findRegisteredApp(hx("HFN")), data));
   EXPECT_EQ(data.getBytes(), (std::vector<std::uint8_t>{7, 0, 9}));
   const auto device = db->getGsDevices().at(0).openObject();
   double radius = 0;
