@@ -137,7 +137,11 @@ void io(A& a, DeviceRecord& r)
   {
     r.options.clear();
     for (const auto& [code, value] : options)
+    {
+      if (code < 0 || code > 0x7FFF || r.options.count(static_cast<std::int16_t>(code)))
+        throw Failure(eHxSkDamagedFile, "bad device option code");
       r.options[static_cast<std::int16_t>(code)] = value;
+    }
   }
 }
 

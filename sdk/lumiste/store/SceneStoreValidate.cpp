@@ -5,6 +5,8 @@
 #include "lumiste/store/GeometryCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace lumiste {
@@ -27,9 +29,34 @@ bool optionalLink(const RecordTable<R>& table, Handle h)
   return h == kNullHandle || table.find(h) != nullptr;
 }
 
+// A value that its type can hold, with the unused half of the pair zero.
+bool optionValid(const OptionValue& v)
+{
+  using T = OptionValue::Type;
+  if (v.type == T::Double)
+    return v.integer == 0 && std::isfinite(v.real);
+  if (v.real != 0.0)
+    return false;
+  switch (v.type)
+  {
+    case T::Bool: return v.integer == 0 || v.integer == 1;
+    case T::Int16: return v.integer >= INT16_MIN && v.integer <= INT16_MAX;
+    case T::Int32: return v.integer >= INT32_MIN && v.integer <= INT32_MAX;
+    case T::UInt32: return v.integer >= 0 && v.integer <= UINT32_MAX;
+    default: return false;
+  }
+}
+
 bool colorValid(const ColorValue& c)
 {
-  return c.type <= 3 && (c.type != 2 || c.value <= 1);
+  switch (c.type)
+  {
+    case 0: return c.value == 0;
+    case 1: return c.value <= 0xFFFFFF;
+    case 2: return c.value <= 1;
+    case 3: return c.value <= 0xFFFF;
+    default: return false;
+  }
 }
 
 } // namespace
@@ -104,12 +131,14 @@ void SceneStore::validate() const
       const ViewRecord* view = views.find(v);
       check(view && view->device == h, "device lists a foreign view");
     }
+    check(d.backgroundColor <= 0xFFFFFF, "bad background colour");
     check(d.activeView == kNullHandle || contains(d.views, d.activeView), "active view not on device");
     check(d.options.size() == declared.size(), "device option set incomplete");
     for (const auto& [code, value] : d.options)
     {
       auto it = declared.find(code);
-      check(it != declared.end() && it->second.type == value.type, "device option of a wrong type");
+      check(it != declared.end() && it->second.type == value.type && optionValid(value),
+            "device option of a wrong type or value");
     }
   }
 

@@ -146,9 +146,10 @@ TEST(LsfStream, DamagedStreamsAreErrors)
 
 TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
 {
-  // Resealed flips reach the record parsing: each must end in a Failure or in a store
-  // that passes validation, never in a crash or a dangling link.
+  // Resealed flips reach the record parsing: each must end in a Failure or in a store that
+  // states exactly what the file says (saved again, it gives the same bytes).
   const std::vector<std::uint8_t> good = LsfWriter::toBytes(sampleStore());
+  std::size_t rejected = 0;
   for (std::size_t at = kLsfHeaderSize; at + 4 < good.size(); ++at)
   {
     std::vector<std::uint8_t> bytes = good;
@@ -156,12 +157,15 @@ TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
     bytes = resealed(bytes);
     try
     {
-      LsfReader::fromBytes(bytes.data(), bytes.size()).validate();
+      const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+      EXPECT_EQ(LsfWriter::toBytes(store), bytes) << "flip at " << at;
     }
     catch (const Failure&)
     {
+      ++rejected;
     }
   }
+  EXPECT_GT(rejected, 0u);
   for (std::size_t size = 0; size < good.size(); size += 7)
     EXPECT_THROW(LsfReader::fromBytes(good.data(), size), Failure) << "size " << size;
 }
