@@ -1,7 +1,7 @@
 #pragma once
 
 // Result codes of the Lumiste scene SDK. Operations that report through an optional result
-// pointer or an HxSkError use these values; 0 and eImportedWithWarnings both mean the data is there.
+// pointer or an HxSkError use these values; 0 and eHxSkImportedWithWarnings both mean the data is there.
 enum HxSkResult
 {
   eHxSkOk = 0,
