@@ -40,6 +40,17 @@ void HxSkGsDevice::setName(const HxString& name)
   record().name = toWide(name);
 }
 
+bool HxSkGsDevice::getLineSmoothing() const
+{
+  return record().lineSmoothing;
+}
+
+void HxSkGsDevice::setLineSmoothing(bool enabled)
+{
+  assertWriteEnabled();
+  record().lineSmoothing = enabled;
+}
+
 void HxSkGsDevice::setBackgroundColor(std::uint32_t color)
 {
   assertWriteEnabled();

@@ -74,6 +74,10 @@ public:
   HxSkResult setOption(int code, std::uint32_t value);
   HxSkResult setOption(int code, double value);
 
+  // Smoothing of lines (2D anti-aliasing); not a numbered option.
+  bool getLineSmoothing() const;
+  void setLineSmoothing(bool enabled);
+
   // Background colour word (red | green << 8 | blue << 16).
   std::uint32_t getBackgroundColor() const;
   void setBackgroundColor(std::uint32_t color);

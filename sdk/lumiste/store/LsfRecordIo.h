@@ -128,6 +128,7 @@ void io(A& a, DeviceRecord& r)
   ioValues(a, r.views);
   a.value(r.activeView);
   a.value(r.backgroundColor);
+  a.value(r.lineSmoothing);
   std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
   a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
     a.value(o.first);

@@ -157,6 +157,10 @@ TEST_F(Objects, DeviceOptionsKeepTheirTypes)
   EXPECT_EQ(device->getOption(-1, untouched), eHxSkUnknownOption);
   EXPECT_EQ(untouched, 7);
   EXPECT_EQ(device->setOption(HxSkGsDevice::SSAORadius, true), eHxSkWrongOptionType);
+
+  EXPECT_FALSE(device->getLineSmoothing());
+  device->setLineSmoothing(true);
+  EXPECT_TRUE(device->getLineSmoothing());
 }
 
 TEST_F(Objects, DevicesAndViews)

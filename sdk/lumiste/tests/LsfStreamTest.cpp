@@ -43,6 +43,7 @@ SceneStore sampleStore()
 
   const Handle device = s.addDevice(L"Device");
   s.devices.find(device)->options[22].real = 2.5;
+  s.devices.find(device)->lineSmoothing = true;
   const Handle view = s.addView(device, L"Top");
   s.views.find(view)->models.push_back(model);
   s.views.find(view)->renderMode = 4;
