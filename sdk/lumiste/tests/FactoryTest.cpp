@@ -120,7 +120,9 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
       const std::string text = ascii(e.description());
       EXPECT_EQ(text.rfind(hxSkResultText(c.result), 0), 0u) << text;
       if (c.result == eHxSkImportModuleMissed)
+      {
         EXPECT_EQ(text, missingModule);
+      }
     }
   }
   EXPECT_TRUE(hxSkGetFactory().getDatabases().empty()); // failed loads leave nothing behind
