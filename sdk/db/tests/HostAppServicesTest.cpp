@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 std::string text(const HxString& s)
@@ -34,7 +36,7 @@ TEST(DbInitialize, NestsAndKeepsTheFirstServices)
 
 TEST(HostAppServices, FindFileSearchesTheSupportFolders)
 {
-  const auto dir = std::filesystem::temp_directory_path() / "hfn_db_support";
+  const auto dir = std::filesystem::temp_directory_path() / ("hfn_db_support_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "fonts");
   std::ofstream(dir / "fonts" / "simplex.shx") << "x";
   setenv("HFN_SUPPORT_PATH", ("relative/ignored:" + (dir / "fonts").string()).c_str(), 1);

@@ -130,8 +130,7 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
 
 TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
 {
-  const auto dir = std::filesystem::temp_directory_path() / "lumiste_factory_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = freshTempDir("lumiste_factory_test");
   const std::string path = (dir / "scene.lsf").string();
 
   const HxSkDatabaseId imported = hxSkGetFactory().importFile(hx(fixture("scan.pts")));

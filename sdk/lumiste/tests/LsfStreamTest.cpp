@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "lumiste/store/Crc32.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/LsfFormat.h"
@@ -84,8 +85,7 @@ TEST(LsfStream, RoundTripKeepsEverything)
 
 TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
 {
-  const auto dir = std::filesystem::temp_directory_path() / "lumiste_lsf_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = freshTempDir("lumiste_lsf_test");
   const std::wstring path = (dir / "scene.lsf").wstring();
   LsfWriter::writeFile(sampleStore(), path);
   EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 2u);
