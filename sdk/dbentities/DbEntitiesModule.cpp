@@ -1,19 +1,12 @@
-#include "db/HxDbInitialize.h"
-
-#include "kit/HxError.h"
 #include "kit/HxRxModule.h"
 
-// The drawing database's entity module "SX_DbEntities". It serves the application's
-// drawing-database kit and so needs it initialised.
+// The drawing database's entity module "SX_DbEntities". The application loads it with the
+// drawing-database kit and holds it while it runs; the entity classes come with the drawing
+// database itself.
 class DbEntitiesModule : public HxRxModule
 {
 public:
-  void initApp() override
-  {
-    if (!hxIsInitialized())
-      throw HxError(kNotInitializedYet, HxString(L"SX_DbEntities needs the drawing database kit initialised"));
-  }
-
+  void initApp() override {}
   void uninitApp() override {}
 };
 

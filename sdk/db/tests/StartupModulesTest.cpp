@@ -54,10 +54,15 @@ TEST_F(StartupModules, LoadByNameAndUnload)
     EXPECT_EQ(loads(name), 1);
   }
   {
-    // SX_Wf took the kit's host-application services. (A module pointer must be gone
-    // before its module is unloaded.)
+    // SX_Wf took the kit's host-application services and takes the ones it is given.
+    // (A module pointer must be gone before its module is unloaded.)
     const HxRxModulePtr wf = hxrxDynamicLinker()->getModule(HxString(L"SX_Wf"));
-    EXPECT_EQ(static_cast<HxWfModule*>(wf.get())->hostAppServices(), &m_hostApp);
+    auto* storage = static_cast<HxWfModule*>(wf.get());
+    EXPECT_EQ(storage->hostAppServices(), &m_hostApp);
+    HxDbHostAppServices other;
+    storage->initialize(&other);
+    EXPECT_EQ(storage->hostAppServices(), &other);
+    storage->initialize(&m_hostApp);
   }
   // The dynamic blocks hold a load of the entity module.
   EXPECT_EQ(loads(L"SX_DbEntities"), 2);
@@ -68,11 +73,15 @@ TEST_F(StartupModules, LoadByNameAndUnload)
     EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(name)));
 }
 
-TEST(StartupModulesOutOfOrder, NeedTheirKitsInitialised)
+TEST(StartupModulesOutOfOrder, DeviceModuleNeedsTheLumisteSdk)
 {
-  for (const wchar_t* name : {L"SX_Wf", L"ExLumisteDevice.sxv", L"SX_DbEntities", L"SX_DynBlocks"})
+  EXPECT_THROW(hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), true), HxError);
+  EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"ExLumisteDevice.sxv")));
+  // Without the drawing-database kit the storage loads without host-application services.
   {
-    EXPECT_THROW(hxrxDynamicLinker()->loadModule(HxString(name), true), HxError) << name;
-    EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(name)));
+    const HxRxModulePtr wf = load(L"SX_Wf");
+    ASSERT_FALSE(wf.isNull());
+    EXPECT_EQ(static_cast<HxWfModule*>(wf.get())->hostAppServices(), nullptr);
   }
+  EXPECT_TRUE(unload(L"SX_Wf"));
 }
