@@ -1,7 +1,9 @@
 #include "SdkSession.h"
 #include "TestFiles.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -185,6 +187,27 @@ TEST_F(Factory, RemovedDatabaseLeavesStaleIds)
   EXPECT_TRUE(model.openObject(HxSk::kForRead, &result).isNull());
   EXPECT_EQ(result, eHxSkInvalidObjectId);
   EXPECT_TRUE(copy.openObject().isNull());
+}
+
+TEST_F(Factory, LoadsOnSeveralThreadsAtOnce)
+{
+  // Files load on a worker while the main thread works with other databases.
+  std::atomic<int> good{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (int i = 0; i < 10; ++i)
+      {
+        HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture(i % 2 ? "square_binary.stl" : "scan.pts")));
+        if (db.openObject()->getStatistic().getCount(HxSkDatabaseStatistic::kEntities) == 1)
+          ++good;
+        hxSkGetFactory().removeDatabase(db);
+      }
+    });
+  for (std::thread& w : workers)
+    w.join();
+  EXPECT_EQ(good, 40);
+  EXPECT_TRUE(hxSkGetFactory().getDatabases().empty());
 }
 
 TEST(FactoryLifetime, NotInitialisedAndNested)
