@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/store/ColorIndexPalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,11 @@ void HxSkGsDevice::setName(const HxString& name)
 {
   assertWriteEnabled();
   record().name = toWide(name);
+}
+
+HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
+{
+  return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
 }
 
 bool HxSkGsDevice::getLineSmoothing() const
