@@ -82,6 +82,11 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   {
     report(HxSkError(eHxSkInvalidInput, L"Not enough memory to load the file"), pResult);
   }
+  catch (const std::exception& e)
+  {
+    // Anything else an import module lets out.
+    report(HxSkError(eHxSkImportFailed, HxString(e.what())), pResult);
+  }
   return HxSkDatabaseId();
 }
 
