@@ -80,7 +80,7 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   }
   catch (const std::bad_alloc&)
   {
-    report(HxSkError(eHxSkInvalidInput, L"Not enough memory to load the file"), pResult);
+    report(HxSkError(eHxSkOutOfMemory), pResult);
   }
   catch (const std::exception& e)
   {

@@ -22,6 +22,7 @@ enum HxSkResult
   eHxSkInvalidObjectId = 16,
   eHxSkEmptyImport = 17,
   eHxSkImportFailed = 18,
+  eHxSkOutOfMemory = 19,
   eHxSkImportModuleMissed = 67,
   eHxSkImportedWithWarnings = 127
 };
