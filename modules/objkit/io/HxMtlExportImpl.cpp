@@ -159,24 +159,37 @@ bool HxMtlExportImpl::exportTextureFile(HxRxObject* pDb, HxDbBaseHostAppServices
     return true;
   }
   const HxString baseName = HxObjPaths::fileNameOf(found);
-  if (copyTexture(found, HxObjPaths::join(m_folder, baseName)))
+  switch (copyTexture(found, HxObjPaths::join(m_folder, baseName)))
+  {
+  case kCopied:
+  case kInPlace:
     fileName = baseName;
+    break;
+  case kProtected:
+    // The copy would replace a file of the export: the library names the original instead.
+    fileName = found;
+    break;
+  case kNotCopied:
+    break;
+  }
   return true;
 }
 
 // Only regular files are copied, never onto themselves and never onto the export's own files.
-bool HxMtlExportImpl::copyTexture(const HxString& source, const HxString& target) const
+HxMtlExportImpl::CopyResult HxMtlExportImpl::copyTexture(const HxString& source, const HxString& target) const
 {
-  if (!HxObjFiles::isRegularFile(source) || HxObjFiles::isSameFile(source, target))
-    return HxObjFiles::isSameFile(source, target);
+  if (!HxObjFiles::isRegularFile(source))
+    return kNotCopied;
+  if (HxObjFiles::isSameFile(source, target))
+    return kInPlace;
   for (const HxString& path : m_protectedPaths)
     if (path == target || HxObjFiles::isSameFile(path, target))
-      return false;
+      return kProtected;
   HxSmartPtr<HxStreamBuf> pIn = HxObjFiles::openForReading(source);
   if (pIn.isNull())
-    return false;
+    return kNotCopied;
   HxSmartPtr<HxStreamBuf> pOut = HxObjFiles::createForWriting(target);
-  return !pOut.isNull() && HxObjFiles::copyAll(pIn.get(), pOut.get());
+  return !pOut.isNull() && HxObjFiles::copyAll(pIn.get(), pOut.get()) ? kCopied : kNotCopied;
 }
 
 } // namespace ObjKit

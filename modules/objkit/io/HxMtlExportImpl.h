@@ -34,7 +34,8 @@ private:
   void exportMaterial(HxObjTextWriter& out, const HxMtlImpl& material);
   void exportFilter(HxObjTextWriter& out, HxMtlTokens token, const HxMtlImpl::HxMtlFilter& filter);
   void exportOptions(HxObjTextWriter& out, unsigned token, const HxMtlOptionsImpl& options);
-  bool copyTexture(const HxString& source, const HxString& target) const;
+  enum CopyResult { kCopied, kInPlace, kProtected, kNotCopied };
+  CopyResult copyTexture(const HxString& source, const HxString& target) const;
 
   HxSmartPtr<HxMtlDbImpl> m_pMtlDb;
   HxString m_fullPath;

@@ -127,6 +127,7 @@ HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)
   ensureDb();
   try
   {
+    skipByteOrderMark(pStream.get());
     char* keyword = nullptr;
     char* rest = nullptr;
     while (readLine(pStream.get(), keyword, rest))
@@ -249,7 +250,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
       break;
     if (word.getAt(0) != L'-')
     {
-      pOptions->setOption(kOptFileName, rest.mid(wordStart));
+      pOptions->setOption(kOptFileName, HxMtlText::fileNameOf(rest.mid(wordStart)));
       break;
     }
     const int code = GetMtlOption(word);

@@ -29,9 +29,28 @@ bool isTextureEntity(unsigned type)
   return type == kObjPolyline || type == kObjFace || type == kObjSurface;
 }
 
-bool isNormalEntity(unsigned type)
+// The texture indices a p, l or f statement writes: one per corner, and not only the
+// placeholder that "v//n" corners leave (which would add texture coordinates on reading back).
+const HxArray<unsigned>* writtenTextures(const HxObjGeomEntity& entity)
 {
-  return type == kObjFace || type == kObjSurface;
+  if (!isTextureEntity(entity.type()) || entity.type() == kObjSurface)
+    return nullptr;
+  const HxArray<unsigned>& textures = static_cast<const HxObjTextureEntity&>(entity).m_textureIndices;
+  if (textures.size() != entity.m_vertexIndices.size())
+    return nullptr;
+  for (unsigned index : textures)
+    if (index != 0)
+      return &textures;
+  return nullptr;
+}
+
+// The normal indices an f statement writes: one per corner.
+const HxArray<unsigned>* writtenNormals(const HxObjGeomEntity& entity)
+{
+  if (entity.type() != kObjFace)
+    return nullptr;
+  const HxArray<unsigned>& normals = static_cast<const HxObjNormalEntity&>(entity).m_normalIndices;
+  return normals.size() == entity.m_vertexIndices.size() ? &normals : nullptr;
 }
 } // namespace
 
@@ -134,12 +153,12 @@ void HxObjExportImpl::writePools(HxObjTextWriter& out, const HxObjGroupImpl& gro
     out << "vp " << p.u << " " << p.v << " " << p.w << "\r\n";
   }
   for (const HxObjGeomEntity* pEntity : group.m_entities)
-    if (isTextureEntity(pEntity->type()))
-      writeNew(static_cast<const HxObjTextureEntity*>(pEntity)->m_textureIndices, db.m_texCoords, m_writtenVT,
+    if (const HxArray<unsigned>* pTextures = writtenTextures(*pEntity))
+      writeNew(*pTextures, db.m_texCoords, m_writtenVT,
                [&out](const HxGePoint2d& t) { out << "vt " << t.x << " " << t.y << "\r\n"; });
   for (const HxObjGeomEntity* pEntity : group.m_entities)
-    if (isNormalEntity(pEntity->type()))
-      writeNew(static_cast<const HxObjNormalEntity*>(pEntity)->m_normalIndices, db.m_normals, m_writtenVN,
+    if (const HxArray<unsigned>* pNormals = writtenNormals(*pEntity))
+      writeNew(*pNormals, db.m_normals, m_writtenVN,
                [&out](const HxGeVector3d& n) { out << "vn " << n.x << " " << n.y << " " << n.z << "\r\n"; });
 }
 
@@ -179,14 +198,11 @@ void HxObjExportImpl::writeEntity(HxObjTextWriter& out, const HxObjGeomEntity& e
 // v, v/t, v//n or v/t/n per corner: a component is written when its list is complete.
 void HxObjExportImpl::writeCorners(HxObjTextWriter& out, const char* keyword, const HxObjGeomEntity& entity)
 {
-  const unsigned type = entity.type();
   const HxArray<unsigned>& vertices = entity.m_vertexIndices;
-  const HxArray<unsigned>* pTextures =
-      isTextureEntity(type) ? &static_cast<const HxObjTextureEntity&>(entity).m_textureIndices : nullptr;
-  const HxArray<unsigned>* pNormals =
-      type == kObjFace ? &static_cast<const HxObjNormalEntity&>(entity).m_normalIndices : nullptr;
-  const bool withTextures = pTextures && pTextures->size() == vertices.size();
-  const bool withNormals = pNormals && pNormals->size() == vertices.size();
+  const HxArray<unsigned>* pTextures = writtenTextures(entity);
+  const HxArray<unsigned>* pNormals = writtenNormals(entity);
+  const bool withTextures = pTextures != nullptr;
+  const bool withNormals = pNormals != nullptr;
   out << keyword;
   for (unsigned i = 0; i < vertices.size(); ++i)
   {

@@ -7,6 +7,14 @@ namespace
 const unsigned kInitialCapacity = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\0'; }
+
+// True when only blanks follow up to the end of the physical line.
+bool endsPhysicalLine(const char* p)
+{
+  while (*p == ' ' || *p == '\t' || *p == '\r')
+    ++p;
+  return *p == '\n' || *p == '\0';
+}
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 } // namespace
 
@@ -21,6 +29,18 @@ HxObjFileReader::~HxObjFileReader()
   delete[] m_pBuffer;
 }
 
+void HxObjFileReader::skipByteOrderMark(HxStreamBuf* pStream)
+{
+  static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
+  const HxUInt64 start = pStream->tell();
+  for (unsigned char expected : kMark)
+    if (pStream->isEof() || pStream->getByte() != expected)
+    {
+      pStream->seek(static_cast<HxInt64>(start), HxDb::kSeekFromStart);
+      return;
+    }
+}
+
 void HxObjFileReader::checkBuffer(unsigned size)
 {
   if (m_capacity >= size)
@@ -32,8 +52,9 @@ void HxObjFileReader::checkBuffer(unsigned size)
   m_pBuffer[m_capacity] = '\0';
 }
 
-// Counts the bytes of one logical line, its final line feed included; a line feed
-// after a backslash on the same physical line joins the next line.
+// Counts the bytes of one logical line, its final line feed included. A backslash that
+// ends a physical line (only blanks after it) joins the next line; a backslash inside a
+// line is an ordinary character, as in the folders of a Windows path.
 unsigned HxObjFileReader::measureLine(HxStreamBuf* pStream)
 {
   unsigned length = 0;
@@ -51,6 +72,8 @@ unsigned HxObjFileReader::measureLine(HxStreamBuf* pStream)
       ++m_lineCounter;
       continued = false;
     }
+    else if (c != ' ' && c != '\t' && c != '\r')
+      continued = false;
   }
   return length;
 }
@@ -79,7 +102,7 @@ void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
   for (unsigned i = 0; i < length; ++i)
   {
     char& c = m_pBuffer[i];
-    if (c == '\t' || c == '\n' || c == '\r' || c == '\\')
+    if (c == '\t' || c == '\n' || c == '\r' || (c == '\\' && endsPhysicalLine(m_pBuffer + i + 1)))
       c = ' ';
     else if (c == '#')
     {

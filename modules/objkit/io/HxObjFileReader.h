@@ -22,6 +22,9 @@ public:
   bool readLine(HxStreamBuf* pStream, char*& keyword, char*& rest);
   bool readLine(HxStreamBuf* pStream, HxString& keyword, HxString& rest);
   void checkBuffer(unsigned size);
+  // Steps over a UTF-8 byte-order mark at the stream's position, which would otherwise
+  // turn the first keyword into an unknown one.
+  static void skipByteOrderMark(HxStreamBuf* pStream);
 
   unsigned capacity() const { return m_capacity; }
   unsigned lineCounter() const { return m_lineCounter; }

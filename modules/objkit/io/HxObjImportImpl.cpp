@@ -2,6 +2,7 @@
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjFiles.h"
 #include "io/HxObjTokenizer.h"
+#include "material/HxMtlText.h"
 #include "module/HxObjKitResults.h"
 
 #include <cstdlib>
@@ -88,21 +89,24 @@ HxObjImportImpl::HxObjImportImpl()
 {
 }
 
+// Libraries are looked up beside the file being read; the drawing keeps the name of the
+// first file read.
 void HxObjImportImpl::setNames(const HxString& path)
 {
   const HxObjFiles::SplitPath parts = HxObjFiles::split(path);
   m_fullPath = parts.full;
   m_folder = parts.folder;
-  m_drawingName = parts.fileName;
+  if (m_drawingName.isEmpty())
+    m_drawingName = parts.fileName;
 }
 
 HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* pOptions)
 {
   if (path.isEmpty())
     return kNoFileName;
-  setNames(path);
-  if (m_drawingName.isEmpty())
+  if (HxObjFiles::split(path).fileName.isEmpty())
     return kNoFileName;
+  setNames(path);
   HxSmartPtr<HxStreamBuf> pMemory = HxObjFiles::readIntoMemory(m_fullPath);
   if (pMemory.isNull())
     return kFileAccessError;
@@ -115,6 +119,7 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
     return kNullPtr;
   HxSmartPtr<HxStreamBuf> pStream = stream;
   resetLineCounter();
+  skipByteOrderMark(pStream.get());
   if (m_fullPath.isEmpty())
     setNames(pStream->fileName());
   m_pOptions = pOptions;
@@ -483,6 +488,7 @@ void HxObjImportImpl::parseMtlLib(const HxString& rest)
     if (name.right(4) != L".mtl")
       return;
     HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
+    name = HxMtlText::fileNameOf(name);
     if (pImporter->importFile(m_folder + name) == kOk)
       m_pObjDb->m_pMtlDb->appendMaterials(pImporter->mtlDb());
   }

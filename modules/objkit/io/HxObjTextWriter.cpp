@@ -10,6 +10,9 @@ std::string HxObjTextWriter::real(double value)
 {
   char buffer[64];
   std::snprintf(buffer, sizeof(buffer), "%.6f", value);
+  // A value that rounds to zero is written without a sign.
+  if (std::strcmp(buffer, "-0.000000") == 0)
+    return "0.000000";
   return buffer;
 }
 

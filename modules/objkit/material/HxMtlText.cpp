@@ -31,5 +31,12 @@ HxString withSlashes(const HxString& text)
   return out;
 }
 
+HxString fileNameOf(const HxString& text)
+{
+  HxString out(text);
+  out.replace(L"\\ ", L" ");
+  return withSlashes(out);
+}
+
 } // namespace HxMtlText
 } // namespace ObjKit

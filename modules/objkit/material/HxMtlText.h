@@ -18,6 +18,8 @@ namespace HxMtlText
   bool isOn(const HxString& text);
   // The text with every backslash turned into a slash.
   HxString withSlashes(const HxString& text);
+  // A file name as written: "\ " is an escaped space, any other backslash a folder separator.
+  HxString fileNameOf(const HxString& text);
 }
 
 } // namespace ObjKit

@@ -5,7 +5,7 @@
 #include "io/HxObjImportImpl.h"
 #include "module/HxObjKitClasses.h"
 
-#include "dbroot/HxDbBaseDatabasePE.h"
+#include "ExportFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ protected:
   void SetUp() override
   {
     ObjKit::registerObjKitClasses();
-    HxDbBaseDatabasePE::rxInit();
+    registerTestDatabase();
   }
   void TearDown() override
   {
-    HxDbBaseDatabasePE::rxUninit();
+    unregisterTestDatabase();
     ObjKit::unregisterObjKitClasses();
   }
 };
@@ -44,3 +44,9 @@ HxSmartPtr<ObjKit::HxObjDbImpl> importText(const std::string& text, HxResult* pR
 HxString dataPath(const char* name);
 
 } // namespace ObjKitTest
+
+// Readable output of kit strings in test failures.
+inline void PrintTo(const HxString& text, std::ostream* os)
+{
+  *os << '"' << text.toStdString() << '"';
+}

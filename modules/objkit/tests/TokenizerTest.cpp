@@ -28,7 +28,8 @@ const LineCase kLineCases[] = {
   {"end\n", "end", nullptr, 1},
   {"g\r\n", "g", nullptr, 1},
   {"f 1 2 \\\n3 4\n", "f", "1 2   3 4", 2},
-  {"mtllib a\\b.mtl\nv 1 2 3\n", "mtllib", "a b.mtl v 1 2 3", 2},
+  {"mtllib a\\b.mtl\n", "mtllib", "a\\b.mtl", 1},
+  {"f 1 2 \\ \r\n3 4\n", "f", "1 2     3 4", 2},
   {"v#1 2 3\n", "v#1 2 3", "1 2 3", 1},
 };
 
