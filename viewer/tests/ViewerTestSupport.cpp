@@ -49,3 +49,34 @@ QString ViewerTest::testDataPath(const QString& name)
 {
   return QStringLiteral(HFN_TEST_DATA_DIR "/") + name;
 }
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+ModalCloser::ModalCloser(bool accept) : m_accept(accept), m_timer(new QTimer)
+{
+  QObject::connect(m_timer, &QTimer::timeout, [this] { poll(); });
+  m_timer->start(10);
+}
+
+ModalCloser::~ModalCloser()
+{
+  delete m_timer;
+}
+
+void ModalCloser::poll()
+{
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal)
+    return;
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    m_texts << box->text();
+    box->accept();
+    return;
+  }
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    m_texts << dialog->windowTitle();
+    m_accept ? dialog->accept() : dialog->reject();
+  }
+}

@@ -13,3 +13,33 @@ protected:
 
   static QString testDataPath(const QString& name);
 };
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+// The first child button of root with exactly this text, or null.
+template <class Button = QAbstractButton>
+Button* findButton(QWidget* root, const QString& text)
+{
+  for (Button* b : root->findChildren<Button*>())
+    if (b->text() == text)
+      return b;
+  return nullptr;
+}
+
+// Closes the next modal dialog or message box that opens and keeps its text.
+class ModalCloser
+{
+public:
+  // Accepts by default; rejects when accept is false.
+  explicit ModalCloser(bool accept = true);
+  ~ModalCloser();
+  QStringList texts() const { return m_texts; }
+
+private:
+  void poll();
+  bool m_accept;
+  QStringList m_texts;
+  class QTimer* m_timer;
+};
