@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "kit/HxKitExport.h"
+
+// Code pages the kit converts between 8-bit and wide text with. The numbers are
+// stored and passed around by callers, so they never change.
+enum HxCodePageId : int {
+  CP_UNDEFINED = 0,
+  CP_ASCII = 1,
+  CP_ANSI_1252 = 30,
+  CP_UTF_8 = 45,
+  CP_8859_1 = 46,
+};
+
+// 8-bit text to wide characters. UTF-8 maps a byte that is not part of a valid
+// sequence to U+DC80..U+DCFF, which narrowing turns back into the same byte, so any
+// byte string survives the round trip. Unknown code pages are read as UTF-8.
+HXKIT_EXPORT std::wstring hxWidenText(const char* text, size_t length, HxCodePageId codePage);
+// Wide characters to 8-bit text. A character the code page cannot hold becomes '?'.
+HXKIT_EXPORT std::string hxNarrowText(const wchar_t* text, size_t length, HxCodePageId codePage);

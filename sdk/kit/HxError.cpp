@@ -1,0 +1,61 @@
+#include "kit/HxError.h"
+
+#include "kit/HxRxClass.h"
+
+struct HxError::Context {
+  HxResult code;
+  HxString description;
+  std::string utf8;
+};
+
+namespace {
+
+HxString className(const HxRxClass* pClass)
+{
+  return pClass ? pClass->name() : HxString(L"(none)");
+}
+
+HxString castText(const HxRxClass* objectClass, const HxRxClass* askedClass)
+{
+  return HxString(L"Object of class ") + className(objectClass) + L" cannot be cast to " + className(askedClass);
+}
+
+} // namespace
+
+HxError::HxError(HxResult code) : HxError(code, HxString(hxResultMessage(code))) {}
+
+HxError::HxError(const HxString& description) : HxError(kExtendedError, description) {}
+
+HxError::HxError(HxResult code, const HxString& description)
+  : m_context(std::make_shared<Context>(Context{code, description, description.toStdString()}))
+{
+}
+
+HxError::~HxError() = default;
+
+HxResult HxError::code() const noexcept
+{
+  return m_context->code;
+}
+
+HxString HxError::description() const
+{
+  return m_context->description;
+}
+
+const char* HxError::what() const noexcept
+{
+  return m_context->utf8.c_str();
+}
+
+HxError_NotThatKindOfClass::HxError_NotThatKindOfClass(const HxRxClass* objectClass, const HxRxClass* askedClass)
+  : HxError(kNotThatKindOfClass, castText(objectClass, askedClass)), m_objectClass(objectClass),
+    m_askedClass(askedClass)
+{
+}
+
+HxError_NotThatKindOfClass::~HxError_NotThatKindOfClass() = default;
+
+HxError_InvalidIndex::HxError_InvalidIndex() : HxError(kInvalidIndex) {}
+
+HxError_InvalidIndex::~HxError_InvalidIndex() = default;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mutex>
+
+#include "kit/HxKitExport.h"
+
+// A recursive mutex: the thread that holds it may lock it again.
+class HXKIT_EXPORT HxMutex {
+public:
+  HxMutex();
+  ~HxMutex();
+  HxMutex(const HxMutex&) = delete;
+  HxMutex& operator=(const HxMutex&) = delete;
+
+  void lock();
+  void unlock();
+  bool tryLock();
+
+private:
+  std::recursive_mutex m_mutex;
+};
+
+// Holds a mutex for the life of a scope; a null mutex is not locked.
+class HxMutexAutoLock {
+public:
+  explicit HxMutexAutoLock(HxMutex* pMutex) : m_pMutex(pMutex)
+  {
+    if (m_pMutex)
+      m_pMutex->lock();
+  }
+  explicit HxMutexAutoLock(HxMutex& mutex) : HxMutexAutoLock(&mutex) {}
+  ~HxMutexAutoLock() { unlock(); }
+  HxMutexAutoLock(const HxMutexAutoLock&) = delete;
+  HxMutexAutoLock& operator=(const HxMutexAutoLock&) = delete;
+
+  void unlock()
+  {
+    if (m_pMutex)
+      m_pMutex->unlock();
+    m_pMutex = nullptr;
+  }
+
+private:
+  HxMutex* m_pMutex;
+};

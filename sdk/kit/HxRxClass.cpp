@@ -1,0 +1,146 @@
+#include "kit/HxRxClass.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Descriptor made by newHxRxClass. It holds its parent, so a parent removed from
+// the dictionary before its children stays valid for them.
+class HxRxClassImpl : public HxRxClass {
+public:
+  struct Settings {
+    HxString name;
+    HxRxClassPtr pParent;
+    HxPseudoConstructorType constructor;
+    int dwgVersion, maintenanceVersion, proxyFlags;
+    HxString dxfName, appName;
+    HxRxAppNameChangeFuncPtr appNameChange;
+    int customFlags;
+    HxRxMemberCollectionConstructorPtr memberConstructor;
+    void* pUserData;
+  };
+
+  explicit HxRxClassImpl(Settings settings) : m_settings(std::move(settings)) {}
+
+  HxRxObjectPtr create() const override
+  {
+    return m_settings.constructor ? m_settings.constructor() : HxRxObjectPtr();
+  }
+  HxString appName() const override { return m_settings.appName; }
+  HxRxAppNameChangeFuncPtr appNameCallbackPtr() const override { return m_settings.appNameChange; }
+  HxString dxfName() const override { return m_settings.dxfName; }
+  HxString name() const override { return m_settings.name; }
+  void getClassVersion(int& dwgVersion, int& maintenanceVersion) const override
+  {
+    dwgVersion = m_settings.dwgVersion;
+    maintenanceVersion = m_settings.maintenanceVersion;
+  }
+  int proxyFlags() const override { return m_settings.proxyFlags; }
+  int customFlags() const override { return m_settings.customFlags; }
+  bool isDerivedFrom(const HxRxClass* pClass) const override
+  {
+    for (const HxRxClass* pClassInChain = this; pClassInChain; pClassInChain = pClassInChain->myParent())
+      if (pClassInChain == pClass)
+        return true;
+    return false;
+  }
+  HxRxClass* myParent() const override { return m_settings.pParent.get(); }
+  HxPseudoConstructorType constructor() const override { return m_settings.constructor; }
+  HxRxMemberCollectionConstructorPtr memberConstructor() const override { return m_settings.memberConstructor; }
+  void* userData() const override { return m_settings.pUserData; }
+
+  HxRxObjectPtr getX(const HxRxClass* pProtocolClass) const override
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto it = m_extensions.find(pProtocolClass);
+      if (it != m_extensions.end())
+        return it->second;
+    }
+    return myParent() ? myParent()->getX(pProtocolClass) : HxRxObjectPtr();
+  }
+  HxRxObjectPtr addX(const HxRxClass* pProtocolClass, HxRxObject* pProtocolObject) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    HxRxObjectPtr& slot = m_extensions[pProtocolClass];
+    HxRxObjectPtr previous = std::move(slot);
+    slot = pProtocolObject;
+    return previous;
+  }
+  HxRxObjectPtr delX(const HxRxClass* pProtocolClass) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_extensions.find(pProtocolClass);
+    if (it == m_extensions.end())
+      return HxRxObjectPtr();
+    HxRxObjectPtr previous = std::move(it->second);
+    m_extensions.erase(it);
+    return previous;
+  }
+
+private:
+  Settings m_settings;
+  mutable std::mutex m_mutex;
+  std::map<const HxRxClass*, HxRxObjectPtr> m_extensions;
+};
+
+// Registration and removal are made one at a time, so that a name check and the
+// insertion that follows it cannot interleave.
+std::mutex& registrationMutex()
+{
+  static std::mutex s_mutex;
+  return s_mutex;
+}
+
+} // namespace
+
+HX_DEFINE_RTTI_MEMBERS(HxRxClass, HxRxObject)
+
+HxRxClass* newHxRxClass(const HxString& name, HxRxClass* pParent, HxPseudoConstructorType pseudoConstructor,
+                        int dwgVersion, int maintenanceVersion, int proxyFlags, const HxString& dxfName,
+                        const HxString& appName, HxRxAppNameChangeFuncPtr appNameChangeFunc, int customFlags,
+                        HxRxMemberCollectionConstructorPtr memberConstructor, void* pUserData)
+{
+  std::lock_guard<std::mutex> lock(registrationMutex());
+  HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
+  if (pDictionary->has(name))
+    throw HxError(HxString(L"Class ") + name + L" is already registered");
+  HxRxClassImpl::Settings settings{name,    pParent,           pseudoConstructor, dwgVersion,  maintenanceVersion,
+                                   proxyFlags, dxfName,        appName,           appNameChangeFunc, customFlags,
+                                   memberConstructor, pUserData};
+  HxSmartPtr<HxRxClass> pClass = HxRxObjectImpl<HxRxClassImpl, HxRxClass>::createObject(std::move(settings));
+  pDictionary->putAt(name, pClass.get());
+  return pClass.get();
+}
+
+void deleteHxRxClass(HxRxClass* pClass)
+{
+  std::lock_guard<std::mutex> lock(registrationMutex());
+  HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
+  if (!pClass || pDictionary->getAt(pClass->name()).get() != pClass)
+    throw HxError(kNotInitializedYet);
+  pDictionary->remove(pClass->name());
+}
+
+HxRxDictionaryPtr hxrxClassDictionary()
+{
+  // Kept until the process ends: modules may unregister classes from exit handlers.
+  static HxRxDictionary* s_pClasses = hxrxCreateRxDictionary().detach();
+  return HxRxDictionaryPtr(s_pClasses);
+}
+
+HxRxClass* hxrxFindClass(const HxString& name)
+{
+  HxRxObjectPtr pEntry = hxrxClassDictionary()->getAt(name);
+  // The dictionary keeps the descriptor alive; the caller gets it without a reference.
+  return static_cast<HxRxClass*>(pEntry.get());
+}
+
+HxRxObjectPtr hxrxCreateObject(const HxString& className)
+{
+  HxRxClass* pClass = hxrxFindClass(className);
+  if (!pClass)
+    throw HxError(kNotInitializedYet, HxString(L"Class ") + className + L" is not registered");
+  return pClass->create();
+}
