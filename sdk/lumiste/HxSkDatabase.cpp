@@ -5,6 +5,8 @@
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/store/LsfWriter.h"
 
+#include <algorithm>
+
 using namespace lumiste;
 
 namespace {
@@ -136,6 +138,13 @@ HxSkRegAppId HxSkDatabase::registerApp(const HxString& name)
   if (toWide(name).empty())
     fail(eHxSkInvalidInput);
   return data().store.registerApp(toWide(name));
+}
+
+HxSkRegAppId HxSkDatabase::findRegisteredApp(const HxString& name) const
+{
+  const std::vector<std::wstring>& apps = data().store.registeredApps;
+  const auto it = std::find(apps.begin(), apps.end(), toWide(name));
+  return it == apps.end() ? 0 : static_cast<HxSkRegAppId>(it - apps.begin()) + 1;
 }
 
 HxSkDatabaseStatistic HxSkDatabase::getStatistic() const

@@ -58,6 +58,8 @@ public:
 
   // The id of an application name for entity user data, registering it on first use.
   HxSkRegAppId registerApp(const HxString& name);
+  // The id of a registered application name, or 0; registers nothing.
+  HxSkRegAppId findRegisteredApp(const HxString& name) const;
 
   HxSkDatabaseStatistic getStatistic() const;
   // The box around the geometry of every model.

@@ -7,6 +7,8 @@
 #include "lumiste/store/FileBytes.h"
 #include "lumiste/store/LsfReader.h"
 
+#include "kit/HxError.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
@@ -56,7 +58,7 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   try
   {
     auto db = std::make_shared<DatabaseData>();
-    const HxSkResult result = run(*db);
+    const HxSkResult result = run(db);
     db->filePath = path;
     db->fileKind = kind;
     db->initialSize = fileSize(path);
@@ -71,6 +73,11 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   {
     report(e, pResult);
   }
+  catch (const HxError& e)
+  {
+    // A kit error out of an import module: keep its text.
+    report(HxSkError(eHxSkImportFailed, toHx(std::wstring(L"The importer failed: ") + toWide(e.description()))), pResult);
+  }
   catch (const std::bad_alloc&)
   {
     report(HxSkError(eHxSkInvalidInput, L"Not enough memory to load the file"), pResult);
@@ -78,12 +85,12 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   return HxSkDatabaseId();
 }
 
-HxSkResult runImporter(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params,
+HxSkResult runImporter(const std::shared_ptr<DatabaseData>& db, const std::wstring& path, HxSkBaseImportParams* params,
                        HxSkFilerTimeProfiling* timing)
 {
   const std::wstring ext = lowerExtension(path);
   if (ImportFunction importer = builtInImporter(ext))
-    return importer(db, path, params);
+    return importer(*db, path, params);
   const std::wstring module = importModuleName(ext);
   if (module.empty())
     throw Failure(eHxSkImportModuleMissed, "no import module for this file type");
@@ -115,7 +122,7 @@ bool HxSkFactoryId::isNull() const
 
 HxSkDatabaseId HxSkFactoryId::createDatabase(HxSkResult* pResult) const
 {
-  return load(std::wstring(), HxSkDatabase::kNewDatabase, pResult, [](DatabaseData&) { return eHxSkOk; });
+  return load(std::wstring(), HxSkDatabase::kNewDatabase, pResult, [](const std::shared_ptr<DatabaseData>&) { return eHxSkOk; });
 }
 
 void HxSkFactoryId::removeDatabase(HxSkDatabaseId& database) const
@@ -138,8 +145,8 @@ HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfil
 {
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
-  HxSkDatabaseId id = load(wide, HxSkDatabase::kSceneStream, pResult, [&](DatabaseData& db) {
-    db.store = LsfReader::readFile(wide);
+  HxSkDatabaseId id = load(wide, HxSkDatabase::kSceneStream, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
+    db->store = LsfReader::readFile(wide);
     return eHxSkOk;
   });
   if (pTiming && !id.isNull())
@@ -153,7 +160,7 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
   HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult,
-                           [&](DatabaseData& db) { return runImporter(db, wide, pParams, pTiming); });
+                           [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
   if (pTiming && !id.isNull())
     pTiming->setImportTime(msSince(start));
   return id;

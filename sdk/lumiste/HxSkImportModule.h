@@ -14,6 +14,8 @@ class HxSkImportModule : public HxRxModule
 public:
   // Fills the database from the file; answers eHxSkOk, eHxSkImportedWithWarnings or the
   // failure. Exceptions leave through the factory as failures of the import.
+  ~HxSkImportModule() override;
+
   virtual HxSkResult importFile(HxSkDatabase& database, const HxString& path, HxSkBaseImportParams* pParams,
                                 HxSkFilerTimeProfiling* pTiming) = 0;
 };

@@ -21,6 +21,7 @@ enum HxSkResult
   eHxSkDuplicateName = 15,
   eHxSkInvalidObjectId = 16,
   eHxSkEmptyImport = 17,
+  eHxSkImportFailed = 18,
   eHxSkImportModuleMissed = 67,
   eHxSkImportedWithWarnings = 127
 };

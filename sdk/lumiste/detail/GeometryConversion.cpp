@@ -3,7 +3,6 @@
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/GeometryCheck.h"
 
-#include <cmath>
 
 namespace lumiste {
 namespace {
@@ -15,14 +14,6 @@ std::vector<Vec3> toVec3s(const std::vector<HxGePoint3d>& points)
   for (const HxGePoint3d& p : points)
     out.push_back(Vec3{p.x, p.y, p.z});
   return out;
-}
-
-bool finite(const std::vector<Vec3>& points)
-{
-  for (const Vec3& p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-      return false;
-  return true;
 }
 
 GeometryRecord withPoints(GeometryType type, const std::vector<HxGePoint3d>& points)
@@ -37,7 +28,7 @@ GeometryRecord withPoints(GeometryType type, const std::vector<HxGePoint3d>& poi
 
 GeometryRecord checkedGeometry(GeometryRecord&& geometry)
 {
-  if (!finite(geometry.points) || !finite(geometry.normals) || !isGeometryConsistent(geometry))
+  if (!isGeometryConsistent(geometry))
     fail(eHxSkInvalidInput);
   return std::move(geometry);
 }

@@ -17,7 +17,7 @@ GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::ve
 GeometryRecord makePolyline(const std::vector<HxGePoint3d>& points);
 GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors);
 
-// The record itself when consistent (also: finite coordinates), else HxSkError.
+// The record itself when consistent, else HxSkError(eHxSkInvalidInput).
 GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);

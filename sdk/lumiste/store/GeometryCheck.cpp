@@ -1,5 +1,7 @@
 #include "lumiste/store/GeometryCheck.h"
 
+#include <cmath>
+
 namespace lumiste {
 namespace {
 
@@ -22,6 +24,14 @@ bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCo
   return true;
 }
 
+bool finite(const std::vector<Vec3>& points)
+{
+  for (const Vec3& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return false;
+  return true;
+}
+
 bool perPointArray(std::size_t size, std::size_t points)
 {
   return size == 0 || size == points;
@@ -31,6 +41,8 @@ bool perPointArray(std::size_t size, std::size_t points)
 
 bool isGeometryConsistent(const GeometryRecord& g)
 {
+  if (!finite(g.points) || !finite(g.normals))
+    return false;
   switch (g.type)
   {
     case GeometryType::Shell:

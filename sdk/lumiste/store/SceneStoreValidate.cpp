@@ -88,6 +88,7 @@ void SceneStore::validate() const
     const EntityRecord* owner = entities.find(g.entity);
     check(owner && contains(owner->geometries, h), "geometry without entity");
     check(colorValid(g.color) && isGeometryConsistent(g), "inconsistent geometry");
+    check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
   }
 
   for (const auto& [h, l] : layers.all())
@@ -116,6 +117,7 @@ void SceneStore::validate() const
   {
     const DeviceRecord* owner = devices.find(v.device);
     check(owner && contains(owner->views, h), "view without device");
+    check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
     for (Handle m : v.models)
       check(models.find(m) != nullptr, "view shows a missing model");
   }
