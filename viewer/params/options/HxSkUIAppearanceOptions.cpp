@@ -1,6 +1,7 @@
 #include "params/options/HxSkUIAppearanceOptions.h"
 
 #include "app/ViewerSettings.h"
+#include "params/options/DeviceOptionSync.h"
 #include "params/options/OptionCompare.h"
 
 namespace {
@@ -113,4 +114,37 @@ QString HxSkUIAppearanceOptions::transparencyModeToString() const
   case 2: return QStringLiteral("Multi-pass OIT");
   default: return QStringLiteral("Single-pass OIT");
   }
+}
+
+bool HxSkUIAppearanceOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const
+{
+  using D = HxSkGsDevice;
+  using DeviceOptionSync::sync;
+  // Highlighting and blending never count as a rendering change.
+  sync(device, D::AlternativeHlt, uint32_t(m_highlightType));
+  if (m_highlightType != 0)
+    sync(device, D::AlternativeHltColor, m_highlightColor);
+  sync(device, D::UseDynamicSubEntHlt, m_useDynamicSubEntHlt);
+  sync(device, D::BlendingMode, uint32_t(m_transparencyMode));
+
+  bool changed = sync(device, D::FXAA2dEnable, m_antiAliasing3dFor2d);
+  changed |= sync(device, D::AntiAliasLevel, m_antiAliasing2dLevel, true);
+  changed |= sync(device, D::AntiAliasLevelExt, m_antiAliasing2dLevelExt, true);
+  // Turning FXAA on needs no invalidation; turning it off does.
+  if (sync(device, D::FXAAEnable, m_antiAliasing, true) && !m_antiAliasing)
+    changed = true;
+  changed |= sync(device, D::FXAAQuality, m_antiAliasingQuality, true);
+  changed |= sync(device, D::ShadowsRenderMode, uint32_t(m_shadowParameters), true);
+  changed |= sync(device, D::VsmShadowsAmount, m_shadowVsm, true);
+  changed |= sync(device, D::ShadowMapSoftnessOverride, uint32_t(m_shadowSoftnessOverride), true);
+  changed |= sync(device, D::ShadowMapSizeOverride, uint32_t(m_shadowMapSizeOverride), true);
+  changed |= sync(device, D::SSAOEnable, m_ssaoEnable, true);
+  changed |= sync(device, D::SSAODynamicRadius, m_ssaoDynRadius, true);
+  changed |= sync(device, D::SSAOLoops, m_ssaoLoops, true);
+  // Without the dynamic radius the view sets the radius itself from the view's extents.
+  if (m_ssaoDynRadius)
+    changed |= sync(device, D::SSAORadius, m_ssaoRadius, true);
+  changed |= sync(device, D::SSAOPower, m_ssaoPower, true);
+  changed |= sync(device, D::SSAOBlurRadius, m_ssaoBlurRadius, true);
+  return changed;
 }

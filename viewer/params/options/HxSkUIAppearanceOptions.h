@@ -1,7 +1,11 @@
 #pragma once
 
+#include "lumiste/HxSkSmartPtr.h"
+
 #include <QString>
 #include <cstdint>
+
+class HxSkGsDevice;
 
 class HxSkUIAppearanceOptions
 {
@@ -15,6 +19,9 @@ public:
   bool operator==(const HxSkUIAppearanceOptions& other) const { return !(*this != other); }
 
   QString transparencyModeToString() const;
+
+  // Transfers the set to a device; answers whether a rendering option changed.
+  bool setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const;
 
   // Packed colours: red in bits 0-7, green 8-15, blue 16-23, alpha (where used) 24-31.
   uint32_t m_bgColor = 0xFFFFFF;

@@ -1,6 +1,7 @@
 #include "params/options/HxSkUIGeneralOptions.h"
 
 #include "app/ViewerSettings.h"
+#include "params/options/DeviceOptionSync.h"
 
 namespace {
 
@@ -112,4 +113,16 @@ bool HxSkUIGeneralOptions::operator!=(const HxSkUIGeneralOptions& o) const
   return packFlags() != o.packFlags() || packDeviceFlags() != o.packDeviceFlags() ||
          !(m_zoomStep == o.m_zoomStep) || m_selectability != o.m_selectability ||
          m_device != o.m_device || m_propertiesType != o.m_propertiesType;
+}
+
+void HxSkUIGeneralOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const
+{
+  using DeviceOptionSync::sync;
+  sync(device, HxSkGsDevice::DoubleBufferEnabled, m_doubleBufferEnabled);
+  sync(device, HxSkGsDevice::EnableSoftwareHLR, m_enableSoftwareHLR);
+  sync(device, HxSkGsDevice::UseVisualStyles, m_useVisualStyles);
+  sync(device, HxSkGsDevice::UseOverlayBuffers, m_useOverlayBuffers);
+  sync(device, HxSkGsDevice::UseSceneGraph, m_useSceneGraph);
+  const uint32_t caches = (m_blocksCacheInSceneGraph ? 1u : 0u) | (m_ttfCacheInSceneGraph ? 2u : 0u);
+  sync(device, HxSkGsDevice::SceneGraphCachesMode, caches);
 }

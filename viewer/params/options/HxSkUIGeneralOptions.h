@@ -1,6 +1,10 @@
 #pragma once
 
+#include "lumiste/HxSkSmartPtr.h"
+
 #include <QString>
+
+class HxSkGsDevice;
 
 class HxSkUIGeneralOptions
 {
@@ -17,6 +21,9 @@ public:
 
   bool operator!=(const HxSkUIGeneralOptions& other) const;
   bool operator==(const HxSkUIGeneralOptions& other) const { return !(*this != other); }
+
+  // Pushes the five device flags and the scene-graph cache mode.
+  void setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const;
 
   unsigned packFlags() const;
   void unpackFlags(unsigned word);

@@ -1,6 +1,7 @@
 #include "params/options/HxSkUIPerformanceOptions.h"
 
 #include "app/ViewerSettings.h"
+#include "params/options/DeviceOptionSync.h"
 
 namespace {
 
@@ -62,4 +63,20 @@ void HxSkUIPerformanceOptions::loadFromRegister(const QString& suffix)
 bool HxSkUIPerformanceOptions::operator!=(const HxSkUIPerformanceOptions& o) const
 {
   return pack() != o.pack() || m_fixedFrameRateValue != o.m_fixedFrameRateValue;
+}
+
+void HxSkUIPerformanceOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const
+{
+  using DeviceOptionSync::sync;
+  sync(device, HxSkGsDevice::BlocksCache, m_blocksCache);
+  sync(device, HxSkGsDevice::EnableMultithread, m_enableMultithread);
+  sync(device, HxSkGsDevice::DiscardBackFaces, m_discardBackFaces);
+  sync(device, HxSkGsDevice::UseTTFCache, m_useTTFCache);
+  sync(device, HxSkGsDevice::MaxRegenThreads, m_maxRegenThreads);
+  sync(device, HxSkGsDevice::UseCompositeMetafiles, m_useCompositeMetafiles);
+  // Any non-zero usage counts as on: a device value of 1 or 2 stays while the field is set.
+  uint32_t usage = 0;
+  device->getOption(HxSkGsDevice::GeometryShaderUsage, usage);
+  if ((usage != 0) != m_geometryShaderUsage)
+    device->setOption(HxSkGsDevice::GeometryShaderUsage, uint32_t(m_geometryShaderUsage ? 3 : 0));
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "lumiste/HxSkSmartPtr.h"
+
 #include <QString>
 #include <cstdint>
+
+class HxSkGsDevice;
 
 class HxSkUIPerformanceOptions
 {
@@ -18,6 +22,8 @@ public:
 
   bool operator!=(const HxSkUIPerformanceOptions& other) const;
   bool operator==(const HxSkUIPerformanceOptions& other) const { return !(*this != other); }
+
+  void setToDevice(const HxSkSmartPtr<HxSkGsDevice>& device) const;
 
   bool m_blocksCache = true;
   bool m_enableMultithread = false;
