@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,7 +64,8 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   connectWorker();
   connect(this, &HfnViewerMainWindow::createDialogSg, this, &HfnViewerMainWindow::createDialogSl,
           Qt::QueuedConnection);
-  resize(1280, 800);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(screen->availableGeometry());
 }
 
 HfnViewerMainWindow::~HfnViewerMainWindow()
@@ -426,11 +428,15 @@ void HfnViewerMainWindow::setGeneral()
 
 void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
 {
-  // The running load is cancelled and the worker finishes before the window goes.
+  // The running load is cancelled and the worker finishes before the window goes. A
+  // result it posted before the cancel must not open a tab afterwards, so the task
+  // (and the database it may hold) goes now.
   if (m_loadTask)
     m_worker->cancel();
   m_pendingFiles.clear();
   m_worker->wait();
+  if (m_loadTask)
+    finishLoadTask();
   event->accept();
 }
 

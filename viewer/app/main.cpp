@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/ApplicationStartup.h"
+
+int main(int argc, char** argv)
+{
+  return ApplicationStartup::run(argc, argv);
+}

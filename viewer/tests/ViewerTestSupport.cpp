@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 
+#include "app/ViewerResources.h"
 #include "app/ViewerSettings.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ QApplication& application()
   static char name[] = "viewer_tests";
   static char* argv[] = {name, nullptr};
   static QApplication app(argc, argv);
+  initViewerResources();
   return app;
 }
 
