@@ -2,6 +2,7 @@
 
 #include "params/options/ColorButtonStyle.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
@@ -78,6 +79,13 @@ void HxSkUIGridParamsPage::createControls()
   m_radial = new QRadioButton(tr("Radial"), this);
   m_lines = new QRadioButton(tr("Lines"), this);
   m_crosses = new QRadioButton(tr("Crosses"), this);
+  // Siblings until the layouts move them: groups keep the type and style choices apart.
+  auto* types = new QButtonGroup(this);
+  types->addButton(m_quadratic);
+  types->addButton(m_radial);
+  auto* styles = new QButtonGroup(this);
+  styles->addButton(m_lines);
+  styles->addButton(m_crosses);
   m_crossSize = new QSpinBox(this);
   m_sizeLabel = new QLabel(tr("Size"), this);
   m_firstCount = new QSpinBox(this);
@@ -129,8 +137,6 @@ void HxSkUIGridParamsPage::buildLayout()
   crossRow->addWidget(m_crossSize);
   crossRow->addWidget(m_sizeLabel);
   styleLayout->addLayout(crossRow);
-  // The layouts move the radio buttons into their group boxes, which keeps the type
-  // and style choices apart.
   auto* typeStyle = new QHBoxLayout;
   typeStyle->addWidget(type);
   typeStyle->addWidget(style);
