@@ -437,6 +437,8 @@ void HxSkUIImportParameters::initializeDeviationControls()
   row->addLayout(radios);
   row->addSpacing(15);
   row->addLayout(sizes);
+  // Placed by the dialogs that show it (their advanced dialogs).
+  m_deviationGroup->hide();
 }
 
 HxSkDCRect HxSkUIImportParameters::readDeviationParams(const QString& key, DcRect applicationRect,
@@ -465,6 +467,52 @@ void HxSkUIImportParameters::deviationType()
   for (QWidget* w : {static_cast<QWidget*>(m_widthLabel), static_cast<QWidget*>(m_heightLabel),
                      static_cast<QWidget*>(m_widthEdit), static_cast<QWidget*>(m_heightEdit)})
     w->setEnabled(custom);
+}
+
+// ----- advanced dialog -----
+
+void HxSkUIImportParameters::runAdvancedDialog(QCheckBox* objectNaming, QCheckBox* indexedToRgb,
+                                               bool withSelectability)
+{
+  QDialog dialog(this);
+  dialog.setWindowTitle(tr("Advanced parameters"));
+  dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  auto* column = new QVBoxLayout(&dialog);
+  column->setSpacing(12);
+  auto* row = new QHBoxLayout;
+  if (objectNaming)
+    row->addWidget(objectNaming);
+  row->addStretch();
+  const bool selectability = withSelectability && m_selectabilityLabel && m_selectability;
+  if (selectability) {
+    m_selectabilityLabel->show();
+    m_selectability->show();
+    row->addWidget(m_selectabilityLabel);
+    row->addWidget(m_selectability);
+  }
+  column->addLayout(row);
+  if (indexedToRgb)
+    column->addWidget(indexedToRgb);
+  if (m_deviationGroup)
+    column->addWidget(m_deviationGroup);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  column->addWidget(buttons);
+  for (QWidget* w : {static_cast<QWidget*>(objectNaming), static_cast<QWidget*>(indexedToRgb),
+                     static_cast<QWidget*>(m_deviationGroup)})
+    if (w)
+      w->show();
+  dialog.exec();
+  // The controls keep their states for this dialog's Ok: give them back before the
+  // advanced dialog and its layout go.
+  QList<QWidget*> moved{objectNaming, indexedToRgb, m_deviationGroup};
+  if (selectability)
+    moved << m_selectabilityLabel << m_selectability;
+  for (QWidget* w : moved)
+    if (w) {
+      w->setParent(this);
+      w->hide();
+    }
 }
 
 // ----- reset, warnings and frame switches -----

@@ -2,6 +2,10 @@
 
 #include "ge/HxGeMatrix3d.h"
 #include "params/import/DcRect.h"
+#include "params/import/ImportParamsAccess.h"
+#include "params/import/ImportSettings.h"
+
+#include <QLineEdit>
 
 #include <QDialog>
 #include <cstdint>
@@ -78,6 +82,24 @@ public slots:
   void deviationType();
 
 protected:
+  // The "Advanced parameters" dialog: object naming and selectability, indexed colours
+  // and the "Deviation" group (each where present). The controls keep their states for
+  // this dialog's Ok.
+  void runAdvancedDialog(QCheckBox* objectNaming, QCheckBox* indexedToRgb, bool withSelectability);
+
+  // Ok of the "Deviation" group: the shown size as (0, width, height, 0) goes into the
+  // object and under the format's "dcrect" key when it differs from the object's.
+  template <class Params>
+  void applyDeviation(Params& params, const ImportSettings& settings) const
+  {
+    if (!m_widthEdit || !m_heightEdit)
+      return;
+    const DcRect rect(0, m_widthEdit->text().toInt(), m_heightEdit->text().toInt(), 0);
+    if (ImportParamsAccess::fromSkRect(params.getDCRect()) == rect)
+      return;
+    params.setDCRect(ImportParamsAccess::toSkRect(rect));
+    settings.setRect("dcrect", rect);
+  }
   // Applies an accepted transform table; rows 0 to 2 from the texts, row 3 fixed.
   void applyTransformTexts(const QStringList& cells);
   void placeVectorizationControls(QHBoxLayout* row, FileType type);

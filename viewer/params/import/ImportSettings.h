@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewerSettings.h"
+#include "params/import/DcRect.h"
 
 #include <QVariant>
 #include <cstdint>
@@ -33,6 +34,19 @@ public:
     return uint32_t(value(name, qulonglong(fallback)).toULongLong());
   }
   void setColor(const char* name, uint32_t color) const { setValue(name, qulonglong(color)); }
+
+  // A stored device rectangle; fallback when none (or one of another type) is stored.
+  DcRect rect(const char* name, const DcRect& fallback) const
+  {
+    DcRect::registerType();
+    const QVariant v = value(name, QVariant::fromValue(fallback));
+    return v.canConvert<DcRect>() ? v.value<DcRect>() : DcRect();
+  }
+  void setRect(const char* name, const DcRect& rect) const
+  {
+    DcRect::registerType();
+    setValue(name, QVariant::fromValue(rect));
+  }
 
 private:
   QString m_prefix;
