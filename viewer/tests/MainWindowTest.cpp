@@ -30,6 +30,7 @@ protected:
     // The tests open files without the import dialogs in the way.
     ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 3);
     ViewerSettings().setValue("settings/import_params/upc/flag", 1);
+    ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
     window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
   }
 
