@@ -49,7 +49,7 @@ std::int64_t msSince(std::chrono::steady_clock::time_point start)
 template <class Load>
 HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkResult* pResult, Load&& run)
 {
-  Factory* factory = Factory::instance();
+  const std::shared_ptr<Factory> factory = Factory::instance();
   if (!factory)
   {
     report(HxSkError(eHxSkNotInitialized), pResult);
@@ -80,7 +80,12 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   }
   catch (const std::bad_alloc&)
   {
-    report(HxSkError(eHxSkInvalidInput, L"Not enough memory to load the file"), pResult);
+    report(HxSkError(eHxSkOutOfMemory), pResult);
+  }
+  catch (const std::exception& e)
+  {
+    // Anything else an import module lets out.
+    report(HxSkError(eHxSkImportFailed, HxString(e.what())), pResult);
   }
   return HxSkDatabaseId();
 }
@@ -127,7 +132,7 @@ HxSkDatabaseId HxSkFactoryId::createDatabase(HxSkResult* pResult) const
 
 void HxSkFactoryId::removeDatabase(HxSkDatabaseId& database) const
 {
-  if (Factory* factory = Factory::instance())
+  if (const std::shared_ptr<Factory> factory = Factory::instance())
     factory->remove(database.database());
   database = HxSkDatabaseId();
 }
@@ -135,7 +140,7 @@ void HxSkFactoryId::removeDatabase(HxSkDatabaseId& database) const
 std::vector<HxSkDatabaseId> HxSkFactoryId::getDatabases() const
 {
   std::vector<HxSkDatabaseId> ids;
-  if (Factory* factory = Factory::instance())
+  if (const std::shared_ptr<Factory> factory = Factory::instance())
     for (const auto& db : factory->databases())
       ids.push_back(idOf(db));
   return ids;

@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/store/ColorIndexPalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,22 @@ void HxSkGsDevice::setName(const HxString& name)
 {
   assertWriteEnabled();
   record().name = toWide(name);
+}
+
+HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
+{
+  return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
+}
+
+bool HxSkGsDevice::getLineSmoothing() const
+{
+  return record().lineSmoothing;
+}
+
+void HxSkGsDevice::setLineSmoothing(bool enabled)
+{
+  assertWriteEnabled();
+  record().lineSmoothing = enabled;
 }
 
 void HxSkGsDevice::setBackgroundColor(std::uint32_t color)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include <vector>
@@ -73,6 +74,14 @@ public:
   HxSkResult setOption(int code, std::int32_t value);
   HxSkResult setOption(int code, std::uint32_t value);
   HxSkResult setOption(int code, double value);
+
+  // The colour that a colour index (HxSkColorDef::kIndexed) shows on this device. Index 7
+  // follows the background: white on a dark one, black on a light one.
+  HxSkRGBColor getPaletteColor(std::uint8_t index) const;
+
+  // Smoothing of lines (2D anti-aliasing); not a numbered option.
+  bool getLineSmoothing() const;
+  void setLineSmoothing(bool enabled);
 
   // Background colour word (red | green << 8 | blue << 16).
   std::uint32_t getBackgroundColor() const;

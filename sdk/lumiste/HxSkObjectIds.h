@@ -27,7 +27,8 @@ class HxSkGsView;
 
 // Handle of an object in a Lumiste database. An id stays valid as a value after its object
 // or database is gone: opening it then gives an empty pointer and eHxSkInvalidObjectId.
-// Opening with a result pointer reports failures there; without one it throws HxSkError.
+// Opening never throws: it answers an empty pointer (and the reason through the optional
+// result pointer); dereferencing that pointer raises HxSkError(eHxSkNullObjectPtr).
 class HxSkObjectId
 {
 public:

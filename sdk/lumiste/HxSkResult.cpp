@@ -22,6 +22,7 @@ const char* hxSkResultText(int code)
     case eHxSkInvalidObjectId: return "The object id is invalid or its object was erased";
     case eHxSkEmptyImport: return "The file holds nothing to import";
     case eHxSkImportFailed: return "The importer failed";
+    case eHxSkOutOfMemory: return "Not enough memory";
     case eHxSkImportModuleMissed:
       return "The import module or some of the modules which are need for the import module is missed.";
     case eHxSkImportedWithWarnings: return "Imported with warnings";

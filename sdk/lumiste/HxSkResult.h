@@ -1,7 +1,7 @@
 #pragma once
 
 // Result codes of the Lumiste scene SDK. Operations that report through an optional result
-// pointer or an HxSkError use these values; 0 and eImportedWithWarnings both mean the data is there.
+// pointer or an HxSkError use these values; 0 and eHxSkImportedWithWarnings both mean the data is there.
 enum HxSkResult
 {
   eHxSkOk = 0,
@@ -22,6 +22,7 @@ enum HxSkResult
   eHxSkInvalidObjectId = 16,
   eHxSkEmptyImport = 17,
   eHxSkImportFailed = 18,
+  eHxSkOutOfMemory = 19,
   eHxSkImportModuleMissed = 67,
   eHxSkImportedWithWarnings = 127
 };

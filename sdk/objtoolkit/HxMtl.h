@@ -1,8 +1,9 @@
 #pragma once
 
-#include "objtoolkit/HxObjKitMembers.h"
+#include "kit/HxRxClass.h"
+#include "kit/HxSmartPtr.h"
 #include "kit/HxString.h"
-#include "kit/HxRxValue.h"
+#include "objtoolkit/HxMtlValue.h"
 
 namespace ObjKit
 {
@@ -84,17 +85,16 @@ enum HxMtlOptVal
 // The options of one map statement.
 class HxMtlOptions : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtlOptions);
+  HX_DECLARE_MEMBERS(HxMtlOptions);
 
-  static HxSmartPtr<HxMtlOptions> createObject();
   // The stored value, or an empty value when the option is absent.
-  virtual HxRxValue getOption(HxMtlOptVal kind) const = 0;
+  virtual HxMtlValue getOption(HxMtlOptVal kind) const = 0;
 };
 
 // One named material of an MTL library.
 class HxMtl : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtl);
+  HX_DECLARE_MEMBERS(HxMtl);
 
   virtual HxString getName() const = 0;
   virtual HxString getPath() const = 0;

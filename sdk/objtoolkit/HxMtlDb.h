@@ -8,7 +8,7 @@ namespace ObjKit
 // A walk over the materials of a database in name order, on a copy taken at creation.
 class HxMtlIterator : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtlIterator);
+  HX_DECLARE_MEMBERS(HxMtlIterator);
 
   virtual void start() = 0;
   virtual bool done() const = 0;
@@ -21,7 +21,7 @@ class HxMtlIterator : public HxRxObject
 // Materials by name.
 class HxMtlDb : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtlDb);
+  HX_DECLARE_MEMBERS(HxMtlDb);
 
   virtual unsigned getMaterialsCount() const = 0;
   // The material of that name; a new one when there is none and create is true.

@@ -10,7 +10,7 @@ namespace ObjKit
 // Writes a material database as an MTL library.
 class HxMtlExport : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtlExport);
+  HX_DECLARE_MEMBERS(HxMtlExport);
 
   virtual void setMtlDb(HxSmartPtr<HxMtlDb> pDb) = 0;
   virtual HxSmartPtr<HxMtlDb> getMtlDb() const = 0;

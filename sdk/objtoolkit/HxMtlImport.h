@@ -10,9 +10,8 @@ namespace ObjKit
 // Reads MTL libraries into one material database.
 class HxMtlImport : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxMtlImport);
+  HX_DECLARE_MEMBERS(HxMtlImport);
 
-  static HxSmartPtr<HxMtlImport> createObject();
 
   virtual HxSmartPtr<HxMtlDb> getMtlDb() const = 0;
   virtual HxResult importFile(const HxString& path) = 0;

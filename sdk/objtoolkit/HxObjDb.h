@@ -12,9 +12,8 @@ namespace ObjKit
 // Everything one OBJ file states, held in memory.
 class HxObjDb : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjDb);
+  HX_DECLARE_MEMBERS(HxObjDb);
 
-  static HxSmartPtr<HxObjDb> createObject();
 
   // True when no group holds an entity or no vertex was read.
   virtual bool isEmpty() const = 0;

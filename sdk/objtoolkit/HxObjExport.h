@@ -9,9 +9,8 @@ namespace ObjKit
 // Writes a document as an OBJ file, with its materials as an MTL file beside it.
 class HxObjExport : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjExport);
+  HX_DECLARE_MEMBERS(HxObjExport);
 
-  static HxSmartPtr<HxObjExport> createObject();
 
   virtual void setObjDb(HxSmartPtr<HxObjDb> pDb) = 0;
   virtual HxSmartPtr<HxObjDb> getObjDb() const = 0;

@@ -11,7 +11,7 @@ namespace ObjKit
 // Walks the entities of a group; with skipFaces the faces are passed over.
 class HxObjEntityIterator : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjEntityIterator);
+  HX_DECLARE_MEMBERS(HxObjEntityIterator);
 
   virtual void start(bool skipFaces = true) = 0;
   virtual bool done() const = 0;
@@ -25,7 +25,7 @@ class HxObjEntityIterator : public HxRxObject
 // The entities of one o or g statement.
 class HxObjGroup : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjGroup);
+  HX_DECLARE_MEMBERS(HxObjGroup);
 
   virtual bool isEmpty() const = 0;
   virtual HxString getGroupName() const = 0;
@@ -40,7 +40,7 @@ class HxObjGroup : public HxRxObject
 // Walks the groups of a document, forwards or backwards.
 class HxObjGroupIterator : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjGroupIterator);
+  HX_DECLARE_MEMBERS(HxObjGroupIterator);
 
   virtual void start(bool atBeginning = true) = 0;
   virtual bool done() const = 0;

@@ -16,9 +16,8 @@ struct HxObjImportOptions
 // Reads OBJ files into one document; every import adds to it.
 class HxObjImport : public HxRxObject
 {
-  HXOBJKIT_DECLARE_MEMBERS(HxObjImport);
+  HX_DECLARE_MEMBERS(HxObjImport);
 
-  static HxSmartPtr<HxObjImport> createObject();
 
   virtual HxResult importFile(const HxString& path, HxObjImportOptions* pOptions) = 0;
   virtual HxResult importFile(const HxSmartPtr<HxStreamBuf>& stream, HxObjImportOptions* pOptions) = 0;

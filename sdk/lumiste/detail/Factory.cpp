@@ -7,21 +7,21 @@ namespace {
 
 std::mutex g_initMutex;
 int g_initCount = 0;
-std::unique_ptr<Factory> g_factory;
+std::shared_ptr<Factory> g_factory;
 
 } // namespace
 
-Factory* Factory::instance()
+std::shared_ptr<Factory> Factory::instance()
 {
   std::lock_guard<std::mutex> lock(g_initMutex);
-  return g_factory.get();
+  return g_factory;
 }
 
 void Factory::initialize()
 {
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount++ == 0)
-    g_factory = std::make_unique<Factory>();
+    g_factory = std::make_shared<Factory>();
 }
 
 void Factory::uninitialize()

@@ -13,7 +13,9 @@ namespace lumiste {
 class Factory
 {
 public:
-  static Factory* instance();
+  // The factory while the SDK is initialised; callers hold it for the length of a call, so
+  // an uninitialise on another thread never pulls it from under them.
+  static std::shared_ptr<Factory> instance();
   static void initialize();
   static void uninitialize();
 

@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/params/HxSkObjImportParams.h"
+#include "lumiste/store/FileBytes.h"
 #include "lumiste/store/GeometryCheck.h"
 
 #include "objtoolkit/HxObjKitModule.h"
@@ -29,7 +30,8 @@ std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, st
     return fallback;
   double rgb[3] = {0, 0, 0}, factor = 1.0;
   HxString file;
-  materials[0]->getDiffuseReflectivity(rgb[0], rgb[1], rgb[2], file, factor);
+  if (materials[0]->getDiffuseReflectivity(rgb[0], rgb[1], rgb[2], file, factor) != ObjKit::kFormRgb)
+    return fallback;
   std::uint32_t packed = 0;
   for (int k = 0; k < 3; ++k)
   {
@@ -39,8 +41,10 @@ std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, st
   return packed;
 }
 
+// The faces of a group as a shell. Faces of one or two vertices (points and lines written
+// as faces) bound no area: they are left out and counted.
 GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<HxGeVector3d>& normals,
-                          const HxArray<unsigned>& faces)
+                          const HxArray<unsigned>& faces, std::size_t& dropped)
 {
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
@@ -49,21 +53,37 @@ GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<Hx
   if (normals.size() == vertices.size())
     for (const HxGeVector3d& n : normals)
       shell.normals.push_back(Vec3{n.x, n.y, n.z});
-  for (unsigned v : faces)
+  for (std::size_t i = 0; i < faces.size();)
   {
-    if (v > 0x7FFFFFFFu)
-      throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
-    shell.faces.push_back(static_cast<std::int32_t>(v));
+    const std::size_t n = faces[i];
+    if (n > faces.size() - i - 1)
+      throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
+    if (n < 3)
+      ++dropped;
+    else
+      for (std::size_t k = 0; k <= n; ++k)
+      {
+        if (faces[i + k] > 0x7FFFFFFFu)
+          throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
+        shell.faces.push_back(static_cast<std::int32_t>(faces[i + k]));
+      }
+    i += n + 1;
   }
   if (!isGeometryConsistent(shell))
     throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
   return shell;
 }
 
-std::size_t addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
+struct GroupCounts
+{
+  std::size_t shells = 0;
+  std::size_t droppedFaces = 0;
+};
+
+GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
 {
   const Handle model = db.store.addModel(L"Model");
-  std::size_t added = 0;
+  GroupCounts counts;
   ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
   for (groups->start(); !groups->done(); groups->step())
   {
@@ -79,12 +99,15 @@ std::size_t addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
     if (group->getGroupShell(vertices, texCoords, normals, faces, materials) != kOk || faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
+    GeometryRecord shell = groupShell(vertices, normals, faces, counts.droppedFaces);
+    if (shell.faces.empty())
+      continue;
     const Handle entity = db.store.addEntity(model, toWide(group->getGroupName()));
     db.store.entities.find(entity)->color = ColorValue{1, groupColor(materials, params.getDefaultColor())};
-    db.store.addGeometry(entity, groupShell(vertices, normals, faces));
-    ++added;
+    db.store.addGeometry(entity, std::move(shell));
+    ++counts.shells;
   }
-  return added;
+  return counts;
 }
 
 } // namespace
@@ -100,9 +123,10 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   ObjKit::HxObjImportOptions options;
   checkToolkit(importer->importFile(toHx(path), &options), path);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
-  if (objDb.isNull() || objDb->isEmpty() || addGroups(db, *objDb, obj ? *obj : defaults) == 0)
+  const GroupCounts counts = objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
+  if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
-  return eHxSkOk;
+  return counts.droppedFaces ? eHxSkImportedWithWarnings : eHxSkOk;
 }
 
 } // namespace lumiste

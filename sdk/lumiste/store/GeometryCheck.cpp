@@ -37,6 +37,14 @@ bool perPointArray(std::size_t size, std::size_t points)
   return size == 0 || size == points;
 }
 
+bool packedColors(const std::vector<std::uint32_t>& colors)
+{
+  for (std::uint32_t c : colors)
+    if (c > 0xFFFFFF)
+      return false;
+  return true;
+}
+
 } // namespace
 
 bool isGeometryConsistent(const GeometryRecord& g)
@@ -54,7 +62,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
     case GeometryType::Polyline:
       return g.faces.empty() && g.normals.empty() && g.colors.empty();
     case GeometryType::PointCloud:
-      return g.faces.empty() && perPointArray(g.colors.size(), g.points.size())
+      return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors)
              && perPointArray(g.normals.size(), g.points.size());
     default:
       return false;

@@ -9,8 +9,9 @@
 //   size      u64      payload length in bytes
 //   payload            sections: u32 tag, u32 length, then that many bytes
 //   check     u32      CRC-32 of the payload
-// All numbers are little-endian. A reader rejects a newer version, skips sections with
-// unknown tags, and checks every count against the bytes that remain.
+// All numbers are little-endian. Version 1 holds every section of LsfSection once, in the
+// order listed; a reader rejects a newer version, any other section layout, and every count
+// that the bytes remaining cannot hold.
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};

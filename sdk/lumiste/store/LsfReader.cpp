@@ -39,6 +39,11 @@ void readHead(ByteReader& r, SceneStore& store)
   a.list(store.registeredApps, 4, [&a](std::wstring& s) { a.value(s); });
 }
 
+// Every version-1 stream holds each section once, in this order; anything else is damage.
+constexpr std::uint32_t kSectionOrder[] = {kLsfHead,      kLsfLayers,   kLsfMaterials, kLsfLinetypes,
+                                           kLsfTextStyles, kLsfModels,  kLsfBlocks,    kLsfEntities,
+                                           kLsfGeometries, kLsfDevices, kLsfViews};
+
 void readSection(std::uint32_t tag, ByteReader& r, SceneStore& store)
 {
   switch (tag)
@@ -54,7 +59,7 @@ void readSection(std::uint32_t tag, ByteReader& r, SceneStore& store)
     case kLsfGeometries: readTable(r, store.geometries); break;
     case kLsfDevices: readTable(r, store.devices); break;
     case kLsfViews: readTable(r, store.views); break;
-    default: break; // a section of a later minor addition: skipped
+    default: throw Failure(eHxSkDamagedFile, "unknown section");
   }
 }
 
@@ -84,19 +89,19 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size)
 {
   ByteReader payload = checkedPayload(data, size);
   SceneStore store;
-  bool sawHead = false;
-  while (!payload.atEnd())
+  for (std::uint32_t expected : kSectionOrder)
   {
     const std::uint32_t tag = payload.u32();
     const std::uint32_t length = payload.u32();
+    if (tag != expected)
+      throw Failure(eHxSkDamagedFile, "section missing or out of order");
     if (length > payload.remaining())
       throw Failure(eHxSkDamagedFile, "section overruns the stream");
     ByteReader section = payload.sub(length);
-    sawHead = sawHead || tag == kLsfHead;
     readSection(tag, section, store);
   }
-  if (!sawHead)
-    throw Failure(eHxSkDamagedFile, "scene stream without header section");
+  if (!payload.atEnd())
+    throw Failure(eHxSkDamagedFile, "bytes after the last section");
   store.validate();
   return store;
 }

@@ -128,6 +128,7 @@ void io(A& a, DeviceRecord& r)
   ioValues(a, r.views);
   a.value(r.activeView);
   a.value(r.backgroundColor);
+  a.value(r.lineSmoothing);
   std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
   a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
     a.value(o.first);
@@ -137,7 +138,11 @@ void io(A& a, DeviceRecord& r)
   {
     r.options.clear();
     for (const auto& [code, value] : options)
+    {
+      if (code < 0 || code > 0x7FFF || r.options.count(static_cast<std::int16_t>(code)))
+        throw Failure(eHxSkDamagedFile, "bad device option code");
       r.options[static_cast<std::int16_t>(code)] = value;
+    }
   }
 }
 

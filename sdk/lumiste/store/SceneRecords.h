@@ -127,6 +127,7 @@ struct DeviceRecord
   std::vector<Handle> views;
   Handle activeView = kNullHandle;
   std::uint32_t backgroundColor = 0x00FFFFFF;
+  bool lineSmoothing = false;
   std::map<std::int16_t, OptionValue> options;
 };
 

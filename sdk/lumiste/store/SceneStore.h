@@ -62,6 +62,11 @@ public:
 
 private:
   Handle newHandle() { return m_nextHandle++; }
+  void validateHandles() const;
+  void validateEntities() const;
+  void validateGeometries() const;
+  void validateDevices() const;
+  void validateViews() const;
   ContainerRecord* findContainer(Handle h);
 
   Handle m_nextHandle = 1;

@@ -157,6 +157,33 @@ TEST_F(Objects, DeviceOptionsKeepTheirTypes)
   EXPECT_EQ(device->getOption(-1, untouched), eHxSkUnknownOption);
   EXPECT_EQ(untouched, 7);
   EXPECT_EQ(device->setOption(HxSkGsDevice::SSAORadius, true), eHxSkWrongOptionType);
+
+  EXPECT_FALSE(device->getLineSmoothing());
+  device->setLineSmoothing(true);
+  EXPECT_TRUE(device->getLineSmoothing());
+}
+
+TEST_F(Objects, DevicePaletteOfColorIndexes)
+{
+  const auto device = newDatabase().openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite);
+  struct Case
+  {
+    int index;
+    HxSkRGBColor rgb;
+  };
+  // Named colours, hue and shade steps, greys.
+  const Case cases[] = {
+    {1, {255, 0, 0}},     {5, {0, 0, 255}},     {9, {192, 192, 192}},  {10, {255, 0, 0}},
+    {11, {255, 127, 127}}, {13, {165, 82, 82}}, {19, {38, 19, 19}},    {20, {255, 63, 0}},
+    {21, {255, 159, 127}}, {30, {255, 127, 0}}, {130, {0, 255, 255}},  {170, {0, 0, 255}},
+    {250, {51, 51, 51}},   {255, {255, 255, 255}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(device->getPaletteColor(std::uint8_t(c.index)), c.rgb) << c.index;
+  device->setBackgroundColor(0x00FFFFFF);
+  EXPECT_EQ(device->getPaletteColor(7), (HxSkRGBColor{0, 0, 0}));
+  device->setBackgroundColor(0x00202020);
+  EXPECT_EQ(device->getPaletteColor(7), (HxSkRGBColor{255, 255, 255}));
 }
 
 TEST_F(Objects, DevicesAndViews)

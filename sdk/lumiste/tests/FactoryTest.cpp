@@ -1,7 +1,9 @@
 #include "SdkSession.h"
 #include "TestFiles.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -120,7 +122,9 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
       const std::string text = ascii(e.description());
       EXPECT_EQ(text.rfind(hxSkResultText(c.result), 0), 0u) << text;
       if (c.result == eHxSkImportModuleMissed)
+      {
         EXPECT_EQ(text, missingModule);
+      }
     }
   }
   EXPECT_TRUE(hxSkGetFactory().getDatabases().empty()); // failed loads leave nothing behind
@@ -128,8 +132,7 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
 
 TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
 {
-  const auto dir = std::filesystem::temp_directory_path() / "lumiste_factory_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = freshTempDir("lumiste_factory_test");
   const std::string path = (dir / "scene.lsf").string();
 
   const HxSkDatabaseId imported = hxSkGetFactory().importFile(hx(fixture("scan.pts")));
@@ -184,6 +187,27 @@ TEST_F(Factory, RemovedDatabaseLeavesStaleIds)
   EXPECT_TRUE(model.openObject(HxSk::kForRead, &result).isNull());
   EXPECT_EQ(result, eHxSkInvalidObjectId);
   EXPECT_TRUE(copy.openObject().isNull());
+}
+
+TEST_F(Factory, LoadsOnSeveralThreadsAtOnce)
+{
+  // Files load on a worker while the main thread works with other databases.
+  std::atomic<int> good{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (int i = 0; i < 10; ++i)
+      {
+        HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture(i % 2 ? "square_binary.stl" : "scan.pts")));
+        if (db.openObject()->getStatistic().getCount(HxSkDatabaseStatistic::kEntities) == 1)
+          ++good;
+        hxSkGetFactory().removeDatabase(db);
+      }
+    });
+  for (std::thread& w : workers)
+    w.join();
+  EXPECT_EQ(good, 40);
+  EXPECT_TRUE(hxSkGetFactory().getDatabases().empty());
 }
 
 TEST(FactoryLifetime, NotInitialisedAndNested)

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "lumiste/store/Crc32.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/LsfFormat.h"
@@ -43,6 +44,7 @@ SceneStore sampleStore()
 
   const Handle device = s.addDevice(L"Device");
   s.devices.find(device)->options[22].real = 2.5;
+  s.devices.find(device)->lineSmoothing = true;
   const Handle view = s.addView(device, L"Top");
   s.views.find(view)->models.push_back(model);
   s.views.find(view)->renderMode = 4;
@@ -83,8 +85,7 @@ TEST(LsfStream, RoundTripKeepsEverything)
 
 TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
 {
-  const auto dir = std::filesystem::temp_directory_path() / "lumiste_lsf_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = freshTempDir("lumiste_lsf_test");
   const std::wstring path = (dir / "scene.lsf").wstring();
   LsfWriter::writeFile(sampleStore(), path);
   EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 2u);
@@ -146,9 +147,10 @@ TEST(LsfStream, DamagedStreamsAreErrors)
 
 TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
 {
-  // Resealed flips reach the record parsing: each must end in a Failure or in a store
-  // that passes validation, never in a crash or a dangling link.
+  // Resealed flips reach the record parsing: each must end in a Failure or in a store that
+  // states exactly what the file says (saved again, it gives the same bytes).
   const std::vector<std::uint8_t> good = LsfWriter::toBytes(sampleStore());
+  std::size_t rejected = 0;
   for (std::size_t at = kLsfHeaderSize; at + 4 < good.size(); ++at)
   {
     std::vector<std::uint8_t> bytes = good;
@@ -156,12 +158,15 @@ TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
     bytes = resealed(bytes);
     try
     {
-      LsfReader::fromBytes(bytes.data(), bytes.size()).validate();
+      const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+      EXPECT_EQ(LsfWriter::toBytes(store), bytes) << "flip at " << at;
     }
     catch (const Failure&)
     {
+      ++rejected;
     }
   }
+  EXPECT_GT(rejected, 0u);
   for (std::size_t size = 0; size < good.size(); size += 7)
     EXPECT_THROW(LsfReader::fromBytes(good.data(), size), Failure) << "size " << size;
 }

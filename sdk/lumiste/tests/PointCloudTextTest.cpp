@@ -77,6 +77,15 @@ TEST(PtsReader, BlocksWithAndWithoutColour)
   EXPECT_TRUE((r.cloud.points[4] == Vec3{6, 6, 6}));
 }
 
+TEST(PtsReader, GarbageIsSkippedOrEmpty)
+{
+  const std::string garbage("\x7f""ELF\x02\x01\x01\0\0\0", 10);
+  EXPECT_THROW(readPts(textBytes(garbage)), Failure);
+  const PointCloudText r = readPts(textBytes("1 2 nan\n1 2 3\n4 5 inf 9 9 9\n"));
+  EXPECT_EQ(r.cloud.points.size(), 1u);
+  EXPECT_EQ(r.skippedLines, 2u);
+}
+
 TEST(PtsReader, ShortBlockIsAWarningNotAnError)
 {
   const PointCloudText r = readPts(fixtureBytes("short.pts"));

@@ -1,0 +1,43 @@
+#include "export/StubObjDeviceModule.h"
+#include "export/HxObjDbFiller.h"
+#include "export/HxObjFileExporter.h"
+
+#include "dbroot/HxDbBaseDatabasePE.h"
+#include "kit/HxRxObjectImpl.h"
+
+namespace ObjKit
+{
+
+HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(const HxString& name)
+{
+  return HxRxPseudoStaticModule<StubObjDeviceModule, StubObjDeviceModule>::createModule(name);
+}
+
+HxGsBaseVectorizeDevicePtr StubObjDeviceModule::createDeviceObject()
+{
+  return HxRxObjectImpl<StubVectorizeDevice, HxGsBaseVectorizeDevice>::createObject();
+}
+
+HxGsViewImplPtr StubObjDeviceModule::createViewObject()
+{
+  HxSmartPtr<HxGsViewImpl> pView;
+  StubVectorizeView* pStubView = nullptr;
+  if (m_pOptions && m_pOptions->m_useObjDb)
+  {
+    pView = HxRxObjectImpl<HxObjDbFiller, HxGsViewImpl>::createObject();
+    pStubView = static_cast<HxObjDbFiller*>(pView.get());
+  }
+  else
+  {
+    pView = HxRxObjectImpl<HxObjFileExporter, HxGsViewImpl>::createObject();
+    pStubView = static_cast<HxObjFileExporter*>(pView.get());
+    pStubView->m_pObjStream = m_pObjStream;
+  }
+  pStubView->m_fileName = m_fileName;
+  pStubView->m_pDatabase = m_pDatabase;
+  pStubView->m_pHostApp = HxDbBaseDatabasePEPtr(m_pDatabase)->appServices(m_pDatabase);
+  pStubView->m_pOptions = m_pOptions;
+  return pView;
+}
+
+} // namespace ObjKit
