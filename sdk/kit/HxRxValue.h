@@ -27,8 +27,10 @@ public:
   // 8-bit text is held as the pointer itself (type Desc<const char*>): the caller's
   // characters must outlive the value. It converts to the string types by copying.
   HxRxValue(const char* text) : HxRxValue(static_cast<const void*>(nullptr), text) {}
+  HxRxValue(char* text) : HxRxValue(static_cast<const char*>(text)) {}
   // Wide text is held as an HxString copy.
   HxRxValue(const wchar_t* text);
+  HxRxValue(wchar_t* text) : HxRxValue(static_cast<const wchar_t*>(text)) {}
   ~HxRxValue();
 
   HxRxValue& operator=(const HxRxValue& source);

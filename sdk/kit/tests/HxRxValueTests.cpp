@@ -221,6 +221,9 @@ TEST(HxRxValueTest, EightBitTextIsHeldAsThePointerAndConvertsByCopying)
   HxString wide;
   EXPECT_TRUE(v >> wide);
   EXPECT_EQ(wide, HxString(L"Wall \u00E9"));
+  char buffer[] = "mutable";
+  HxRxValue fromBuffer(buffer);
+  EXPECT_EQ(*rxvalue_cast<const char*>(&fromBuffer), buffer);
   double d = 1;
   EXPECT_TRUE(HxRxValue("0.5") >> d);
   EXPECT_EQ(d, 0.5);
