@@ -21,8 +21,18 @@ public:
   HxRxValue(const T& value) : m_type(&HxRxValueType::Desc<T>::value())
   {
     std::memset(m_storage, 0, kInlineSize);
-    void* p = sizeof(T) > kInlineSize ? (blockAddress() = allocate(sizeof(T))) : static_cast<void*>(m_storage);
-    ::new (p) T(value);
+    if constexpr (sizeof(T) > kInlineSize) {
+      void* block = allocate(sizeof(T));
+      try {
+        ::new (block) T(value);
+      } catch (...) {
+        deallocate(block);
+        throw;
+      }
+      blockAddress() = block;
+    } else {
+      ::new (static_cast<void*>(m_storage)) T(value);
+    }
   }
   // 8-bit text is held as the pointer itself (type Desc<const char*>): the caller's
   // characters must outlive the value. It converts to the string types by copying.
