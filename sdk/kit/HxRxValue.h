@@ -100,6 +100,7 @@ private:
   void*& blockAddress() { return *reinterpret_cast<void**>(m_storage); }
   void* blockAddress() const { return *reinterpret_cast<void* const*>(m_storage); }
   void destroyValue();
+  void becomeEmpty();
 
   const HxRxValueType* m_type;
   alignas(8) unsigned char m_storage[kInlineSize];
