@@ -1,5 +1,6 @@
 #include "sdai/HxSpfFilerBase.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,18 @@ const char* describe(const HxSpfToken& token) {
     case Kind::kReference: return "an instance name";
     case Kind::kKeyword: return "a typed value";
     default: return "a malformed value";
+  }
+}
+
+// A token as a message shows it.
+std::string shown(const HxSpfToken& token) {
+  switch (token.kind) {
+    case Kind::kInteger: return std::to_string(token.integer);
+    case Kind::kReal: return HxSpfFilerBase::formatReal(token.real);
+    case Kind::kReference: return "#" + std::to_string(token.label);
+    case Kind::kEnumeration: return "." + token.text + ".";
+    case Kind::kString: return "'" + token.text + "'";
+    default: return token.text;
   }
 }
 
@@ -141,8 +154,6 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma) {
     value = HxAnsiString(binaryText(token.text));
   else
     fail(std::string("a string expected, found ") + describe(token));
-  if (!token.warning.empty())
-    warn(token.warning);
   return kOk;
 }
 
@@ -164,7 +175,7 @@ HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
   if (isUnsetValue(token))
     value = Consts::HxIntUnset;
   else if (!toInt(token, value))
-    fail(std::string("an integer expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("an integer expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -177,7 +188,7 @@ HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
   else if (token.kind == Kind::kEnumeration && (token.text == "F" || token.text == "FALSE"))
     value = kBooleanFalse;
   else
-    fail(std::string("a boolean expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("a boolean expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -192,7 +203,7 @@ HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma) {
   else if (token.kind == Kind::kEnumeration && (token.text == "U" || token.text == "UNKNOWN"))
     value = kLogicalUnknown;
   else
-    fail(std::string("a logical expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("a logical expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -220,7 +231,7 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
     default: fail(std::string("a select value expected, found ") + describe(token));
   }
   if (!stored) {
-    warn(std::string("the select does not take ") + describe(token) + " " + token.text + "; left unset");
+    warn(std::string("the select does not take ") + describe(token) + " " + shown(token) + "; left unset");
     value.nullify();
   }
 }
@@ -392,8 +403,6 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma) {
     item = Consts::HxStringUnset;
   else
     return rewind.fail();
-  if (!token.warning.empty())
-    warn(token.warning);
   return kOk;
 }
 
@@ -489,18 +498,15 @@ bool HxSpfFilerBase::skipUntil(char c) {
 std::string HxSpfFilerBase::formatReal(double value) {
   if (std::isinf(value))
     return value > 0 ? "1.E+999" : "-1.E+999";
+  // The shortest text that reads back to the same double.
   char text[40];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*G", precision, value);
-    if (std::strtod(text, nullptr) == value)
-      break;
-  }
-  std::string out = text;
-  const std::size_t exponent = out.find('E');
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, result.ptr);
+  const std::size_t exponent = out.find('e');
   std::string mantissa = out.substr(0, exponent);
   if (mantissa.find('.') == std::string::npos)
     mantissa += '.';
-  return exponent == std::string::npos ? mantissa : mantissa + out.substr(exponent);
+  return exponent == std::string::npos ? mantissa : mantissa + "E" + out.substr(exponent + 1);
 }
 
 void HxSpfFilerBase::write(const char* text) {

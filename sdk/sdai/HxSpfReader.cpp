@@ -113,6 +113,8 @@ void HxSpfReader::readFields() {
     if (!instance)
       continue;
     current = &m_records[i];
+    for (const std::string& warning : current->warnings)
+      report(*current, warning, true);
     readHelper()->reset(&current->tokens);
     try {
       instance->inFields(this);

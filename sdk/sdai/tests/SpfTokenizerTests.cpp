@@ -37,7 +37,7 @@ TEST_P(SdaiSpfTokens, DecodesOneToken) {
     EXPECT_EQ(token.real, c.number);
   if (c.kind == HxSpfToken::kReference)
     EXPECT_EQ(static_cast<double>(token.label), c.number);
-  EXPECT_EQ(!token.warning.empty(), c.warns) << token.warning;
+  EXPECT_EQ(!tokenizer.warning().empty(), c.warns) << tokenizer.warning();
   // Nothing is left behind a complete token but the end.
   if (c.kind != HxSpfToken::kError)
     EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd);
@@ -70,7 +70,7 @@ const TokenCase kTokenCases[] = {
     {"BadEnumeration", ".ABC", HxSpfToken::kError, nullptr, 0, false},
     {"Binary", "\"0FF\"", HxSpfToken::kBinary, "0FF", 0, false},
     {"BadBinary", "\"7Z\"", HxSpfToken::kError, nullptr, 0, false},
-    {"Reference", "#12", HxSpfToken::kReference, "12", 12, false},
+    {"Reference", "#12", HxSpfToken::kReference, nullptr, 12, false},
     {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
     {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
     {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
@@ -95,7 +95,7 @@ TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
     const HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxSpfToken::kString) << literal;
     EXPECT_EQ(token.text, value) << literal;
-    EXPECT_TRUE(token.warning.empty()) << literal;
+    EXPECT_TRUE(tokenizer.warning().empty()) << literal;
   }
 }
 
@@ -189,7 +189,8 @@ TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported) {
   const HxSpfToken& text = record->tokens[6];
   ASSERT_EQ(text.kind, HxSpfToken::kString);
   EXPECT_EQ(text.text.rfind("file://ATTRIBUTE1\\X2\\30B3", 0), 0u) << text.text;
-  EXPECT_FALSE(text.warning.empty());
+  ASSERT_FALSE(record->warnings.empty());
+  EXPECT_NE(record->warnings[0].find("malformed"), std::string::npos) << record->warnings[0];
 }
 
 TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema) {
