@@ -226,7 +226,11 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
     case Kind::kKeyword: readTypedSelect(value, token.text); return;
     case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
     case Kind::kReal: stored = value.setDouble(token.real); break;
-    case Kind::kInteger: stored = value.setInt32(static_cast<int>(token.integer)) || value.setDouble(token.integer); break;
+    case Kind::kInteger: {
+      int integer = 0;
+      stored = (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+      break;
+    }
     case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
     default: fail(std::string("a select value expected, found ") + describe(token));
   }
@@ -250,7 +254,8 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
       case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
       case Kind::kReal: stored = value.setDouble(token.real); break;
       case Kind::kInteger:
-        stored = (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(token.integer);
+        stored = (toInt(token, integer) && value.setInt32(integer)) ||
+                 value.setDouble(static_cast<double>(token.integer));
         break;
       case Kind::kEnumeration:
         stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
