@@ -52,8 +52,9 @@ std::string writeModel(const HxDAI::Model& model) {
   header.name = "out.stp";
   HxDAI::HxSpfWriter writer;
   const std::string text = writer.write(model, header);
-  for (const auto& diagnostic : writer.errors())
+  for (const auto& diagnostic : writer.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   return text;
 }
 
@@ -70,8 +71,9 @@ const std::string kFullData = std::string(kHeader) +
 TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   auto read = readText(kFullData);
   EXPECT_EQ(read->failed, 0u);
-  for (const auto& diagnostic : read->reader.errors())
+  for (const auto& diagnostic : read->reader.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   ASSERT_EQ(read->model->instanceCount(), 6u);
 
   const TPoint* point = instanceAt<TPoint>(*read, 1);
@@ -134,8 +136,9 @@ TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
 
   auto second = readText(written);
   EXPECT_EQ(second->failed, 0u);
-  for (const auto& diagnostic : second->reader.errors())
+  for (const auto& diagnostic : second->reader.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   EXPECT_EQ(second->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"});
   // Same instances: writing the second model gives the same text.
   EXPECT_EQ(writeModel(*second->model), written);
@@ -291,8 +294,9 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
   for (std::size_t length = 0; length < kFullData.size(); ++length) {
     auto read = readText(kFullData.substr(0, length));
     // Only the final ";\n" may go missing unnoticed.
-    if (length + 2 < kFullData.size())
+    if (length + 2 < kFullData.size()) {
       EXPECT_FALSE(read->reader.errors().empty()) << "cut at " << length;
+    }
   }
   std::uint32_t seed = 12345;
   const char replacements[] = "'\"#(),;$*.=E-9 X\0\xff";

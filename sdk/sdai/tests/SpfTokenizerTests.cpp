@@ -29,18 +29,23 @@ TEST_P(SdaiSpfTokens, DecodesOneToken) {
   HxSpfTokenizer tokenizer(input);
   const HxSpfToken token = tokenizer.next();
   EXPECT_EQ(token.kind, c.kind) << c.input;
-  if (c.text)
+  if (c.text) {
     EXPECT_EQ(token.text, c.text);
-  if (c.kind == HxSpfToken::kInteger)
+  }
+  if (c.kind == HxSpfToken::kInteger) {
     EXPECT_EQ(static_cast<double>(token.integer), c.number);
-  if (c.kind == HxSpfToken::kReal)
+  }
+  if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
-  if (c.kind == HxSpfToken::kReference)
+  }
+  if (c.kind == HxSpfToken::kReference) {
     EXPECT_EQ(static_cast<double>(token.label), c.number);
+  }
   EXPECT_EQ(!tokenizer.warning().empty(), c.warns) << tokenizer.warning();
   // Nothing is left behind a complete token but the end.
-  if (c.kind != HxSpfToken::kError)
+  if (c.kind != HxSpfToken::kError) {
     EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd);
+  }
 }
 
 const TokenCase kTokenCases[] = {
@@ -89,8 +94,9 @@ TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
                                 "\xF0\x9F\x98\x80 emoji", std::string("ctl\x01", 4), "",   "\xE4\xB8\xAD\xE6\x96\x87"};
   for (const std::string& value : values) {
     const std::string literal = HxSpfTokenizer::encodeString(value);
-    for (unsigned char c : literal)
+    for (unsigned char c : literal) {
       EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "the literal of '" << value << "' is not plain ASCII";
+    }
     HxSpfTokenizer tokenizer(literal);
     const HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxSpfToken::kString) << literal;
@@ -146,18 +152,21 @@ TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten) {
   ASSERT_FALSE(text.empty()) << c.file;
   ScannedFile file(text);
   ASSERT_TRUE(file.headerRead) << c.file;
-  for (const auto& diagnostic : file.diagnostics)
+  for (const auto& diagnostic : file.diagnostics) {
     ADD_FAILURE() << c.file << ": " << diagnostic.message;
+  }
   const HxDAI::HxSpfRecord* record = file.record(c.label);
   ASSERT_NE(record, nullptr) << "#" << c.label;
   EXPECT_TRUE(record->error.empty()) << record->error;
   ASSERT_LT(c.parameter, record->tokens.size());
   const HxSpfToken& token = record->tokens[c.parameter];
   EXPECT_EQ(token.kind, c.kind);
-  if (c.text)
+  if (c.text) {
     EXPECT_EQ(token.text, c.text);
-  if (c.kind == HxSpfToken::kReal)
+  }
+  if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
+  }
 }
 
 const EdgeCase kEdgeCases[] = {

@@ -58,8 +58,9 @@ TEST(SdaiSelect, StoresOnlyWhatItsTypeAdmits) {
   };
   for (const Case& c : cases) {
     HxDAI::Select select(valueType());
-    if (c.name)
+    if (c.name) {
       EXPECT_TRUE(select.underlyingTypeName(c.name)) << c.name;
+    }
     EXPECT_EQ(c.set(select), c.stored) << (c.name ? c.name : "-") << " -> " << c.typeName;
     EXPECT_EQ(select.exists(), c.stored ? 1 : 0);
     EXPECT_STREQ(select.underlyingTypeName().c_str(), c.typeName);
