@@ -124,6 +124,20 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   EXPECT_TRUE(big->target.isNull());
 }
 
+TEST(SdaiSpfReader, ReadsTheDataOncePerOpening) {
+  auto read = readText(kFullData);
+  ASSERT_EQ(read->failed, 0u);
+  HxSmartPtr<HxDAI::Model> again = HxDAI::Model::create(testSchema());
+  again->openReadWrite();
+  TestFactory factory;
+  EXPECT_EQ(read->reader.readData(*again, factory), 1u);
+  EXPECT_EQ(again->instanceCount(), 0u);
+  EXPECT_EQ(read->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"}) << "the header stays";
+  read->reader.openBuffer(kFullData);
+  EXPECT_EQ(read->reader.readData(*again, factory), 0u);
+  EXPECT_EQ(again->instanceCount(), 6u);
+}
+
 TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
   auto first = readText(kFullData);
   ASSERT_EQ(first->failed, 0u);
