@@ -55,7 +55,7 @@ uint64_t HxFileStream::length()
 
 uint64_t HxFileStream::seek(int64_t offset, HxSeekType seekType)
 {
-  int whence = seekType == kSeekFromStart ? SEEK_SET : seekType == kSeekFromCurrent ? SEEK_CUR : SEEK_END;
+  int whence = seekType == HxDb::kSeekFromStart ? SEEK_SET : seekType == HxDb::kSeekFromCurrent ? SEEK_CUR : SEEK_END;
   if (fseeko(m_pFile, off_t(offset), whence) != 0)
     throw HxError(kInvalidInput, L"Seek outside " + m_path);
   return tell();

@@ -32,7 +32,7 @@ uint64_t HxMemoryStream::length()
 
 uint64_t HxMemoryStream::seek(int64_t offset, HxSeekType seekType)
 {
-  int64_t base = seekType == kSeekFromStart ? 0 : seekType == kSeekFromCurrent ? int64_t(m_position) : int64_t(m_data.size());
+  int64_t base = seekType == HxDb::kSeekFromStart ? 0 : seekType == HxDb::kSeekFromCurrent ? int64_t(m_position) : int64_t(m_data.size());
   int64_t target = base + offset;
   if (target < 0)
     throw HxError(kInvalidInput, L"Seek before the start of a stream");

@@ -32,7 +32,7 @@ void HxStreamBuf::copyDataTo(HxStreamBuf* pDestination, uint64_t sourceStart, ui
   uint64_t end = sourceEnd ? std::min(sourceEnd, length()) : length();
   if (sourceStart > end)
     throw HxError(kInvalidInput);
-  seek(int64_t(sourceStart), kSeekFromStart);
+  seek(int64_t(sourceStart), HxDb::kSeekFromStart);
   std::vector<uint8_t> chunk(64 * 1024);
   for (uint64_t left = end - sourceStart; left > 0;) {
     uint32_t count = uint32_t(std::min<uint64_t>(left, chunk.size()));
@@ -44,5 +44,10 @@ void HxStreamBuf::copyDataTo(HxStreamBuf* pDestination, uint64_t sourceStart, ui
 
 void HxStreamBuf::rewind()
 {
-  seek(0, kSeekFromStart);
+  seek(0, HxDb::kSeekFromStart);
+}
+
+void HxStreamBuf::truncate()
+{
+  throw HxError(kNotImplementedYet, L"This stream cannot be truncated");
 }

@@ -5,9 +5,13 @@
 #include "kit/HxKitExport.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxString.h"
+#include "kit/HxTypes.h"
 
+namespace HxDb {
 // Where a seek counts from.
-enum HxSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
+enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
+} // namespace HxDb
+using HxSeekType = HxDb::FilerSeekType;
 
 // A byte stream with a position: files, memory. Reading past the end throws HxError
 // kEndOfFile; a stream opened for reading only refuses writes with kFileAccessError.
@@ -32,8 +36,8 @@ public:
   // destination's position; this stream's position is left after the copied bytes.
   virtual void copyDataTo(HxStreamBuf* pDestination, uint64_t sourceStart = 0, uint64_t sourceEnd = 0);
   virtual void rewind();
-  // Cuts the stream at its position.
-  virtual void truncate() = 0;
+  // Cuts the stream at its position; streams that cannot throw kNotImplementedYet.
+  virtual void truncate();
 
   static HxRxClass* g_pDesc;
 };

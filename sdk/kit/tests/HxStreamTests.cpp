@@ -51,16 +51,16 @@ TEST(HxMemoryStreamTest, WritesReadsSeeksAndCopies)
   stream->putBytes("hello world", 11);
   stream->putByte('!');
   EXPECT_EQ(stream->length(), 12u);
-  EXPECT_EQ(stream->seek(-6, kSeekFromEnd), 6u);
+  EXPECT_EQ(stream->seek(-6, HxDb::kSeekFromEnd), 6u);
   char word[5];
   stream->getBytes(word, 5);
   EXPECT_EQ(std::string(word, 5), "world");
   EXPECT_EQ(stream->getByte(), '!');
   EXPECT_TRUE(stream->isEof());
   EXPECT_EQ(codeOf([&] { stream->getByte(); }), kEndOfFile);
-  EXPECT_EQ(codeOf([&] { stream->seek(-1, kSeekFromStart); }), kInvalidInput);
+  EXPECT_EQ(codeOf([&] { stream->seek(-1, HxDb::kSeekFromStart); }), kInvalidInput);
 
-  stream->seek(5, kSeekFromStart);
+  stream->seek(5, HxDb::kSeekFromStart);
   stream->truncate();
   EXPECT_EQ(readAll(stream.get()), "hello");
 
@@ -71,7 +71,7 @@ TEST(HxMemoryStreamTest, WritesReadsSeeksAndCopies)
   EXPECT_EQ(readAll(copy.get()), "ellhello") << "0 to 0 copies everything";
 
   // Writing past the end leaves zeros in the gap.
-  stream->seek(8, kSeekFromStart);
+  stream->seek(8, HxDb::kSeekFromStart);
   stream->putByte('x');
   EXPECT_EQ(readAll(stream.get()), std::string("hello\0\0\0x", 9));
 }
@@ -97,9 +97,9 @@ TEST_F(HxFileStreamTest, CreatesWritesAndReadsFiles)
   EXPECT_EQ(codeOf([&] { in->putByte(1); }), kFileAccessError);
 
   HxStreamBufPtr both = services->createFile(file, Hx::kFileRead | Hx::kFileWrite, Hx::kShareDenyNo, Hx::kOpenAlways);
-  both->seek(0, kSeekFromEnd);
+  both->seek(0, HxDb::kSeekFromEnd);
   both->putBytes("de", 2);
-  both->seek(2, kSeekFromStart);
+  both->seek(2, HxDb::kSeekFromStart);
   both->truncate();
   EXPECT_EQ(readAll(both.get()), "ab");
 }
