@@ -41,6 +41,7 @@ bool HxSpfReader::openFile(const std::string& path) {
 void HxSpfReader::openBuffer(std::string data) {
   m_data = std::move(data);
   m_headerRead = false;
+  m_dataRead = false;
   m_header = HxSpfHeader();
   m_errors.clear();
   m_records.clear();
@@ -64,6 +65,12 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
   if (!readHeader())
     return 1;
+  if (m_dataRead) {
+    HxSpfDiagnostic diagnostic;
+    diagnostic.message = "the data were read already; open the file again to read them once more";
+    m_errors.push_back(diagnostic);
+    return 1;
+  }
   m_records.clear();
   m_labels.clear();
   m_failed = 0;
@@ -73,6 +80,13 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
       report(record, record.error, false);
   createInstances(model, factory);
   readFields();
+  // The text and its tokens are done with: give their memory back now, as a
+  // file can be large. Another readData needs the file opened again.
+  std::vector<HxSpfRecord>().swap(m_records);
+  std::vector<HxDAIObjectId>().swap(m_recordIds);
+  m_labels.clear();
+  std::string().swap(m_data);
+  m_dataRead = true;
   return m_failed;
 }
 
@@ -113,6 +127,8 @@ void HxSpfReader::readFields() {
     if (!instance)
       continue;
     current = &m_records[i];
+    for (const std::string& warning : current->warnings)
+      report(*current, warning, true);
     readHelper()->reset(&current->tokens);
     try {
       instance->inFields(this);

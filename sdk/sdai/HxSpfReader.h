@@ -30,7 +30,8 @@ public:
 
   // Reads the DATA section into the model, which must be open read-write
   // (else DaiException 180). Answers the number of records that could not be
-  // read; each is reported in errors().
+  // read; each is reported in errors(). The file's text is released after;
+  // the header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
   // Errors and warnings in the order they were found.
@@ -46,6 +47,7 @@ private:
 
   std::string m_data;
   bool m_headerRead = false;
+  bool m_dataRead = false;
   HxSpfRecordScanner m_scanner{m_data};
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;

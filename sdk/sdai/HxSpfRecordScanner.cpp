@@ -188,6 +188,8 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   int depth = 1;
   for (;;) {
     HxSpfToken token = tokenizer.next();
+    if (!tokenizer.warning().empty())
+      record.warnings.push_back(tokenizer.warning());
     m_last = token;
     switch (token.kind) {
       case Kind::kEnd:

@@ -52,8 +52,9 @@ std::string writeModel(const HxDAI::Model& model) {
   header.name = "out.stp";
   HxDAI::HxSpfWriter writer;
   const std::string text = writer.write(model, header);
-  for (const auto& diagnostic : writer.errors())
+  for (const auto& diagnostic : writer.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   return text;
 }
 
@@ -70,8 +71,9 @@ const std::string kFullData = std::string(kHeader) +
 TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   auto read = readText(kFullData);
   EXPECT_EQ(read->failed, 0u);
-  for (const auto& diagnostic : read->reader.errors())
+  for (const auto& diagnostic : read->reader.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   ASSERT_EQ(read->model->instanceCount(), 6u);
 
   const TPoint* point = instanceAt<TPoint>(*read, 1);
@@ -122,6 +124,20 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   EXPECT_TRUE(big->target.isNull());
 }
 
+TEST(SdaiSpfReader, ReadsTheDataOncePerOpening) {
+  auto read = readText(kFullData);
+  ASSERT_EQ(read->failed, 0u);
+  HxSmartPtr<HxDAI::Model> again = HxDAI::Model::create(testSchema());
+  again->openReadWrite();
+  TestFactory factory;
+  EXPECT_EQ(read->reader.readData(*again, factory), 1u);
+  EXPECT_EQ(again->instanceCount(), 0u);
+  EXPECT_EQ(read->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"}) << "the header stays";
+  read->reader.openBuffer(kFullData);
+  EXPECT_EQ(read->reader.readData(*again, factory), 0u);
+  EXPECT_EQ(again->instanceCount(), 6u);
+}
+
 TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
   auto first = readText(kFullData);
   ASSERT_EQ(first->failed, 0u);
@@ -134,8 +150,9 @@ TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
 
   auto second = readText(written);
   EXPECT_EQ(second->failed, 0u);
-  for (const auto& diagnostic : second->reader.errors())
+  for (const auto& diagnostic : second->reader.errors()) {
     ADD_FAILURE() << diagnostic.message;
+  }
   EXPECT_EQ(second->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"});
   // Same instances: writing the second model gives the same text.
   EXPECT_EQ(writeModel(*second->model), written);
@@ -291,8 +308,9 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
   for (std::size_t length = 0; length < kFullData.size(); ++length) {
     auto read = readText(kFullData.substr(0, length));
     // Only the final ";\n" may go missing unnoticed.
-    if (length + 2 < kFullData.size())
+    if (length + 2 < kFullData.size()) {
       EXPECT_FALSE(read->reader.errors().empty()) << "cut at " << length;
+    }
   }
   std::uint32_t seed = 12345;
   const char replacements[] = "'\"#(),;$*.=E-9 X\0\xff";

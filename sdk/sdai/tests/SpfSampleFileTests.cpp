@@ -55,8 +55,9 @@ TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
   auto first = load(text, schema);
   EXPECT_EQ(first->failed, 0u);
   for (const auto& diagnostic : first->reader.errors())
-    if (!diagnostic.warning)
+    if (!diagnostic.warning) {
       ADD_FAILURE() << diagnostic.message;
+    }
   EXPECT_GT(first->model->instanceCount(), 0u);
 
   HxDAI::HxSpfWriter writer;
@@ -64,8 +65,9 @@ TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
   EXPECT_TRUE(writer.errors().empty());
   auto second = load(written, schema);
   EXPECT_EQ(second->failed, 0u);
-  for (const auto& diagnostic : second->reader.errors())
+  for (const auto& diagnostic : second->reader.errors()) {
     ADD_FAILURE() << "re-read: " << diagnostic.message;
+  }
   EXPECT_EQ(second->model->instanceCount(), first->model->instanceCount());
   EXPECT_EQ(writer.write(*second->model, second->reader.header()), written);
 }
