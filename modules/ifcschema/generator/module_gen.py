@@ -19,8 +19,18 @@ class ModuleWriter:
         self.common = dict(schema_file=config["schema_file"], module=config["module"],
                            namespace=config["namespace"], prefix=config["prefix"])
 
+    def outputs(self):
+        """Names of the files that write() produces."""
+        return sorted(self._files())
+
     def write(self):
         """Writes every file; answers the list of generated sources."""
+        files = self._files()
+        for name, text in files.items():
+            write_if_changed(os.path.join(self.out, name), text)
+        return sorted(files)
+
+    def _files(self):
         files = {}
         files.update(self.entities())
         files.update(self.registration())
@@ -28,9 +38,7 @@ class ModuleWriter:
         files.update(self.factory())
         files.update(self.binding())
         files.update(self.module_object())
-        for name, text in files.items():
-            write_if_changed(os.path.join(self.out, name), text)
-        return sorted(files)
+        return files
 
     def _fill(self, template, **values):
         return fill(template, **self.common, **values)
@@ -211,17 +219,14 @@ class TestTableWriter(ModuleWriter):
     """The class table the tests walk: every entity class with its code,
     descriptor, bound definition and a check of its unset members."""
 
-    def write(self):
-        files = {
+    def _files(self):
+        return {
             self._name("ClassTable.h"): self._fill("test_class_table.h.in"),
             self._name("ClassTable.cpp"): self._fill(
                 "test_class_table.cpp.in",
                 inspectors="\n".join(self._inspector(c) for c in self.model.classes),
                 entries="\n".join(self._entry(c) for c in self.model.classes)),
         }
-        for name, text in files.items():
-            write_if_changed(os.path.join(self.out, name), text)
-        return sorted(files)
 
     def _inspector(self, cls):
         checks = "".join(f"\n        && isUnset(o.m_{m.name}{_expected_type(m.kind)})" for m in cls.members)
