@@ -21,28 +21,32 @@ function(ifcgen_code_tables out_dir var)
   set(${var} ${headers} PARENT_SCOPE)
 endfunction()
 
-# ifcgen_schema_module(<config> <out dir> <var>): generates a schema module's
-# sources from its module file (JSON beside the schema text); sets <var> to
-# the generated files. The list of outputs is fixed by the module's units.
+# ifcgen_schema_module(<config> <out dir> <var> [TEST_TABLE]): generates a
+# schema module's sources from its module file (JSON beside the schema text),
+# or with TEST_TABLE the tests' class table; sets <var> to the generated
+# files, which the generator itself names when the build is configured.
 function(ifcgen_schema_module config out_dir var)
+  cmake_parse_arguments(A "TEST_TABLE" "" "" ${ARGN})
+  get_filename_component(config ${config} ABSOLUTE)
+  set(mode)
+  if(A_TEST_TABLE)
+    set(mode --test-table)
+  endif()
   file(READ ${config} json)
-  string(JSON prefix GET ${json} prefix)
   string(JSON schema_file GET ${json} schema_file)
-  string(JSON units LENGTH ${json} expect units)
   get_filename_component(config_dir ${config} DIRECTORY)
-  set(outputs)
-  foreach(suffix Entities.h Registration.h Registration.cpp Enum.h Enum.cpp SelectTypes.h
-                 SelectTypes.cpp InstanceFactory.h InstanceFactory.cpp SchemaBinding.h
-                 SchemaBinding.cpp SchemaText.cpp Module.h Module.cpp)
-    list(APPEND outputs ${out_dir}/${prefix}${suffix})
-  endforeach()
-  foreach(index RANGE 1 ${units})
-    list(APPEND outputs ${out_dir}/${prefix}RxInit${index}.cpp)
-  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${config} ${config_dir}/${schema_file})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${IFCGEN_SCRIPT} module ${mode} --print-outputs --out ${out_dir} ${config}
+    OUTPUT_VARIABLE outputs ERROR_VARIABLE errors RESULT_VARIABLE failed
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    message(FATAL_ERROR "The IFC schema generator refused ${config}:\n${errors}")
+  endif()
   add_custom_command(OUTPUT ${outputs}
-    COMMAND Python3::Interpreter ${IFCGEN_SCRIPT} module --out ${out_dir} ${config}
+    COMMAND Python3::Interpreter ${IFCGEN_SCRIPT} module ${mode} --out ${out_dir} ${config}
     DEPENDS ${IFCGEN_INPUTS} ${config} ${config_dir}/${schema_file}
-    COMMENT "Generating the ${prefix} schema module sources"
+    COMMENT "Generating from ${config}"
     VERBATIM)
   set(${var} ${outputs} PARENT_SCOPE)
 endfunction()

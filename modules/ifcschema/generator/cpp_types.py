@@ -41,8 +41,10 @@ def _aggregate_type(kind):
             return f"HxDAI::{typed}<HxDAI::Select, {provider(rest[1])}>"
     elif rest[0] == "LIST" and outer == "LIST" and rest[1] in _ITEMS and len(rest) == 2:
         return f"HxDAI::List2d<HxDAI::List<{_ITEMS[rest[1]]}>>"
+    elif rest[0] == "ENUMERATION" and outer == "SET":
+        return "HxDAI::Set<HxDAI::Enum>"
     elif rest[0] in _ITEMS and len(rest) == 1:
-        handle = {"SET": "Set", "LIST": "List", "ARRAY": "Array"}.get(outer)
+        handle = {"SET": "Set", "LIST": "List", "ARRAY": "Array", "BAG": "Bag"}.get(outer)
         if handle:
             return f"HxDAI::{handle}<{_ITEMS[rest[0]]}>"
     raise KindError(f"no member type for {' OF '.join(kind)}")

@@ -69,8 +69,11 @@ def run_module(args):
     errors = compare(config["expect"], module_figures(model, text))
     if errors:
         raise GeneratorError("\n".join(f"{config['module']}: {e}" for e in errors))
-    writer = TestTableWriter if args.test_table else ModuleWriter
-    generated = writer(model, config, text, args.out).write()
+    writer = (TestTableWriter if args.test_table else ModuleWriter)(model, config, text, args.out)
+    if args.print_outputs:
+        print(";".join(os.path.join(args.out, name) for name in writer.outputs()))
+        return
+    generated = writer.write()
     if args.list:
         write_if_changed(args.list, "".join(os.path.join(args.out, g) + "\n" for g in generated))
 
@@ -85,6 +88,8 @@ def main(argv=None):
     module = sub.add_parser("module", help="write a schema module's sources")
     module.add_argument("--out", required=True)
     module.add_argument("--list", help="also write the list of generated files here")
+    module.add_argument("--print-outputs", action="store_true",
+                        help="print the files a run would write, separated by ';', and write none")
     module.add_argument("--test-table", action="store_true",
                         help="write the tests' class table instead of the module")
     module.add_argument("config", help="the module file (JSON) beside the schema text")

@@ -59,9 +59,6 @@ def attribute_kind(schema, spec):
 
 
 def kind_label(kind):
-    """The kind without the type name of an enumeration or a select."""
-    if kind[-2:-1] and kind[-2] in ("ENUMERATION", "SELECT"):
-        return " OF ".join(kind[:-1])
-    if kind[-1:] and kind[0] in ("ENUMERATION", "SELECT"):
-        return kind[0]
-    return " OF ".join(kind)
+    """The kind without the type name of an enumeration or a select: the
+    kind's words are upper case, type names are not."""
+    return " OF ".join(word for word in kind if word.isupper())

@@ -19,8 +19,18 @@ class ModuleWriter:
         self.common = dict(schema_file=config["schema_file"], module=config["module"],
                            namespace=config["namespace"], prefix=config["prefix"])
 
+    def outputs(self):
+        """Names of the files that write() produces."""
+        return sorted(self._files())
+
     def write(self):
         """Writes every file; answers the list of generated sources."""
+        files = self._files()
+        for name, text in files.items():
+            write_if_changed(os.path.join(self.out, name), text)
+        return sorted(files)
+
+    def _files(self):
         files = {}
         files.update(self.entities())
         files.update(self.registration())
@@ -28,9 +38,7 @@ class ModuleWriter:
         files.update(self.factory())
         files.update(self.binding())
         files.update(self.module_object())
-        for name, text in files.items():
-            write_if_changed(os.path.join(self.out, name), text)
-        return sorted(files)
+        return files
 
     def _fill(self, template, **values):
         return fill(template, **self.common, **values)
@@ -107,41 +115,33 @@ class ModuleWriter:
     # -- type providers and select wrappers ----------------------------------
     def providers(self):
         enums, selects = self.model.enumerations, self.model.selects
-        companions = "\n".join(self._companion(n) for n in enums)
-        files = {}
-        files.update(self._provider_files("Enum", enums, "EnumItemTypeProvider", "EnumerationType",
-                                          "enumeration", "EnumerationProviders", companions, "", ""))
-        wrappers_h = "\n".join(self._wrapper_decl(n) for n in selects)
-        wrappers_cpp = "".join(self._wrapper_impl(n) for n in selects)
+        enum_parts = self._provider_parts(enums, "EnumItemTypeProvider", "EnumerationType")
+        select_parts = self._provider_parts(selects, "SelectTypeProvider", "SelectType")
         entities = sorted({m.name for s in selects for m in self.model.select_members(s)
                            if m.kind == "ENTITY"})
-        forward = "".join(f"class {e};\n" for e in entities)
-        extra_includes = ('#include "kit/HxArray.h"\n#include "sdai/HxDAIBoolean.h"\n'
-                          '#include "sdai/HxDAISelect.h"\n#include "%s"\n\n'
-                          'namespace %s\n{\n%s}\n' % (self._name("Enum.h"), self.config["namespace"], forward))
-        files.update(self._provider_files("SelectTypes", selects, "SelectTypeProvider", "SelectType",
-                                          "select", "SelectProviders", wrappers_h, extra_includes,
-                                          wrappers_cpp, '#include "IfcSelectSupport.h"\n#include "%s"\n'
-                                          % self._name("Entities.h")))
-        return files
+        return {
+            self._name("Enum.h"): self._fill(
+                "enum_types.h.in", declarations=enum_parts["declarations"],
+                companions="\n".join(self._companion(n) for n in enums)),
+            self._name("Enum.cpp"): self._fill("enum_types.cpp.in", **enum_parts),
+            self._name("SelectTypes.h"): self._fill(
+                "select_types.h.in", declarations=select_parts["declarations"],
+                entity_declarations="".join(f"class {e};\n" for e in entities),
+                wrappers="\n".join(self._wrapper_decl(n) for n in selects)),
+            self._name("SelectTypes.cpp"): self._fill(
+                "select_types.cpp.in", wrappers="".join(self._wrapper_impl(n) for n in selects),
+                **select_parts),
+        }
 
-    def _provider_files(self, unit, names, base, type_class, kind_text, bind_name, extra_decl,
-                        extra_includes, extra_defs, cpp_includes=""):
-        decls = "".join(self._fill("type_provider.h.in", name=n, base=base, type_class=type_class)
-                        for n in names)
-        defs = "".join(self._fill("type_provider.cpp.in", name=n, type_class=type_class,
-                                  binding=n.lower()) for n in names)
-        bind = "\n".join(f"  {provider(n)}::init(schema.types());" for n in names)
-        unbind = "\n".join(f"  {provider(n)}::init(none);" for n in names)
-        header = self._name(unit + ".h")
-        h = self._fill("type_providers.h.in", kind_text=kind_text, extra_includes=extra_includes,
-                       declarations=decls + "\n" + extra_decl, bind_function="bind" + bind_name,
-                       unbind_function="unbind" + bind_name)
-        cpp = self._fill("type_providers.cpp.in", header=header, definitions=defs,
-                         bind_function="bind" + bind_name, unbind_function="unbind" + bind_name,
-                         bind_calls=bind, unbind_calls=unbind, extra_definitions=extra_defs,
-                         cpp_includes=cpp_includes)
-        return {header: h, self._name(unit + ".cpp"): cpp}
+    def _provider_parts(self, names, base, type_class):
+        """Declarations, definitions and binding calls of a unit's providers."""
+        return dict(
+            declarations="".join(self._fill("type_provider.h.in", name=n, base=base, type_class=type_class)
+                                 for n in names),
+            definitions="".join(self._fill("type_provider.cpp.in", name=n, type_class=type_class,
+                                           binding=n.lower()) for n in names),
+            bind_calls="\n".join(f"  {provider(n)}::init(schema.types());" for n in names),
+            unbind_calls="\n".join(f"  {provider(n)}::init(none);" for n in names))
 
     def _companion(self, name):
         items = self.model.schema.types[name].items
@@ -219,17 +219,14 @@ class TestTableWriter(ModuleWriter):
     """The class table the tests walk: every entity class with its code,
     descriptor, bound definition and a check of its unset members."""
 
-    def write(self):
-        files = {
+    def _files(self):
+        return {
             self._name("ClassTable.h"): self._fill("test_class_table.h.in"),
             self._name("ClassTable.cpp"): self._fill(
                 "test_class_table.cpp.in",
                 inspectors="\n".join(self._inspector(c) for c in self.model.classes),
                 entries="\n".join(self._entry(c) for c in self.model.classes)),
         }
-        for name, text in files.items():
-            write_if_changed(os.path.join(self.out, name), text)
-        return sorted(files)
 
     def _inspector(self, cls):
         checks = "".join(f"\n        && isUnset(o.m_{m.name}{_expected_type(m.kind)})" for m in cls.members)

@@ -95,6 +95,19 @@ TEST(Aggregates, SetsKeepTheirItemsSortedAndUnique)
   EXPECT_FALSE(set.remove(4));
 }
 
+TEST(Aggregates, BagsKeepOrderAndDuplicates)
+{
+  HxDAI::Bag<HxAnsiString> bag;
+  for (const char* item : {"b", "a", "b"})
+    EXPECT_TRUE(bag.add(item));
+  EXPECT_EQ(bag.getMemberCount(), 3u);
+  EXPECT_TRUE(bag.remove("b"));
+  ASSERT_EQ(bag.items().size(), 2u);
+  EXPECT_EQ(bag.items()[0], "a");
+  EXPECT_EQ(bag.items()[1], "b");
+  EXPECT_EQ(bag.aggrType(), HxDAI::kBag);
+}
+
 TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)
 {
   HxDAI::List<HxAnsiString> list;

@@ -3,6 +3,7 @@
 // registration, kind and type answers, and the unset state of new instances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "Ifc4x1Entities.h"
 #include "Ifc4x1Module.h"
 #include "Ifc4x1Registration.h"
+#include "Ifc4x1SchemaBinding.h"
 #include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
@@ -57,6 +59,17 @@ TEST_F(Ifc4x1Module, NamesItselfAndItsHost)
   EXPECT_EQ(&moduleObject().schemaName(), &moduleObject().schemaName());
   EXPECT_EQ(hxrxCreateModuleObject(nullptr, L"other"), &moduleObject()) << "one module object";
   EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"IfcHub.dll")));
+}
+
+TEST_F(Ifc4x1Module, EmbedsThePublishedSchemaTextWithLineFeeds)
+{
+  const std::string text(HxIfc4x1::g_schema, HxIfc4x1::g_schemaLength);
+  EXPECT_EQ(text.size(), 367246u);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.compare(0, 2, "(*"), 0);
+  EXPECT_NE(text.find("\nSCHEMA IFC4X1;\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 12), "END_SCHEMA;\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12630);
 }
 
 TEST_F(Ifc4x1Module, SchemaIsParsedOnceAndBindsEveryClassAndProvider)

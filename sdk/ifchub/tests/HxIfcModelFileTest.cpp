@@ -88,6 +88,23 @@ TEST(HxIfcModelFile, RecordsAreInstancesOfTheirEntities)
   }
 }
 
+TEST(HxIfcModelFile, EntityBaseAnswersAttributeCodesItDoesNotKnow)
+{
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaTiny");
+  ASSERT_TRUE(result.model);
+  auto* wall = dynamic_cast<HxIfc::HxIfcEntity*>(result.model->findInstance(2).instance());
+  ASSERT_NE(wall, nullptr);
+  for (HxIfc::HxIfcAttribute code : {HxIfc::kAttrName, HxIfc::kAttrAccessState, static_cast<HxIfc::HxIfcAttribute>(-5)})
+  {
+    EXPECT_TRUE(wall->getAttr(code).isEmpty());
+    EXPECT_FALSE(wall->testAttr(code));
+    EXPECT_FALSE(wall->putAttr(code, HxRxValue(1.0)));
+    wall->unsetAttr(code);
+  }
+  EXPECT_TRUE(wall->isKindOf(HxIfc::kIfcRoot));
+  EXPECT_FALSE(wall->isKindOf(HxIfc::kIfcRelationship));
+}
+
 TEST(HxIfcModelFile, BadRecordsAreNamedAndTheRestIsRead)
 {
   const std::string path = testing::TempDir() + "tiny-bad.ifc";

@@ -5,6 +5,7 @@
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIEnum.h"
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAISelect.h"
 #include "sdai/HxDAIValueTypes.h"
@@ -58,6 +59,15 @@ struct AggrItem<Aggr*>
   static bool equal(Aggr* a, Aggr* b) { return a == b; }
   static bool same(Aggr* a, Aggr* b) { return a == b; }
   static bool less(Aggr* a, Aggr* b) { return a < b; }
+};
+
+template <>
+struct AggrItem<Enum>
+{
+  static Enum unset() { return Enum(); }
+  static bool equal(const Enum& a, const Enum& b) { return a == b; }
+  static bool same(const Enum& a, const Enum& b) { return a == b; }
+  static bool less(const Enum& a, const Enum& b) { return a < b; }
 };
 
 // Reads an item out of a variant value; false when the value is no T.
