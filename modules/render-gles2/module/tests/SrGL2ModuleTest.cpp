@@ -137,8 +137,9 @@ TEST_F(SrGL2ModuleTest, ClientPropertiesDecideWhetherAContextIsMade)
     EXPECT_TRUE(context->isContextCreated()) << c.name;
     const bool wroteFbo = !client.writes().empty() && client.writes().front() == L"ExternalFBO";
     EXPECT_EQ(wroteFbo, c.expectRenderer) << c.name;
-    if (!c.expectRenderer)
+    if (!c.expectRenderer) {
       EXPECT_EQ(client.property<unsigned>(L"ExternalFBO"), c.externalFbo) << c.name;
+    }
   }
 }
 
