@@ -1,5 +1,6 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessModule.h"
+#include "HxRenderHarnessRenditionClient.h"
 
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -177,4 +178,19 @@ TEST_F(SrGL2ModuleTest, OnscreenContextWithoutAWindowReportsTheErrors)
   EXPECT_EQ(client.errors()[2].rfind("GL_ARB_vertex_shader extension not found;\nGL_ARB_fragment_shader", 0), 0u);
   context->destroyContext();
   EXPECT_FALSE(context->isContextCreated());
+}
+
+TEST_F(SrGL2ModuleTest, RenditionClientMakesContextsThroughTheModule)
+{
+  HxRenderHarnessRenditionClient renditionClient(harness.module());
+  HxRenderHarnessClient client(4, 4);
+  HxSmartPtr<HxSrRndLocalContext> context = renditionClient.createLocalContext(&client);
+  ASSERT_TRUE(context);
+  EXPECT_TRUE(context->isContextCreated());
+  EXPECT_EQ(renditionClient.contextsCreated(), 1);
+  std::vector<std::uint8_t> texture;
+  EXPECT_FALSE(renditionClient.generateLinetypeTexture(nullptr, texture, 1));
+  EXPECT_TRUE(texture.empty());
+  HxRenderHarnessRenditionClient detached(nullptr);
+  EXPECT_FALSE(detached.createLocalContext(&client));
 }
