@@ -3,6 +3,7 @@
 #include "context/HxOpenGLBufferSelectors.h"
 #include "context/HxSrGL2ExtensionsRegistry.h"
 #include "gl/GLES2EntryPoints.h"
+#include "shaders/HxSrGL2ShaderState.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -15,6 +16,11 @@ void HxSrGL2LocalContext::CreateExtensionRegistry() const
 {
   if (!m_extensionsRegistry)
     m_extensionsRegistry = new HxSrGL2ExtensionsRegistry(*this);
+}
+
+HxSrRndNoGLShaderState* HxSrGL2LocalContext::CreateShaderState() const
+{
+  return new HxSrGL2ShaderState;
 }
 
 HxOpenGLResetDrawBuffer* HxSrGL2LocalContext::GetDrawBuffersExt(HxSrRndNoGLExtensionsRegistry& registry, int count,

@@ -14,6 +14,7 @@ public:
   static HxSmartPtr<HxSrGL2LocalContext> createLocalContext(HxSrVisRenderClient* client);
 
   void CreateExtensionRegistry() const override;
+  HxSrRndNoGLShaderState* CreateShaderState() const override;
   HxOpenGLResetDrawBuffer* GetDrawBuffersExt(HxSrRndNoGLExtensionsRegistry& registry, int count, const Enum* buffers,
                                              bool keepBackBuffer) override;
   void* GetNoneDrawBuffer() override;

@@ -3,6 +3,7 @@
 #include "HxSrGL2ScShaderLayout.h"
 #include "HxSrGL2ScShadersCollection.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     std::vector<int> attribLocations;
     std::vector<unsigned> alignedUniforms;
     std::vector<unsigned> alignedAttribs;
+    // The version of each uniform this program last received (see HxSrRndNoGLUniformStates).
+    std::array<std::uint32_t, kNumUniforms> sentVersions{};
     bool linked() const { return flags & 2u; }
   };
 

@@ -242,7 +242,7 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
   case kOpIfOptionCmp:
   case kOpIfNotOptionCmp: {
     markOption(op.x);
-    Scalar left{kInt, option(op.x) ? 1 : 0};
+    const Scalar left = Scalar::ofInt(option(op.x) ? 1 : 0);
     if (compare(left, m_operand) != (op.code == kOpIfOptionCmp))
       it += op.y;
     break;
@@ -374,9 +374,9 @@ void HxSrVisScShadersBuilder::regMath(std::uint32_t reg, int code)
   }
   if (operand.cls == kText) {
     if (bank == HxSrVisScRegisters::kFloat)
-      operand = Scalar{kFloat, 0, parseFloat(operand.t)};
+      operand = Scalar::ofFloat(parseFloat(operand.t));
     else
-      operand = Scalar{kInt, parseInt(operand.t)};
+      operand = Scalar::ofInt(parseInt(operand.t));
   }
   if (bank == HxSrVisScRegisters::kFloat) {
     const double right = operand.cls == kFloat ? operand.f : double(operand.i);
@@ -406,27 +406,27 @@ bool HxSrVisScShadersBuilder::compare(const Scalar& left, const Operand& operand
 HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::operandScalar(const Operand& operand) const
 {
   switch (operand.type / 6) {
-  case kInt: return Scalar{kInt, operand.value};
-  case kFloat: return Scalar{kFloat, 0, bitsToFloat(operand.value)};
-  default: return Scalar{kText, 0, 0, textOf(operand.value)};
+  case kInt: return Scalar::ofInt(operand.value);
+  case kFloat: return Scalar::ofFloat(bitsToFloat(operand.value));
+  default: return Scalar::ofText(textOf(operand.value));
   }
 }
 
 HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::valueScalar(std::uint32_t value) const
 {
   switch (m_values.valueType(value)) {
-  case 0: return Scalar{kInt, m_values.valueInt(value)};
-  case 1: return Scalar{kFloat, 0, m_values.valueFloat(value)};
-  default: return Scalar{kText, 0, 0, m_values.valueText(value)};
+  case 0: return Scalar::ofInt(m_values.valueInt(value));
+  case 1: return Scalar::ofFloat(m_values.valueFloat(value));
+  default: return Scalar::ofText(m_values.valueText(value));
   }
 }
 
 HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::regScalar(std::uint32_t reg) const
 {
   switch (HxSrVisScRegisters::bankOf(reg)) {
-  case HxSrVisScRegisters::kFloat: return Scalar{kFloat, 0, bitsToFloat(m_registers.rawNumber(reg))};
-  case HxSrVisScRegisters::kText: return Scalar{kText, 0, 0, m_registers.text(reg)};
-  default: return Scalar{kInt, m_registers.rawNumber(reg)};
+  case HxSrVisScRegisters::kFloat: return Scalar::ofFloat(bitsToFloat(m_registers.rawNumber(reg)));
+  case HxSrVisScRegisters::kText: return Scalar::ofText(m_registers.text(reg));
+  default: return Scalar::ofInt(m_registers.rawNumber(reg));
   }
 }
 

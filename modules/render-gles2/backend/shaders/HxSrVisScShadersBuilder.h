@@ -39,6 +39,9 @@ private:
     std::int64_t i = 0;
     double f = 0;
     std::string t;
+    static Scalar ofInt(std::int64_t value) { return Scalar{0, value, 0.0, std::string()}; }
+    static Scalar ofFloat(double value) { return Scalar{1, 0, value, std::string()}; }
+    static Scalar ofText(std::string value) { return Scalar{2, 0, 0.0, std::move(value)}; }
   };
 
   bool buildLevel(const HxSrVisScOps::Op*& it, Level* level);

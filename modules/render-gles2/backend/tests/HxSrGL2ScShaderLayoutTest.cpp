@@ -44,8 +44,9 @@ TEST(HxSrGL2ScShaderLayout, CommentsLayoutsOutBelowVersion140)
     std::string source = c.source;
     std::unique_ptr<HxSrGL2ScShaderLayoutNode> layouts;
     EXPECT_EQ(HxSrGL2ScShaderLayout::parse(source, layouts), c.parses) << c.source;
-    if (c.parses)
+    if (c.parses) {
       EXPECT_EQ(source, c.rewritten ? c.rewritten : c.source);
+    }
     EXPECT_EQ(names(layouts.get()), c.qualifiers) << c.source;
   }
 }

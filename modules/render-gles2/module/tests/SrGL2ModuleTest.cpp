@@ -1,5 +1,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessModule.h"
+#include "HxRenderHarnessRenditionClient.h"
+#include "srvis/HxSrVisRendition.h"
 
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -29,6 +31,32 @@ TEST(SrGL2Module, ExportsTheKitApiVersion)
   EXPECT_NE(dlsym(library, "hxrxCreateModuleObject"), nullptr);
   EXPECT_NE(dlsym(library, "deleteModuleObject"), nullptr);
   EXPECT_NE(dlsym(library, "glBindFramebuffer_hfn_"), nullptr);
+  dlclose(library);
+}
+
+TEST(SrGL2Module, EntryPointsKeepOneModuleObjectUntilForgotten)
+{
+  void* library = dlopen(HFN_MODULE_DIR "/SrGL2.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto create = reinterpret_cast<HxRxModule* (*)(void*, const wchar_t*)>(dlsym(library, "hxrxCreateModuleObject"));
+  auto forget = reinterpret_cast<void (*)()>(dlsym(library, "deleteModuleObject"));
+  ASSERT_TRUE(create && forget);
+  int systemData = 0;
+  HxRxModule* first = create(&systemData, L"SrGL2");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(create(nullptr, L"Other"), first) << "later calls ignore their arguments";
+  EXPECT_EQ(first->moduleName(), HxString(L"SrGL2"));
+  EXPECT_EQ(first->sysData(), &systemData);
+  first->addRef();
+  first->release();
+  first->release();
+  EXPECT_EQ(first->numRefs(), -1) << "the count never ends the module object's life";
+  forget();
+  HxRxModule* second = create(nullptr, L"Second");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(first->moduleName(), HxString(L"SrGL2")) << "the forgotten object lives until deleteModule";
+  first->deleteModule();
+  second->deleteModule();
   dlclose(library);
 }
 
@@ -109,6 +137,42 @@ TEST_F(SrGL2ModuleTest, ExtensionRegistryReportsWhatMesaOffers)
   EXPECT_TRUE(registry->isFunctionAvailable(R::ProgramParameteriFunc));
 }
 
+namespace {
+
+// A rendition whose context the version check makes current through it.
+class ContextRendition : public HxSrVisRendition
+{
+public:
+  explicit ContextRendition(HxSrRndLocalContext* context) : m_context(context) {}
+  void addRef() override {}
+  void release() override {}
+  bool isContextCreated() const override { return m_context && m_context->isContextCreated(); }
+  void makeCurrentContext(HxSrVisRenderClient*) override
+  {
+    ++calls;
+    m_context->makeCurrentContext();
+  }
+  void finalizeCurrentContext(HxSrVisRenderClient*) override { ++calls; }
+  int calls = 0;
+
+private:
+  HxSrRndLocalContext* m_context;
+};
+
+} // namespace
+
+TEST_F(SrGL2ModuleTest, RendererVersionCheckUsesTheRenditionsContext)
+{
+  HxRenderHarnessClient client(4, 4);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  ContextRendition rendition(context.get());
+  EXPECT_EQ(harness.module()->checkRendererVersion(&client, 0, &rendition), 2);
+  EXPECT_EQ(rendition.calls, 2) << "made current and finalized";
+  ContextRendition withoutContext(nullptr);
+  EXPECT_EQ(harness.module()->checkRendererVersion(&client, 0, &withoutContext), 2) << "falls back to a temporary context";
+  EXPECT_EQ(withoutContext.calls, 0);
+}
+
 TEST_F(SrGL2ModuleTest, RendererVersionCheckUsesATemporaryContext)
 {
   HxRenderHarnessClient offscreen(16, 16);
@@ -137,8 +201,9 @@ TEST_F(SrGL2ModuleTest, ClientPropertiesDecideWhetherAContextIsMade)
     EXPECT_TRUE(context->isContextCreated()) << c.name;
     const bool wroteFbo = !client.writes().empty() && client.writes().front() == L"ExternalFBO";
     EXPECT_EQ(wroteFbo, c.expectRenderer) << c.name;
-    if (!c.expectRenderer)
+    if (!c.expectRenderer) {
       EXPECT_EQ(client.property<unsigned>(L"ExternalFBO"), c.externalFbo) << c.name;
+    }
   }
 }
 
@@ -176,4 +241,19 @@ TEST_F(SrGL2ModuleTest, OnscreenContextWithoutAWindowReportsTheErrors)
   EXPECT_EQ(client.errors()[2].rfind("GL_ARB_vertex_shader extension not found;\nGL_ARB_fragment_shader", 0), 0u);
   context->destroyContext();
   EXPECT_FALSE(context->isContextCreated());
+}
+
+TEST_F(SrGL2ModuleTest, RenditionClientMakesContextsThroughTheModule)
+{
+  HxRenderHarnessRenditionClient renditionClient(harness.module());
+  HxRenderHarnessClient client(4, 4);
+  HxSmartPtr<HxSrRndLocalContext> context = renditionClient.createLocalContext(&client);
+  ASSERT_TRUE(context);
+  EXPECT_TRUE(context->isContextCreated());
+  EXPECT_EQ(renditionClient.contextsCreated(), 1);
+  std::vector<std::uint8_t> texture;
+  EXPECT_FALSE(renditionClient.generateLinetypeTexture(nullptr, texture, 1));
+  EXPECT_TRUE(texture.empty());
+  HxRenderHarnessRenditionClient detached(nullptr);
+  EXPECT_FALSE(detached.createLocalContext(&client));
 }
