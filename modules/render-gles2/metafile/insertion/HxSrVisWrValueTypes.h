@@ -42,6 +42,12 @@ struct HxSrVisMatrix3d {
   static HxSrVisMatrix3d identity() {
     return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   }
+  bool isIdentity() const {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        if (entry[i][j] != (i == j ? 1.0 : 0.0)) return false;
+    return true;
+  }
   HxSrVisMatrix3d operator*(const HxSrVisMatrix3d& o) const {
     HxSrVisMatrix3d r{};
     for (int i = 0; i < 4; ++i)

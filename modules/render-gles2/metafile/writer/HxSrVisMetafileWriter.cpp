@@ -75,7 +75,7 @@ void HxSrVisMetafileWriter::completeWriting(bool keepTraits) {
 void HxSrVisMetafileWriter::clearArrays() {
   m_entries.releaseActiveEntries(nullptr);
   m_entries.deleteFreeEntries();
-  for (Entry*& slot : m_cached) slot = nullptr;
+  for (HxSrVisWrCachedPackEntry& slot : m_cached) slot.detach();
 }
 
 void HxSrVisMetafileWriter::copySettings(HxSrVisMetafileWriter& to, bool settings,
@@ -118,9 +118,8 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
     lookUp = !((strip || loop) && ((packFlags & Pack::kIndexed) || (m_flags & kNoStripReuse)));
   Entry* entry = nullptr;
   if (lookUp) {
-    Entry* cached = m_cached[family];
-    entry = (cached && cached->registered && cached->packFlags == packFlags &&
-             cached->baseEntry == base)
+    Entry* cached = m_cached[family].get();
+    entry = (cached && cached->packFlags == packFlags && cached->baseEntry == base)
                 ? cached
                 : m_entries.findCompatible(packFlags, base, Pack::kMask);
   }
@@ -132,7 +131,7 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
     m_entries.countInterest(entry->interestFlags, +1);
   }
   if (entry) ++entry->useCount;
-  m_cached[family] = entry;
+  m_cached[family].attach(entry);
   return entry;
 }
 

@@ -305,7 +305,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   uint32_t m_lastRecordVariant = 0;
   bool m_lastRecordMergeable = false;
   uint32_t m_lastRecordValueBytes = 0;
-  Entry* m_cached[8] = {};
+  HxSrVisWrCachedPackEntry m_cached[8];
   uint32_t* m_statistics = nullptr;
   uint16_t m_flags = 0;
   HxSrVisWrMemorySettings m_memory;

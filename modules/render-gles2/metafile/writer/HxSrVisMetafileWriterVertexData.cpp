@@ -143,6 +143,11 @@ void Writer::resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, 
 
 namespace {
 
+// The entry whose vertex array an entry's indexes address.
+HxSrVisWrPackageEntry& vertexHolder(HxSrVisWrPackageEntry& e) {
+  return e.shares(kWrVertices) ? *e.baseEntry : e;
+}
+
 template <class Src, class Id, class PlainBase, class PlainFlt, class IncBase, class IncFlt>
 void insertIndexes(HxSrVisWrPackageEntry& e, uint32_t n, const Src* v, const Id* ids,
                    uint32_t flags, uint32_t offset) {
@@ -163,7 +168,7 @@ void Writer::addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* i
   if (writing()) {
     if ((e->packFlags & (Pack::kStrip | Pack::kLoopOrFan)) && e->indexCount())
       hxSrVisFail(kSrVisIndexesAlreadySet);
-    const uint32_t offset = baseOffset + (absolute ? 0 : e->vertexBase);
+    const uint32_t offset = baseOffset + (absolute ? 0 : vertexHolder(*e).vertexBase);
     insertIndexes<int32_t, int32_t, DoAlgoSet_Def, IndexProcs::DoAlgoSet_U16_Bas,
                   IndexProcs::DoAlgoSet_BasInc, IndexProcs::DoAlgoSet_U16_BasInc>(*e, n, v, ids,
                                                                                  flags, offset);
@@ -179,7 +184,7 @@ void Writer::addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t*
   if (writing()) {
     if ((e->packFlags & (Pack::kStrip | Pack::kLoopOrFan)) && e->indexCount())
       hxSrVisFail(kSrVisIndexesAlreadySet);
-    const uint32_t offset = baseOffset + (absolute ? 0 : e->vertexBase);
+    const uint32_t offset = baseOffset + (absolute ? 0 : vertexHolder(*e).vertexBase);
     insertIndexes<uint16_t, uint16_t, IndexProcs::DoAlgoSet_Bas_U16, DoAlgoSet_Def,
                   IndexProcs::DoAlgoSet_Bas_U16Inc, IndexProcs::DoAlgoSet_U16Inc>(*e, n, v, ids,
                                                                                   flags, offset);

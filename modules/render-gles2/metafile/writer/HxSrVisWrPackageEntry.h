@@ -163,6 +163,7 @@ class HxSrVisWrPackageEntry {
   HxSrVisWrPackageEntry* chainNext = nullptr;
   HxSrVisWrPackageEntry* baseEntry = nullptr;
   bool registered = false;
+  uint32_t generation = 0;  // counts releases, so holders notice a recycled entry
   uint32_t branchKey = 0;
 
  private:
@@ -180,6 +181,24 @@ class HxSrVisWrPackageEntry {
 };
 
 using HxSrVisWrPackEntry = HxSrVisWrPackageEntry;
+
+// A handle that follows one pack entry while it lives: once the writer releases or
+// recycles the entry, the handle answers null.
+class HxSrVisWrCachedPackEntry {
+ public:
+  void attach(HxSrVisWrPackageEntry* entry) {
+    m_entry = entry;
+    m_generation = entry ? entry->generation : 0;
+  }
+  void detach() { m_entry = nullptr; }
+  HxSrVisWrPackageEntry* get() const {
+    return m_entry && m_entry->registered && m_entry->generation == m_generation ? m_entry : nullptr;
+  }
+
+ private:
+  HxSrVisWrPackageEntry* m_entry = nullptr;
+  uint32_t m_generation = 0;
+};
 
 template <class Fn>
 void HxSrVisWrPackageEntry::visit(uint32_t kind, Fn&& fn) {

@@ -181,6 +181,7 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
   }
   countInterest(entry.interestFlags, -1);
   entry.registered = false;
+  ++entry.generation;
   m_free.push_back(&entry);
 }
 
@@ -199,6 +200,7 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
     if (settings) e->resetArrays(*settings); else e->clear();
     e->useCount = 0;
     e->registered = false;
+    ++e->generation;
     e->chainPrev = e->chainNext = nullptr;
     m_free.push_back(e);
     e = next;
