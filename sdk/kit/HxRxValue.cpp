@@ -17,7 +17,11 @@ uint64_t& sizeWord(void* block)
 
 } // namespace
 
-HxRxValue::HxRxValue(const char* text) : HxRxValue(HxAnsiString(text)) {}
+HxRxValue::HxRxValue(const void*, const char* text) : m_type(&HxRxValueType::Desc<const char*>::value())
+{
+  std::memset(m_storage, 0, kInlineSize);
+  std::memcpy(m_storage, &text, sizeof(text));
+}
 
 HxRxValue::HxRxValue(const wchar_t* text) : HxRxValue(HxString(text)) {}
 

@@ -24,8 +24,10 @@ public:
     void* p = sizeof(T) > kInlineSize ? (blockAddress() = allocate(sizeof(T))) : static_cast<void*>(m_storage);
     ::new (p) T(value);
   }
-  // Texts are held as strings, never as pointers into the caller's memory.
-  HxRxValue(const char* text);
+  // 8-bit text is held as the pointer itself (type Desc<const char*>): the caller's
+  // characters must outlive the value. It converts to the string types by copying.
+  HxRxValue(const char* text) : HxRxValue(static_cast<const void*>(nullptr), text) {}
+  // Wide text is held as an HxString copy.
   HxRxValue(const wchar_t* text);
   ~HxRxValue();
 
@@ -81,6 +83,7 @@ public:
   static size_t blockSize(const void* block);
 
 private:
+  HxRxValue(const void*, const char* text);
   bool isBlock() const { return m_type->valueSize() > kInlineSize; }
   void*& blockAddress() { return *reinterpret_cast<void**>(m_storage); }
   void* blockAddress() const { return *reinterpret_cast<void* const*>(m_storage); }

@@ -43,6 +43,9 @@ TEST(HxAnsiStringTest, CopiesShareUntilOneIsWrittenAndFormats)
   f.format("#%d=%s", 12, "IFCWALL");
   EXPECT_EQ(f, "#12=IFCWALL");
   EXPECT_EQ(HxAnsiString("x") + "y" + HxAnsiString("z"), "xyz");
+  // Wide texts enter as UTF-8 whatever the program's locale.
+  f.format("g %ls", L"Caf\u00E9 \u4E2D");
+  EXPECT_EQ(f, "g Caf\xC3\xA9 \xE4\xB8\xAD");
 }
 
 } // namespace

@@ -209,6 +209,23 @@ TEST(HxRxValueTest, ConvertsBetweenKitScalarsWhereTheValueFits)
   EXPECT_TRUE(flag);
 }
 
+TEST(HxRxValueTest, EightBitTextIsHeldAsThePointerAndConvertsByCopying)
+{
+  const char name[] = "Wall \xC3\xA9";
+  HxRxValue v(name);
+  EXPECT_EQ(&v.type(), &HxRxValueType::Desc<const char*>::value());
+  EXPECT_EQ(*rxvalue_cast<const char*>(&v), name) << "no copy is made";
+  HxAnsiString narrow;
+  EXPECT_TRUE(v >> narrow);
+  EXPECT_EQ(narrow, HxAnsiString(name));
+  HxString wide;
+  EXPECT_TRUE(v >> wide);
+  EXPECT_EQ(wide, HxString(L"Wall \u00E9"));
+  double d = 1;
+  EXPECT_TRUE(HxRxValue("0.5") >> d);
+  EXPECT_EQ(d, 0.5);
+}
+
 TEST(HxRxValueTest, FailedExtractionLeavesTheTargetUntouched)
 {
   HxArray<int> target{1, 2};

@@ -60,6 +60,10 @@ TEST(HxStringTest, FormatsAndEdits)
   HxString s;
   s.format(L"%ls=%d (%s)", L"count", 42, "narrow");
   EXPECT_EQ(s, HxString(L"count=42 (narrow)"));
+  s.format(L"%s", "caf\xC3\xA9");
+  EXPECT_EQ(s, HxString(L"caf\u00E9"));
+  EXPECT_EQ(HxString::kEmpty.compare(""), 0);
+  EXPECT_NE(HxString::kEmpty.compare("x"), 0);
   EXPECT_EQ(HxString(L"  padded \t").trimLeft().trimRight(), HxString(L"padded"));
   EXPECT_EQ(HxString(L"abcdef").mid(2, 3), HxString(L"cde"));
   EXPECT_EQ(HxString(L"abcdef").right(2), HxString(L"ef"));
