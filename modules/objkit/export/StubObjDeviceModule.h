@@ -32,6 +32,7 @@ public:
 };
 
 // Creates a stub module with that name, holding no reference yet.
-HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(const HxString& name);
+__attribute__((visibility("default"))) HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(
+    const HxString& name);
 
 } // namespace ObjKit

@@ -1,6 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include "export/HxObjExportEntry.h"
+#include "io/HxMtlExportImpl.h"
 
 #include "ge/HxGeNurbCurve3d.h"
 
@@ -172,6 +173,24 @@ TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
   options.m_copyTextures = false;
   ASSERT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"named.obj", &options), kOk);
   EXPECT_TRUE(contains(readFile(folder + L"named.mtl"), "map_Kd " + (sources + L"wood.png").toStdString() + "\r\n"));
+}
+
+TEST_F(ExportTest, TexturePathUpdateJoinsFolderAndName)
+{
+  const HxString sources = freshFolder("texture_update_sources");
+  const HxString target = freshFolder("texture_update_target");
+  writeFile(sources + L"stone.jpg", "stone");
+  m_pDb->m_hostApp.addSearchFolder(sources);
+  HxSmartPtr<HxMtlDbImpl> pLibrary = HxMtlDbImpl::createObject();
+  HxSmartPtr<HxMtlOptionsImpl> pMap = HxMtlOptionsImpl::createObject();
+  pMap->setOption(kOptFileName, L"stone.jpg");
+  pLibrary->addMaterial(L"m", HxString())->setOptions(kMapKd, pMap.get());
+  HxSmartPtr<HxMtlExportImpl> pWriter = HxMtlExportImpl::createObject();
+  pWriter->setMtlDb(HxSmartPtr<HxMtlDb>(pLibrary.get()));
+  // The folder is given without its final slash.
+  pWriter->updateTexturesPaths(m_pDb.get(), &m_pDb->m_hostApp, target.left(target.getLength() - 1), true);
+  EXPECT_EQ(readFile(target + L"stone.jpg"), "stone");
+  EXPECT_EQ(pMap->getOption(kOptFileName).asString(), HxString(L"stone.jpg"));
 }
 
 TEST_F(ExportTest, DocumentFillerCollectsGroupsWithoutWriting)
