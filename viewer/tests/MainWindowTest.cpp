@@ -5,6 +5,7 @@
 #include "app/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
+#include "db/HxDbInitialize.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
@@ -148,8 +149,14 @@ TEST_F(MainWindowTest, ShutDownReleasesDatabasesAndStartupModules)
 {
   openAndWait({kSample});
   EXPECT_EQ(databaseCount(), 1u);
+  // Start-up loaded the kit's modules by name after initialising the drawing-database kit.
+  EXPECT_TRUE(hxIsInitialized());
   const std::vector<HxString> loaded = window->viewer()->loadedModules();
+  EXPECT_EQ(loaded, HxRevisionController::startupModules());
+  for (const HxString& name : loaded)
+    EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
   window.reset();
+  EXPECT_FALSE(hxIsInitialized());
   EXPECT_EQ(databaseCount(), 0u);
   for (const HxString& name : loaded)
     EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
