@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorText.h"
 #include "app/FileLoadTaskImpl.h"
+#include "app/HighDpiResolver.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
@@ -155,6 +156,7 @@ void HfnViewerMainWindow::createPalette()
   auto* dock = new QDockWidget(tr("Palette"), this);
   dock->setObjectName(QStringLiteral("PaletteDock"));
   m_palette = new HxSkUIPalettePanel(dock);
+  m_palette->setMinimumWidth(HighDpiResolver::getSize(240, 0).width());
   dock->setWidget(m_palette);
   addDockWidget(Qt::RightDockWidgetArea, dock);
 }
@@ -254,11 +256,24 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
   const QString path = m_loadTask->filePath();
   ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
+    applyLoadedFormatOptions(ImportFormat::forFile(path));
     addFileTab(path);
     m_recentFiles->addFile(path);
   });
   finishLoadTask();
   startNextPendingFile();
+}
+
+void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
+{
+  if (format.family != ImportFormat::Family::Bim)
+    return;
+  // Building models without the scene graph navigate at a fixed frame rate.
+  m_general.loadFromRegister(QStringLiteral("Bim"), false);
+  if (!m_general.m_useSceneGraph) {
+    m_performance.m_fixedFrameRate = true;
+    m_performance.m_fixedFrameRateValue = 45;
+  }
 }
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)

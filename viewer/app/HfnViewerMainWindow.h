@@ -92,6 +92,7 @@ private:
   void startNextPendingFile();
   void finishLoadTask();
   void addFileTab(const QString& path);
+  void applyLoadedFormatOptions(const ImportFormat& format);
   void refreshAppearanceButton();
   void reportError(const QString& message);
   void setDeviceRects();

@@ -10,7 +10,12 @@
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "params/options/HxSkUIGeneralParamsPage.h"
+#include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QFile>
 #include <QTabWidget>
@@ -178,6 +183,50 @@ TEST_F(MainWindowTest, RejectedChooseDialogEmptiesTheOfferedItems)
     EXPECT_EQ(closer.texts().first(), "Choose views");
     EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), accept ? 2u : 0u);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CommittedOptionsAreStoredAndReachTheCurrentView)
+{
+  openAndWait({kSample});
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+
+  HxSkUIGeneralParamsPage general(window->generalOptions(), window->importParameters());
+  QObject::connect(&general, &HxSkUIGeneralParamsPage::okBtnSg, window.get(), &HfnViewerMainWindow::setGeneral);
+  findButton(&general, "Enable Grid")->click();
+  general.okSl();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+  EXPECT_TRUE(view->generalOptions().m_enableGrid);
+  EXPECT_EQ(ViewerSettings().value("settings/general/flag").toUInt() & 32u, 32u);
+
+  HxSkUIPerformanceParamsPage performance(window->performanceOptions());
+  QObject::connect(&performance, &HxSkUIPerformanceParamsPage::okBtnDownSg, window.get(),
+                   &HfnViewerMainWindow::setPerformance);
+  findButton(&performance, "Fixed frame rate")->click();
+  performance.okSl();
+  EXPECT_TRUE(view->performanceOptions().m_fixedFrameRate);
+  HxSkUIPerformanceOptions stored;
+  stored.loadFromRegister(QString());
+  EXPECT_TRUE(stored.m_fixedFrameRate);
+
+  // A slot reached by something other than its page changes nothing.
+  window->setGeneral();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpen)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(kSample), QUrl::fromLocalFile(xyzFile("drop.xyz", 5))});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window: the application only routes drops that a drag started.
+  static_cast<QObject*>(window.get())->event(&drop);
+  openAndWait({});
+  EXPECT_EQ(tabCount(), 2);
 }
 
 } // namespace
