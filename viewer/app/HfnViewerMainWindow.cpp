@@ -311,8 +311,14 @@ void HfnViewerMainWindow::closeFileTab(int index)
   QWidget* tab = m_fileTabs->widget(index);
   if (!tab)
     return;
+  HxSkDatabaseId database;
+  if (auto* view = tab->findChild<HxSkUIBaseView*>())
+    database = view->databaseId();
   m_fileTabs->removeTab(index);
+  // The views go before the database they show.
   delete tab;
+  if (!database.isNull())
+    ErrorText::guard(this, [&] { m_viewer->closeDatabase(database); });
 }
 
 // ----- import parameters -----

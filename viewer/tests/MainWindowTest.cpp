@@ -218,6 +218,17 @@ TEST_F(MainWindowTest, CommittedOptionsAreStoredAndReachTheCurrentView)
   EXPECT_TRUE(window->generalOptions().m_enableGrid);
 }
 
+TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
+{
+  openAndWait({kSample, xyzFile("close.xyz", 5)});
+  ASSERT_EQ(databaseCount(), 2u);
+  window->closeFileTab(0);
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_EQ(databaseCount(), 1u);
+  EXPECT_EQ(window->viewer()->databaseCount(), 1u);
+  EXPECT_FALSE(window->viewer()->activeDatabase().isNull());
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpen)
 {
   QMimeData data;
