@@ -1,23 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
-// An opaque colour of three bytes.
-struct HxSkRGBColor
-{
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-
-  // Packed as red | green << 8 | blue << 16.
-  std::uint32_t packed() const { return red | green << 8 | std::uint32_t(blue) << 16; }
-  static HxSkRGBColor fromPacked(std::uint32_t c)
-  {
-    return HxSkRGBColor{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)};
-  }
-  bool operator==(const HxSkRGBColor& o) const { return packed() == o.packed(); }
-  bool operator!=(const HxSkRGBColor& o) const { return !(*this == o); }
-};
+#include "lumiste/HxSkRGBColor.h"
+#include "lumiste/HxSkRGBColorDef.h"
 
 // The colour of an entity, geometry or layer: default (none set), an RGB colour, inherited
 // from the layer or the block, or an index into the device's palette.
@@ -69,31 +53,4 @@ private:
 
   ColorType m_type = kDefault;
   std::uint32_t m_value = 0;
-};
-
-// A colour that is either default or RGB (no inheritance, no index).
-class HxSkRGBColorDef
-{
-public:
-  enum ColorType
-  {
-    kDefault = 0,
-    kColor = 1
-  };
-
-  HxSkRGBColorDef() = default;
-  HxSkRGBColorDef(std::uint8_t r, std::uint8_t g, std::uint8_t b) : m_type(kColor), m_color{r, g, b} {}
-  explicit HxSkRGBColorDef(const HxSkRGBColor& c) : m_type(kColor), m_color(c) {}
-
-  ColorType getType() const { return m_type; }
-  HxSkRGBColor getColor() const { return m_color; }
-  void setColor(const HxSkRGBColor& c) { m_type = kColor; m_color = c; }
-  void setDefault() { *this = HxSkRGBColorDef(); }
-
-  bool operator==(const HxSkRGBColorDef& o) const { return m_type == o.m_type && m_color == o.m_color; }
-  bool operator!=(const HxSkRGBColorDef& o) const { return !(*this == o); }
-
-private:
-  ColorType m_type = kDefault;
-  HxSkRGBColor m_color;
 };

@@ -5,8 +5,6 @@
 #include "lumiste/params/HxSkBaseImportParams.h"
 #include "lumiste/store/Failure.h"
 
-#include "kit/HxRxModule.h"
-
 #include <string>
 
 // The importers the factory chooses from by file extension.
@@ -27,23 +25,6 @@ ImportFunction builtInImporter(const std::wstring& extension);
 // The name of the import module for an extension that has no built-in importer; empty
 // when no module imports it.
 std::wstring importModuleName(const std::wstring& extension);
-
-// One load of a module by name, given back when it goes. Failure(eHxSkImportModuleMissed)
-// when the module, or a module it needs, cannot be loaded.
-class LoadedModule
-{
-public:
-  explicit LoadedModule(const std::wstring& name);
-  ~LoadedModule();
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-
-  HxRxModule* get() const { return m_module.get(); }
-
-private:
-  std::wstring m_name;
-  HxRxModulePtr m_module;
-};
 
 // Runs the import module of that name; Failure(eHxSkImportModuleMissed) when the module or
 // a module it needs cannot be loaded.

@@ -1,6 +1,7 @@
 #include "lumiste/detail/Importers.h"
 
 #include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/LoadedModule.h"
 #include "lumiste/params/HxSkObjImportParams.h"
 #include "lumiste/store/FileBytes.h"
 #include "lumiste/store/GeometryCheck.h"

@@ -68,9 +68,20 @@ Fields splitFields(const std::string& line, const std::string& separator)
   }
 }
 
-bool fieldNumber(const Fields& fields, int column, double& value)
+// A field as a number. Where the separator is not a comma, a decimal comma is read as a
+// decimal point, as files written with such a locale have it.
+bool fieldNumber(const Fields& fields, int column, double& value, bool commaDecimals)
 {
-  return column >= 0 && static_cast<std::size_t>(column) < fields.size() && parseNumber(fields[column], value);
+  if (column < 0 || static_cast<std::size_t>(column) >= fields.size())
+    return false;
+  const std::string& field = fields[column];
+  if (parseNumber(field, value))
+    return true;
+  if (!commaDecimals || std::count(field.begin(), field.end(), ',') != 1)
+    return false;
+  std::string pointed = field;
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  return parseNumber(pointed, value);
 }
 
 std::uint32_t packColor(const double rgb[3])
@@ -113,6 +124,7 @@ PointCloudText readXyz(const std::vector<std::uint8_t>& bytes, const XyzOptions&
 {
   checkColumns(options);
   const bool colored = options.rgb[0] >= 0;
+  const bool commaDecimals = options.separator.find(',') == std::string::npos;
   PointCloudText result = newCloud();
   std::uint32_t lineNumber = 0;
   forEachLine(bytes, [&](std::string& line) {
@@ -122,7 +134,8 @@ PointCloudText readXyz(const std::vector<std::uint8_t>& bytes, const XyzOptions&
     double p[3], c[3];
     bool ok = true;
     for (int k = 0; k < 3; ++k)
-      ok = ok && fieldNumber(fields, options.xyz[k], p[k]) && (!colored || fieldNumber(fields, options.rgb[k], c[k]));
+      ok = ok && fieldNumber(fields, options.xyz[k], p[k], commaDecimals)
+           && (!colored || fieldNumber(fields, options.rgb[k], c[k], commaDecimals));
     if (!ok)
     {
       ++result.skippedLines;

@@ -23,7 +23,8 @@ struct XyzOptions
   int rgb[3] = {-1, -1, -1};   // column of each colour byte, -1 for none
 };
 
-// XYZ: one point per line, columns chosen by the options. Lines starting with '#' or "//"
+// XYZ: one point per line, columns chosen by the options; with a separator other than a
+// comma, decimal commas are read too. Lines starting with '#' or "//"
 // and empty lines are comments; a line whose chosen columns are missing or not numbers is
 // skipped and counted. Throws Failure(eHxSkInvalidInput) for bad column choices and
 // Failure(eHxSkEmptyImport) when no point was read.

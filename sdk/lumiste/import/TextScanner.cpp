@@ -3,20 +3,20 @@
 #include "lumiste/store/Failure.h"
 
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace lumiste {
 
 bool parseNumber(const std::string& text, double& value)
 {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
-    return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(value);
+  // from_chars ignores the C locale, which a GUI application may have set to decimal commas.
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+' && (last - first == 1 || first[1] != '-'))
+    ++first;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return first != last && error == std::errc() && end == last && std::isfinite(value);
 }
 
 void TextScanner::fail(const std::string& message) const

@@ -32,7 +32,8 @@ private:
   std::size_t m_line = 1;
 };
 
-// Parses the whole text as a finite number; false for anything else (also "1.5abc", "nan").
+// Parses the whole text as a finite number with a decimal point, whatever the C locale;
+// false for anything else (also "1.5abc", "nan", "1e999").
 bool parseNumber(const std::string& text, double& value);
 
 } // namespace lumiste

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace lumiste;
 
 TEST(XyzReader, ColumnsSeparatorAndSkippedLines)
@@ -34,6 +36,27 @@ TEST(XyzReader, ReorderedColumnsAndWhitespace)
   EXPECT_TRUE((r.cloud.points[1] == Vec3{6, 5, 4}));
   EXPECT_TRUE(r.cloud.colors.empty());
   EXPECT_EQ(r.skippedLines, 0u);
+}
+
+TEST(XyzReader, DecimalCommasAndTheCLocale)
+{
+  XyzOptions semicolons;
+  semicolons.separator = ";";
+  const PointCloudText r = readXyz(textBytes("1,5;-2,25;3\n+4.5;5;6e1\n"), semicolons);
+  ASSERT_EQ(r.cloud.points.size(), 2u);
+  EXPECT_TRUE((r.cloud.points[0] == Vec3{1.5, -2.25, 3}));
+  EXPECT_TRUE((r.cloud.points[1] == Vec3{4.5, 5, 60}));
+
+  XyzOptions commas;
+  commas.separator = ",";
+  EXPECT_EQ(readXyz(textBytes("1,5,2\n"), commas).cloud.points.at(0).y, 5.0);
+
+  // A GUI application may run with a decimal-comma locale; numbers still use points.
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+  {
+    EXPECT_EQ(readXyz(textBytes("0.5 1.5 2.5\n"), XyzOptions{}).cloud.points.at(0).x, 0.5);
+    std::setlocale(LC_NUMERIC, "C");
+  }
 }
 
 TEST(XyzReader, Failures)

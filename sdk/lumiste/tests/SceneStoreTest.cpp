@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace lumiste;
 
 TEST(SceneStore, RemovingKeepsLinksConsistent)
@@ -43,6 +46,47 @@ TEST(SceneStore, LinksAndNamesAreChecked)
   EXPECT_THROW(s.validate(), Failure);
 }
 
+TEST(SceneStore, ValidationFindsBrokenLinks)
+{
+  struct World
+  {
+    SceneStore s = SceneStore::withDefaults();
+    Handle model = s.addModel(L"M");
+    Handle entity = s.addEntity(model, L"E");
+    Handle other = s.addEntity(model, L"F");
+    Handle geometry = s.addGeometry(entity, [] {
+      GeometryRecord g;
+      g.type = GeometryType::Polyline;
+      g.points = {{0, 0, 0}, {1, 0, 0}};
+      return g;
+    }());
+    Handle device = s.addDevice(L"D");
+    Handle view = s.addView(device, L"V");
+  };
+  using Edit = std::function<void(World&)>;
+  const std::pair<const char*, Edit> damage[] = {
+    {"entity listed twice", [](World& w) { w.s.models.find(w.model)->entities.push_back(w.entity); }},
+    {"entity unlisted", [](World& w) { w.s.models.find(w.model)->entities.pop_back(); }},
+    {"geometry listed by two entities", [](World& w) { w.s.entities.find(w.other)->geometries.push_back(w.geometry); }},
+    {"geometry listed twice", [](World& w) { w.s.entities.find(w.entity)->geometries.push_back(w.geometry); }},
+    {"view unlisted", [](World& w) { w.s.devices.find(w.device)->views.clear(); }},
+    {"active view of another device", [](World& w) { w.s.devices.find(w.device)->activeView = w.entity; }},
+    {"model shown twice", [](World& w) { w.s.views.find(w.view)->models = {w.model, w.model}; }},
+    {"unregistered application", [](World& w) { w.s.entities.find(w.entity)->userData.push_back({1, {}}); }},
+    {"RGB colour past 24 bits", [](World& w) { w.s.entities.find(w.entity)->color = ColorValue{1, 0x1000000}; }},
+    {"option of another type", [](World& w) { w.s.devices.find(w.device)->options[0].type = OptionValue::Type::Double; }},
+    {"bool option of 2", [](World& w) { w.s.devices.find(w.device)->options[0].integer = 2; }},
+    {"handle past the next one", [](World& w) { w.s.setNextHandle(w.view); }},
+  };
+  EXPECT_NO_THROW(World().s.validate());
+  for (const auto& [name, edit] : damage)
+  {
+    World w;
+    edit(w);
+    EXPECT_THROW(w.s.validate(), Failure) << name;
+  }
+}
+
 TEST(GeometryCheck, ConsistencyByType)
 {
   auto make = [](GeometryType t, std::vector<Vec3> pts, std::vector<std::int32_t> faces, std::uint32_t rows = 0,
@@ -71,6 +115,7 @@ TEST(GeometryCheck, ConsistencyByType)
     {"mesh 1x3", make(GeometryType::Mesh, tri, {}, 1, 3), true},
     {"mesh 2x2 of 3", make(GeometryType::Mesh, tri, {}, 2, 2), false},
     {"polyline", make(GeometryType::Polyline, tri, {}), true},
+    {"infinite point", make(GeometryType::Polyline, {{0, 0, 0}, {HUGE_VAL, 0, 0}}, {}), false},
     {"undefined", make(GeometryType::Undefined, tri, {}), false},
   };
   for (const Case& c : cases)
