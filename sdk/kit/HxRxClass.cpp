@@ -178,6 +178,9 @@ void deleteHxRxClass(HxRxClass* pClass)
   HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
   if (!pClass || pDictionary->getAt(pClass->name()).get() != pClass)
     throw HxError(kNotInitializedYet);
+  // Its members hold the class: dropping them first lets the class go with the
+  // dictionary's reference unless a member is still held elsewhere.
+  pClass->setMemberConstructor(nullptr, nullptr);
   pDictionary->remove(pClass->name());
 }
 

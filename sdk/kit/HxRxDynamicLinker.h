@@ -22,7 +22,8 @@ public:
   // that cannot be loaded gives an empty pointer when `silent`, else throws HxError
   // saying why; an exception from the module's initApp passes on in both cases.
   virtual HxRxModulePtr loadModule(const HxString& moduleName, bool silent = true) = 0;
-  // Takes one load back; answers false when the module is not loaded.
+  // Takes one load back; answers false when the module is not loaded. The last one
+  // ends the module whoever still points at its object: drop such pointers first.
   virtual bool unloadModule(const HxString& moduleName) = 0;
   // The loaded module of that name, or null; loads nothing.
   virtual HxRxModulePtr getModule(const HxString& moduleName) const = 0;
