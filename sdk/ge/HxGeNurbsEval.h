@@ -47,7 +47,7 @@ namespace HxGeNurbsEval
                const std::vector<double>& weights, double t)
   {
     const int n = static_cast<int>(points.size());
-    if (!HxGeNurbsBasis::isConsistent(degree, knots, n))
+    if (!HxGeNurbsBasis::isConsistent(degree, knots, n) || (!weights.empty() && weights.size() != points.size()))
       return P();
     const int span = HxGeNurbsBasis::findSpan(degree, knots, n, t);
     const std::vector<double> basis = HxGeNurbsBasis::basisFunctions(span, degree, knots, t);
@@ -55,7 +55,7 @@ namespace HxGeNurbsEval
     for (int j = 0; j <= degree; ++j)
     {
       const int k = span - degree + j;
-      const double w = weights.size() == points.size() ? weights[k] : 1.0;
+      const double w = weights.empty() ? 1.0 : weights[k];
       accumulate(acc, points[k], basis[j] * w);
     }
     return project<P>(acc);

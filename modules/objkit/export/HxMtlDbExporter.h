@@ -21,6 +21,8 @@ public:
   bool putMaterialColor(HxMtlImpl& material, HxMtlTokens token, const HxGiMaterialColor* pColor);
   bool putMaterialMap(HxMtlImpl& material, HxMtlTokens token, const HxGiMaterialMap* pMap);
   HxMtlDbImpl* mtlDb() const { return m_pMtlDb.get(); }
+  // Lets the views of one export keep one library, which each of them writes whole.
+  void shareMtlDb(const HxSmartPtr<HxMtlDbImpl>& pMtlDb) { m_pMtlDb = pMtlDb; }
 
 protected:
   // Writes the library to the MTL path of the export, textures prepared first.

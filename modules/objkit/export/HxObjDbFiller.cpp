@@ -11,12 +11,19 @@
 namespace ObjKit
 {
 
+// The load is given back at once when the module was loaded already (as it is while its
+// own code runs), so that asking for a writer leaves the module's load count as it was.
 HxSmartPtr<HxObjExport> createObjExporter()
 {
-  HxRxModulePtr pModule = hxrxDynamicLinker()->loadModule(L"ObjKit", true);
+  HxRxDynamicLinker* pLinker = hxrxDynamicLinker();
+  HxRxModulePtr pModule = pLinker->loadModule(L"ObjKit", true);
   if (pModule.isNull())
     return HxSmartPtr<HxObjExport>();
-  return static_cast<HxObjKitModule*>(pModule.get())->createObjExporter();
+  HxSmartPtr<HxObjExport> pWriter = static_cast<HxObjKitModule*>(pModule.get())->createObjExporter();
+  pModule.release();
+  if (pLinker->moduleLoadCount(L"ObjKit") > 1)
+    pLinker->unloadModule(L"ObjKit");
+  return pWriter;
 }
 
 void HxObjDbFiller::beginViewVectorization()

@@ -43,7 +43,7 @@ void HxObjFileExporter::putVertexList(const char* keyword, unsigned count, const
     writeVertex(o, points[i]);
   o << keyword;
   for (unsigned i = 0; i < count; ++i)
-    o << " " << ++m_nV;
+    o << " " << ++m_pCounters->nV;
   o << "\r\n\r\n";
 }
 
@@ -81,14 +81,14 @@ void HxObjFileExporter::putShell(int numVertices, const HxGePoint3d* vertices, i
 {
   HxObjTextWriter o = out();
   LineMap vLines, vtLines, vnLines;
-  writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_nV,
+  writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_pCounters->nV,
                   [&o](const HxGePoint3d& p) { writeVertex(o, p); });
   const bool withTextures = pTexCoords && !pTexCoords->isEmpty();
   if (withTextures)
     writeShellLines(faceListSize, faceList, static_cast<int>(pTexCoords->size()), pTexCoords->getPtr(), vtLines,
-                    m_nVT, [&o](const HxGePoint2d& t) { o << "vt " << t.x << " " << t.y << "\r\n"; });
+                    m_pCounters->nVT, [&o](const HxGePoint2d& t) { o << "vt " << t.x << " " << t.y << "\r\n"; });
   if (pNormals)
-    writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_nVN,
+    writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_pCounters->nVN,
                     [&o](const HxGeVector3d& n) { o << "vn " << n.x << " " << n.y << " " << n.z << "\r\n"; });
   HxDbStub* const* pFaceMaterials = pFaceData ? pFaceData->materials() : nullptr;
   if (!pFaceMaterials && pMaterial != m_pMtlDb->currentMaterial())
@@ -139,7 +139,7 @@ void HxObjFileExporter::putNurbsCurve3d(const HxGeNurbCurve3d& curve)
   o << "deg " << curve.degree() << "\r\n";
   o << "curv " << curve.startParam() << " " << curve.endParam();
   for (int i = 0; i < curve.numControlPoints(); ++i)
-    o << " " << ++m_nV;
+    o << " " << ++m_pCounters->nV;
   o << "\r\nparm u";
   for (int i = 0; i < curve.numKnots(); ++i)
     o << " " << curve.knotAt(i);
@@ -158,12 +158,12 @@ void HxObjFileExporter::putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d
   {
     o << "f";
     for (unsigned i = 0; i < points.size(); ++i)
-      o << " " << ++m_nV << "/" << ++m_nVT;
+      o << " " << ++m_pCounters->nV << "/" << ++m_pCounters->nVT;
   }
   else
   {
-    m_nV += static_cast<int>(points.size());
-    m_nVT += static_cast<int>(texCoords.size());
+    m_pCounters->nV += static_cast<int>(points.size());
+    m_pCounters->nVT += static_cast<int>(texCoords.size());
   }
   o << "\r\n";
 }

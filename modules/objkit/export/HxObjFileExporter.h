@@ -37,10 +37,6 @@ private:
   template <class Value, class Write>
   void writeShellLines(int faceListSize, const int* faceList, int count, const Value* values, LineMap& lines,
                        int& counter, Write write);
-
-  int m_nV = 0;
-  int m_nVT = 0;
-  int m_nVN = 0;
 };
 
 } // namespace ObjKit

@@ -170,18 +170,28 @@ HxString HxObjVectorizer::writeTexture(const HxGiRasterImage* pImage, const HxSt
 {
   if (m_fileName.isEmpty())
     return name;
-  HxRxModulePtr pModule = hxrxDynamicLinker()->loadModule(L"RxRasterKit", true);
-  if (pModule.isNull())
-    return name;
-  HxRxRasterKit* pRasterKit = static_cast<HxRxRasterKit*>(pModule.get());
   HxSmartPtr<HxStreamBuf> pMemory = HxObjFiles::newMemoryStream();
-  if (!pRasterKit->convertRasterImage(pImage, HxRxRasterKit::kJpeg, pMemory.get()))
+  if (!encodeJpeg(pImage, pMemory.get()))
     return name;
   const HxString path = HxObjPaths::join(HxObjPaths::folderOf(m_fileName), name);
   HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::createForWriting(path);
   if (pFile.isNull() || !HxObjFiles::copyAll(pMemory.get(), pFile.get()))
     return name;
   return path;
+}
+
+// The raster services are loaded for the conversion and given back right after it.
+bool HxObjVectorizer::encodeJpeg(const HxGiRasterImage* pImage, HxStreamBuf* pStream)
+{
+  HxRxDynamicLinker* pLinker = hxrxDynamicLinker();
+  HxRxModulePtr pModule = pLinker->loadModule(L"RxRasterKit", true);
+  if (pModule.isNull())
+    return false;
+  const bool written =
+      static_cast<HxRxRasterKit*>(pModule.get())->convertRasterImage(pImage, HxRxRasterKit::kJpeg, pStream);
+  pModule.release();
+  pLinker->unloadModule(L"RxRasterKit");
+  return written;
 }
 
 } // namespace ObjKit

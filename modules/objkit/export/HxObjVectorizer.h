@@ -46,6 +46,7 @@ protected:
 
 private:
   HxString writeTexture(const HxGiRasterImage* pImage, const HxString& name);
+  static bool encodeJpeg(const HxGiRasterImage* pImage, HxStreamBuf* pStream);
 
   std::map<const HxGiRasterImage*, HxString> m_imageTextures;
 };

@@ -30,8 +30,13 @@ HxGsViewImplPtr StubObjDeviceModule::createViewObject()
   else
   {
     pView = HxRxObjectImpl<HxObjFileExporter, HxGsViewImpl>::createObject();
-    pStubView = static_cast<HxObjFileExporter*>(pView.get());
-    pStubView->m_pObjStream = m_pObjStream;
+    HxObjFileExporter* pExporter = static_cast<HxObjFileExporter*>(pView.get());
+    if (m_pMtlDb.isNull())
+      m_pMtlDb = HxMtlDbImpl::createObject();
+    pExporter->shareMtlDb(m_pMtlDb);
+    pExporter->m_pObjStream = m_pObjStream;
+    pExporter->m_pCounters = m_pCounters;
+    pStubView = pExporter;
   }
   pStubView->m_fileName = m_fileName;
   pStubView->m_pDatabase = m_pDatabase;

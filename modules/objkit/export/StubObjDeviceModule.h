@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/StubVectorizeView.h"
+#include "material/HxMtlDbImpl.h"
 #include "objtoolkit/HxObjExportOptions.h"
 #include "gs/HxGsBaseModule.h"
 #include "kit/HxStreamBuf.h"
@@ -24,9 +26,13 @@ public:
   HxString m_fileName;
   HxRxObject* m_pDatabase = nullptr;
   HxSmartPtr<HxStreamBuf> m_pObjStream;
+  // Shared by the views of the export.
+  std::shared_ptr<HxObjLineCounters> m_pCounters = std::make_shared<HxObjLineCounters>();
+  HxSmartPtr<HxMtlDbImpl> m_pMtlDb;
 };
 
 // Creates a stub module with that name, holding no reference yet.
-HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(const HxString& name);
+__attribute__((visibility("default"))) HxRxModule* hxrxCreateModuleObject_For_StubObjDeviceModule(
+    const HxString& name);
 
 } // namespace ObjKit

@@ -1,11 +1,9 @@
 #include "io/HxObjFiles.h"
-#include "io/HxObjFileStream.h"
-#include "io/HxObjMemoryStream.h"
 
-#include "kit/HxRxObjectImpl.h"
+#include "kit/HxMemoryStream.h"
+#include "kit/HxSystemServices.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ObjKit
 {
@@ -18,30 +16,45 @@ std::string native(const HxString& path)
   return path.toStdString();
 }
 
-HxSmartPtr<HxStreamBuf> openFile(const HxString& path, const char* mode)
+bool access(const HxString& path, unsigned mode)
 {
-  if (path.isEmpty())
+  try
+  {
+    return !path.isEmpty() && hxrxSystemServices()->accessFile(path, mode);
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+
+HxSmartPtr<HxStreamBuf> open(const HxString& path, unsigned mode, int share, int disposition)
+{
+  try
+  {
+    return path.isEmpty() ? HxSmartPtr<HxStreamBuf>()
+                          : hxrxSystemServices()->createFile(path, mode, share, disposition);
+  }
+  catch (...)
+  {
     return HxSmartPtr<HxStreamBuf>();
-  std::FILE* pFile = std::fopen(native(path).c_str(), mode);
-  if (!pFile)
-    return HxSmartPtr<HxStreamBuf>();
-  return HxRxObjectImpl<HxObjFileStream, HxStreamBuf>::createObject(pFile, path);
+  }
 }
 } // namespace
 
 bool exists(const HxString& path)
 {
-  return !path.isEmpty() && ::access(native(path).c_str(), F_OK) == 0;
+  return access(path, 0);
 }
 
 bool isReadable(const HxString& path)
 {
-  return !path.isEmpty() && ::access(native(path).c_str(), R_OK) == 0;
+  return access(path, Hx::kFileRead);
 }
 
 bool isWritable(const HxString& path)
 {
-  return !path.isEmpty() && ::access(native(path).c_str(), W_OK) == 0;
+  return access(path, Hx::kFileWrite);
 }
 
 bool isRegularFile(const HxString& path)
@@ -60,17 +73,18 @@ bool isSameFile(const HxString& a, const HxString& b)
 
 HxSmartPtr<HxStreamBuf> openForReading(const HxString& path)
 {
-  return isRegularFile(path) ? openFile(path, "rb") : HxSmartPtr<HxStreamBuf>();
+  return isRegularFile(path) ? open(path, Hx::kFileRead, Hx::kShareDenyNo, Hx::kOpenExisting)
+                             : HxSmartPtr<HxStreamBuf>();
 }
 
 HxSmartPtr<HxStreamBuf> createForWriting(const HxString& path)
 {
-  return openFile(path, "wb");
+  return open(path, Hx::kFileWrite, Hx::kShareDenyReadWrite, Hx::kCreateAlways);
 }
 
 HxSmartPtr<HxStreamBuf> newMemoryStream()
 {
-  return HxRxObjectImpl<HxObjMemoryStream, HxStreamBuf>::createObject();
+  return HxMemoryStream::createNew(2048);
 }
 
 bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget)

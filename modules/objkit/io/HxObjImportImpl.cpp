@@ -5,6 +5,8 @@
 #include "material/HxMtlText.h"
 #include "module/HxObjKitResults.h"
 
+#include "kit/HxNumberText.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,13 @@ namespace ObjKit
 namespace
 {
 const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
+
+// The real number at the start of a word, read with '.' as the decimal point whatever
+// the locale (a Qt program runs under the user's locale); 0 when there is none.
+double real(const char* word)
+{
+  return hxStrToD(word);
+}
 
 // Up to max words of the statement, cut in place.
 unsigned readWords(char*& rest, char** out, unsigned max)
@@ -69,7 +78,7 @@ double weightAt(const Pool& pool, unsigned index)
 void appendReals(char*& rest, HxArray<double>& values)
 {
   while (char* word = GetNext(rest))
-    values.push_back(std::atof(word));
+    values.push_back(real(word));
 }
 } // namespace
 
@@ -208,7 +217,7 @@ unsigned HxObjImportImpl::parseVertex(char*& rest)
   const unsigned n = readWords(rest, w, 4);
   if (n < 3)
     return 0;
-  m_pObjDb->m_vertices.push_back(HxObjVertex{std::atof(w[0]), std::atof(w[1]), std::atof(w[2]), n > 3 ? std::atof(w[3]) : 1.0});
+  m_pObjDb->m_vertices.push_back(HxObjVertex{real(w[0]), real(w[1]), real(w[2]), n > 3 ? real(w[3]) : 1.0});
   return static_cast<unsigned>(m_pObjDb->m_vertices.size());
 }
 
@@ -218,7 +227,7 @@ unsigned HxObjImportImpl::parseVertexP(char*& rest)
   const unsigned n = readWords(rest, w, 3);
   if (n < 2)
     return 0;
-  HxObjVertexPoint p{std::atof(w[0]), std::atof(w[1]), n > 2 ? std::atof(w[2]) : 1.0};
+  HxObjVertexPoint p{real(w[0]), real(w[1]), n > 2 ? real(w[2]) : 1.0};
   if (swapUV())
     std::swap(p.u, p.v);
   m_pObjDb->m_paramVertices.push_back(p);
@@ -231,7 +240,7 @@ unsigned HxObjImportImpl::parseVertexT(char*& rest)
   const unsigned n = readWords(rest, w, 2);
   if (n < 1)
     return 0;
-  m_pObjDb->m_texCoords.push_back(HxGePoint2d(std::atof(w[0]), n > 1 ? std::atof(w[1]) : 0.0));
+  m_pObjDb->m_texCoords.push_back(HxGePoint2d(real(w[0]), n > 1 ? real(w[1]) : 0.0));
   return static_cast<unsigned>(m_pObjDb->m_texCoords.size());
 }
 
@@ -240,7 +249,7 @@ unsigned HxObjImportImpl::parseNormal(char*& rest)
   char* w[3];
   if (readWords(rest, w, 3) < 3)
     return 0;
-  m_pObjDb->m_normals.push_back(HxGeVector3d(std::atof(w[0]), std::atof(w[1]), std::atof(w[2])));
+  m_pObjDb->m_normals.push_back(HxGeVector3d(real(w[0]), real(w[1]), real(w[2])));
   return static_cast<unsigned>(m_pObjDb->m_normals.size());
 }
 
@@ -335,8 +344,8 @@ void HxObjImportImpl::parseCurve(char*& rest)
   pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
   char* range[2];
   const unsigned n = readWords(rest, range, 2);
-  pCurve->m_startParam = n > 0 ? std::atof(range[0]) : 0.0;
-  pCurve->m_endParam = n > 1 ? std::atof(range[1]) : 0.0;
+  pCurve->m_startParam = n > 0 ? real(range[0]) : 0.0;
+  pCurve->m_endParam = n > 1 ? real(range[1]) : 0.0;
   while (char* word = GetNext(rest))
   {
     char* cursor = word;
@@ -390,7 +399,7 @@ void HxObjImportImpl::parseSurface(char*& rest)
   const unsigned n = readWords(rest, range, 4);
   double r[4] = {0.0, 0.0, 0.0, 0.0};
   for (unsigned i = 0; i < n; ++i)
-    r[i] = std::atof(range[i]);
+    r[i] = real(range[i]);
   pSurface->m_startU = r[0];
   pSurface->m_endU = r[1];
   pSurface->m_startV = r[2];
@@ -454,7 +463,7 @@ void HxObjImportImpl::parseTrimHole(char*& rest, int code)
   pLoop->m_kind = code == kObjTokTrim ? kLoopTrim : kLoopHole;
   char* w[3];
   while (readWords(rest, w, 3) == 3)
-    pLoop->m_curves.push_back(new HxObjLoopCurve2d(std::atof(w[0]), std::atof(w[1]),
+    pLoop->m_curves.push_back(new HxObjLoopCurve2d(real(w[0]), real(w[1]),
                                                    static_cast<unsigned>(std::atoi(w[2]))));
   static_cast<HxObjSurface*>(pPending)->m_loops.push_back(pLoop.release());
 }

@@ -1,6 +1,7 @@
 #include "io/HxObjTextWriter.h"
 
-#include <cstdio>
+#include "kit/HxNumberText.h"
+
 #include <cstring>
 
 namespace ObjKit
@@ -8,12 +9,11 @@ namespace ObjKit
 
 std::string HxObjTextWriter::real(double value)
 {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%.6f", value);
+  const HxAnsiString text = hxDToStr(value, 'f', 6, 0);
   // A value that rounds to zero is written without a sign.
-  if (std::strcmp(buffer, "-0.000000") == 0)
+  if (std::strcmp(text.c_str(), "-0.000000") == 0)
     return "0.000000";
-  return buffer;
+  return text.c_str();
 }
 
 HxObjTextWriter& HxObjTextWriter::operator<<(const char* text)

@@ -1,5 +1,7 @@
 #include "material/HxMtlText.h"
 
+#include "kit/HxNumberText.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -10,7 +12,7 @@ namespace HxMtlText
 
 double toDouble(const HxString& text)
 {
-  return std::wcstod(text.c_str(), nullptr);
+  return hxStrToD(text.c_str());
 }
 
 std::int64_t toInteger(const HxString& text)

@@ -7,7 +7,6 @@ namespace ObjKit
 
 // Result codes of the toolkit that the kit's table does not name.
 constexpr HxResult kBrepNotBuilt = static_cast<HxResult>(24);
-constexpr HxResult kInvalidIndexResult = kInvalidIndex;
 constexpr HxResult kWriteFailed = static_cast<HxResult>(40);
 constexpr HxResult kMtlReadFailed = static_cast<HxResult>(48);
 constexpr HxResult kNoFileName = static_cast<HxResult>(51);

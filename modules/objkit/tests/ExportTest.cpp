@@ -1,6 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include "export/HxObjExportEntry.h"
+#include "io/HxMtlExportImpl.h"
 
 #include "ge/HxGeNurbCurve3d.h"
 
@@ -174,6 +175,24 @@ TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
   EXPECT_TRUE(contains(readFile(folder + L"named.mtl"), "map_Kd " + (sources + L"wood.png").toStdString() + "\r\n"));
 }
 
+TEST_F(ExportTest, TexturePathUpdateJoinsFolderAndName)
+{
+  const HxString sources = freshFolder("texture_update_sources");
+  const HxString target = freshFolder("texture_update_target");
+  writeFile(sources + L"stone.jpg", "stone");
+  m_pDb->m_hostApp.addSearchFolder(sources);
+  HxSmartPtr<HxMtlDbImpl> pLibrary = HxMtlDbImpl::createObject();
+  HxSmartPtr<HxMtlOptionsImpl> pMap = HxMtlOptionsImpl::createObject();
+  pMap->setOption(kOptFileName, L"stone.jpg");
+  pLibrary->addMaterial(L"m", HxString())->setOptions(kMapKd, pMap.get());
+  HxSmartPtr<HxMtlExportImpl> pWriter = HxMtlExportImpl::createObject();
+  pWriter->setMtlDb(HxSmartPtr<HxMtlDb>(pLibrary.get()));
+  // The folder is given without its final slash.
+  pWriter->updateTexturesPaths(m_pDb.get(), &m_pDb->m_hostApp, target.left(target.getLength() - 1), true);
+  EXPECT_EQ(readFile(target + L"stone.jpg"), "stone");
+  EXPECT_EQ(pMap->getOption(kOptFileName).asString(), HxString(L"stone.jpg"));
+}
+
 TEST_F(ExportTest, DocumentFillerCollectsGroupsWithoutWriting)
 {
   const TwoTriangles triangles;
@@ -205,12 +224,32 @@ TEST_F(ExportTest, DatabaseExportUsesTheLayoutViews)
   const HxString folder = freshFolder("export_database");
   EXPECT_EQ(exportObj(m_pDb.get(), folder + L"empty.obj", nullptr), HxResult(122));
   EXPECT_EQ(readFile(folder + L"empty.obj"), "# HFN Platform OBJ exporter\r\n\r\nmtllib empty.mtl\r\n\r\n");
-  const HxGePoint3d segment[2] = {{0, 0, 0}, {1, 0, 0}};
-  const TestDrawable drawing([&](HxGiWorldDraw& wd) { wd.geometry().polyline(2, segment); });
-  m_pDb->m_layoutViews.push_back(&drawing);
-  EXPECT_EQ(exportObj(m_pDb.get(), folder + L"layout.obj", nullptr), kOk);
-  EXPECT_TRUE(contains(readFile(folder + L"layout.obj"), "l 1 2\r\n"));
+  m_pDb->m_materials[materialId(2)] = redMaterial();
+  const HxGePoint3d first[2] = {{0, 0, 0}, {1, 0, 0}};
+  const HxGePoint3d second[2] = {{5, 5, 5}, {6, 6, 6}};
+  const TwoTriangles triangles;
+  const TestDrawable view1([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(2, first);
+    wd.subEntityTraits().setMaterial(materialId(1));
+    triangles.draw(wd);
+  });
+  const TestDrawable view2([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(2, second);
+    wd.subEntityTraits().setMaterial(materialId(2));
+    triangles.draw(wd);
+  });
+  m_pDb->m_layoutViews = {&view1, &view2};
+  ASSERT_EQ(exportObj(m_pDb.get(), folder + L"layout.obj", nullptr), kOk);
+  // The views share one file: the second view's statements name its own lines.
+  HxSmartPtr<HxObjDbImpl> pDoc = reimport(folder + L"layout.obj");
+  ASSERT_EQ(pDoc->m_groups.size(), 5u);
+  HxArray<HxGePoint3d> points;
+  ASSERT_TRUE(pDoc->getVS(points, pDoc->m_groups[3]->m_entities.at(0)->m_vertexIndices));
+  EXPECT_EQ(points[0], second[0]);
+  const std::string mtl = readFile(folder + L"layout.mtl");
+  EXPECT_TRUE(contains(mtl, "newmtl Material_001") && contains(mtl, "newmtl Material_002")) << mtl;
+
   EXPECT_EQ(exportObj(nullptr, folder + L"none.obj", nullptr), kNullPtr);
-  EXPECT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"missing/x.obj", nullptr), kFileAccessError);
+  EXPECT_EQ(exportObj(m_pDb.get(), &view1, folder + L"missing/x.obj", nullptr), kFileAccessError);
 }
 } // namespace

@@ -145,7 +145,8 @@ TEST_P(MtlImportCaseTest, ReadsTheMaterial)
   GetParam().check(*pIterator->element());
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, MtlImportCaseTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Statements, MtlImportCaseTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MtlCase>& info) { return "case" + std::to_string(info.index); });
 
 class MaterialModelTest : public RegisteredTest
 {

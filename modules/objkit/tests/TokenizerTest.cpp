@@ -51,7 +51,8 @@ TEST_P(LineReaderTest, SplitsKeywordAndRest)
   EXPECT_FALSE(reader.readLine(pStream.get(), keyword, rest));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineReaderTest, ::testing::ValuesIn(kLineCases));
+INSTANTIATE_TEST_SUITE_P(Lines, LineReaderTest, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(LineReader, GrowsForLongLinesAndNeverShrinks)
 {
