@@ -100,6 +100,16 @@ TEST_F(MainWindowTest, OpensStlXyzAndTheSceneStreamItWrote)
   EXPECT_EQ(window->recentFilesMenu()->files().size(), 3);
 }
 
+TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString obj = writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const QStringList shown = openAndWait({obj});
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_FALSE(window->viewer()->activeDatabase().openObject()->getModels().empty());
+}
+
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
 {
   struct Case { const char* name; QByteArray bytes; const char* expected; };
