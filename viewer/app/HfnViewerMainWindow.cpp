@@ -369,6 +369,14 @@ void HfnViewerMainWindow::callChooseDialog(HxSkFilerFeedbackForChooseObject& fee
 
 void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedback)
 {
+  // A request that arrives while the window closes is answered as rejected, so the
+  // cancelled import can end.
+  if (m_closing) {
+    feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
+    QMutexLocker lock(&s_chooseMutex);
+    s_chooseCondition.wakeAll();
+    return;
+  }
   ErrorText::guard(this, [&] {
     auto* dialog = new HxSkUIViewsChooseDialog(*feedback, nullptr);
     const int result = dialog->exec();
@@ -452,10 +460,13 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
   // The running load is cancelled and the worker finishes before the window goes. A
   // result it posted before the cancel must not open a tab afterwards, so the task
   // (and the database it may hold) goes now.
+  m_closing = true;
   if (m_loadTask)
     m_worker->cancel();
   m_pendingFiles.clear();
-  m_worker->wait();
+  // Queued choose requests must still be answered while the worker ends.
+  while (!m_worker->wait(20))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (m_loadTask)
     finishLoadTask();
   event->accept();

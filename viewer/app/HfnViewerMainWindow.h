@@ -111,6 +111,7 @@ private:
   ThreadWorker* m_worker = nullptr;
   FileLoadTaskImpl* m_loadTask = nullptr;
   QStringList m_pendingFiles;
+  bool m_closing = false;
 
   QTabWidget* m_fileTabs = nullptr;
   HxSkUIPalettePanel* m_palette = nullptr;

@@ -3,6 +3,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/StringConversion.h"
+#include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "db/HxDbInitialize.h"
@@ -248,6 +249,36 @@ TEST_F(MainWindowTest, DroppedFilesOpen)
   static_cast<QObject*>(window.get())->event(&drop);
   openAndWait({});
   EXPECT_EQ(tabCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// An import on the worker that asks which views to import.
+class AskingTask : public ThreadTask
+{
+public:
+  explicit AskingTask(HxSkFilerFeedbackForChooseObject& request) : m_request(request) {}
+  Kind kind() const override { return Kind::FileLoad; }
+  void run() override { HfnViewerMainWindow::callChooseDialog(m_request); }
+
+private:
+  HxSkFilerFeedbackForChooseObject& m_request;
+};
+
+TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
+{
+  HxSkFilerFeedbackForChooseObject request(L"Views");
+  request.getFilerFeedbackItemForChooseArrayPtr()->push_back({L"A", true});
+  AskingTask task(request);
+  ThreadWorker* worker = ThreadWorker::instance();
+  worker->setTask(&task);
+  worker->start();
+  // The request is queued to this thread, which closes the window before it gets to it.
+  window->close();
+  EXPECT_TRUE(worker->isFinished());
+  EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
 }
 
 } // namespace
