@@ -197,3 +197,42 @@ TEST_F(XyzPreviewTest, ChoosingXFillsTheNextColumnsAndOkFollowsTheRoles)
 }
 
 } // namespace
+
+#include "params/import/HxSkUIAcisImportParameters.h"
+
+namespace {
+
+TEST_F(FormatDialogsTest, AcisTriangulationRectangleAndFacetResolution)
+{
+  HxSkUIAcisImportParams params;
+  params.m_xMax = 800;
+  params.m_yMax = 600;
+  HxSkUIAcisImportParameters dialog(params);
+  auto edits = dialog.findChildren<QLineEdit*>();
+  QLineEdit* facet = edits[0];
+  QLineEdit* width = edits[1];
+  EXPECT_TRUE(findButton<QRadioButton>(&dialog, "Triangulation")->isChecked());
+  EXPECT_TRUE(findButton<QRadioButton>(&dialog, "From application")->isChecked());
+  EXPECT_EQ(facet->text(), "1");
+  EXPECT_EQ(width->text(), "800");
+  EXPECT_FALSE(width->isEnabled());
+
+  findButton<QRadioButton>(&dialog, "Brep")->setChecked(true);
+  EXPECT_FALSE(findButton(&dialog, "Custom")->isEnabled());
+  findButton<QRadioButton>(&dialog, "Triangulation")->setChecked(true);
+  findButton<QRadioButton>(&dialog, "Custom")->setChecked(true);
+  EXPECT_TRUE(width->isEnabled());
+
+  facet->setText("1.0000005");
+  width->setText("1024");
+  dialog.applyParams();
+  EXPECT_FALSE(ViewerSettings().contains("settings/import_params/acis/facetres"));
+  EXPECT_EQ(params.m_xMax, 1024);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/acis/flag").toInt(), 4);
+  HxSkUIAcisImportParams fresh;
+  HxSkUIAcisImportParameters again(fresh);
+  EXPECT_TRUE(again.getCustomDevState());
+  EXPECT_EQ(fresh.m_xMax, 1024);
+}
+
+} // namespace
