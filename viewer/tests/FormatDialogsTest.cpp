@@ -60,8 +60,9 @@ TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
       std::unique_ptr<HxSkUIImportParameters> again(
         HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
       // The NW mark is a key of its own, which its dialog does not read back.
-      if (QString(c.fmt) != "nw")
+      if (QString(c.fmt) != "nw") {
         EXPECT_TRUE(again->getDontShowCheckState()) << c.group;
+      }
 
       again->buttonBox()->button(QDialogButtonBox::Reset)->click();
       EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group;
