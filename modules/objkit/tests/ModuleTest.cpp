@@ -59,6 +59,20 @@ TEST_F(ModuleTest, CreatesObjectsOfItsRegisteredClasses)
   {
     EXPECT_EQ(e.code(), kExtendedError);
   }
+  toolkit().uninitApp();
+  EXPECT_EQ(hxrxFindClass(L"HxObjDb"), nullptr);
+  try
+  {
+    toolkit().uninitApp();
+    ADD_FAILURE() << "a second uninitApp found classes to unregister";
+  }
+  catch (const HxError& e)
+  {
+    EXPECT_EQ(e.code(), kNotInitializedYet);
+  }
+  EXPECT_THROW(toolkit().createObjImporter(), HxError);
+  toolkit().initApp();
+  EXPECT_FALSE(toolkit().createObjImporter().isNull());
 }
 
 TEST_F(ModuleTest, ImportsWritesAndReadsBackThroughTheInterfaces)
