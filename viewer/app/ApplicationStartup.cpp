@@ -1,6 +1,7 @@
 #include "app/ApplicationStartup.h"
 
 #include "app/CommandLine.h"
+#include "app/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/HighDpiResolver.h"
 #include "app/ViewerResources.h"
@@ -29,7 +30,7 @@ QPixmap splashPixmap()
   return pixmap;
 }
 
-void printAndExit(const QString& text, FILE* stream)
+void printText(const QString& text, FILE* stream)
 {
   std::fputs(qPrintable(text), stream);
   if (!text.endsWith(QLatin1Char('\n')))
@@ -88,19 +89,25 @@ int run(int argc, char** argv)
   switch (commandLine.action()) {
   case CommandLine::Action::ShowHelp:
   case CommandLine::Action::ShowVersion:
-    printAndExit(commandLine.text(), stdout);
+    printText(commandLine.text(), stdout);
     break;
   case CommandLine::Action::Fail:
-    printAndExit(commandLine.text(), stderr);
+    printText(commandLine.text(), stderr);
     exitCode = 1;
     break;
   case CommandLine::Action::Run: {
-    auto window = std::make_unique<HfnViewerMainWindow>();
-    window->showMaximized();
-    for (const QString& file : commandLine.files())
-      window->openFile(file);
-    exitCode = app.exec();
-    window.reset();
+    // A failure while the window is built ends the program with the viewer's message.
+    const ErrorText::Outcome outcome = ErrorText::runCatching([&] {
+      auto window = std::make_unique<HfnViewerMainWindow>();
+      window->showMaximized();
+      for (const QString& file : commandLine.files())
+        window->openFile(file);
+      exitCode = app.exec();
+    });
+    if (!outcome.ok) {
+      printText(ErrorText::message(outcome), stderr);
+      exitCode = 1;
+    }
     break;
   }
   }

@@ -1,5 +1,6 @@
 #include "app/FileLoadTaskImpl.h"
 
+#include "app/ErrorText.h"
 #include "app/StringConversion.h"
 #include "app/ViewerError.h"
 
@@ -17,8 +18,11 @@ FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& 
 
 FileLoadTaskImpl::~FileLoadTaskImpl()
 {
-  if (!m_database.isNull() && !m_factory.isNull())
-    m_factory.removeDatabase(m_database);
+  // A destructor may not throw; a database the SDK already dropped needs no removal.
+  ErrorText::runCatching([this] {
+    if (!m_database.isNull() && !m_factory.isNull())
+      m_factory.removeDatabase(m_database);
+  });
 }
 
 QString FileLoadTaskImpl::failureText(int result, const QString& path)

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorText.h"
 #include "app/FileLoadTaskImpl.h"
+#include "app/HighDpiResolver.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
@@ -155,6 +156,7 @@ void HfnViewerMainWindow::createPalette()
   auto* dock = new QDockWidget(tr("Palette"), this);
   dock->setObjectName(QStringLiteral("PaletteDock"));
   m_palette = new HxSkUIPalettePanel(dock);
+  m_palette->setMinimumWidth(HighDpiResolver::getSize(240, 0).width());
   dock->setWidget(m_palette);
   addDockWidget(Qt::RightDockWidgetArea, dock);
 }
@@ -254,11 +256,24 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
   const QString path = m_loadTask->filePath();
   ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
+    applyLoadedFormatOptions(ImportFormat::forFile(path));
     addFileTab(path);
     m_recentFiles->addFile(path);
   });
   finishLoadTask();
   startNextPendingFile();
+}
+
+void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
+{
+  if (format.family != ImportFormat::Family::Bim)
+    return;
+  // Building models without the scene graph navigate at a fixed frame rate.
+  m_general.loadFromRegister(QStringLiteral("Bim"), false);
+  if (!m_general.m_useSceneGraph) {
+    m_performance.m_fixedFrameRate = true;
+    m_performance.m_fixedFrameRateValue = 45;
+  }
 }
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)
@@ -296,8 +311,14 @@ void HfnViewerMainWindow::closeFileTab(int index)
   QWidget* tab = m_fileTabs->widget(index);
   if (!tab)
     return;
+  HxSkDatabaseId database;
+  if (auto* view = tab->findChild<HxSkUIBaseView*>())
+    database = view->databaseId();
   m_fileTabs->removeTab(index);
+  // The views go before the database they show.
   delete tab;
+  if (!database.isNull())
+    ErrorText::guard(this, [&] { m_viewer->closeDatabase(database); });
 }
 
 // ----- import parameters -----
@@ -348,6 +369,14 @@ void HfnViewerMainWindow::callChooseDialog(HxSkFilerFeedbackForChooseObject& fee
 
 void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedback)
 {
+  // A request that arrives while the window closes is answered as rejected, so the
+  // cancelled import can end.
+  if (m_closing) {
+    feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
+    QMutexLocker lock(&s_chooseMutex);
+    s_chooseCondition.wakeAll();
+    return;
+  }
   ErrorText::guard(this, [&] {
     auto* dialog = new HxSkUIViewsChooseDialog(*feedback, nullptr);
     const int result = dialog->exec();
@@ -431,10 +460,13 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
   // The running load is cancelled and the worker finishes before the window goes. A
   // result it posted before the cancel must not open a tab afterwards, so the task
   // (and the database it may hold) goes now.
+  m_closing = true;
   if (m_loadTask)
     m_worker->cancel();
   m_pendingFiles.clear();
-  m_worker->wait();
+  // Queued choose requests must still be answered while the worker ends.
+  while (!m_worker->wait(20))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (m_loadTask)
     finishLoadTask();
   event->accept();

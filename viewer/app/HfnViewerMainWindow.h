@@ -92,6 +92,7 @@ private:
   void startNextPendingFile();
   void finishLoadTask();
   void addFileTab(const QString& path);
+  void applyLoadedFormatOptions(const ImportFormat& format);
   void refreshAppearanceButton();
   void reportError(const QString& message);
   void setDeviceRects();
@@ -110,6 +111,7 @@ private:
   ThreadWorker* m_worker = nullptr;
   FileLoadTaskImpl* m_loadTask = nullptr;
   QStringList m_pendingFiles;
+  bool m_closing = false;
 
   QTabWidget* m_fileTabs = nullptr;
   HxSkUIPalettePanel* m_palette = nullptr;

@@ -1,5 +1,6 @@
 #include "app/HxRevisionController.h"
 
+#include "db/HxDbInitialize.h"
 #include "kit/HxRxDynamicLinker.h"
 
 #include <algorithm>
@@ -13,12 +14,14 @@ const std::vector<HxString>& HxRevisionController::startupModules()
 
 HxRevisionController::HxRevisionController()
 {
+  hxInitialize(&m_systemServices, &m_hostAppServices);
   loadStartupModules();
 }
 
 HxRevisionController::~HxRevisionController()
 {
   releaseModules();
+  hxUninitialize();
 }
 
 void HxRevisionController::loadStartupModules()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/RxSystemServicesImpl.h"
+#include "app/ViewerHostAppServices.h"
+#include "kit/HxStaticRxObject.h"
 #include "kit/HxString.h"
 
 #include <vector>
@@ -27,5 +30,8 @@ private:
   void loadStartupModules();
   void releaseModules();
 
+  // The services outlive the kit's initialisation, which keeps pointers to them.
+  HxStaticRxObject<RxSystemServicesImpl> m_systemServices;
+  ViewerHostAppServices m_hostAppServices;
   std::vector<HxString> m_loadedModules;
 };

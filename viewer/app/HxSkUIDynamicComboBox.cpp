@@ -1,5 +1,6 @@
 #include "app/HxSkUIDynamicComboBox.h"
 
+#include "app/ErrorText.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"
@@ -69,11 +70,17 @@ const QStringList& HxSkUIDynamicComboBox::entries(const HxSkDatabaseId& database
 void HxSkUIDynamicComboBox::showPopup()
 {
   if (m_type != None && !m_filled && !m_database.isNull()) {
-    const QString current = currentText();
-    const QSignalBlocker block(this);
-    clear();
-    addItems(entries(m_database, m_type));
-    setCurrentIndex(std::max(0, findText(current)));
+    // The list comes from the SDK, whose errors must not leave this event handler.
+    const bool read = ErrorText::guard(this, [this] {
+      const QString current = currentText();
+      const QStringList list = entries(m_database, m_type);
+      const QSignalBlocker block(this);
+      clear();
+      addItems(list);
+      setCurrentIndex(std::max(0, findText(current)));
+    });
+    if (!read)
+      return;
     m_filled = true;
   }
   QComboBox::showPopup();

@@ -23,7 +23,7 @@ public:
   // The entries of a kind for the database, read once and then shared.
   static const QStringList& entries(const HxSkDatabaseId& database, Type type);
 
-protected:
+  // Fills the list on the first drop-down.
   void showPopup() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "app/Viewer.h"
 
+#include "app/ErrorText.h"
+
 #include <algorithm>
 
 Viewer::Viewer() : m_factory(hxSkGetFactory())
@@ -8,8 +10,9 @@ Viewer::Viewer() : m_factory(hxSkGetFactory())
 
 Viewer::~Viewer()
 {
+  // A destructor may not throw; a database the SDK already dropped needs no removal.
   for (HxSkDatabaseId& database : m_databases)
-    m_factory.removeDatabase(database);
+    ErrorText::runCatching([&] { m_factory.removeDatabase(database); });
 }
 
 void Viewer::setActiveDatabase(const HxSkDatabaseId& database)

@@ -69,3 +69,24 @@ TEST_F(ChoosersTest, DynamicComboReadsTheDatabaseListOnceAndSharesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChoosersTest, DynamicComboReportsAnUnreadableDatabaseInsteadOfThrowing)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  const HxSkDatabaseId stale = database;
+  hxSkGetFactory().removeDatabase(database);
+  HxSkUIDynamicComboBox::reset();
+  HxSkUIDynamicComboBox box(stale, HxSkUIDynamicComboBox::Layers);
+  box.addItem("kept");
+  ModalCloser closer;
+  box.showPopup();
+  ASSERT_EQ(closer.texts().size(), 1);
+  EXPECT_TRUE(closer.texts().first().startsWith("Error: "));
+  EXPECT_EQ(box.itemText(0), "kept");
+  hxSkUninitialize();
+}
+
+} // namespace

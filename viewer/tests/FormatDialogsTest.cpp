@@ -60,8 +60,9 @@ TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
       std::unique_ptr<HxSkUIImportParameters> again(
         HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
       // The NW mark is a key of its own, which its dialog does not read back.
-      if (QString(c.fmt) != "nw")
+      if (QString(c.fmt) != "nw") {
         EXPECT_TRUE(again->getDontShowCheckState()) << c.group;
+      }
 
       again->buttonBox()->button(QDialogButtonBox::Reset)->click();
       EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group;
@@ -194,6 +195,45 @@ TEST_F(XyzPreviewTest, ChoosingXFillsTheNextColumnsAndOkFollowsTheRoles)
   chooser(1)->setCurrentIndex(HxSkUIPointCloudImportParameters::X);
   EXPECT_EQ(roles(*dialog).join(','), "Number,X,Y,Z");
   EXPECT_TRUE(ok->isEnabled());
+}
+
+} // namespace
+
+#include "params/import/HxSkUIAcisImportParameters.h"
+
+namespace {
+
+TEST_F(FormatDialogsTest, AcisTriangulationRectangleAndFacetResolution)
+{
+  HxSkUIAcisImportParams params;
+  params.m_xMax = 800;
+  params.m_yMax = 600;
+  HxSkUIAcisImportParameters dialog(params);
+  auto edits = dialog.findChildren<QLineEdit*>();
+  QLineEdit* facet = edits[0];
+  QLineEdit* width = edits[1];
+  EXPECT_TRUE(findButton<QRadioButton>(&dialog, "Triangulation")->isChecked());
+  EXPECT_TRUE(findButton<QRadioButton>(&dialog, "From application")->isChecked());
+  EXPECT_EQ(facet->text(), "1");
+  EXPECT_EQ(width->text(), "800");
+  EXPECT_FALSE(width->isEnabled());
+
+  findButton<QRadioButton>(&dialog, "Brep")->setChecked(true);
+  EXPECT_FALSE(findButton(&dialog, "Custom")->isEnabled());
+  findButton<QRadioButton>(&dialog, "Triangulation")->setChecked(true);
+  findButton<QRadioButton>(&dialog, "Custom")->setChecked(true);
+  EXPECT_TRUE(width->isEnabled());
+
+  facet->setText("1.0000005");
+  width->setText("1024");
+  dialog.applyParams();
+  EXPECT_FALSE(ViewerSettings().contains("settings/import_params/acis/facetres"));
+  EXPECT_EQ(params.m_xMax, 1024);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/acis/flag").toInt(), 4);
+  HxSkUIAcisImportParams fresh;
+  HxSkUIAcisImportParameters again(fresh);
+  EXPECT_TRUE(again.getCustomDevState());
+  EXPECT_EQ(fresh.m_xMax, 1024);
 }
 
 } // namespace

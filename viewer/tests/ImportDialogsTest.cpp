@@ -150,3 +150,45 @@ TEST_F(ImportDialogsTest, ImportOptionsDialogAppliesAndResetsEveryPage)
 }
 
 } // namespace
+
+#include "ge/HxGeMatrix3d.h"
+#include "lumiste/params/HxSkBaseAppendParams.h"
+
+namespace {
+
+// STL parameters that append to a database, as the append dialogs expect.
+class StlAppendParams : public HxSkStlImportParams, public HxSkBaseAppendParams
+{
+};
+
+// Reaches the transform table's reading, which the transform dialog runs on Ok.
+class TransformProbe : public HxSkUIStlAppendParameters
+{
+public:
+  using HxSkUIStlAppendParameters::HxSkUIStlAppendParameters;
+  using HxSkUIStlAppendParameters::applyTransformTexts;
+};
+
+TEST_F(ImportDialogsTest, AppendTransformKeepsAnAffineLastRow)
+{
+  StlAppendParams params;
+  HxGeMatrix3d start;
+  start.setToIdentity();
+  start(0, 3) = 5;
+  params.setTransform(start);
+  TransformProbe dialog(params, false, false);
+  EXPECT_EQ(dialog.transform()(0, 3), 5.0);
+  EXPECT_FALSE(dialog.dontShowCheckBox()->isVisibleTo(&dialog));
+
+  dialog.applyTransformTexts({"2", "0", "0", "1", "0", "abc", "0", "0", "0", "0", "1", "0", "1", "2", "3", "4"});
+  const HxGeMatrix3d& m = dialog.transform();
+  EXPECT_EQ(m(0, 0), 2.0);
+  EXPECT_EQ(m(1, 1), 0.0);
+  EXPECT_EQ(m(3, 0), 0.0);
+  EXPECT_EQ(m(3, 3), 1.0);
+  dialog.applyParams();
+  EXPECT_EQ(params.getTransform()(0, 0), 2.0);
+  EXPECT_EQ(params.getTransform()(0, 3), 1.0);
+}
+
+} // namespace

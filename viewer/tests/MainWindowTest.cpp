@@ -3,13 +3,20 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/StringConversion.h"
+#include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
+#include "db/HxDbInitialize.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "params/options/HxSkUIGeneralParamsPage.h"
+#include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QFile>
 #include <QTabWidget>
@@ -94,6 +101,16 @@ TEST_F(MainWindowTest, OpensStlXyzAndTheSceneStreamItWrote)
   EXPECT_EQ(window->recentFilesMenu()->files().size(), 3);
 }
 
+TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString obj = writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const QStringList shown = openAndWait({obj});
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_FALSE(window->viewer()->activeDatabase().openObject()->getModels().empty());
+}
+
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
 {
   struct Case { const char* name; QByteArray bytes; const char* expected; };
@@ -148,8 +165,14 @@ TEST_F(MainWindowTest, ShutDownReleasesDatabasesAndStartupModules)
 {
   openAndWait({kSample});
   EXPECT_EQ(databaseCount(), 1u);
+  // Start-up loaded the kit's modules by name after initialising the drawing-database kit.
+  EXPECT_TRUE(hxIsInitialized());
   const std::vector<HxString> loaded = window->viewer()->loadedModules();
+  EXPECT_EQ(loaded, HxRevisionController::startupModules());
+  for (const HxString& name : loaded)
+    EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
   window.reset();
+  EXPECT_FALSE(hxIsInitialized());
   EXPECT_EQ(databaseCount(), 0u);
   for (const HxString& name : loaded)
     EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
@@ -171,6 +194,91 @@ TEST_F(MainWindowTest, RejectedChooseDialogEmptiesTheOfferedItems)
     EXPECT_EQ(closer.texts().first(), "Choose views");
     EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), accept ? 2u : 0u);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CommittedOptionsAreStoredAndReachTheCurrentView)
+{
+  openAndWait({kSample});
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+
+  HxSkUIGeneralParamsPage general(window->generalOptions(), window->importParameters());
+  QObject::connect(&general, &HxSkUIGeneralParamsPage::okBtnSg, window.get(), &HfnViewerMainWindow::setGeneral);
+  findButton(&general, "Enable Grid")->click();
+  general.okSl();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+  EXPECT_TRUE(view->generalOptions().m_enableGrid);
+  EXPECT_EQ(ViewerSettings().value("settings/general/flag").toUInt() & 32u, 32u);
+
+  HxSkUIPerformanceParamsPage performance(window->performanceOptions());
+  QObject::connect(&performance, &HxSkUIPerformanceParamsPage::okBtnDownSg, window.get(),
+                   &HfnViewerMainWindow::setPerformance);
+  findButton(&performance, "Fixed frame rate")->click();
+  performance.okSl();
+  EXPECT_TRUE(view->performanceOptions().m_fixedFrameRate);
+  HxSkUIPerformanceOptions stored;
+  stored.loadFromRegister(QString());
+  EXPECT_TRUE(stored.m_fixedFrameRate);
+
+  // A slot reached by something other than its page changes nothing.
+  window->setGeneral();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+}
+
+TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
+{
+  openAndWait({kSample, xyzFile("close.xyz", 5)});
+  ASSERT_EQ(databaseCount(), 2u);
+  window->closeFileTab(0);
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_EQ(databaseCount(), 1u);
+  EXPECT_EQ(window->viewer()->databaseCount(), 1u);
+  EXPECT_FALSE(window->viewer()->activeDatabase().isNull());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpen)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(kSample), QUrl::fromLocalFile(xyzFile("drop.xyz", 5))});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window: the application only routes drops that a drag started.
+  static_cast<QObject*>(window.get())->event(&drop);
+  openAndWait({});
+  EXPECT_EQ(tabCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// An import on the worker that asks which views to import.
+class AskingTask : public ThreadTask
+{
+public:
+  explicit AskingTask(HxSkFilerFeedbackForChooseObject& request) : m_request(request) {}
+  Kind kind() const override { return Kind::FileLoad; }
+  void run() override { HfnViewerMainWindow::callChooseDialog(m_request); }
+
+private:
+  HxSkFilerFeedbackForChooseObject& m_request;
+};
+
+TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
+{
+  HxSkFilerFeedbackForChooseObject request(L"Views");
+  request.getFilerFeedbackItemForChooseArrayPtr()->push_back({L"A", true});
+  AskingTask task(request);
+  ThreadWorker* worker = ThreadWorker::instance();
+  worker->setTask(&task);
+  worker->start();
+  // The request is queued to this thread, which closes the window before it gets to it.
+  window->close();
+  EXPECT_TRUE(worker->isFinished());
+  EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
 }
 
 } // namespace

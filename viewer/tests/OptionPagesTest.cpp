@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ViewerSettings.h"
+#include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 #include "params/options/HxSkUICommonParamsDlg.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
@@ -161,6 +162,19 @@ TEST_F(OptionPagesTest, GeneralPageCommitsOnceAndResetKeepsPxmMode)
   EXPECT_EQ(page.committedOptions().m_selectability, "Default");
   EXPECT_TRUE(page.committedOptions().m_partialOpen);
   EXPECT_TRUE(page.committedOptions().m_pxmMode);
+}
+
+TEST_F(OptionPagesTest, GeneralPageOpensTheImportOptionsOverTheContainer)
+{
+  ViewerSettings().setValue("settings/import_params/stl/flag", 4);
+  HxSkImportParametersContainer container;
+  HxSkUIGeneralParamsPage page(HxSkUIGeneralOptions(), &container);
+  ModalCloser closer(false);
+  findButton(&page, "...")->click();
+  EXPECT_EQ(closer.texts(), QStringList("Import parameters"));
+  // Cancelled, but building the pages brought the members up to the stored settings.
+  EXPECT_TRUE(container.stlParams.getCalcNormalsAtVertices());
+  EXPECT_FALSE(container.stlParams.getFixNormals());
 }
 
 // ----- appearance page -----

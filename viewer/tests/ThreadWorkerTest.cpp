@@ -46,8 +46,9 @@ TEST_F(ThreadWorkerTest, ReportsEachOutcomeOnItsOwnSignal)
     EXPECT_EQ(results.count(), c.results) << c.name;
     EXPECT_EQ(errors.count(), c.errors) << c.name;
     EXPECT_EQ(unexpected.count(), c.unexpected) << c.name;
-    if (c.errors)
+    if (c.errors) {
       EXPECT_EQ(errors.at(0).at(0).toString(), c.text);
+    }
   }
 }
 

@@ -90,14 +90,8 @@ HxSkUIBimImportParameters::HxSkUIBimImportParameters(HxSkBimImportParams& params
 void HxSkUIBimImportParameters::setValueFromRegister()
 {
   const HxSkBimImportParams defaults;
-  unsigned defaultWord = m_flags.defaultWord();
-  if (m_pxm) {
-    defaultWord |= 1u << kStoreSourceBit;
-    if (defaults.getNeedCollectPropertiesInPXM())
-      defaultWord |= 1u << kPxmCacheBit;
-  } else if (defaults.getStoreSourceObjects()) {
-    defaultWord |= 1u << kStoreSourceBit;
-  }
+  const unsigned defaultWord =
+    m_flags.defaultWord() | pxmDefaultBits<HxSkBimImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
   m_flag = kBim.value("flag", defaultWord).toUInt() & 0xFFFF;
   if (m_pxm)
     m_params->setStoreSourceObjects(true);

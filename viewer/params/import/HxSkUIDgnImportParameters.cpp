@@ -64,15 +64,8 @@ HxSkUIDgnImportParameters::HxSkUIDgnImportParameters(HxSkDgnImportParams& params
 
 void HxSkUIDgnImportParameters::setValueFromRegister()
 {
-  const HxSkDgnImportParams defaults;
-  unsigned defaultWord = m_flags.defaultWord();
-  if (m_pxm) {
-    defaultWord |= 1u << kStoreSourceBit;
-    if (defaults.getNeedCollectPropertiesInPXM())
-      defaultWord |= 1u << kPxmCacheBit;
-  } else if (defaults.getStoreSourceObjects()) {
-    defaultWord |= 1u << kStoreSourceBit;
-  }
+  const unsigned defaultWord =
+    m_flags.defaultWord() | pxmDefaultBits<HxSkDgnImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
   m_flag = kDgn.value("flag", defaultWord).toUInt() & 0xFF;
   if (m_pxm)
     m_params->setStoreSourceObjects(true);

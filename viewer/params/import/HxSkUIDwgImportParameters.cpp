@@ -137,14 +137,9 @@ QLayout* HxSkUIDwgImportParameters::buildObjectsGroup()
 void HxSkUIDwgImportParameters::setValueFromRegister()
 {
   const HxSkDwgImportParams defaults;
-  unsigned defaultWord = m_flags.defaultWord() | (defaults.getUseAdvancedTess() ? 32u : 0u);
-  if (m_pxm) {
-    defaultWord |= 1u << kStoreSourceBit;
-    if (defaults.getNeedCollectPropertiesInPXM())
-      defaultWord |= 1u << kPxmCacheBit;
-  } else if (defaults.getStoreSourceObjects()) {
-    defaultWord |= 1u << kStoreSourceBit;
-  }
+  const unsigned defaultWord =
+    m_flags.defaultWord() | (defaults.getUseAdvancedTess() ? 32u : 0u) |
+    pxmDefaultBits<HxSkDwgImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
   m_flag = kDwg.value("flag", defaultWord).toUInt() & 0xFFFF;
   // In PXM mode the source objects are always kept for the PXM tree.
   if (m_pxm)

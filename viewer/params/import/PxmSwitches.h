@@ -24,3 +24,15 @@ inline bool applyPxmCollect(HxSkBaseImportParams& params, QCheckBox* box)
   params.setNeedCollectPropertiesInPXM(box->isChecked());
   return true;
 }
+
+// The store-source and cache-properties bits of a default flag word: in PXM mode the
+// source is always kept and the collection follows the SDK's default; outside it the
+// source follows the SDK's default and nothing is collected.
+template <class Params>
+unsigned pxmDefaultBits(bool pxm, int storeSourceBit, int collectBit)
+{
+  const Params defaults;
+  if (pxm)
+    return (1u << storeSourceBit) | (defaults.getNeedCollectPropertiesInPXM() ? 1u << collectBit : 0u);
+  return defaults.getStoreSourceObjects() ? 1u << storeSourceBit : 0u;
+}

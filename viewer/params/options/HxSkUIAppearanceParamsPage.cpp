@@ -241,7 +241,7 @@ void HxSkUIAppearanceParamsPage::connectControls()
   connect(m_markupWeight, qOverload<int>(&QSpinBox::valueChanged), this, &Page::wrMarkupWeight);
   connect(m_markupColor, &QPushButton::clicked, this, &Page::wrMarkupColor);
   connect(m_dynamicSubEntHlt, &QCheckBox::stateChanged, this, &Page::wrUseDynamicSubEntHlt);
-  connect(m_blending, qOverload<const QString&>(&QComboBox::activated), this, &Page::wrBlendingMode);
+  connect(m_blending, &QComboBox::textActivated, this, &Page::wrBlendingMode);
   connect(m_aa3dFor2d, &QCheckBox::stateChanged, this, &Page::wrEnableAntiAliasing3DFor2DSl);
   connect(m_aa2d, &QCheckBox::stateChanged, this, &Page::wrEnableAntiAliasing2dSl);
   connect(m_aa2dLevel, &QDoubleSpinBox::editingFinished, this, &Page::wrAntiAliasing2dLevelSl);
@@ -251,8 +251,8 @@ void HxSkUIAppearanceParamsPage::connectControls()
   for (QCheckBox* box : m_shadowBits)
     connect(box, &QCheckBox::stateChanged, this, &Page::wrShadowOptions);
   connect(m_shadowVsm, &QDoubleSpinBox::editingFinished, this, &Page::wrShadowVSM);
-  connect(m_softness, qOverload<const QString&>(&QComboBox::activated), this, &Page::wrShadowSoftOver);
-  connect(m_mapSize, qOverload<const QString&>(&QComboBox::activated), this, &Page::wrShadowSizeOver);
+  connect(m_softness, &QComboBox::textActivated, this, &Page::wrShadowSoftOver);
+  connect(m_mapSize, &QComboBox::textActivated, this, &Page::wrShadowSizeOver);
   connect(m_ssao, &QCheckBox::stateChanged, this, &Page::wrEnableAmbientOcclusionSl);
   connect(m_ssaoDynRadius, &QCheckBox::stateChanged, this, &Page::wrSSAODynRadiusSl);
   connect(m_ssaoRadius, &QDoubleSpinBox::editingFinished, this, &Page::wrAmbientOcclusionRadiusSl);

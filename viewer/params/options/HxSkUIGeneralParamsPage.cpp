@@ -82,7 +82,7 @@ QGroupBox* HxSkUIGeneralParamsPage::buildCommonGroup()
     m_selectability = new QComboBox(group);
     m_selectability->addItems({"Default", "Geometries", "Faces", "Edges", "Vertices"});
     fields->addWidget(m_selectability);
-    connect(m_selectability, qOverload<const QString&>(&QComboBox::activated), this,
+    connect(m_selectability, &QComboBox::textActivated, this,
             &HxSkUIGeneralParamsPage::wrSelectability);
   }
   labels->addWidget(new QLabel(tr("Import parameters:"), group));
@@ -106,7 +106,7 @@ QGroupBox* HxSkUIGeneralParamsPage::buildDisplayGroup()
   m_device->addItems({"OpenGL", "OpenGLES2", "DirectX", "GDI"});
   row->addWidget(m_device);
   columnOf(group)->addLayout(row);
-  connect(m_device, qOverload<const QString&>(&QComboBox::activated), this,
+  connect(m_device, &QComboBox::textActivated, this,
           &HxSkUIGeneralParamsPage::checkDeviceOptions);
   m_doubleBuffer = addCheck(group, tr("Double Buffering"));
   m_softwareHLR = addCheck(group, tr("Software HLR"));
