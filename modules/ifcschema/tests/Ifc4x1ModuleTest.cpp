@@ -15,6 +15,7 @@
 #include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
+#include "ifchub/HxIfcRxDisplayAsAttribute.h"
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "sdai/HxDAISchema.h"
@@ -177,6 +178,41 @@ TEST_F(Ifc4x1Module, KindAndTypeFollowTheSupertypeChain)
     EXPECT_TRUE(instance->isKindOf(cls.code)) << cls.name;
     EXPECT_TRUE(instance->isKindOf(cls.lowerName)) << cls.name;
   }
+}
+
+TEST_F(Ifc4x1Module, CastsAnswerClassByClassNearestFirst)
+{
+  HxSmartPtr<HxDAI::ApplicationInstance> wall =
+      moduleObject().getInstanceFactory()->createEntityInstance("ifcwallstandardcase");
+  HxRxClass* root = HxIfc4x1::IfcRoot::desc();
+  HxRxClass* element = HxIfc4x1::IfcBuildingElement::desc();
+  HxRxObjectPtr onRoot = HxIfcRxDisplayAsAttribute::createObject(false, true);
+  HxRxObjectPtr onElement = HxIfcRxDisplayAsAttribute::createObject(true, false);
+  root->addX(HxIfc4x1::IfcWall::desc(), onRoot.get());
+  root->addX(HxRxAttribute::desc(), onRoot.get());
+  element->addX(HxRxAttribute::desc(), onElement.get());
+
+  const struct
+  {
+    HxRxClass* asked;
+    HxRxObject* expected;
+  } cases[] = {
+    {HxIfc4x1::IfcWall::desc(), wall.get()},  // the wall's own level answers before the root's extension
+    {HxRxAttribute::desc(), onElement.get()}, // the nearer extension wins
+    {HxIfc4x1::IfcWallStandardCase::desc(), wall.get()},
+    {HxIfc4x1::IfcBeam::desc(), nullptr},
+    {nullptr, nullptr},
+  };
+  for (const auto& c : cases)
+  {
+    HxRxObject* answer = wall->queryX(c.asked);
+    EXPECT_EQ(answer, c.expected);
+    if (answer)
+      answer->release();
+  }
+  root->delX(HxIfc4x1::IfcWall::desc());
+  root->delX(HxRxAttribute::desc());
+  element->delX(HxRxAttribute::desc());
 }
 
 TEST_F(Ifc4x1Module, NewInstancesHoldOnlyUnsetValues)
