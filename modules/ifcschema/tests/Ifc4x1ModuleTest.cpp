@@ -85,9 +85,18 @@ TEST_F(Ifc4x1Module, SchemaIsParsedOnceAndBindsEveryClassAndProvider)
     EXPECT_EQ((*cls.entityDef)->isAbstract(), cls.abstract) << cls.name;
   }
   EXPECT_EQ(entityClasses().size(), schema->entities().size());
-  EXPECT_NE(HxIfc4x1::IfcKnotTypeTypeProvider::SchemaType(), nullptr);
-  EXPECT_NE(HxIfc4x1::IfcWorkScheduleTypeEnumTypeProvider::SchemaType(), nullptr);
-  EXPECT_NE(HxIfc4x1::IfcValueTypeProvider::SchemaType(), nullptr);
+  std::size_t providers = 0;
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
+  {
+    for (const auto& provider : *list)
+    {
+      const void* type = provider.schemaType();
+      EXPECT_EQ(type, static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
+      EXPECT_NE(type, nullptr) << provider.name;
+      ++providers;
+    }
+  }
+  EXPECT_EQ(providers, 270u);
   EXPECT_NE(HxIfc4x1::IfcValueTypeProvider::SchemaType(),
             reinterpret_cast<const HxDAI::SelectType*>(HxIfc4x1::IfcUnitTypeProvider::SchemaType()));
 }
@@ -284,7 +293,11 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
     EXPECT_EQ(cls.desc(), nullptr) << cls.name;
     EXPECT_EQ(*cls.entityDef, nullptr) << cls.name;
   }
-  EXPECT_EQ(HxIfc4x1::IfcValueTypeProvider::SchemaType(), nullptr) << "no provider keeps the released schema";
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
+  {
+    for (const auto& provider : *list)
+      EXPECT_EQ(provider.schemaType(), nullptr) << provider.name << " keeps a type of the released schema";
+  }
   EXPECT_EQ(HxIfc4x1InstanceFactory::desc(), nullptr);
   EXPECT_EQ(kitErrorOf([&] { module.getInstanceFactory(); }), kNotInitializedYet);
   EXPECT_EQ(kitErrorOf([] { HxIfc4x1::Ifc4x1RxClassesUninit(); }), kNotInitializedYet);
