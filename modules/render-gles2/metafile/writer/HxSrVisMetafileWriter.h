@@ -85,6 +85,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   const HxSrVisWrPackager& packager() const { return m_packager; }
   // Seven batch counters then seven largest counts by HxSrVisGeomPrim, or null.
   void setPrimitiveStatistics(uint32_t* statistics) { m_statistics = statistics; }
+  uint32_t* primitiveStatistics() const { return m_statistics; }
 
   // Pack entries.
   Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
@@ -270,6 +271,11 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
   void writeVisualStyle(uint64_t id, bool force);
+  void writeTraitsDiff(const HxSrVisWrTraitsState& target);
+  // Flush bracket: a new current snapshot branch; the branch of a flush that began
+  // while nothing had been written becomes the stored branch.
+  bool beginFlushSnapshots();
+  void endFlushSnapshots(bool nothingWritten);
   bool beginObject(bool globals);
   void resetStreamAfterObject();
   void writePoint(const HxSrVisPoint3d& p);
@@ -301,6 +307,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisWrPackageEntryManager m_entries;
   HxSrVisWrPackager m_packager;
   uint32_t m_contentFlags = 0;
+  bool m_flushNothingWritten = true;
   uint32_t m_lastRecordType = 0;
   uint32_t m_lastRecordVariant = 0;
   bool m_lastRecordMergeable = false;

@@ -126,11 +126,31 @@ void Writer::flushArrays(uint32_t keep) {
   m_packager.enabledArrays &= ~drop;
 }
 
+bool Writer::beginFlushSnapshots() {
+  const bool nothingWritten = m_contentFlags == 0;
+  m_flushNothingWritten = nothingWritten;
+  m_packager.currentBranch.clear();
+  return nothingWritten;
+}
+
+void Writer::endFlushSnapshots(bool nothingWritten) {
+  if ((m_flags & kKeepSnapshots) && nothingWritten)
+    m_packager.storedBranch = m_packager.currentBranch;
+}
+
 void Writer::flushGlobals() {
   flush(nullptr);
   flushArrays(0);
   m_packager.lastPackFlags = 0;
   flushTraitsActivity(nullptr);
+  const bool nothingWritten = m_contentFlags == 0;
+  m_flushNothingWritten = nothingWritten;
+  m_packager.currentBranch.clear();
+  struct Promote {
+    Writer& w;
+    bool nothingWritten;
+    ~Promote() { w.endFlushSnapshots(nothingWritten); }
+  } promote{*this, nothingWritten};
   flushTraitsDiff(m_applied);
 }
 
@@ -269,6 +289,12 @@ void Writer::flush(Entry* entry) {
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
   std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
+  const bool nothingWritten = beginFlushSnapshots();
+  struct Promote {
+    Writer& w;
+    bool nothingWritten;
+    ~Promote() { w.endFlushSnapshots(nothingWritten); }
+  } promote{*this, nothingWritten};
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
   Entry* previous = nullptr;
