@@ -70,11 +70,13 @@ void HxSrVisMetafileWriter::completeWriting(bool keepTraits) {
   }
   m_cursor->setContainer(nullptr);
   m_container = nullptr;
+  clearDelayMappingCache();
 }
 
 void HxSrVisMetafileWriter::clearArrays() {
   m_entries.releaseActiveEntries(nullptr);
   m_entries.deleteFreeEntries();
+  clearDelayMappingCache();
   for (HxSrVisWrCachedPackEntry& slot : m_cached) slot.detach();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "format/HxMetafileContainerIO.h"
 #include "format/HxSrVisArrayWrapper.h"
@@ -19,6 +20,7 @@
 #include "writer/HxSrVisWrTraitsState.h"
 
 class HxSrVisFlatMetafileContainer;
+class HxSrVisDelayedMappingEntry;
 
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
  public:
@@ -246,6 +248,13 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void reserveVertexes(Entry* e, uint32_t n);
   void reserveIndexes(Entry* e, uint32_t n);
 
+  // Delayed mapping and selection-marker generation.
+  void generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first);
+  void startDelayMappingEntry(HxSrVisDelayedMappingEntry* entry);
+  void useDelayMapping(Entry* e);
+  void clearDelayMappingCache() { std::vector<HxSrVisDelayedMappingEntry*>().swap(m_delayed); }
+  void flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_t vertexBase);
+
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
  private:
@@ -321,4 +330,5 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;
+  std::vector<HxSrVisDelayedMappingEntry*> m_delayed;  // not owned
 };

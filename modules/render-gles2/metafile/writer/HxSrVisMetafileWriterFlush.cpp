@@ -221,6 +221,8 @@ class HxSrVisWrFlush {
         for (uint32_t i = 0; i < x.markers(kind).size(); ++i) x.markers(kind)[i].position += v0;
       m_w.writeEntryArray(x, kind, enabled);
       m_p.enabledArrays |= 1u << kind;
+      if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())
+        m_w.flushDelayMappingCache(Pack::arrayBit(kind), m_p.arrayIds[kind], v0);
       if (kind == kWrVertices) m_p.vertexCount += n;
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
