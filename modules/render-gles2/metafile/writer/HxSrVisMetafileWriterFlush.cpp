@@ -326,7 +326,7 @@ void Writer::flush(Entry* entry) {
         HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
         Entry* first = split.run(*x, released);
         if (first != x) {
-          // The members were emptied; writing goes on with the first new entry.
+          // The entry was emptied; writing goes on with the first new entry.
           x = first;
           continue;
         }
