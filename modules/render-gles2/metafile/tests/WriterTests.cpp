@@ -309,6 +309,23 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
             long(kSrVisInvalidInput));
 }
 
+TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
+  for (int round = 0; round < 3; ++round) {
+    writer.beginWriting(&container, false);
+    Writer::Entry* a = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+    Writer::Entry* b = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+    EXPECT_TRUE(writer.isPackEntryInherited(a, nullptr));
+    EXPECT_TRUE(writer.isPackEntryInherited(b, nullptr));
+    // Inheriting both ways ends with the later one as its own base, never in a cycle.
+    writer.inheritPackEntry(round % 2 ? a : b, round % 2 ? b : a);
+    writer.inheritPackEntry(round % 2 ? b : a, round % 2 ? a : b);
+    EXPECT_FALSE(a->baseEntry && b->baseEntry);
+    writer.releasePackEntry(a);
+    writer.releasePackEntry(b);
+    writer.completeWriting(false);
+  }
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
