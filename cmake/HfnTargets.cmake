@@ -104,7 +104,16 @@ function(hfn_add_test target)
     HFN_MODULE_DIR="${HFN_MODULE_DIR}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   hfn_target_defaults(${target})
+  set(props TIMEOUT ${A_TIMEOUT})
+  if(A_ENV)
+    # The environment reaches both test discovery and every test run.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${A_ENV}")
+  endif()
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${A_ENV}" LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+    TEST_PREFIX "${target}."
+    PROPERTIES ${props})
 endfunction()

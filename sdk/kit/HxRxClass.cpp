@@ -1,7 +1,10 @@
 #include "kit/HxRxClass.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+
+#include "kit/HxRxMemberCollection.h"
 
 namespace {
 
@@ -47,8 +50,32 @@ public:
   }
   HxRxClass* myParent() const override { return m_settings.pParent.get(); }
   HxPseudoConstructorType constructor() const override { return m_settings.constructor; }
-  HxRxMemberCollectionConstructorPtr memberConstructor() const override { return m_settings.memberConstructor; }
+  HxRxMemberCollectionConstructorPtr memberConstructor() const override
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
+    return m_settings.memberConstructor;
+  }
   void* userData() const override { return m_settings.pUserData; }
+
+  const HxRxMemberCollection* members() const override
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
+    if (!m_members && m_settings.memberConstructor && !m_building)
+      buildMembers();
+    return m_members.get();
+  }
+  void setMemberConstructor(HxRxMemberCollectionConstructorPtr pConstructor, void* pUserData) override
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
+    m_settings.memberConstructor = pConstructor;
+    m_memberUserData = pUserData;
+    m_members.reset();
+  }
+  bool removeMember(const HxRxMember* pMember) const override
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
+    return m_members && m_members->remove(pMember);
+  }
 
   HxRxObjectPtr getX(const HxRxClass* pProtocolClass) const override
   {
@@ -80,7 +107,28 @@ public:
   }
 
 private:
+  // Runs the member constructor; a constructor that throws leaves no collection,
+  // so the next request tries again.
+  void buildMembers() const
+  {
+    auto pCollection = std::make_unique<HxRxMemberCollection>();
+    HxRxMemberCollectionBuilder builder(*pCollection, this);
+    m_building = true;
+    try {
+      m_settings.memberConstructor(builder, m_memberUserData);
+    } catch (...) {
+      m_building = false;
+      throw;
+    }
+    m_building = false;
+    m_members = std::move(pCollection);
+  }
+
   Settings m_settings;
+  void* m_memberUserData = m_settings.pUserData;
+  mutable std::recursive_mutex m_membersMutex;
+  mutable std::unique_ptr<HxRxMemberCollection> m_members;
+  mutable bool m_building = false;
   mutable std::mutex m_mutex;
   std::map<const HxRxClass*, HxRxObjectPtr> m_extensions;
 };
@@ -106,9 +154,19 @@ HxRxClass* newHxRxClass(const HxString& name, HxRxClass* pParent, HxPseudoConstr
   HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
   if (pDictionary->has(name))
     throw HxError(HxString(L"Class ") + name + L" is already registered");
-  HxRxClassImpl::Settings settings{name,    pParent,           pseudoConstructor, dwgVersion,  maintenanceVersion,
-                                   proxyFlags, dxfName,        appName,           appNameChangeFunc, customFlags,
-                                   memberConstructor, pUserData};
+  HxRxClassImpl::Settings settings{};
+  settings.name = name;
+  settings.pParent = pParent;
+  settings.constructor = pseudoConstructor;
+  settings.dwgVersion = dwgVersion;
+  settings.maintenanceVersion = maintenanceVersion;
+  settings.proxyFlags = proxyFlags;
+  settings.dxfName = dxfName;
+  settings.appName = appName;
+  settings.appNameChange = appNameChangeFunc;
+  settings.customFlags = customFlags;
+  settings.memberConstructor = memberConstructor;
+  settings.pUserData = pUserData;
   HxSmartPtr<HxRxClass> pClass = HxRxObjectImpl<HxRxClassImpl, HxRxClass>::createObject(std::move(settings));
   pDictionary->putAt(name, pClass.get());
   return pClass.get();
@@ -120,6 +178,9 @@ void deleteHxRxClass(HxRxClass* pClass)
   HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
   if (!pClass || pDictionary->getAt(pClass->name()).get() != pClass)
     throw HxError(kNotInitializedYet);
+  // Its members hold the class: dropping them first lets the class go with the
+  // dictionary's reference unless a member is still held elsewhere.
+  pClass->setMemberConstructor(nullptr, nullptr);
   pDictionary->remove(pClass->name());
 }
 

@@ -6,6 +6,8 @@
 #include "kit/HxRxObject.h"
 #include "kit/HxString.h"
 
+class HxRxMember;
+class HxRxMemberCollection;
 class HxRxMemberCollectionBuilder;
 
 using HxPseudoConstructorType = HxRxObjectPtr (*)();
@@ -38,6 +40,13 @@ public:
   virtual HxRxMemberCollectionConstructorPtr memberConstructor() const = 0;
   virtual void* userData() const = 0;
 
+  // The members the class declares itself, built by its member constructor on first
+  // use; null when it has no member constructor.
+  virtual const HxRxMemberCollection* members() const = 0;
+  virtual void setMemberConstructor(HxRxMemberCollectionConstructorPtr pConstructor, void* pUserData) = 0;
+  // Takes a member out of the built collection; false when it is not in it.
+  virtual bool removeMember(const HxRxMember* pMember) const = 0;
+
   // The protocol extension registered for the protocol class on this class or,
   // failing that, on the nearest class above it that has one; null when none has.
   virtual HxRxObjectPtr getX(const HxRxClass* pProtocolClass) const = 0;
@@ -68,6 +77,9 @@ HXKIT_EXPORT HxRxClass* hxrxFindClass(const HxString& name);
 // A new object of the named class; HxError kNotInitializedYet (255) when no such
 // class is registered.
 HXKIT_EXPORT HxRxObjectPtr hxrxCreateObject(const HxString& className);
+
+// Takes the member out of its owner's collection (HxRxMember::deleteMember).
+HXKIT_EXPORT void hxrxRemoveMember(const HxRxClass* pOwner, const HxRxMember* pMember);
 
 // The part of queryX that a class answers itself: `self` when the asked class is
 // its own descriptor, else a protocol extension of its descriptor; null otherwise.

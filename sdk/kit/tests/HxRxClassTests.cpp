@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/HxRxClass.h"
+#include "kit/HxSharedPtr.h"
 
 namespace kittest {
 
@@ -220,6 +221,31 @@ TEST(HxRxObjectTest, ObjectsLiveAsLongAsTheirReferences)
     EXPECT_EQ(raw->numRefs(), 1);
   }
   EXPECT_TRUE(destroyed);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HxSharedPtrTest, TheLastHolderDeletesTheObject)
+{
+  struct Owned {
+    int* deletions;
+    ~Owned() { ++*deletions; }
+  };
+  int deletions = 0;
+  {
+    HxSharedPtr<Owned> a(new Owned{&deletions});
+    HxSharedPtr<Owned> b = a;
+    HxSharedPtr<Owned> c;
+    c = b;
+    EXPECT_EQ(a.refCount(), 3);
+    a.release();
+    b = nullptr;
+    EXPECT_EQ(c.refCount(), 1);
+    EXPECT_EQ(deletions, 0);
+  }
+  EXPECT_EQ(deletions, 1);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#pragma once
+#include <cmath>
+
+#include "kit/HxAnsiString.h"
+#include "kit/HxRxValue.h"
+#include "sdai/HxDAIAggr.h"
+#include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIEnum.h"
+#include "sdai/HxDAIObjectId.h"
+#include "sdai/HxDAISelect.h"
+#include "sdai/HxDAIValueTypes.h"
+
+// How the aggregate templates treat each item type: its unset value, the two
+// equalities (pairwise comparison and membership) and the order of SET items.
+namespace HxDAI
+{
+template <class T>
+struct AggrItem
+{
+  static T unset() { return T(); }
+  static bool equal(const T& a, const T& b) { return a == b; }
+  static bool same(const T& a, const T& b) { return a == b; }
+  static bool less(const T& a, const T& b) { return a < b; }
+};
+
+template <>
+struct AggrItem<double>
+{
+  static double unset() { return Consts::HxNan; }
+  // Pairwise comparison tolerates 1e-10; a NaN never makes two lists differ.
+  static bool equal(double a, double b) { return !(a - b < -1e-10 || a - b > 1e-10); }
+  // Membership is exact; a NaN is never a member.
+  static bool same(double a, double b) { return a == b; }
+  static bool less(double a, double b) { return a < b; }
+};
+
+template <>
+struct AggrItem<int>
+{
+  static int unset() { return Consts::HxIntUnset; }
+  static bool equal(int a, int b) { return a == b; }
+  static bool same(int a, int b) { return a == b; }
+  static bool less(int a, int b) { return a < b; }
+};
+
+template <>
+struct AggrItem<HxAnsiString>
+{
+  static HxAnsiString unset() { return Consts::AnsiStringUnset; }
+  static bool equal(const HxAnsiString& a, const HxAnsiString& b) { return a == b; }
+  static bool same(const HxAnsiString& a, const HxAnsiString& b) { return a == b; }
+  static bool less(const HxAnsiString& a, const HxAnsiString& b) { return a < b; }
+};
+
+template <>
+struct AggrItem<Aggr*>
+{
+  static Aggr* unset() { return nullptr; }
+  static bool equal(Aggr* a, Aggr* b) { return a == b; }
+  static bool same(Aggr* a, Aggr* b) { return a == b; }
+  static bool less(Aggr* a, Aggr* b) { return a < b; }
+};
+
+template <>
+struct AggrItem<Enum>
+{
+  static Enum unset() { return Enum(); }
+  static bool equal(const Enum& a, const Enum& b) { return a == b; }
+  static bool same(const Enum& a, const Enum& b) { return a == b; }
+  static bool less(const Enum& a, const Enum& b) { return a < b; }
+};
+
+// Reads an item out of a variant value; false when the value is no T.
+template <class T>
+bool itemFromValue(const HxRxValue& value, T& item)
+{
+  return value >> item;
+}
+
+template <class T>
+HxRxValue itemToValue(const T& item)
+{
+  return HxRxValue(item);
+}
+}

@@ -1,0 +1,53 @@
+"""Compares a module model with the figures its module file states."""
+
+from collections import Counter
+
+from express.model import DefinedType
+from kinds import kind_label
+
+
+def module_figures(model, text):
+    """Every figure that a module file may state, computed from the model."""
+    classes = model.classes
+    orders = model.registration_order(), model.unregistration_order()
+    kinds = Counter(kind_label(m.kind) for c in classes for m in c.members)
+    lengths = model.factory_names_by_length()
+    return {
+        "text_bytes": len(text.encode("latin-1")),
+        "text_lines": text.count("\n"),
+        "entities": len(classes),
+        "abstract": sum(c.abstract for c in classes),
+        "instantiable": len(model.instantiable),
+        "roots": len(model.roots),
+        "enumerations": len(model.enumerations),
+        "selects": len(model.selects),
+        "defined_types": sum(isinstance(t, DefinedType) for t in model.schema.types.values()),
+        "classes_with_own_attributes": sum(c.has_own_attributes for c in classes),
+        "own_explicit_attributes": sum(len(c.members) for c in classes),
+        "own_inverse_attributes": sum(len(c.inverse) for c in classes),
+        "select_wrapper_members": sum(len(model.select_members(s)) for s in model.selects),
+        "factory_name_lengths": [min(lengths), max(lengths)],
+        "units": [[u[0].name, u[-1].name, len(u)] for u in model.units],
+        "registration_head": orders[0][:14],
+        "registration_tail": orders[0][-6:],
+        "unregistration_head": orders[1][:13],
+        "unregistration_tail": orders[1][-6:],
+        "set_selects": model.aggregate_selects("SET"),
+        "list_selects": model.aggregate_selects("LIST"),
+        "attribute_kinds": dict(kinds),
+    }
+
+
+def compare(expected, figures):
+    """Differences between the stated and the computed figures, as text."""
+    errors = []
+    for key, want in expected.items():
+        if key not in figures:
+            errors.append(f"unknown figure {key!r} in the module file")
+            continue
+        got = figures[key]
+        if isinstance(want, list) and key.endswith(("head", "tail")):
+            got = got[:len(want)] if key.endswith("head") else got[-len(want):]
+        if got != want:
+            errors.append(f"{key}: generated {got}, expected {want}")
+    return errors

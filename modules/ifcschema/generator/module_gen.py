@@ -1,0 +1,268 @@
+"""Writes a schema module's generated sources from its module model; one
+template per pattern, filled once per entity, type or unit."""
+
+import os
+
+from cpp_types import member_type, provider
+from render import fill, write_if_changed
+
+_SELECT_PARAMS = {
+    "REAL": "double", "STRING": "HxAnsiString", "INTEGER": "int", "BOOLEAN": "HxDAI::Boolean",
+    "LOGICAL": "HxDAI::Logical", "INTEGER_LIST": "HxArray<int>", "REAL_ARRAY": "HxArray<double>",
+    "ENTITY_SET": "HxArray<HxDAIObjectId>",
+}
+
+
+class ModuleWriter:
+    def __init__(self, model, config, text, out_dir):
+        self.model, self.config, self.text, self.out = model, config, text, out_dir
+        self.common = dict(schema_file=config["schema_file"], module=config["module"],
+                           namespace=config["namespace"], prefix=config["prefix"])
+
+    def outputs(self):
+        """Names of the files that write() produces."""
+        return sorted(self._files())
+
+    def write(self):
+        """Writes every file; answers the list of generated sources."""
+        files = self._files()
+        for name, text in files.items():
+            write_if_changed(os.path.join(self.out, name), text)
+        return sorted(files)
+
+    def _files(self):
+        files = {}
+        files.update(self.entities())
+        files.update(self.registration())
+        files.update(self.providers())
+        files.update(self.factory())
+        files.update(self.binding())
+        files.update(self.module_object())
+        return files
+
+    def _fill(self, template, **values):
+        return fill(template, **self.common, **values)
+
+    def _name(self, suffix):
+        return self.config["prefix"] + suffix
+
+    # -- entity classes ------------------------------------------------------
+    def entities(self):
+        order = self.model.registration_order()
+        decls = "\n".join(self._class_decl(self.model.entities[n]) for n in order)
+        files = {self._name("Entities.h"): self._fill("entity_classes.h.in", classes=decls)}
+        for index, unit in enumerate(self.model.units, 1):
+            body = "".join(self._class_impl(c) for c in unit)
+            files[self._name(f"RxInit{index}.cpp")] = self._fill(
+                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
+                extra_includes='#include "IfcStepFields.h"\n' if self._step_fields else "")
+        return files
+
+    def _base(self, cls):
+        return cls.supertype or "HxIfc::HxIfcEntity"
+
+    def _class_decl(self, cls):
+        members = []
+        for m in cls.members:
+            cpp, init = member_type(m.kind)
+            members.append(f"  {cpp} m_{m.name}{init};")
+        create = "" if cls.abstract else \
+            f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
+        steps = self._fill("entity_fields.h.in") if self._step_fields else ""
+        return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
+                          members="\n".join(members), create_in_model=create, step_decls=steps)
+
+    def _class_impl(self, cls):
+        kinds = [cls.name] + cls.chain
+        cases = "\n".join(f"  case HxIfc::k{n}:" for n in kinds)
+        create = "" if cls.abstract else (
+            f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
+            f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
+        return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
+                          kind_cases=cases, create_in_model=create, step_defs=self._fields_impl(cls))
+
+    @property
+    def _step_fields(self):
+        """Whether the classes read and write their STEP records."""
+        return self.config.get("step_fields", False)
+
+    def _fields_impl(self, cls):
+        if not self._step_fields:
+            return ""
+        first_overall = not any(self.model.entities[s].members for s in cls.chain)
+        reads, writes = [], []
+        for i, m in enumerate(cls.members):
+            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {'false' if first_overall and i == 0 else 'true'}"
+            reads.append(f"  HxIfcSchema::readField(*filer, {args});")
+            writes.append(f"  HxIfcSchema::writeField(*filer, {args});")
+        base = self._base(cls)
+        root = cls.supertype is None
+        return self._fill("entity_fields.cpp.in", name=cls.name,
+                          read_base="" if root else f"  {base}::inFields(filer);\n",
+                          write_base="" if root else f"  {base}::outFields(filer);\n",
+                          reads="\n".join(reads), writes="\n".join(writes))
+
+    def registration(self):
+        init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
+        uninit = "\n".join(f"  {n}::rxUninit();" for n in self.model.unregistration_order())
+        return {
+            self._name("Registration.h"): self._fill("class_registration.h.in",
+                                                     entity_count=len(self.model.classes)),
+            self._name("Registration.cpp"): self._fill("class_registration.cpp.in",
+                                                       init_calls=init, uninit_calls=uninit),
+        }
+
+    # -- type providers and select wrappers ----------------------------------
+    def providers(self):
+        enums, selects = self.model.enumerations, self.model.selects
+        enum_parts = self._provider_parts(enums, "EnumItemTypeProvider", "EnumerationType")
+        select_parts = self._provider_parts(selects, "SelectTypeProvider", "SelectType")
+        entities = sorted({m.name for s in selects for m in self.model.select_members(s)
+                           if m.kind == "ENTITY"})
+        return {
+            self._name("Enum.h"): self._fill(
+                "enum_types.h.in", declarations=enum_parts["declarations"],
+                companions="\n".join(self._companion(n) for n in enums)),
+            self._name("Enum.cpp"): self._fill("enum_types.cpp.in", **enum_parts),
+            self._name("SelectTypes.h"): self._fill(
+                "select_types.h.in", declarations=select_parts["declarations"],
+                entity_declarations="".join(f"class {e};\n" for e in entities),
+                wrappers="\n".join(self._wrapper_decl(n) for n in selects)),
+            self._name("SelectTypes.cpp"): self._fill(
+                "select_types.cpp.in", wrappers="".join(self._wrapper_impl(n) for n in selects),
+                **select_parts),
+        }
+
+    def _provider_parts(self, names, base, type_class):
+        """Declarations, definitions and binding calls of a unit's providers."""
+        return dict(
+            declarations="".join(self._fill("type_provider.h.in", name=n, base=base, type_class=type_class)
+                                 for n in names),
+            definitions="".join(self._fill("type_provider.cpp.in", name=n, type_class=type_class,
+                                           binding=n.lower()) for n in names),
+            bind_calls="\n".join(f"  {provider(n)}::init(schema.types());" for n in names),
+            unbind_calls="\n".join(f"  {provider(n)}::init(none);" for n in names))
+
+    def _companion(self, name):
+        items = self.model.schema.types[name].items
+        rows = ",\n".join(f"  k{name}_{item} = {i}" for i, item in enumerate(items))
+        return self._fill("companion_enum.h.in", name=name, items=rows)
+
+    def _wrapper_decl(self, name):
+        rows = []
+        for m in self.model.select_members(name):
+            rows.append(f"  bool is{m.name}();")
+            if m.kind == "ENTITY":
+                rows.append(f"  void set{m.name}({m.name}* value);")
+            elif m.kind == "ENUMERATION":
+                rows.append(f"  void set{m.name}({m.name} value);")
+            else:
+                rows.append(f"  void set{m.name}({_SELECT_PARAMS[m.kind]} value);")
+        return self._fill("select_wrapper.h.in", name=name, members="\n".join(rows))
+
+    def _wrapper_impl(self, name):
+        parts = []
+        for m in self.model.select_members(name):
+            parts.append(self._fill("select_test.cpp.in", select=name, member=m.name, lower=m.name.lower()))
+            if m.kind == "ENTITY":
+                parts.append(self._fill("select_set_entity.cpp.in", select=name, member=m.name))
+            elif m.kind == "ENUMERATION":
+                parts.append(self._fill("select_set_enumeration.cpp.in", select=name, member=m.name))
+            else:
+                parts.append(self._fill("select_set_value.cpp.in", select=name, member=m.name,
+                                        param=_SELECT_PARAMS[m.kind]))
+        return self._fill("select_wrapper.cpp.in", name=name, members="".join(parts))
+
+    # -- instance factory ----------------------------------------------------
+    def factory(self):
+        groups = self.model.factory_names_by_length()
+        lo, hi = min(groups), max(groups)
+        tables, index = [], []
+        for length in range(lo, hi + 1):
+            classes = groups.get(length)
+            if not classes:
+                index.append("  {nullptr, 0},")
+                continue
+            rows = ",\n".join(f'  {{"{c.binding_name}", create<{self.config["namespace"]}::{c.name}>}}'
+                              for c in classes)
+            tables.append(f"const Entry kLength{length}[] = {{\n{rows},\n}};")
+            index.append(f"  {{kLength{length}, {len(classes)}}},")
+        factory = self.config["namespace"] + "InstanceFactory"
+        values = dict(factory=factory, tables="\n".join(tables), length_index="\n".join(index),
+                      min_length=lo)
+        return {self._name("InstanceFactory.h"): self._fill("instance_factory.h.in", **values),
+                self._name("InstanceFactory.cpp"): self._fill("instance_factory.cpp.in", **values)}
+
+    # -- module object -------------------------------------------------------
+    def module_object(self):
+        ns = self.config["namespace"]
+        values = dict(module_class=ns + "Module", factory=ns + "InstanceFactory")
+        return {self._name("Module.h"): self._fill("schema_module.h.in", **values),
+                self._name("Module.cpp"): self._fill("schema_module.cpp.in", **values)}
+
+    # -- schema text and binding ---------------------------------------------
+    def binding(self):
+        classes = self.model.classes
+        bind = "\n".join(f'  {c.name}::g_pExpEntityDef = findEntity(schema, "{c.binding_name}");'
+                         for c in classes)
+        unbind = "\n".join(f"  {c.name}::g_pExpEntityDef = nullptr;" for c in classes)
+        lines = "\n".join('  "%s"' % _escape(line) for line in self.text.splitlines(keepends=True))
+        return {
+            self._name("SchemaBinding.h"): self._fill("schema_binding.h.in"),
+            self._name("SchemaBinding.cpp"): self._fill("schema_binding.cpp.in", bind_entities=bind,
+                                                        unbind_entities=unbind),
+            self._name("SchemaText.cpp"): self._fill("schema_text.cpp.in", lines=lines),
+        }
+
+
+class TestTableWriter(ModuleWriter):
+    """The class table the tests walk: every entity class with its code,
+    descriptor, bound definition and a check of its unset members."""
+
+    def _files(self):
+        return {
+            self._name("ClassTable.h"): self._fill("test_class_table.h.in"),
+            self._name("ClassTable.cpp"): self._fill(
+                "test_class_table.cpp.in",
+                inspectors="\n".join(self._inspector(c) for c in self.model.classes),
+                entries="\n".join(self._entry(c) for c in self.model.classes)),
+        }
+
+    def _inspector(self, cls):
+        checks = "".join(f"\n        && isUnset(o.m_{m.name}{_expected_type(m.kind)})" for m in cls.members)
+        base = cls.supertype or "HxIfc::HxIfcEntity"
+        text = self._fill("test_class_inspector.in", name=cls.name, base=base, checks=checks)
+        if not cls.supertype:
+            text = text.replace("check(static_cast<const HxIfc::HxIfcEntity&>(o))", "true")
+        return text
+
+    def _entry(self, cls):
+        return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
+                          super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+
+
+def _expected_type(kind):
+    """The provider type an unset enumeration or select must be bound to."""
+    if kind[0] in ("ENUMERATION", "SELECT"):
+        return f", {provider(kind[1])}::SchemaType()"
+    return ""
+
+
+def _escape(line):
+    out = []
+    for ch in line:
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "\t":
+            out.append("\\t")
+        elif ch == "?":
+            out.append("\\?")            # no trigraphs, no surprises
+        elif " " <= ch <= "~":
+            out.append(ch)
+        else:
+            out.append("\\%03o" % ord(ch))
+    return "".join(out)

@@ -1,0 +1,158 @@
+"""What a schema module is made of, computed once from the parsed schema:
+the entity classes in class order, their supertype forest and registration
+walks, the source-unit ranges, the factory's names by length, the type
+providers and the select wrappers' flattened members."""
+
+from dataclasses import dataclass, field
+from typing import List
+
+from express.model import EnumerationType, SelectType, DefinedType, SimpleType, AggregateType
+from kinds import attribute_kind, resolve, scalar_kind
+
+
+@dataclass
+class Member:
+    name: str           # the EXPRESS attribute name
+    kind: tuple         # see kinds.attribute_kind
+    optional: bool
+
+
+@dataclass
+class EntityClass:
+    name: str
+    abstract: bool
+    supertype: str      # None for a root
+    subtypes: List[str] = field(default_factory=list)
+    members: List[Member] = field(default_factory=list)
+    inverse: list = field(default_factory=list)
+    chain: List[str] = field(default_factory=list)   # supertypes, nearest first
+
+    @property
+    def binding_name(self):
+        return self.name.lower()
+
+    @property
+    def has_own_attributes(self):
+        return bool(self.members or self.inverse)
+
+
+@dataclass
+class SelectMember:
+    name: str           # the member type as the schema spells it
+    kind: str           # ENTITY, REAL, STRING, INTEGER, BOOLEAN, LOGICAL,
+                        # INTEGER_LIST, REAL_ARRAY, ENTITY_SET, ENUMERATION
+
+
+class ModuleModel:
+    def __init__(self, schema, unit_size):
+        self.schema = schema
+        self.entities = {n: self._entity_class(e) for n, e in sorted(schema.entities.items())}
+        for cls in self.entities.values():
+            if cls.supertype:
+                self.entities[cls.supertype].subtypes.append(cls.name)
+        for cls in self.entities.values():
+            cls.subtypes.sort()
+            cls.chain = [e.name for e in schema.supertype_chain(schema.entities[cls.name])]
+        self.units = self._split_units(unit_size)
+        self.enumerations = sorted(n for n, t in schema.types.items() if isinstance(t, EnumerationType))
+        self.selects = sorted(n for n, t in schema.types.items() if isinstance(t, SelectType))
+
+    # -- entities ------------------------------------------------------------
+    def _entity_class(self, entity):
+        members = [Member(a.name, attribute_kind(self.schema, a.type), a.optional)
+                   for a in entity.own_explicit]
+        inverse = [a for a in entity.inverse if a.redeclares is None]
+        return EntityClass(entity.name, entity.abstract,
+                           entity.supertypes[0] if entity.supertypes else None,
+                           members=members, inverse=inverse)
+
+    @property
+    def classes(self):
+        """Entity classes in ASCII order of their names."""
+        return list(self.entities.values())
+
+    @property
+    def roots(self):
+        return [c for c in self.classes if c.supertype is None]
+
+    @property
+    def instantiable(self):
+        return [c for c in self.classes if not c.abstract]
+
+    def registration_order(self):
+        """Pre-order walk: every supertype before its subtypes."""
+        order = []
+
+        def walk(cls):
+            order.append(cls.name)
+            for sub in cls.subtypes:
+                walk(self.entities[sub])
+        for root in self.roots:
+            walk(root)
+        return order
+
+    def unregistration_order(self):
+        """Post-order walk: every subtype before its supertype."""
+        order = []
+
+        def walk(cls):
+            for sub in cls.subtypes:
+                walk(self.entities[sub])
+            order.append(cls.name)
+        for root in self.roots:
+            walk(root)
+        return order
+
+    def _split_units(self, size):
+        classes = self.classes
+        return [classes[i:i + size] for i in range(0, len(classes), size)]
+
+    def factory_names_by_length(self):
+        """Lower-case names of the instantiable entities grouped by length;
+        within a length in ASCII order of the class names."""
+        groups = {}
+        for cls in self.instantiable:
+            groups.setdefault(len(cls.binding_name), []).append(cls)
+        return dict(sorted(groups.items()))
+
+    def depth(self, cls):
+        return len(cls.chain)
+
+    # -- selects -------------------------------------------------------------
+    def select_members(self, name):
+        """A select's members with nested selects replaced by their members,
+        in declaration order, each once."""
+        result, seen = [], set()
+
+        def add(select_name):
+            for item in self.schema.types[select_name].items:
+                decl = self.schema.types.get(item)
+                if isinstance(decl, SelectType):
+                    add(item)
+                elif item not in seen:
+                    seen.add(item)
+                    result.append(SelectMember(item, self._select_member_kind(item)))
+        add(name)
+        return result
+
+    def _select_member_kind(self, name):
+        if name in self.schema.entities:
+            return "ENTITY"
+        decl = self.schema.types[name]
+        if isinstance(decl, EnumerationType):
+            return "ENUMERATION"
+        spec = resolve(self.schema, decl.underlying)
+        if isinstance(spec, AggregateType):
+            element = scalar_kind(self.schema, spec.element)
+            return {"INTEGER": "INTEGER_LIST", "REAL": "REAL_ARRAY", "ENTITY": "ENTITY_SET"}[element]
+        kind = scalar_kind(self.schema, spec)
+        return {"NUMBER": "REAL", "BINARY": "STRING"}.get(kind, kind)
+
+    def aggregate_selects(self, aggregate):
+        """Select types that occur as element types of SET or LIST attributes."""
+        found = set()
+        for cls in self.classes:
+            for m in cls.members:
+                if m.kind[0] == aggregate and m.kind[1] == "SELECT":
+                    found.add(m.kind[2])
+        return sorted(found)

@@ -1,0 +1,93 @@
+"""The module model over the published IFC4X1 schema: the registration
+walks, the factory's names and the select wrappers' members."""
+
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+from ifcgen import read_schema_text  # noqa: E402
+from express import parse_schema  # noqa: E402
+from module_model import ModuleModel  # noqa: E402
+from checks import compare, module_figures  # noqa: E402
+
+SCHEMA = os.path.join(HERE, "..", "..", "ifc4x1", "IFC4x1.exp")
+
+
+class Ifc4x1ModelTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = ModuleModel(parse_schema(read_schema_text(SCHEMA), SCHEMA), 179)
+
+    def test_every_supertype_registers_before_and_unregisters_after_its_subtypes(self):
+        model = self.model
+        for order, before in ((model.registration_order(), True), (model.unregistration_order(), False)):
+            position = {name: i for i, name in enumerate(order)}
+            self.assertEqual(len(position), 801)
+            for cls in model.classes:
+                if cls.supertype:
+                    self.assertEqual(position[cls.supertype] < position[cls.name], before, cls.name)
+
+    def test_profile_tree_walks_as_stated(self):
+        tree = ["IfcProfileDef", "IfcArbitraryClosedProfileDef", "IfcArbitraryProfileDefWithVoids",
+                "IfcArbitraryOpenProfileDef", "IfcCenterLineProfileDef", "IfcCompositeProfileDef",
+                "IfcDerivedProfileDef", "IfcMirroredProfileDef", "IfcParameterizedProfileDef",
+                "IfcAsymmetricIShapeProfileDef", "IfcCShapeProfileDef", "IfcCircleProfileDef",
+                "IfcCircleHollowProfileDef", "IfcEllipseProfileDef", "IfcIShapeProfileDef",
+                "IfcLShapeProfileDef", "IfcRectangleProfileDef", "IfcRectangleHollowProfileDef",
+                "IfcRoundedRectangleProfileDef", "IfcTShapeProfileDef", "IfcTrapeziumProfileDef",
+                "IfcUShapeProfileDef", "IfcZShapeProfileDef"]
+        order = self.model.registration_order()
+        start = order.index("IfcProfileDef")
+        self.assertEqual(order[start:start + len(tree)], tree)
+        post = self.model.unregistration_order()
+        start = post.index("IfcArbitraryProfileDefWithVoids")
+        self.assertEqual(post[start + 22], "IfcProfileDef")
+
+    def test_factory_names_are_grouped_by_length_in_class_order(self):
+        groups = self.model.factory_names_by_length()
+        self.assertEqual(sum(len(g) for g in groups.values()), 671)
+        self.assertNotIn(40, groups)
+        self.assertEqual(max(len(g) for g in groups.values()), 38)
+        nine = [c.name for c in groups[9]]
+        self.assertLess(nine.index("IfcSIUnit"), nine.index("IfcSensor"))
+
+    def test_wrappers_offer_the_flattened_members(self):
+        counts = {"IfcValue": 108, "IfcMetricValueSelect": 113, "IfcAppliedValueSelect": 110,
+                  "IfcFillStyleSelect": 5, "IfcCurveFontOrScaledCurveFontSelect": 3, "IfcActorSelect": 3}
+        for name, count in counts.items():
+            self.assertEqual(len(self.model.select_members(name)), count, name)
+        kinds = {m.name: m.kind for m in self.model.select_members("IfcValue")}
+        self.assertEqual(kinds["IfcCountMeasure"], "REAL")
+        self.assertEqual(kinds["IfcTimeStamp"], "INTEGER")
+        self.assertEqual(kinds["IfcBinary"], "STRING")
+        self.assertEqual(kinds["IfcCompoundPlaneAngleMeasure"], "INTEGER_LIST")
+
+    def test_a_figure_that_differs_is_reported(self):
+        figures = module_figures(self.model, read_schema_text(SCHEMA))
+        self.assertEqual(compare({"entities": 801, "abstract": 130, "text_bytes": 367246}, figures), [])
+        wrong = {"entities": 800, "roots": 60, "units": [["IfcActionRequest", "IfcZone", 801]],
+                 "registration_head": ["IfcAddress"], "unknown_figure": 1}
+        self.assertEqual(len(compare(wrong, figures)), len(wrong))
+
+
+class OtherSchemasTest(unittest.TestCase):
+    def test_every_attribute_of_every_schema_has_a_member_type(self):
+        from cpp_types import member_type
+        schemas = os.environ.get("HFN_SCHEMA_DIR",
+                                 os.path.join(HERE, "..", "..", "..", "..", "..", "shared", "schemas"))
+        for name, entities in (("IFC2X3_TC1.exp", 653), ("IFC2X_FINAL.exp", 370)):
+            path = os.path.join(schemas, name)
+            if not os.path.exists(path):
+                self.skipTest("the published schemas are not beside the tree")
+            model = ModuleModel(parse_schema(read_schema_text(path), path), 179)
+            self.assertEqual(len(model.classes), entities)
+            for cls in model.classes:
+                for member in cls.members:
+                    self.assertTrue(member_type(member.kind)[0], f"{name} {cls.name}.{member.name}")
+
+
+if __name__ == "__main__":
+    unittest.main()

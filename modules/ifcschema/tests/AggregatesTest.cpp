@@ -1,0 +1,231 @@
+// The aggregate templates the entity classes hold: SETs sorted and without
+// duplicates, LISTs positional, ARRAYs bounded, typed select aggregates that
+// refuse foreign items, lists of lists copied deep, and the SDAI errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UnsetValues.h"
+#include "aggregates/HxDAIAggregates.h"
+
+namespace
+{
+struct ProviderA
+{
+  static const HxDAI::SelectType* SchemaType() { return reinterpret_cast<const HxDAI::SelectType*>(&kTag); }
+  static const int kTag;
+};
+const int ProviderA::kTag = 1;
+
+struct ProviderB
+{
+  static const HxDAI::SelectType* SchemaType() { return reinterpret_cast<const HxDAI::SelectType*>(&kTag); }
+  static const int kTag;
+};
+const int ProviderB::kTag = 2;
+
+template <class F>
+void expectDaiError(F&& action, unsigned code, const char* text, const char* function)
+{
+  try
+  {
+    action();
+    ADD_FAILURE() << "no DaiException " << code;
+  }
+  catch (const HxDAI::DaiException& error)
+  {
+    EXPECT_EQ(error.code(), code);
+    EXPECT_STREQ(error.description(), text);
+    EXPECT_STREQ(error.function(), function);
+  }
+}
+
+TEST(Aggregates, NewHandlesAreUnsetUntilGivenAnInstance)
+{
+  HxDAI::Set<int> set;
+  HxDAI::List<double> list;
+  HxDAI::Array<double> array;
+  HxDAI::List2d<HxDAI::List<int>> rows;
+  HxDAI::SetTyped<HxDAI::Select, ProviderA> selects;
+  for (const HxDAI::Aggr* aggr : std::initializer_list<const HxDAI::Aggr*>{&set, &list, &array, &rows, &selects})
+  {
+    EXPECT_TRUE(isUnset(*aggr));
+    EXPECT_EQ(aggr->getMemberCount(), 0u);
+  }
+  EXPECT_EQ(set.instance(), HxDAI::Set<int>().instance()) << "unset handles share one default instance";
+  ASSERT_TRUE(list.createEmpty());
+  EXPECT_FALSE(list.isNil());
+  EXPECT_EQ(list.getMemberCount(), 0u);
+}
+
+TEST(Aggregates, SetsKeepTheirItemsSortedAndUnique)
+{
+  struct Case
+  {
+    std::vector<int> given;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {
+    {{3, 1, 3, 2}, {1, 2, 3}},
+    {{5, 5, 5}, {5}},
+    {{}, {}},
+    {{-1, 7, 0}, {-1, 0, 7}},
+  };
+  for (const Case& c : cases)
+  {
+    HxDAI::Set<int> byAdd;
+    HxArray<int> array;
+    for (int item : c.given)
+    {
+      byAdd.add(item);
+      array.append(item);
+    }
+    HxDAI::Set<int> bySetArray;
+    bySetArray.setArray(array);
+    for (const HxDAI::Set<int>* set : {&byAdd, &bySetArray})
+    {
+      const HxArray<int>& items = set->items();
+      EXPECT_EQ(std::vector<int>(items.begin(), items.end()), c.kept);
+    }
+  }
+  HxDAI::Set<int> set;
+  EXPECT_TRUE(set.add(4));
+  EXPECT_FALSE(set.add(4));
+  EXPECT_TRUE(set.remove(4));
+  EXPECT_FALSE(set.remove(4));
+}
+
+TEST(Aggregates, BagsKeepOrderAndDuplicates)
+{
+  HxDAI::Bag<HxAnsiString> bag;
+  for (const char* item : {"b", "a", "b"})
+    EXPECT_TRUE(bag.add(item));
+  EXPECT_EQ(bag.getMemberCount(), 3u);
+  EXPECT_TRUE(bag.remove("b"));
+  ASSERT_EQ(bag.items().size(), 2u);
+  EXPECT_EQ(bag.items()[0], "a");
+  EXPECT_EQ(bag.items()[1], "b");
+  EXPECT_EQ(bag.aggrType(), HxDAI::kBag);
+}
+
+TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)
+{
+  HxDAI::List<HxAnsiString> list;
+  list.append("b");
+  list.append("a");
+  EXPECT_EQ(list.getByIndex(0), "b");
+  EXPECT_EQ(list.getByIndex(1), "a");
+  list.putByIndex(0, "c");
+  EXPECT_EQ(list.getByIndex(0), "c");
+  EXPECT_EQ(list.getLowerBound(), 0);
+  EXPECT_EQ(list.getUpperBound(), 1);
+  for (int bad : {-1, 2, 100})
+    expectDaiError([&] { list.getByIndex(bad); }, 470, "Index invalid ", "indexCheck");
+}
+
+TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
+{
+  HxDAI::ArrayBounded<double, 1, 2> array;
+  array.putByIndex(2, 4.5);
+  ASSERT_EQ(array.getMemberCount(), 2u);
+  EXPECT_TRUE(isUnset(array.getByIndex(1)));
+  EXPECT_EQ(array.getByIndex(2), 4.5);
+  EXPECT_EQ(array.getLowerBound(), 1);
+  EXPECT_EQ(array.getUpperBound(), 2);
+  for (int bad : {0, 3})
+    expectDaiError([&] { array.putByIndex(bad, 1.0); }, 470, "Index invalid ", "indexCheck");
+  const HxArray<double> tooMany{1.0, 2.0, 3.0};
+  expectDaiError([&] { array.setArray(tooMany); }, 1000, "Underlying system error", "checkArrayBeforeSet");
+  EXPECT_EQ(array.getByIndex(2), 4.5) << "a refused array changes nothing";
+}
+
+TEST(Aggregates, TypedSelectAggregatesTakeOnlyTheirOwnType)
+{
+  HxDAI::SetTyped<HxDAI::Select, ProviderA> set;
+  EXPECT_TRUE(set.add(set.createItem()));
+  EXPECT_FALSE(set.add(HxDAI::Select(ProviderB::SchemaType())));
+  const HxArray<HxDAI::Select> before = set.items();
+  HxArray<HxDAI::Select> mixed;
+  mixed.append(set.createItem());
+  mixed.append(HxDAI::Select(ProviderB::SchemaType()));
+  set.setArray(mixed);
+  EXPECT_EQ(set.items(), before) << "an array with a foreign item is refused without error";
+
+  HxDAI::ListTyped<HxDAI::Select, ProviderA> list;
+  list.append(HxDAI::Select(ProviderB::SchemaType()));
+  list.append(list.createItem());
+  EXPECT_EQ(list.getMemberCount(), 1u);
+}
+
+TEST(Aggregates, ListsOfListsAreCopiedDeep)
+{
+  HxDAI::List2d<HxDAI::List<int>> rows;
+  EXPECT_TRUE(rows.putRow(0, HxArray<int>{1, 2, 3}));
+  EXPECT_TRUE(rows.putRow(1, HxArray<int>{4}));
+  EXPECT_FALSE(rows.putRow(3, HxArray<int>{5})) << "rows are stored only at the next index or one in use";
+  HxDAI::List2d<HxDAI::List<int>> copy(rows);
+  ASSERT_EQ(copy.rowCount(), 2u);
+  EXPECT_NE(&copy.row(0), &rows.row(0));
+  EXPECT_EQ(copy.row(0).getByIndex(2), 3);
+  EXPECT_TRUE(copy == rows);
+  rows.putRow(1, HxArray<int>{9});
+  EXPECT_EQ(copy.row(1).getByIndex(0), 4);
+  EXPECT_FALSE(copy == rows);
+}
+
+TEST(Aggregates, ItemArraysAreReachedThroughTheHandle)
+{
+  HxDAI::List<double> list;
+  const HxArray<double>* items = list;
+  EXPECT_EQ(items, nullptr) << "an unset aggregate gives no items";
+  list.append(1.5);
+  items = list;
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ((*items)[0], 1.5);
+  expectDaiError([&] { const HxArray<int>* wrong = list; (void)wrong; }, 380,
+                 "Aggregate instance does not exist.", "instance");
+}
+
+TEST(Aggregates, ComparisonToleratesTinyRealDifferencesButMembershipIsExact)
+{
+  HxDAI::List<double> a;
+  HxDAI::List<double> b;
+  a.append(1.0);
+  b.append(1.0 + 1e-12);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a.instance()->isMember(HxRxValue(1.0 + 1e-12)));
+  EXPECT_TRUE(a.instance()->isMember(HxRxValue(1.0)));
+  HxDAI::Set<double> set;
+  set.add(1.0);
+  EXPECT_TRUE(set == a) << "a SET and a LIST holding the same items in the same order are equal";
+}
+
+TEST(Aggregates, IteratorsWalkEveryMemberInOrder)
+{
+  HxDAI::Set<int> set;
+  for (int item : {5, 1, 3})
+    set.add(item);
+  HxSharedPtr<HxDAI::ConstIterator> walk = set.createConstIterator();
+  ASSERT_TRUE(walk);
+  std::vector<int> seen;
+  walk->beginning();
+  while (walk->next())
+  {
+    int item = 0;
+    ASSERT_TRUE(walk->getCurrentMember() >> item);
+    seen.push_back(item);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 3, 5}));
+  expectDaiError([&] { walk->getCurrentMember(); }, 460, "Current member is not defined", "getCurrentMember");
+
+  HxDAI::List<int> list;
+  list.append(1);
+  list.append(3);
+  HxSharedPtr<HxDAI::Iterator> edit = list.createIterator();
+  edit->beginning();
+  edit->next();
+  edit->addAfterCurrentMember(HxRxValue(2));
+  edit->putCurrentMember(HxRxValue(0));
+  EXPECT_EQ(std::vector<int>(list.items().begin(), list.items().end()), (std::vector<int>{0, 2, 3}));
+}
+}  // namespace

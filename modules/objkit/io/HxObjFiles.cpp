@@ -1,0 +1,138 @@
+#include "io/HxObjFiles.h"
+
+#include "kit/HxMemoryStream.h"
+#include "kit/HxSystemServices.h"
+
+#include <sys/stat.h>
+
+namespace ObjKit
+{
+namespace HxObjFiles
+{
+namespace
+{
+std::string native(const HxString& path)
+{
+  return path.toStdString();
+}
+
+bool access(const HxString& path, unsigned mode)
+{
+  try
+  {
+    return !path.isEmpty() && hxrxSystemServices()->accessFile(path, mode);
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+
+HxSmartPtr<HxStreamBuf> open(const HxString& path, unsigned mode, int share, int disposition)
+{
+  try
+  {
+    return path.isEmpty() ? HxSmartPtr<HxStreamBuf>()
+                          : hxrxSystemServices()->createFile(path, mode, share, disposition);
+  }
+  catch (...)
+  {
+    return HxSmartPtr<HxStreamBuf>();
+  }
+}
+} // namespace
+
+bool exists(const HxString& path)
+{
+  return access(path, 0);
+}
+
+bool isReadable(const HxString& path)
+{
+  return access(path, Hx::kFileRead);
+}
+
+bool isWritable(const HxString& path)
+{
+  return access(path, Hx::kFileWrite);
+}
+
+bool isRegularFile(const HxString& path)
+{
+  struct stat info;
+  return !path.isEmpty() && ::stat(native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isSameFile(const HxString& a, const HxString& b)
+{
+  struct stat infoA, infoB;
+  if (a.isEmpty() || b.isEmpty() || ::stat(native(a).c_str(), &infoA) != 0 || ::stat(native(b).c_str(), &infoB) != 0)
+    return false;
+  return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+HxSmartPtr<HxStreamBuf> openForReading(const HxString& path)
+{
+  return isRegularFile(path) ? open(path, Hx::kFileRead, Hx::kShareDenyNo, Hx::kOpenExisting)
+                             : HxSmartPtr<HxStreamBuf>();
+}
+
+HxSmartPtr<HxStreamBuf> createForWriting(const HxString& path)
+{
+  return open(path, Hx::kFileWrite, Hx::kShareDenyReadWrite, Hx::kCreateAlways);
+}
+
+HxSmartPtr<HxStreamBuf> newMemoryStream()
+{
+  return HxMemoryStream::createNew(2048);
+}
+
+bool copyAll(HxStreamBuf* pSource, HxStreamBuf* pTarget)
+{
+  try
+  {
+    pSource->seek(0, HxDb::kSeekFromStart);
+    char buffer[2048];
+    for (HxUInt64 left = pSource->length(); left > 0;)
+    {
+      const std::uint32_t chunk = left > sizeof(buffer) ? sizeof(buffer) : static_cast<std::uint32_t>(left);
+      pSource->getBytes(buffer, chunk);
+      pTarget->putBytes(buffer, chunk);
+      left -= chunk;
+    }
+    return true;
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+
+HxSmartPtr<HxStreamBuf> readIntoMemory(const HxString& path)
+{
+  HxSmartPtr<HxStreamBuf> pFile = openForReading(path);
+  if (pFile.isNull())
+    return HxSmartPtr<HxStreamBuf>();
+  HxSmartPtr<HxStreamBuf> pMemory = newMemoryStream();
+  if (!copyAll(pFile.get(), pMemory.get()))
+    return HxSmartPtr<HxStreamBuf>();
+  pMemory->rewind();
+  return pMemory;
+}
+
+SplitPath split(const HxString& path)
+{
+  SplitPath parts;
+  parts.full = path;
+  parts.full.replace(L'\\', L'/');
+  int slash = -1;
+  for (int i = 0; i < parts.full.getLength(); ++i)
+    if (parts.full.getAt(i) == L'/')
+      slash = i;
+  parts.folder = parts.full.left(slash + 1);
+  parts.fileName = parts.full.mid(slash + 1);
+  return parts;
+}
+
+} // namespace HxObjFiles
+} // namespace ObjKit

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shaders/HxSrGL2ScShadersRuntime.h"
+
+#include <array>
+#include <cstdint>
+
+class GLFunctions;
+class HxSrRndNoGLShaderState;
+class HxSrRndNoGLUniformStates;
+
+// The drawing state of the GL metafile reader as far as programs are concerned: the shaders
+// runtime, the current program, the vertex array bound per attribute and the uniform-states
+// chain. The shader state exchanges programs on it.
+class HxSrRndNoGLBaseShaderState
+{
+public:
+  using Attrib = HxSrGL2ScGeneratedShaders::Attrib;
+  static constexpr unsigned kNumAttribs = HxSrGL2ScGeneratedShaders::kNumAttribs;
+  static constexpr std::uint8_t kPendingExchange = 1u << 3;
+
+  // A client vertex array: `components` floats per element, `dataSize` floats in all.
+  struct VertexArray
+  {
+    const float* data = nullptr;
+    int components = 0;
+    std::size_t dataSize = 0;
+    std::size_t elements() const { return components > 0 ? dataSize / std::size_t(components) : 0; }
+  };
+
+  HxSrRndNoGLBaseShaderState(HxSrGL2ScShadersRuntime& runtime, const GLFunctions* gl) : m_runtime(runtime), m_gl(gl) {}
+
+  HxSrGL2ScShadersRuntime& runtime() const { return m_runtime; }
+  const GLFunctions* gl() const { return m_gl; }
+  HxSrGL2ScShadersRuntime::ProgramNode* program() const { return m_program; }
+  void setProgram(HxSrGL2ScShadersRuntime::ProgramNode* program) { m_program = program; }
+
+  void bindArray(Attrib attrib, const VertexArray& array) { m_arrays[attrib] = array; }
+  void unbindArray(Attrib attrib) { m_arrays[attrib] = VertexArray(); }
+  const VertexArray& array(Attrib attrib) const { return m_arrays[attrib]; }
+  bool arrayHandling() const { return m_arrayHandling; }
+  void setArrayHandling(bool on) { m_arrayHandling = on; }
+
+  // Enables the attribute's array at its location in the current program and points GL at it.
+  void setAttribute(Attrib attrib) const;
+  int attribLocation(Attrib attrib) const;
+  int uniformLocation(unsigned uniform) const;
+
+  HxSrRndNoGLUniformStates* uniformStates() const { return m_uniformStates; }
+  void setUniformStates(HxSrRndNoGLUniformStates* states) { m_uniformStates = states; }
+  // The last version of each uniform sent to the current program; null without a program.
+  std::uint32_t* sentVersions() const;
+
+  void setShaderState(HxSrRndNoGLShaderState* shaderState) { m_shaderState = shaderState; }
+  HxSrRndNoGLShaderState* shaderState() const { return m_shaderState; }
+
+  std::uint8_t flags = kPendingExchange;
+
+private:
+  HxSrGL2ScShadersRuntime& m_runtime;
+  const GLFunctions* m_gl;
+  HxSrGL2ScShadersRuntime::ProgramNode* m_program = nullptr;
+  std::array<VertexArray, kNumAttribs> m_arrays{};
+  bool m_arrayHandling = true;
+  HxSrRndNoGLUniformStates* m_uniformStates = nullptr;
+  HxSrRndNoGLShaderState* m_shaderState = nullptr;
+};

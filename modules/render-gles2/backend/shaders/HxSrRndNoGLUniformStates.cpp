@@ -1,0 +1,160 @@
+#include "shaders/HxSrRndNoGLUniformStates.h"
+
+#include "shaders/HxSrRndNoGLBaseShaderState.h"
+#include "srvis/GLFunctions.h"
+
+using G = HxSrGL2ScGeneratedShaders;
+
+namespace {
+
+enum Form { kMat4, kMat3, kVec4, kVec2, kFloat, kInt, kIVec4 };
+
+// How each uniform is uploaded, by its GLSL type.
+Form formOf(unsigned uniform)
+{
+  switch (uniform) {
+  case G::u_XformMatrix: case G::u_TextureXformMatrix: case G::u_ShadowMapTransforms: case G::u_Material:
+  case G::u_Lights: case G::u_ExtendedLights: case G::u_ExtendedMaterial: case G::u_ViewPosition:
+  case G::u_ModelMatrix: case G::u_LayerTransforms: case G::u_SSAOProjection:
+    return kMat4;
+  case G::u_NormalMatrix: case G::u_NormalsColorMatrix: case G::u_SectionPlanes:
+    return kMat3;
+  case G::u_AmbientLight: case G::u_DepthSourcePosition: case G::u_ColorVec: case G::u_FogEffect:
+  case G::u_SectionApplyRange: case G::u_BackFaceColor: case G::u_FadingColor: case G::u_StippleColor:
+  case G::u_StippleSize: case G::u_ColorModValue: case G::u_CreaseFilter:
+    return kVec4;
+  case G::u_AntiAliasLevel: case G::u_FlattenRange: case G::u_ViewportDims: case G::u_TransparencyDiscardFunc:
+  case G::u_WindowDims: case G::u_TextureBlurDirection:
+    return kVec2;
+  case G::u_VsmShadowsAmount: case G::u_OverhangLength: case G::u_JitterLength: case G::u_FlattenDepth:
+    return kFloat;
+  case G::u_ColorModState:
+    return kIVec4;
+  default:
+    return kInt;
+  }
+}
+
+int componentsOf(Form form)
+{
+  switch (form) {
+  case kMat4: return 16;
+  case kMat3: return 9;
+  case kVec4: case kIVec4: return 4;
+  case kVec2: return 2;
+  default: return 1;
+  }
+}
+
+} // namespace
+
+void HxSrRndNoGLUniformStates::changed(Uniform uniform)
+{
+  ++m_versions[uniform];
+  // A program that uses the uniform and is current gets the new value at once.
+  if (m_state.program() && m_state.uniformLocation(uniform) != -1)
+    sendIfChanged(uniform);
+}
+
+void HxSrRndNoGLUniformStates::setFloats(Uniform uniform, const float* values, unsigned count)
+{
+  std::vector<float> next(values, values + count);
+  if (next == m_floats[uniform])
+    return;
+  m_floats[uniform] = std::move(next);
+  changed(uniform);
+}
+
+void HxSrRndNoGLUniformStates::setInts(Uniform uniform, const int* values, unsigned count)
+{
+  std::vector<int> next(values, values + count);
+  if (next == m_ints[uniform])
+    return;
+  m_ints[uniform] = std::move(next);
+  changed(uniform);
+}
+
+bool HxSrRndNoGLUniformStates::isCurrentInProgram(Uniform uniform) const
+{
+  const std::uint32_t* sent = m_state.sentVersions();
+  return sent && sent[uniform] == m_versions[uniform];
+}
+
+void HxSrRndNoGLUniformStates::recordInProgram(Uniform uniform) const
+{
+  if (std::uint32_t* sent = m_state.sentVersions())
+    sent[uniform] = m_versions[uniform];
+}
+
+void HxSrRndNoGLUniformStates::uploadOne(Uniform uniform) const
+{
+  const GLFunctions* gl = m_state.gl();
+  const int location = m_state.uniformLocation(uniform);
+  if (!gl || location == -1)
+    return;
+  const Form form = formOf(uniform);
+  const int count = int((form == kInt || form == kIVec4 ? m_ints[uniform].size() : m_floats[uniform].size())
+                        / std::size_t(componentsOf(form)));
+  if (count == 0)
+    return;
+  const float* f = m_floats[uniform].data();
+  const int* i = m_ints[uniform].data();
+  switch (form) {
+  case kMat4: gl->noglUniformMatrix4fv(location, count, 0, f); break;
+  case kMat3: gl->noglUniformMatrix3fv(location, count, 0, f); break;
+  case kVec4: gl->noglUniform4fv(location, count, f); break;
+  case kVec2: gl->noglUniform2fv(location, count, f); break;
+  case kFloat: gl->noglUniform1fv(location, count, f); break;
+  case kIVec4: gl->noglUniform4iv(location, count, i); break;
+  case kInt: gl->noglUniform1iv(location, count, i); break;
+  }
+}
+
+void HxSrRndNoGLUniformStates::upload(Uniform uniform) const
+{
+  switch (uniform) {
+  case G::u_JitterLength: uploadOne(G::u_JitterUnit); uploadOne(G::u_JitterLength); break;
+  case G::u_TextureLut: uploadOne(G::u_TextureLut); uploadOne(G::u_TexturePaletteUnit); break;
+  case G::u_ColorModState: uploadOne(G::u_ColorModState); uploadOne(G::u_ColorModValue); break;
+  default: uploadOne(uniform); break;
+  }
+}
+
+void HxSrRndNoGLUniformStates::sendLights(bool force)
+{
+  if (!force && isCurrentInProgram(G::u_Lights))
+    return;
+  recordInProgram(G::u_Lights);
+  uploadOne(G::u_AmbientLight);
+  uploadOne(G::u_Lights);
+  uploadOne(G::u_ExtendedLights);
+  if (!m_ints[G::u_ShadowMapUnits].empty()) {
+    uploadOne(G::u_ShadowMapUnits);
+    uploadOne(G::u_ShadowMapTransforms);
+  }
+}
+
+void HxSrRndNoGLUniformStates::sendColor(bool force)
+{
+  if (!force && isCurrentInProgram(G::u_ColorVec))
+    return;
+  recordInProgram(G::u_ColorVec);
+  uploadOne(G::u_ColorVec);
+}
+
+void HxSrRndNoGLUniformStates::sendIfChanged(Uniform uniform)
+{
+  switch (uniform) {
+  case G::u_Lights: case G::u_AmbientLight: case G::u_ExtendedLights: case G::u_ShadowMapUnits:
+  case G::u_ShadowMapTransforms:
+    return sendLights(false);
+  case G::u_ColorVec:
+    return sendColor(false);
+  default:
+    break;
+  }
+  if (isCurrentInProgram(uniform))
+    return;
+  recordInProgram(uniform);
+  upload(uniform);
+}

@@ -1,0 +1,167 @@
+#include "GlTestContext.h"
+#include "context/HxGLES2LocalContextImpl.h"
+#include "gl/GLES2Loader.h"
+#include "kit/HxRxObjectImpl.h"
+#include "shaders/HxSrGL2ShaderState.h"
+#include "shaders/HxSrRndNoGLBaseShaderState.h"
+#include "shaders/HxSrRndNoGLUniformStates.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <map>
+
+using G = HxSrGL2ScGeneratedShaders;
+
+namespace {
+
+// The real GL function interface, counting the uniform uploads per location.
+class CountingContext : public HxGLES2LocalContextImpl
+{
+public:
+  void noglUniformMatrix4fv(int l, int c, Boolean t, const float* v) const override
+  {
+    ++uploads[l];
+    HxGLES2LocalContextImpl::noglUniformMatrix4fv(l, c, t, v);
+  }
+  void noglUniform4fv(int l, int c, const float* v) const override
+  {
+    ++uploads[l];
+    HxGLES2LocalContextImpl::noglUniform4fv(l, c, v);
+  }
+  void noglUniform1iv(int l, int c, const int* v) const override
+  {
+    ++uploads[l];
+    HxGLES2LocalContextImpl::noglUniform1iv(l, c, v);
+  }
+  int total() const
+  {
+    int sum = 0;
+    for (const auto& [location, count] : uploads)
+      sum += count;
+    return sum;
+  }
+  mutable std::map<int, int> uploads;
+};
+
+std::uint64_t bits(std::initializer_list<G::Option> options)
+{
+  std::uint64_t set = 0;
+  for (G::Option option : options)
+    set |= std::uint64_t(1) << option;
+  return set;
+}
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+} // namespace
+
+class HxSrGL2ShaderStateTest : public GlTestContext
+{
+protected:
+  void SetUp() override
+  {
+    GlTestContext::SetUp();
+    ASSERT_TRUE(GLES2_Extensions_Initialize(&sink, true));
+    runtime.setRenderClient(&sink);
+    shaderState.ConstructObject(&base);
+    base.setUniformStates(&uniforms);
+  }
+
+  HxSmartPtr<CountingContext> gl = HxRxObjectImpl<CountingContext>::createObject();
+  RecordingSink sink;
+  HxSrGL2ScShadersRuntime runtime;
+  HxSrRndNoGLBaseShaderState base{runtime, gl.get()};
+  HxSrRndNoGLUniformStates uniforms{base, ~std::uint64_t(0)};
+  HxSrGL2ShaderState shaderState;
+};
+
+TEST_F(HxSrGL2ShaderStateTest, ExchangeSendsOnlyWhatChangedSinceAProgramLastReceivedIt)
+{
+  const float red[4] = {1, 0, 0, 1};
+  uniforms.setFloats(G::u_XformMatrix, kIdentity, 16);
+  uniforms.setFloats(G::u_ColorVec, red, 4);
+  const std::uint64_t plainOptions = bits({G::desktop});
+  const std::uint64_t texturedOptions = bits({G::desktop, G::texture});
+  const int unit = 3;
+  uniforms.setInts(G::u_TextureUnit, &unit, 1);
+
+  runtime.setCurrentOptions(plainOptions);
+  shaderState.exchangeProgram();
+  auto* plain = shaderState.program();
+  ASSERT_NE(plain, nullptr);
+  ASSERT_TRUE(plain->linked());
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(GLuint(current), plain->program);
+  EXPECT_EQ(gl->total(), 2) << "the transform and the colour";
+  float color[4] = {};
+  glGetUniformfv(plain->program, plain->uniformLocations[G::u_ColorVec], color);
+  EXPECT_FLOAT_EQ(color[0], 1.0f);
+  EXPECT_EQ(base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange, 0);
+
+  gl->uploads.clear();
+  shaderState.exchangeProgram();
+  EXPECT_EQ(gl->total(), 0) << "same options: nothing is sent";
+
+  runtime.setCurrentOptions(texturedOptions);
+  shaderState.exchangeProgram();
+  auto* textured = shaderState.program();
+  ASSERT_NE(textured, plain);
+  EXPECT_EQ(gl->total(), 3) << "a new program receives every value it uses";
+
+  const float blue[4] = {0, 0, 1, 1};
+  uniforms.setFloats(G::u_ColorVec, blue, 4); // sent at once to the current program
+  gl->uploads.clear();
+  runtime.setCurrentOptions(plainOptions);
+  shaderState.exchangeProgram();
+  EXPECT_EQ(gl->total(), 1) << "back to the first program: only the changed colour";
+  EXPECT_EQ(gl->uploads[plain->uniformLocations[G::u_ColorVec]], 1);
+  glGetUniformfv(plain->program, plain->uniformLocations[G::u_ColorVec], color);
+  EXPECT_FLOAT_EQ(color[2], 1.0f);
+}
+
+TEST_F(HxSrGL2ShaderStateTest, DrawValidationChecksArrayLengths)
+{
+  runtime.setCurrentOptions(bits({G::desktop, G::colors}));
+  shaderState.exchangeProgram();
+  ASSERT_NE(shaderState.program(), nullptr);
+  std::vector<float> positions(15 * 4), colors(15 * 4);
+  base.bindArray(G::a_VertPosition, {positions.data(), 4, positions.size()});
+  base.bindArray(G::a_VertColor, {colors.data(), 4, colors.size()});
+  EXPECT_TRUE(shaderState.validateDrawArrays(GL_TRIANGLES, 10, 5));
+  base.bindArray(G::a_VertColor, {colors.data(), 4, 14 * 4});
+  EXPECT_FALSE(shaderState.validateDrawArrays(GL_TRIANGLES, 10, 5));
+  const std::uint16_t indices[] = {0, 14, 3};
+  EXPECT_FALSE(shaderState.validateDrawElements(GL_TRIANGLES, 3, indices, 3, 0));
+  base.bindArray(G::a_VertColor, {colors.data(), 4, colors.size()});
+  EXPECT_TRUE(shaderState.validateDrawElements(GL_TRIANGLES, 3, indices, 3, 0));
+  EXPECT_FALSE(shaderState.validateDrawElements(GL_TRIANGLES, 3, indices, 3, 1)) << "too few indices";
+  base.unbindArray(G::a_VertColor);
+  EXPECT_FALSE(shaderState.validateDrawArrays(GL_TRIANGLES, 0, 3)) << "an attribute without an array";
+
+  runtime.setCurrentOptions(bits({G::desktop, G::lighting, G::combinedLighting}));
+  shaderState.exchangeProgram();
+  EXPECT_TRUE(shaderState.validateDrawArrays(GL_TRIANGLES, 0, 3)) << "combined lighting draws without normals";
+  runtime.setCurrentOptions(bits({G::desktop, G::lighting}));
+  shaderState.exchangeProgram();
+  EXPECT_FALSE(shaderState.validateDrawArrays(GL_TRIANGLES, 0, 3));
+}
+
+TEST_F(HxSrGL2ShaderStateTest, UniformVectorsAndSamplersOfAProgram)
+{
+  runtime.setCurrentOptions(bits({G::desktop}));
+  shaderState.exchangeProgram();
+  auto* program = shaderState.program();
+  ASSERT_NE(program, nullptr);
+  program->usages.uniforms = (std::uint64_t(1) << G::u_Lights) | (std::uint64_t(1) << G::u_XformMatrix);
+  EXPECT_EQ(shaderState.calcUniformVectors(true, false, nullptr), 12u);
+  EXPECT_EQ(shaderState.calcUniformVectors(true, true, nullptr), 4u) << "no values: light arrays count 0";
+  program->usages.uniforms = (std::uint64_t(1) << G::u_SphereMapUnits) | (std::uint64_t(1) << G::u_TextureUnit);
+  EXPECT_EQ(shaderState.calcSamplers(true, false, nullptr), 7u);
+  EXPECT_EQ(shaderState.uniformsSendMask() & (std::uint64_t(1) << G::u_ColorModValue), 0u);
+  EXPECT_NE(shaderState.uniformsSendMask() & (std::uint64_t(1) << G::u_ColorModState), 0u);
+  EXPECT_EQ(shaderState.getAttribPos(G::a_VertPosition), 0);
+  EXPECT_EQ(shaderState.getAttribPos(G::a_Selection), -1);
+}

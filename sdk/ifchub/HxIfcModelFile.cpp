@@ -1,0 +1,131 @@
+#include "ifchub/HxIfcModelFile.h"
+
+#include <exception>
+
+#include "ifchub/HxIfcSchemaMap.h"
+#include "kit/HxError.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "sdai/HxDAIInstanceFactory.h"
+#include "sdai/HxDAISchema.h"
+#include "sdai/HxExpSchemaModule.h"
+#include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfWriter.h"
+
+namespace HxIfc
+{
+namespace
+{
+void fail(HxIfcOpenResult& result, const std::string& message)
+{
+  HxDAI::HxSpfDiagnostic diagnostic;
+  diagnostic.message = message;
+  result.errors.push_back(diagnostic);
+}
+
+std::string describe(const HxError& error)
+{
+  return HxAnsiString(error.description()).c_str();
+}
+
+// The module that serves the header's first schema identifier, or null.
+const char* moduleForHeader(HxIfcOpenResult& result)
+{
+  const auto& identifiers = result.header.schemaIdentifiers;
+  const char* name = identifiers.empty() ? nullptr : schemaModuleFor(identifiers.front().c_str());
+  if (!name)
+    fail(result, identifiers.empty() ? "The file names no schema in FILE_SCHEMA."
+                                     : "No schema module reads files of the schema " + identifiers.front() + ".");
+  return name;
+}
+
+HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const std::string& name)
+{
+  result.schemaModule = name;
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(name.c_str()), true);
+  HxSmartPtr<HxExpSchemaModule> schemaModule;
+  if (module)
+    schemaModule = HxSmartPtr<HxExpSchemaModule>(static_cast<HxExpSchemaModule*>(
+        module->queryX(HxExpSchemaModule::desc())), kHxRxObjAttach);
+  if (!schemaModule)
+    fail(result, "The schema module " + name + " could not be loaded.");
+  return schemaModule;
+}
+
+// Reads header and data; the module is the forced one, or the header's.
+HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string())
+{
+  if (!reader.readHeader())
+  {
+    result.errors = reader.errors();
+    fail(result, "The file has no readable HEADER section.");
+    return result;
+  }
+  result.header = reader.header();
+  try
+  {
+    if (moduleName.empty())
+    {
+      const char* mapped = moduleForHeader(result);
+      if (!mapped)
+        return result;
+      moduleName = mapped;
+    }
+    HxSmartPtr<HxExpSchemaModule> module = loadSchemaModule(result, moduleName);
+    if (!module)
+      return result;
+    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(module->getSchemaDef());
+    model->openReadWrite();
+    reader.readData(*model, *module->getInstanceFactory());
+    model->setInverseCounterParts();
+    result.model = model;
+  }
+  catch (const HxError& error)
+  {
+    fail(result, describe(error));
+  }
+  catch (const std::exception& error)
+  {
+    fail(result, error.what());
+  }
+  result.errors.insert(result.errors.begin(), reader.errors().begin(), reader.errors().end());
+  return result;
+}
+}
+
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
+{
+  return open(path, std::string());
+}
+
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule)
+{
+  HxDAI::HxSpfReader reader;
+  HxIfcOpenResult result;
+  if (!reader.openFile(path))
+  {
+    result.errors = reader.errors();
+    fail(result, "The file " + path + " cannot be read.");
+    return result;
+  }
+  return read(reader, std::move(result), schemaModule);
+}
+
+HxIfcOpenResult HxIfcModelFile::openBuffer(std::string data)
+{
+  HxDAI::HxSpfReader reader;
+  reader.openBuffer(std::move(data));
+  return read(reader, HxIfcOpenResult());
+}
+
+bool HxIfcModelFile::save(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header, const std::string& path,
+                          std::vector<HxDAI::HxSpfDiagnostic>& errors)
+{
+  HxDAI::HxSpfHeader written = header;
+  if (written.schemaIdentifiers.empty() && model.underlyingSchema())
+    written.schemaIdentifiers.push_back(model.underlyingSchema()->name().c_str());
+  HxDAI::HxSpfWriter writer;
+  const bool saved = writer.writeFile(model, written, path);
+  errors = writer.errors();
+  return saved;
+}
+}

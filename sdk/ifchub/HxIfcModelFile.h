@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kit/HxSmartPtr.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfHeader.h"
+
+namespace HxIfc
+{
+// An IFC file read into a model, or why it could not be.
+struct HxIfcOpenResult
+{
+  HxSmartPtr<HxDAI::Model> model;   // null when the file could not be read
+  HxDAI::HxSpfHeader header;
+  std::string schemaModule;         // the module that read it
+  // Every problem met; records that failed are named there, the others are in
+  // the model.
+  std::vector<HxDAI::HxSpfDiagnostic> errors;
+};
+
+// The road of an IFC file: read the header, load the schema module that
+// serves the file's schema, create the model, create each instance through
+// the module's factory, read the fields, resolve the inverse attributes; and
+// the way back to a file.
+class HxIfcModelFile
+{
+public:
+  static HxIfcOpenResult open(const std::string& path);
+  static HxIfcOpenResult openBuffer(std::string data);
+  // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
+  static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
+
+  // Writes the model with the header, its FILE_SCHEMA naming the model's
+  // schema when the header names none. False, with the reason in errors,
+  // when the file cannot be written.
+  static bool save(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header, const std::string& path,
+                   std::vector<HxDAI::HxSpfDiagnostic>& errors);
+};
+}

@@ -1,0 +1,161 @@
+// The road of an IFC file through the IFC core: header, schema module by
+// FILE_SCHEMA, one instance per record through the module's factory, fields,
+// and back to a file; with a clear error for every file it cannot read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ifchub/HxIfcEntity.h"
+#include "ifchub/HxIfcModelFile.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfWriter.h"
+
+namespace
+{
+using HxIfc::HxIfcModelFile;
+
+std::string dataPath(const char* name)
+{
+  return std::string(HFN_TEST_DATA_DIR) + "/" + name;
+}
+
+std::string textOf(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The DATA section's records, one per line.
+std::string dataRecords(const std::string& text)
+{
+  const auto begin = text.find("DATA;");
+  const auto end = text.find("ENDSEC;", begin);
+  return begin == std::string::npos ? std::string() : text.substr(begin + 6, end - begin - 6);
+}
+
+std::string describe(const HxIfc::HxIfcOpenResult& result)
+{
+  std::string all;
+  for (const auto& error : result.errors)
+    all += error.message + "\n";
+  return all;
+}
+
+TEST(HxIfcModelFile, TinyModelReadsWritesAndReadsBackTheSameRecords)
+{
+  const std::string source = dataPath("tiny.ifc");
+  HxIfc::HxIfcOpenResult first = HxIfcModelFile::open(source, "IfcSchemaTiny");
+  ASSERT_TRUE(first.model) << describe(first);
+  EXPECT_TRUE(first.errors.empty()) << describe(first);
+  EXPECT_EQ(first.model->instanceCount(), 6u);
+  EXPECT_EQ(first.header.schemaIdentifiers, std::vector<std::string>{"IFCTINY"});
+
+  HxDAI::HxSpfWriter writer;
+  const std::string written = writer.write(*first.model, first.header);
+  EXPECT_EQ(dataRecords(written), dataRecords(textOf(source)));
+
+  const std::string copy = testing::TempDir() + "tiny-copy.ifc";
+  std::vector<HxDAI::HxSpfDiagnostic> errors;
+  ASSERT_TRUE(HxIfcModelFile::save(*first.model, first.header, copy, errors));
+  HxIfc::HxIfcOpenResult second = HxIfcModelFile::open(copy, "IfcSchemaTiny");
+  ASSERT_TRUE(second.model) << describe(second);
+  EXPECT_TRUE(second.errors.empty()) << describe(second);
+  EXPECT_EQ(HxDAI::HxSpfWriter().write(*second.model, second.header), written);
+  std::remove(copy.c_str());
+}
+
+TEST(HxIfcModelFile, RecordsAreInstancesOfTheirEntities)
+{
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaTiny");
+  ASSERT_TRUE(result.model);
+  const struct
+  {
+    std::uint64_t label;
+    HxIfc::HxIfcEntityType type;
+  } cases[] = {{1, HxIfc::kIfcCartesianPoint}, {2, HxIfc::kIfcWall}, {4, HxIfc::kIfcRelAggregates},
+               {6, HxIfc::kIfcPropertySingleValue}};
+  for (const auto& c : cases)
+  {
+    auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(result.model->findInstance(c.label).instance());
+    ASSERT_NE(entity, nullptr) << c.label;
+    EXPECT_EQ(entity->type(), c.type) << c.label;
+    EXPECT_EQ(entity->owningModel(), result.model.get());
+  }
+}
+
+TEST(HxIfcModelFile, EntityBaseAnswersAttributeCodesItDoesNotKnow)
+{
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaTiny");
+  ASSERT_TRUE(result.model);
+  auto* wall = dynamic_cast<HxIfc::HxIfcEntity*>(result.model->findInstance(2).instance());
+  ASSERT_NE(wall, nullptr);
+  for (HxIfc::HxIfcAttribute code : {HxIfc::kAttrName, HxIfc::kAttrAccessState, static_cast<HxIfc::HxIfcAttribute>(-5)})
+  {
+    EXPECT_TRUE(wall->getAttr(code).isEmpty());
+    EXPECT_FALSE(wall->testAttr(code));
+    EXPECT_FALSE(wall->putAttr(code, HxRxValue(1.0)));
+    wall->unsetAttr(code);
+  }
+  EXPECT_TRUE(wall->isKindOf(HxIfc::kIfcRoot));
+  EXPECT_FALSE(wall->isKindOf(HxIfc::kIfcRelationship));
+}
+
+TEST(HxIfcModelFile, BadRecordsAreNamedAndTheRestIsRead)
+{
+  const std::string path = testing::TempDir() + "tiny-bad.ifc";
+  std::string text = textOf(dataPath("tiny.ifc"));
+  text.replace(text.find("#3=IFCWALL"), 0, "#7=IFCWALL('x',$,$,$,#99,$,$,$);\n#8=IFCDOOR('y');\n");
+  std::ofstream(path, std::ios::binary) << text;
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(path, "IfcSchemaTiny");
+  ASSERT_TRUE(result.model) << describe(result);
+  EXPECT_EQ(result.model->instanceCount(), 7u) << "every good record is read";
+  const std::string all = describe(result);
+  EXPECT_NE(all.find("#8"), std::string::npos) << all;
+  EXPECT_NE(all.find("#7"), std::string::npos) << all;
+  std::remove(path.c_str());
+}
+
+TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)
+{
+  const struct
+  {
+    const char* schema;
+    const char* message;
+  } cases[] = {
+    {"IFC5", "No schema module reads files of the schema IFC5."},
+    {"IFC2X_FINAL", "The schema module IfcSchema2xFinal could not be loaded."},
+  };
+  for (const auto& c : cases)
+  {
+    std::string text = textOf(dataPath("tiny.ifc"));
+    text.replace(text.find("IFCTINY"), 7, c.schema);
+    HxIfc::HxIfcOpenResult result = HxIfcModelFile::openBuffer(text);
+    EXPECT_FALSE(result.model) << c.schema;
+    EXPECT_NE(describe(result).find(c.message), std::string::npos) << describe(result);
+  }
+  HxIfc::HxIfcOpenResult missing = HxIfcModelFile::open(dataPath("no-such-file.ifc"));
+  EXPECT_FALSE(missing.model);
+  EXPECT_FALSE(missing.errors.empty());
+  HxIfc::HxIfcOpenResult noHeader = HxIfcModelFile::openBuffer("ISO-10303-21;\nDATA;\nENDSEC;\n");
+  EXPECT_FALSE(noHeader.model);
+  EXPECT_FALSE(noHeader.errors.empty());
+}
+
+TEST(HxIfcModelFile, AnIfc4FileIsReadByTheIfc4x1Module)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc";
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(path);
+  ASSERT_TRUE(result.model) << describe(result);
+  EXPECT_EQ(result.schemaModule, "IfcSchema4x1");
+  const std::string text = textOf(path);
+  std::size_t records = 0;
+  for (std::size_t at = text.find("\n#"); at != std::string::npos; at = text.find("\n#", at + 1))
+    ++records;
+  EXPECT_EQ(result.model->instanceCount(), records);
+}
+}  // namespace

@@ -1,0 +1,123 @@
+#include "sdai/HxDAIModel.h"
+
+#include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAISchema.h"
+
+namespace HxDAI {
+
+namespace {
+
+// Holds the owning model while its mode is read, as callers of the access
+// checks expect.
+int modeOf(Model* model) {
+  HxSmartPtr<Model> hold(model);
+  return model->mode();
+}
+
+}  // namespace
+
+void checkReadAccess(const ApplicationInstance* instance, const char* operation) {
+  Model* model = instance ? instance->owningModel() : nullptr;
+  if (model && modeOf(model) == kNoAccess)
+    throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, operation);
+}
+
+void checkWriteAccess(const ApplicationInstance* instance, const char* operation) {
+  Model* model = instance ? instance->owningModel() : nullptr;
+  if (model && modeOf(model) != kReadWrite)
+    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
+}
+
+Model::Model() = default;
+
+Model::~Model() {
+  // Ids outliving the model must not reach it through their stubs.
+  for (auto& entry : m_instances)
+    entry.second->id()->setModel(nullptr);
+}
+
+HxSmartPtr<Model> Model::create(const HxSmartPtr<Schema>& schema, const HxAnsiString& name) {
+  HxSmartPtr<Model> model(new Model());
+  model->m_schema = schema;
+  model->m_name = name;
+  return model;
+}
+
+HxSmartPtr<Schema> Model::underlyingSchema() const { return m_schema; }
+
+void Model::checkReadWrite(const char* operation) const {
+  if (m_mode == kNoAccess)
+    throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, operation);
+  if (m_mode != kReadWrite)
+    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
+}
+
+HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance) {
+  while (m_instances.count(m_nextNumber))
+    ++m_nextNumber;
+  return appendEntityInstance(std::move(instance), m_nextNumber);
+}
+
+HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number) {
+  checkReadWrite("appendEntityInstance");
+  if (instance.isNull() || number == 0 || m_instances.count(number))
+    return HxDAIObjectId();
+  HxDbStub* stub = instance->id();
+  if (stub->model() && stub->model() != this)
+    return HxDAIObjectId();  // an instance belongs to one model
+  if (stub->model() == this)
+    m_instances.erase(stub->number());
+  stub->setModel(this);
+  stub->setNumber(number);
+  if (number >= m_nextNumber)
+    m_nextNumber = number + 1;
+  m_instances.emplace(number, std::move(instance));
+  return HxDAIObjectId(stub);
+}
+
+bool Model::eraseEntityInstance(const HxDAIObjectId& id) {
+  checkReadWrite("eraseEntityInstance");
+  HxDbStub* stub = id.stub();
+  if (!stub || stub->model() != this || stub->isErased())
+    return false;
+  auto it = m_instances.find(stub->number());
+  if (it == m_instances.end())
+    return false;
+  stub->markErased();
+  stub->setModel(nullptr);
+  m_instances.erase(it);  // may destroy the instance; the stub lives on in ids
+  return true;
+}
+
+HxDAIObjectId Model::findInstance(std::uint64_t number) const {
+  auto it = m_instances.find(number);
+  return it == m_instances.end() ? HxDAIObjectId() : HxDAIObjectId(it->second->id());
+}
+
+std::vector<HxDAIObjectId> Model::instanceIds() const {
+  std::vector<HxDAIObjectId> ids;
+  ids.reserve(m_instances.size());
+  for (const auto& entry : m_instances)
+    ids.emplace_back(entry.second->id());
+  return ids;
+}
+
+void Model::setInverseCounterParts() {
+  checkReadWrite("setInverseCounterParts");
+  for (auto& entry : m_instances)
+    entry.second->resetInverseCounterParts();
+  for (auto& entry : m_instances)
+    entry.second->setInverseCounterParts();
+}
+
+void Model::addRef() { m_refs.fetch_add(1); }
+
+void Model::release() {
+  if (m_refs.fetch_sub(1) == 1)
+    delete this;
+}
+
+long Model::numRefs() const { return m_refs.load(); }
+
+}  // namespace HxDAI

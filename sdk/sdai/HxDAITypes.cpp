@@ -1,0 +1,75 @@
+#include "sdai/HxDAITypes.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "sdai/HxDAIEntity.h"
+#include "sdai/HxDAISchema.h"
+#include "sdai/HxDAIValueTypes.h"
+
+namespace HxDAI {
+
+namespace {
+
+bool equalsNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
+}
+
+std::string lowerCopy(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+bool BaseType::isNamed() const noexcept {
+  return typeKind() != TypeKind::kSimple && typeKind() != TypeKind::kAggregation;
+}
+
+void DictionaryObject::addRef() { const_cast<Schema*>(m_schema)->addRef(); }
+void DictionaryObject::release() { const_cast<Schema*>(m_schema)->release(); }
+long DictionaryObject::numRefs() const { return m_schema->numRefs(); }
+
+NamedType::NamedType(const Schema* schema, const std::string& name)
+    : DictionaryObject(schema), m_name(name), m_lowerName(lowerCopy(name)) {}
+
+const BaseType* DefinedType::finalType() const noexcept {
+  return m_domain ? m_domain->finalType() : this;
+}
+
+int EnumerationType::itemIndex(const char* text) const noexcept {
+  if (!text)
+    return -1;
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    if (equalsNoCase(m_items[i].c_str(), text))
+      return static_cast<int>(i);
+  return -1;
+}
+
+const HxRxValueType* EnumerationType::getSpecifiedValueType() const {
+  return &HxRxValueType::Desc<Enum>::value();
+}
+
+const NamedType* SelectType::findMember(const char* name) const noexcept {
+  if (!name)
+    return nullptr;
+  for (const NamedType* member : m_flat)
+    if (equalsNoCase(member->name().c_str(), name))
+      return member;
+  // An entity member admits its subtypes as well.
+  const NamedType* named = parentSchema()->findType(lowerCopy(name).c_str());
+  if (const auto* entity = dynamic_cast<const Entity*>(named)) {
+    for (const NamedType* member : m_flat)
+      if (const auto* memberEntity = dynamic_cast<const Entity*>(member))
+        if (entity->isSubtypeOf(memberEntity))
+          return member;
+  }
+  return nullptr;
+}
+
+}  // namespace HxDAI

@@ -1,0 +1,19 @@
+#include "sdai/HxDbStub.h"
+
+namespace {
+
+// Instances outside any model still need distinct numbers for a strict
+// order; they count from far above any label a file uses.
+std::atomic<std::uint64_t> g_nextFreeNumber{std::uint64_t(1) << 62};
+
+}  // namespace
+
+HxDbStub::HxDbStub(HxDAI::ApplicationInstance* object)
+    : m_object(object), m_number(g_nextFreeNumber.fetch_add(1, std::memory_order_relaxed)) {}
+
+HxDbStub* HxDbStub::create(HxDAI::ApplicationInstance* object) { return new HxDbStub(object); }
+
+void HxDbStub::release() noexcept {
+  if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete this;
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "kit/HxAnsiString.h"
+#include "kit/HxResult.h"
+#include "sdai/HxDAIAggr.h"
+#include "sdai/HxDAIBoolean.h"
+#include "sdai/HxDAIEnum.h"
+#include "sdai/HxDAIObjectId.h"
+#include "sdai/HxDAISelect.h"
+#include "sdai/HxSpfReadHelper.h"
+
+namespace HxDAI {
+
+class Model;
+
+// A record that cannot be read raises this; the reader reports it with the
+// record's label and line and goes on with the next record.
+class HxSpfError : public std::exception {
+public:
+  explicit HxSpfError(std::string message) : m_message(std::move(message)) {}
+  const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+  std::string m_message;
+};
+
+// The ISO 10303-21 filer: the field operations that an instance's inFields and
+// outFields call for the parameters of its record. The record's name and its
+// parentheses are the filer's own business.
+//
+// Flags: optional is true for an OPTIONAL attribute; comma is true for every
+// parameter but a record's first (a ',' is read or written before it). A '$'
+// leaves the target unset; an unset value is written as '$'. A field that
+// cannot be read raises HxSpfError.
+class HxSpfFilerBase {
+public:
+  HxSpfFilerBase();
+  virtual ~HxSpfFilerBase();
+
+  // --- reading ---
+  HxSpfReadHelper* readHelper() noexcept { return &m_readHelper; }
+
+  HxResult rdHxAnsiString(HxAnsiString& value, bool optional, bool comma);
+  HxResult rdDouble(double& value, bool optional, bool comma);
+  HxResult rdInt(int& value, bool optional, bool comma);
+  HxResult rdBoolean(Boolean& value, bool optional, bool comma);
+  HxResult rdLogical(Logical& value, bool optional, bool comma);
+  HxResult rdSelect(Select& value, bool optional, bool comma);
+  // '$' gives the null id. A label that names no instance gives the null id
+  // and is reported.
+  HxResult rdReference(HxDAIObjectId& value, bool comma);
+  // The item's text without dots; "" for '$'.
+  HxAnsiString rdEnumerationToStr(bool optional, bool comma);
+  // At most length characters into buffer, NUL-terminated (buffer holds
+  // length + 1 bytes).
+  HxResult rdLimitedString(char* buffer, int length, bool optional, bool comma);
+  // The '*' of an attribute redeclared as DERIVE.
+  HxResult rdDerive(bool comma);
+
+  // One aggregate item; 0 when one was read, nothing consumed otherwise.
+  HxResult rdPrimitive(HxDAIObjectId& item, bool comma);
+  HxResult rdPrimitive(HxAnsiString& item, bool comma);
+  HxResult rdPrimitive(double& item, bool comma);
+  HxResult rdPrimitive(int& item, bool comma);
+  HxResult rdPrimitive(Select& item, bool comma);
+  HxResult rdPrimitive(Enum& item, bool comma);
+
+  // Passes up to and over c ('(' or ','), never past the end of the current
+  // nesting level; false, and no move, when c is not found. At the end of a
+  // record ',' counts as found, so that a missing aggregate reads as '$'.
+  bool skipUntil(char c);
+
+  // Aggregate readers and writers: member templates that the schema modules
+  // define and instantiate for their aggregate classes.
+  template <class T, class Push> HxResult rdAggrCommonImpl(Push& push, bool optional, bool comma);
+  template <class T> HxResult rdAggrBase(Aggr* aggr, bool optional, bool comma);
+  template <class L> HxResult rdAggrMd(L& list, bool optional, bool comma);
+  template <class A, bool ordered> HxResult wrAggrCommon(A& aggr, bool optional, bool comma);
+  template <class T, class Reader> HxResult wrAggrCommonImpl(Reader& reader, bool optional, bool comma);
+  template <class T> HxResult wrAggrBase(Aggr* aggr, bool optional, bool comma);
+  template <class L> HxResult wrAggrMd(L& list, bool optional, bool comma);
+
+  // --- writing ---
+  HxResult wrHxAnsiString(const HxAnsiString& value, bool optional, bool comma);
+  HxResult wrDouble(const double& value, bool optional, bool comma);
+  HxResult wrInt(const int& value, bool optional, bool comma);
+  HxResult wrBoolean(const Boolean& value, bool optional, bool comma);
+  HxResult wrLogical(const Logical& value, bool optional, bool comma);
+  HxResult wrSelect(const Select& value, bool optional, bool comma);
+  HxResult wrReference(const HxDAIObjectId& value, bool comma);
+  HxResult wrEnumerationStr(const HxAnsiString& text, bool optional, bool comma);
+  HxResult wrLimitedString(const char* text, int length, bool optional, bool comma);
+  HxResult wrDerive(bool comma);
+
+  HxResult wrChar(char c);
+  HxResult wrPrimitive(const HxDAIObjectId& item);
+  HxResult wrPrimitive(const HxAnsiString& item);
+  HxResult wrPrimitive(const double& item);
+  HxResult wrPrimitive(const int& item);
+  HxResult wrPrimitive(const Select& item);
+  HxResult wrPrimitive(const Enum& item);
+
+  // --- context, set by the reader and the writer ---
+  // Resolves a label of the file being read to an instance id.
+  void setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver);
+  // Where field-level problems that do not stop the record are reported.
+  void setWarningSink(std::function<void(const std::string&)> sink);
+  // Output of the writer, and the model whose instances references may name.
+  void setOutput(std::string* out, const Model* model) noexcept;
+
+  // The ISO 10303-21 text of a REAL: reads back to the same double and always
+  // has a decimal point.
+  static std::string formatReal(double value);
+
+protected:
+  // The next parameter, after its ',' when comma is set. A record that ends
+  // early gives '$' for the missing parameters (with a warning).
+  const HxSpfToken& takeParameter(bool comma);
+  // Passes over one whole parameter (a typed or nested one included).
+  void skipValue();
+  void readSelectValue(Select& value, const HxSpfToken& first);
+  void readTypedSelect(Select& value, const std::string& typeName);
+  bool readSelectList(Select& value, const std::string& typeName);
+  HxDAIObjectId resolve(const HxSpfToken& reference);
+  [[noreturn]] void fail(const std::string& message) const;
+  void warn(const std::string& message);
+  void write(const char* text);
+  void write(const std::string& text);
+  void writeComma(bool comma);
+  std::string selectText(const Select& value);
+
+private:
+  HxSpfReadHelper m_readHelper;
+  HxSpfToken m_missing;
+  std::function<HxDAIObjectId(std::uint64_t)> m_resolve;
+  std::function<void(const std::string&)> m_warn;
+  std::string* m_out = nullptr;
+  const Model* m_writeModel = nullptr;
+};
+
+}  // namespace HxDAI

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "sdai/HxSpfToken.h"
+
+namespace HxDAI {
+
+// The read position inside the parameters of one record. The filer's readers
+// take tokens from it; it never moves past the record's end.
+class HxSpfReadHelper {
+public:
+  // Positions the helper at the first parameter of a record.
+  void reset(const std::vector<HxSpfToken>* tokens) noexcept;
+
+  const HxSpfToken& peek() const noexcept;
+  const HxSpfToken& take() noexcept;
+  bool atEnd() const noexcept;
+  std::size_t position() const noexcept { return m_pos; }
+  void setPosition(std::size_t pos) noexcept;
+  int line() const noexcept;
+
+  // True when the next significant character is c ('$' or ')'), which is
+  // then passed; otherwise the position stays where it is. At the end of the
+  // record a missing parameter counts as '$'.
+  bool skipUntilRet(char c) noexcept;
+
+private:
+  const std::vector<HxSpfToken>* m_tokens = nullptr;
+  std::size_t m_pos = 0;
+  HxSpfToken m_end;
+};
+
+}  // namespace HxDAI

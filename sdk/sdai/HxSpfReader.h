@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdai/HxSpfFilerBase.h"
+#include "sdai/HxSpfHeader.h"
+#include "sdai/HxSpfRecordScanner.h"
+
+namespace HxDAI {
+
+class ApplicationInstance;
+class InstanceFactory;
+class Model;
+
+// Reads an ISO 10303-21 file into a model. Every record of the DATA section
+// becomes an instance first (through the schema module's factory), then each
+// instance reads its own fields, so forward references resolve. A bad record
+// is reported with its label and line and the rest is still read.
+class HxSpfReader : public HxSpfFilerBase {
+public:
+  // Loads the file; false (with a diagnostic) when it cannot be read.
+  bool openFile(const std::string& path);
+  void openBuffer(std::string data);
+
+  // Parses the HEADER section; false when the file has none usable.
+  bool readHeader();
+  const HxSpfHeader& header() const noexcept { return m_header; }
+
+  // Reads the DATA section into the model, which must be open read-write
+  // (else DaiException 180). Answers the number of records that could not be
+  // read; each is reported in errors(). The file's text is released after;
+  // the header stays.
+  std::size_t readData(Model& model, const InstanceFactory& factory);
+
+  // Errors and warnings in the order they were found.
+  const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
+  std::size_t errorCount() const noexcept;
+
+private:
+  void createInstances(Model& model, const InstanceFactory& factory);
+  void readFields();
+  // Reports enumeration items that the entity's types do not have.
+  void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
+  void report(const HxSpfRecord& record, const std::string& message, bool warning);
+
+  std::string m_data;
+  bool m_headerRead = false;
+  bool m_dataRead = false;
+  HxSpfRecordScanner m_scanner{m_data};
+  HxSpfHeader m_header;
+  std::vector<HxSpfDiagnostic> m_errors;
+  std::vector<HxSpfRecord> m_records;
+  std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
+  std::map<std::uint64_t, HxDAIObjectId> m_labels;
+  std::size_t m_failed = 0;
+};
+
+}  // namespace HxDAI

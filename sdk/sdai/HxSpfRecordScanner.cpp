@@ -1,0 +1,226 @@
+#include "sdai/HxSpfRecordScanner.h"
+
+#include "sdai/HxSpfTokenizer.h"
+
+namespace HxDAI {
+
+namespace {
+
+using Kind = HxSpfToken::Kind;
+
+void addDiagnostic(std::vector<HxSpfDiagnostic>& out, int line, std::uint64_t label,
+                   const std::string& message) {
+  HxSpfDiagnostic diagnostic;
+  diagnostic.line = line;
+  diagnostic.label = label;
+  diagnostic.message = "line " + std::to_string(line) +
+                       (label ? ", #" + std::to_string(label) : std::string()) + ": " + message;
+  out.push_back(std::move(diagnostic));
+}
+
+// The strings of a parameter, or of a parenthesized list of strings.
+std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
+  std::vector<std::string> out;
+  if (i < tokens.size() && tokens[i].kind == Kind::kString) {
+    out.push_back(tokens[i++].text);
+  } else if (i < tokens.size() && tokens[i].kind == Kind::kOpen) {
+    for (++i; i < tokens.size() && tokens[i].kind != Kind::kClose; ++i)
+      if (tokens[i].kind == Kind::kString)
+        out.push_back(tokens[i].text);
+    ++i;
+  } else if (i < tokens.size()) {
+    ++i;
+  }
+  if (i < tokens.size() && tokens[i].kind == Kind::kComma)
+    ++i;
+  return out;
+}
+
+std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
+  std::vector<std::string> values = stringsAt(tokens, i);
+  return values.empty() ? std::string() : values.front();
+}
+
+}  // namespace
+
+bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics) {
+  HxSpfTokenizer tokenizer(m_text);
+  HxSpfToken token = tokenizer.next();
+  if (token.kind != Kind::kKeyword || token.text != "ISO-10303-21") {
+    addDiagnostic(diagnostics, token.line, 0, "not an ISO 10303-21 file (no ISO-10303-21 at its start)");
+    return false;
+  }
+  token = tokenizer.next();
+  if (token.kind != Kind::kSemicolon || tokenizer.next().text != "HEADER" ||
+      tokenizer.next().kind != Kind::kSemicolon) {
+    addDiagnostic(diagnostics, token.line, 0, "HEADER section missing");
+    return false;
+  }
+  for (;;) {
+    const std::size_t before = tokenizer.offset();
+    token = tokenizer.next();
+    if (token.kind == Kind::kKeyword && token.text == "ENDSEC") {
+      tokenizer.skipPastSemicolon();
+      m_dataStart = tokenizer.offset();
+      return true;
+    }
+    if (token.kind == Kind::kEnd) {
+      addDiagnostic(diagnostics, token.line, 0, "HEADER section not closed by ENDSEC");
+      return false;
+    }
+    HxSpfRecord record;
+    record.line = token.line;
+    record.name = token.text;
+    if (token.kind != Kind::kKeyword || !scanRecordBody(tokenizer, record)) {
+      addDiagnostic(diagnostics, record.line, 0,
+                    "malformed header record " + record.name + ": " + record.error);
+      if (tokenizer.offset() == before || !tokenizer.skipPastSemicolon())
+        return false;
+      continue;
+    }
+    applyHeaderRecord(record, header);
+  }
+}
+
+void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header) {
+  std::size_t i = 0;
+  const std::vector<HxSpfToken>& t = record.tokens;
+  if (record.name == "FILE_DESCRIPTION") {
+    header.description = stringsAt(t, i);
+    header.implementationLevel = stringAt(t, i);
+  } else if (record.name == "FILE_NAME") {
+    header.name = stringAt(t, i);
+    header.timeStamp = stringAt(t, i);
+    header.author = stringsAt(t, i);
+    header.organization = stringsAt(t, i);
+    header.preprocessorVersion = stringAt(t, i);
+    header.originatingSystem = stringAt(t, i);
+    header.authorization = stringAt(t, i);
+  } else if (record.name == "FILE_SCHEMA") {
+    header.schemaIdentifiers = stringsAt(t, i);
+  }
+}
+
+void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
+                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+  HxSpfTokenizer tokenizer(m_text, m_dataStart);
+  bool inData = false;
+  for (;;) {
+    HxSpfToken token = tokenizer.next();
+    if (token.kind == Kind::kEnd) {
+      addDiagnostic(diagnostics, token.line, 0,
+                    inData ? "the file ends inside the DATA section (ENDSEC missing)"
+                           : "the file ends without END-ISO-10303-21");
+      return;
+    }
+    const bool keyword = token.kind == Kind::kKeyword;
+    if (!inData) {
+      if (keyword && token.text == "END-ISO-10303-21")
+        return;
+      if (keyword && token.text == "DATA")
+        inData = true;
+      else
+        addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
+      if (!tokenizer.skipPastSemicolon()) {
+        addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
+        return;
+      }
+      continue;
+    }
+    if (keyword && token.text == "ENDSEC") {
+      inData = false;
+      tokenizer.skipPastSemicolon();
+      continue;
+    }
+    HxSpfRecord record;
+    record.line = token.line;
+    scanDataRecord(tokenizer, token, record);
+    const bool failed = !record.error.empty();
+    records.push_back(std::move(record));
+    if (failed && !recover(tokenizer)) {
+      addDiagnostic(diagnostics, records.back().line, records.back().label,
+                    "the file ends inside this record");
+      return;
+    }
+  }
+}
+
+void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first,
+                                        HxSpfRecord& record) {
+  m_last = first;
+  if (first.kind != Kind::kReference) {
+    record.error = first.kind == Kind::kError
+                       ? first.text
+                       : "a record must start with an instance name, found '" + first.text + "'";
+    return;
+  }
+  record.label = first.label;
+  m_last = tokenizer.next();
+  if (m_last.kind != Kind::kEquals) {
+    record.error = "'=' missing after the instance name";
+    return;
+  }
+  m_last = tokenizer.next();
+  if (m_last.kind == Kind::kOpen)
+    record.error = "complex entity instances are not supported";
+  else if (m_last.kind != Kind::kKeyword)
+    record.error = "an entity name expected, found '" + m_last.text + "'";
+  else {
+    record.name = m_last.text;
+    scanRecordBody(tokenizer, record);
+  }
+}
+
+bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer) {
+  if (m_last.kind == Kind::kSemicolon)
+    return true;
+  if (m_last.kind == Kind::kEnd)
+    return false;
+  return tokenizer.skipPastSemicolon();
+}
+
+bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) {
+  m_last = tokenizer.next();
+  if (m_last.kind != Kind::kOpen) {
+    record.error = "'(' missing after " + record.name;
+    return false;
+  }
+  int depth = 1;
+  for (;;) {
+    HxSpfToken token = tokenizer.next();
+    if (!tokenizer.warning().empty())
+      record.warnings.push_back(tokenizer.warning());
+    m_last = token;
+    switch (token.kind) {
+      case Kind::kEnd:
+        record.error = "the file ends inside the record";
+        return false;
+      case Kind::kError:
+        record.error = token.text;
+        if (token.text.rfind("unterminated", 0) == 0)
+          m_last.kind = Kind::kEnd;  // it ran to the end of the text
+        return false;
+      case Kind::kSemicolon:
+        record.error = "';' inside the parameter list";
+        return false;
+      case Kind::kOpen:
+        ++depth;
+        break;
+      case Kind::kClose:
+        if (--depth == 0) {
+          m_last = tokenizer.next();
+          if (m_last.kind != Kind::kSemicolon) {
+            record.error = "';' missing after the record";
+            return false;
+          }
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+    record.tokens.push_back(std::move(token));
+  }
+}
+
+}  // namespace HxDAI

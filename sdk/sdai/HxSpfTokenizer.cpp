@@ -1,0 +1,421 @@
+#include "sdai/HxSpfTokenizer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace HxDAI {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isUpper(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int hexValue(char c) {
+  if (isDigit(c))
+    return c - '0';
+  return (c >= 'a' ? c - 'a' : c - 'A') + 10;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    code = 0xFFFD;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Reads one UTF-8 sequence at s[i]; an invalid byte gives -1 and one byte.
+long readUtf8(const std::string& s, std::size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  if (extra < 0 || i + extra >= s.size()) {
+    ++i;
+    return -1;
+  }
+  long code = c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    code = (code << 6) | (d & 0x3F);
+  }
+  i += extra + 1;
+  return code;
+}
+
+// Decodes the hex groups of \X2\ (4 digits) or \X4\ (8 digits) up to \X0\.
+bool decodeWide(const std::string& body, std::size_t& i, int digits, std::string& out) {
+  std::uint32_t pendingHigh = 0;
+  for (;;) {
+    if (body.compare(i, 4, "\\X0\\") == 0) {
+      i += 4;
+      return pendingHigh == 0;
+    }
+    if (i + digits > body.size())
+      return false;
+    std::uint32_t code = 0;
+    for (int k = 0; k < digits; ++k) {
+      if (!isHex(body[i + k]))
+        return false;
+      code = (code << 4) | hexValue(body[i + k]);
+    }
+    i += digits;
+    if (digits == 4 && code >= 0xD800 && code < 0xDC00) {
+      pendingHigh = code;
+      continue;
+    }
+    if (digits == 4 && code >= 0xDC00 && code < 0xE000 && pendingHigh) {
+      code = 0x10000 + ((pendingHigh - 0xD800) << 10) + (code - 0xDC00);
+      pendingHigh = 0;
+    }
+    appendUtf8(out, code);
+  }
+}
+
+}  // namespace
+
+HxSpfTokenizer::HxSpfTokenizer(const std::string& text, std::size_t start)
+    : m_text(text), m_pos(std::min(start, text.size())) {
+  m_line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + m_pos, '\n'));
+  if (m_pos == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    m_pos = 3;
+}
+
+char HxSpfTokenizer::at(std::size_t ahead) const noexcept {
+  const std::size_t i = m_pos + ahead;
+  return i < m_text.size() ? m_text[i] : '\0';
+}
+
+void HxSpfTokenizer::advance() noexcept {
+  if (m_pos < m_text.size()) {
+    if (m_text[m_pos] == '\n')
+      ++m_line;
+    ++m_pos;
+  }
+}
+
+bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token) {
+  for (;;) {
+    const char c = at();
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      advance();
+    } else if (c == '/' && at(1) == '*') {
+      const int startLine = m_line;
+      advance();
+      advance();
+      while (m_pos < m_text.size() && !(at() == '*' && at(1) == '/'))
+        advance();
+      if (m_pos >= m_text.size()) {
+        token.kind = HxSpfToken::kError;
+        token.line = startLine;
+        token.text = "unterminated comment";
+        return false;
+      }
+      advance();
+      advance();
+    } else {
+      return true;
+    }
+  }
+}
+
+HxSpfToken HxSpfTokenizer::next() {
+  HxSpfToken token;
+  m_warning.clear();
+  if (!skipBlanksAndComments(token))
+    return token;
+  token.line = m_line;
+  if (m_pos >= m_text.size())
+    return token;
+  const char c = at();
+  switch (c) {
+    case ',': token.kind = HxSpfToken::kComma; advance(); return token;
+    case '(': token.kind = HxSpfToken::kOpen; advance(); return token;
+    case ')': token.kind = HxSpfToken::kClose; advance(); return token;
+    case '$': token.kind = HxSpfToken::kDollar; advance(); return token;
+    case '*': token.kind = HxSpfToken::kStar; advance(); return token;
+    case '=': token.kind = HxSpfToken::kEquals; advance(); return token;
+    case ';': token.kind = HxSpfToken::kSemicolon; advance(); return token;
+    case '\'': scanString(token); return token;
+    case '"': scanBinary(token); return token;
+    case '.': scanEnumeration(token); return token;
+    case '#': scanReference(token); return token;
+    default: break;
+  }
+  if (isDigit(c) || c == '+' || c == '-')
+    scanNumber(token);
+  else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!')
+    scanKeyword(token);
+  else {
+    token.kind = HxSpfToken::kError;
+    token.text = std::string("unexpected character '") + c + "'";
+    advance();
+  }
+  return token;
+}
+
+void HxSpfTokenizer::scanString(HxSpfToken& token) {
+  advance();
+  std::string body;
+  for (;;) {
+    if (m_pos >= m_text.size()) {
+      token.kind = HxSpfToken::kError;
+      token.text = "unterminated string";
+      return;
+    }
+    const char c = at();
+    if (c == '\'') {
+      if (at(1) != '\'')
+        break;
+      body += '\'';
+      advance();
+      advance();
+    } else if (c == '\r' || c == '\n') {
+      advance();  // line breaks inside a string are not part of its value
+    } else if (c == '\\') {
+      // Escapes go through whole: "\\" must not start another escape, and the
+      // character after "\S\" may be a quote.
+      const std::size_t length = at(1) == '\\' ? 2 : (at(1) == 'S' && at(2) == '\\' && at(3)) ? 4 : 1;
+      for (std::size_t k = 0; k < length; ++k)
+        body += at(), advance();
+    } else {
+      body += c;
+      advance();
+    }
+  }
+  advance();
+  token.kind = HxSpfToken::kString;
+  token.text = decodeString(body, m_warning);
+}
+
+void HxSpfTokenizer::scanBinary(HxSpfToken& token) {
+  advance();
+  std::string digits;
+  while (m_pos < m_text.size() && at() != '"') {
+    if (at() != '\r' && at() != '\n')
+      digits += at();
+    advance();
+  }
+  if (m_pos >= m_text.size()) {
+    token.kind = HxSpfToken::kError;
+    token.text = "unterminated binary";
+    return;
+  }
+  advance();
+  const bool valid = !digits.empty() && digits[0] >= '0' && digits[0] <= '3' &&
+                     std::all_of(digits.begin(), digits.end(), [](char d) {
+                       return isDigit(d) || (d >= 'A' && d <= 'F');
+                     });
+  token.kind = valid ? HxSpfToken::kBinary : HxSpfToken::kError;
+  token.text = valid ? digits : "malformed binary \"" + digits + "\"";
+}
+
+void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
+  const std::size_t start = m_pos;
+  if (at() == '+' || at() == '-')
+    advance();
+  if (!isDigit(at()) && at() != '.') {
+    token.kind = HxSpfToken::kError;
+    token.text = "a sign without a number";
+    return;
+  }
+  bool real = false;
+  while (isDigit(at()))
+    advance();
+  if (at() == '.') {
+    real = true;
+    advance();
+    while (isDigit(at()))
+      advance();
+  }
+  if ((at() == 'E' || at() == 'e') &&
+      (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
+    real = true;
+    advance();
+    advance();
+    while (isDigit(at()))
+      advance();
+  }
+  const char* first = m_text.c_str() + start;
+  errno = 0;
+  if (real) {
+    token.kind = HxSpfToken::kReal;
+    token.real = std::strtod(first, nullptr);
+  } else {
+    token.kind = HxSpfToken::kInteger;
+    token.integer = std::strtoll(first, nullptr, 10);
+    if (errno == ERANGE) {
+      token.kind = HxSpfToken::kError;
+      token.text = "integer out of range: " + m_text.substr(start, m_pos - start);
+    }
+  }
+}
+
+void HxSpfTokenizer::scanEnumeration(HxSpfToken& token) {
+  advance();
+  std::string name;
+  while (isUpper(at()) || isDigit(at()) || (at() >= 'a' && at() <= 'z'))
+    name += at(), advance();
+  if (at() != '.' || name.empty()) {
+    token.kind = HxSpfToken::kError;
+    token.text = "malformed enumeration ." + name;
+    return;
+  }
+  advance();
+  token.kind = HxSpfToken::kEnumeration;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
+  token.text = name;
+}
+
+void HxSpfTokenizer::scanReference(HxSpfToken& token) {
+  advance();
+  std::string digits;
+  while (isDigit(at()))
+    digits += at(), advance();
+  errno = 0;
+  const unsigned long long label = digits.empty() ? 0 : std::strtoull(digits.c_str(), nullptr, 10);
+  if (digits.empty() || errno == ERANGE || label == 0) {
+    token.kind = HxSpfToken::kError;
+    token.text = "malformed instance name #" + digits;
+    return;
+  }
+  token.kind = HxSpfToken::kReference;
+  token.label = label;
+}
+
+void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {
+  std::string word;
+  if (at() == '!')
+    word += at(), advance();
+  while (isUpper(at()) || isDigit(at()) || at() == '-' || (at() >= 'a' && at() <= 'z'))
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(at()))), advance();
+  token.kind = HxSpfToken::kKeyword;
+  token.text = word;
+}
+
+bool HxSpfTokenizer::skipPastSemicolon() {
+  for (;;) {
+    const HxSpfToken token = next();
+    if (token.kind == HxSpfToken::kSemicolon)
+      return true;
+    if (m_pos >= m_text.size())
+      return false;
+  }
+}
+
+std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& warning) {
+  std::string out;
+  std::size_t i = 0;
+  auto malformed = [&](const std::string& what) {
+    if (warning.empty())
+      warning = what;
+  };
+  while (i < body.size()) {
+    const char c = body[i];
+    if (c != '\\') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (body.compare(i, 2, "\\\\") == 0) {
+      out += '\\';
+      i += 2;
+    } else if (body.compare(i, 3, "\\S\\") == 0 && i + 3 < body.size()) {
+      appendUtf8(out, static_cast<unsigned char>(body[i + 3]) + 128u);
+      i += 4;
+    } else if (body.compare(i, 3, "\\X\\") == 0 && i + 5 <= body.size() && isHex(body[i + 3]) &&
+               isHex(body[i + 4])) {
+      appendUtf8(out, static_cast<std::uint32_t>(hexValue(body[i + 3]) * 16 + hexValue(body[i + 4])));
+      i += 5;
+    } else if (body.compare(i, 4, "\\X2\\") == 0 || body.compare(i, 4, "\\X4\\") == 0) {
+      std::size_t j = i + 4;
+      std::string wide;
+      if (decodeWide(body, j, body[i + 2] == '2' ? 4 : 8, wide)) {
+        out += wide;
+        i = j;
+      } else {
+        malformed("malformed " + body.substr(i, 4) + " escape");
+        out += body.substr(i, 4);
+        i += 4;
+      }
+    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\') {
+      i += 4;  // code page selection: the text is decoded as ISO 8859-1
+    } else {
+      malformed("malformed escape at \"" + body.substr(i, 4) + "\"");
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string HxSpfTokenizer::encodeString(const std::string& value) {
+  std::string out = "'";
+  std::string wide;
+  auto flushWide = [&] {
+    if (!wide.empty()) {
+      out += "\\X2\\" + wide + "\\X0\\";
+      wide.clear();
+    }
+  };
+  static const char* const kHex = "0123456789ABCDEF";
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      flushWide();
+      if (c == '\'')
+        out += "''";
+      else if (c == '\\')
+        out += "\\\\";
+      else
+        out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const long code = readUtf8(value, i);
+    if (code < 0 || code < 0x20 || code == 0x7F) {
+      // Bytes that are no text (or not UTF-8) keep their value as \X\hh.
+      flushWide();
+      const unsigned char byte = code < 0 ? c : static_cast<unsigned char>(code);
+      out += "\\X\\";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else if (code < 0x10000) {
+      for (int shift = 12; shift >= 0; shift -= 4)
+        wide += kHex[(code >> shift) & 15];
+    } else {
+      flushWide();
+      out += "\\X4\\";
+      for (int shift = 28; shift >= 0; shift -= 4)
+        out += kHex[(code >> shift) & 15];
+      out += "\\X0\\";
+    }
+  }
+  flushWide();
+  return out + "'";
+}
+
+}  // namespace HxDAI

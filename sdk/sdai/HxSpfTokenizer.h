@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "sdai/HxSpfToken.h"
+
+namespace HxDAI {
+
+// Splits an ISO 10303-21 text into tokens. Handles a UTF-8 byte-order mark,
+// "/* */" comments, strings with their '' and \\ \S\ \X\ \X2\ \X4\ escapes
+// (decoded to UTF-8), binary literals, every real form, enumerations,
+// references and keywords. Never reads past the end of the text.
+class HxSpfTokenizer {
+public:
+  explicit HxSpfTokenizer(const std::string& text, std::size_t start = 0);
+
+  HxSpfToken next();
+  // What was wrong with the last token without stopping it (a malformed
+  // escape in a string); empty when nothing was.
+  const std::string& warning() const noexcept { return m_warning; }
+  std::size_t offset() const noexcept { return m_pos; }
+  int line() const noexcept { return m_line; }
+  // Moves on to just after the next ';' outside strings and comments; false
+  // at the end of the text.
+  bool skipPastSemicolon();
+
+  // Decodes the body of a string literal (between the quotes, '' already
+  // undone); malformed escapes are kept as text and described in warning.
+  static std::string decodeString(const std::string& body, std::string& warning);
+  // The literal form of a decoded (UTF-8) string, quotes included.
+  static std::string encodeString(const std::string& value);
+
+private:
+  char at(std::size_t ahead = 0) const noexcept;
+  void advance() noexcept;
+  bool skipBlanksAndComments(HxSpfToken& token);
+  void scanString(HxSpfToken& token);
+  void scanBinary(HxSpfToken& token);
+  void scanNumber(HxSpfToken& token);
+  void scanEnumeration(HxSpfToken& token);
+  void scanReference(HxSpfToken& token);
+  void scanKeyword(HxSpfToken& token);
+
+  const std::string& m_text;
+  std::size_t m_pos;
+  int m_line = 1;
+  std::string m_warning;
+};
+
+}  // namespace HxDAI

@@ -1,0 +1,95 @@
+#include <cctype>
+#include <fstream>
+
+#include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIEntity.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfWriter.h"
+#include "sdai/HxSpfTokenizer.h"
+
+namespace HxDAI {
+
+namespace {
+
+std::string quoted(const std::string& text) { return HxSpfTokenizer::encodeString(text); }
+
+std::string quotedList(const std::vector<std::string>& texts) {
+  std::string out = "(";
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    out += (i ? "," : "") + quoted(texts[i]);
+  if (texts.empty())
+    out += "''";
+  return out + ")";
+}
+
+std::string headerText(const HxSpfHeader& header) {
+  std::string out = "ISO-10303-21;\nHEADER;\n";
+  out += "FILE_DESCRIPTION(" + quotedList(header.description) + "," + quoted(header.implementationLevel) + ");\n";
+  out += "FILE_NAME(" + quoted(header.name) + "," + quoted(header.timeStamp) + "," + quotedList(header.author) +
+         "," + quotedList(header.organization) + "," + quoted(header.preprocessorVersion) + "," +
+         quoted(header.originatingSystem) + "," + quoted(header.authorization) + ");\n";
+  out += "FILE_SCHEMA(" + quotedList(header.schemaIdentifiers) + ");\n";
+  return out + "ENDSEC;\n\nDATA;\n";
+}
+
+std::string upperCopy(const char* text) {
+  std::string out = text;
+  for (char& c : out)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
+  if (model.mode() == kNoAccess)
+    throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, "write");
+  m_errors.clear();
+  std::string out = headerText(header);
+  std::string record;
+  std::uint64_t label = 0;
+  auto report = [&](const std::string& message, bool warning) {
+    HxSpfDiagnostic diagnostic;
+    diagnostic.label = label;
+    diagnostic.warning = warning;
+    diagnostic.message = "#" + std::to_string(label) + ": " + message;
+    m_errors.push_back(diagnostic);
+  };
+  setWarningSink([&](const std::string& message) { report(message, true); });
+  for (const HxDAIObjectId& id : model.instanceIds()) {
+    label = id.handle();
+    const ApplicationInstance* instance = id.instance();
+    const Entity* entity = instance ? instance->getInstanceType() : nullptr;
+    if (!entity) {
+      report("the instance has no entity definition; not written", false);
+      continue;
+    }
+    record = "#" + std::to_string(label) + "=" + upperCopy(entity->name().c_str()) + "(";
+    setOutput(&record, &model);
+    try {
+      instance->outFields(this);
+      out += record + ");\n";
+    } catch (const std::exception& error) {
+      report(std::string("not written: ") + error.what(), false);
+    }
+  }
+  setOutput(nullptr, nullptr);
+  setWarningSink(nullptr);
+  return out + "ENDSEC;\n\nEND-ISO-10303-21;\n";
+}
+
+bool HxSpfWriter::writeFile(const Model& model, const HxSpfHeader& header, const std::string& path) {
+  const std::string text = write(model, header);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    HxSpfDiagnostic diagnostic;
+    diagnostic.message = "cannot write the file " + path;
+    m_errors.push_back(diagnostic);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace HxDAI

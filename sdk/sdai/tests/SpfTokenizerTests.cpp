@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "sdai/HxSpfRecordScanner.h"
+#include "sdai/HxSpfTokenizer.h"
+
+namespace {
+
+using HxDAI::HxSpfToken;
+using HxDAI::HxSpfTokenizer;
+
+struct TokenCase {
+  const char* name;
+  const char* input;
+  HxSpfToken::Kind kind;
+  const char* text;  // decoded text, or nullptr when not checked
+  double number;     // integer or real value when the kind has one
+  bool warns;
+};
+
+class SdaiSpfTokens : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(SdaiSpfTokens, DecodesOneToken) {
+  const TokenCase& c = GetParam();
+  const std::string input = c.input;
+  HxSpfTokenizer tokenizer(input);
+  const HxSpfToken token = tokenizer.next();
+  EXPECT_EQ(token.kind, c.kind) << c.input;
+  if (c.text) {
+    EXPECT_EQ(token.text, c.text);
+  }
+  if (c.kind == HxSpfToken::kInteger) {
+    EXPECT_EQ(static_cast<double>(token.integer), c.number);
+  }
+  if (c.kind == HxSpfToken::kReal) {
+    EXPECT_EQ(token.real, c.number);
+  }
+  if (c.kind == HxSpfToken::kReference) {
+    EXPECT_EQ(static_cast<double>(token.label), c.number);
+  }
+  EXPECT_EQ(!tokenizer.warning().empty(), c.warns) << tokenizer.warning();
+  // Nothing is left behind a complete token but the end.
+  if (c.kind != HxSpfToken::kError) {
+    EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd);
+  }
+}
+
+const TokenCase kTokenCases[] = {
+    {"PlainString", "'abc'", HxSpfToken::kString, "abc", 0, false},
+    {"DoubledQuote", "'it''s'", HxSpfToken::kString, "it's", 0, false},
+    {"Backslash", "'a\\\\b'", HxSpfToken::kString, "a\\b", 0, false},
+    {"Latin1Byte", "'\\X\\E0'", HxSpfToken::kString, "\xC3\xA0", 0, false},
+    {"Utf16", "'\\X2\\00E000E9\\X0\\'", HxSpfToken::kString, "\xC3\xA0\xC3\xA9", 0, false},
+    {"Utf16Surrogates", "'\\X2\\D83DDE00\\X0\\'", HxSpfToken::kString, "\xF0\x9F\x98\x80", 0, false},
+    {"Ucs4", "'\\X4\\0001F600\\X0\\'", HxSpfToken::kString, "\xF0\x9F\x98\x80", 0, false},
+    {"EmptyWide", "'a\\X2\\\\X0\\b'", HxSpfToken::kString, "ab", 0, false},
+    {"HighHalf", "'\\S\\D'", HxSpfToken::kString, "\xC3\x84", 0, false},
+    {"HighHalfOfQuote", "'x\\S\\''", HxSpfToken::kString, "x\xC2\xA7", 0, false},
+    {"CodePageIgnored", "'\\PA\\x'", HxSpfToken::kString, "x", 0, false},
+    {"LineBreakDropped", "'ab\r\ncd'", HxSpfToken::kString, "abcd", 0, false},
+    {"OddWideDigits", "'\\X2\\00E\\X0\\'", HxSpfToken::kString, nullptr, 0, true},
+    {"LoneBackslash", "'a\\b'", HxSpfToken::kString, "a\\b", 0, true},
+    {"UnterminatedString", "'abc", HxSpfToken::kError, nullptr, 0, false},
+    {"Integer", "-42", HxSpfToken::kInteger, nullptr, -42, false},
+    {"RealPlain", "1.5", HxSpfToken::kReal, nullptr, 1.5, false},
+    {"RealNoFraction", "2.", HxSpfToken::kReal, nullptr, 2.0, false},
+    {"RealExponent", "1.E-005", HxSpfToken::kReal, nullptr, 1e-5, false},
+    {"RealLowerExponent", "4.440892099e-013", HxSpfToken::kReal, nullptr, 4.440892099e-13, false},
+    {"RealSigned", "+3.25E2", HxSpfToken::kReal, nullptr, 325.0, false},
+    {"IntegerTooLarge", "99999999999999999999", HxSpfToken::kError, nullptr, 0, false},
+    {"Enumeration", ".NOTDEFINED.", HxSpfToken::kEnumeration, "NOTDEFINED", 0, false},
+    {"BadEnumeration", ".ABC", HxSpfToken::kError, nullptr, 0, false},
+    {"Binary", "\"0FF\"", HxSpfToken::kBinary, "0FF", 0, false},
+    {"BadBinary", "\"7Z\"", HxSpfToken::kError, nullptr, 0, false},
+    {"Reference", "#12", HxSpfToken::kReference, nullptr, 12, false},
+    {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
+    {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
+    {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
+    {"Dollar", "$", HxSpfToken::kDollar, nullptr, 0, false},
+    {"Star", "*", HxSpfToken::kStar, nullptr, 0, false},
+    {"CommentSkipped", "/* note */ #3", HxSpfToken::kReference, nullptr, 3, false},
+    {"ByteOrderMark", "\xEF\xBB\xBF#4", HxSpfToken::kReference, nullptr, 4, false},
+    {"UnterminatedComment", "/* note", HxSpfToken::kError, nullptr, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfTokens, ::testing::ValuesIn(kTokenCases),
+                         [](const ::testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
+
+TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
+  const std::string values[] = {"plain",        "it's",          "back\\slash", "\xC3\xA0 accent",
+                                "\xF0\x9F\x98\x80 emoji", std::string("ctl\x01", 4), "",   "\xE4\xB8\xAD\xE6\x96\x87"};
+  for (const std::string& value : values) {
+    const std::string literal = HxSpfTokenizer::encodeString(value);
+    for (unsigned char c : literal) {
+      EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "the literal of '" << value << "' is not plain ASCII";
+    }
+    HxSpfTokenizer tokenizer(literal);
+    const HxSpfToken token = tokenizer.next();
+    ASSERT_EQ(token.kind, HxSpfToken::kString) << literal;
+    EXPECT_EQ(token.text, value) << literal;
+    EXPECT_TRUE(tokenizer.warning().empty()) << literal;
+  }
+}
+
+// --- the reader edge files -------------------------------------------------
+
+std::string readSample(const char* name) {
+  std::ifstream in(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/edge/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ScannedFile {
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfRecord> records;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  bool headerRead = false;
+
+  explicit ScannedFile(const std::string& text) {
+    HxDAI::HxSpfRecordScanner scanner(text);
+    headerRead = scanner.scanHeader(header, diagnostics);
+    if (headerRead)
+      scanner.scanData(records, diagnostics);
+  }
+
+  const HxDAI::HxSpfRecord* record(std::uint64_t label) const {
+    for (const auto& r : records)
+      if (r.label == label)
+        return &r;
+    return nullptr;
+  }
+};
+
+struct EdgeCase {
+  const char* file;
+  std::uint64_t label;    // record to look at
+  std::size_t parameter;  // index of the token to check among its parameters
+  HxSpfToken::Kind kind;
+  const char* text;
+  double number;
+};
+
+class SdaiSpfEdgeFiles : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten) {
+  const EdgeCase& c = GetParam();
+  const std::string text = readSample(c.file);
+  ASSERT_FALSE(text.empty()) << c.file;
+  ScannedFile file(text);
+  ASSERT_TRUE(file.headerRead) << c.file;
+  for (const auto& diagnostic : file.diagnostics) {
+    ADD_FAILURE() << c.file << ": " << diagnostic.message;
+  }
+  const HxDAI::HxSpfRecord* record = file.record(c.label);
+  ASSERT_NE(record, nullptr) << "#" << c.label;
+  EXPECT_TRUE(record->error.empty()) << record->error;
+  ASSERT_LT(c.parameter, record->tokens.size());
+  const HxSpfToken& token = record->tokens[c.parameter];
+  EXPECT_EQ(token.kind, c.kind);
+  if (c.text) {
+    EXPECT_EQ(token.text, c.text);
+  }
+  if (c.kind == HxSpfToken::kReal) {
+    EXPECT_EQ(token.real, c.number);
+  }
+}
+
+const EdgeCase kEdgeCases[] = {
+    {"xbim_DoubleBackSlashName.ifc", 419, 0, HxSpfToken::kString, "Text with accented character \xC3\xA0", 0},
+    {"xbim_DoubleBackSlashName.ifc", 420, 0, HxSpfToken::kString, "Text with accented character \xC3\xA0", 0},
+    {"xbim_EmptyMultibyteString.ifc", 70, 4, HxSpfToken::kString, "Test Test Test", 0},
+    {"xbim_Large_entity_label.ifc", 92147483647ULL, 2, HxSpfToken::kString, "Autodesk Revit 2014 (ENU)", 0},
+    {"xbim_NewlinesInStrings.ifc", 323449, 4, HxSpfToken::kString, "L4x4x3/8B", 0},
+    {"xbim_RealWithExponent.ifc", 72, 3, HxSpfToken::kReal, nullptr, 4.440892099e-13},
+    {"xbim_SpecicalSolidusEscape.ifc", 1004, 4, HxSpfToken::kString, "\xC3\x84rger", 0},
+    {"xbim_SpecicalSolidusEscape.ifc", 1005, 4, HxSpfToken::kString, "h\xC3\xB4tel", 0},
+    {"xbim_SpecicalSolidusEscape.ifc", 1006, 4, HxSpfToken::kString,
+     "This string ends with as special case of solidus escape \xC2\xA7", 0},
+    {"xbim_InvalidMultiByte.ifc", 15451, 0, HxSpfToken::kString,
+     "1\xE3\x82\xB3\xE3\x83\xB3\xE3\x82\xAF\xE3\x83\xAA\xE3\x83\xBC\xE3\x83\x88\xE4\xBD\x93\xE7\xA9\x8D", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, SdaiSpfEdgeFiles, ::testing::ValuesIn(kEdgeCases),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                           return "Record" + std::to_string(info.param.label);
+                         });
+
+TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported) {
+  ScannedFile file(readSample("xbim_InvalidMultiByte.ifc"));
+  const HxDAI::HxSpfRecord* record = file.record(15451);
+  ASSERT_NE(record, nullptr);
+  // IFCTEXT('file://ATTRIBUTE1\\X2\...') : the keyword, '(', then the string.
+  ASSERT_GE(record->tokens.size(), 7u);
+  const HxSpfToken& text = record->tokens[6];
+  ASSERT_EQ(text.kind, HxSpfToken::kString);
+  EXPECT_EQ(text.text.rfind("file://ATTRIBUTE1\\X2\\30B3", 0), 0u) << text.text;
+  ASSERT_FALSE(record->warnings.empty());
+  EXPECT_NE(record->warnings[0].find("malformed"), std::string::npos) << record->warnings[0];
+}
+
+TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema) {
+  struct { const char* file; const char* schema; } cases[] = {
+      {"xbim_ifc2x3_final_wall.ifc", "IFC2X3_FINAL"},
+      {"xbim_Large_entity_label.ifc", "IFC2X3"},
+  };
+  for (const auto& c : cases) {
+    ScannedFile file(readSample(c.file));
+    ASSERT_TRUE(file.headerRead) << c.file;
+    ASSERT_EQ(file.header.schemaIdentifiers.size(), 1u) << c.file;
+    EXPECT_EQ(file.header.schemaIdentifiers[0], c.schema);
+  }
+  ScannedFile file(readSample("xbim_Large_entity_label.ifc"));
+  EXPECT_EQ(file.header.name, "Project Number");
+  EXPECT_EQ(file.header.timeStamp, "2013-12-02T13:34:01");
+  EXPECT_EQ(file.header.implementationLevel, "2;1");
+  ASSERT_EQ(file.header.description.size(), 1u);
+  EXPECT_EQ(file.header.description[0], "ViewDefinition [CoordinationView]");
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "ViewerTestSupport.h"
+
+#include "app/HfnViewerMainWindow.h"
+#include "app/HxSkViewerRecentFilesMenu.h"
+#include "app/StringConversion.h"
+#include "app/ThreadTask.h"
+#include "app/ThreadWorker.h"
+#include "app/Viewer.h"
+#include "db/HxDbInitialize.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "params/options/HxSkUIGeneralParamsPage.h"
+#include "params/options/HxSkUIPerformanceParamsPage.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class MainWindowTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    // The tests open files without the import dialogs in the way.
+    ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 3);
+    ViewerSettings().setValue("settings/import_params/upc/flag", 1);
+    ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
+    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    hxSkUninitialize();
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+
+  QString xyzFile(const QString& name, int points)
+  {
+    QByteArray text;
+    for (int i = 0; i < points; ++i)
+      text += QByteArray::number(i % 97) + " " + QByteArray::number(i % 31) + " " +
+              QByteArray::number(i % 7) + "\n";
+    return writeFile(name, text);
+  }
+
+  // Waits for the queue to drain; answers the texts of the message boxes shown meanwhile.
+  QStringList openAndWait(const QStringList& paths)
+  {
+    ModalCloser closer;
+    for (const QString& path : paths)
+      window->openFile(path);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+    QCoreApplication::processEvents();
+    return closer.texts();
+  }
+
+  int tabCount() const { return window->fileTabs()->count(); }
+  static std::size_t databaseCount() { return hxSkGetFactory().getDatabases().size(); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<HfnViewerMainWindow> window;
+};
+
+const QString kSample = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
+
+TEST_F(MainWindowTest, OpensStlXyzAndTheSceneStreamItWrote)
+{
+  EXPECT_TRUE(openAndWait({kSample, xyzFile("cloud.xyz", 50)}).isEmpty());
+  ASSERT_EQ(tabCount(), 2);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "sample.stl");
+  EXPECT_EQ(window->fileTabs()->tabText(1), "cloud.xyz");
+  EXPECT_NE(window->currentView(), nullptr);
+
+  const QString lsf = dir.filePath("cloud.lsf");
+  window->viewer()->activeDatabase().openObject()->writeFile(toHxString(lsf));
+  EXPECT_TRUE(openAndWait({lsf}).isEmpty());
+  ASSERT_EQ(tabCount(), 3);
+  EXPECT_EQ(window->recentFilesMenu()->files().first(), QFileInfo(lsf).absoluteFilePath());
+  EXPECT_EQ(window->recentFilesMenu()->files().size(), 3);
+}
+
+TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString obj = writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const QStringList shown = openAndWait({obj});
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_FALSE(window->viewer()->activeDatabase().openObject()->getModels().empty());
+}
+
+TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
+{
+  struct Case { const char* name; QByteArray bytes; const char* expected; };
+  const Case cases[] = {
+    {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
+    {"plan.dwg", QByteArray("AC1032 pretend drawing"),
+     "The import module or some of the modules which are need for the import module is missed."},
+    {"missing.stl", QByteArray(), "Error: "},
+  };
+  for (const Case& c : cases) {
+    QString path = writeFile(c.name, c.bytes);
+    if (c.bytes.isEmpty())
+      QFile::remove(path);
+    const QStringList shown = openAndWait({path});
+    ASSERT_EQ(shown.size(), 1) << c.name;
+    EXPECT_TRUE(shown.first().startsWith("Error: ")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(c.expected)) << shown.first().toStdString();
+  }
+  EXPECT_EQ(tabCount(), 0);
+  EXPECT_EQ(databaseCount(), 0u);
+}
+
+TEST_F(MainWindowTest, FilesOpenedDuringALoadAreQueuedInOrder)
+{
+  const QString big = xyzFile("big.xyz", 20000);
+  const QString second = xyzFile("second.xyz", 10);
+  window->openFile(big);
+  window->openFile(second);
+  window->openFile(kSample);
+  EXPECT_EQ(window->pendingFiles(), QStringList({second, kSample}));
+  openAndWait({});
+  ASSERT_EQ(tabCount(), 3);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "big.xyz");
+  EXPECT_EQ(window->fileTabs()->tabText(1), "second.xyz");
+  EXPECT_EQ(window->fileTabs()->tabText(2), "sample.stl");
+}
+
+TEST_F(MainWindowTest, ClosingCancelsTheRunningLoadAndLeavesNoDatabase)
+{
+  window->openFile(xyzFile("big.xyz", 200000));
+  window->openFile(kSample);
+  EXPECT_TRUE(window->isLoading());
+  window->close();
+  EXPECT_FALSE(window->isLoading());
+  EXPECT_TRUE(window->pendingFiles().isEmpty());
+  QTest::qWait(50);
+  EXPECT_EQ(tabCount(), 0);
+  EXPECT_EQ(databaseCount(), 0u);
+}
+
+TEST_F(MainWindowTest, ShutDownReleasesDatabasesAndStartupModules)
+{
+  openAndWait({kSample});
+  EXPECT_EQ(databaseCount(), 1u);
+  // Start-up loaded the kit's modules by name after initialising the drawing-database kit.
+  EXPECT_TRUE(hxIsInitialized());
+  const std::vector<HxString> loaded = window->viewer()->loadedModules();
+  EXPECT_EQ(loaded, HxRevisionController::startupModules());
+  for (const HxString& name : loaded)
+    EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
+  window.reset();
+  EXPECT_FALSE(hxIsInitialized());
+  EXPECT_EQ(databaseCount(), 0u);
+  for (const HxString& name : loaded)
+    EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(name)) << toQString(name).toStdString();
+  EXPECT_EQ(ThreadWorker::instance(), nullptr);
+}
+
+TEST_F(MainWindowTest, RejectedChooseDialogEmptiesTheOfferedItems)
+{
+  for (bool accept : {false, true}) {
+    HxSkFilerFeedbackForChooseObject request(L"Choose views");
+    request.getFilerFeedbackItemForChooseArrayPtr()->push_back({L"Sheets\\A-101", true});
+    request.getFilerFeedbackItemForChooseArrayPtr()->push_back({L"3D", false});
+    ModalCloser closer(accept);
+    std::thread importer([&request] { HfnViewerMainWindow::callChooseDialog(request); });
+    // The importer waits until the dialog on this thread has been answered.
+    while (!QTest::qWaitFor([&] { return !closer.texts().isEmpty(); }, 50))
+      ;
+    importer.join();
+    EXPECT_EQ(closer.texts().first(), "Choose views");
+    EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), accept ? 2u : 0u);
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CommittedOptionsAreStoredAndReachTheCurrentView)
+{
+  openAndWait({kSample});
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+
+  HxSkUIGeneralParamsPage general(window->generalOptions(), window->importParameters());
+  QObject::connect(&general, &HxSkUIGeneralParamsPage::okBtnSg, window.get(), &HfnViewerMainWindow::setGeneral);
+  findButton(&general, "Enable Grid")->click();
+  general.okSl();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+  EXPECT_TRUE(view->generalOptions().m_enableGrid);
+  EXPECT_EQ(ViewerSettings().value("settings/general/flag").toUInt() & 32u, 32u);
+
+  HxSkUIPerformanceParamsPage performance(window->performanceOptions());
+  QObject::connect(&performance, &HxSkUIPerformanceParamsPage::okBtnDownSg, window.get(),
+                   &HfnViewerMainWindow::setPerformance);
+  findButton(&performance, "Fixed frame rate")->click();
+  performance.okSl();
+  EXPECT_TRUE(view->performanceOptions().m_fixedFrameRate);
+  HxSkUIPerformanceOptions stored;
+  stored.loadFromRegister(QString());
+  EXPECT_TRUE(stored.m_fixedFrameRate);
+
+  // A slot reached by something other than its page changes nothing.
+  window->setGeneral();
+  EXPECT_TRUE(window->generalOptions().m_enableGrid);
+}
+
+TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
+{
+  openAndWait({kSample, xyzFile("close.xyz", 5)});
+  ASSERT_EQ(databaseCount(), 2u);
+  window->closeFileTab(0);
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_EQ(databaseCount(), 1u);
+  EXPECT_EQ(window->viewer()->databaseCount(), 1u);
+  EXPECT_FALSE(window->viewer()->activeDatabase().isNull());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpen)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(kSample), QUrl::fromLocalFile(xyzFile("drop.xyz", 5))});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window: the application only routes drops that a drag started.
+  static_cast<QObject*>(window.get())->event(&drop);
+  openAndWait({});
+  EXPECT_EQ(tabCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// An import on the worker that asks which views to import.
+class AskingTask : public ThreadTask
+{
+public:
+  explicit AskingTask(HxSkFilerFeedbackForChooseObject& request) : m_request(request) {}
+  Kind kind() const override { return Kind::FileLoad; }
+  void run() override { HfnViewerMainWindow::callChooseDialog(m_request); }
+
+private:
+  HxSkFilerFeedbackForChooseObject& m_request;
+};
+
+TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
+{
+  HxSkFilerFeedbackForChooseObject request(L"Views");
+  request.getFilerFeedbackItemForChooseArrayPtr()->push_back({L"A", true});
+  AskingTask task(request);
+  ThreadWorker* worker = ThreadWorker::instance();
+  worker->setTask(&task);
+  worker->start();
+  // The request is queued to this thread, which closes the window before it gets to it.
+  window->close();
+  EXPECT_TRUE(worker->isFinished());
+  EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
+}
+
+} // namespace

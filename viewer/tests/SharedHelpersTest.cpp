@@ -1,0 +1,50 @@
+#include "ViewerTestSupport.h"
+
+#include "app/CountWarning.h"
+#include "app/HighDpiResolver.h"
+#include "app/ImageManager.h"
+#include "app/StringConversion.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+namespace {
+
+using SharedHelpersTest = ViewerTest;
+
+TEST_F(SharedHelpersTest, StringsRoundTripThroughUcs4)
+{
+  for (const QString& text : {QString(), QString("plain"), QString::fromUtf8("Fläche ∑ 𝄞 壁")}) {
+    const HxString wide = toHxString(text);
+    EXPECT_EQ(toQString(wide), text);
+    EXPECT_EQ(wide.getLength(), text.toUcs4().size());
+  }
+}
+
+TEST_F(SharedHelpersTest, HighDpiScalesOnlyWhenARecordedResolutionAsks)
+{
+  HighDpiResolver::setResolution(0);
+  EXPECT_EQ(HighDpiResolver::getSize(250, 250), QSize(250, 250));
+  HighDpiResolver::setResolution(144);
+  EXPECT_EQ(HighDpiResolver::getSize(95, 7), QSize(143, 11));
+  QWidget widget;
+  HighDpiResolver::setFixedWidth(&widget, 95);
+  EXPECT_EQ(widget.minimumWidth(), 143);
+  HighDpiResolver::setResolution(0);
+  EXPECT_TRUE(HighDpiResolver::getPixmap(":/images/gridSettings.png", QSize(0, 10), true).size() == QSize(64, 64));
+  EXPECT_EQ(HighDpiResolver::getPixmap(":/images/splash.png", QSize(48, 48), true).size(), QSize(48, 27));
+  EXPECT_EQ(HighDpiResolver::getPixmap(":/images/splash.png", QSize(48, 48), false).size(), QSize(48, 48));
+}
+
+TEST_F(SharedHelpersTest, ImagesAndCountWarning)
+{
+  EXPECT_FALSE(ImageManager::getImage(ImageManager::LogoWhite, QSize(-1, -1)).isNull());
+  EXPECT_EQ(ImageManager::getImage(ImageManager::CloseWhite, QSize(-1, -1)).size(), QSize(16, 16));
+  EXPECT_EQ(ImageManager::getImage(ImageManager::LogoWhite, QSize(32, 32)).size(), QSize(32, 32));
+  EXPECT_TRUE(showCountWarning(499));
+  ModalCloser closer;
+  showCountWarning(500);
+  EXPECT_EQ(closer.texts().size(), 1);
+}
+
+} // namespace
