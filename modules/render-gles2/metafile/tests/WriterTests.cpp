@@ -154,7 +154,9 @@ TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
     if (a.type() == HxSrVisArrayWrapper::kVertexes) {
       EXPECT_LE(a.count() / 3, 65534u);
     }
-    if (a.type() == HxSrVisArrayWrapper::kIndexes) EXPECT_EQ(a.dataSize(), HxSrVisArrayWrapper::kDs16);
+    if (a.type() == HxSrVisArrayWrapper::kIndexes) {
+      EXPECT_EQ(a.dataSize(), HxSrVisArrayWrapper::kDs16);
+    }
   }
 }
 
