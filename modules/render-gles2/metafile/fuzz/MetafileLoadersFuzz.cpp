@@ -15,6 +15,9 @@
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "writer/HxSrVisMetafileWritersPool.h"
 
 namespace {
 
@@ -37,7 +40,16 @@ void decodeDisplayStream(const uint8_t* data, size_t size) {
   presenter.incomeDataStream(values.data(), uint32_t(values.size()));
 }
 
-// A loaded metafile is saved again and walked, as the rendition would use it.
+class NullGeometry : public HxSrVisMetafilePlaybackCallback {
+ public:
+  bool metafilePlayMetafile(uint64_t) override { return true; }
+  void metafilePushTransform(const HxSrVisMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxSrVisPoint3d*) override { return true; }
+};
+
+// A loaded metafile is saved again, walked, played and re-encoded, as the rendition
+// and the scene graph would use it.
 void useLoaded(HxSrVisFlatMetafileContainer& container) {
   HxGsFiler again;
   hxSrVisSaveRawMetafileData(again, container);
@@ -45,6 +57,16 @@ void useLoaded(HxSrVisFlatMetafileContainer& container) {
   parser.initialize(&container, HxSrVisMetafileParser::kScheme0);
   while (parser.nextStep(HxSrVisMetafileParser::kNextItem).recType != kMrNumTypes) {
   }
+  NullGeometry geometry;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&geometry);
+  playback.play(&container, true, false);
+  static HxSrVisMetafileWritersPool pool(nullptr, 2);
+  static HxSrVisWrDataPackSettings settings;
+  HxSrVisMetafileSelector selector(pool, settings);
+  HxSrVisFlatMetafileContainer copy;
+  const uint64_t markers[] = {41};
+  selector.remove(&container, markers, 1, &copy);
 }
 
 void loadMetafileData(const uint8_t* data, size_t size) {

@@ -89,7 +89,7 @@ class HxSrVisMetafileSelector {
   HxSrVisMetafileDisplayIdConverter* converter;
   HxSrVisTtfFontsCacheClient* fontsCache = nullptr;
 
- private:
+ protected:
   class Replay;
   friend class Replay;
   class WriterLease;

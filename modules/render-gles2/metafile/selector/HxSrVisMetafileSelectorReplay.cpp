@@ -357,8 +357,14 @@ class HxSrVisMetafileSelector::Replay {
     m_s.m_filters.each(Filter::kEnableArray, [&](Filter& f) { f.postprocessEnableArray(m_s.m_arrays, flags); });
     Entry* e = m_s.getNonIndexedPackEntry(m_w, flags, m_plain);
     if (!e) return;
+    // The record's coordinates are copied out: records carry no alignment.
+    double dbl[6];
+    float flt[6];
+    const void* aligned = doubles ? static_cast<const void*>(dbl) : static_cast<const void*>(flt);
+    std::memcpy(doubles ? static_cast<void*>(dbl) : static_cast<void*>(flt), coords,
+                vertices * 3 * (doubles ? 8 : 4));
     SelectorArrays::SelectorArray& slot = m_s.m_arrays.slot[kArrVertexes];
-    slot = SelectorArrays::SelectorArray{coords, vertices * 3, doubles ? 3u : 2u};
+    slot = SelectorArrays::SelectorArray{aligned, vertices * 3, doubles ? 3u : 2u};
     m_s.setArrays(m_w, e, vertices, 0);
     slot = SelectorArrays::SelectorArray();  // the record's coordinates go with the record
     m_w.fixAddressation(e);

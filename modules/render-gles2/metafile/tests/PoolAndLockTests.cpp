@@ -70,7 +70,7 @@ TEST(MetafileLocks, LockOnlyWhileLockingIsOnForTheId) {
   context.setLockMask(~0u);
   EXPECT_TRUE(lock.shouldLock());
   {
-    HxSrVisConditionalLock guard(lock);
+    HxSrVisAutoLock guard(lock);
     EXPECT_TRUE(guard.locked());
     EXPECT_TRUE(lock.hasMutex());
   }

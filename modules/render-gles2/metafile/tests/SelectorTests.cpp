@@ -15,6 +15,7 @@
 #include "selector/HxSrVisMSStripsConvertionFilter.h"
 #include "selector/HxSrVisMSTransformFilter.h"
 #include "selector/HxSrVisMetafileSelector.h"
+#include "selector/HxSrVisMetafileTraitsGrabber.h"
 #include "writer/HxSrVisMetafileWriter.h"
 #include "writer/HxSrVisMetafileWritersPool.h"
 
@@ -258,6 +259,42 @@ TEST_F(MetafileSelector, FilterHelpersFollowTheFillAlgorithm) {
   }
   selector.filters().pop();
   selector.filters().pop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetafileTraitsGrabber, ReportsInputAndOutputTraitsAndCountsPrimitives) {
+  HxSrVisMetafileWritersPool pool(nullptr, 2);
+  HxSrVisWrDataPackSettings settings;
+  HxSrVisMetafileTraitsGrabber grabber(pool, settings);
+  EXPECT_EQ(grabber.grab(nullptr), nullptr);
+
+  HxSrVisMetafileContainer src;
+  Writer w;
+  w.beginWriting(&src, false);
+  w.setColor(nullptr, {1, 2, 3, 255});
+  triangleAt(w, 0);
+  w.setProgram(nullptr, 7);
+  triangleAt(w, 5);
+  w.completeWriting(true);  // the stream ends with the program still set
+
+  Writer* writer = grabber.grab(&src);
+  ASSERT_NE(writer, nullptr);
+  const HxSrVisWrPackager& p = writer->packager();
+  ASSERT_FALSE(p.storedBranch.empty());
+  ASSERT_FALSE(p.currentBranch.empty());
+  const HxSrVisWrTraitsState& in = p.storedBranch.front().state;
+  const HxSrVisWrTraitsState& out = p.currentBranch.back().state;
+  EXPECT_TRUE(in.holds(HxSrVisWrTouchFlags::kColor));
+  EXPECT_FALSE(in.holds(HxSrVisWrTouchFlags::kProgram));
+  EXPECT_TRUE(out.holds(HxSrVisWrTouchFlags::kProgram));
+  EXPECT_EQ(out.program, 7u);
+  EXPECT_EQ(grabber.statistics[kPrimTriangles], 2u);
+  EXPECT_TRUE(writer->flags() & Writer::kNoContainer);
+  EXPECT_FALSE(writer->flags() & Writer::kKeepSnapshots);  // settings put back
+  pool.give(writer);
 }
 
 }  // namespace

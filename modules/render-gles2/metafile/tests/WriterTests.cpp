@@ -9,6 +9,7 @@
 #include "MetafileTestUtil.h"
 #include "format/HxSrVisMetafileValidator.h"
 #include "format/SrVisError.h"
+#include "writer/HxSrVisDelayedMappingEntry.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
 namespace {
@@ -153,7 +154,9 @@ TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
     if (a.type() == HxSrVisArrayWrapper::kVertexes) {
       EXPECT_LE(a.count() / 3, 65534u);
     }
-    if (a.type() == HxSrVisArrayWrapper::kIndexes) EXPECT_EQ(a.dataSize(), HxSrVisArrayWrapper::kDs16);
+    if (a.type() == HxSrVisArrayWrapper::kIndexes) {
+      EXPECT_EQ(a.dataSize(), HxSrVisArrayWrapper::kDs16);
+    }
   }
 }
 
@@ -249,6 +252,80 @@ TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays) {
   writer.releasePackEntry(lines);
   writer.releasePackEntry(base);
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "ILine 2 3", "DisableArray 0"}));
+}
+
+TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase) {
+  struct Row { bool absolute; std::vector<uint32_t> positions; };
+  const Row rows[] = {{false, {3, 6}}, {true, {0, 3, 6}}};
+  for (const Row& r : rows) {
+    writer.beginWriting(&container, false);
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, Writer::kCreate);
+    const auto p = points(9);
+    writer.addVertexes(e, 3, p.data(), nullptr, kValues);
+    writer.fixAddressation(e);
+    writer.addVertexes(e, 6, p.data(), nullptr, kValues);
+    const int64_t markers[] = {70, 71, 72};
+    writer.generateSelectionMarkers(e, markers, r.absolute, 0);
+    const auto& m = e->markers(kWrSelectionMarkers);
+    ASSERT_EQ(m.size(), r.positions.size());
+    for (uint32_t i = 0; i < m.size(); ++i) {
+      EXPECT_EQ(m[i].position, r.positions[i]);
+      EXPECT_EQ(m[i].marker, uint64_t(70 + i));
+    }
+    writer.releasePackEntry(e);
+    writer.completeWriting(false);
+  }
+}
+
+TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
+  writer.beginWriting(&container, false);
+  add(kTriangles, 3);  // a package already open: the mapped entry's vertices start at 3
+  HxSrVisDelayedMappingEntry mapping;
+  writer.startDelayMappingEntry(&mapping);
+  Writer::Entry* fan = writer.getPackEntry(18 | 0x80 | 0x800, nullptr, Writer::kCreate);
+  const auto p = points(5);
+  const std::vector<HxSrVisVector3d> n(5, HxSrVisVector3d{0, 0, 1});
+  const std::vector<HxSrVisWrTextureCoord> t(5, HxSrVisWrTextureCoord{0.5, 0.5});
+  writer.fixAddressation(fan);
+  writer.addVertexes(fan, 5, p.data(), nullptr, kValues);
+  writer.addPrimaryNormals(fan, 5, n.data(), false, nullptr, kValues);
+  writer.addDiffuseTextureCoordinates(fan, 5, t.data(), nullptr, kValues);
+  writer.useDelayMapping(fan);
+  ASSERT_EQ(mapping.elements.size(), 3u);
+  for (const auto& el : mapping.elements) EXPECT_EQ(el.indexes[0], 0u);  // the fan centre
+  EXPECT_EQ(mapping.elements[2].indexes[2], 4u);
+  EXPECT_EQ(mapping.elements[0].normal.z, 1.0);
+  writer.releasePackEntry(fan);
+  writer.completeWriting(false);
+  ASSERT_EQ(mapping.arrayIds.size(), 1u);  // the diffuse coordinates
+  EXPECT_EQ(container.array(mapping.arrayIds[0]).type(), HxSrVisArrayWrapper::kTexCoords);
+  EXPECT_EQ(mapping.rebasedCount, 3u);
+  Writer::Entry* lines = nullptr;
+  EXPECT_EQ(thrownCode([&] {
+              writer.beginWriting(&container, false);
+              writer.startDelayMappingEntry(&mapping);
+              lines = writer.getPackEntry(kLines | 0x800, nullptr, Writer::kCreate);
+              writer.addVertexes(lines, 2, p.data(), nullptr, kValues);
+              writer.useDelayMapping(lines);
+            }),
+            long(kSrVisInvalidInput));
+}
+
+TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
+  for (int round = 0; round < 3; ++round) {
+    writer.beginWriting(&container, false);
+    Writer::Entry* a = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+    Writer::Entry* b = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+    EXPECT_TRUE(writer.isPackEntryInherited(a, nullptr));
+    EXPECT_TRUE(writer.isPackEntryInherited(b, nullptr));
+    // Inheriting both ways ends with the later one as its own base, never in a cycle.
+    writer.inheritPackEntry(round % 2 ? a : b, round % 2 ? b : a);
+    writer.inheritPackEntry(round % 2 ? b : a, round % 2 ? a : b);
+    EXPECT_FALSE(a->baseEntry && b->baseEntry);
+    writer.releasePackEntry(a);
+    writer.releasePackEntry(b);
+    writer.completeWriting(false);
+  }
 }
 
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {

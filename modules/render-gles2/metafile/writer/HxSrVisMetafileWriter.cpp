@@ -70,11 +70,13 @@ void HxSrVisMetafileWriter::completeWriting(bool keepTraits) {
   }
   m_cursor->setContainer(nullptr);
   m_container = nullptr;
+  clearDelayMappingCache();
 }
 
 void HxSrVisMetafileWriter::clearArrays() {
   m_entries.releaseActiveEntries(nullptr);
   m_entries.deleteFreeEntries();
+  clearDelayMappingCache();
   for (HxSrVisWrCachedPackEntry& slot : m_cached) slot.detach();
 }
 
@@ -148,8 +150,12 @@ bool HxSrVisMetafileWriter::isPackEntryInherited(Entry* entry, Entry* other) con
 
 void HxSrVisMetafileWriter::inheritPackEntry(Entry* entry, Entry* base) {
   if (!entry) hxSrVisFail(kSrVisNullArgument);
-  // Rebasing onto an inherited entry reaches the first entry of the chain of bases.
-  while (base && base->baseEntry) base = base->baseEntry;
+  // Rebasing onto an inherited entry reaches the first entry of the chain of bases; a
+  // chain that leads back to the entry would make it its own base.
+  for (size_t steps = 0; base && base->baseEntry; ++steps) {
+    if (steps > m_entries.numEntries()) hxSrVisFail(kSrVisInvalidInput);
+    base = base->baseEntry;
+  }
   entry->rebase(base && base != entry ? base : entry);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "format/HxMetafileContainerIO.h"
 #include "format/HxSrVisArrayWrapper.h"
@@ -19,6 +20,7 @@
 #include "writer/HxSrVisWrTraitsState.h"
 
 class HxSrVisFlatMetafileContainer;
+class HxSrVisDelayedMappingEntry;
 
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
  public:
@@ -85,6 +87,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   const HxSrVisWrPackager& packager() const { return m_packager; }
   // Seven batch counters then seven largest counts by HxSrVisGeomPrim, or null.
   void setPrimitiveStatistics(uint32_t* statistics) { m_statistics = statistics; }
+  uint32_t* primitiveStatistics() const { return m_statistics; }
 
   // Pack entries.
   Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
@@ -245,6 +248,13 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void reserveVertexes(Entry* e, uint32_t n);
   void reserveIndexes(Entry* e, uint32_t n);
 
+  // Delayed mapping and selection-marker generation.
+  void generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first);
+  void startDelayMappingEntry(HxSrVisDelayedMappingEntry* entry);
+  void useDelayMapping(Entry* e);
+  void clearDelayMappingCache() { std::vector<HxSrVisDelayedMappingEntry*>().swap(m_delayed); }
+  void flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_t vertexBase);
+
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
  private:
@@ -270,6 +280,11 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
   void writeVisualStyle(uint64_t id, bool force);
+  void writeTraitsDiff(const HxSrVisWrTraitsState& target);
+  // Flush bracket: a new current snapshot branch; the branch of a flush that began
+  // while nothing had been written becomes the stored branch.
+  bool beginFlushSnapshots();
+  void endFlushSnapshots(bool nothingWritten);
   bool beginObject(bool globals);
   void resetStreamAfterObject();
   void writePoint(const HxSrVisPoint3d& p);
@@ -301,6 +316,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisWrPackageEntryManager m_entries;
   HxSrVisWrPackager m_packager;
   uint32_t m_contentFlags = 0;
+  bool m_flushNothingWritten = true;
   uint32_t m_lastRecordType = 0;
   uint32_t m_lastRecordVariant = 0;
   bool m_lastRecordMergeable = false;
@@ -314,4 +330,5 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;
+  std::vector<HxSrVisDelayedMappingEntry*> m_delayed;  // not owned
 };

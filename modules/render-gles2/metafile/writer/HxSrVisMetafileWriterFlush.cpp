@@ -126,11 +126,31 @@ void Writer::flushArrays(uint32_t keep) {
   m_packager.enabledArrays &= ~drop;
 }
 
+bool Writer::beginFlushSnapshots() {
+  const bool nothingWritten = m_contentFlags == 0;
+  m_flushNothingWritten = nothingWritten;
+  m_packager.currentBranch.clear();
+  return nothingWritten;
+}
+
+void Writer::endFlushSnapshots(bool nothingWritten) {
+  if ((m_flags & kKeepSnapshots) && nothingWritten)
+    m_packager.storedBranch = m_packager.currentBranch;
+}
+
 void Writer::flushGlobals() {
   flush(nullptr);
   flushArrays(0);
   m_packager.lastPackFlags = 0;
   flushTraitsActivity(nullptr);
+  const bool nothingWritten = m_contentFlags == 0;
+  m_flushNothingWritten = nothingWritten;
+  m_packager.currentBranch.clear();
+  struct Promote {
+    Writer& w;
+    bool nothingWritten;
+    ~Promote() { w.endFlushSnapshots(nothingWritten); }
+  } promote{*this, nothingWritten};
   flushTraitsDiff(m_applied);
 }
 
@@ -201,6 +221,8 @@ class HxSrVisWrFlush {
         for (uint32_t i = 0; i < x.markers(kind).size(); ++i) x.markers(kind)[i].position += v0;
       m_w.writeEntryArray(x, kind, enabled);
       m_p.enabledArrays |= 1u << kind;
+      if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())
+        m_w.flushDelayMappingCache(Pack::arrayBit(kind), m_p.arrayIds[kind], v0);
       if (kind == kWrVertices) m_p.vertexCount += n;
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
@@ -269,6 +291,12 @@ void Writer::flush(Entry* entry) {
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
   std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
+  const bool nothingWritten = beginFlushSnapshots();
+  struct Promote {
+    Writer& w;
+    bool nothingWritten;
+    ~Promote() { w.endFlushSnapshots(nothingWritten); }
+  } promote{*this, nothingWritten};
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
   Entry* previous = nullptr;
@@ -298,7 +326,7 @@ void Writer::flush(Entry* entry) {
         HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
         Entry* first = split.run(*x, released);
         if (first != x) {
-          // The members were emptied; writing goes on with the first new entry.
+          // The entry was emptied; writing goes on with the first new entry.
           x = first;
           continue;
         }

@@ -229,8 +229,13 @@ void HxSrVisMetafileWriter::flushTraitsActivity(Entry* entry) {
 }
 
 void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target) {
+  writeTraitsDiff(target);
+  if (m_flags & kKeepSnapshots) m_packager.storeState(m_flags & kKeepAllSnapshots);
+}
+
+void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target) {
   HxSrVisWrTraitsState& s = m_packager.streamState;
-  if (!writing() || ((m_flags & kKeepTraits) && m_contentFlags == 0)) {
+  if (!writing() || ((m_flags & kKeepTraits) && m_flushNothingWritten)) {
     s = target;
     return;
   }

@@ -19,7 +19,7 @@ HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::allocWriter() const {
 }
 
 HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::take() {
-  HxSrVisConditionalLock guard(m_lock);
+  HxSrVisAutoLock guard(m_lock);
   if (!m_free.empty()) {
     m_busy.splice(m_busy.end(), m_free, m_free.begin());
     return m_busy.back().get();
@@ -32,7 +32,7 @@ HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::take() {
 }
 
 void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer) {
-  HxSrVisConditionalLock guard(m_lock);
+  HxSrVisAutoLock guard(m_lock);
   auto it = std::find_if(m_busy.begin(), m_busy.end(),
                          [&](const auto& w) { return w.get() == writer; });
   if (it != m_busy.end()) {
@@ -92,7 +92,7 @@ void HxSrVisMetafileWritersPool::acceptWriterConfiguration() {
 }
 
 uint64_t HxSrVisMetafileWritersPool::cacheSize(bool countBusy, bool countFree) const {
-  HxSrVisConditionalLock guard(m_lock);
+  HxSrVisAutoLock guard(m_lock);
   uint64_t bytes = 0;
   if (countBusy)
     for (auto& w : m_busy) bytes += w->cacheSize(true, countFree);

@@ -37,20 +37,21 @@ class HxSrVisMutexImpl {
   mutable std::atomic<std::recursive_mutex*> m_mutex{nullptr};
 };
 
-// The conditional lock of one scope: decides once, unlocks only what it locked.
-class HxSrVisConditionalLock {
+// The conditional lock of one scope (or of its holders, when kept in a shared pointer):
+// decides once, unlocks only what it locked.
+class HxSrVisAutoLock {
  public:
-  explicit HxSrVisConditionalLock(const HxSrVisMutexImpl& lock) {
+  explicit HxSrVisAutoLock(const HxSrVisMutexImpl& lock) {
     if (lock.shouldLock()) {
       m_mutex = &lock.create();
       m_mutex->lock();
     }
   }
-  ~HxSrVisConditionalLock() {
+  ~HxSrVisAutoLock() {
     if (m_mutex) m_mutex->unlock();
   }
-  HxSrVisConditionalLock(const HxSrVisConditionalLock&) = delete;
-  HxSrVisConditionalLock& operator=(const HxSrVisConditionalLock&) = delete;
+  HxSrVisAutoLock(const HxSrVisAutoLock&) = delete;
+  HxSrVisAutoLock& operator=(const HxSrVisAutoLock&) = delete;
   bool locked() const { return m_mutex != nullptr; }
 
  private:

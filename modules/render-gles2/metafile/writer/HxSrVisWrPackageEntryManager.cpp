@@ -66,6 +66,7 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
   entry->requestedTraits.reset();
   entry->modifiedFlags = HxSrVisWrTouchFlags::kNone;
   entry->resetSubstTopology(topology);
+  entry->rebase(entry);  // a recycled entry inherits from nobody
   if (fresh) entry->setupGrowOptions(settings);
   entry->useCount = 0;
   return entry;
@@ -181,6 +182,7 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
   }
   countInterest(entry.interestFlags, -1);
   entry.registered = false;
+  entry.baseEntry = nullptr;
   ++entry.generation;
   m_free.push_back(&entry);
 }
@@ -200,6 +202,7 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
     if (settings) e->resetArrays(*settings); else e->clear();
     e->useCount = 0;
     e->registered = false;
+    e->baseEntry = nullptr;
     ++e->generation;
     e->chainPrev = e->chainNext = nullptr;
     m_free.push_back(e);

@@ -172,10 +172,12 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry,
     dropIfEmpty(clone, clone.indexCount() == 0, insertion);
     if (clone.indexCount() && !first) first = &clone;
   }
+  // With no new entry left the flush goes on behind the emptied one.
+  Entry* follow = first ? first : entry.chainNext;
   entry.resetArrays(m_memory);
   emptied.push_back(&entry);
   if (entry.useCount == 0) m_entries.releaseEntry(entry);
-  return first;
+  return follow;
 }
 
 bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>& done) {

@@ -1,0 +1,32 @@
+#pragma once
+// What a caller collects through the writer's delayed mapping: one element per triangle
+// added to pack entries (positions, the normal of its second vertex, vertex indexes),
+// and the positions of the arrays the flush then wrote for them, so that texture
+// coordinates and bump-mapping normals can be computed once the mapping is known.
+
+#include <cstdint>
+#include <vector>
+
+#include "insertion/HxSrVisWrValueTypes.h"
+
+class HxSrVisMetafileContainerBase;
+class HxBaseMetafileContainer;
+class HxSrVisWrPackageEntry;
+
+class HxSrVisDelayedMappingEntry {
+ public:
+  struct ArrayElement {
+    HxSrVisPoint3d positions[3];
+    HxSrVisVector3d normal;
+    uint32_t indexes[3];
+    int32_t batch;
+  };
+
+  HxBaseMetafileContainer* container = nullptr;
+  HxSrVisWrPackageEntry* packEntry = nullptr;
+  std::vector<uint32_t> arrayIds;
+  std::vector<ArrayElement> elements;
+  uint32_t rebasedCount = 0;
+  // Bits 9-13: arrays the current batch needs; bits 14-18: those written for it.
+  uint32_t flags = 0;
+};

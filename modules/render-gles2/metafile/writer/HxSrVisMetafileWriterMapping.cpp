@@ -1,0 +1,120 @@
+// Addressing the primitives just added to an entry: selection markers per primitive,
+// and the delayed mapping that collects triangles for a later texture mapping.
+
+#include <cstring>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/SrVisError.h"
+#include "writer/HxSrVisDelayedMappingEntry.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+using Writer = HxSrVisMetafileWriter;
+namespace Pack = HxSrVisWrPackFlagsSetter;
+
+namespace {
+
+constexpr uint32_t kMappedArrays = 0x3E00;  // tangent and binormal normals, three texture coordinates
+
+template <class V>
+HxSrVisPoint3d pointOf(const V& v);
+template <>
+HxSrVisPoint3d pointOf(const HxSrVisPoint3d& v) { return v; }
+template <>
+HxSrVisPoint3d pointOf(const FltDataType<3>& v) { return {v.v[0], v.v[1], v.v[2]}; }
+
+}  // namespace
+
+void Writer::generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first) {
+  if (!e) return;
+  if (!writing()) {
+    e->dataSetInUse().raise(kWrSelectionMarkers);
+    return;
+  }
+  const uint32_t topology = e->packFlags & 0x1F;
+  if (topology != 1 && topology != 2 && topology != 3) hxSrVisFail(kSrVisInvalidInput);
+  if (!markers) hxSrVisFail(kSrVisNullArgument);
+  const uint32_t step = topology == 3 ? 1 : topology == 1 ? 2 : 3;
+  const bool indexed = e->packFlags & Pack::kIndexed;
+  uint32_t p = first + (absolute ? 0 : (indexed ? e->indexBase : e->vertexBase));
+  const uint32_t end = indexed ? e->indexCount() : e->vertexCount();
+  HxSrVisWrVector<HxSrVisMarker>& a = e->markers(kWrSelectionMarkers);
+  for (uint32_t k = 0; p < end; ++k, p += step) {
+    const uint64_t value = uint64_t(markers[k]);
+    if (!a.empty() && a.back().position == p) {
+      a.back().marker = value;
+      a.back().reserved = 0;
+    } else {
+      a.push_back(HxSrVisMarker{value, p, 0});
+    }
+  }
+}
+
+void Writer::startDelayMappingEntry(HxSrVisDelayedMappingEntry* entry) {
+  if (!entry) hxSrVisFail(kSrVisNullArgument);
+  entry->container = m_container;
+  m_delayed.push_back(entry);
+}
+
+void Writer::useDelayMapping(Entry* e) {
+  if (!e || !writing()) return;
+  if (m_delayed.empty()) hxSrVisFail(kSrVisInvalidInput);
+  const uint32_t topology = e->packFlags & 0x1F;
+  if ((topology & 7) != 2) hxSrVisFail(kSrVisInvalidInput);
+  const bool indexed = e->packFlags & Pack::kIndexed;
+  const uint32_t start = indexed ? e->indexBase : e->vertexBase;
+  const uint32_t end = indexed ? e->indexCount() : e->vertexCount();
+  if (start >= end) return;
+  const uint32_t needs = e->packFlags & kMappedArrays;
+  if (!needs || e->arrayLength(kWrPrimaryNormals) == 0) hxSrVisFail(kSrVisInvalidInput);
+  for (uint32_t kind : {uint32_t(kWrDiffuseTexCoords), uint32_t(kWrOpacityTexCoords), uint32_t(kWrBumpTexCoords)})
+    if ((needs & Pack::arrayBit(kind)) && (e->arrayLength(kind) == 0 || (indexed && e->indexCount() == 0)))
+      hxSrVisFail(kSrVisInvalidInput);
+
+  HxSrVisDelayedMappingEntry& top = *m_delayed.back();
+  const int32_t batch = int32_t(top.arrayIds.size());
+  auto vertexOf = [&](uint32_t position) -> uint32_t {
+    if (!indexed) return position;
+    auto& ids = e->indexes();
+    return ids.baseForm ? uint32_t(ids.base[position]) : uint32_t(ids.flt[position]);
+  };
+  auto fill = [&](uint32_t a, uint32_t b, uint32_t c) {
+    HxSrVisDelayedMappingEntry::ArrayElement el{};
+    const uint32_t at[3] = {vertexOf(a), vertexOf(b), vertexOf(c)};
+    auto& vertices = e->vertices();
+    auto& normals = e->normals(kWrPrimaryNormals);
+    for (int i = 0; i < 3; ++i) {
+      if (at[i] >= e->vertexCount() || at[i] >= e->arrayLength(kWrPrimaryNormals)) hxSrVisFailIndex();
+      el.indexes[i] = at[i];
+      el.positions[i] = vertices.baseForm ? pointOf(vertices.base[at[i]]) : pointOf(vertices.flt[at[i]]);
+    }
+    el.normal = normals.baseForm ? pointOf(normals.base[at[1]]) : pointOf(normals.flt[at[1]]);
+    el.batch = batch;
+    top.elements.push_back(el);
+  };
+  if (topology == 10) {
+    bool odd = false;
+    for (uint32_t s = start; s + 2 < end; ++s, odd = !odd) odd ? fill(s + 1, s, s + 2) : fill(s, s + 1, s + 2);
+  } else if (topology == 18) {
+    for (uint32_t i = start + 2; i < end; ++i) fill(start, i - 1, i);
+  } else {
+    for (uint32_t s = start; s + 2 < end; s += 3) fill(s, s + 1, s + 2);
+  }
+  top.packEntry = e;
+  top.flags = (top.flags & ~0x7FE00u) | needs;
+}
+
+void Writer::flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_t vertexBase) {
+  for (auto it = m_delayed.rbegin(); it != m_delayed.rend(); ++it) {
+    HxSrVisDelayedMappingEntry& d = **it;
+    const uint32_t written = arrayBit << 5;
+    if (d.flags & written) return;
+    const bool firstOfBatch = !(d.flags & 0x7C000u);
+    d.flags |= written;
+    d.arrayIds.push_back(arrayId);
+    if (!firstOfBatch) continue;
+    if (vertexBase)
+      for (size_t i = d.rebasedCount; i < d.elements.size(); ++i)
+        for (uint32_t& index : d.elements[i].indexes) index += vertexBase;
+    d.rebasedCount = uint32_t(d.elements.size());
+  }
+}
