@@ -1,38 +1,10 @@
 #pragma once
 
-#include <QSettings>
-#include <QWidget>
+#include "params/import/HxSkUIIfcParameters.h"
+
 #include <cstdint>
 
-class HxSkIfcImportParams;
 class QLineEdit;
-
-// A modeler's page of the IFC import dialog. Only the mesh kernel has parameters.
-class HxSkUIIfcParameters : public QWidget
-{
-  Q_OBJECT
-
-public:
-  using QWidget::QWidget;
-
-public slots:
-  virtual void getParamsFromDialog(HxSkIfcImportParams*) {}
-  virtual void applyParams(HxSkIfcImportParams*, QSettings&) {}
-};
-
-class HxSkUIIfcBrepParameters : public HxSkUIIfcParameters
-{
-  Q_OBJECT
-public:
-  using HxSkUIIfcParameters::HxSkUIIfcParameters;
-};
-
-class HxSkUIIfcSpaParameters : public HxSkUIIfcParameters
-{
-  Q_OBJECT
-public:
-  using HxSkUIIfcParameters::HxSkUIIfcParameters;
-};
 
 // The mesh kernel's tessellation: deviation and segments per circle.
 class HxSkUIIfcMKParameters : public HxSkUIIfcParameters
