@@ -148,6 +148,30 @@ TEST(HxIfcModelFile, BadRecordsAreNamedAndTheRestIsRead)
   std::remove(path.c_str());
 }
 
+TEST(HxIfcModelFile, MalformedAggregatesAreReportedWithTheirRecord)
+{
+  const char* records[] = {
+    "#90=IFCCARTESIANPOINT((0.,'x'));",
+    "#90=IFCCARTESIANPOINT(0.);",
+    "#90=IFCCARTESIANPOINTLIST3D((0.,1.),$);",
+    "#90=IFCCARTESIANPOINTLIST3D(((0.,1.),'a'),$);",
+    "#90=IFCRELAGGREGATES('3cUkl32yn9qRSPvBJVyWYp',$,#2,(#2,5));",
+    "#90=IFCWALL('x',$,$,.PARAPET.,#1,.T.,.U.,'three');",
+  };
+  for (const char* record : records)
+  {
+    std::string text = textOf(dataPath("tiny.ifc"));
+    text.replace(text.find("#1="), 0, std::string(record) + "\n");
+    const std::string path = testing::TempDir() + "tiny-aggregate.ifc";
+    std::ofstream(path, std::ios::binary) << text;
+    HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(path, "IfcSchemaTiny");
+    ASSERT_TRUE(result.model) << record;
+    EXPECT_NE(describe(result).find("#90"), std::string::npos) << record << "\n" << describe(result);
+    EXPECT_EQ(result.model->instanceCount(), 9u) << record;
+    std::remove(path.c_str());
+  }
+}
+
 TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)
 {
   const struct
