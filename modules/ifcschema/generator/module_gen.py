@@ -55,7 +55,8 @@ class ModuleWriter:
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
                 "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
-                extra_includes='#include "IfcStepFields.h"\n' if self._step_fields else "")
+                extra_includes='#include "IfcInverseSupport.h"\n#include "IfcStepFields.h"\n'
+                if self._step_fields else "")
         return files
 
     def _base(self, cls):
@@ -97,10 +98,15 @@ class ModuleWriter:
             writes.append(f"  HxIfcSchema::writeField(*filer, {args});")
         base = self._base(cls)
         root = cls.supertype is None
+        inverses = [f'  HxIfcSchema::enterInverse(*this, m_{attr}, HxIfc::k{owner}, "{name.lower()}", '
+                    f'{"true" if aggregate else "false"});'
+                    for attr, owner, name, aggregate in self.model.inverse_sources(cls)]
         return self._fill("entity_fields.cpp.in", name=cls.name,
                           read_base="" if root else f"  {base}::inFields(filer);\n",
                           write_base="" if root else f"  {base}::outFields(filer);\n",
-                          reads="\n".join(reads), writes="\n".join(writes))
+                          inverse_base="" if root else f"  {base}::setInverseCounterParts();\n",
+                          reads="\n".join(reads), writes="\n".join(writes),
+                          inverses="\n".join(inverses))
 
     def registration(self):
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())

@@ -118,6 +118,21 @@ class ModuleModel:
     def depth(self, cls):
         return len(cls.chain)
 
+    def inverse_sources(self, cls):
+        """The INVERSE attributes that stand for attributes of this class:
+        (explicit attribute, entity declaring the inverse, inverse name, whether
+        the inverse is an aggregate), for each inverse whose FOR names an
+        explicit attribute that instances of this entity hold."""
+        held = {m.name for c in [cls.name] + cls.chain for m in self.entities[c].members}
+        found = []
+        for owner in self.classes:
+            for inverse in owner.inverse:
+                referrer = _referred_entity(inverse.type)
+                if referrer == cls.name and inverse.inverse_for in held:
+                    found.append((inverse.inverse_for, owner.name, inverse.name,
+                                  isinstance(inverse.type, AggregateType)))
+        return found
+
     # -- selects -------------------------------------------------------------
     def select_members(self, name):
         """A select's members with nested selects replaced by their members,
@@ -156,3 +171,8 @@ class ModuleModel:
                 if m.kind[0] == aggregate and m.kind[1] == "SELECT":
                     found.add(m.kind[2])
         return sorted(found)
+
+
+def _referred_entity(spec):
+    """The entity an INVERSE attribute's type names, single or in a SET/BAG."""
+    return spec.element.name if isinstance(spec, AggregateType) else spec.name

@@ -30,6 +30,19 @@ inline void writeField(Filer& f, const HxDAIObjectId& v, bool, bool comma) { f.w
 void writeField(Filer& f, const HxDAI::Enum& v, bool optional, bool comma);
 void writeField(Filer& f, const HxIfcGUID& v, bool optional, bool comma);
 
+// Lists of lists: the filer's nested-aggregate operations.
+template <class Inner>
+void readField(Filer& f, HxDAI::List2d<Inner>& rows, bool optional, bool comma)
+{
+  f.rdAggrMd(rows, optional, comma);
+}
+
+template <class Inner>
+void writeField(Filer& f, const HxDAI::List2d<Inner>& rows, bool optional, bool comma)
+{
+  f.wrAggrMd(const_cast<HxDAI::List2d<Inner>&>(rows), optional, comma);
+}
+
 // Aggregates of single items: the filer's aggregate operations over the
 // handle's item type.
 template <class H>
@@ -95,6 +108,68 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool, bool comma)
     if (i)
       wrChar(',');
     wrPrimitive(items[i]);
+  }
+  wrChar(')');
+  return kOk;
+}
+
+// A list of lists: "(" rows ")", each row "(" items ")"; "$" leaves it unset.
+template <class L>
+HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& rows, bool, bool comma)
+{
+  using Item = typename std::remove_const<typename std::remove_reference<
+      decltype(*std::declval<typename L::Row::Instance::Array>().begin())>::type>::type;
+  const HxSpfToken& first = takeParameter(comma);
+  if (first.kind == HxSpfToken::kDollar)
+    return kOk;
+  if (first.kind != HxSpfToken::kOpen)
+    fail("a list of lists expected");
+  rows.createEmpty();
+  std::int32_t row = 0;
+  if (m_readHelper.skipUntilRet(')'))
+    return kOk;
+  do
+  {
+    if (row > 0 && m_readHelper.take().kind != HxSpfToken::kComma)
+      fail("',' expected between the rows of a list of lists");
+    if (m_readHelper.take().kind != HxSpfToken::kOpen)
+      fail("a row of a list of lists expected");
+    HxArray<Item> items;
+    while (!m_readHelper.skipUntilRet(')'))
+    {
+      Item item = AggrItem<Item>::unset();
+      if (rdPrimitive(item, !items.isEmpty()) != kOk)
+        fail("a row member of the wrong kind");
+      items.append(item);
+    }
+    rows.putRow(row++, items);
+  } while (!m_readHelper.skipUntilRet(')'));
+  return kOk;
+}
+
+template <class L>
+HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& rows, bool, bool comma)
+{
+  writeComma(comma);
+  if (rows.isNil())
+  {
+    write("$");
+    return kOk;
+  }
+  wrChar('(');
+  for (std::uint32_t r = 0; r < rows.rowCount(); ++r)
+  {
+    if (r)
+      wrChar(',');
+    const auto& items = rows.row(static_cast<std::int32_t>(r)).items();
+    wrChar('(');
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+    {
+      if (i)
+        wrChar(',');
+      wrPrimitive(items[i]);
+    }
+    wrChar(')');
   }
   wrChar(')');
   return kOk;
