@@ -15,6 +15,7 @@ enum Code : unsigned int {
   kValueTypeInvalid = 440,
   kCurrentMemberNotDefined = 460,
   kIndexInvalid = 470,
+  kUnderlyingSystemError = 1000,
 };
 
 constexpr const char* kTextModelAccessNotReadWrite = "SDAI-model access not read-write";
@@ -28,6 +29,7 @@ constexpr const char* kTextAggregateInstanceEmpty = "Aggregate instance is empty
 constexpr const char* kTextValueTypeInvalid = "Value type invalid ";
 constexpr const char* kTextCurrentMemberNotDefined = "Current member is not defined";
 constexpr const char* kTextIndexInvalid = "Index invalid ";
+constexpr const char* kTextUnderlyingSystemError = "Underlying system error";
 
 }  // namespace Errors
 }  // namespace HxDAI
