@@ -328,6 +328,43 @@ TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
   }
 }
 
+TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
+  struct Row {
+    uint32_t entry;
+    bool shortIndexes;
+    bool absolute;
+    uint32_t flags;
+    std::vector<int32_t> given;
+    std::vector<int32_t> ids;
+    std::vector<uint32_t> stored;
+  };
+  const Row rows[] = {
+      {kTriangles, false, false, 0x20 | 10, {0, 1, 2, 3}, {}, {100, 101, 102, 102, 101, 103}},
+      {kTriangles, false, false, 0x20 | 18, {0, 1, 2, 3}, {}, {100, 101, 102, 100, 102, 103}},
+      {kLines, false, true, 0x20 | 17, {5, 6, 7}, {}, {5, 6, 6, 7, 7, 5}},
+      {kTriangles, false, true, 0x40 | 2, {7, 8, 9}, {2, 0, 1, 2, 0, 1, 2}, {9, 7, 8, 9, 7, 8, 9}},
+      {kTriangles, true, true, 0x20, {70000, -1, 65535}, {}, {4464, 65535, 65535}},
+      {kTriangles, true, false, 0x20, {65530, -5, 1}, {}, {4, 5, 11}},
+  };
+  for (const Row& r : rows) {
+    writer.setFlags(r.shortIndexes ? Writer::kShortIndexes : 0);
+    writer.beginWriting(&container, false);
+    Writer::Entry* e = writer.getPackEntry(r.entry | 0x20, nullptr, Writer::kCreate);
+    const auto p = points(r.shortIndexes ? 10 : 100);
+    writer.addVertexes(e, uint32_t(p.size()), p.data(), nullptr, kValues);
+    writer.fixAddressation(e);  // later indexes count from here unless absolute
+    if (r.shortIndexes) e->vertexBase = 10;
+    const uint32_t n = uint32_t(r.ids.empty() ? r.given.size() : r.ids.size());
+    writer.addIndexes(e, n, r.given.data(), r.ids.empty() ? nullptr : r.ids.data(), r.absolute, 0, r.flags);
+    std::vector<uint32_t> stored;
+    for (uint32_t i = 0; i < e->indexCount(); ++i)
+      stored.push_back(e->indexes().baseForm ? uint32_t(e->indexes().base[i]) : e->indexes().flt[i]);
+    EXPECT_EQ(stored, r.stored) << r.flags;
+    writer.releasePackEntry(e);
+    writer.beginWriting(&container, false);  // drops the entry without writing it
+  }
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
