@@ -5,6 +5,7 @@
 // consecutive compatible entries into shared arrays and writes only the trait changes
 // a reader needs.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -323,10 +324,12 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   uint32_t m_lastRecordValueBytes = 0;
   HxSrVisWrCachedPackEntry m_cached[8];
   uint32_t* m_statistics = nullptr;
-  uint16_t m_flags = 0;
+  // Atomic: the pool copies the configuration writer's settings while that writer may
+  // be lent out and in use on another thread.
+  std::atomic<uint16_t> m_flags{0};
   HxSrVisWrMemorySettings m_memory;
-  uint32_t m_indexedLimit = 0xFFFF;
-  uint32_t m_plainLimit = 0xFFFFFFFFu;
+  std::atomic<uint32_t> m_indexedLimit{0xFFFF};
+  std::atomic<uint32_t> m_plainLimit{0xFFFFFFFFu};
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;
