@@ -365,6 +365,56 @@ TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
   }
 }
 
+TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses) {
+  writer.beginWriting(&container, false);
+  for (uint32_t flags : {0u, 3u | 8u, 3u | 16u, 1u | 8u | 16u})
+    EXPECT_EQ(writer.getPackEntry(flags, nullptr, Writer::kCreate), nullptr) << flags;
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), nullptr);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate), a);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), a);
+  EXPECT_EQ(a->useCount, 3u);
+  EXPECT_NE(writer.getPackEntry(kTriangles, nullptr, Writer::kCreate), a);
+  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate);
+  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate), strip);  // indexed strips
+  Writer::Entry* colours = writer.getPackEntry(kLines | 0x40, nullptr, Writer::kCreate);
+  EXPECT_FALSE(colours->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
+  EXPECT_TRUE(a->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, MovesKeepGroupsTogether) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* b = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* dep = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  writer.inheritPackEntry(dep, b);
+  writer.movePackEntryAfter(b, dep);
+  writer.movePackEntryAfter(nullptr, b);  // b's whole group goes to the head
+  std::vector<Writer::Entry*> order;
+  for (Writer::Entry* e = writer.entryManager().head(); e; e = e->chainNext) order.push_back(e);
+  EXPECT_EQ(order, (std::vector<Writer::Entry*>{b, dep, a}));
+  EXPECT_EQ(thrownCode([&] { writer.movePackEntryAfter(a, nullptr); }), long(kSrVisNullArgument));
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, CopySettingsHonoursTheLocks) {
+  struct Row { uint16_t source; uint16_t destination; uint16_t expected; };
+  const Row rows[] = {
+      {Writer::kKeepSnapshots | Writer::kLockTraitFlags, Writer::kKeepTraits, Writer::kKeepTraits},
+      {Writer::kKeepAllSnapshots, Writer::kKeepAllSnapshots, 0},
+      {Writer::kKeepSnapshots | Writer::kKeepAllSnapshots, 0, Writer::kKeepSnapshots | Writer::kKeepAllSnapshots},
+      {Writer::kFloatArrays | Writer::kLockArrayFlags, Writer::kDoublePrecision, Writer::kDoublePrecision},
+  };
+  for (const Row& r : rows) {
+    Writer source, destination;
+    source.setFlags(r.source);
+    destination.setFlags(r.destination);
+    source.copySettings(destination, true, false);
+    EXPECT_EQ(destination.flags(), r.expected) << r.source;
+  }
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
