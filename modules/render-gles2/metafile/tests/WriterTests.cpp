@@ -415,6 +415,35 @@ TEST_F(MetafileWriter, CopySettingsHonoursTheLocks) {
   }
 }
 
+TEST_F(MetafileWriter, EntryTraitsDropAndTouch) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  HxSrVisWrTraitsState& r = e->requestedTraits;
+  writer.setLineweight(e, 3);  // pixels win over code and double settings
+  writer.setLineweight(e, 0.5, false);
+  EXPECT_EQ(r.lineweight.kind, 2);
+  writer.setLineweight(e, 0);  // ends the precedence
+  writer.setLineweight(e, 0.5, false);
+  EXPECT_EQ(r.lineweight.kind, 1);
+  writer.dropLineweight(e);
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kLineweight));
+  writer.touchProgram(e);  // held at the default's value
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kProgram));
+  EXPECT_EQ(r.program, ~uint64_t(0));
+  writer.touchAttribute(e, kAttrLighting);
+  EXPECT_TRUE(r.holdsSwitch(16 + kAttrLighting));
+  EXPECT_FALSE(r.switchEnabled(16 + kAttrLighting));
+  writer.setCullFace(e, 0);  // the default: nothing held
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kCullFace));
+  HxSrVisWrCachedPackEntry handle;
+  writer.attachCachingEntry(e, handle);
+  EXPECT_EQ(handle.get(), e);
+  writer.releasePackEntry(e);
+  writer.beginWriting(&container, false);  // recycles every entry
+  EXPECT_EQ(handle.get(), nullptr);
+  writer.completeWriting(false);
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
