@@ -444,6 +444,25 @@ TEST_F(MetafileWriter, EntryTraitsDropAndTouch) {
   writer.completeWriting(false);
 }
 
+TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  const auto p = points(4);
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);  // vertices but no indexes
+  Writer::Entry* first = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* second = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  writer.inheritPackEntry(first, base);
+  writer.inheritPackEntry(second, base);
+  writer.movePackEntryAfter(base, first);
+  writer.movePackEntryAfter(first, second);
+  const int32_t a[] = {0, 1}, b[] = {2, 3};
+  writer.addIndexes(first, 2, a, nullptr, true, 0, kValues);
+  writer.addIndexes(second, 2, b, nullptr, true, 0, kValues);
+  for (Writer::Entry* e : {base, first, second}) writer.releasePackEntry(e);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "ILine 0 1", "ILine 2 3", "DisableArray 0"}));
+  EXPECT_EQ(container.array(0).count(), 12u);  // the copy of the base's four vertices
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);

@@ -204,6 +204,8 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void flush(Entry* entry = nullptr);
   void flushGlobals();
   void flushArrays(uint32_t keepDataSet);
+  // Makes an inherited entry independent: it copies the arrays it shares with its base.
+  void selfRebase(Entry& entry);
 
   // Object records (flush first; without a container only note the content).
   void appendUserEntry(const void* data, uint32_t bytes);
