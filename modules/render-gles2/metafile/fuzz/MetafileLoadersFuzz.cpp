@@ -1,6 +1,6 @@
 // Fuzz entry over the loaders that take outside data: the viewport display-stream
-// decoder, the metafile and array loaders of the graphics filer, and the record walk
-// with its validation. Every input must end in a result or an HxError, never a crash.
+// decoder, the metafile, array and visual-style loaders of the graphics filer, and the
+// record walk with its validation, followed by playback and re-encoding. Every input must end in a result or an HxError, never a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
+#include "persistence/HxSrVisVisualStyle.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "writer/HxSrVisMetafileWritersPool.h"
@@ -87,15 +88,25 @@ void walkRawStream(const uint8_t* data, size_t size) {
   useLoaded(container);
 }
 
+void loadVisualStyle(const uint8_t* data, size_t size) {
+  HxGsFiler filer;
+  filer.setBuffer(std::vector<uint8_t>(data, data + size));
+  HxSrVisVisualStyle style;
+  style.load(filer);
+  HxGsFiler again;
+  style.save(again);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   try {
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
       case 0: decodeDisplayStream(data + 1, size - 1); break;
       case 1: loadMetafileData(data + 1, size - 1); break;
-      default: walkRawStream(data + 1, size - 1); break;
+      case 2: walkRawStream(data + 1, size - 1); break;
+      default: loadVisualStyle(data + 1, size - 1); break;
     }
   } catch (const HxError&) {
     // Refused input is the expected outcome for most inputs.

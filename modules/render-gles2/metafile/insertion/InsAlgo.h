@@ -35,10 +35,10 @@ inline uint32_t convertedCount(uint32_t dstTopo, uint32_t srcTopo, uint32_t n) {
   throw_bad_type();
 }
 
-// Calls put(k, j) for every output element k with the source position j it takes.
+// Calls put(k, j) for every output element k with the source position j it takes, for
+// a source topology that convertedCount accepted.
 template <class Put>
-void forEachConverted(uint32_t dstTopo, uint32_t srcTopo, uint32_t n, Put put) {
-  (void)dstTopo;
+void forEachConverted(uint32_t srcTopo, uint32_t n, Put put) {
   switch (srcTopo) {
     case 9:
     case 17:
@@ -89,7 +89,7 @@ void doInsAlgo(Vec* vec, uint32_t n, const Src* values, uint32_t dstFlags, uint3
     vec->resize(at + m);
     if (srcFlags & kValuesGiven) {
       auto* out = vec->data() + at;
-      forEachConverted(t, s, n, [&](uint32_t k, uint32_t j) { setter.set(out[k], getter.get(values, j)); });
+      forEachConverted(s, n, [&](uint32_t k, uint32_t j) { setter.set(out[k], getter.get(values, j)); });
     }
     return;
   }
@@ -160,7 +160,7 @@ void doResAlgo(Vec* vec, uint32_t n, const Src* values, uint32_t start, uint32_t
   auto* base = vec->data() + start;
   auto put = [&](uint32_t k, uint32_t j) { setter.set(dstGetter.get(base, k), srcGetter.get(values, j)); };
   if (needsConversion(d, s)) {
-    forEachConverted(d, s, n, put);
+    forEachConverted(s, n, put);
   } else if (srcFlags & kValuesGiven) {
     for (uint32_t k = 0; k < n; ++k) put(k, k);
   } else {

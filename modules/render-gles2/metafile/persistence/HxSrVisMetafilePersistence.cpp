@@ -30,7 +30,6 @@ T load(const uint8_t* p) {
 }
 
 void saveField(HxGsFiler& filer, int32_t kind, const uint8_t* p) {
-  const auto* d = reinterpret_cast<const double*>(p);  // doubles read in place
   double buf[16];
   switch (kind) {
     case kU1: filer.wrUInt8(load<uint8_t>(p)); break;
@@ -62,7 +61,7 @@ void saveField(HxGsFiler& filer, int32_t kind, const uint8_t* p) {
       }
       break;
     case kDm: std::memcpy(buf, p, 128); filer.wrMatrix3d(buf); break;
-    default: (void)d; hxSrVisFail(kSrVisInvalidInput);
+    default: hxSrVisFail(kSrVisInvalidInput);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MetafileTestUtil.h"
+#include "format/SrVisError.h"
 #include "format/HxSrVisMetafileComparator.h"
 #include "gs/HxGsFiler.h"
 #include "insertion/HxSrVisWrValueTypes.h"
@@ -321,6 +322,64 @@ TEST(MetafilePersistence, LoadRefusesBadInputAndKeepsTheContainer) {
         << r.name;
     EXPECT_EQ(c.size(), 0u) << r.name;
   }
+}
+
+}  // namespace
+
+#include "persistence/HxSrVisVisualStyle.h"
+
+namespace {
+
+using Property = HxSrVisVisualStyleProperty;
+
+TEST(MetafileVisualStyle, PropertiesRoundTripWithTypesAndFlags) {
+  HxSrVisVisualStyle style;
+  style.property(0).set(true, true);
+  style.property(2).set(int32_t(-7), false);
+  style.property(3).set(2.5, true);
+  style.property(4).setColor(0xFF00FF00u, true);
+  style.property(6).set(L"hatch", true);
+  style.property(6).setOperation(3);
+  HxGsFiler filer;
+  hxSrVisSaveVisualStyle(filer, style);
+  filer.rewind();
+  HxSrVisVisualStyle loaded;
+  hxSrVisLoadVisualStyle(filer, loaded, nullptr);
+  ASSERT_EQ(loaded.numProperties(), 7u);
+  EXPECT_TRUE(loaded.at(0).boolValue());
+  EXPECT_EQ(loaded.at(2).intValue(), -7);
+  EXPECT_FALSE(loaded.at(2).isSet());
+  EXPECT_EQ(loaded.at(3).doubleValue(), 2.5);
+  EXPECT_EQ(loaded.at(4).colorValue(), 0xFF00FF00u);
+  EXPECT_EQ(std::wstring(loaded.at(6).stringValue()), L"hatch");
+  EXPECT_EQ(loaded.at(6).operation(), 3);
+  EXPECT_EQ(loaded.at(5).type(), Property::kNone);
+}
+
+TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused) {
+  Property p;
+  p.set(int32_t(1), true);
+  p.setType(Property::kInt);  // the same type again is accepted
+  EXPECT_EQ(thrownCode([&] { p.set(1.0, true); }), long(kSrVisInvalidInput));
+  const Property::Type types[] = {Property::kDouble, Property::kInt};
+  EXPECT_EQ(p.checkType(types, 2), 1u);
+  Property unfixed;
+  EXPECT_EQ(thrownCode([&] { unfixed.checkType(types, 2); }), long(kSrVisInvalidInput));
+
+  HxSrVisVisualStyle style;
+  style.property(1).set(int32_t(5), true);
+  HxGsFiler conflicting;
+  conflicting.wrUInt32(2);
+  conflicting.wrUInt32(0); conflicting.wrBool(true); conflicting.wrUInt32(1); conflicting.wrBool(true);
+  conflicting.wrUInt32(0); conflicting.wrBool(true); conflicting.wrUInt32(3); conflicting.wrDouble(1.0);
+  conflicting.rewind();
+  EXPECT_EQ(thrownCode([&] { style.load(conflicting); }), long(kSrVisInvalidInput));
+  EXPECT_EQ(style.at(1).intValue(), 5);  // unchanged
+  HxGsFiler forged;
+  forged.wrUInt32(0xFFFFFFFFu);
+  forged.rewind();
+  EXPECT_NE(thrownCode([&] { style.load(forged); }), -1);
+  EXPECT_EQ(style.numProperties(), 2u);
 }
 
 }  // namespace

@@ -236,11 +236,9 @@ TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
   EXPECT_TRUE(colours);
   for (const std::string& r : describeRecords(out)) EXPECT_EQ(r.rfind("Color", 0), std::string::npos) << r;
 
-  HxSrVisVector3d n{0, 0, 1};
   float normal[3] = {0, 0, 1}, moved[3];
   HxSrVisMSTransformFilter::intXformNormal(scale, normal, moved, 3);
   EXPECT_FLOAT_EQ(moved[2], 1.0f);  // normals keep their length
-  (void)n;
 }
 
 TEST_F(MetafileSelector, FilterHelpersFollowTheFillAlgorithm) {

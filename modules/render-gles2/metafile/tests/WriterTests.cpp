@@ -328,6 +328,141 @@ TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
   }
 }
 
+TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
+  struct Row {
+    uint32_t entry;
+    bool shortIndexes;
+    bool absolute;
+    uint32_t flags;
+    std::vector<int32_t> given;
+    std::vector<int32_t> ids;
+    std::vector<uint32_t> stored;
+  };
+  const Row rows[] = {
+      {kTriangles, false, false, 0x20 | 10, {0, 1, 2, 3}, {}, {100, 101, 102, 102, 101, 103}},
+      {kTriangles, false, false, 0x20 | 18, {0, 1, 2, 3}, {}, {100, 101, 102, 100, 102, 103}},
+      {kLines, false, true, 0x20 | 17, {5, 6, 7}, {}, {5, 6, 6, 7, 7, 5}},
+      {kTriangles, false, true, 0x40 | 2, {7, 8, 9}, {2, 0, 1, 2, 0, 1, 2}, {9, 7, 8, 9, 7, 8, 9}},
+      {kTriangles, true, true, 0x20, {70000, -1, 65535}, {}, {4464, 65535, 65535}},
+      {kTriangles, true, false, 0x20, {65530, -5, 1}, {}, {4, 5, 11}},
+  };
+  for (const Row& r : rows) {
+    writer.setFlags(r.shortIndexes ? Writer::kShortIndexes : 0);
+    writer.beginWriting(&container, false);
+    Writer::Entry* e = writer.getPackEntry(r.entry | 0x20, nullptr, Writer::kCreate);
+    const auto p = points(r.shortIndexes ? 10 : 100);
+    writer.addVertexes(e, uint32_t(p.size()), p.data(), nullptr, kValues);
+    writer.fixAddressation(e);  // later indexes count from here unless absolute
+    if (r.shortIndexes) e->vertexBase = 10;
+    const uint32_t n = uint32_t(r.ids.empty() ? r.given.size() : r.ids.size());
+    writer.addIndexes(e, n, r.given.data(), r.ids.empty() ? nullptr : r.ids.data(), r.absolute, 0, r.flags);
+    std::vector<uint32_t> stored;
+    for (uint32_t i = 0; i < e->indexCount(); ++i)
+      stored.push_back(e->indexes().baseForm ? uint32_t(e->indexes().base[i]) : e->indexes().flt[i]);
+    EXPECT_EQ(stored, r.stored) << r.flags;
+    writer.releasePackEntry(e);
+    writer.beginWriting(&container, false);  // drops the entry without writing it
+  }
+}
+
+TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses) {
+  writer.beginWriting(&container, false);
+  for (uint32_t flags : {0u, 3u | 8u, 3u | 16u, 1u | 8u | 16u})
+    EXPECT_EQ(writer.getPackEntry(flags, nullptr, Writer::kCreate), nullptr) << flags;
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), nullptr);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate), a);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), a);
+  EXPECT_EQ(a->useCount, 3u);
+  EXPECT_NE(writer.getPackEntry(kTriangles, nullptr, Writer::kCreate), a);
+  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate);
+  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate), strip);  // indexed strips
+  Writer::Entry* colours = writer.getPackEntry(kLines | 0x40, nullptr, Writer::kCreate);
+  EXPECT_FALSE(colours->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
+  EXPECT_TRUE(a->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, MovesKeepGroupsTogether) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* b = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* dep = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  writer.inheritPackEntry(dep, b);
+  writer.movePackEntryAfter(b, dep);
+  writer.movePackEntryAfter(nullptr, b);  // b's whole group goes to the head
+  std::vector<Writer::Entry*> order;
+  for (Writer::Entry* e = writer.entryManager().head(); e; e = e->chainNext) order.push_back(e);
+  EXPECT_EQ(order, (std::vector<Writer::Entry*>{b, dep, a}));
+  EXPECT_EQ(thrownCode([&] { writer.movePackEntryAfter(a, nullptr); }), long(kSrVisNullArgument));
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, CopySettingsHonoursTheLocks) {
+  struct Row { uint16_t source; uint16_t destination; uint16_t expected; };
+  const Row rows[] = {
+      {Writer::kKeepSnapshots | Writer::kLockTraitFlags, Writer::kKeepTraits, Writer::kKeepTraits},
+      {Writer::kKeepAllSnapshots, Writer::kKeepAllSnapshots, 0},
+      {Writer::kKeepSnapshots | Writer::kKeepAllSnapshots, 0, Writer::kKeepSnapshots | Writer::kKeepAllSnapshots},
+      {Writer::kFloatArrays | Writer::kLockArrayFlags, Writer::kDoublePrecision, Writer::kDoublePrecision},
+  };
+  for (const Row& r : rows) {
+    Writer source, destination;
+    source.setFlags(r.source);
+    destination.setFlags(r.destination);
+    source.copySettings(destination, true, false);
+    EXPECT_EQ(destination.flags(), r.expected) << r.source;
+  }
+}
+
+TEST_F(MetafileWriter, EntryTraitsDropAndTouch) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  HxSrVisWrTraitsState& r = e->requestedTraits;
+  writer.setLineweight(e, 3);  // pixels win over code and double settings
+  writer.setLineweight(e, 0.5, false);
+  EXPECT_EQ(r.lineweight.kind, 2);
+  writer.setLineweight(e, 0);  // ends the precedence
+  writer.setLineweight(e, 0.5, false);
+  EXPECT_EQ(r.lineweight.kind, 1);
+  writer.dropLineweight(e);
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kLineweight));
+  writer.touchProgram(e);  // held at the default's value
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kProgram));
+  EXPECT_EQ(r.program, ~uint64_t(0));
+  writer.touchAttribute(e, kAttrLighting);
+  EXPECT_TRUE(r.holdsSwitch(16 + kAttrLighting));
+  EXPECT_FALSE(r.switchEnabled(16 + kAttrLighting));
+  writer.setCullFace(e, 0);  // the default: nothing held
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kCullFace));
+  HxSrVisWrCachedPackEntry handle;
+  writer.attachCachingEntry(e, handle);
+  EXPECT_EQ(handle.get(), e);
+  writer.releasePackEntry(e);
+  writer.beginWriting(&container, false);  // recycles every entry
+  EXPECT_EQ(handle.get(), nullptr);
+  writer.completeWriting(false);
+}
+
+TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent) {
+  writer.beginWriting(&container, false);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  const auto p = points(4);
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);  // vertices but no indexes
+  Writer::Entry* first = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* second = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  writer.inheritPackEntry(first, base);
+  writer.inheritPackEntry(second, base);
+  writer.movePackEntryAfter(base, first);
+  writer.movePackEntryAfter(first, second);
+  const int32_t a[] = {0, 1}, b[] = {2, 3};
+  writer.addIndexes(first, 2, a, nullptr, true, 0, kValues);
+  writer.addIndexes(second, 2, b, nullptr, true, 0, kValues);
+  for (Writer::Entry* e : {base, first, second}) writer.releasePackEntry(e);
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "ILine 0 1", "ILine 2 3", "DisableArray 0"}));
+  EXPECT_EQ(container.array(0).count(), 12u);  // the copy of the base's four vertices
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);

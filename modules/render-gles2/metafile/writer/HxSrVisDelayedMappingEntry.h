@@ -9,7 +9,6 @@
 
 #include "insertion/HxSrVisWrValueTypes.h"
 
-class HxSrVisMetafileContainerBase;
 class HxBaseMetafileContainer;
 class HxSrVisWrPackageEntry;
 

@@ -5,6 +5,7 @@
 // consecutive compatible entries into shared arrays and writes only the trait changes
 // a reader needs.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,6 +92,15 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
 
   // Pack entries.
   Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
+  // A handle that follows an entry until the writer releases or recycles it.
+  void attachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const {
+    if (entry) handle.attach(entry);
+  }
+  void detachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const {
+    if (entry) handle.detach();
+  }
+  // The interest flags that name no trait.
+  const uint32_t* empty_pof() const { return &g_traitsInterest[0]; }
   void releasePackEntry(Entry* entry);
   bool isPackEntryInherited(Entry* entry, Entry* other) const;
   void inheritPackEntry(Entry* entry, Entry* base);
@@ -126,6 +136,40 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void setMetafileMarker(Entry* e, uint64_t marker) { setValueTrait(e, HxSrVisWrTouchFlags::kMetafileMarker, marker); }
   void dropTrait(Entry* e, uint32_t bit);
   void touchTrait(Entry* e, uint32_t bit);
+  // A pixel width; 0 ends the precedence of a pixel width in force.
+  void setLineweight(Entry* e, int32_t pixels) { setLineweightPixels(e, pixels); }
+  void touchAttribute(Entry* e, uint32_t attribute) { touchSwitchOf(e, 16 + attribute); }
+  void touchShading(Entry* e, uint32_t shading) { touchSwitchOf(e, 24 + shading); }
+  void dropCullFace(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kCullFace); }
+  void touchCullFace(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kCullFace); }
+  void dropHLRStencil(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kHLRStencil); }
+  void touchHLRStencil(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kHLRStencil); }
+  void dropGeometryMarker(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kGeometryMarker); }
+  void touchGeometryMarker(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kGeometryMarker); }
+  void dropColor(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kColor); }
+  void touchColor(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kColor); }
+  void dropLineStipple(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kLineStipple); }
+  void touchLineStipple(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kLineStipple); }
+  void dropPolygonStipple(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kPolygonStipple); }
+  void touchPolygonStipple(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kPolygonStipple); }
+  void dropVisibilityFlags(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kVisibilityFlags); }
+  void touchVisibilityFlags(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kVisibilityFlags); }
+  void dropLineweight(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kLineweight); }
+  void touchLineweight(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kLineweight); }
+  void dropLineStyle(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kLineStyle); }
+  void touchLineStyle(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kLineStyle); }
+  void dropProgram(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kProgram); }
+  void touchProgram(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kProgram); }
+  void dropMaterial(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kMaterial); }
+  void touchMaterial(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kMaterial); }
+  void dropVisualStyle(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kVisualStyle); }
+  void touchVisualStyle(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kVisualStyle); }
+  void dropSelectionStyle(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kSelectionStyle); }
+  void touchSelectionStyle(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kSelectionStyle); }
+  void dropSelectionMarker(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kSelectionMarker); }
+  void touchSelectionMarker(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kSelectionMarker); }
+  void dropMetafileMarker(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kMetafileMarker); }
+  void touchMetafileMarker(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kMetafileMarker); }
 
   // Traits, state forms.
   void setTrait(HxSrVisWrTraitsState& s, uint32_t bit, const HxSrVisWrTraitValue& v, FlushContext c);
@@ -160,6 +204,8 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void flush(Entry* entry = nullptr);
   void flushGlobals();
   void flushArrays(uint32_t keepDataSet);
+  // Makes an inherited entry independent: it copies the arrays it shares with its base.
+  void selfRebase(Entry& entry);
 
   // Object records (flush first; without a container only note the content).
   void appendUserEntry(const void* data, uint32_t bytes);
@@ -263,6 +309,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   // Entry forms of the traits.
   void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
   void setSwitch(Entry* e, uint32_t highBit, int enable);
+  void touchSwitchOf(Entry* e, uint32_t highBit);
   void markModified(Entry* e, uint32_t bit);
   HxSrVisWrTraitsState& requested(Entry* e) { return e ? e->requestedTraits : m_requested; }
   uint32_t interestOf(FlushContext c) const;
@@ -323,10 +370,12 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   uint32_t m_lastRecordValueBytes = 0;
   HxSrVisWrCachedPackEntry m_cached[8];
   uint32_t* m_statistics = nullptr;
-  uint16_t m_flags = 0;
+  // Atomic: the pool copies the configuration writer's settings while that writer may
+  // be lent out and in use on another thread.
+  std::atomic<uint16_t> m_flags{0};
   HxSrVisWrMemorySettings m_memory;
-  uint32_t m_indexedLimit = 0xFFFF;
-  uint32_t m_plainLimit = 0xFFFFFFFFu;
+  std::atomic<uint32_t> m_indexedLimit{0xFFFF};
+  std::atomic<uint32_t> m_plainLimit{0xFFFFFFFFu};
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;

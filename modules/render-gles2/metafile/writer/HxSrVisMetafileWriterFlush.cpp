@@ -286,6 +286,37 @@ class HxSrVisWrFlush {
   HxSrVisWrPackager& m_p;
 };
 
+namespace {
+
+// Copies an entry's own storage of a kind into another entry's of the same form.
+void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind) {
+  to.visit(kind, [&](auto& mt) {
+    from.visit(kind, [&](auto& mf) {
+      if constexpr (std::is_same<std::decay_t<decltype(mt)>, std::decay_t<decltype(mf)>>::value) {
+        if (&mt == &mf || mt.baseForm != mf.baseForm) return;
+        auto copy = [](auto& dst, const auto& src) {
+          dst.setCapacity(0);
+          dst.append(src.data(), src.size());
+        };
+        if (mt.baseForm) copy(mt.base, mf.base); else copy(mt.flt, mf.flt);
+      }
+    });
+  });
+}
+
+}  // namespace
+
+void Writer::selfRebase(Entry& x) {
+  Entry* base = x.baseEntry;
+  if (!base) return;
+  const uint32_t shared = Pack::requiredDataSet(x.packFlags) & Entry::kSharedKinds;
+  hxSrVisFlagsBinTree(shared, [&](uint32_t kind) { copyOwnArray(x, *base, kind); });
+  x.dataSet.flags |= base->dataSet.flags & shared;
+  x.rebase(&x);
+  // Siblings that follow inherit from the now independent entry.
+  for (Entry* f = x.chainNext; f && f->baseEntry == base; f = f->chainNext) f->rebase(&x);
+}
+
 void Writer::flush(Entry* entry) {
   if (!entry && m_entries.dataSetUnion() == 0) return;
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
@@ -318,8 +349,14 @@ void Writer::flush(Entry* entry) {
       if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
         released.push_back(x);
         if (x->useCount == 0) m_entries.releaseEntry(*x);
+        previous = x;
         x = next;
         continue;
+      }
+      // An indexed entry whose base entry cannot be written takes its own copy.
+      if ((x->packFlags & Pack::kIndexed) && base) {
+        const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & 0x0FFF;
+        if ((base->effectiveDataSet() & baseRequired) != baseRequired) selfRebase(*x);
       }
       const bool indexed = x->packFlags & Pack::kIndexed;
       if (x->ownVertexCount() > vertexLimit(indexed)) {

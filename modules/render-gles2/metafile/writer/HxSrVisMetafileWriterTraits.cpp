@@ -63,6 +63,12 @@ void HxSrVisMetafileWriter::setSwitch(Entry* e, uint32_t highBit, int enable) {
     setSwitch(requested(e), highBit, enable != 0, {e, 0});
 }
 
+void HxSrVisMetafileWriter::touchSwitchOf(Entry* e, uint32_t highBit) {
+  if (highBit >= 32) return;
+  markModified(e, highBit);
+  touchSwitch(requested(e), highBit, {e, 0});
+}
+
 void HxSrVisMetafileWriter::setColor(Entry* e, const HxSrVisColorRGBA& color) {
   const uint64_t bits = uint64_t(color.red) | uint64_t(color.green) << 8 |
                         uint64_t(color.blue) << 16 | uint64_t(color.alpha) << 24;
