@@ -44,9 +44,9 @@ void decodeDisplayStream(const uint8_t* data, size_t size) {
 class NullGeometry : public HxSrVisMetafilePlaybackCallback {
  public:
   bool metafilePlayMetafile(uint64_t) override { return true; }
-  void metafilePushTransform(const HxSrVisMatrix3d&) override {}
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
   void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxSrVisPoint3d*) override { return true; }
+  bool metafileTriangleProc(const HxGePoint3d*) override { return true; }
 };
 
 // A loaded metafile is saved again, walked, played and re-encoded, as the rendition

@@ -1,17 +1,14 @@
 #pragma once
-// Element types of pack-entry arrays and of the values callers hand to the writer.
+// Element types of pack-entry arrays. Points, vectors and matrices are the geometry
+// library's own.
 
 #include <cstdint>
 
-// Plain geometric values as the writer receives them (three or two doubles).
-struct HxSrVisPoint3d {
-  double x, y, z;
-};
-using HxSrVisVector3d = HxSrVisPoint3d;
-struct HxSrVisPoint2d {
-  double x, y;
-};
-using HxSrVisVector2d = HxSrVisPoint2d;
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector2d.h"
+#include "ge/HxGeVector3d.h"
 
 // N single-precision floats: the float form of a point, vector, coordinate or colour.
 template <int N>
@@ -33,27 +30,3 @@ struct HxSrVisMarkBase {
 };
 using HxSrVisMarker = HxSrVisMarkBase<unsigned long>;
 static_assert(sizeof(HxSrVisMarker) == 16, "marker entries are 16 bytes");
-
-// A 4 x 4 matrix of doubles, row-major, applied to column vectors (translation in the
-// last column), laid out as the matrices of the record stream.
-struct HxSrVisMatrix3d {
-  double entry[4][4];
-
-  static HxSrVisMatrix3d identity() {
-    return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-  }
-  bool isIdentity() const {
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        if (entry[i][j] != (i == j ? 1.0 : 0.0)) return false;
-    return true;
-  }
-  HxSrVisMatrix3d operator*(const HxSrVisMatrix3d& o) const {
-    HxSrVisMatrix3d r{};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k) r.entry[i][j] += entry[i][k] * o.entry[k][j];
-    return r;
-  }
-};
-static_assert(sizeof(HxSrVisMatrix3d) == 128, "a matrix is 16 doubles");

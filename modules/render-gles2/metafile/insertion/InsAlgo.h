@@ -88,13 +88,13 @@ void doInsAlgo(Vec* vec, uint32_t n, const Src* values, uint32_t dstFlags, uint3
     const uint32_t m = convertedCount(t, s, n);
     vec->resize(at + m);
     if (srcFlags & kValuesGiven) {
-      auto* out = vec->data() + at;
+      auto* out = vec->asArrayPtr() + at;
       forEachConverted(s, n, [&](uint32_t k, uint32_t j) { setter.set(out[k], getter.get(values, j)); });
     }
     return;
   }
   vec->resize(at + n);
-  auto* out = vec->data() + at;
+  auto* out = vec->asArrayPtr() + at;
   if (srcFlags & kValuesGiven) {
     for (uint32_t k = 0; k < n; ++k) setter.set(out[k], getter.get(values, k));
   } else if (srcFlags & kRepeatPattern) {
@@ -108,14 +108,14 @@ bool doInsAlgoDef(Vec* vec, uint32_t n, const T* values, uint32_t dstFlags, uint
   const uint32_t s = srcFlags & kTopologyMask;
   if (needsConversion(dstFlags & kTopologyMask, s)) return false;
   if (srcFlags & kValuesGiven) {
-    vec->append(values, n);
+    vec->insert(vec->end(), values, values + n);
     return true;
   }
   const uint32_t at = vec->size();
   if (srcFlags & kRepeatPattern) {
     const uint32_t period = patternPeriod(s);
     vec->resize(at + n);
-    for (uint32_t k = 0; k < n; ++k) vec->data()[at + k] = values[k % period];
+    for (uint32_t k = 0; k < n; ++k) vec->asArrayPtr()[at + k] = values[k % period];
     return true;
   }
   vec->resize(at + n);
@@ -157,7 +157,7 @@ void doResAlgo(Vec* vec, uint32_t n, const Src* values, uint32_t start, uint32_t
   const uint32_t s = srcFlags & kTopologyMask;
   const uint32_t d = dstFlags & kTopologyMask;
   if (overwriteCount(d, s, n, srcFlags) == 0) return;
-  auto* base = vec->data() + start;
+  auto* base = vec->asArrayPtr() + start;
   auto put = [&](uint32_t k, uint32_t j) { setter.set(dstGetter.get(base, k), srcGetter.get(values, j)); };
   if (needsConversion(d, s)) {
     forEachConverted(s, n, put);
@@ -174,7 +174,7 @@ bool doResAlgoDef(Vec* vec, uint32_t n, const T* values, uint32_t start, const i
                   uint32_t dstFlags, uint32_t srcFlags) {
   const uint32_t s = srcFlags & kTopologyMask;
   if (needsConversion(dstFlags & kTopologyMask, s)) return false;
-  T* base = vec->data() + start;
+  T* base = vec->asArrayPtr() + start;
   if (srcFlags & kValuesGiven) {
     if (!dstIds)
       std::memcpy(static_cast<void*>(base), values, size_t(n) * sizeof(T));

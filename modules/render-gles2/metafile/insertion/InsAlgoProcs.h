@@ -30,12 +30,15 @@ struct DoAlgoSet_Def {
 
 inline float narrow(double v) { return float(v); }
 
+// Points and vectors alike: any three-double type with x, y and z.
 namespace VertexProcs {
 struct DoAlgoSet_Bas_Flt {
-  void set(HxSrVisPoint3d& d, const FltDataType<3>& s) const { d = {s.v[0], s.v[1], s.v[2]}; }
+  template <class P>
+  void set(P& d, const FltDataType<3>& s) const { d = P(s.v[0], s.v[1], s.v[2]); }
 };
 struct DoAlgoSet_Flt_Bas {
-  void set(FltDataType<3>& d, const HxSrVisPoint3d& s) const {
+  template <class P>
+  void set(FltDataType<3>& d, const P& s) const {
     d = {{narrow(s.x), narrow(s.y), narrow(s.z)}};
   }
 };
@@ -45,7 +48,7 @@ namespace NormalProcs {
 using DoAlgoSet_Bas_Flt = VertexProcs::DoAlgoSet_Bas_Flt;
 using DoAlgoSet_Flt_Bas = VertexProcs::DoAlgoSet_Flt_Bas;
 struct DoAlgoSet_BasNeg {
-  void set(HxSrVisVector3d& d, const HxSrVisVector3d& s) const { d = {-s.x, -s.y, -s.z}; }
+  void set(HxGeVector3d& d, const HxGeVector3d& s) const { d = {-s.x, -s.y, -s.z}; }
 };
 struct DoAlgoSet_FltNeg {
   void set(FltDataType<3>& d, const FltDataType<3>& s) const {
@@ -53,12 +56,12 @@ struct DoAlgoSet_FltNeg {
   }
 };
 struct DoAlgoSet_Bas_FltNeg {
-  void set(HxSrVisVector3d& d, const FltDataType<3>& s) const {
+  void set(HxGeVector3d& d, const FltDataType<3>& s) const {
     d = {-double(s.v[0]), -double(s.v[1]), -double(s.v[2])};
   }
 };
 struct DoAlgoSet_Flt_BasNeg {
-  void set(FltDataType<3>& d, const HxSrVisVector3d& s) const {
+  void set(FltDataType<3>& d, const HxGeVector3d& s) const {
     d = {{narrow(-s.x), narrow(-s.y), narrow(-s.z)}};
   }
 };
@@ -153,10 +156,10 @@ struct DoAlgoSet_Flt_Bas {
   }
 };
 struct DoAlgoSet_Bas_P3d {
-  void set(HxSrVisWrTextureCoord& d, const HxSrVisPoint3d& s) const { d = {s.x, s.y}; }
+  void set(HxSrVisWrTextureCoord& d, const HxGePoint3d& s) const { d = {s.x, s.y}; }
 };
 struct DoAlgoSet_Flt_P3d {
-  void set(FltDataType<2>& d, const HxSrVisPoint3d& s) const { d = {{narrow(s.x), narrow(s.y)}}; }
+  void set(FltDataType<2>& d, const HxGePoint3d& s) const { d = {{narrow(s.x), narrow(s.y)}}; }
 };
 struct DoAlgoSet_Bas_Flt {
   void set(HxSrVisWrTextureCoord& d, const FltDataType<2>& s) const { d = {s.v[0], s.v[1]}; }
@@ -165,10 +168,10 @@ struct DoAlgoSet_Bas_Flt {
 
 namespace SpriteCoordProcs {
 struct DoAlgoSet_Flt_Bas {
-  void set(FltDataType<2>& d, const HxSrVisVector2d& s) const { d = {{narrow(s.x), narrow(s.y)}}; }
+  void set(FltDataType<2>& d, const HxGeVector2d& s) const { d = {{narrow(s.x), narrow(s.y)}}; }
 };
 struct DoAlgoSet_Bas_Flt {
-  void set(HxSrVisVector2d& d, const FltDataType<2>& s) const { d = {s.v[0], s.v[1]}; }
+  void set(HxGeVector2d& d, const FltDataType<2>& s) const { d = {s.v[0], s.v[1]}; }
 };
 }  // namespace SpriteCoordProcs
 

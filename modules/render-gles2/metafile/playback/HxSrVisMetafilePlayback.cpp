@@ -19,7 +19,7 @@ T fieldValue(const Parser::VarState& s) {
   return v;
 }
 
-HxSrVisPoint3d pointAt(const uint8_t* p, bool doubles) {
+HxGePoint3d pointAt(const uint8_t* p, bool doubles) {
   if (doubles) {
     double d[3];
     std::memcpy(d, p, sizeof d);
@@ -37,7 +37,7 @@ struct VertexSource {
   bool doubles = false;
   bool present = false;
 
-  HxSrVisPoint3d at(int64_t i) const {
+  HxGePoint3d at(int64_t i) const {
     if (!present || i < 0 || i >= int64_t(count)) hxSrVisFailIndex();
     return pointAt(data + size_t(i) * (doubles ? 24 : 12), doubles);
   }
@@ -118,7 +118,7 @@ class HxSrVisMetafilePlayback::Run {
   }
   template <class T>
   T read() { return fieldValue<T>(field()); }
-  HxSrVisPoint3d readPoint(bool doubles) { return pointAt(field().data, doubles); }
+  HxGePoint3d readPoint(bool doubles) { return pointAt(field().data, doubles); }
 
   const HxSrVisArrayWrapper& arrayAt(uint32_t position) {
     if (!m_arrays) hxSrVisFailIndex();
@@ -146,20 +146,20 @@ class HxSrVisMetafilePlayback::Run {
         return draw(mode, 0, count, &indexes);
       }
       case kMrVPoint: case kMrDPoint: {
-        const HxSrVisPoint3d p = readPoint(type == kMrDPoint);
+        const HxGePoint3d p = readPoint(type == kMrDPoint);
         return m_regs.skip || point(p);
       }
       case kMrIPoint: {
-        const HxSrVisPoint3d p = m_vertices.at(read<int32_t>());
+        const HxGePoint3d p = m_vertices.at(read<int32_t>());
         return m_regs.skip || point(p);
       }
       case kMrVLine: case kMrDLine: {
-        const HxSrVisPoint3d l[2] = {readPoint(type == kMrDLine), readPoint(type == kMrDLine)};
+        const HxGePoint3d l[2] = {readPoint(type == kMrDLine), readPoint(type == kMrDLine)};
         return m_regs.skip || m_cb.metafileLineProc(l);
       }
       case kMrILine: {
         const int32_t i = read<int32_t>();
-        const HxSrVisPoint3d l[2] = {m_vertices.at(i), m_vertices.at(read<int32_t>())};
+        const HxGePoint3d l[2] = {m_vertices.at(i), m_vertices.at(read<int32_t>())};
         return m_regs.skip || m_cb.metafileLineProc(l);
       }
       case kMrUserEntry: userEntry(); return true;
@@ -181,7 +181,7 @@ class HxSrVisMetafilePlayback::Run {
         return true;
       }
       case kMrPushMatrix: {
-        HxSrVisMatrix3d m = HxSrVisMatrix3d::identity();
+        HxGeMatrix3d m = HxGeMatrix3d::kIdentity;
         if (read<uint8_t>() == kPushMatrix) std::memcpy(&m, field().data, sizeof m);
         m_cb.metafilePushTransform(m);
         return true;
@@ -251,12 +251,12 @@ class HxSrVisMetafilePlayback::Run {
     call();
   }
 
-  bool point(const HxSrVisPoint3d& p) {
-    const HxSrVisPoint3d twice[2] = {p, p};
+  bool point(const HxGePoint3d& p) {
+    const HxGePoint3d twice[2] = {p, p};
     return m_cb.metafilePointProc(twice);
   }
 
-  HxSrVisPoint3d vertex(int64_t i, const HxSrVisArrayWrapper* indexes) const {
+  HxGePoint3d vertex(int64_t i, const HxSrVisArrayWrapper* indexes) const {
     if (!indexes) return m_vertices.at(i);
     switch (indexes->dataSize()) {
       case HxSrVisArrayWrapper::kDs8: return m_vertices.at(indexes->dataAs<uint8_t>()[i]);
@@ -345,12 +345,12 @@ class HxSrVisMetafilePlayback::Run {
     return true;
   }
 
-  bool line(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q) {
-    const HxSrVisPoint3d l[2] = {p, q};
+  bool line(const HxGePoint3d& p, const HxGePoint3d& q) {
+    const HxGePoint3d l[2] = {p, q};
     return m_cb.metafileLineProc(l);
   }
-  bool triangle(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q, const HxSrVisPoint3d& r) {
-    const HxSrVisPoint3d t[3] = {p, q, r};
+  bool triangle(const HxGePoint3d& p, const HxGePoint3d& q, const HxGePoint3d& r) {
+    const HxGePoint3d t[3] = {p, q, r};
     return m_cb.metafileTriangleProc(t);
   }
 
@@ -366,10 +366,10 @@ class HxSrVisMetafilePlayback::Run {
       font = cache->getFontCache(key1, key2);
       if (!font) return true;
     }
-    HxSrVisMatrix3d m;
+    HxGeMatrix3d m;
     std::memcpy(&m, field().data, sizeof m);
-    double direction[3];
-    std::memcpy(direction, field().data, sizeof direction);
+    HxGeVector3d direction;
+    std::memcpy(&direction, field().data, 3 * sizeof(double));
     const uint32_t count = read<uint32_t>();
     nested([&] {
       for (uint32_t i = 0; i < count; ++i) {
@@ -385,9 +385,7 @@ class HxSrVisMetafilePlayback::Run {
         m_cb.metafilePlayMetafile(glyph);
         m_cb.metafilePopTransform();
         if (i + 1 == count) break;
-        HxSrVisMatrix3d step = HxSrVisMatrix3d::identity();
-        for (int k = 0; k < 3; ++k) step.entry[k][3] = direction[k] * advanceBy;
-        m = m * step;
+        m = m * HxGeMatrix3d::translation(direction * advanceBy);
       }
     });
     return true;

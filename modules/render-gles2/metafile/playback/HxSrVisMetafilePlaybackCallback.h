@@ -13,7 +13,7 @@ class HxSrVisTtfFontsCacheClient;
 class HxSrVisMetafilePlaybackCallback {
  public:
   virtual bool metafilePlayMetafile(uint64_t id) = 0;
-  virtual void metafilePushTransform(const HxSrVisMatrix3d& matrix) = 0;
+  virtual void metafilePushTransform(const HxGeMatrix3d& matrix) = 0;
   virtual void metafilePopTransform() = 0;
   virtual HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() { return nullptr; }
   virtual void metafileProcessUserEntry(uint32_t size, const uint8_t* bytes) {}
@@ -23,13 +23,13 @@ class HxSrVisMetafilePlaybackCallback {
     return true;
   }
   // Both points are the same point; false stops.
-  virtual bool metafilePointProc(const HxSrVisPoint3d* points) { return true; }
+  virtual bool metafilePointProc(const HxGePoint3d* points) { return true; }
   // False means the call was not handled (the points then come one by one).
-  virtual bool metafilePolyPointProc(const HxSrVisPoint3d& point, const int64_t* marker) {
+  virtual bool metafilePolyPointProc(const HxGePoint3d& point, const int64_t* marker) {
     return true;
   }
-  virtual bool metafileLineProc(const HxSrVisPoint3d* points) { return true; }
-  virtual bool metafileTriangleProc(const HxSrVisPoint3d* points) = 0;
+  virtual bool metafileLineProc(const HxGePoint3d* points) { return true; }
+  virtual bool metafileTriangleProc(const HxGePoint3d* points) = 0;
   virtual bool metafileGeomVisibility(uint32_t geomType) { return true; }
 
  protected:

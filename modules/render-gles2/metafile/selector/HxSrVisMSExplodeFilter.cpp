@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void HxSrVisMSExplodeFilter::processMetafileTransform(const HxSrVisMatrix3d* matrix, uint32_t& value,
+void HxSrVisMSExplodeFilter::processMetafileTransform(const HxGeMatrix3d* matrix, uint32_t& value,
                                                       bool fromText) {
   if (!(m_mode & (fromText ? kTexts : kNestedMetafiles))) return;
   value = kTakenCare;
@@ -18,7 +18,7 @@ void HxSrVisMSExplodeFilter::processMetafileTransform(const HxSrVisMatrix3d* mat
   }
 }
 
-void HxSrVisMSExplodeFilter::processTtfTextTransform(HxSrVisMatrix3d& matrix, double*) {
+void HxSrVisMSExplodeFilter::processTtfTextTransform(HxGeMatrix3d& matrix, double*) {
   if (!m_stack.empty()) matrix = m_stack.back() * matrix;
 }
 

@@ -12,13 +12,13 @@ class HxSrVisMSExplodeFilter : public HxSrVisMSTransformFilter {
   explicit HxSrVisMSExplodeFilter(uint32_t mode) : m_mode(mode) {}
 
   uint32_t supportedCallbacks() const override { return kPreprocessSetArray | kTransforms | kTextTransform; }
-  void processMetafileTransform(const HxSrVisMatrix3d* matrix, uint32_t& value, bool fromText) override;
-  void processTtfTextTransform(HxSrVisMatrix3d& matrix, double* direction) override;
+  void processMetafileTransform(const HxGeMatrix3d* matrix, uint32_t& value, bool fromText) override;
+  void processTtfTextTransform(HxGeMatrix3d& matrix, double* direction) override;
   void processNestedMetafile(const uint64_t* id, HxSrVisMetafileWriter& writer, uint32_t& value) override;
   void beginPropcessing() override;
   size_t depth() const { return m_stack.size(); }
 
  private:
-  std::vector<HxSrVisMatrix3d> m_stack;
+  std::vector<HxGeMatrix3d> m_stack;
   uint32_t m_mode;
 };

@@ -7,7 +7,7 @@
 #include "format/SrVisError.h"
 #include "selector/HxSrVisMSTransformFilter.h"
 
-void HxSrVisMSExtentsFilter::setTransform(const HxSrVisMatrix3d& m) {
+void HxSrVisMSExtentsFilter::setTransform(const HxGeMatrix3d& m) {
   m_matrix = m;
   m_identity = m.isIdentity();
 }
@@ -36,8 +36,8 @@ void HxSrVisMSExtentsFilter::postprocessSetArrayPart(SelectorArrays& arrays, HxS
     }
   };
   for (uint32_t v = first; v < first + n; ++v) {
-    HxSrVisPoint3d p{scalar(3 * size_t(v)), scalar(3 * size_t(v) + 1), scalar(3 * size_t(v) + 2)};
-    if (!m_identity) p = HxSrVisMSTransformFilter::transformPoint(m_matrix, p);
+    HxGePoint3d p{scalar(3 * size_t(v)), scalar(3 * size_t(v) + 1), scalar(3 * size_t(v) + 2)};
+    if (!m_identity) p = m_matrix.transformPoint(p);
     if (!valid()) {
       min = max = p;
       continue;

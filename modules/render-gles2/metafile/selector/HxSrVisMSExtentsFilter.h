@@ -13,15 +13,15 @@ class HxSrVisMSExtentsFilter : public HxSrVisMetafileSelectorFilter {
   void postprocessSetArrayPart(SelectorArrays& arrays, HxSrVisMetafileWriter& writer,
                                HxSrVisWrPackageEntry* entry, uint32_t n, uint32_t first) override;
 
-  void setTransform(const HxSrVisMatrix3d& m);
+  void setTransform(const HxGeMatrix3d& m);
   // The invalid box: minimum above maximum.
   void resetExtents();
   bool valid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
 
-  HxSrVisPoint3d min{1, 1, 1};
-  HxSrVisPoint3d max{-1, -1, -1};
+  HxGePoint3d min{1, 1, 1};
+  HxGePoint3d max{-1, -1, -1};
 
  private:
-  HxSrVisMatrix3d m_matrix = HxSrVisMatrix3d::identity();
+  HxGeMatrix3d m_matrix = HxGeMatrix3d::kIdentity;
   bool m_identity = true;
 };

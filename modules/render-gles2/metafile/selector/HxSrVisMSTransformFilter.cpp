@@ -3,33 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-HxSrVisPoint3d HxSrVisMSTransformFilter::transformPoint(const HxSrVisMatrix3d& m,
-                                                       const HxSrVisPoint3d& p) {
-  const double (*e)[4] = m.entry;
-  double x = e[0][0] * p.x + e[0][1] * p.y + e[0][2] * p.z + e[0][3];
-  double y = e[1][0] * p.x + e[1][1] * p.y + e[1][2] * p.z + e[1][3];
-  double z = e[2][0] * p.x + e[2][1] * p.y + e[2][2] * p.z + e[2][3];
-  const double w = e[3][0] * p.x + e[3][1] * p.y + e[3][2] * p.z + e[3][3];
-  if (w != 1.0 && w != 0.0) {
-    x /= w;
-    y /= w;
-    z /= w;
-  }
-  return {x, y, z};
-}
-
-HxSrVisVector3d HxSrVisMSTransformFilter::transformVector(const HxSrVisMatrix3d& m,
-                                                         const HxSrVisVector3d& v) {
-  const double (*e)[4] = m.entry;
-  return {e[0][0] * v.x + e[0][1] * v.y + e[0][2] * v.z, e[1][0] * v.x + e[1][1] * v.y + e[1][2] * v.z,
-          e[2][0] * v.x + e[2][1] * v.y + e[2][2] * v.z};
-}
-
 template <class T>
-void HxSrVisMSTransformFilter::intXformVertex(const HxSrVisMatrix3d& m, const T* src, T* dst,
+void HxSrVisMSTransformFilter::intXformVertex(const HxGeMatrix3d& m, const T* src, T* dst,
                                               uint32_t count) {
   for (uint32_t i = 0; i + 3 <= count; i += 3) {
-    const HxSrVisPoint3d p = transformPoint(m, {double(src[i]), double(src[i + 1]), double(src[i + 2])});
+    const HxGePoint3d p = m.transformPoint({double(src[i]), double(src[i + 1]), double(src[i + 2])});
     dst[i] = T(p.x);
     dst[i + 1] = T(p.y);
     dst[i + 2] = T(p.z);
@@ -37,12 +15,12 @@ void HxSrVisMSTransformFilter::intXformVertex(const HxSrVisMatrix3d& m, const T*
 }
 
 template <class T>
-void HxSrVisMSTransformFilter::intXformNormal(const HxSrVisMatrix3d& m, const T* src, T* dst,
+void HxSrVisMSTransformFilter::intXformNormal(const HxGeMatrix3d& m, const T* src, T* dst,
                                               uint32_t count) {
   for (uint32_t i = 0; i + 3 <= count; i += 3) {
-    HxSrVisVector3d v{double(src[i]), double(src[i + 1]), double(src[i + 2])};
+    HxGeVector3d v{double(src[i]), double(src[i + 1]), double(src[i + 2])};
     const double l0 = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    v = transformVector(m, v);
+    v = m.transformVector(v);
     const double l1 = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     // Normals keep their length under scaling.
     if ((l0 - l1 < -1e-10 || l0 - l1 > 1e-10) && l1 != 0.0) {
@@ -56,10 +34,10 @@ void HxSrVisMSTransformFilter::intXformNormal(const HxSrVisMatrix3d& m, const T*
   }
 }
 
-template void HxSrVisMSTransformFilter::intXformVertex<float>(const HxSrVisMatrix3d&, const float*, float*, uint32_t);
-template void HxSrVisMSTransformFilter::intXformNormal<float>(const HxSrVisMatrix3d&, const float*, float*, uint32_t);
+template void HxSrVisMSTransformFilter::intXformVertex<float>(const HxGeMatrix3d&, const float*, float*, uint32_t);
+template void HxSrVisMSTransformFilter::intXformNormal<float>(const HxGeMatrix3d&, const float*, float*, uint32_t);
 
-void HxSrVisMSTransformFilter::setMatrix(const HxSrVisMatrix3d& m) {
+void HxSrVisMSTransformFilter::setMatrix(const HxGeMatrix3d& m) {
   m_matrix = m;
   m_identity = m.isIdentity();
 }
@@ -72,19 +50,19 @@ void HxSrVisMSTransformFilter::beginPropcessing() {
 namespace {
 
 template <class T>
-bool transformSlot(const HxSrVisMatrix3d& m, SelectorArrays::SelectorArray& slot, uint32_t index,
-                   SelectorPreprocContext& context, HxSrVisWrVector<T>& buffer) {
+bool transformSlot(const HxGeMatrix3d& m, SelectorArrays::SelectorArray& slot, uint32_t index,
+                   SelectorPreprocContext& context, HxVector<T>& buffer) {
   const uint32_t bit = 1u << index;
   const T* src = static_cast<const T*>(slot.data);
   T* dst = nullptr;
   if (context.transformed & bit) {
     dst = const_cast<T*>(src);  // an earlier filter's copy: transform in place
-  } else if (!buffer.empty() && slot.data == buffer.data()) {
+  } else if (!buffer.empty() && slot.data == buffer.asArrayPtr()) {
     context.settled |= bit;  // transformed by an earlier call of this operation
     return false;
   } else {
     if (buffer.size() < slot.count) buffer.resize(slot.count);
-    dst = buffer.data();
+    dst = buffer.asArrayPtr();
   }
   if (index == 0)
     HxSrVisMSTransformFilter::intXformVertex(m, src, dst, slot.count);
@@ -97,8 +75,8 @@ bool transformSlot(const HxSrVisMatrix3d& m, SelectorArrays::SelectorArray& slot
 
 }  // namespace
 
-template void HxSrVisMSTransformFilter::intXformVertex<double>(const HxSrVisMatrix3d&, const double*, double*, uint32_t);
-template void HxSrVisMSTransformFilter::intXformNormal<double>(const HxSrVisMatrix3d&, const double*, double*, uint32_t);
+template void HxSrVisMSTransformFilter::intXformVertex<double>(const HxGeMatrix3d&, const double*, double*, uint32_t);
+template void HxSrVisMSTransformFilter::intXformNormal<double>(const HxGeMatrix3d&, const double*, double*, uint32_t);
 
 void HxSrVisMSTransformFilter::preprocessSetArray(SelectorArrays& arrays, SelectorPreprocContext& context,
                                                   HxSrVisMetafileWriter&, HxSrVisWrPackageEntry*) {

@@ -6,7 +6,7 @@
 
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "selector/HxSrVisMetafileSelectorFilter.h"
-#include "writer/HxSrVisWrVector.h"
+#include "kit/HxVector.h"
 
 class HxSrVisMSTransformFilter : public HxSrVisMetafileSelectorFilter {
  public:
@@ -20,24 +20,22 @@ class HxSrVisMSTransformFilter : public HxSrVisMetafileSelectorFilter {
   }
   void beginPropcessing() override;
 
-  void setMatrix(const HxSrVisMatrix3d& m);
-  const HxSrVisMatrix3d& matrix() const { return m_matrix; }
+  void setMatrix(const HxGeMatrix3d& m);
+  const HxGeMatrix3d& matrix() const { return m_matrix; }
   bool isIdentity() const { return m_identity; }
 
-  static HxSrVisPoint3d transformPoint(const HxSrVisMatrix3d& m, const HxSrVisPoint3d& p);
-  static HxSrVisVector3d transformVector(const HxSrVisMatrix3d& m, const HxSrVisVector3d& v);
   // Transforms count scalars (triples) of points, or of normals keeping their length.
   template <class T>
-  static void intXformVertex(const HxSrVisMatrix3d& m, const T* src, T* dst, uint32_t count);
+  static void intXformVertex(const HxGeMatrix3d& m, const T* src, T* dst, uint32_t count);
   template <class T>
-  static void intXformNormal(const HxSrVisMatrix3d& m, const T* src, T* dst, uint32_t count);
+  static void intXformNormal(const HxGeMatrix3d& m, const T* src, T* dst, uint32_t count);
 
  protected:
-  HxSrVisMatrix3d m_matrix = HxSrVisMatrix3d::identity();
+  HxGeMatrix3d m_matrix = HxGeMatrix3d::kIdentity;
   bool m_identity = true;
 
  private:
   // Float and double buffers per slot; slots 0, 5, 6, 7 and 8 are used.
-  HxSrVisWrVector<float> m_floats[SelectorArrays::kNumSlots];
-  HxSrVisWrVector<double> m_doubles[SelectorArrays::kNumSlots];
+  HxVector<float> m_floats[SelectorArrays::kNumSlots];
+  HxVector<double> m_doubles[SelectorArrays::kNumSlots];
 };

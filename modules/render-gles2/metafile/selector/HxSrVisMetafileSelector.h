@@ -19,7 +19,7 @@ class HxSrVisMetafileDisplayIdConverter;
 class HxSrVisMetafileWriter;
 class HxSrVisMetafileWritersPool;
 class HxSrVisTtfFontsCacheClient;
-struct HxSrVisMatrix3d;
+class HxGeMatrix3d;
 
 // Bits 0-3 of the first byte configure the writers the selector takes: float arrays,
 // 16-bit indexes, double precision, 32-bit indexes (and no vertex limit).
@@ -99,13 +99,13 @@ class HxSrVisMetafileSelector {
   void replay(HxSrVisMetafileWriter& writer, const HxBaseMetafileContainer* source, bool nested);
   uint32_t fillAlgo();
   void explodeTtfText(HxSrVisMetafileWriter& writer, uint64_t key1, uint64_t key2,
-                      const uint32_t* codes, uint32_t count, const HxSrVisMatrix3d& matrix,
+                      const uint32_t* codes, uint32_t count, const HxGeMatrix3d& matrix,
                       const double* direction);
-  void explodeTtfText(HxSrVisMetafileWriter& writer, const HxSrVisMatrix3d& matrix,
+  void explodeTtfText(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix,
                       const double* direction, uint32_t count, const uint64_t* glyphIds,
                       const double* advances);
   template <class GlyphFn>
-  void playGlyphs(HxSrVisMetafileWriter& writer, const HxSrVisMatrix3d& matrix,
+  void playGlyphs(HxSrVisMetafileWriter& writer, const HxGeMatrix3d& matrix,
                   const double* direction, uint32_t count, GlyphFn&& glyph);
 
   HxSrVisWrTraitsState m_traits;

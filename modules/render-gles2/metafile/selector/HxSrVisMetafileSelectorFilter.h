@@ -12,7 +12,7 @@
 class HxSrVisMetafileWriter;
 class HxSrVisWrPackageEntry;
 class HxSrVisMetafileSelectorFilterManager;
-struct HxSrVisMatrix3d;
+class HxGeMatrix3d;
 
 class HxSrVisMetafileSelectorFilter {
  public:
@@ -62,9 +62,9 @@ class HxSrVisMetafileSelectorFilter {
   virtual void preprocessSetArrayPart(SelectorArrays& arrays, SelectorPreprocContext& context,
                                       HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntry* entry,
                                       uint32_t n, uint32_t first) {}
-  virtual void processMetafileTransform(const HxSrVisMatrix3d* matrix, uint32_t& value,
+  virtual void processMetafileTransform(const HxGeMatrix3d* matrix, uint32_t& value,
                                         bool fromText) {}
-  virtual void processTtfTextTransform(HxSrVisMatrix3d& matrix, double* direction) {}
+  virtual void processTtfTextTransform(HxGeMatrix3d& matrix, double* direction) {}
   virtual void processNestedMetafile(const uint64_t* id, HxSrVisMetafileWriter& writer,
                                      uint32_t& value) {}
   virtual void extractionCompleted(const uint64_t* id, HxSrVisMetafileWriter& writer,

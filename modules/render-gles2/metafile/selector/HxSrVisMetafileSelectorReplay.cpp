@@ -306,13 +306,13 @@ class HxSrVisMetafileSelector::Replay {
       }
       case kMrPushMatrix: {
         const uint8_t kind = r.get<uint8_t>();
-        HxSrVisMatrix3d m = HxSrVisMatrix3d::identity();
+        HxGeMatrix3d m = HxGeMatrix3d::kIdentity;
         if (kind == kPushMatrix) std::memcpy(&m, r.take(sizeof m), sizeof m);
         uint32_t value = 0;
         m_s.m_filters.each(Filter::kTransforms, [&](Filter& f) { f.processMetafileTransform(&m, value, false); });
         if (value == 0) {
           m_s.setupState(m_w, nullptr, true);
-          m_w.appendPushMatrix(kind, &m.entry[0][0]);
+          m_w.appendPushMatrix(kind, &m(0, 0));
         }
         break;
       }
@@ -504,7 +504,7 @@ class HxSrVisMetafileSelector::Replay {
       key1 = r.get<uint64_t>();
       key2 = r.get<uint64_t>();
     }
-    HxSrVisMatrix3d m;
+    HxGeMatrix3d m;
     std::memcpy(&m, r.take(sizeof m), sizeof m);
     double direction[3];
     std::memcpy(direction, r.take(sizeof direction), sizeof direction);
@@ -528,8 +528,8 @@ class HxSrVisMetafileSelector::Replay {
       else m_s.explodeTtfText(m_w, m, direction, n, ids.data(), advances.data());
     } else if (value == 0 && m_writing) {
       m_s.setupState(m_w, nullptr, false);
-      if (schemeZero) m_w.appendTtfText(key1, key2, codes.data(), n, &m.entry[0][0], direction);
-      else m_w.appendTtfText(&m.entry[0][0], direction, n, ids.data(), advances.data());
+      if (schemeZero) m_w.appendTtfText(key1, key2, codes.data(), n, &m(0, 0), direction);
+      else m_w.appendTtfText(&m(0, 0), direction, n, ids.data(), advances.data());
     }
   }
 
@@ -570,22 +570,20 @@ void HxSrVisMetafileSelector::replay(Writer& writer, const HxBaseMetafileContain
 }
 
 template <class GlyphFn>
-void HxSrVisMetafileSelector::playGlyphs(Writer& writer, const HxSrVisMatrix3d& matrix,
+void HxSrVisMetafileSelector::playGlyphs(Writer& writer, const HxGeMatrix3d& matrix,
                                          const double* direction, uint32_t count, GlyphFn&& glyph) {
-  HxSrVisMatrix3d w = matrix;
+  HxGeMatrix3d w = matrix;
   for (uint32_t i = 0; i < count; ++i) {
     double advance = 0;
     const HxSrVisMetafileContainer* c = glyph(i, advance);
     uint32_t value = 0;
-    const HxSrVisMatrix3d place = m_directDraws ? HxSrVisMatrix3d::identity() : w;
+    const HxGeMatrix3d place = m_directDraws ? HxGeMatrix3d::kIdentity : w;
     m_filters.each(Filter::kTransforms, [&](Filter& f) { f.processMetafileTransform(&place, value, true); });
     if (c) replay(writer, c, true);
     value = 0;
     m_filters.each(Filter::kTransforms, [&](Filter& f) { f.processMetafileTransform(nullptr, value, true); });
     if (i + 1 == count) break;
-    HxSrVisMatrix3d step = HxSrVisMatrix3d::identity();
-    for (int k = 0; k < 3; ++k) step.entry[k][3] = direction[k] * advance;
-    w = w * step;
+    w = w * HxGeMatrix3d::translation(HxGeVector3d(direction[0], direction[1], direction[2]) * advance);
   }
   uint32_t value = 0;
   m_filters.each(Filter::kTransforms, [&](Filter& f) { f.extractionCompleted(nullptr, writer, value); });
@@ -593,7 +591,7 @@ void HxSrVisMetafileSelector::playGlyphs(Writer& writer, const HxSrVisMatrix3d& 
 
 void HxSrVisMetafileSelector::explodeTtfText(Writer& writer, uint64_t key1, uint64_t key2,
                                              const uint32_t* codes, uint32_t count,
-                                             const HxSrVisMatrix3d& matrix, const double* direction) {
+                                             const HxGeMatrix3d& matrix, const double* direction) {
   void* font = fontsCache ? fontsCache->getFontCache(key1, key2) : nullptr;
   if (!font) count = 0;
   playGlyphs(writer, matrix, direction, count, [&](uint32_t i, double& advance) {
@@ -601,7 +599,7 @@ void HxSrVisMetafileSelector::explodeTtfText(Writer& writer, uint64_t key1, uint
   });
 }
 
-void HxSrVisMetafileSelector::explodeTtfText(Writer& writer, const HxSrVisMatrix3d& matrix,
+void HxSrVisMetafileSelector::explodeTtfText(Writer& writer, const HxGeMatrix3d& matrix,
                                              const double* direction, uint32_t count,
                                              const uint64_t* glyphIds, const double* advances) {
   playGlyphs(writer, matrix, direction, count, [&](uint32_t i, double& advance) {

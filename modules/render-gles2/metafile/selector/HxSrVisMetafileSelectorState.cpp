@@ -82,7 +82,7 @@ void copySlot(Writer& w, Entry* e, uint32_t slot, const SelectorArrays::Selector
   if (!doubles && a.sizeCode != 2 && !(slot == 1 && a.sizeCode == 0)) hxSrVisFail(kSrVisBadElementSize);
   switch (slot) {
     case 0:
-      if (doubles) w.addVertexes(e, n, reinterpret_cast<const HxSrVisPoint3d*>(d), noIds, algo);
+      if (doubles) w.addVertexes(e, n, reinterpret_cast<const HxGePoint3d*>(d), noIds, algo);
       else w.addVertexes(e, 3 * n, f, noIds16, algo);
       break;
     case 1:
@@ -96,7 +96,7 @@ void copySlot(Writer& w, Entry* e, uint32_t slot, const SelectorArrays::Selector
       else w.addTextureCoordinates(kind, e, 2 * n, f, noIds16, algo);
       break;
     case 5: case 6: case 7: case 8:
-      if (doubles) w.addNormals(kind, e, n, reinterpret_cast<const HxSrVisVector3d*>(d), false, noIds, algo);
+      if (doubles) w.addNormals(kind, e, n, reinterpret_cast<const HxGeVector3d*>(d), false, noIds, algo);
       else w.addNormals(kind, e, 3 * n, f, false, noIds16, algo);
       break;
     case 9:
@@ -104,7 +104,7 @@ void copySlot(Writer& w, Entry* e, uint32_t slot, const SelectorArrays::Selector
       else w.addDepths(e, n, f, noIds16, algo);
       break;
     default:
-      if (doubles) w.addSpriteCoordinates(e, n, reinterpret_cast<const HxSrVisVector2d*>(d), noIds, algo);
+      if (doubles) w.addSpriteCoordinates(e, n, reinterpret_cast<const HxGeVector2d*>(d), noIds, algo);
       else w.addSpriteCoordinates(e, 2 * n, f, noIds16, algo);
       break;
   }

@@ -10,20 +10,24 @@
 #include "MetafileTestUtil.h"
 #include "format/SrVisError.h"
 #include "insertion/InsAlgo.h"
-#include "writer/HxSrVisWrVector.h"
+#include "kit/HxVector.h"
 
 namespace {
 
 using namespace InsAlgoProcs;
-using Chars = HxSrVisWrVector<char>;
+using Chars = HxVector<char>;
 
-std::string text(const Chars& v) { return std::string(v.data(), v.data() + v.size()); }
+std::string text(const Chars& v) { return std::string(v.begin(), v.end()); }
+Chars chars(const char* s) {
+  Chars v;
+  v.insert(v.end(), s, s + std::strlen(s));
+  return v;
+}
 
 const char kSource[] = "ABCDEFGHIJ";
 
 std::string append(uint32_t entryTopo, uint32_t flags, uint32_t n, const char* prefix = "") {
-  Chars v;
-  v.append(prefix, uint32_t(std::strlen(prefix)));
+  Chars v = chars(prefix);
   doInsAlgo(&v, n, kSource, entryTopo, flags, DoAlgoGetAt_Def(), DoAlgoSet_Def());
   return text(v);
 }
@@ -100,23 +104,22 @@ TEST(MetafileInsertion, IndexedGetterAddressesTheSource) {
 }
 
 TEST(MetafileInsertion, GrowthFollowsTheGrowLength) {
-  HxSrVisWrVector<int> byPercent(-200), byStep(64);
+  HxVector<int> byPercent(0, -200), byStep(0, 64);
   const int one = 1;
   for (int i = 0; i < 10; ++i) {
     byPercent.push_back(one);
     byStep.push_back(one);
   }
-  EXPECT_GE(byPercent.capacity(), 10u);
-  EXPECT_EQ(byStep.capacity(), 64u);
+  EXPECT_GE(byPercent.physicalLength(), 10u);
+  EXPECT_EQ(byStep.physicalLength(), 64u);
   byPercent.resize(100);
   byPercent.resize(101);
-  EXPECT_EQ(byPercent.capacity(), 300u);  // length plus 200 percent
+  EXPECT_EQ(byPercent.physicalLength(), 300u);  // length plus 200 percent
 }
 
 std::string overwrite(uint32_t entryTopo, uint32_t flags, uint32_t n, uint32_t start,
                       const int32_t* dstIds = nullptr, const int32_t* srcIds = nullptr) {
-  Chars v;
-  v.append("..........", 10);
+  Chars v = chars("..........");
   doResAlgoBranch<DoAlgoSet_Def>(&v, n, kSource, entryTopo, flags, start, dstIds, srcIds);
   return text(v);
 }
@@ -152,8 +155,7 @@ TEST(MetafileOverwrite, RefusesBadRequestsAndPositionsBeforeWriting) {
     EXPECT_NE(thrownCode([&] { overwrite(r.entry, r.flags, r.n, r.start, r.ids); }), -1)
         << r.flags;
   }
-  Chars v;
-  v.append("..........", 10);
+  Chars v = chars("..........");
   EXPECT_NE(thrownCode([&] {
               doResAlgoDefBranch(&v, 3, kSource, 0, kValuesGiven, 9, nullptr,
                                  static_cast<const int32_t*>(nullptr));
@@ -208,7 +210,7 @@ TEST(MetafileValuePolicies, ColourComponentsFromFloatsTruncateAndWrap) {
 }
 
 TEST(MetafileValuePolicies, NormalsIndexesAndCoordinates) {
-  HxSrVisVector3d n;
+  HxGeVector3d n;
   NormalProcs::DoAlgoSet_BasNeg().set(n, {0, 0, 1});
   EXPECT_TRUE(std::signbit(n.x));
   EXPECT_EQ(n.z, -1.0);

@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string pt(const HxSrVisPoint3d& p) {
+std::string pt(const HxGePoint3d& p) {
   std::ostringstream s;
   s << "(" << p.x << "," << p.y << "," << p.z << ")";
   return s.str();
@@ -31,8 +31,8 @@ class Recorder : public HxSrVisMetafilePlaybackCallback {
   HxSrVisTtfFontsCacheClient* fonts = nullptr;
 
   bool metafilePlayMetafile(uint64_t id) override { return note("metafile " + std::to_string(id)); }
-  void metafilePushTransform(const HxSrVisMatrix3d& m) override {
-    note("push " + std::to_string(m.entry[0][3]));
+  void metafilePushTransform(const HxGeMatrix3d& m) override {
+    note("push " + std::to_string(m(0, 3)));
   }
   void metafilePopTransform() override { note("pop"); }
   HxSrVisTtfFontsCacheClient* metafileTtfFontsCache() override { return fonts; }
@@ -42,11 +42,11 @@ class Recorder : public HxSrVisMetafilePlaybackCallback {
   bool metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer*) override {
     return note("marker " + std::to_string(marker));
   }
-  bool metafilePointProc(const HxSrVisPoint3d* p) override { return note("point " + pt(p[0])); }
-  bool metafileLineProc(const HxSrVisPoint3d* p) override {
+  bool metafilePointProc(const HxGePoint3d* p) override { return note("point " + pt(p[0])); }
+  bool metafileLineProc(const HxGePoint3d* p) override {
     return note("line " + pt(p[0]) + pt(p[1]));
   }
-  bool metafileTriangleProc(const HxSrVisPoint3d* p) override {
+  bool metafileTriangleProc(const HxGePoint3d* p) override {
     return note("triangle " + pt(p[0]) + pt(p[1]) + pt(p[2]));
   }
 
@@ -71,7 +71,7 @@ Lines play(const HxBaseMetafileContainer& c, bool selection = true,
 // Writes a metafile exercising packages, markers, strips, lines, points and objects.
 void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
   w.beginWriting(&c, false);
-  const HxSrVisPoint3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const HxGePoint3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   auto* fan = w.getPackEntry(2 | 0x10000, nullptr, HxSrVisMetafileWriter::kCreate);
   w.setSelectionMarker(fan, 7);
   w.addVertexes(fan, 4, quad, nullptr, 0x20 | 18);  // a fan converted into triangles
@@ -88,9 +88,9 @@ void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
   w.releasePackEntry(indexed);
   const uint8_t user[] = {4, 5, 6};
   w.appendUserEntry(user, 3);
-  HxSrVisMatrix3d m = HxSrVisMatrix3d::identity();
-  m.entry[0][3] = 2.5;
-  w.appendPushMatrix(1, &m.entry[0][0]);
+  HxGeMatrix3d m = HxGeMatrix3d::kIdentity;
+  m(0, 3) = 2.5;
+  w.appendPushMatrix(1, &m(0, 0));
   w.appendPoint({9, 9, 9});
   w.appendPopMatrix();
   w.appendMetafile(40);
@@ -154,7 +154,7 @@ TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry) {
   HxSrVisMetafileWriter writer;
   HxSrVisMetafileContainer c;
   writer.beginWriting(&c, false);
-  const HxSrVisPoint3d seg[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const HxGePoint3d seg[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
   auto* e = writer.getPackEntry(1 | 0x20000, nullptr, HxSrVisMetafileWriter::kCreate);
   writer.setMetafileMarker(e, 5);
   writer.addVertexes(e, 2, seg, nullptr, 0x20);
@@ -185,7 +185,7 @@ TEST(MetafilePlayback, TextExpandsIntoGlyphMetafiles) {
   {
     StreamBuilder b(c);
     b.type(kMrTtfText).put<uint64_t>(1).put<uint64_t>(0);
-    HxSrVisMatrix3d m = HxSrVisMatrix3d::identity();
+    HxGeMatrix3d m = HxGeMatrix3d::kIdentity;
     b.put(m).put(1.0).put(0.0).put(0.0).put<uint32_t>(2).put<uint32_t>('a').put<uint32_t>('b');
   }
   OneFont fonts;

@@ -30,13 +30,13 @@ class TriangleCollector : public HxSrVisMetafilePlaybackCallback {
   std::vector<double> xs;
   std::vector<uint64_t> nested;
   bool metafilePlayMetafile(uint64_t id) override { nested.push_back(id); return true; }
-  void metafilePushTransform(const HxSrVisMatrix3d&) override {}
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
   void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxSrVisPoint3d* p) override {
+  bool metafileTriangleProc(const HxGePoint3d* p) override {
     xs.push_back(p[0].x);
     return true;
   }
-  bool metafileLineProc(const HxSrVisPoint3d* p) override {
+  bool metafileLineProc(const HxGePoint3d* p) override {
     xs.push_back(p[0].x);
     return true;
   }
@@ -52,7 +52,7 @@ TriangleCollector collect(const HxBaseMetafileContainer& c) {
 
 // Adds one triangle at x under the current global traits.
 void triangleAt(Writer& w, double x, uint32_t flags = 2) {
-  const HxSrVisPoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+  const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
   auto* e = w.getPackEntry(flags, nullptr, Writer::kCreate);
   w.addVertexes(e, 3, p, nullptr, 0x20);
   w.releasePackEntry(e);
@@ -126,7 +126,7 @@ TEST_F(MetafileSelector, MarkerArraysCutADrawRecord) {
   Writer w;
   w.beginWriting(&src, false);
   auto* e = w.getPackEntry(1 | 0x20000, nullptr, Writer::kCreate);
-  std::vector<HxSrVisPoint3d> p;
+  std::vector<HxGePoint3d> p;
   for (int i = 0; i < 10; ++i) p.push_back({double(i), 0, 0});
   w.setMetafileMarker(e, 5);
   w.addVertexes(e, 4, p.data(), nullptr, 0x20);
@@ -144,9 +144,9 @@ TEST_F(MetafileSelector, ExplodePlaysNestedMetafilesInPlace) {
   sections(nested, {1});
   Writer w;
   w.beginWriting(&src, false);
-  HxSrVisMatrix3d shift = HxSrVisMatrix3d::identity();
-  shift.entry[0][3] = 100;
-  w.appendPushMatrix(1, &shift.entry[0][0]);
+  HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
+  shift(0, 3) = 100;
+  w.appendPushMatrix(1, &shift(0, 0));
   w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
   w.appendPopMatrix();
   w.completeWriting(false);
@@ -170,7 +170,7 @@ TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex) {
     HxSrVisMetafileContainer src, out;
     Writer w;
     w.beginWriting(&src, false);
-    const HxSrVisPoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
     auto* e = w.getPackEntry(9, nullptr, Writer::kCreate);
     w.addVertexes(e, 5, p, nullptr, 0x20);
     w.releasePackEntry(e);
@@ -208,8 +208,8 @@ TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
   w.completeWriting(false);
 
   HxSrVisMSTransformFilter transform;
-  HxSrVisMatrix3d scale = HxSrVisMatrix3d::identity();
-  scale.entry[0][0] = scale.entry[1][1] = scale.entry[2][2] = 2;
+  HxGeMatrix3d scale = HxGeMatrix3d::kIdentity;
+  scale(0, 0) = scale(1, 1) = scale(2, 2) = 2;
   transform.setMatrix(scale);
   HxSrVisMSColorOnVerticesFilter colour;
   colour.skipper.skipPropertyState(HxSrVisWrTouchFlags::kColor);

@@ -19,8 +19,8 @@ using Lines = std::vector<std::string>;
 constexpr uint32_t kValues = 0x20;
 constexpr uint32_t kTriangles = 2, kLines = 1, kLineStrip = 9, kPoints = 3;
 
-std::vector<HxSrVisPoint3d> points(uint32_t n, double z = 0) {
-  std::vector<HxSrVisPoint3d> p(n);
+std::vector<HxGePoint3d> points(uint32_t n, double z = 0) {
+  std::vector<HxGePoint3d> p(n);
   for (uint32_t i = 0; i < n; ++i) p[i] = {double(i), double(i % 7), z};
   return p;
 }
@@ -198,14 +198,14 @@ TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone) {
   const HxSrVisColorRGBA colors[] = {{1, 2, 3, 4}};
   EXPECT_EQ(thrownCode([&] { writer.addColors(strip, 1, colors, HxSrVisColorRGBA::kRGBA, 255, nullptr, kValues); }),
             long(kSrVisInvalidInput));
-  EXPECT_EQ(thrownCode([&] { writer.addVertexes(strip, 3, static_cast<const HxSrVisPoint3d*>(nullptr), nullptr, kValues); }),
+  EXPECT_EQ(thrownCode([&] { writer.addVertexes(strip, 3, static_cast<const HxGePoint3d*>(nullptr), nullptr, kValues); }),
             long(kSrVisNullArgument));
   writer.addIndexes(strip, 3, idx, nullptr, true, 0, kValues);
   EXPECT_EQ(thrownCode([&] { writer.addIndexes(strip, 3, idx, nullptr, true, 0, kValues); }),
             long(kSrVisIndexesAlreadySet));
   EXPECT_EQ(strip->indexCount(), 3u);
   EXPECT_EQ(thrownCode([&] { writer.releasePackEntry(nullptr); }), long(kSrVisNullArgument));
-  writer.addVertexes(strip, 4, static_cast<const HxSrVisPoint3d*>(nullptr), nullptr, 0);
+  writer.addVertexes(strip, 4, static_cast<const HxGePoint3d*>(nullptr), nullptr, 0);
   EXPECT_EQ(strip->vertexCount(), 4u);  // lengthened only
 }
 
@@ -284,7 +284,7 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
   writer.startDelayMappingEntry(&mapping);
   Writer::Entry* fan = writer.getPackEntry(18 | 0x80 | 0x800, nullptr, Writer::kCreate);
   const auto p = points(5);
-  const std::vector<HxSrVisVector3d> n(5, HxSrVisVector3d{0, 0, 1});
+  const std::vector<HxGeVector3d> n(5, HxGeVector3d{0, 0, 1});
   const std::vector<HxSrVisWrTextureCoord> t(5, HxSrVisWrTextureCoord{0.5, 0.5});
   writer.fixAddressation(fan);
   writer.addVertexes(fan, 5, p.data(), nullptr, kValues);

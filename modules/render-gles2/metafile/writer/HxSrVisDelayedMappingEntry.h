@@ -15,8 +15,8 @@ class HxSrVisWrPackageEntry;
 class HxSrVisDelayedMappingEntry {
  public:
   struct ArrayElement {
-    HxSrVisPoint3d positions[3];
-    HxSrVisVector3d normal;
+    HxGePoint3d positions[3];
+    HxGeVector3d normal;
     uint32_t indexes[3];
     int32_t batch;
   };

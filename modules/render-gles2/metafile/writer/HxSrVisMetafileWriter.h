@@ -221,17 +221,17 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void appendPopMatrix();
   void appendMetafile(uint64_t id);
   void appendExtensionObject(uint64_t id);
-  void appendPoint(const HxSrVisPoint3d& p);
-  void appendLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q);
+  void appendPoint(const HxGePoint3d& p);
+  void appendLine(const HxGePoint3d& p, const HxGePoint3d& q);
 
   // Markers of an entry.
   void appendSelectionMarker(Entry* e, uint64_t previous, uint64_t marker);
   void appendMetafileMarker(Entry* e, uint64_t previous, uint64_t marker);
 
   // Vertex data: add appends, reset overwrites (Parts of the insertion family).
-  void addVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, const int32_t* ids, uint32_t flags);
+  void addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids, uint32_t flags);
   void addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
-  void resetVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, bool absolute, uint32_t start,
+  void resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute, uint32_t start,
                      const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
   void resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
                      const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
@@ -252,21 +252,21 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
                    uint8_t alpha, bool absolute, uint32_t start, const int32_t* dstIds,
                    const int32_t* srcIds, uint32_t flags);
   // Normals: kind is one of the four normal array kinds.
-  void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+  void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
                   const int32_t* ids, uint32_t flags);
   void addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate,
                   const uint16_t* ids, uint32_t flags);
-  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
                     bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
                     uint32_t flags);
-  void addPrimaryNormals(Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+  void addPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
                          const int32_t* ids, uint32_t flags) {
     addNormals(kWrPrimaryNormals, e, n, v, negate, ids, flags);
   }
   // Texture coordinates: kind is one of the three texture-coordinate array kinds.
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
                              const int32_t* ids, uint32_t flags);
-  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisPoint3d* v,
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v,
                              const int32_t* ids, uint32_t flags);
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v,
                              const uint16_t* ids, uint32_t flags);
@@ -278,7 +278,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
   void resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start,
                    const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  void addSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v, const int32_t* ids,
+  void addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, const int32_t* ids,
                             uint32_t flags);
   void addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
                             uint32_t flags);
@@ -286,7 +286,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
                                bool absolute, uint32_t start, const int32_t* dstIds,
                                const int32_t* srcIds, uint32_t flags);
-  void resetSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v, bool absolute,
+  void resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute,
                               uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
                               uint32_t flags);
 
@@ -334,9 +334,9 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void endFlushSnapshots(bool nothingWritten);
   bool beginObject(bool globals);
   void resetStreamAfterObject();
-  void writePoint(const HxSrVisPoint3d& p);
+  void writePoint(const HxGePoint3d& p);
   void writePointFlt(const FltDataType<3>& p);
-  void writeLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q);
+  void writeLine(const HxGePoint3d& p, const HxGePoint3d& q);
   void writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q);
   void writeIndexPoint(int32_t i);
   void writeIndexLine(int32_t i, int32_t j);

@@ -17,8 +17,9 @@ namespace {
 
 // Scalar form of an element type as the container stores it.
 template <class T> struct Scalars;
-template <> struct Scalars<HxSrVisPoint3d> { using S = double; static constexpr uint32_t n = 3; };
-template <> struct Scalars<HxSrVisPoint2d> { using S = double; static constexpr uint32_t n = 2; };
+template <> struct Scalars<HxGePoint3d> { using S = double; static constexpr uint32_t n = 3; };
+template <> struct Scalars<HxGeVector3d> { using S = double; static constexpr uint32_t n = 3; };
+template <> struct Scalars<HxGeVector2d> { using S = double; static constexpr uint32_t n = 2; };
 template <> struct Scalars<HxSrVisWrTextureCoord> { using S = double; static constexpr uint32_t n = 2; };
 template <> struct Scalars<double> { using S = double; static constexpr uint32_t n = 1; };
 template <> struct Scalars<float> { using S = float; static constexpr uint32_t n = 1; };
@@ -93,12 +94,12 @@ void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled) {
   e.visitActive(kind, [&](auto& v) {
     if (enabled) {
       HxSrVisArrayWrapper& target = m_container->array(m_packager.arrayIds[kind]);
-      storeArray(target, v.data(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth,
+      storeArray(target, v.asArrayPtr(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth,
                  wrapperType(kind));
       return;
     }
     HxSrVisArrayWrapper array;
-    storeArray(array, v.data(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth,
+    storeArray(array, v.asArrayPtr(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth,
                wrapperType(kind));
     const uint32_t id = m_container->appendArray(std::move(array));
     put(id);
@@ -226,7 +227,7 @@ class HxSrVisWrFlush {
       if (kind == kWrVertices) m_p.vertexCount += n;
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
-        last.bits = x.markers(kind).back().marker;
+        last.bits = x.markers(kind).last().marker;
         const uint32_t bit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
         m_w.setTrait(m_p.streamState, bit, last, {nullptr, 0});
       }
@@ -249,8 +250,8 @@ class HxSrVisWrFlush {
       }
       case Mode::kSinglePoint:
       case Mode::kSingleLine:
-        if (x.vertices().baseForm) writeSingle(mode, x.vertices().base.data());
-        else writeSingle(mode, x.vertices().flt.data());
+        if (x.vertices().baseForm) writeSingle(mode, x.vertices().base.asArrayPtr());
+        else writeSingle(mode, x.vertices().flt.asArrayPtr());
         break;
       case Mode::kElements:
         if (x.indexes().baseForm) writeElements(x, prim, v0, x.indexes().base);
@@ -259,7 +260,7 @@ class HxSrVisWrFlush {
     }
   }
 
-  void writeSingle(Mode mode, const HxSrVisPoint3d* p) {
+  void writeSingle(Mode mode, const HxGePoint3d* p) {
     if (mode == Mode::kSinglePoint) m_w.writePoint(p[0]); else m_w.writeLine(p[0], p[1]);
   }
   void writeSingle(Mode mode, const FltDataType<3>* p) {
@@ -279,7 +280,7 @@ class HxSrVisWrFlush {
     else if (family == Pack::kPoints && count == 1)
       m_w.writeIndexPoint(int32_t(v[0]));
     else if (count)
-      m_w.writeDrawElements(prim, int32_t(count), v.data());
+      m_w.writeDrawElements(prim, int32_t(count), v.asArrayPtr());
   }
 
   Writer& m_w;
@@ -295,8 +296,8 @@ void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32
       if constexpr (std::is_same<std::decay_t<decltype(mt)>, std::decay_t<decltype(mf)>>::value) {
         if (&mt == &mf || mt.baseForm != mf.baseForm) return;
         auto copy = [](auto& dst, const auto& src) {
-          dst.setCapacity(0);
-          dst.append(src.data(), src.size());
+          dst.setPhysicalLength(0);
+          dst.insert(dst.end(), src.begin(), src.end());
         };
         if (mt.baseForm) copy(mt.base, mf.base); else copy(mt.flt, mf.flt);
       }

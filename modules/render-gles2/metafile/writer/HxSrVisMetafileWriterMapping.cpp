@@ -15,12 +15,9 @@ namespace {
 
 constexpr uint32_t kMappedArrays = 0x3E00;  // tangent and binormal normals, three texture coordinates
 
-template <class V>
-HxSrVisPoint3d pointOf(const V& v);
-template <>
-HxSrVisPoint3d pointOf(const HxSrVisPoint3d& v) { return v; }
-template <>
-HxSrVisPoint3d pointOf(const FltDataType<3>& v) { return {v.v[0], v.v[1], v.v[2]}; }
+HxGePoint3d pointOf(const HxGePoint3d& v) { return v; }
+HxGePoint3d pointOf(const HxGeVector3d& v) { return {v.x, v.y, v.z}; }
+HxGePoint3d pointOf(const FltDataType<3>& v) { return {v.v[0], v.v[1], v.v[2]}; }
 
 }  // namespace
 
@@ -37,12 +34,12 @@ void Writer::generateSelectionMarkers(Entry* e, const int64_t* markers, bool abs
   const bool indexed = e->packFlags & Pack::kIndexed;
   uint32_t p = first + (absolute ? 0 : (indexed ? e->indexBase : e->vertexBase));
   const uint32_t end = indexed ? e->indexCount() : e->vertexCount();
-  HxSrVisWrVector<HxSrVisMarker>& a = e->markers(kWrSelectionMarkers);
+  HxVector<HxSrVisMarker>& a = e->markers(kWrSelectionMarkers);
   for (uint32_t k = 0; p < end; ++k, p += step) {
     const uint64_t value = uint64_t(markers[k]);
-    if (!a.empty() && a.back().position == p) {
-      a.back().marker = value;
-      a.back().reserved = 0;
+    if (!a.empty() && a.last().position == p) {
+      a.last().marker = value;
+      a.last().reserved = 0;
     } else {
       a.push_back(HxSrVisMarker{value, p, 0});
     }
@@ -87,7 +84,7 @@ void Writer::useDelayMapping(Entry* e) {
       el.indexes[i] = at[i];
       el.positions[i] = vertices.baseForm ? pointOf(vertices.base[at[i]]) : pointOf(vertices.flt[at[i]]);
     }
-    el.normal = normals.baseForm ? pointOf(normals.base[at[1]]) : pointOf(normals.flt[at[1]]);
+    el.normal = (normals.baseForm ? pointOf(normals.base[at[1]]) : pointOf(normals.flt[at[1]])).asVector();
     el.batch = batch;
     top.elements.push_back(el);
   };

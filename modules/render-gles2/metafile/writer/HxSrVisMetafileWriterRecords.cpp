@@ -214,15 +214,15 @@ void Writer::appendExtensionObject(uint64_t id) {
   resetStreamAfterObject();
 }
 
-void Writer::appendPoint(const HxSrVisPoint3d& p) {
+void Writer::appendPoint(const HxGePoint3d& p) {
   if (beginObject(true)) writePoint(p);
 }
 
-void Writer::appendLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q) {
+void Writer::appendLine(const HxGePoint3d& p, const HxGePoint3d& q) {
   if (beginObject(true)) writeLine(p, q);
 }
 
-void Writer::writePoint(const HxSrVisPoint3d& p) {
+void Writer::writePoint(const HxGePoint3d& p) {
   if (m_flags & kDoublePrecision) {
     pad(8, 7);
     beginRecord(kMrDPoint);
@@ -238,7 +238,7 @@ void Writer::writePointFlt(const FltDataType<3>& p) {
   put(p);
 }
 
-void Writer::writeLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q) {
+void Writer::writeLine(const HxGePoint3d& p, const HxGePoint3d& q) {
   if (m_flags & kDoublePrecision) {
     pad(8, 7);
     beginRecord(kMrDLine);
@@ -254,7 +254,7 @@ void Writer::writeLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q) {
 
 void Writer::writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q) {
   if (m_flags & kDoublePrecision) {
-    writeLine(HxSrVisPoint3d{p.v[0], p.v[1], p.v[2]}, HxSrVisPoint3d{q.v[0], q.v[1], q.v[2]});
+    writeLine(HxGePoint3d{p.v[0], p.v[1], p.v[2]}, HxGePoint3d{q.v[0], q.v[1], q.v[2]});
     return;
   }
   pad(4, 3);

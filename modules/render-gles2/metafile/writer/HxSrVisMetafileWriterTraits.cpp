@@ -305,18 +305,15 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
 
 void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previous,
                                          uint64_t marker) {
-  HxSrVisWrVector<HxSrVisMarker>& a = e.markers(kind);
+  HxVector<HxSrVisMarker>& a = e.markers(kind);
   const uint32_t count = e.elementCount();
   if (count != 0 && (a.empty() || a[0].position != 0)) {
     // Geometry gathered before the first marker keeps the marker that was in force.
-    const uint32_t n = a.size();
-    a.resize(n + 1);
-    if (n) std::memmove(static_cast<void*>(a.data() + 1), a.data(), n * sizeof(HxSrVisMarker));
-    a[0] = HxSrVisMarker{previous, 0, 0};
+    a.insertAt(0, HxSrVisMarker{previous, 0, 0});
   }
-  if (!a.empty() && a.back().position == count) {
-    a.back().marker = marker;
-    a.back().reserved = 0;
+  if (!a.empty() && a.last().position == count) {
+    a.last().marker = marker;
+    a.last().reserved = 0;
   } else {
     a.push_back(HxSrVisMarker{marker, count, 0});
   }

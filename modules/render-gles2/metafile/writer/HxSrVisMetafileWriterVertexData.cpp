@@ -91,12 +91,12 @@ namespace {
 void noteRunEnd(HxSrVisWrPackageEntry& e, bool writing) {
   if (!writing || !(e.packFlags & (Pack::kStrip | Pack::kLoopOrFan))) return;
   const uint32_t m = e.vertexCount();
-  if (m != 0 && (e.runEnds.empty() || e.runEnds.back() != m)) e.runEnds.push_back(m);
+  if (m != 0 && (e.runEnds.empty() || e.runEnds.last() != m)) e.runEnds.push_back(m);
 }
 
 }  // namespace
 
-void Writer::addVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, const int32_t* ids,
+void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
                          uint32_t flags) {
   if (!checkAdd(e, n, v, 0, flags)) return;
   if (!(e->packFlags & Pack::kIndexed)) {
@@ -124,7 +124,7 @@ void Writer::addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* i
   raiseDataSet(*e, kWrVertices);
 }
 
-void Writer::resetVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, bool absolute,
+void Writer::resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute,
                            uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
                            uint32_t flags) {
   if (!checkReset(e, n, v, 0, flags)) return;
@@ -282,7 +282,7 @@ bool isNormalKind(uint32_t kind) { return kind >= kWrPrimaryNormals && kind <= k
 
 }  // namespace
 
-void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
                         const int32_t* ids, uint32_t flags) {
   if (!isNormalKind(kind)) hxSrVisFail(kSrVisInvalidInput);
   if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
@@ -313,7 +313,7 @@ void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, boo
   raiseDataSet(*e, kind);
 }
 
-void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v,
+void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v,
                           bool negate, bool absolute, uint32_t start, const int32_t* dstIds,
                           const int32_t* srcIds, uint32_t flags) {
   if (!isNormalKind(kind)) hxSrVisFail(kSrVisInvalidInput);
@@ -346,7 +346,7 @@ void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n,
   raiseDataSet(*e, kind);
 }
 
-void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisPoint3d* v,
+void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v,
                                    const int32_t* ids, uint32_t flags) {
   if (!isTexCoordKind(kind)) hxSrVisFail(kSrVisInvalidInput);
   if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
@@ -375,7 +375,7 @@ void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n,
             e->packFlags, flags, DoAlgoSet_Def(), TexCoordProcs::DoAlgoSet_Flt_Bas());
 }
 
-void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v,
+void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v,
                                   const int32_t* ids, uint32_t flags) {
   if (!checkAdd(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags)) return;
   if (writing())
@@ -393,7 +393,7 @@ void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const ui
   raiseDataSet(*e, kWrSpriteCoords);
 }
 
-void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v, bool absolute,
+void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute,
                                     uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
                                     uint32_t flags) {
   if (!checkReset(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags)) return;
@@ -424,16 +424,25 @@ void Writer::resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, u
 
 // Capacity ------------------------------------------------------------------------------
 
+namespace {
+// Room for n further elements, grown by the vector's own grow length.
+template <class V>
+void reserveMore(V& v, uint32_t n) {
+  if (uint64_t(v.length()) + n > 0xFFFFFFFFu) hxSrVisFail(kSrVisOutOfMemory);
+  if (v.physicalLength() < v.length() + n) v.reallocate(v.length() + n);
+}
+}  // namespace
+
 void Writer::reserveVertexes(Entry* e, uint32_t n) {
   if (!e || n == 0 || (m_flags & kNoContainer)) return;
   const uint32_t kinds = 1u | ((e->packFlags & Pack::kPerVertexArrays) >> 4);
   hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) {
-    e->visitActive(kind, [&](auto& v) { v.reserveMore(n); });
+    e->visitActive(kind, [&](auto& v) { reserveMore(v, n); });
   });
 }
 
 void Writer::reserveIndexes(Entry* e, uint32_t n) {
   if (!e || n == 0 || (m_flags & kNoContainer)) return;
   if (!(e->packFlags & Pack::kIndexed)) hxSrVisFail(kSrVisInvalidInput);
-  e->visitActive(kWrIndexes, [&](auto& v) { v.reserveMore(n); });
+  e->visitActive(kWrIndexes, [&](auto& v) { reserveMore(v, n); });
 }

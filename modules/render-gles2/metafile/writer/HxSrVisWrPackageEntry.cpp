@@ -60,32 +60,39 @@ void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& sett
 void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings) {
   hxSrVisFlagsBinTree(dataSet.flags & ((1u << kWrNumKinds) - 1), [&](uint32_t k) {
     visitActive(k, [&](auto& v) {
-      if (v.capacity() > settings.keptCapacity) v.setCapacity(settings.keptCapacity);
+      if (v.physicalLength() > settings.keptCapacity) v.setPhysicalLength(settings.keptCapacity);
       v.clear();
     });
   });
   dataSet.flags = 0;
   vertexBase = indexBase = 0;
-  runEnds.setCapacity(0);
+  runEnds.setPhysicalLength(0);
 }
 
 void HxSrVisWrPackageEntry::clear() {
   packFlags = 0;
   vertexBase = indexBase = 0;
-  runEnds.setCapacity(0);
+  runEnds.setPhysicalLength(0);
   dataSet.flags = 0;
   appliedTraits.reset();
   requestedTraits.reset();
   modifiedFlags = kNone;
   resetSubstTopology(0);
   baseEntry = nullptr;
-  for (uint32_t k = 0; k < kWrNumKinds; ++k) visitActive(k, [](auto& v) { v.setCapacity(0); });
+  for (uint32_t k = 0; k < kWrNumKinds; ++k) visitActive(k, [](auto& v) { v.setPhysicalLength(0); });
 }
 
+namespace {
+template <class V>
+uint64_t byteCapacity(const V& v) {
+  return uint64_t(v.physicalLength()) * sizeof(typename V::value_type);
+}
+}  // namespace
+
 uint64_t HxSrVisWrPackageEntry::cacheSize() {
-  uint64_t bytes = sizeof(*this) + runEnds.byteCapacity();
+  uint64_t bytes = sizeof(*this) + byteCapacity(runEnds);
   for (uint32_t k = 0; k < kWrNumKinds; ++k)
-    visit(k, [&](auto& m) { bytes += m.base.byteCapacity() + m.flt.byteCapacity(); });
+    visit(k, [&](auto& m) { bytes += byteCapacity(m.base) + byteCapacity(m.flt); });
   return bytes;
 }
 
@@ -99,7 +106,7 @@ void HxSrVisWrPackageEntry::rebase(HxSrVisWrPackageEntry* base) {
   baseEntry = (base == this) ? nullptr : base;
 }
 
-HxSrVisWrVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind) {
+HxVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind) {
   auto& m = m_markers[kind - kWrSelectionMarkers];
   return m.baseForm ? m.base : m.flt;
 }
@@ -114,9 +121,9 @@ bool HxSrVisWrPackageEntry::validateArrays() {
 }
 
 void HxSrVisWrPackageEntry::validateMarkers(uint32_t kind) {
-  HxSrVisWrVector<HxSrVisMarker>& a = markers(kind);
+  HxVector<HxSrVisMarker>& a = markers(kind);
   const uint32_t traitBit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
-  if (a.back().position == elementCount()) {
+  if (a.last().position == elementCount()) {
     a.resize(a.size() - 1);
     if (a.empty()) return;
   }
@@ -137,7 +144,7 @@ void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool with
   const uint32_t kinds[2] = {kWrSelectionMarkers, kWrMetafileMarkers};
   for (uint32_t kind : kinds) {
     if (!(packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kind)) || !withMarkers) continue;
-    HxSrVisWrVector<HxSrVisMarker>& a = markers(kind);
+    HxVector<HxSrVisMarker>& a = markers(kind);
     if (!a.empty()) validateMarkers(kind);
     const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
     if (!a.empty() && a[0].position == 0)

@@ -9,7 +9,7 @@
 #include "insertion/HxSrVisColorRGBA.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "writer/HxSrVisWrTraitsState.h"
-#include "writer/HxSrVisWrVector.h"
+#include "kit/HxVector.h"
 
 // Array kinds in data-set bit order; pack flags carry kind k at bit k + 4.
 enum HxSrVisWrArrayKind : uint32_t {
@@ -63,8 +63,8 @@ class HxSrVisWrPackageEntry {
  public:
   template <class D, class F>
   struct VectorsMultiplex {
-    HxSrVisWrVector<D> base;
-    HxSrVisWrVector<F> flt;
+    HxVector<D> base;
+    HxVector<F> flt;
     bool baseForm = true;
   };
   using SubstTopology = uint32_t;  // bit k set: kind k in float form
@@ -123,17 +123,17 @@ class HxSrVisWrPackageEntry {
   uint32_t elementCount() {
     return (packFlags & HxSrVisWrPackFlagsSetter::kIndexed) ? indexCount() : vertexCount();
   }
-  HxSrVisWrVector<HxSrVisMarker>& markers(uint32_t kind);
+  HxVector<HxSrVisMarker>& markers(uint32_t kind);
 
   // Typed access to the multiplex of each kind.
-  VectorsMultiplex<HxSrVisPoint3d, FltDataType<3>>& vertices() {
+  VectorsMultiplex<HxGePoint3d, FltDataType<3>>& vertices() {
     return shares(kWrVertices) ? baseEntry->vertices() : m_vertices;
   }
   VectorsMultiplex<int32_t, uint16_t>& indexes() { return m_indexes; }
   VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>>& colors() {
     return shares(kWrColors) ? baseEntry->colors() : m_colors;
   }
-  VectorsMultiplex<HxSrVisVector3d, FltDataType<3>>& normals(uint32_t kind) {
+  VectorsMultiplex<HxGeVector3d, FltDataType<3>>& normals(uint32_t kind) {
     return shares(kind) ? baseEntry->normals(kind) : m_normals[kind - kWrPrimaryNormals];
   }
   VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>>& texCoords(uint32_t kind) {
@@ -142,7 +142,7 @@ class HxSrVisWrPackageEntry {
   VectorsMultiplex<double, float>& depths() {
     return shares(kWrDepths) ? baseEntry->depths() : m_depths;
   }
-  VectorsMultiplex<HxSrVisVector2d, FltDataType<2>>& sprites() {
+  VectorsMultiplex<HxGeVector2d, FltDataType<2>>& sprites() {
     return shares(kWrSpriteCoords) ? baseEntry->sprites() : m_sprites;
   }
 
@@ -152,7 +152,7 @@ class HxSrVisWrPackageEntry {
   uint32_t indexBase = 0;
   HxSrVisWrDataSetFlags dataSet;
   uint32_t interestFlags = HxSrVisWrTouchFlags::kNone;
-  HxSrVisWrVector<uint32_t> runEnds{-200};
+  HxVector<uint32_t> runEnds;  // grow length -200
   HxSrVisWrTraitsState appliedTraits;
   HxSrVisWrTraitsState requestedTraits;
   uint32_t modifiedFlags = HxSrVisWrTouchFlags::kNone;
@@ -170,13 +170,13 @@ class HxSrVisWrPackageEntry {
   void validateMarkers(uint32_t kind);
 
   uint32_t m_floatForms = 0;
-  VectorsMultiplex<HxSrVisPoint3d, FltDataType<3>> m_vertices;
+  VectorsMultiplex<HxGePoint3d, FltDataType<3>> m_vertices;
   VectorsMultiplex<int32_t, uint16_t> m_indexes;
   VectorsMultiplex<HxSrVisColorRGBA, FltDataType<4>> m_colors;
-  VectorsMultiplex<HxSrVisVector3d, FltDataType<3>> m_normals[4];
+  VectorsMultiplex<HxGeVector3d, FltDataType<3>> m_normals[4];
   VectorsMultiplex<HxSrVisWrTextureCoord, FltDataType<2>> m_texCoords[3];
   VectorsMultiplex<double, float> m_depths;
-  VectorsMultiplex<HxSrVisVector2d, FltDataType<2>> m_sprites;
+  VectorsMultiplex<HxGeVector2d, FltDataType<2>> m_sprites;
   VectorsMultiplex<HxSrVisMarker, HxSrVisMarker> m_markers[2];
 };
 

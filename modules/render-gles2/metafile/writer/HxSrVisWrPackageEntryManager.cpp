@@ -60,7 +60,7 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
   }
   entry->packFlags = packFlags;
   entry->vertexBase = entry->indexBase = 0;
-  entry->runEnds.setCapacity(0);
+  entry->runEnds.setPhysicalLength(0);
   entry->dataSet.flags = 0;
   entry->appliedTraits.reset();
   entry->requestedTraits.reset();

@@ -84,7 +84,7 @@ void HxSrVisWrSubdivision::addVertex(Entry& dst, Entry& src, uint32_t v) {
 void HxSrVisWrSubdivision::addVertexes(Entry& dst, Entry& src, uint32_t first) {
   hxSrVisFlagsBinTree(copiedKinds(dst), [&](uint32_t kind) {
     withPair(dst, src, kind, [&](auto& d, auto& s) {
-      if (first < s.size()) d.append(s.data() + first, s.size() - first);
+      if (first < s.size()) d.insert(d.end(), s.begin() + first, s.end());
     });
   });
 }
@@ -95,8 +95,8 @@ void HxSrVisWrSubdivision::truncate(Entry& entry, uint32_t count) {
   });
 }
 
-void HxSrVisWrSubdivision::subdivideMarks(HxSrVisWrVector<HxSrVisMarker>& src,
-                                          HxSrVisWrVector<HxSrVisMarker>& dst, uint32_t cut,
+void HxSrVisWrSubdivision::subdivideMarks(HxVector<HxSrVisMarker>& src,
+                                          HxVector<HxSrVisMarker>& dst, uint32_t cut,
                                           uint32_t start, bool shift) {
   uint32_t d = 0;
   while (d < src.size() && src[d].position < cut) ++d;
@@ -193,7 +193,7 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>&
       const uint32_t size = primitiveAt(topology, p, n, at);
       if (size == 0) break;
       for (uint32_t k = 0; k < 2; ++k) {
-        HxSrVisWrVector<HxSrVisMarker>& marks = m.markers(kWrSelectionMarkers + k);
+        HxVector<HxSrVisMarker>& marks = m.markers(kWrSelectionMarkers + k);
         while (cursor[k] < marks.size() && marks[cursor[k]].position <= p) {
           if (k == 0) m_writer.appendSelectionMarker(&c, previous[k], marks[cursor[k]].marker);
           else m_writer.appendMetafileMarker(&c, previous[k], marks[cursor[k]].marker);

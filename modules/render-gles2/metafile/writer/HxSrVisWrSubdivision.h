@@ -31,8 +31,8 @@ class HxSrVisWrSubdivision {
   // Cuts every per-vertex array of the entry to `count` elements.
   static void truncate(Entry& entry, uint32_t count);
   // Moves the markers from `cut` on into dst, repositioned from `start`.
-  static void subdivideMarks(HxSrVisWrVector<HxSrVisMarker>& src,
-                             HxSrVisWrVector<HxSrVisMarker>& dst, uint32_t cut, uint32_t start,
+  static void subdivideMarks(HxVector<HxSrVisMarker>& src,
+                             HxVector<HxSrVisMarker>& dst, uint32_t cut, uint32_t start,
                              bool shift);
 
  private:
