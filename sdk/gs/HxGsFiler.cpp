@@ -97,6 +97,10 @@ void HxGsFiler::wrUInt64Array(uint32_t count, const uint64_t* data) {
 void HxGsFiler::wrFloatArray(uint32_t count, const float* data) {
   putArray(Tag::kFloatArray, count, data, 4);
 }
+void HxGsFiler::wrRect(const HxGsDCRect& rect) {
+  const int64_t v[4] = {rect.m_min.x, rect.m_min.y, rect.m_max.x, rect.m_max.y};
+  put(Tag::kRect, v, sizeof v);
+}
 
 bool HxGsFiler::rdBool() { return takeValue<uint8_t>(Tag::kBool) != 0; }
 int8_t HxGsFiler::rdInt8() { return takeValue<int8_t>(Tag::kInt8); }
@@ -132,6 +136,14 @@ std::vector<uint8_t> HxGsFiler::rdByteArray() { return takeArray<uint8_t>(Tag::k
 std::vector<uint16_t> HxGsFiler::rdUInt16Array() { return takeArray<uint16_t>(Tag::kUInt16Array); }
 std::vector<uint64_t> HxGsFiler::rdUInt64Array() { return takeArray<uint64_t>(Tag::kUInt64Array); }
 std::vector<float> HxGsFiler::rdFloatArray() { return takeArray<float>(Tag::kFloatArray); }
+HxGsDCRect HxGsFiler::rdRect() {
+  int64_t v[4];
+  take(Tag::kRect, v, sizeof v);
+  HxGsDCRect rect;
+  rect.m_min = {v[0], v[1]};
+  rect.m_max = {v[2], v[3]};
+  return rect;
+}
 
 void HxGsFiler::attachObject(const HxString& key, HxRxObject* object) {
   if (!object) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gs/HxGsDCRect.h"
 #include "kit/HxAnsiString.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxString.h"
@@ -39,7 +40,8 @@ class HxGsFiler {
     kByteArray,
     kUInt16Array,
     kUInt64Array,
-    kFloatArray
+    kFloatArray,
+    kRect
   };
 
   HxGsFiler() = default;
@@ -71,6 +73,7 @@ class HxGsFiler {
   void wrUInt16Array(uint32_t count, const uint16_t* data);
   void wrUInt64Array(uint32_t count, const uint64_t* data);
   void wrFloatArray(uint32_t count, const float* data);
+  void wrRect(const HxGsDCRect& rect);
 
   bool rdBool();
   int8_t rdInt8();
@@ -98,6 +101,7 @@ class HxGsFiler {
   std::vector<uint16_t> rdUInt16Array();
   std::vector<uint64_t> rdUInt64Array();
   std::vector<float> rdFloatArray();
+  HxGsDCRect rdRect();
 
   // The encoded values; a filer can be loaded from the bytes another one saved.
   const std::vector<uint8_t>& buffer() const { return m_buffer; }

@@ -32,6 +32,8 @@ class HxSrVisIdMap : public HxRxObject {
   void clear();
   uint64_t get(uint32_t type, uint64_t savedId, bool* found = nullptr) const;
   bool get(uint32_t type, uint64_t savedId, uint64_t& newId) const;
+  // Replaces a saved id by its new one; an id without an entry keeps its value.
+  void translate(uint32_t type, uint64_t& id) const { get(type, id, id); }
   uint64_t longSearch(uint32_t type, uint64_t newId, bool* found) const;
   bool longSearch(uint32_t type, uint64_t newId, uint64_t& savedId) const;
   uint32_t numEntries(uint32_t type) const;

@@ -34,6 +34,7 @@ enum HxSrVisIdMapType : uint32_t {
   kIdViewport = 2,
   kIdMetafile = 6,
   kIdMetafileAlt = 7,
+  kIdStateBranch = 10,
   kIdTexture = 12,
   kIdMaterial = 14,
   kIdProgram = 16,

@@ -1,0 +1,117 @@
+#pragma once
+// The rendition's definitions as they are saved and loaded: plain records whose
+// members follow the device's rendition interface in member order. Ids are the
+// rendition's own and are translated through the id map after a load.
+
+#include <cstdint>
+#include <vector>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+#include "gs/HxGsDCRect.h"
+#include "kit/HxAnsiString.h"
+#include "kit/HxSmartPtr.h"
+
+// The render client's settings, with its five information strings (an absent string is
+// an empty one).
+struct HxSrVisClientSettings {
+  bool firstFlag = false;
+  HxAnsiString infoStrings[5];
+  uint32_t flags = 0;
+  uint32_t values[2] = {};
+  float factors[2] = {};
+  uint32_t limits[2] = {};
+};
+
+struct HxSrVisSurfaceDef {
+  HxGsDCRect rect;
+  int32_t format = 0;
+  uint32_t flags = 0;
+};
+
+struct HxSrVisViewParamsDef {
+  HxGeMatrix3d matrices[6];
+  HxGeVector3d vectors[3];
+  HxGePoint3d firstPoint;
+  bool firstFlag = false;
+  double values[3] = {};
+  HxGePoint3d secondPoint;
+  bool secondFlag = false;
+  double thirdValue = 0;
+  bool thirdFlag = false;
+  double lastValue = 0;
+};
+
+struct HxSrVisViewportDef {
+  uint16_t flags = 0;
+  uint64_t viewportId = 0;
+};
+
+struct HxSrVisViewportLineStyleDef {
+  int32_t lineStyle = 0;
+};
+
+struct HxSrVisViewportFadingDef {
+  int32_t fading = 0;
+};
+
+struct HxSrVisViewportLineweightsDef {
+  std::vector<uint8_t> lineweights;
+  double scale = 0;
+};
+
+struct HxSrVisViewportShadingDef {
+  uint64_t programId = 0;
+  uint64_t visualStyleId = 0;
+  uint8_t flags[5] = {};  // the first is saved as it is, the other four as bits 2 to 16
+  int32_t mode = 0;
+};
+
+struct HxSrVisLightDef {
+  uint32_t type = 0;
+  HxGePoint3d position;
+  HxGeVector3d direction;
+  float values[12] = {};  // the fourth is the light's own and is not saved
+  uint16_t parameters[3] = {};
+  uint16_t flags = 0;
+};
+
+struct HxSrVisMetafileDef {
+  HxSmartPtr<HxSrVisMetafileContainer> metafile;
+  HxGeExtents3d extents;
+  uint64_t id = 0;
+};
+
+struct HxSrVisStateBranchDef {
+  std::vector<uint64_t> markers;
+  std::vector<uint64_t> childIds;
+};
+
+// One channel of a material: two halves of seven saved values, a texture id and two words.
+struct HxSrVisMaterialChannelDef {
+  struct Half {
+    float values[8] = {};  // the fourth is the channel's own and is not saved
+    uint64_t textureId = 0;
+    uint32_t words[2] = {};
+  };
+  Half halves[2];
+};
+
+struct HxSrVisMaterialDef {
+  HxSrVisMaterialChannelDef channels[10];
+};
+
+struct HxSrVisLayerDef {
+  uint16_t flags = 0;
+};
+
+struct HxSrVisLayerProps {
+  uint16_t flags = 0;
+};
+
+struct HxSrVisExtentsDef {
+  HxGeExtents3d extents[2];
+};

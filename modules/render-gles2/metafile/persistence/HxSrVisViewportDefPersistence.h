@@ -1,0 +1,30 @@
+#pragma once
+// Saving and loading the viewport definitions through the graphics filer, with the
+// same rules as the other rendition definitions: a load changes the definition only
+// when it read every value, and translates ids at once when given an id map.
+
+#include "persistence/HxSrVisRenditionDefs.h"
+
+class HxGsFiler;
+class HxSrVisIdMap;
+
+bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def);
+bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxSrVisIdMap* idMap);
+bool hxSrVisLoadPostprocessViewportDef(HxSrVisViewportDef& def, const HxSrVisIdMap& idMap);
+
+bool hxSrVisSaveViewportLineStyleDef(HxGsFiler& filer, const HxSrVisViewportLineStyleDef& def);
+bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def);
+
+bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingDef& def);
+bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def);
+
+bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def);
+bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def);
+
+// The five flag bytes are saved packed into one word; a load sets all five to 1 and
+// does not read them back from the word.
+bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def);
+bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def,
+                                   const HxSrVisIdMap* idMap);
+bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def,
+                                              const HxSrVisIdMap& idMap);

@@ -1,0 +1,274 @@
+// Rendition definitions through the graphics filer: value sequences, round trips, id
+// translation and refused loads.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MetafileTestUtil.h"
+#include "gs/HxGsFiler.h"
+#include "persistence/HxSrVisIdMap.h"
+#include "persistence/HxSrVisMetafilePersistence.h"
+#include "persistence/HxSrVisRenditionDefPersistence.h"
+#include "persistence/HxSrVisViewportDefPersistence.h"
+
+namespace {
+
+// Definitions filled with values that differ from each other and from the defaults.
+HxSrVisViewParamsDef viewParams() {
+  HxSrVisViewParamsDef d;
+  for (int i = 0; i < 6; ++i) d.matrices[i](0, 3) = i + 1;
+  for (int i = 0; i < 3; ++i) d.vectors[i] = HxGeVector3d(i, 10 + i, 20 + i);
+  d.firstPoint = HxGePoint3d(1, 2, 3);
+  d.firstFlag = true;
+  d.values[0] = 0.5, d.values[1] = 1.5, d.values[2] = 2.5;
+  d.secondPoint = HxGePoint3d(4, 5, 6);
+  d.thirdValue = 7.5;
+  d.thirdFlag = true;
+  d.lastValue = 8.5;
+  return d;
+}
+
+HxSrVisLightDef light() {
+  HxSrVisLightDef d;
+  d.type = 2;
+  d.position = HxGePoint3d(1, 2, 3);
+  d.direction = HxGeVector3d(0, 0, -1);
+  for (int i = 0; i < 12; ++i) d.values[i] = float(i) + 0.25f;
+  d.parameters[0] = 7, d.parameters[1] = 8, d.parameters[2] = 9;
+  d.flags = 0x55;
+  return d;
+}
+
+HxSrVisMaterialDef material() {
+  HxSrVisMaterialDef d;
+  for (int c = 0; c < 10; ++c)
+    for (int h = 0; h < 2; ++h) {
+      HxSrVisMaterialChannelDef::Half& half = d.channels[c].halves[h];
+      for (int i = 0; i < 8; ++i) half.values[i] = float(c * 100 + h * 10 + i);
+      half.textureId = c == 0 ? 0 : uint64_t(c * 2 + h);
+      half.words[0] = uint32_t(c), half.words[1] = uint32_t(h);
+    }
+  return d;
+}
+
+// Saves with `save`, loads a fresh definition with `load`, saves that again: a field
+// lost, swapped or read with another operation changes the second sequence.
+template <class Def>
+void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const Def&)>& save,
+                     const std::function<bool(HxGsFiler&, Def&)>& load, const char* name) {
+  HxGsFiler first;
+  EXPECT_TRUE(save(first, def));
+  HxGsFiler reader;
+  reader.setBuffer(first.buffer());
+  Def loaded;
+  EXPECT_TRUE(load(reader, loaded));
+  EXPECT_TRUE(reader.atEnd()) << name;
+  HxGsFiler second;
+  save(second, loaded);
+  EXPECT_EQ(second.buffer(), first.buffer()) << name;
+}
+
+TEST(RenditionDefPersistence, EveryDefinitionRoundTrips) {
+  HxSrVisClientSettings settings;
+  settings.firstFlag = true;
+  for (int i = 0; i < 5; ++i) settings.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
+  settings.flags = 3, settings.values[0] = 4, settings.values[1] = 5;
+  settings.factors[0] = 0.5f, settings.factors[1] = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
+  expectRoundTrip<HxSrVisClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
+                                         "client settings");
+  HxSrVisSurfaceDef surface;
+  surface.rect.m_min = {1, 2};
+  surface.rect.m_max = {-3, 4};
+  surface.format = -5, surface.flags = 6;
+  expectRoundTrip<HxSrVisSurfaceDef>(surface, hxSrVisSaveSurfaceDef, hxSrVisLoadSurfaceDef, "surface");
+  expectRoundTrip<HxSrVisViewParamsDef>(viewParams(), hxSrVisSaveViewParamsDef, hxSrVisLoadViewParamsDef,
+                                        "view parameters");
+  expectRoundTrip<HxSrVisLightDef>(light(), hxSrVisSaveLightDef, hxSrVisLoadLightDef, "light");
+  HxSrVisViewportLineweightsDef weights;
+  weights.lineweights = {0, 1, 2, 250};
+  weights.scale = 2.5;
+  expectRoundTrip<HxSrVisViewportLineweightsDef>(weights, hxSrVisSaveViewportLineweightsDef,
+                                                 hxSrVisLoadViewportLineweightsDef, "lineweights");
+  expectRoundTrip<HxSrVisViewportLineStyleDef>({-7}, hxSrVisSaveViewportLineStyleDef,
+                                               hxSrVisLoadViewportLineStyleDef, "line style");
+  expectRoundTrip<HxSrVisViewportFadingDef>({70}, hxSrVisSaveViewportFadingDef,
+                                            hxSrVisLoadViewportFadingDef, "fading");
+  expectRoundTrip<HxSrVisLayerDef>({9}, hxSrVisSaveLayerDef, hxSrVisLoadLayerDef, "layer");
+  expectRoundTrip<HxSrVisLayerProps>({10}, hxSrVisSaveLayerDefProps, hxSrVisLoadLayerDefProps, "layer props");
+  HxSrVisExtentsDef extents;
+  extents.extents[1] = HxGeExtents3d(HxGePoint3d(-1, -2, -3), HxGePoint3d(4, 5, 6));
+  expectRoundTrip<HxSrVisExtentsDef>(extents, hxSrVisSaveExtentsDef, hxSrVisLoadExtentsDef, "extents");
+  auto noMap = [](auto load) {
+    return [load](HxGsFiler& f, auto& d) { return load(f, d, nullptr); };
+  };
+  expectRoundTrip<HxSrVisViewportDef>({3, 44}, hxSrVisSaveViewportDef, noMap(hxSrVisLoadViewportDef), "viewport");
+  expectRoundTrip<HxSrVisStateBranchDef>({{1, 2, 3}, {40, 41}}, hxSrVisSaveStateBranchDef,
+                                         noMap(hxSrVisLoadStateBranchDef), "state branch");
+  expectRoundTrip<HxSrVisMaterialDef>(material(), hxSrVisSaveMaterialDef, noMap(hxSrVisLoadMaterialDef),
+                                      "material");
+}
+
+TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder) {
+  HxGsFiler filer;
+  hxSrVisSaveViewParamsDef(filer, viewParams());
+  filer.rewind();
+  double v[16];
+  for (int i = 0; i < 6; ++i) {
+    filer.rdMatrix3d(v);
+    EXPECT_EQ(v[3], i + 1);
+  }
+  filer.rdPoint3d(v);  // the first point ahead of the vectors
+  EXPECT_EQ(v[2], 3);
+  for (int i = 0; i < 3; ++i) filer.rdVector3d(v);
+  EXPECT_TRUE(filer.rdBool());
+  for (int i = 0; i < 3; ++i) filer.rdDouble();
+  filer.rdPoint3d(v);
+  EXPECT_FALSE(filer.rdBool());
+  EXPECT_EQ(filer.rdDouble(), 7.5);
+  EXPECT_TRUE(filer.rdBool());
+  EXPECT_EQ(filer.rdDouble(), 8.5);
+  EXPECT_TRUE(filer.atEnd());
+
+  // A light keeps its fourth value out of the eleven floats.
+  HxGsFiler lightFiler;
+  hxSrVisSaveLightDef(lightFiler, light());
+  lightFiler.rewind();
+  lightFiler.rdUInt32();
+  lightFiler.rdPoint3d(v);
+  lightFiler.rdVector3d(v);
+  std::vector<float> floats;
+  for (int i = 0; i < 11; ++i) floats.push_back(lightFiler.rdFloat());
+  EXPECT_EQ(floats[2], 2.25f);
+  EXPECT_EQ(floats[3], 4.25f);
+  for (int i = 0; i < 4; ++i) lightFiler.rdUInt16();
+  EXPECT_TRUE(lightFiler.atEnd());
+}
+
+TEST(RenditionDefPersistence, ShadingFlagsArePackedAndComeBackOn) {
+  struct Row {
+    uint8_t flags[5];
+    uint32_t packed;
+  } rows[] = {{{0, 0, 0, 0, 0}, 0}, {{3, 1, 0, 1, 0}, 3 | 2 | 8}, {{1, 9, 9, 9, 9}, 1 | 2 | 4 | 8 | 16}};
+  for (const Row& r : rows) {
+    HxSrVisViewportShadingDef def;
+    std::copy(r.flags, r.flags + 5, def.flags);
+    def.programId = 5, def.visualStyleId = 6, def.mode = -2;
+    HxGsFiler filer;
+    hxSrVisSaveViewportShadingDef(filer, def);
+    filer.rewind();
+    filer.rdUInt64();
+    filer.rdUInt64();
+    EXPECT_EQ(filer.rdUInt32(), r.packed);
+    filer.rewind();
+    HxSrVisViewportShadingDef loaded;
+    hxSrVisLoadViewportShadingDef(filer, loaded, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(loaded.flags, loaded.flags + 5), std::vector<uint8_t>(5, 1));
+    EXPECT_EQ(loaded.mode, -2);
+  }
+}
+
+class DefIds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    map->add(kIdViewport, 44, 440);
+    map->add(kIdProgram, 5, 50);
+    map->add(kIdVisualStyle, 6, 60);
+    map->add(kIdStateBranch, 40, 400);
+    map->add(kIdTexture, 3, 30);
+    map->add(kIdMetafile, 40, 4000);
+  }
+  // Saves, then loads twice: once translating at load, once through the post-processing.
+  template <class Def, class Save, class Load, class Post>
+  std::vector<Def> loadBothWays(const Def& def, Save save, Load load, Post post) {
+    HxGsFiler filer;
+    save(filer, def);
+    std::vector<Def> out(2);
+    filer.rewind();
+    load(filer, out[0], map.get());
+    filer.rewind();
+    load(filer, out[1], nullptr);
+    post(out[1], *map);
+    return out;
+  }
+  HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::createObject();
+};
+
+TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards) {
+  for (const HxSrVisViewportDef& d : loadBothWays(HxSrVisViewportDef{1, 44}, hxSrVisSaveViewportDef,
+                                                  hxSrVisLoadViewportDef, hxSrVisLoadPostprocessViewportDef))
+    EXPECT_EQ(d.viewportId, 440u);
+  HxSrVisViewportShadingDef shading;
+  shading.programId = 5, shading.visualStyleId = 7;  // 7 has no entry and keeps its value
+  for (const auto& d : loadBothWays(shading, hxSrVisSaveViewportShadingDef, hxSrVisLoadViewportShadingDef,
+                                    hxSrVisLoadPostprocessViewportShadingDef)) {
+    EXPECT_EQ(d.programId, 50u);
+    EXPECT_EQ(d.visualStyleId, 7u);
+  }
+  for (const auto& d : loadBothWays(HxSrVisStateBranchDef{{40}, {40, 41}}, hxSrVisSaveStateBranchDef,
+                                    hxSrVisLoadStateBranchDef, hxSrVisLoadPostprocessStateBranchDef)) {
+    EXPECT_EQ(d.markers, std::vector<uint64_t>{40});  // only the second array holds ids
+    EXPECT_EQ(d.childIds, (std::vector<uint64_t>{400, 41}));
+  }
+  for (const auto& d : loadBothWays(material(), hxSrVisSaveMaterialDef, hxSrVisLoadMaterialDef,
+                                    hxSrVisLoadPostprocessMaterialDef)) {
+    EXPECT_EQ(d.channels[0].halves[0].textureId, 0u);   // no texture stays none
+    EXPECT_EQ(d.channels[1].halves[1].textureId, 30u);  // 3 has an entry
+    EXPECT_EQ(d.channels[2].halves[0].textureId, 4u);   // 4 has none
+  }
+}
+
+TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords) {
+  HxSrVisMetafileDef def;
+  def.metafile = HxSmartPtr<HxSrVisMetafileContainer>(new HxSrVisMetafileContainer);
+  def.metafile->setDisplayFlags(0x21);
+  {
+    StreamBuilder b(*def.metafile);
+    b.type(kMrMetafile).put(uint64_t(40));
+  }
+  def.extents = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(1, 2, 3));
+  def.id = 44;
+  for (const HxSrVisMetafileDef& d : loadBothWays(def, hxSrVisSaveMetafileDef, hxSrVisLoadMetafileDef,
+                                                  hxSrVisLoadPostprocessMetafileDef)) {
+    ASSERT_TRUE(d.metafile);
+    EXPECT_NE(d.metafile.get(), def.metafile.get());
+    EXPECT_EQ(d.metafile->displayFlags(), 0x21);
+    EXPECT_EQ(describeRecords(*d.metafile), std::vector<std::string>{"Metafile 4000"});
+    EXPECT_EQ(d.extents.maxPoint(), HxGePoint3d(1, 2, 3));
+    EXPECT_EQ(d.id, 440u);
+  }
+  // Empty extents and an empty holder stay empty through a save and a load.
+  HxGsFiler filer;
+  hxSrVisSaveMetafileDef(filer, HxSrVisMetafileDef());
+  filer.rewind();
+  HxSrVisMetafileDef loaded;
+  hxSrVisLoadMetafileDef(filer, loaded, nullptr);
+  ASSERT_TRUE(loaded.metafile);
+  EXPECT_EQ(loaded.metafile->size(), 0u);
+  EXPECT_FALSE(loaded.extents.isValidExtents());
+}
+
+TEST(RenditionDefPersistence, ARefusedLoadLeavesTheDefinitionAsItWas) {
+  const HxSrVisLightDef original = light();
+  HxGsFiler full;
+  hxSrVisSaveLightDef(full, original);
+  for (size_t cut : {size_t(0), size_t(1), full.buffer().size() / 2, full.buffer().size() - 1}) {
+    HxGsFiler filer;
+    filer.setBuffer(std::vector<uint8_t>(full.buffer().begin(), full.buffer().begin() + long(cut)));
+    HxSrVisLightDef def = original;
+    def.type = 99;
+    EXPECT_NE(thrownCode([&] { hxSrVisLoadLightDef(filer, def); }), -1L) << cut;
+    EXPECT_EQ(def.type, 99u) << cut;
+  }
+  // A sequence of other types is refused as well.
+  HxGsFiler other;
+  hxSrVisSaveSurfaceDef(other, HxSrVisSurfaceDef());
+  other.rewind();
+  HxSrVisStateBranchDef branch{{1}, {2}};
+  EXPECT_NE(thrownCode([&] { hxSrVisLoadStateBranchDef(other, branch, nullptr); }), -1L);
+  EXPECT_EQ(branch.childIds, std::vector<uint64_t>{2});
+}
+
+}  // namespace
