@@ -1,6 +1,7 @@
 // Fuzz entry over the loaders that take outside data: the viewport display-stream
-// decoder, the metafile, array and visual-style loaders of the graphics filer, and the
-// record walk with its validation, followed by playback and re-encoding. Every input must end in a result or an HxError, never a crash.
+// decoder, the metafile, array, visual-style and rendition-definition loaders of the
+// graphics filer, and the record walk with its validation, followed by playback and
+// re-encoding. Every input must end in a result or an HxError, never a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
+#include "persistence/HxSrVisRenditionDefPersistence.h"
+#include "persistence/HxSrVisViewportDefPersistence.h"
 #include "persistence/HxSrVisVisualStyle.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "selector/HxSrVisMetafileSelector.h"
@@ -97,16 +100,40 @@ void loadVisualStyle(const uint8_t* data, size_t size) {
   style.save(again);
 }
 
+// The definitions a rendition state holds, loaded one after another from one filer as
+// the rendition reads them, each saved again once loaded.
+void loadRenditionDefs(const uint8_t* data, size_t size) {
+  HxGsFiler filer;
+  filer.setBuffer(std::vector<uint8_t>(data, data + size));
+  HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::getFromFiler(filer);
+  map->add(kIdMetafile, 40, 41);
+  HxGsFiler again;
+  HxSrVisClientSettings settings;
+  hxSrVisLoadClientSettings(filer, settings);
+  hxSrVisSaveClientSettings(again, settings);
+  HxSrVisViewportLineweightsDef weights;
+  hxSrVisLoadViewportLineweightsDef(filer, weights);
+  hxSrVisSaveViewportLineweightsDef(again, weights);
+  HxSrVisStateBranchDef branch;
+  hxSrVisLoadStateBranchDef(filer, branch, map.get());
+  hxSrVisSaveStateBranchDef(again, branch);
+  HxSrVisMetafileDef metafile;
+  hxSrVisLoadMetafileDef(filer, metafile, map.get());
+  hxSrVisSaveMetafileDef(again, metafile);
+  useLoaded(*metafile.metafile);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   try {
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
       case 0: decodeDisplayStream(data + 1, size - 1); break;
       case 1: loadMetafileData(data + 1, size - 1); break;
       case 2: walkRawStream(data + 1, size - 1); break;
-      default: loadVisualStyle(data + 1, size - 1); break;
+      case 3: loadVisualStyle(data + 1, size - 1); break;
+      default: loadRenditionDefs(data + 1, size - 1); break;
     }
   } catch (const HxError&) {
     // Refused input is the expected outcome for most inputs.
