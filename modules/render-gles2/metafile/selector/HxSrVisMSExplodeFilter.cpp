@@ -7,19 +7,19 @@ void HxSrVisMSExplodeFilter::processMetafileTransform(const HxGeMatrix3d* matrix
   if (!(m_mode & (fromText ? kTexts : kNestedMetafiles))) return;
   value = kTakenCare;
   if (matrix)
-    m_stack.push_back(m_stack.empty() ? *matrix : *matrix * m_stack.back());
+    m_stack.push_back(m_stack.empty() ? *matrix : *matrix * m_stack.last());
   else if (!m_stack.empty())
-    m_stack.pop_back();
-  if (m_stack.empty() || m_stack.back().isIdentity()) {
+    m_stack.removeLast();
+  if (m_stack.empty() || m_stack.last().isIdentity()) {
     m_identity = true;
   } else {
-    m_matrix = m_stack.back();
+    m_matrix = m_stack.last();
     m_identity = false;
   }
 }
 
 void HxSrVisMSExplodeFilter::processTtfTextTransform(HxGeMatrix3d& matrix, double*) {
-  if (!m_stack.empty()) matrix = m_stack.back() * matrix;
+  if (!m_stack.empty()) matrix = m_stack.last() * matrix;
 }
 
 void HxSrVisMSExplodeFilter::processNestedMetafile(const uint64_t* id, HxSrVisMetafileWriter&,

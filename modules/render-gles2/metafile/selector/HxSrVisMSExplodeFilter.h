@@ -2,8 +2,7 @@
 // Plays texts (mode bit 0) and nested metafiles with their transforms (mode bit 1)
 // inline, their geometry transformed into place by the inherited transform filter.
 
-#include <vector>
-
+#include "kit/HxVector.h"
 #include "selector/HxSrVisMSTransformFilter.h"
 
 class HxSrVisMSExplodeFilter : public HxSrVisMSTransformFilter {
@@ -19,6 +18,6 @@ class HxSrVisMSExplodeFilter : public HxSrVisMSTransformFilter {
   size_t depth() const { return m_stack.size(); }
 
  private:
-  std::vector<HxGeMatrix3d> m_stack;
+  HxVector<HxGeMatrix3d> m_stack;
   uint32_t m_mode;
 };

@@ -1,6 +1,5 @@
 #include "selector/HxSrVisMSExtentsFilter.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "format/HxSrVisMetaRecType.h"
@@ -10,11 +9,6 @@
 void HxSrVisMSExtentsFilter::setTransform(const HxGeMatrix3d& m) {
   m_matrix = m;
   m_identity = m.isIdentity();
-}
-
-void HxSrVisMSExtentsFilter::resetExtents() {
-  min = {1, 1, 1};
-  max = {-1, -1, -1};
 }
 
 void HxSrVisMSExtentsFilter::postprocessSetArray(SelectorArrays& arrays, HxSrVisMetafileWriter& writer,
@@ -38,11 +32,6 @@ void HxSrVisMSExtentsFilter::postprocessSetArrayPart(SelectorArrays& arrays, HxS
   for (uint32_t v = first; v < first + n; ++v) {
     HxGePoint3d p{scalar(3 * size_t(v)), scalar(3 * size_t(v) + 1), scalar(3 * size_t(v) + 2)};
     if (!m_identity) p = m_matrix.transformPoint(p);
-    if (!valid()) {
-      min = max = p;
-      continue;
-    }
-    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    m_extents.addPoint(p);
   }
 }

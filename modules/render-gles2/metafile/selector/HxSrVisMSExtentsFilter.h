@@ -2,6 +2,7 @@
 // Collects the extents of the vertices a replay writes, as the transform filters before
 // it in the chain left them.
 
+#include "ge/HxGeExtents3d.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "selector/HxSrVisMetafileSelectorFilter.h"
 
@@ -15,13 +16,11 @@ class HxSrVisMSExtentsFilter : public HxSrVisMetafileSelectorFilter {
 
   void setTransform(const HxGeMatrix3d& m);
   // The invalid box: minimum above maximum.
-  void resetExtents();
-  bool valid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
-
-  HxGePoint3d min{1, 1, 1};
-  HxGePoint3d max{-1, -1, -1};
+  void resetExtents() { m_extents = HxGeExtents3d(); }
+  const HxGeExtents3d& extents() const { return m_extents; }
 
  private:
+  HxGeExtents3d m_extents;
   HxGeMatrix3d m_matrix = HxGeMatrix3d::kIdentity;
   bool m_identity = true;
 };

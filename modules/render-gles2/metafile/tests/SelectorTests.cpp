@@ -223,9 +223,9 @@ TEST_F(MetafileSelector, TransformColourAndExtentsFilters) {
   selector.join(sources, 1, &out);
   while (selector.filters().pop()) {
   }
-  EXPECT_EQ(extents.min.x, 2.0);
-  EXPECT_EQ(extents.max.x, 4.0);
-  EXPECT_EQ(extents.max.y, 2.0);
+  EXPECT_EQ(extents.extents().minPoint().x, 2.0);
+  EXPECT_EQ(extents.extents().maxPoint().x, 4.0);
+  EXPECT_EQ(extents.extents().maxPoint().y, 2.0);
   EXPECT_EQ(collect(out).xs, (std::vector<double>{2}));
   bool colours = false;
   for (uint32_t i = 0; i < out.numArrays(); ++i)
