@@ -5,9 +5,8 @@
 // coordinates and bump-mapping normals can be computed once the mapping is known.
 
 #include <cstdint>
-#include <vector>
-
 #include "insertion/HxSrVisWrValueTypes.h"
+#include "kit/HxVector.h"
 
 class HxBaseMetafileContainer;
 class HxSrVisWrPackageEntry;
@@ -23,8 +22,8 @@ class HxSrVisDelayedMappingEntry {
 
   HxBaseMetafileContainer* container = nullptr;
   HxSrVisWrPackageEntry* packEntry = nullptr;
-  std::vector<uint32_t> arrayIds;
-  std::vector<ArrayElement> elements;
+  HxVector<uint32_t> arrayIds;
+  HxVector<ArrayElement> elements;
   uint32_t rebasedCount = 0;
   // Bits 9-13: arrays the current batch needs; bits 14-18: those written for it.
   uint32_t flags = 0;

@@ -8,13 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "format/HxMetafileContainerIO.h"
 #include "format/HxSrVisArrayWrapper.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisColorRGBA.h"
 #include "insertion/InsAlgoProcs.h"
+#include "kit/HxVector.h"
 #include "writer/HxSrVisWrPackageEntry.h"
 #include "writer/HxSrVisWrPackageEntryManager.h"
 #include "writer/HxSrVisWrPackager.h"
@@ -298,7 +298,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void generateSelectionMarkers(Entry* e, const int64_t* markers, bool absolute, uint32_t first);
   void startDelayMappingEntry(HxSrVisDelayedMappingEntry* entry);
   void useDelayMapping(Entry* e);
-  void clearDelayMappingCache() { std::vector<HxSrVisDelayedMappingEntry*>().swap(m_delayed); }
+  void clearDelayMappingCache() { m_delayed.setPhysicalLength(0); }
   void flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_t vertexBase);
 
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
@@ -379,5 +379,5 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;
-  std::vector<HxSrVisDelayedMappingEntry*> m_delayed;  // not owned
+  HxVector<HxSrVisDelayedMappingEntry*> m_delayed;  // not owned; grow length -200
 };

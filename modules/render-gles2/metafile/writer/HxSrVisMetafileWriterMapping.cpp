@@ -67,7 +67,7 @@ void Writer::useDelayMapping(Entry* e) {
     if ((needs & Pack::arrayBit(kind)) && (e->arrayLength(kind) == 0 || (indexed && e->indexCount() == 0)))
       hxSrVisFail(kSrVisInvalidInput);
 
-  HxSrVisDelayedMappingEntry& top = *m_delayed.back();
+  HxSrVisDelayedMappingEntry& top = *m_delayed.last();
   const int32_t batch = int32_t(top.arrayIds.size());
   auto vertexOf = [&](uint32_t position) -> uint32_t {
     if (!indexed) return position;
@@ -101,8 +101,8 @@ void Writer::useDelayMapping(Entry* e) {
 }
 
 void Writer::flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_t vertexBase) {
-  for (auto it = m_delayed.rbegin(); it != m_delayed.rend(); ++it) {
-    HxSrVisDelayedMappingEntry& d = **it;
+  for (uint32_t k = m_delayed.size(); k-- > 0;) {
+    HxSrVisDelayedMappingEntry& d = *m_delayed[k];
     const uint32_t written = arrayBit << 5;
     if (d.flags & written) return;
     const bool firstOfBatch = !(d.flags & 0x7C000u);
@@ -110,7 +110,7 @@ void Writer::flushDelayMappingCache(uint32_t arrayBit, uint32_t arrayId, uint32_
     d.arrayIds.push_back(arrayId);
     if (!firstOfBatch) continue;
     if (vertexBase)
-      for (size_t i = d.rebasedCount; i < d.elements.size(); ++i)
+      for (uint32_t i = d.rebasedCount; i < d.elements.size(); ++i)
         for (uint32_t& index : d.elements[i].indexes) index += vertexBase;
     d.rebasedCount = uint32_t(d.elements.size());
   }
