@@ -74,13 +74,13 @@ HxGeExtents3d hxSrVisLoadExtents(HxGsFiler& filer) {
 }
 
 bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisClientSettings& def) {
-  filer.wrBool(def.firstFlag);
+  filer.wrBool(def.obtained);
   for (const HxAnsiString& s : def.infoStrings) filer.wrAnsiString(s);
-  filer.wrUInt32(def.flags);
-  filer.wrUInt32(def.values[0]);
-  filer.wrUInt32(def.values[1]);
-  filer.wrFloat(def.factors[0]);
-  filer.wrFloat(def.factors[1]);
+  filer.wrUInt32(def.featureFlags);
+  filer.wrUInt32(def.maxTextureSize);
+  filer.wrUInt32(def.value);
+  filer.wrFloat(def.maxLineWidth);
+  filer.wrFloat(def.maxPointSize);
   filer.wrUInt32(def.limits[0]);
   filer.wrUInt32(def.limits[1]);
   return true;
@@ -88,38 +88,38 @@ bool hxSrVisSaveClientSettings(HxGsFiler& filer, const HxSrVisClientSettings& de
 
 bool hxSrVisLoadClientSettings(HxGsFiler& filer, HxSrVisClientSettings& def) {
   return hxSrVisLoadDef(def, [&](HxSrVisClientSettings& d) {
-    d.firstFlag = filer.rdBool();
+    d.obtained = filer.rdBool();
     for (HxAnsiString& s : d.infoStrings) s = filer.rdAnsiString();
-    d.flags = filer.rdUInt32();
-    d.values[0] = filer.rdUInt32();
-    d.values[1] = filer.rdUInt32();
-    d.factors[0] = filer.rdFloat();
-    d.factors[1] = filer.rdFloat();
+    d.featureFlags = filer.rdUInt32();
+    d.maxTextureSize = filer.rdUInt32();
+    d.value = filer.rdUInt32();
+    d.maxLineWidth = filer.rdFloat();
+    d.maxPointSize = filer.rdFloat();
     d.limits[0] = filer.rdUInt32();
     d.limits[1] = filer.rdUInt32();
   });
 }
 
 bool hxSrVisSaveSurfaceDef(HxGsFiler& filer, const HxSrVisSurfaceDef& def) {
-  filer.wrRect(def.rect);
-  filer.wrInt32A(def.format);
+  filer.wrRect(def.deviceRect);
+  filer.wrInt32A(def.backgroundColor);
   filer.wrUInt32(def.flags);
   return true;
 }
 
 bool hxSrVisLoadSurfaceDef(HxGsFiler& filer, HxSrVisSurfaceDef& def) {
   return hxSrVisLoadDef(def, [&](HxSrVisSurfaceDef& d) {
-    d.rect = filer.rdRect();
-    d.format = filer.rdInt32A();
+    d.deviceRect = filer.rdRect();
+    d.backgroundColor = filer.rdInt32A();
     d.flags = filer.rdUInt32();
   });
 }
 
-// The first point goes before the vectors although it follows them in the definition.
+// The origin goes before the axes although it follows them in the definition.
 bool hxSrVisSaveViewParamsDef(HxGsFiler& filer, const HxSrVisViewParamsDef& def) {
   for (const HxGeMatrix3d& m : def.matrices) saveMatrix(filer, m);
-  filer.wrPoint3d(&def.firstPoint.x);
-  for (const HxGeVector3d& v : def.vectors) filer.wrVector3d(&v.x);
+  filer.wrPoint3d(&def.origin.x);
+  for (const HxGeVector3d& v : def.axes) filer.wrVector3d(&v.x);
   filer.wrBool(def.firstFlag);
   for (double v : def.values) filer.wrDouble(v);
   filer.wrPoint3d(&def.secondPoint.x);
@@ -133,8 +133,8 @@ bool hxSrVisSaveViewParamsDef(HxGsFiler& filer, const HxSrVisViewParamsDef& def)
 bool hxSrVisLoadViewParamsDef(HxGsFiler& filer, HxSrVisViewParamsDef& def) {
   return hxSrVisLoadDef(def, [&](HxSrVisViewParamsDef& d) {
     for (HxGeMatrix3d& m : d.matrices) m = loadMatrix(filer);
-    d.firstPoint = loadPoint(filer);
-    for (HxGeVector3d& v : d.vectors) v = loadVector(filer);
+    d.origin = loadPoint(filer);
+    for (HxGeVector3d& v : d.axes) v = loadVector(filer);
     d.firstFlag = filer.rdBool();
     for (double& v : d.values) v = filer.rdDouble();
     d.secondPoint = loadPoint(filer);

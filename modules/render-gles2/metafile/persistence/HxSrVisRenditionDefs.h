@@ -15,27 +15,29 @@
 #include "kit/HxAnsiString.h"
 #include "kit/HxSmartPtr.h"
 
-// The render client's settings, with its five information strings (an absent string is
-// an empty one).
+// What the render client reported of its device: whether it was obtained, five
+// information strings (an absent string is an empty one), features and limits.
 struct HxSrVisClientSettings {
-  bool firstFlag = false;
+  bool obtained = false;
   HxAnsiString infoStrings[5];
-  uint32_t flags = 0;
-  uint32_t values[2] = {};
-  float factors[2] = {};
+  uint32_t featureFlags = 0;
+  uint32_t maxTextureSize = 0;
+  uint32_t value = 0;
+  float maxLineWidth = 0;
+  float maxPointSize = 0;
   uint32_t limits[2] = {};
 };
 
 struct HxSrVisSurfaceDef {
-  HxGsDCRect rect;
-  int32_t format = 0;
+  HxGsDCRect deviceRect;
+  int32_t backgroundColor = 0;
   uint32_t flags = 0;
 };
 
 struct HxSrVisViewParamsDef {
   HxGeMatrix3d matrices[6];
-  HxGeVector3d vectors[3];
-  HxGePoint3d firstPoint;
+  HxGeVector3d axes[3];
+  HxGePoint3d origin;
   bool firstFlag = false;
   double values[3] = {};
   HxGePoint3d secondPoint;

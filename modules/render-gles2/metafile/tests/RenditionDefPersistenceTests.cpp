@@ -20,8 +20,8 @@ namespace {
 HxSrVisViewParamsDef viewParams() {
   HxSrVisViewParamsDef d;
   for (int i = 0; i < 6; ++i) d.matrices[i](0, 3) = i + 1;
-  for (int i = 0; i < 3; ++i) d.vectors[i] = HxGeVector3d(i, 10 + i, 20 + i);
-  d.firstPoint = HxGePoint3d(1, 2, 3);
+  for (int i = 0; i < 3; ++i) d.axes[i] = HxGeVector3d(i, 10 + i, 20 + i);
+  d.origin = HxGePoint3d(1, 2, 3);
   d.firstFlag = true;
   d.values[0] = 0.5, d.values[1] = 1.5, d.values[2] = 2.5;
   d.secondPoint = HxGePoint3d(4, 5, 6);
@@ -73,16 +73,16 @@ void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const 
 
 TEST(RenditionDefPersistence, EveryDefinitionRoundTrips) {
   HxSrVisClientSettings settings;
-  settings.firstFlag = true;
+  settings.obtained = true;
   for (int i = 0; i < 5; ++i) settings.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
-  settings.flags = 3, settings.values[0] = 4, settings.values[1] = 5;
-  settings.factors[0] = 0.5f, settings.factors[1] = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
+  settings.featureFlags = 3, settings.maxTextureSize = 2048, settings.value = 5;
+  settings.maxLineWidth = 0.5f, settings.maxPointSize = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
   expectRoundTrip<HxSrVisClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
                                          "client settings");
   HxSrVisSurfaceDef surface;
-  surface.rect.m_min = {1, 2};
-  surface.rect.m_max = {-3, 4};
-  surface.format = -5, surface.flags = 6;
+  surface.deviceRect.m_min = {1, 2};
+  surface.deviceRect.m_max = {-3, 4};
+  surface.backgroundColor = -5, surface.flags = 6;
   expectRoundTrip<HxSrVisSurfaceDef>(surface, hxSrVisSaveSurfaceDef, hxSrVisLoadSurfaceDef, "surface");
   expectRoundTrip<HxSrVisViewParamsDef>(viewParams(), hxSrVisSaveViewParamsDef, hxSrVisLoadViewParamsDef,
                                         "view parameters");
@@ -120,7 +120,7 @@ TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder) {
     filer.rdMatrix3d(v);
     EXPECT_EQ(v[3], i + 1);
   }
-  filer.rdPoint3d(v);  // the first point ahead of the vectors
+  filer.rdPoint3d(v);  // the origin ahead of the axes
   EXPECT_EQ(v[2], 3);
   for (int i = 0; i < 3; ++i) filer.rdVector3d(v);
   EXPECT_TRUE(filer.rdBool());
