@@ -48,14 +48,26 @@ void HxSrVisVisualStyleProperty::setColor(uint32_t v, bool flag) {
   setFlag(flag);
 }
 
+HxSrVisVisualStyleProperty::HxSrVisVisualStyleProperty(const HxSrVisVisualStyleProperty& other)
+    : m_header(other.m_header), m_bits(other.m_bits), m_string(copyText(other.stringValue())) {}
+
+HxSrVisVisualStyleProperty& HxSrVisVisualStyleProperty::operator=(const HxSrVisVisualStyleProperty& other) {
+  if (this != &other) *this = HxSrVisVisualStyleProperty(other);
+  return *this;
+}
+
+std::unique_ptr<wchar_t[]> HxSrVisVisualStyleProperty::copyText(const wchar_t* text) {
+  if (!text) return nullptr;
+  const size_t n = std::wcslen(text);
+  std::unique_ptr<wchar_t[]> copy(new wchar_t[n + 1]);
+  std::wmemcpy(copy.get(), text, n + 1);
+  return copy;
+}
+
 void HxSrVisVisualStyleProperty::set(const wchar_t* text, bool flag) {
   m_string.reset();
   setType(kString);
-  if (text) {
-    const size_t n = std::wcslen(text);
-    m_string.reset(new wchar_t[n + 1]);
-    std::wmemcpy(m_string.get(), text, n + 1);
-  }
+  m_string = copyText(text);
   setFlag(flag);
 }
 
@@ -73,7 +85,7 @@ void HxSrVisVisualStyleProperty::copyFrom(const HxSrVisVisualStyleProperty& othe
 
 HxSrVisVisualStyleProperty& HxSrVisVisualStyle::property(uint32_t number) {
   if (number >= kMaxProperties) hxSrVisFailIndex();
-  if (number >= m_properties.size()) m_properties.resize(size_t(number) + 1);
+  if (number >= m_properties.size()) m_properties.resize(number + 1);
   return m_properties[number];
 }
 
@@ -101,7 +113,7 @@ void HxSrVisVisualStyle::load(HxGsFiler& filer) {
   if (count > kMaxProperties) hxSrVisFailIndex();
   // Properties are read one by one onto a copy; the count is trusted only as far as
   // the filer holds data.
-  std::vector<HxSrVisVisualStyleProperty> loaded;
+  HxVector<HxSrVisVisualStyleProperty> loaded;
   for (uint32_t i = 0; i < count; ++i) {
     HxSrVisVisualStyleProperty p;
     if (i < m_properties.size()) p.copyFrom(m_properties[i], m_properties[i].isSet());
@@ -117,7 +129,7 @@ void HxSrVisVisualStyle::load(HxGsFiler& filer) {
       default: break;
     }
     p.setOperation(uint8_t(op));
-    loaded.push_back(std::move(p));
+    loaded.push_back(p);
   }
   m_properties = std::move(loaded);
 }

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "kit/HxVector.h"
 
 class HxGsFiler;
 class HxSrVisIdMap;
@@ -16,6 +17,9 @@ class HxSrVisVisualStyleProperty {
   enum HeaderBits : uint16_t { kTypeMask = 0xF, kSet = 0x10, kTypeFixed = 0x20, kCopied = 0x40 };
 
   HxSrVisVisualStyleProperty() = default;
+  // Copies own their own copy of a string value.
+  HxSrVisVisualStyleProperty(const HxSrVisVisualStyleProperty& other);
+  HxSrVisVisualStyleProperty& operator=(const HxSrVisVisualStyleProperty& other);
   HxSrVisVisualStyleProperty(HxSrVisVisualStyleProperty&&) = default;
   HxSrVisVisualStyleProperty& operator=(HxSrVisVisualStyleProperty&&) = default;
 
@@ -45,6 +49,7 @@ class HxSrVisVisualStyleProperty {
   const wchar_t* stringValue() const { return m_string.get(); }
 
  private:
+  static std::unique_ptr<wchar_t[]> copyText(const wchar_t* text);
   void setFlag(bool on) { m_header = on ? uint16_t(m_header | kSet) : uint16_t(m_header & ~kSet); }
 
   uint16_t m_header = 0;
@@ -70,7 +75,7 @@ class HxSrVisVisualStyle {
   void load(HxGsFiler& filer);
 
  private:
-  std::vector<HxSrVisVisualStyleProperty> m_properties;
+  HxVector<HxSrVisVisualStyleProperty> m_properties;
 };
 
 bool hxSrVisSaveVisualStyle(HxGsFiler& filer, const HxSrVisVisualStyle& style);

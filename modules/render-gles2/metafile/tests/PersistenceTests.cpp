@@ -354,6 +354,10 @@ TEST(MetafileVisualStyle, PropertiesRoundTripWithTypesAndFlags) {
   EXPECT_EQ(std::wstring(loaded.at(6).stringValue()), L"hatch");
   EXPECT_EQ(loaded.at(6).operation(), 3);
   EXPECT_EQ(loaded.at(5).type(), Property::kNone);
+  // Growing the list moves the properties into new storage: strings stay their own.
+  loaded.property(200).set(L"far", true);
+  EXPECT_EQ(std::wstring(loaded.at(6).stringValue()), L"hatch");
+  EXPECT_NE(loaded.at(6).stringValue(), style.at(6).stringValue());
 }
 
 TEST(MetafileVisualStyle, TypeConflictsAndForgedCountsAreRefused) {
