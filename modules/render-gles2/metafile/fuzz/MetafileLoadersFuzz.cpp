@@ -73,11 +73,17 @@ void useLoaded(HxSrVisFlatMetafileContainer& container) {
   selector.remove(&container, markers, 1, &copy);
 }
 
-void loadMetafileData(const uint8_t* data, size_t size) {
-  HxGsFiler filer;
+// Puts the input into the filer and attaches an id map that translates metafile 40.
+HxSmartPtr<HxSrVisIdMap> openFiler(HxGsFiler& filer, const uint8_t* data, size_t size) {
   filer.setBuffer(std::vector<uint8_t>(data, data + size));
   HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::getFromFiler(filer);
   map->add(kIdMetafile, 40, 41);
+  return map;
+}
+
+void loadMetafileData(const uint8_t* data, size_t size) {
+  HxGsFiler filer;
+  HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
   HxSrVisMetafileContainer container;
   hxSrVisLoadMetafileData(filer, container, map.get());
   useLoaded(container);
@@ -104,9 +110,7 @@ void loadVisualStyle(const uint8_t* data, size_t size) {
 // the rendition reads them, each saved again once loaded.
 void loadRenditionDefs(const uint8_t* data, size_t size) {
   HxGsFiler filer;
-  filer.setBuffer(std::vector<uint8_t>(data, data + size));
-  HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::getFromFiler(filer);
-  map->add(kIdMetafile, 40, 41);
+  HxSmartPtr<HxSrVisIdMap> map = openFiler(filer, data, size);
   HxGsFiler again;
   HxSrVisClientSettings settings;
   hxSrVisLoadClientSettings(filer, settings);
