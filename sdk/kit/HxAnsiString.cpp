@@ -5,6 +5,7 @@
 #include "kit/HxError.h"
 #include "kit/HxString.h"
 #include "kit/HxStringOps.h"
+#include "kit/HxUtf8LocaleScope.h"
 
 HxAnsiString::HxAnsiString(char ch, int count)
 {
@@ -92,6 +93,7 @@ HxAnsiString& HxAnsiString::format(const char* fmt, ...)
 
 HxAnsiString& HxAnsiString::formatV(const char* fmt, va_list args)
 {
+  HxUtf8LocaleScope utf8; // %ls and %s convert as UTF-8
   va_list copy;
   va_copy(copy, args);
   int needed = std::vsnprintf(nullptr, 0, fmt, copy);

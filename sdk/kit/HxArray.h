@@ -417,7 +417,8 @@ private:
       return top - top % step;
     }
     size_type n = length();
-    size_type grown = n + n * size_type(-growBy) / 100;
+    size_type percent = size_type(0) - size_type(growBy); // the negation, without overflow
+    size_type grown = n + n * percent / 100;
     return std::max(grown, requested);
   }
 

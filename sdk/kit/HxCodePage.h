@@ -12,6 +12,11 @@ enum HxCodePageId : int {
   CP_ANSI_1252 = 30,
   CP_UTF_8 = 45,
   CP_8859_1 = 46,
+  // Double-byte code pages of East Asian (big) fonts.
+  CP_ANSI_932 = 60, // Japanese, Shift-JIS
+  CP_ANSI_936 = 61, // Simplified Chinese, GBK
+  CP_ANSI_949 = 62, // Korean
+  CP_ANSI_950 = 63, // Traditional Chinese, Big5
 };
 
 // 8-bit text to wide characters. UTF-8 maps a byte that is not part of a valid

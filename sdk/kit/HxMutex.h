@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "kit/HxKitExport.h"
@@ -42,4 +43,30 @@ public:
 
 private:
   HxMutex* m_pMutex;
+};
+
+// A mutex made on first use, for objects that need one only once several threads
+// are at work. Creation is safe from any thread.
+class HXKIT_EXPORT HxMutexPtr {
+public:
+  HxMutexPtr() = default;
+  ~HxMutexPtr();
+  HxMutexPtr(const HxMutexPtr&) = delete;
+  HxMutexPtr& operator=(const HxMutexPtr&) = delete;
+
+  // The mutex, made when first asked for.
+  HxMutex* get();
+  bool isCreated() const { return m_pMutex.load() != nullptr; }
+
+private:
+  std::atomic<HxMutex*> m_pMutex{nullptr};
+};
+
+// Holds a lazily made mutex for a scope when `enable` is true.
+class HxMutexPtrAutoLock : public HxMutexAutoLock {
+public:
+  explicit HxMutexPtrAutoLock(HxMutexPtr& mutex, bool enable = true)
+    : HxMutexAutoLock(enable ? mutex.get() : nullptr)
+  {
+  }
 };

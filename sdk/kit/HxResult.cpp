@@ -10,6 +10,7 @@ const char* hxResultMessage(HxResult code)
   case kOutOfMemory: return "Out of memory";
   case kNullObjectPointer: return "Null object pointer";
   case kInvalidIndex: return "Invalid index";
+  case kEndOfFile: return "End of file";
   case kFileNotFound: return "File not found";
   case kFileAccessError: return "File access error";
   case kNotThatKindOfClass: return "Object is not of the requested class";

@@ -13,6 +13,7 @@ enum HxResult : int {
   kOutOfMemory = 9,
   kNullObjectPointer = 12,
   kInvalidIndex = 28,
+  kEndOfFile = 51,
   kFileNotFound = 52,
   kFileAccessError = 53,
   kInvalidCount = 145,

@@ -154,9 +154,19 @@ HxRxClass* newHxRxClass(const HxString& name, HxRxClass* pParent, HxPseudoConstr
   HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
   if (pDictionary->has(name))
     throw HxError(HxString(L"Class ") + name + L" is already registered");
-  HxRxClassImpl::Settings settings{name,    pParent,           pseudoConstructor, dwgVersion,  maintenanceVersion,
-                                   proxyFlags, dxfName,        appName,           appNameChangeFunc, customFlags,
-                                   memberConstructor, pUserData};
+  HxRxClassImpl::Settings settings{};
+  settings.name = name;
+  settings.pParent = pParent;
+  settings.constructor = pseudoConstructor;
+  settings.dwgVersion = dwgVersion;
+  settings.maintenanceVersion = maintenanceVersion;
+  settings.proxyFlags = proxyFlags;
+  settings.dxfName = dxfName;
+  settings.appName = appName;
+  settings.appNameChange = appNameChangeFunc;
+  settings.customFlags = customFlags;
+  settings.memberConstructor = memberConstructor;
+  settings.pUserData = pUserData;
   HxSmartPtr<HxRxClass> pClass = HxRxObjectImpl<HxRxClassImpl, HxRxClass>::createObject(std::move(settings));
   pDictionary->putAt(name, pClass.get());
   return pClass.get();
@@ -168,6 +178,9 @@ void deleteHxRxClass(HxRxClass* pClass)
   HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
   if (!pClass || pDictionary->getAt(pClass->name()).get() != pClass)
     throw HxError(kNotInitializedYet);
+  // Its members hold the class: dropping them first lets the class go with the
+  // dictionary's reference unless a member is still held elsewhere.
+  pClass->setMemberConstructor(nullptr, nullptr);
   pDictionary->remove(pClass->name());
 }
 

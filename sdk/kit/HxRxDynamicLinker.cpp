@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kKnownExtensions[] = {".dll", ".sxv", ".sx", ".tx", ".drx", ".so"};
+const char* const kKnownExtensions[] = {".dll", ".sxv", ".sx", ".tx", ".drx", ".so", ".dylib"};
 
 // "IfcHub.dll" -> "IfcHub": the name modules are known by.
 std::string baseName(const std::string& name)

@@ -7,9 +7,9 @@
 #include "kit/HxString.h"
 
 // Loads modules by name. "ObjKit", "ObjKit.so" and "IfcHub.dll" name the files
-// ObjKit.so and IfcHub.so: a known extension (.dll .sxv .sx .tx .drx .so) is dropped
-// and ".so" added. Files are looked for in the build's module folder, then in the
-// absolute folders of the environment variable HFN_MODULE_PATH (colon-separated),
+// ObjKit.so and IfcHub.so: a known extension (.dll .sxv .sx .tx .drx .so .dylib) is
+// dropped and ".so" added. Files are looked for in the build's module folder, then in
+// the absolute folders of the environment variable HFN_MODULE_PATH (colon-separated),
 // never in the working directory. Each load adds one to the module's count and each
 // unload takes one; the last unload calls uninitApp and deleteModule and closes the file.
 class HXKIT_EXPORT HxRxDynamicLinker : public HxRxObject {
@@ -22,7 +22,8 @@ public:
   // that cannot be loaded gives an empty pointer when `silent`, else throws HxError
   // saying why; an exception from the module's initApp passes on in both cases.
   virtual HxRxModulePtr loadModule(const HxString& moduleName, bool silent = true) = 0;
-  // Takes one load back; answers false when the module is not loaded.
+  // Takes one load back; answers false when the module is not loaded. The last one
+  // ends the module whoever still points at its object: drop such pointers first.
   virtual bool unloadModule(const HxString& moduleName) = 0;
   // The loaded module of that name, or null; loads nothing.
   virtual HxRxModulePtr getModule(const HxString& moduleName) const = 0;

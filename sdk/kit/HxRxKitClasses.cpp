@@ -1,12 +1,18 @@
 // Registers the kit's own run-time classes when the kit library is loaded, so that
 // every module finds them (as parents and as cast targets) before it starts.
+#include "kit/HxApc.h"
+#include "kit/HxFileStream.h"
+#include "kit/HxMemoryStream.h"
 #include "kit/HxRxClass.h"
 #include "kit/HxRxDescriptionAttribute.h"
 #include "kit/HxRxDictionary.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "kit/HxRxModule.h"
 #include "kit/HxRxProperty.h"
+#include "kit/HxRxThreadPoolService.h"
 #include "kit/HxRxUiPlacementAttribute.h"
+#include "kit/HxRxVariantValue.h"
+#include "kit/HxSystemServices.h"
 
 namespace {
 
@@ -40,6 +46,14 @@ struct HxRxKitClasses {
                                                          construct<HxRxUiPlacementAttribute>);
     HxRxDescriptionAttribute::g_pDesc = registerKitClass(L"HxRxDescriptionAttribute", HxRxAttribute::g_pDesc,
                                                          construct<HxRxDescriptionAttribute>);
+    HxRxVariant::g_pDesc = registerKitClass(L"HxRxVariant", HxRxObject::g_pDesc, construct<HxRxVariant>);
+    HxStreamBuf::g_pDesc = registerKitClass(L"HxStreamBuf", HxRxObject::g_pDesc);
+    HxMemoryStream::g_pDesc = registerKitClass(L"HxMemoryStream", HxStreamBuf::g_pDesc);
+    HxFileStream::g_pDesc = registerKitClass(L"HxFileStream", HxStreamBuf::g_pDesc);
+    HxRxSystemServices::g_pDesc = registerKitClass(L"HxRxSystemServices", HxRxObject::g_pDesc);
+    HxRxThreadPoolService::g_pDesc = registerKitClass(L"HxRxThreadPoolService", HxRxModule::g_pDesc);
+    HxApcThread::g_pDesc = registerKitClass(L"HxApcThread", HxRxObject::g_pDesc);
+    HxApcEvent::g_pDesc = registerKitClass(L"HxApcEvent", HxRxObject::g_pDesc);
   }
 };
 

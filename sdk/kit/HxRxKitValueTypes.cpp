@@ -38,6 +38,8 @@ Scalar readScalar(const T& value)
     s.u = value;
   } else if constexpr (std::is_same_v<T, HxString>) {
     s.text = value;
+  } else if constexpr (std::is_same_v<T, const char*>) {
+    s.text = HxString(value ? value : "", CP_UTF_8);
   } else {
     s.text = HxString(value, CP_UTF_8);
   }
@@ -227,6 +229,7 @@ HX_DEFINE_SCALAR_VALUE_TYPE(L"long long", long long)
 HX_DEFINE_SCALAR_VALUE_TYPE(L"unsigned long long", unsigned long long)
 HX_DEFINE_SCALAR_VALUE_TYPE(L"float", float)
 HX_DEFINE_SCALAR_VALUE_TYPE(L"double", double)
+HX_DEFINE_SCALAR_VALUE_TYPE(L"const char*", const char*)
 HX_DEFINE_SCALAR_VALUE_TYPE(L"HxString", HxString)
 HX_DEFINE_SCALAR_VALUE_TYPE(L"HxAnsiString", HxAnsiString)
 

@@ -15,6 +15,11 @@ void HxRxMember::init(const HxString& name, const HxRxValueType* pType, const Hx
   m_pOwner = pOwner;
 }
 
+const HxRxClass* HxRxMember::owner() const
+{
+  return static_cast<const HxRxClass*>(m_pOwner.get());
+}
+
 const HxRxValueType& HxRxMember::type() const
 {
   return m_pType ? *m_pType : HxRxValueType::Desc<void>::value();

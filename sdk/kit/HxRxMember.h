@@ -27,7 +27,7 @@ public:
   // The name to show; the member's name unless the class says otherwise.
   HxString localName() const { return subLocalName(); }
   const HxRxValueType& type() const;
-  const HxRxClass* owner() const { return m_pOwner; }
+  const HxRxClass* owner() const;
   const HxRxAttributeCollection& attributes() const { return m_attributes; }
   HxRxAttributeCollection& attributes() { return m_attributes; }
   // Members nested below this one (none for plain properties).
@@ -47,7 +47,8 @@ protected:
 private:
   HxString m_name;
   const HxRxValueType* m_pType = nullptr;
-  const HxRxClass* m_pOwner = nullptr;
+  // Counted: a member that outlives its class's registration still names a live class.
+  HxSmartPtr<HxRxObject> m_pOwner;
   HxRxAttributeCollection m_attributes;
 };
 using HxRxMemberPtr = HxSmartPtr<HxRxMember>;

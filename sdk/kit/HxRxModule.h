@@ -15,6 +15,8 @@
 class HXKIT_EXPORT HxRxModule : public HxRxObject {
 public:
   static HxRxClass* desc();
+  // This object as a module with a reference, or null.
+  static HxSmartPtr<HxRxModule> cast(const HxRxObject* pObject);
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* pClass) const override;
 

@@ -17,7 +17,11 @@ uint64_t& sizeWord(void* block)
 
 } // namespace
 
-HxRxValue::HxRxValue(const char* text) : HxRxValue(HxAnsiString(text)) {}
+HxRxValue::HxRxValue(const void*, const char* text) : m_type(&HxRxValueType::Desc<const char*>::value())
+{
+  std::memset(m_storage, 0, kInlineSize);
+  std::memcpy(m_storage, &text, sizeof(text));
+}
 
 HxRxValue::HxRxValue(const wchar_t* text) : HxRxValue(HxString(text)) {}
 
@@ -77,10 +81,16 @@ void HxRxValue::init(const HxRxValue& source, bool blockPresent)
   const HxRxValueHooks* hooks = m_type->valueHooks();
   unsigned int size = m_type->valueSize();
   if (size <= kInlineSize) {
-    if (hooks)
-      hooks->copyConstruct(m_storage, source.m_storage);
-    else
+    if (!hooks) {
       std::memcpy(m_storage, source.m_storage, kInlineSize);
+      return;
+    }
+    try {
+      hooks->copyConstruct(m_storage, source.m_storage);
+    } catch (...) {
+      becomeEmpty();
+      throw;
+    }
     return;
   }
   void* block = nullptr;
@@ -92,10 +102,24 @@ void HxRxValue::init(const HxRxValue& source, bool blockPresent)
     block = allocate(size);
   }
   blockAddress() = block;
-  if (hooks)
-    hooks->copyConstruct(block, source.blockAddress());
-  else
+  if (!hooks) {
     std::memcpy(block, source.blockAddress(), size);
+    return;
+  }
+  try {
+    hooks->copyConstruct(block, source.blockAddress());
+  } catch (...) {
+    // A copy that fails leaves an empty value behind, holding nothing.
+    deallocate(block);
+    becomeEmpty();
+    throw;
+  }
+}
+
+void HxRxValue::becomeEmpty()
+{
+  m_type = &HxRxValueType::Desc<void>::value();
+  std::memset(m_storage, 0, kInlineSize);
 }
 
 bool HxRxValue::convertInto(const HxRxValueType& targetType, HxRxValue& destination) const

@@ -21,12 +21,26 @@ public:
   HxRxValue(const T& value) : m_type(&HxRxValueType::Desc<T>::value())
   {
     std::memset(m_storage, 0, kInlineSize);
-    void* p = sizeof(T) > kInlineSize ? (blockAddress() = allocate(sizeof(T))) : static_cast<void*>(m_storage);
-    ::new (p) T(value);
+    if constexpr (sizeof(T) > kInlineSize) {
+      void* block = allocate(sizeof(T));
+      try {
+        ::new (block) T(value);
+      } catch (...) {
+        deallocate(block);
+        throw;
+      }
+      blockAddress() = block;
+    } else {
+      ::new (static_cast<void*>(m_storage)) T(value);
+    }
   }
-  // Texts are held as strings, never as pointers into the caller's memory.
-  HxRxValue(const char* text);
+  // 8-bit text is held as the pointer itself (type Desc<const char*>): the caller's
+  // characters must outlive the value. It converts to the string types by copying.
+  HxRxValue(const char* text) : HxRxValue(static_cast<const void*>(nullptr), text) {}
+  HxRxValue(char* text) : HxRxValue(static_cast<const char*>(text)) {}
+  // Wide text is held as an HxString copy.
   HxRxValue(const wchar_t* text);
+  HxRxValue(wchar_t* text) : HxRxValue(static_cast<const wchar_t*>(text)) {}
   ~HxRxValue();
 
   HxRxValue& operator=(const HxRxValue& source);
@@ -81,10 +95,12 @@ public:
   static size_t blockSize(const void* block);
 
 private:
+  HxRxValue(const void*, const char* text);
   bool isBlock() const { return m_type->valueSize() > kInlineSize; }
   void*& blockAddress() { return *reinterpret_cast<void**>(m_storage); }
   void* blockAddress() const { return *reinterpret_cast<void* const*>(m_storage); }
   void destroyValue();
+  void becomeEmpty();
 
   const HxRxValueType* m_type;
   alignas(8) unsigned char m_storage[kInlineSize];

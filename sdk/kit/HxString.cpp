@@ -6,6 +6,7 @@
 #include "kit/HxAnsiString.h"
 #include "kit/HxError.h"
 #include "kit/HxStringOps.h"
+#include "kit/HxUtf8LocaleScope.h"
 
 // Built before any other static of the kit: the kit's own start-up code uses it.
 const HxString HxString::kEmpty __attribute__((init_priority(101)));
@@ -120,6 +121,7 @@ HxString& HxString::format(const wchar_t* fmt, ...)
 
 HxString& HxString::formatV(const wchar_t* fmt, va_list args)
 {
+  HxUtf8LocaleScope utf8; // %ls and %s convert as UTF-8
   // vswprintf does not report the needed size: grow until the text fits.
   std::vector<wchar_t> buffer(256);
   for (;;) {

@@ -33,6 +33,8 @@ public:
 
   int compare(const HxString& other) const { return HxStringCore::compare(other.c_str(), other.getLength()); }
   int compare(const wchar_t* text) const { return HxStringCore::compare(text, text ? std::wcslen(text) : 0); }
+  // Compares with 8-bit text read as UTF-8.
+  int compare(const char* text) const { return compare(HxString(text)); }
   // Compares ignoring letter case.
   int iCompare(const HxString& other) const;
 

@@ -70,13 +70,25 @@ public:
     m_pData->release();
     m_pData = buffer;
   }
+  // Appends in place while a private buffer has room; otherwise moves to a buffer
+  // twice the size, so that repeated appends stay linear. `text` may be this string.
   void append(const CharT* text, size_t length)
   {
     if (length == 0)
       return;
-    std::basic_string<CharT> joined = m_pData->str();
-    joined.append(text, length);
-    assign(joined.data(), joined.size());
+    size_t used = m_pData->length;
+    size_t total = used + length;
+    if (!m_pData->isStatic() && !m_pData->isShared() && total <= m_pData->capacity) {
+      std::memmove(m_pData->chars + used, text, length * sizeof(CharT));
+    } else {
+      Buffer* grown = Buffer::create(std::max(total, used * 2));
+      std::memcpy(grown->chars, m_pData->chars, used * sizeof(CharT));
+      std::memcpy(grown->chars + used, text, length * sizeof(CharT));
+      m_pData->release();
+      m_pData = grown;
+    }
+    m_pData->length = static_cast<uint32_t>(total);
+    m_pData->chars[total] = 0;
   }
 
   // <0, 0 or >0 as this text sorts before, equal to or after the other, by code unit.

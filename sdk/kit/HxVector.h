@@ -225,7 +225,8 @@ private:
       return top - top % step;
     }
     size_type n = m_logicalLength;
-    return std::max(size_type(n + n * size_type(-m_growLength) / 100), requested);
+    size_type percent = size_type(0) - size_type(m_growLength); // the negation, without overflow
+    return std::max(size_type(n + n * percent / 100), requested);
   }
 
   void freeAll()

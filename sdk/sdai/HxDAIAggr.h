@@ -3,8 +3,10 @@
 
 #include "kit/HxArray.h"
 #include "kit/HxRxValue.h"
-#include "sdai/HxDAISharedPtr.h"
+#include "kit/HxRxValueType.h"
+#include "kit/HxSharedPtr.h"
 #include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIIterator.h"
 #include "sdai/HxDAIOpenMode.h"
 
@@ -120,3 +122,6 @@ protected:
 };
 
 }  // namespace HxDAI
+
+// Value type of a nested aggregate item.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Aggr*);

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
+
 namespace HxDAI {
 
 // BOOLEAN and LOGICAL values: one 32-bit code each. The last code of each is
@@ -15,3 +18,7 @@ enum Logical : std::int32_t {
 };
 
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold them.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Boolean);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Logical);

@@ -1,5 +1,9 @@
 #pragma once
 #include "kit/HxAnsiString.h"
+#include "kit/HxRxValueType.h"
+#include "sdai/HxDAIExport.h"
+
+class HxRxValue;
 
 namespace HxDAI {
 
@@ -39,4 +43,13 @@ private:
   int m_value = kNoValue;
 };
 
+// Takes a variant value into an enumeration that keeps its own type: an
+// enumeration (or a pointer to one) by its item's name, an item name as text,
+// or an item's position. True when stored; false leaves it as it was.
+bool operator>>(const HxRxValue& value, Enum& target);
+
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold an enumeration or point to one.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum*);

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/HxArray.h"
+#include "kit/HxRxValueType.h"
 #include "kit/HxSmartPtr.h"
-#include "sdai/HxDbStub.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIOpenMode.h"
+#include "sdai/HxDbStub.h"
 
 namespace HxDAI {
 class ApplicationInstance;
@@ -48,3 +51,8 @@ public:
 private:
   HxDbStub* m_stub = nullptr;
 };
+
+// Value types, so that an HxRxValue can hold ids and arrays of them.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAIObjectId);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxDAIObjectId>);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxArray<HxDAIObjectId> >);

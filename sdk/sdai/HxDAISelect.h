@@ -1,8 +1,12 @@
 #pragma once
 #include "kit/HxAnsiString.h"
 #include "kit/HxArray.h"
+#include "kit/HxRxValueType.h"
 #include "sdai/HxDAIBoolean.h"
+#include "sdai/HxDAIExport.h"
 #include "sdai/HxDAIObjectId.h"
+
+class HxRxValue;
 
 namespace HxDAI {
 
@@ -105,4 +109,16 @@ protected:
   Select* m_select;
 };
 
+// Takes a variant value into a select that keeps its own type: a select (or a
+// pointer to one) of a member it admits, an id, a number, a string, a boolean
+// or logical, or an array of ints, reals or ids. True when stored; false leaves
+// the select as it was.
+bool operator>>(const HxRxValue& value, Select& target);
+
 }  // namespace HxDAI
+
+// Value types, so that an HxRxValue can hold a select, point to one, or
+// hold an array of them.
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Select);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Select*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxDAI::Select>);

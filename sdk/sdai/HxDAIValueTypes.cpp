@@ -1,10 +1,36 @@
 #include "sdai/HxDAIValueTypes.h"
 
+namespace {
+
+// A select type makes default selects, and a select value hands out a
+// pointer to itself, so the typed select aggregates can fill it in place.
+class SelectValueType : public HxRxTypedValueType<HxDAI::Select> {
+public:
+  SelectValueType() : HxRxTypedValueType<HxDAI::Select>(L"HxDAI::Select") {}
+
+  bool canMakeValue() const override { return true; }
+  HxRxValue makeValue() const override { return HxRxValue(HxDAI::Select()); }
+
+  bool convertTo(const HxRxValueType& targetType, const HxRxValue& source,
+                 HxRxValue& destination) const override {
+    if (&targetType != &HxRxValueType::Desc<HxDAI::Select*>::value())
+      return false;
+    destination = HxRxValue(const_cast<HxDAI::Select*>(static_cast<const HxDAI::Select*>(source.valuePtr())));
+    return true;
+  }
+};
+
+}  // namespace
+
+const HxRxValueType& HxRxValueType::Desc<HxDAI::Select>::value() {
+  static const SelectValueType s_type;
+  return s_type;
+}
+
 HX_DEFINE_VALUE_TYPE(L"HxDAIObjectId", HxDAIObjectId)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Boolean", HxDAI::Boolean)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Logical", HxDAI::Logical)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Enum", HxDAI::Enum)
-HX_DEFINE_VALUE_TYPE(L"HxDAI::Select", HxDAI::Select)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Enum*", HxDAI::Enum*)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Select*", HxDAI::Select*)
 HX_DEFINE_VALUE_TYPE(L"HxDAI::Aggr*", HxDAI::Aggr*)

@@ -36,19 +36,22 @@ const char* describe(const HxSpfToken& token) {
   }
 }
 
+// A token as a message shows it.
+std::string shown(const HxSpfToken& token) {
+  switch (token.kind) {
+    case Kind::kInteger: return std::to_string(token.integer);
+    case Kind::kReal: return HxSpfFilerBase::formatReal(token.real);
+    case Kind::kReference: return "#" + std::to_string(token.label);
+    case Kind::kEnumeration: return "." + token.text + ".";
+    case Kind::kString: return "'" + token.text + "'";
+    default: return token.text;
+  }
+}
+
 bool isUnsetValue(const HxSpfToken& token) { return token.kind == Kind::kDollar || token.kind == Kind::kStar; }
 
 // A binary value sits in its string as its literal: the hex digits in quotes.
 std::string binaryText(const std::string& digits) { return "\"" + digits + "\""; }
-
-bool isBinaryText(const char* text, std::size_t length) {
-  if (length < 3 || text[0] != '"' || text[length - 1] != '"' || text[1] < '0' || text[1] > '3')
-    return false;
-  for (std::size_t i = 2; i + 1 < length; ++i)
-    if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'A' && text[i] <= 'F')))
-      return false;
-  return true;
-}
 
 bool toInt(const HxSpfToken& token, int& value) {
   double number = 0;
@@ -62,13 +65,6 @@ bool toInt(const HxSpfToken& token, int& value) {
     return false;
   value = static_cast<int>(number);
   return true;
-}
-
-std::string upper(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ void HxSpfFilerBase::warn(const std::string& message) {
     m_warn(message);
 }
 
-// --- reading ---------------------------------------------------------------
+// Reading: each parameter of the current record.
 
 const HxSpfToken& HxSpfFilerBase::takeParameter(bool comma) {
   if (m_readHelper.atEnd()) {
@@ -141,8 +137,6 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma) {
     value = HxAnsiString(binaryText(token.text));
   else
     fail(std::string("a string expected, found ") + describe(token));
-  if (!token.warning.empty())
-    warn(token.warning);
   return kOk;
 }
 
@@ -164,7 +158,7 @@ HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
   if (isUnsetValue(token))
     value = Consts::HxIntUnset;
   else if (!toInt(token, value))
-    fail(std::string("an integer expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("an integer expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -177,7 +171,7 @@ HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
   else if (token.kind == Kind::kEnumeration && (token.text == "F" || token.text == "FALSE"))
     value = kBooleanFalse;
   else
-    fail(std::string("a boolean expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("a boolean expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -192,7 +186,7 @@ HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma) {
   else if (token.kind == Kind::kEnumeration && (token.text == "U" || token.text == "UNKNOWN"))
     value = kLogicalUnknown;
   else
-    fail(std::string("a logical expected, found ") + describe(token) + " " + token.text);
+    fail(std::string("a logical expected, found ") + describe(token) + " " + shown(token));
   return kOk;
 }
 
@@ -215,12 +209,16 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
     case Kind::kKeyword: readTypedSelect(value, token.text); return;
     case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
     case Kind::kReal: stored = value.setDouble(token.real); break;
-    case Kind::kInteger: stored = value.setInt32(static_cast<int>(token.integer)) || value.setDouble(token.integer); break;
+    case Kind::kInteger: {
+      int integer = 0;
+      stored = (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+      break;
+    }
     case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
     default: fail(std::string("a select value expected, found ") + describe(token));
   }
   if (!stored) {
-    warn(std::string("the select does not take ") + describe(token) + " " + token.text + "; left unset");
+    warn(std::string("the select does not take ") + describe(token) + " " + shown(token) + "; left unset");
     value.nullify();
   }
 }
@@ -239,7 +237,8 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
       case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
       case Kind::kReal: stored = value.setDouble(token.real); break;
       case Kind::kInteger:
-        stored = (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(token.integer);
+        stored = (toInt(token, integer) && value.setInt32(integer)) ||
+                 value.setDouble(static_cast<double>(token.integer));
         break;
       case Kind::kEnumeration:
         stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
@@ -252,30 +251,10 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
         stored = !id.isNull() && value.setHandle(id);
         break;
       }
-      case Kind::kOpen: {
-        HxArray<int> ints;
-        HxArray<double> doubles;
-        HxArray<HxDAIObjectId> ids;
-        bool allInts = true;
-        for (HxSpfToken item = m_readHelper.take(); item.kind != Kind::kClose; item = m_readHelper.take()) {
-          if (item.kind == Kind::kComma)
-            continue;
-          if (item.kind == Kind::kReference) {
-            ids.append(resolve(item));
-          } else if (item.kind == Kind::kInteger || item.kind == Kind::kReal) {
-            int asInt = 0;
-            allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
-            ints.append(asInt);
-            doubles.append(item.kind == Kind::kReal ? item.real : static_cast<double>(item.integer));
-          } else {
-            fail(std::string("a number or an instance name expected in ") + typeName + ", found " +
-                 describe(item));
-          }
-        }
-        stored = !ids.isEmpty() ? value.setHandleArray(ids)
-                                : (allInts && value.setInt32Array(ints)) || value.setDoubleArray(doubles);
+      case Kind::kDollar:
+        stored = true;  // a typed value left unset: the select holds none
         break;
-      }
+      case Kind::kOpen: stored = readSelectList(value, typeName); break;
       default: fail(std::string("a value expected in ") + typeName + ", found " + describe(token));
     }
   }
@@ -290,6 +269,31 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
     warn(typeName + " does not fit the select; left unset");
     value.nullify();
   }
+}
+
+bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) {
+  // The '(' is passed: numbers or instance names up to the ')'.
+  HxArray<int> ints;
+  HxArray<double> doubles;
+  HxArray<HxDAIObjectId> ids;
+  bool allInts = true;
+  for (HxSpfToken item = m_readHelper.take(); item.kind != Kind::kClose; item = m_readHelper.take()) {
+    if (item.kind == Kind::kComma)
+      continue;
+    if (item.kind == Kind::kReference) {
+      ids.append(resolve(item));
+    } else if (item.kind == Kind::kInteger || item.kind == Kind::kReal) {
+      int asInt = 0;
+      allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
+      ints.append(asInt);
+      doubles.append(item.kind == Kind::kReal ? item.real : static_cast<double>(item.integer));
+    } else {
+      fail("a number or an instance name expected in " + typeName + ", found " + describe(item));
+    }
+  }
+  if (!ids.isEmpty())
+    return value.setHandleArray(ids);
+  return (allInts && value.setInt32Array(ints)) || value.setDoubleArray(doubles);
 }
 
 HxResult HxSpfFilerBase::rdReference(HxDAIObjectId& value, bool comma) {
@@ -387,8 +391,6 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma) {
     item = Consts::HxStringUnset;
   else
     return rewind.fail();
-  if (!token.warning.empty())
-    warn(token.warning);
   return kOk;
 }
 
@@ -453,6 +455,11 @@ bool HxSpfFilerBase::skipUntil(char c) {
   const Kind wanted = c == '(' ? Kind::kOpen : c == ',' ? Kind::kComma : c == ')' ? Kind::kClose : Kind::kError;
   if (wanted == Kind::kError)
     return false;
+  if (wanted == Kind::kComma && m_readHelper.atEnd()) {
+    // A record that ends early: the missing aggregate reads as '$'.
+    warn("the record has fewer parameters than its entity; the missing ones are unset");
+    return true;
+  }
   const std::size_t start = m_readHelper.position();
   int depth = 0;
   while (!m_readHelper.atEnd()) {
@@ -472,207 +479,6 @@ bool HxSpfFilerBase::skipUntil(char c) {
   }
   m_readHelper.setPosition(start);
   return false;
-}
-
-// --- writing ---------------------------------------------------------------
-
-std::string HxSpfFilerBase::formatReal(double value) {
-  if (std::isinf(value))
-    return value > 0 ? "1.E+999" : "-1.E+999";
-  char text[40];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*G", precision, value);
-    if (std::strtod(text, nullptr) == value)
-      break;
-  }
-  std::string out = text;
-  const std::size_t exponent = out.find('E');
-  std::string mantissa = out.substr(0, exponent);
-  if (mantissa.find('.') == std::string::npos)
-    mantissa += '.';
-  return exponent == std::string::npos ? mantissa : mantissa + out.substr(exponent);
-}
-
-void HxSpfFilerBase::write(const char* text) {
-  if (!m_out)
-    fail("no output to write to");
-  m_out->append(text);
-}
-
-void HxSpfFilerBase::write(const std::string& text) { write(text.c_str()); }
-
-void HxSpfFilerBase::writeComma(bool comma) {
-  if (comma)
-    write(",");
-}
-
-HxResult HxSpfFilerBase::wrHxAnsiString(const HxAnsiString& value, bool, bool comma) {
-  writeComma(comma);
-  return wrPrimitive(value);
-}
-
-HxResult HxSpfFilerBase::wrDouble(const double& value, bool, bool comma) {
-  writeComma(comma);
-  return wrPrimitive(value);
-}
-
-HxResult HxSpfFilerBase::wrInt(const int& value, bool, bool comma) {
-  writeComma(comma);
-  return wrPrimitive(value);
-}
-
-HxResult HxSpfFilerBase::wrBoolean(const Boolean& value, bool, bool comma) {
-  writeComma(comma);
-  write(value == kBooleanTrue ? ".T." : value == kBooleanFalse ? ".F." : "$");
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrLogical(const Logical& value, bool, bool comma) {
-  writeComma(comma);
-  write(value == kLogicalTrue    ? ".T."
-        : value == kLogicalFalse ? ".F."
-        : value == kLogicalUnknown ? ".U."
-                                   : "$");
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrSelect(const Select& value, bool, bool comma) {
-  writeComma(comma);
-  return wrPrimitive(value);
-}
-
-HxResult HxSpfFilerBase::wrReference(const HxDAIObjectId& value, bool comma) {
-  writeComma(comma);
-  return wrPrimitive(value);
-}
-
-HxResult HxSpfFilerBase::wrEnumerationStr(const HxAnsiString& text, bool, bool comma) {
-  writeComma(comma);
-  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrLimitedString(const char* text, int length, bool, bool comma) {
-  writeComma(comma);
-  if (!text || Utils::isUnset(text) || length < 0) {
-    write("$");
-    return kOk;
-  }
-  const std::size_t count = std::min(std::strlen(text), static_cast<std::size_t>(length));
-  write(HxSpfTokenizer::encodeString(std::string(text, count)));
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrDerive(bool comma) {
-  writeComma(comma);
-  write("*");
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrChar(char c) {
-  const char text[2] = {c, '\0'};
-  write(text);
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const HxDAIObjectId& item) {
-  const HxDbStub* stub = item.stub();
-  if (!stub || item.isErased() || !stub->object()) {
-    write("$");
-  } else if (m_writeModel && stub->model() != m_writeModel) {
-    warn("a reference to an instance of another model is written as '$'");
-    write("$");
-  } else {
-    write("#" + std::to_string(stub->number()));
-  }
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const HxAnsiString& item) {
-  if (Utils::isUnset(item))
-    write("$");
-  else if (isBinaryText(item.c_str(), static_cast<std::size_t>(item.getLength())))
-    write(item.c_str());
-  else
-    write(HxSpfTokenizer::encodeString(std::string(item.c_str(), static_cast<std::size_t>(item.getLength()))));
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const double& item) {
-  write(std::isnan(item) ? std::string("$") : formatReal(item));
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
-  write(item == Consts::HxIntUnset ? std::string("$") : std::to_string(item));
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const Enum& item) {
-  const HxAnsiString text = item.getTextValue();
-  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
-  return kOk;
-}
-
-HxResult HxSpfFilerBase::wrPrimitive(const Select& item) {
-  write(selectText(item));
-  return kOk;
-}
-
-std::string HxSpfFilerBase::selectText(const Select& value) {
-  // The value is written into a string of its own, then wrapped in its type.
-  struct Redirect {
-    Redirect(std::string*& out, std::string* to) : m_out(out), m_saved(out) { out = to; }
-    ~Redirect() { m_out = m_saved; }
-    std::string*& m_out;
-    std::string* m_saved;
-  };
-  std::string body;
-  Redirect redirect(m_out, &body);
-  switch (value.kind()) {
-    case Select::kNone: return "$";
-    case Select::kHandle: wrPrimitive(value.getHandle()); return body;
-    case Select::kInt32: { int v = 0; value.getInt32(v); wrPrimitive(v); break; }
-    case Select::kDouble: { double v = 0; value.getDouble(v); wrPrimitive(v); break; }
-    case Select::kString: { HxAnsiString v; value.getString(v); wrPrimitive(v); break; }
-    case Select::kBoolean: { Boolean v = kBooleanUnset; value.getBoolean(v); wrBoolean(v, false, false); break; }
-    case Select::kLogical: { Logical v = kLogicalUnset; value.getLogical(v); wrLogical(v, false, false); break; }
-    case Select::kEnumeration: { HxAnsiString v; value.getEnumeration(v); wrEnumerationStr(v, false, false); break; }
-    case Select::kInt32Array: {
-      HxArray<int> v;
-      value.getInt32Array(v);
-      body += '(';
-      for (unsigned i = 0; i < v.length(); ++i)
-        body += (i ? "," : "") + std::to_string(v[i]);
-      body += ')';
-      break;
-    }
-    case Select::kDoubleArray: {
-      HxArray<double> v;
-      value.getDoubleArray(v);
-      body += '(';
-      for (unsigned i = 0; i < v.length(); ++i)
-        body += (i ? "," : "") + formatReal(v[i]);
-      body += ')';
-      break;
-    }
-    case Select::kHandleArray: {
-      HxArray<HxDAIObjectId> v;
-      value.getHandleArray(v);
-      body += '(';
-      for (unsigned i = 0; i < v.length(); ++i) {
-        if (i)
-          body += ',';
-        wrPrimitive(v[i]);
-      }
-      body += ')';
-      break;
-    }
-  }
-  const HxAnsiString& typeName = value.underlyingTypeName();
-  if (typeName.isEmpty())
-    return body;
-  return upper(typeName.c_str()) + "(" + body + ")";
 }
 
 }  // namespace HxDAI

@@ -70,7 +70,8 @@ public:
   HxResult rdPrimitive(Enum& item, bool comma);
 
   // Passes up to and over c ('(' or ','), never past the end of the current
-  // nesting level; false, and no move, when c is not found.
+  // nesting level; false, and no move, when c is not found. At the end of a
+  // record ',' counts as found, so that a missing aggregate reads as '$'.
   bool skipUntil(char c);
 
   // Aggregate readers and writers: member templates that the schema modules
@@ -123,6 +124,7 @@ protected:
   void skipValue();
   void readSelectValue(Select& value, const HxSpfToken& first);
   void readTypedSelect(Select& value, const std::string& typeName);
+  bool readSelectList(Select& value, const std::string& typeName);
   HxDAIObjectId resolve(const HxSpfToken& reference);
   [[noreturn]] void fail(const std::string& message) const;
   void warn(const std::string& message);

@@ -37,6 +37,8 @@ bool HxSpfReadHelper::skipUntilRet(char c) noexcept {
                                   : c == ',' ? HxSpfToken::kComma
                                   : c == '*' ? HxSpfToken::kStar
                                              : HxSpfToken::kError;
+  if (c == '$' && atEnd() && m_tokens)
+    return true;  // a parameter missing at the end of a record is unset
   if (wanted == HxSpfToken::kError || peek().kind != wanted || atEnd())
     return false;
   take();

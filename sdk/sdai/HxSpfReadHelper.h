@@ -21,7 +21,8 @@ public:
   int line() const noexcept;
 
   // True when the next significant character is c ('$' or ')'), which is
-  // then passed; otherwise the position stays where it is.
+  // then passed; otherwise the position stays where it is. At the end of the
+  // record a missing parameter counts as '$'.
   bool skipUntilRet(char c) noexcept;
 
 private:

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
 
@@ -40,6 +41,7 @@ bool HxSpfReader::openFile(const std::string& path) {
 void HxSpfReader::openBuffer(std::string data) {
   m_data = std::move(data);
   m_headerRead = false;
+  m_dataRead = false;
   m_header = HxSpfHeader();
   m_errors.clear();
   m_records.clear();
@@ -63,12 +65,28 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
   if (!readHeader())
     return 1;
+  if (m_dataRead) {
+    HxSpfDiagnostic diagnostic;
+    diagnostic.message = "the data were read already; open the file again to read them once more";
+    m_errors.push_back(diagnostic);
+    return 1;
+  }
+  m_records.clear();
+  m_labels.clear();
+  m_failed = 0;
   m_scanner.scanData(m_records, m_errors);
   for (const HxSpfRecord& record : m_records)
     if (!record.error.empty())
       report(record, record.error, false);
   createInstances(model, factory);
   readFields();
+  // The text and its tokens are done with: give their memory back now, as a
+  // file can be large. Another readData needs the file opened again.
+  std::vector<HxSpfRecord>().swap(m_records);
+  std::vector<HxDAIObjectId>().swap(m_recordIds);
+  m_labels.clear();
+  std::string().swap(m_data);
+  m_dataRead = true;
   return m_failed;
 }
 
@@ -109,11 +127,14 @@ void HxSpfReader::readFields() {
     if (!instance)
       continue;
     current = &m_records[i];
+    for (const std::string& warning : current->warnings)
+      report(*current, warning, true);
     readHelper()->reset(&current->tokens);
     try {
       instance->inFields(this);
       if (!readHelper()->atEnd())
         report(*current, "the record has more parameters than its entity; the rest is ignored", true);
+      checkEnumerations(*current, *instance);
     } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
       report(*current, error.what(), false);
     }
@@ -122,7 +143,33 @@ void HxSpfReader::readFields() {
   readHelper()->reset(nullptr);
 }
 
+void HxSpfReader::checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance) {
+  const Entity* entity = instance.getInstanceType();
+  if (!entity)
+    return;
+  const std::vector<const Attribute*>& fields = entity->recordAttributes();
+  std::size_t field = 0;
+  int depth = 0;
+  for (const HxSpfToken& token : record.tokens) {
+    if (token.kind == HxSpfToken::kOpen)
+      ++depth;
+    else if (token.kind == HxSpfToken::kClose)
+      --depth;
+    else if (token.kind == HxSpfToken::kComma && depth == 0)
+      ++field;
+    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
+      continue;
+    const auto* type = dynamic_cast<const EnumerationType*>(fields[field]->domain()->finalType());
+    if (type && type->itemIndex(token.text.c_str()) < 0)
+      report(record, "." + token.text + ". is no item of " + type->name().c_str() + "; left unset", true);
+  }
+}
+
 void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {
+  if (warning && !m_errors.empty() && m_errors.back().label == record.label &&
+      m_errors.back().message.size() >= message.size() &&
+      m_errors.back().message.compare(m_errors.back().message.size() - message.size(), message.size(), message) == 0)
+    return;  // one warning of a kind per record is enough
   HxSpfDiagnostic diagnostic;
   diagnostic.line = record.line;
   diagnostic.label = record.label;

@@ -10,6 +10,7 @@
 
 namespace HxDAI {
 
+class ApplicationInstance;
 class InstanceFactory;
 class Model;
 
@@ -29,7 +30,8 @@ public:
 
   // Reads the DATA section into the model, which must be open read-write
   // (else DaiException 180). Answers the number of records that could not be
-  // read; each is reported in errors().
+  // read; each is reported in errors(). The file's text is released after;
+  // the header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
   // Errors and warnings in the order they were found.
@@ -39,10 +41,13 @@ public:
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
   void readFields();
+  // Reports enumeration items that the entity's types do not have.
+  void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
 
   std::string m_data;
   bool m_headerRead = false;
+  bool m_dataRead = false;
   HxSpfRecordScanner m_scanner{m_data};
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;

@@ -121,8 +121,10 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
         inData = true;
       else
         addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
-      if (!tokenizer.skipPastSemicolon())
+      if (!tokenizer.skipPastSemicolon()) {
+        addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
         return;
+      }
       continue;
     }
     if (keyword && token.text == "ENDSEC") {
@@ -186,6 +188,8 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   int depth = 1;
   for (;;) {
     HxSpfToken token = tokenizer.next();
+    if (!tokenizer.warning().empty())
+      record.warnings.push_back(tokenizer.warning());
     m_last = token;
     switch (token.kind) {
       case Kind::kEnd:

@@ -19,6 +19,7 @@ struct HxSpfRecord {
   int line = 0;
   std::vector<HxSpfToken> tokens;
   std::string error;  // why the record cannot be read; empty when it can
+  std::vector<std::string> warnings;  // what was wrong but read all the same
 };
 
 // Splits an exchange structure into its sections and records. A malformed

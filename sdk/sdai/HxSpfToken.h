@@ -26,13 +26,15 @@ struct HxSpfToken {
   };
 
   Kind kind = kEnd;
-  std::string text;
-  std::int64_t integer = 0;
-  double real = 0.0;
-  std::uint64_t label = 0;
   int line = 0;
-  // A problem that did not stop the token (a malformed escape).
-  std::string warning;
+  union {
+    std::int64_t integer = 0;
+    double real;
+    std::uint64_t label;
+  };
+  // Strings, binaries, enumerations, keywords and errors only: numbers and
+  // punctuation keep no text, as a file holds millions of them.
+  std::string text;
 };
 
 }  // namespace HxDAI

@@ -142,6 +142,7 @@ bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token) {
 
 HxSpfToken HxSpfTokenizer::next() {
   HxSpfToken token;
+  m_warning.clear();
   if (!skipBlanksAndComments(token))
     return token;
   token.line = m_line;
@@ -205,7 +206,7 @@ void HxSpfTokenizer::scanString(HxSpfToken& token) {
   }
   advance();
   token.kind = HxSpfToken::kString;
-  token.text = decodeString(body, token.warning);
+  token.text = decodeString(body, m_warning);
 }
 
 void HxSpfTokenizer::scanBinary(HxSpfToken& token) {
@@ -256,17 +257,17 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
     while (isDigit(at()))
       advance();
   }
-  token.text = m_text.substr(start, m_pos - start);
+  const char* first = m_text.c_str() + start;
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    token.real = std::strtod(token.text.c_str(), nullptr);
+    token.real = std::strtod(first, nullptr);
   } else {
     token.kind = HxSpfToken::kInteger;
-    token.integer = std::strtoll(token.text.c_str(), nullptr, 10);
+    token.integer = std::strtoll(first, nullptr, 10);
     if (errno == ERANGE) {
       token.kind = HxSpfToken::kError;
-      token.text = "integer out of range: " + token.text;
+      token.text = "integer out of range: " + m_text.substr(start, m_pos - start);
     }
   }
 }
@@ -302,7 +303,6 @@ void HxSpfTokenizer::scanReference(HxSpfToken& token) {
   }
   token.kind = HxSpfToken::kReference;
   token.label = label;
-  token.text = digits;
 }
 
 void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {

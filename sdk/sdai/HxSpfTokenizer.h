@@ -15,6 +15,9 @@ public:
   explicit HxSpfTokenizer(const std::string& text, std::size_t start = 0);
 
   HxSpfToken next();
+  // What was wrong with the last token without stopping it (a malformed
+  // escape in a string); empty when nothing was.
+  const std::string& warning() const noexcept { return m_warning; }
   std::size_t offset() const noexcept { return m_pos; }
   int line() const noexcept { return m_line; }
   // Moves on to just after the next ';' outside strings and comments; false
@@ -41,6 +44,7 @@ private:
   const std::string& m_text;
   std::size_t m_pos;
   int m_line = 1;
+  std::string m_warning;
 };
 
 }  // namespace HxDAI

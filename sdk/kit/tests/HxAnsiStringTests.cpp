@@ -43,6 +43,27 @@ TEST(HxAnsiStringTest, CopiesShareUntilOneIsWrittenAndFormats)
   f.format("#%d=%s", 12, "IFCWALL");
   EXPECT_EQ(f, "#12=IFCWALL");
   EXPECT_EQ(HxAnsiString("x") + "y" + HxAnsiString("z"), "xyz");
+  // Wide texts enter as UTF-8 whatever the program's locale.
+  f.format("g %ls", L"Caf\u00E9 \u4E2D");
+  EXPECT_EQ(f, "g Caf\xC3\xA9 \xE4\xB8\xAD");
+}
+
+TEST(HxAnsiStringTest, AppendsGrowInPlaceWithoutDisturbingCopies)
+{
+  HxAnsiString s("ab");
+  HxAnsiString copy = s;
+  s += s; // appending itself
+  EXPECT_EQ(s, "abab");
+  EXPECT_EQ(copy, "ab");
+  HxAnsiString long_;
+  for (int i = 0; i < 10000; ++i)
+    long_ += char('a' + i % 26);
+  EXPECT_EQ(long_.getLength(), 10000);
+  EXPECT_EQ(long_.c_str()[9999], char('a' + 9999 % 26));
+  EXPECT_EQ(long_.c_str()[10000], '\0');
+  HxAnsiString snapshot = long_;
+  long_ += "!";
+  EXPECT_EQ(snapshot.getLength(), 10000) << "a shared buffer is never written";
 }
 
 } // namespace

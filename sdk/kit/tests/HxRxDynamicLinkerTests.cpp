@@ -1,6 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -129,6 +132,52 @@ TEST_F(HxRxDynamicLinkerTest, ModulesThatCannotBeLoadedGiveClearErrors)
     }
     EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(c.name));
   }
+}
+
+TEST_F(HxRxDynamicLinkerTest, AModuleThatFailsToStartIsUnloadedAndItsErrorPassesOn)
+{
+  hxrxServiceDictionary()->putAt(kKitTestFailInitName, &probe);
+  for (bool silent : {true, false}) {
+    probe.events.clear();
+    try {
+      hxrxDynamicLinker()->loadModule(L"KitTestModule", silent);
+      ADD_FAILURE() << "initApp's error must pass on";
+    } catch (const HxError& error) {
+      EXPECT_EQ(error.code(), kExtendedError);
+      EXPECT_EQ(error.description(), HxString(L"The test module was asked not to start"));
+    }
+    EXPECT_EQ(probe.events, (Events{L"created", L"destroyed"}));
+    EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(L"KitTestModule"));
+  }
+  hxrxServiceDictionary()->remove(kKitTestFailInitName);
+  EXPECT_FALSE(hxrxDynamicLinker()->loadModule(L"KitTestModule").isNull());
+}
+
+TEST_F(HxRxDynamicLinkerTest, FindsModulesInSettingFoldersButNeverInTheWorkingDirectory)
+{
+  char pattern[] = "/tmp/kit_modules_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  std::string source = hxrxDynamicLinker()->findModuleFile(L"KitTestModule").toStdString();
+  ASSERT_EQ(std::system(("cp '" + source + "' '" + folder + "/KitTestElsewhere.so'").c_str()), 0);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+
+  unsetenv("HFN_MODULE_PATH");
+  EXPECT_TRUE(hxrxDynamicLinker()->loadModule(L"KitTestElsewhere").isNull()) << "the working directory is no module folder";
+  setenv("HFN_MODULE_PATH", ".", 1);
+  EXPECT_TRUE(hxrxDynamicLinker()->loadModule(L"KitTestElsewhere").isNull()) << "nor is a relative setting";
+  setenv("HFN_MODULE_PATH", ("/nonexistent:" + folder).c_str(), 1);
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"KitTestElsewhere.drx");
+  unsetenv("HFN_MODULE_PATH");
+  ASSERT_EQ(chdir(previous), 0);
+  ASSERT_FALSE(module.isNull());
+  EXPECT_EQ(module->moduleName(), HxString(L"KitTestElsewhere.drx"));
+  module = nullptr;
+  EXPECT_TRUE(hxrxDynamicLinker()->unloadModule(L"KitTestElsewhere"));
+  EXPECT_EQ(probe.events, (Events{L"created", L"initApp", L"uninitApp", L"destroyed"}));
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(HxRxDynamicLinkerTest, SearchesOnlyTheModuleFolderAndAbsoluteSettingFolders)

@@ -232,4 +232,18 @@ TEST_F(HxRxMemberTest, DeletedMembersLeaveTheCollectionButLiveWhileReferenced)
   EXPECT_EQ(g_wallConstructorCalls, 1);
 }
 
+TEST_F(HxRxMemberTest, MembersOutlivingTheirClassStillNameIt)
+{
+  HxRxMemberPtr kept = hxrxFindMember(Wall::desc(), L"Height");
+  Door::rxUninit();
+  Wall::rxUninit();
+  EXPECT_EQ(hxrxFindClass(L"Wall"), nullptr);
+  EXPECT_EQ(kept->owner()->name(), HxString(L"Wall"));
+  HxRxMember::deleteMember(kept.get());
+  g_registry.clear();
+  kept = nullptr;
+  Wall::rxInit(); // what TearDown takes back
+  Door::rxInit();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "kit/HxRxValue.h"
 
@@ -31,6 +32,21 @@ struct Plain {
   unsigned char bytes[N];
 };
 
+// A large value whose copies fail once armed.
+struct Fragile {
+  static inline bool armed = false;
+  unsigned char bytes[40] = {};
+  Fragile() = default;
+  Fragile(const Fragile& other)
+  {
+    if (armed)
+      throw std::runtime_error("copy failed");
+    std::memcpy(bytes, other.bytes, sizeof(bytes));
+  }
+  Fragile& operator=(const Fragile&) = default;
+  ~Fragile() {}
+};
+
 // A type whose conversion claims success but writes a value of another type.
 struct Liar {
   int x;
@@ -53,6 +69,8 @@ HX_DECLARE_VALUE_TYPE(, Tracked<40>);
 HX_DECLARE_VALUE_TYPE(, Tracked<48>);
 HX_DECLARE_VALUE_TYPE(, Plain<25>);
 HX_DECLARE_VALUE_TYPE(, Liar);
+HX_DECLARE_VALUE_TYPE(, Fragile);
+HX_DEFINE_VALUE_TYPE(L"Fragile", Fragile)
 HX_DEFINE_VALUE_TYPE(L"Tracked24", Tracked<24>)
 HX_DEFINE_VALUE_TYPE(L"Tracked40", Tracked<40>)
 HX_DEFINE_VALUE_TYPE(L"Tracked48", Tracked<48>)
@@ -156,6 +174,20 @@ TEST(HxRxValueTest, SelfAssignmentAndEmptyValuesChangeNothing)
   EXPECT_EQ(g_calls.copyConstruct, g_calls.destroy - 1) << "every copy made is destroyed, with the argument itself";
 }
 
+TEST(HxRxValueTest, AFailedCopyLeavesAnEmptyValueAndNoBlock)
+{
+  HxRxValue source(Fragile{});
+  HxRxValue target(Tracked<48>(1));
+  Fragile::armed = true;
+  EXPECT_THROW(target = source, std::runtime_error);
+  EXPECT_THROW(HxRxValue copy(source), std::runtime_error);
+  EXPECT_THROW(HxRxValue direct(Fragile{}), std::runtime_error);
+  Fragile::armed = false;
+  EXPECT_TRUE(target.isEmpty());
+  target = source;
+  EXPECT_EQ(&target.type(), &HxRxValueType::Desc<Fragile>::value());
+}
+
 TEST(HxRxValueTest, ExtractsExactTypesWithoutConverting)
 {
   double nan = std::numeric_limits<double>::quiet_NaN();
@@ -207,6 +239,26 @@ TEST(HxRxValueTest, ConvertsBetweenKitScalarsWhereTheValueFits)
   bool flag = false;
   EXPECT_TRUE(HxRxValue(HxString(L"true")) >> flag);
   EXPECT_TRUE(flag);
+}
+
+TEST(HxRxValueTest, EightBitTextIsHeldAsThePointerAndConvertsByCopying)
+{
+  const char name[] = "Wall \xC3\xA9";
+  HxRxValue v(name);
+  EXPECT_EQ(&v.type(), &HxRxValueType::Desc<const char*>::value());
+  EXPECT_EQ(*rxvalue_cast<const char*>(&v), name) << "no copy is made";
+  HxAnsiString narrow;
+  EXPECT_TRUE(v >> narrow);
+  EXPECT_EQ(narrow, HxAnsiString(name));
+  HxString wide;
+  EXPECT_TRUE(v >> wide);
+  EXPECT_EQ(wide, HxString(L"Wall \u00E9"));
+  char buffer[] = "mutable";
+  HxRxValue fromBuffer(buffer);
+  EXPECT_EQ(*rxvalue_cast<const char*>(&fromBuffer), buffer);
+  double d = 1;
+  EXPECT_TRUE(HxRxValue("0.5") >> d);
+  EXPECT_EQ(d, 0.5);
 }
 
 TEST(HxRxValueTest, FailedExtractionLeavesTheTargetUntouched)

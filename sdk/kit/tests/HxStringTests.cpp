@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/HxAnsiString.h"
+#include "kit/HxCharMapper.h"
 #include "kit/HxError.h"
 #include "kit/HxString.h"
 
@@ -60,6 +61,10 @@ TEST(HxStringTest, FormatsAndEdits)
   HxString s;
   s.format(L"%ls=%d (%s)", L"count", 42, "narrow");
   EXPECT_EQ(s, HxString(L"count=42 (narrow)"));
+  s.format(L"%s", "caf\xC3\xA9");
+  EXPECT_EQ(s, HxString(L"caf\u00E9"));
+  EXPECT_EQ(HxString::kEmpty.compare(""), 0);
+  EXPECT_NE(HxString::kEmpty.compare("x"), 0);
   EXPECT_EQ(HxString(L"  padded \t").trimLeft().trimRight(), HxString(L"padded"));
   EXPECT_EQ(HxString(L"abcdef").mid(2, 3), HxString(L"cde"));
   EXPECT_EQ(HxString(L"abcdef").right(2), HxString(L"ef"));
@@ -72,6 +77,30 @@ TEST(HxStringTest, FormatsAndEdits)
   EXPECT_EQ(HxString(L"abc").find(L'c'), 2);
   EXPECT_EQ(HxString(L"abc").find(L"zz"), -1);
   EXPECT_LT(HxString(L"a"), HxString(L"b"));
+}
+
+TEST(HxCharMapperTest, MapsBigFontCodePagesToUnicode)
+{
+  struct Case {
+    const wchar_t* font;
+    unsigned int character;
+    wchar_t expected;
+  };
+  const Case cases[] = {
+    {L"C:\\Fonts\\GBCBIG.SHX", 0xD6D0, L'\u4E2D'}, // GBK
+    {L"chineset.shx", 0xA4A4, L'\u4E2D'},          // Big5
+    {L"/fonts/bigfont.shx", 0x82A0, L'\u3042'},    // Shift-JIS
+    {L"whgtxt.shx", 0xB0A1, L'\uAC00'},            // Korean
+    {L"txt.shx", 0x41, L'A'},                       // not a big font: unchanged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(HxString(c.font).toStdString());
+    EXPECT_EQ(HxCharMapper::codepageToUnicode(c.character, HxCharMapper::getCpByBigFont(c.font)), c.expected);
+  }
+  EXPECT_EQ(HxCharMapper::codepageToUnicode(0xFFFF, CP_ANSI_936), wchar_t(0xFFFF)) << "unmapped: unchanged";
+  HxAnsiString utf8;
+  HxCharMapper::unicodeToUtf8(L"\u00E9", utf8);
+  EXPECT_EQ(utf8, HxAnsiString("\xC3\xA9"));
 }
 
 } // namespace

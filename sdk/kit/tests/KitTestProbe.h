@@ -11,3 +11,5 @@ public:
 };
 
 inline const wchar_t* const kKitTestProbeName = L"KitTestProbe";
+// Present in the service dictionary: the test module's initApp throws.
+inline const wchar_t* const kKitTestFailInitName = L"KitTestModuleFailInit";

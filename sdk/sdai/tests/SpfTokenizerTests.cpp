@@ -29,18 +29,23 @@ TEST_P(SdaiSpfTokens, DecodesOneToken) {
   HxSpfTokenizer tokenizer(input);
   const HxSpfToken token = tokenizer.next();
   EXPECT_EQ(token.kind, c.kind) << c.input;
-  if (c.text)
+  if (c.text) {
     EXPECT_EQ(token.text, c.text);
-  if (c.kind == HxSpfToken::kInteger)
+  }
+  if (c.kind == HxSpfToken::kInteger) {
     EXPECT_EQ(static_cast<double>(token.integer), c.number);
-  if (c.kind == HxSpfToken::kReal)
+  }
+  if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
-  if (c.kind == HxSpfToken::kReference)
+  }
+  if (c.kind == HxSpfToken::kReference) {
     EXPECT_EQ(static_cast<double>(token.label), c.number);
-  EXPECT_EQ(!token.warning.empty(), c.warns) << token.warning;
+  }
+  EXPECT_EQ(!tokenizer.warning().empty(), c.warns) << tokenizer.warning();
   // Nothing is left behind a complete token but the end.
-  if (c.kind != HxSpfToken::kError)
+  if (c.kind != HxSpfToken::kError) {
     EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd);
+  }
 }
 
 const TokenCase kTokenCases[] = {
@@ -70,7 +75,7 @@ const TokenCase kTokenCases[] = {
     {"BadEnumeration", ".ABC", HxSpfToken::kError, nullptr, 0, false},
     {"Binary", "\"0FF\"", HxSpfToken::kBinary, "0FF", 0, false},
     {"BadBinary", "\"7Z\"", HxSpfToken::kError, nullptr, 0, false},
-    {"Reference", "#12", HxSpfToken::kReference, "12", 12, false},
+    {"Reference", "#12", HxSpfToken::kReference, nullptr, 12, false},
     {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
     {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
     {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
@@ -89,13 +94,14 @@ TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
                                 "\xF0\x9F\x98\x80 emoji", std::string("ctl\x01", 4), "",   "\xE4\xB8\xAD\xE6\x96\x87"};
   for (const std::string& value : values) {
     const std::string literal = HxSpfTokenizer::encodeString(value);
-    for (unsigned char c : literal)
+    for (unsigned char c : literal) {
       EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "the literal of '" << value << "' is not plain ASCII";
+    }
     HxSpfTokenizer tokenizer(literal);
     const HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxSpfToken::kString) << literal;
     EXPECT_EQ(token.text, value) << literal;
-    EXPECT_TRUE(token.warning.empty()) << literal;
+    EXPECT_TRUE(tokenizer.warning().empty()) << literal;
   }
 }
 
@@ -146,18 +152,21 @@ TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten) {
   ASSERT_FALSE(text.empty()) << c.file;
   ScannedFile file(text);
   ASSERT_TRUE(file.headerRead) << c.file;
-  for (const auto& diagnostic : file.diagnostics)
+  for (const auto& diagnostic : file.diagnostics) {
     ADD_FAILURE() << c.file << ": " << diagnostic.message;
+  }
   const HxDAI::HxSpfRecord* record = file.record(c.label);
   ASSERT_NE(record, nullptr) << "#" << c.label;
   EXPECT_TRUE(record->error.empty()) << record->error;
   ASSERT_LT(c.parameter, record->tokens.size());
   const HxSpfToken& token = record->tokens[c.parameter];
   EXPECT_EQ(token.kind, c.kind);
-  if (c.text)
+  if (c.text) {
     EXPECT_EQ(token.text, c.text);
-  if (c.kind == HxSpfToken::kReal)
+  }
+  if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
+  }
 }
 
 const EdgeCase kEdgeCases[] = {
@@ -189,7 +198,8 @@ TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported) {
   const HxSpfToken& text = record->tokens[6];
   ASSERT_EQ(text.kind, HxSpfToken::kString);
   EXPECT_EQ(text.text.rfind("file://ATTRIBUTE1\\X2\\30B3", 0), 0u) << text.text;
-  EXPECT_FALSE(text.warning.empty());
+  ASSERT_FALSE(record->warnings.empty());
+  EXPECT_NE(record->warnings[0].find("malformed"), std::string::npos) << record->warnings[0];
 }
 
 TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema) {

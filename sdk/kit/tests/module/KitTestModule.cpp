@@ -29,6 +29,8 @@ public:
 
   void initApp() override
   {
+    if (hxrxServiceDictionary()->has(kKitTestFailInitName))
+      throw HxError(L"The test module was asked not to start");
     KitTestModuleThing::rxInit();
     report(L"initApp");
   }

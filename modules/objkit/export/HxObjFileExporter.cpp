@@ -1,0 +1,171 @@
+#include "export/HxObjFileExporter.h"
+#include "io/HxObjTextWriter.h"
+
+#include "kit/HxError.h"
+
+namespace ObjKit
+{
+namespace
+{
+void writeVertex(HxObjTextWriter& out, const HxGePoint3d& p)
+{
+  out << "v " << p.x << " " << p.y << " " << p.z << "\r\n";
+}
+} // namespace
+
+HxObjTextWriter HxObjFileExporter::out()
+{
+  if (m_pObjStream.isNull())
+    throw HxError(kNullPtr);
+  return HxObjTextWriter(m_pObjStream.get());
+}
+
+void HxObjFileExporter::declareNewGroup(const HxString& name)
+{
+  out() << "g " << name << "\r\n\r\n";
+}
+
+void HxObjFileExporter::declareNewMaterial(const HxSmartPtr<HxMtlImpl>& pMaterial)
+{
+  HxObjVectorizer::declareNewMaterial(pMaterial);
+  if (pMaterial.isNull())
+    out() << "usemtl HX_Plain_White\r\n";
+  else
+    out() << "usemtl " << pMaterial->getName() << "\r\n";
+}
+
+void HxObjFileExporter::putVertexList(const char* keyword, unsigned count, const HxGePoint3d* points)
+{
+  if (count == 0 || !points)
+    return;
+  HxObjTextWriter o = out();
+  for (unsigned i = 0; i < count; ++i)
+    writeVertex(o, points[i]);
+  o << keyword;
+  for (unsigned i = 0; i < count; ++i)
+    o << " " << ++m_pCounters->nV;
+  o << "\r\n\r\n";
+}
+
+void HxObjFileExporter::putPoints(unsigned count, const HxGePoint3d* points)
+{
+  putVertexList("p", count, points);
+}
+
+void HxObjFileExporter::putPolyline(unsigned count, const HxGePoint3d* points)
+{
+  putVertexList("l", count, points);
+}
+
+template <class Value, class Write>
+void HxObjFileExporter::writeShellLines(int faceListSize, const int* faceList, int count, const Value* values,
+                                        LineMap& lines, int& counter, Write write)
+{
+  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1)
+    for (int i = 1; i <= faceList[pos] && pos + i < faceListSize; ++i)
+    {
+      const int index = faceList[pos + i];
+      if (lines.count(index))
+        continue;
+      if (index < 0 || index >= count)
+        throw HxError_InvalidIndex();
+      write(values[index]);
+      lines[index] = ++counter;
+    }
+}
+
+void HxObjFileExporter::putShell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                 const HxGiEdgeData*, const HxGiFaceData* pFaceData, const HxGiVertexData*,
+                                 HxSmartPtr<HxMtlImpl> pMaterial, const HxArray<HxGePoint2d>* pTexCoords,
+                                 const HxGeVector3d* pNormals)
+{
+  HxObjTextWriter o = out();
+  LineMap vLines, vtLines, vnLines;
+  writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_pCounters->nV,
+                  [&o](const HxGePoint3d& p) { writeVertex(o, p); });
+  const bool withTextures = pTexCoords && !pTexCoords->isEmpty();
+  if (withTextures)
+    writeShellLines(faceListSize, faceList, static_cast<int>(pTexCoords->size()), pTexCoords->getPtr(), vtLines,
+                    m_pCounters->nVT, [&o](const HxGePoint2d& t) { o << "vt " << t.x << " " << t.y << "\r\n"; });
+  if (pNormals)
+    writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_pCounters->nVN,
+                    [&o](const HxGeVector3d& n) { o << "vn " << n.x << " " << n.y << " " << n.z << "\r\n"; });
+  HxDbStub* const* pFaceMaterials = pFaceData ? pFaceData->materials() : nullptr;
+  if (!pFaceMaterials && pMaterial != m_pMtlDb->currentMaterial())
+    declareNewMaterial(pMaterial);
+  bool firstFace = true;
+  HxDbStub* pLastId = nullptr;
+  int face = 0;
+  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1, ++face)
+  {
+    const int n = faceList[pos];
+    if (pFaceMaterials && (firstFace || pFaceMaterials[face] != pLastId))
+    {
+      HxSmartPtr<HxMtlImpl> pFaceMaterial = materialOfId(pFaceMaterials[face]);
+      if (pFaceMaterial != m_pMtlDb->currentMaterial())
+        declareNewMaterial(pFaceMaterial);
+      pLastId = pFaceMaterials[face];
+      firstFace = false;
+    }
+    if (n == 0)
+      continue;
+    o << "f";
+    for (int i = 1; i <= n && pos + i < faceListSize; ++i)
+    {
+      const int index = faceList[pos + i];
+      o << " " << vLines[index];
+      if (withTextures)
+        o << "/" << vtLines[index];
+      if (pNormals)
+        o << (withTextures ? "/" : "//") << vnLines[index];
+    }
+    o << "\r\n";
+  }
+  o << "\r\n";
+}
+
+void HxObjFileExporter::putNurbsCurve3d(const HxGeNurbCurve3d& curve)
+{
+  if (curve.numControlPoints() < 2)
+    return;
+  HxObjTextWriter o = out();
+  const bool rational = curve.isRational();
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+  {
+    const HxGePoint3d p = curve.controlPointAt(i);
+    o << "v " << p.x << " " << p.y << " " << p.z << " " << (rational ? curve.weightAt(i) : 1.0) << "\r\n";
+  }
+  o << (rational ? "cstype rat bspline\r\n" : "cstype bspline\r\n");
+  o << "deg " << curve.degree() << "\r\n";
+  o << "curv " << curve.startParam() << " " << curve.endParam();
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+    o << " " << ++m_pCounters->nV;
+  o << "\r\nparm u";
+  for (int i = 0; i < curve.numKnots(); ++i)
+    o << " " << curve.knotAt(i);
+  o << "\r\nend\r\n\r\n";
+}
+
+void HxObjFileExporter::putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d> texCoords)
+{
+  HxObjTextWriter o = out();
+  for (unsigned i = 0; i < points.size(); ++i)
+    writeVertex(o, points[i]);
+  for (unsigned i = 0; i < texCoords.size(); ++i)
+    o << "vt " << texCoords[i].x << " " << texCoords[i].y << "\r\n";
+  declareNewMaterial(m_pMtlDb->currentMaterial());
+  if (points.size() == texCoords.size())
+  {
+    o << "f";
+    for (unsigned i = 0; i < points.size(); ++i)
+      o << " " << ++m_pCounters->nV << "/" << ++m_pCounters->nVT;
+  }
+  else
+  {
+    m_pCounters->nV += static_cast<int>(points.size());
+    m_pCounters->nVT += static_cast<int>(texCoords.size());
+  }
+  o << "\r\n";
+}
+
+} // namespace ObjKit

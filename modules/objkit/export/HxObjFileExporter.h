@@ -1,0 +1,42 @@
+#pragma once
+
+#include "export/HxObjVectorizer.h"
+
+#include <map>
+
+namespace ObjKit
+{
+
+class HxObjTextWriter;
+
+// The export view that writes OBJ statements straight into the export's OBJ stream.
+// Statements name vertex, texture and normal lines by their number among the lines of
+// their kind this view has written.
+class HxObjFileExporter : public HxObjVectorizer
+{
+public:
+  void declareNewGroup(const HxString& name) override;
+  using HxObjVectorizer::declareNewGroup;
+  void declareNewMaterial(const HxSmartPtr<HxMtlImpl>& pMaterial) override;
+  void putPoints(unsigned count, const HxGePoint3d* points) override;
+  void putPolyline(unsigned count, const HxGePoint3d* points) override;
+  void putShell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData,
+                HxSmartPtr<HxMtlImpl> pMaterial, const HxArray<HxGePoint2d>* pTexCoords,
+                const HxGeVector3d* pNormals) override;
+  void putNurbsCurve3d(const HxGeNurbCurve3d& curve) override;
+  void putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d> texCoords) override;
+
+private:
+  typedef std::map<int, int> LineMap;
+
+  HxObjTextWriter out();
+  void putVertexList(const char* keyword, unsigned count, const HxGePoint3d* points);
+  // Writes the lines of the shell's vertices (or texture coordinates, or normals) that
+  // its faces name, once each, and maps shell indices to line numbers.
+  template <class Value, class Write>
+  void writeShellLines(int faceListSize, const int* faceList, int count, const Value* values, LineMap& lines,
+                       int& counter, Write write);
+};
+
+} // namespace ObjKit

@@ -1,0 +1,506 @@
+#include "io/HxObjImportImpl.h"
+#include "io/HxMtlImportImpl.h"
+#include "io/HxObjFiles.h"
+#include "io/HxObjTokenizer.h"
+#include "material/HxMtlText.h"
+#include "module/HxObjKitResults.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+namespace ObjKit
+{
+namespace
+{
+const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
+
+// Up to max words of the statement, cut in place.
+unsigned readWords(char*& rest, char** out, unsigned max)
+{
+  unsigned n = 0;
+  while (n < max)
+  {
+    char* word = GetNext(rest);
+    if (!word)
+      break;
+    out[n++] = word;
+  }
+  return n;
+}
+
+// A negative index counts back from the end of the pool as it stands now.
+unsigned resolveIndex(const char* word, std::size_t poolLength)
+{
+  const long value = std::atol(word);
+  if (word[0] == '-')
+    return static_cast<unsigned>(static_cast<long>(poolLength) + value);
+  return static_cast<unsigned>(value);
+}
+
+// The three parts of a v, v/t, v//n or v/t/n word; a missing part is null.
+struct IndexTriple
+{
+  const char* vertex = nullptr;
+  const char* texture = nullptr;
+  const char* normal = nullptr;
+};
+
+IndexTriple splitTriple(char* word)
+{
+  IndexTriple t;
+  char* cursor = word;
+  t.vertex = GetNextSlash(cursor);
+  if (cursor && *cursor)
+    t.texture = GetNextSlash(cursor);
+  if (cursor && *cursor)
+    t.normal = GetNextSlash(cursor);
+  return t;
+}
+
+template <class Pool>
+double weightAt(const Pool& pool, unsigned index)
+{
+  return poolAt(pool, index).w;
+}
+
+// Knot values of a parm statement.
+void appendReals(char*& rest, HxArray<double>& values)
+{
+  while (char* word = GetNext(rest))
+    values.push_back(std::atof(word));
+}
+} // namespace
+
+HxObjCstype getCstypeIdByName(const char* word)
+{
+  struct Name { const char* name; HxObjCstype type; };
+  static const Name kNames[] = {
+    {"bspline", kCstypeBSpline}, {"bezier", kCstypeBezier}, {"cardinal", kCstypeCardinal}, {"taylor", kCstypeTaylor}};
+  for (const Name& n : kNames)
+    if (std::strlen(word) >= std::strlen(n.name) && strncasecmp(word, n.name, std::strlen(n.name)) == 0)
+      return n.type;
+  return kCstypeUnknown;
+}
+
+HxObjImportImpl::HxObjImportImpl()
+  : m_pObjDb(HxObjDbImpl::createObject())
+{
+}
+
+// Libraries are looked up beside the file being read; the drawing keeps the name of the
+// first file read.
+void HxObjImportImpl::setNames(const HxString& path)
+{
+  const HxObjFiles::SplitPath parts = HxObjFiles::split(path);
+  m_fullPath = parts.full;
+  m_folder = parts.folder;
+  if (m_drawingName.isEmpty())
+    m_drawingName = parts.fileName;
+}
+
+HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* pOptions)
+{
+  if (path.isEmpty())
+    return kNoFileName;
+  if (HxObjFiles::split(path).fileName.isEmpty())
+    return kNoFileName;
+  setNames(path);
+  HxSmartPtr<HxStreamBuf> pMemory = HxObjFiles::readIntoMemory(m_fullPath);
+  if (pMemory.isNull())
+    return kFileAccessError;
+  return importFile(pMemory, pOptions);
+}
+
+HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxObjImportOptions* pOptions)
+{
+  if (stream.isNull())
+    return kNullPtr;
+  HxSmartPtr<HxStreamBuf> pStream = stream;
+  resetLineCounter();
+  skipByteOrderMark(pStream.get());
+  if (m_fullPath.isEmpty())
+    setNames(pStream->fileName());
+  m_pOptions = pOptions;
+  // A malformed file must not take the caller down: an index that names no pool entry
+  // or a failing stream ends the import with a result code.
+  try
+  {
+    return readStatements(pStream.get());
+  }
+  catch (const HxError& e)
+  {
+    return e.code();
+  }
+  catch (const std::bad_alloc&)
+  {
+    return kOutOfMemory;
+  }
+  catch (...)
+  {
+    return kInvalidIndex;
+  }
+}
+
+HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
+{
+  char* keyword = nullptr;
+  char* rest = nullptr;
+  while (readLine(pStream, keyword, rest))
+  {
+    if (!keyword)
+      continue;
+    const int token = GetObjToken(keyword);
+    if (token > kObjTokUseMtl)
+      continue;
+    if (!runStatement(token, rest))
+      return kSyntaxError;
+  }
+  return kOk;
+}
+
+// Runs one statement; false when it is rejected as a syntax error.
+bool HxObjImportImpl::runStatement(int token, char*& rest)
+{
+  switch (token)
+  {
+  case kObjTokO: case kObjTokG: parseGroup(rest); return true;
+  case kObjTokV: return parseVertex(rest) != 0;
+  case kObjTokVp: return parseVertexP(rest) != 0;
+  case kObjTokVt: return parseVertexT(rest) != 0;
+  case kObjTokVn: return parseNormal(rest) != 0;
+  case kObjTokP: parsePoint(rest); return true;
+  case kObjTokL: parseLine(rest); return true;
+  case kObjTokF: parseFace(rest); return true;
+  case kObjTokCstype: parseCstype(rest); return true;
+  case kObjTokDeg: parseDegree(rest); return true;
+  case kObjTokCurv: parseCurve(rest); return true;
+  case kObjTokParm: parseParm(rest); return true;
+  case kObjTokEnd: parseEnd(rest); return true;
+  case kObjTokCurv2: return parseCurve2(rest);
+  case kObjTokSurf: parseSurface(rest); return true;
+  case kObjTokTrim: case kObjTokHole: parseTrimHole(rest, token); return true;
+  case kObjTokMtlLib: parseMtlLib(rest ? HxString(rest) : HxString()); return true;
+  case kObjTokUseMtl: parseUseMtl(rest ? HxString(rest) : HxString()); return true;
+  default: return true;
+  }
+}
+
+HxResult HxObjImportImpl::getGroupName(unsigned index, HxString& name) const
+{
+  if (index >= m_pObjDb->m_groups.size() || m_pObjDb->m_groups[index].isNull())
+    return kInvalidIndex;
+  name = m_pObjDb->m_groups[index]->m_name;
+  return kOk;
+}
+
+void HxObjImportImpl::parseGroup(char*& rest)
+{
+  HxSmartPtr<HxObjGroupImpl> pGroup = HxObjGroupImpl::createObject();
+  pGroup->m_name = rest ? HxString(rest) : HxString();
+  m_pObjDb->addGroup(pGroup);
+}
+
+unsigned HxObjImportImpl::parseVertex(char*& rest)
+{
+  char* w[4];
+  const unsigned n = readWords(rest, w, 4);
+  if (n < 3)
+    return 0;
+  m_pObjDb->m_vertices.push_back(HxObjVertex{std::atof(w[0]), std::atof(w[1]), std::atof(w[2]), n > 3 ? std::atof(w[3]) : 1.0});
+  return static_cast<unsigned>(m_pObjDb->m_vertices.size());
+}
+
+unsigned HxObjImportImpl::parseVertexP(char*& rest)
+{
+  char* w[3];
+  const unsigned n = readWords(rest, w, 3);
+  if (n < 2)
+    return 0;
+  HxObjVertexPoint p{std::atof(w[0]), std::atof(w[1]), n > 2 ? std::atof(w[2]) : 1.0};
+  if (swapUV())
+    std::swap(p.u, p.v);
+  m_pObjDb->m_paramVertices.push_back(p);
+  return static_cast<unsigned>(m_pObjDb->m_paramVertices.size());
+}
+
+unsigned HxObjImportImpl::parseVertexT(char*& rest)
+{
+  char* w[2];
+  const unsigned n = readWords(rest, w, 2);
+  if (n < 1)
+    return 0;
+  m_pObjDb->m_texCoords.push_back(HxGePoint2d(std::atof(w[0]), n > 1 ? std::atof(w[1]) : 0.0));
+  return static_cast<unsigned>(m_pObjDb->m_texCoords.size());
+}
+
+unsigned HxObjImportImpl::parseNormal(char*& rest)
+{
+  char* w[3];
+  if (readWords(rest, w, 3) < 3)
+    return 0;
+  m_pObjDb->m_normals.push_back(HxGeVector3d(std::atof(w[0]), std::atof(w[1]), std::atof(w[2])));
+  return static_cast<unsigned>(m_pObjDb->m_normals.size());
+}
+
+void HxObjImportImpl::addToCurrentGroup(HxObjGeomEntity* pEntity)
+{
+  std::unique_ptr<HxObjGeomEntity> owned(pEntity);
+  if (!pEntity->m_vertexIndices.isEmpty())
+    m_pObjDb->m_pCurGroup->addEntity(owned.release());
+}
+
+void HxObjImportImpl::parsePoint(char*& rest)
+{
+  std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
+  while (char* word = GetNext(rest))
+    pPoints->m_vertexIndices.push_back(resolveIndex(word, m_pObjDb->m_vertices.size()));
+  addToCurrentGroup(pPoints.release());
+}
+
+void HxObjImportImpl::parseLine(char*& rest)
+{
+  std::unique_ptr<HxObjPolyline> pLine(new HxObjPolyline());
+  while (char* word = GetNext(rest))
+  {
+    const IndexTriple t = splitTriple(word);
+    pLine->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
+    if (t.texture)
+      pLine->m_textureIndices.push_back(resolveIndex(t.texture, m_pObjDb->m_texCoords.size()));
+  }
+  addToCurrentGroup(pLine.release());
+}
+
+void HxObjImportImpl::parseFace(char*& rest)
+{
+  std::unique_ptr<HxObjFace> pFace(new HxObjFace());
+  pFace->m_pMaterial = m_pObjDb->m_pMtlDb->currentMaterial();
+  while (char* word = GetNext(rest))
+  {
+    const IndexTriple t = splitTriple(word);
+    pFace->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
+    if (t.texture)
+      pFace->m_textureIndices.push_back(resolveIndex(t.texture, m_pObjDb->m_texCoords.size()));
+    if (t.normal)
+      pFace->m_normalIndices.push_back(resolveIndex(t.normal, m_pObjDb->m_normals.size()));
+  }
+  addToCurrentGroup(pFace.release());
+}
+
+void HxObjImportImpl::parseCstype(char*& rest)
+{
+  char* word = GetNext(rest);
+  if (!word)
+    return;
+  const bool rational = std::strcmp(word, "rat") == 0;
+  if (rational)
+  {
+    word = GetNext(rest);
+    if (!word)
+      return;
+  }
+  m_pObjDb->m_rational = rational;
+  m_pObjDb->m_cstype = getCstypeIdByName(word);
+}
+
+void HxObjImportImpl::parseDegree(char*& rest)
+{
+  char* w[2];
+  const unsigned n = readWords(rest, w, 2);
+  if (n > 0)
+    m_pObjDb->m_degreeU = static_cast<unsigned>(std::atoi(w[0]));
+  if (n > 1)
+    m_pObjDb->m_degreeV = static_cast<unsigned>(std::atoi(w[1]));
+}
+
+void HxObjImportImpl::dropPendingGeom()
+{
+  delete m_pObjDb->m_pPendingGeom;
+  m_pObjDb->m_pPendingGeom = nullptr;
+}
+
+void HxObjImportImpl::parseCurve(char*& rest)
+{
+  HxObjDbImpl& db = *m_pObjDb;
+  if (db.m_degreeU == 0 || db.m_cstype == kCstypeUnknown)
+    return;
+  dropPendingGeom();
+  if (db.m_cstype != kCstypeBSpline)
+    return;
+  HxObjCurve* pCurve = new HxObjCurve();
+  db.m_pPendingGeom = pCurve;
+  pCurve->m_cstype = db.m_cstype;
+  pCurve->m_rational = db.m_rational;
+  pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
+  char* range[2];
+  const unsigned n = readWords(rest, range, 2);
+  pCurve->m_startParam = n > 0 ? std::atof(range[0]) : 0.0;
+  pCurve->m_endParam = n > 1 ? std::atof(range[1]) : 0.0;
+  while (char* word = GetNext(rest))
+  {
+    char* cursor = word;
+    const unsigned index = resolveIndex(GetNextSlash(cursor), db.m_vertices.size());
+    const double weight = weightAt(db.m_vertices, index);
+    pCurve->m_vertexIndices.push_back(index);
+    pCurve->m_weights.push_back(weight);
+  }
+}
+
+bool HxObjImportImpl::parseCurve2(char*& rest)
+{
+  HxObjDbImpl& db = *m_pObjDb;
+  if (!rest || db.m_degreeU == 0)
+    return false;
+  delete db.m_pPendingCurve2d;
+  db.m_pPendingCurve2d = nullptr;
+  if (db.m_cstype != kCstypeBSpline)
+    return false;
+  HxObjCurve2D* pCurve = new HxObjCurve2D();
+  db.m_pPendingCurve2d = pCurve;
+  pCurve->m_cstype = db.m_cstype;
+  pCurve->m_rational = db.m_rational;
+  pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
+  while (char* word = GetNext(rest))
+  {
+    char* cursor = word;
+    const unsigned index = resolveIndex(GetNextSlash(cursor), db.m_paramVertices.size());
+    const double weight = weightAt(db.m_paramVertices, index);
+    pCurve->m_paramIndices.push_back(index);
+    pCurve->m_weights.push_back(weight);
+  }
+  return true;
+}
+
+void HxObjImportImpl::parseSurface(char*& rest)
+{
+  HxObjDbImpl& db = *m_pObjDb;
+  if (db.m_degreeU == 0 || db.m_degreeV == 0 || db.m_cstype == kCstypeUnknown)
+    return;
+  dropPendingGeom();
+  if (db.m_cstype != kCstypeBSpline)
+    return;
+  HxObjSurface* pSurface = new HxObjSurface();
+  db.m_pPendingGeom = pSurface;
+  pSurface->m_cstype = db.m_cstype;
+  pSurface->m_rational = db.m_rational;
+  pSurface->m_degreeU = static_cast<unsigned char>(db.m_degreeU);
+  pSurface->m_degreeV = static_cast<unsigned char>(db.m_degreeV);
+  char* range[4];
+  const unsigned n = readWords(rest, range, 4);
+  double r[4] = {0.0, 0.0, 0.0, 0.0};
+  for (unsigned i = 0; i < n; ++i)
+    r[i] = std::atof(range[i]);
+  pSurface->m_startU = r[0];
+  pSurface->m_endU = r[1];
+  pSurface->m_startV = r[2];
+  pSurface->m_endV = r[3];
+  if (swapUV())
+  {
+    std::swap(pSurface->m_startU, pSurface->m_startV);
+    std::swap(pSurface->m_endU, pSurface->m_endV);
+    std::swap(pSurface->m_degreeU, pSurface->m_degreeV);
+  }
+  while (char* word = GetNext(rest))
+  {
+    const IndexTriple t = splitTriple(word);
+    const unsigned index = resolveIndex(t.vertex, db.m_vertices.size());
+    const double weight = weightAt(db.m_vertices, index);
+    pSurface->m_vertexIndices.push_back(index);
+    pSurface->m_weights.push_back(weight);
+    if (t.texture)
+      pSurface->m_textureIndices.push_back(resolveIndex(t.texture, db.m_texCoords.size()));
+    if (t.normal)
+      pSurface->m_normalIndices.push_back(resolveIndex(t.normal, db.m_normals.size()));
+  }
+}
+
+void HxObjImportImpl::parseParm(char*& rest)
+{
+  HxObjDbImpl& db = *m_pObjDb;
+  char* direction = GetNext(rest);
+  HxObjGeomEntity* pPending = db.m_pPendingGeom;
+  if (direction && std::strcmp(direction, "u") == 0)
+  {
+    if (pPending && pPending->type() == kObjCurve)
+      appendReals(rest, static_cast<HxObjCurve*>(pPending)->m_knots);
+    else if (pPending && pPending->type() == kObjSurface)
+    {
+      HxObjSurface* pSurface = static_cast<HxObjSurface*>(pPending);
+      appendReals(rest, swapUV() ? pSurface->m_knotsV : pSurface->m_knotsU);
+    }
+    else if (!pPending && db.m_pPendingCurve2d)
+      appendReals(rest, db.m_pPendingCurve2d->m_knots);
+    return;
+  }
+  if (direction && std::strcmp(direction, "v") == 0)
+  {
+    if (pPending && pPending->type() == kObjSurface)
+    {
+      HxObjSurface* pSurface = static_cast<HxObjSurface*>(pPending);
+      appendReals(rest, swapUV() ? pSurface->m_knotsU : pSurface->m_knotsV);
+    }
+    return;
+  }
+  dropPendingGeom();
+}
+
+void HxObjImportImpl::parseTrimHole(char*& rest, int code)
+{
+  HxObjGeomEntity* pPending = m_pObjDb->m_pPendingGeom;
+  if (!pPending || pPending->type() != kObjSurface)
+    return;
+  std::unique_ptr<HxObjLoop> pLoop(new HxObjLoop());
+  pLoop->m_kind = code == kObjTokTrim ? kLoopTrim : kLoopHole;
+  char* w[3];
+  while (readWords(rest, w, 3) == 3)
+    pLoop->m_curves.push_back(new HxObjLoopCurve2d(std::atof(w[0]), std::atof(w[1]),
+                                                   static_cast<unsigned>(std::atoi(w[2]))));
+  static_cast<HxObjSurface*>(pPending)->m_loops.push_back(pLoop.release());
+}
+
+void HxObjImportImpl::parseEnd(char*&)
+{
+  HxObjDbImpl& db = *m_pObjDb;
+  if (db.m_pPendingGeom)
+  {
+    db.m_pCurGroup->addEntity(db.m_pPendingGeom);
+    db.m_pPendingGeom = nullptr;
+  }
+  else if (db.m_pPendingCurve2d)
+  {
+    db.m_curves2d.push_back(db.m_pPendingCurve2d);
+    db.m_pPendingCurve2d = nullptr;
+  }
+}
+
+// Library names may hold spaces: words are joined until the name ends with ".mtl".
+void HxObjImportImpl::parseMtlLib(const HxString& rest)
+{
+  int pos = 0;
+  for (;;)
+  {
+    HxString name = GetNext(rest, pos);
+    if (name.isEmpty())
+      return;
+    while (name.right(4) != L".mtl" && pos < rest.getLength())
+      name += HxString(L" ") + GetNext(rest, pos);
+    if (name.right(4) != L".mtl")
+      return;
+    HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
+    name = HxMtlText::fileNameOf(name);
+    if (pImporter->importFile(m_folder + name) == kOk)
+      m_pObjDb->m_pMtlDb->appendMaterials(pImporter->mtlDb());
+  }
+}
+
+void HxObjImportImpl::parseUseMtl(const HxString& rest)
+{
+  HxMtlDbImpl& mtlDb = *m_pObjDb->m_pMtlDb;
+  HxSmartPtr<HxMtlImpl> pMaterial = mtlDb.findMaterial(rest);
+  if (pMaterial.isNull())
+    pMaterial = mtlDb.findMaterial(kDefaultMaterial);
+  mtlDb.setCurrentMaterial(pMaterial);
+}
+
+} // namespace ObjKit

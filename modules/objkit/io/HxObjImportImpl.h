@@ -1,0 +1,65 @@
+#pragma once
+
+#include "document/HxObjDbImpl.h"
+#include "io/HxObjFileReader.h"
+#include "objtoolkit/HxObjImport.h"
+
+namespace ObjKit
+{
+
+// Reads OBJ statements into one document: vertex data into its pools, drawable statements
+// into the current group, free-form statements into pending entities that "end" completes.
+class HxObjImportImpl : public HxObjImport, public HxObjFileReader
+{
+  HX_DECLARE_MEMBERS(HxObjImportImpl);
+
+  HxObjImportImpl();
+
+  HxResult importFile(const HxString& path, HxObjImportOptions* pOptions) override;
+  HxResult importFile(const HxSmartPtr<HxStreamBuf>& stream, HxObjImportOptions* pOptions) override;
+  HxSmartPtr<HxObjDb> getObjDb() override { return HxSmartPtr<HxObjDb>(m_pObjDb.get()); }
+  HxString getDrawingName() const override { return m_drawingName; }
+
+  HxSmartPtr<HxMtlDb> getMtlDb() const { return m_pObjDb->getMtlDb(); }
+  HxObjImportOptions* getObjImportOptions() const { return m_pOptions; }
+  unsigned getGroupsCount() const { return static_cast<unsigned>(m_pObjDb->m_groups.size()); }
+  HxResult getGroupName(unsigned index, HxString& name) const;
+
+private:
+  HxResult readStatements(HxStreamBuf* pStream);
+  bool runStatement(int token, char*& rest);
+  void setNames(const HxString& path);
+  bool swapUV() const { return m_pOptions && m_pOptions->swapUV; }
+
+  unsigned parseVertex(char*& rest);
+  unsigned parseVertexP(char*& rest);
+  unsigned parseVertexT(char*& rest);
+  unsigned parseNormal(char*& rest);
+  void parseGroup(char*& rest);
+  void parsePoint(char*& rest);
+  void parseLine(char*& rest);
+  void parseFace(char*& rest);
+  void parseCstype(char*& rest);
+  void parseDegree(char*& rest);
+  void parseCurve(char*& rest);
+  bool parseCurve2(char*& rest);
+  void parseSurface(char*& rest);
+  void parseParm(char*& rest);
+  void parseTrimHole(char*& rest, int code);
+  void parseEnd(char*& rest);
+  void parseMtlLib(const HxString& rest);
+  void parseUseMtl(const HxString& rest);
+  void addToCurrentGroup(HxObjGeomEntity* pEntity);
+  void dropPendingGeom();
+
+  HxSmartPtr<HxObjDbImpl> m_pObjDb;
+  HxObjImportOptions* m_pOptions = nullptr;
+  HxString m_fullPath;
+  HxString m_folder;
+  HxString m_drawingName;
+};
+
+// The free-form type a cstype word names, by its leading letters.
+HxObjCstype getCstypeIdByName(const char* word);
+
+} // namespace ObjKit

@@ -1,0 +1,42 @@
+#include "material/HxMtlText.h"
+
+#include <cwchar>
+#include <cwctype>
+
+namespace ObjKit
+{
+namespace HxMtlText
+{
+
+double toDouble(const HxString& text)
+{
+  return std::wcstod(text.c_str(), nullptr);
+}
+
+std::int64_t toInteger(const HxString& text)
+{
+  return static_cast<std::int64_t>(std::wcstoll(text.c_str(), nullptr, 10));
+}
+
+bool isOn(const HxString& text)
+{
+  const wchar_t* p = text.c_str();
+  return std::towlower(p[0]) == L'o' && p[0] && std::towlower(p[1]) == L'n';
+}
+
+HxString withSlashes(const HxString& text)
+{
+  HxString out(text);
+  out.replace(L'\\', L'/');
+  return out;
+}
+
+HxString fileNameOf(const HxString& text)
+{
+  HxString out(text);
+  out.replace(L"\\ ", L" ");
+  return withSlashes(out);
+}
+
+} // namespace HxMtlText
+} // namespace ObjKit

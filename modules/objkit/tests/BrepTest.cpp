@@ -1,0 +1,165 @@
+#include "ObjKitTestSupport.h"
+
+#include "document/brep/HxObjBrFile.h"
+
+#include "br/HxBrBrep.h"
+#include "br/HxBrTraversers.h"
+
+#include <memory>
+
+using namespace ObjKit;
+using namespace ObjKitTest;
+
+namespace
+{
+// A bilinear B-spline patch over the unit square, (u, v) -> (u, v, 0), trimmed by a square
+// of four lines (one of them preceded by a curve that collapses to a point) and holed by
+// one closed polygon.
+const char* const kTrimmedSurface =
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+    "vp 0.1 0.1\nvp 0.9 0.1\nvp 0.9 0.9\nvp 0.1 0.9\n"
+    "vp 0.4 0.4\nvp 0.6 0.4\nvp 0.6 0.6\nvp 0.4 0.6\n"
+    "cstype bspline\ndeg 1\n"
+    "curv2 1 2\nparm u 0 0 1 1\nend\n"
+    "curv2 2 3\nparm u 0 0 1 1\nend\n"
+    "curv2 3 4\nparm u 0 0 1 1\nend\n"
+    "curv2 4 1\nparm u 0 0 1 1\nend\n"
+    "curv2 5 6 7 8 5\nparm u 0 0 1 2 3 4 4\nend\n"
+    "curv2 2 2\nparm u 0 0 1 1\nend\n"
+    "deg 1 1\nsurf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\n"
+    "trim 0 1 1 0 1 2 0 1 6 0 1 3 0 1 4\nhole 0 4 5\nend\n"
+    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nend\n"
+    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\nhole\nend\n"
+    "surf 0 1 0 1 1 2 3 4\nparm u 0 0 1 1\nparm v 0 0 1 1\ntrim 0 1 9\nend\n";
+
+class BrepTest : public RegisteredTest
+{
+protected:
+  void SetUp() override
+  {
+    RegisteredTest::SetUp();
+    HxResult result = kOk;
+    m_pDb = importText(kTrimmedSurface, &result);
+    ASSERT_EQ(result, kOk);
+    ASSERT_EQ(m_pDb->m_groups[0]->m_entities.size(), 4u);
+  }
+  void TearDown() override
+  {
+    m_pDb.release();
+    RegisteredTest::TearDown();
+  }
+  const HxObjSurface* surface(unsigned i) const
+  {
+    return static_cast<const HxObjSurface*>(m_pDb->m_groups[0]->m_entities[i]);
+  }
+
+  HxSmartPtr<HxObjDbImpl> m_pDb;
+};
+
+TEST_F(BrepTest, WalksFacesLoopsEdgesAndVertices)
+{
+  HxBrBrep brep;
+  ASSERT_EQ(m_pDb->getBrep(brep, surface(0)), kOk);
+  const std::vector<HxIBrFace*> faces = HxBrTraversers::faces(brep);
+  ASSERT_EQ(faces.size(), 1u);
+  const std::vector<HxIBrLoop*> loops = HxBrTraversers::loops(faces[0]);
+  ASSERT_EQ(loops.size(), 2u);
+
+  const std::vector<HxIBrCoedge*> outer = HxBrTraversers::coedges(loops[0]);
+  ASSERT_EQ(outer.size(), 4u);
+  for (std::size_t i = 0; i < outer.size(); ++i)
+  {
+    HxIBrEdge* pEdge = outer[i]->getEdge();
+    HxIBrEdge* pNext = outer[(i + 1) % outer.size()]->getEdge();
+    EXPECT_EQ(pEdge->getVertex2(), pNext->getVertex1()) << i;
+    EXPECT_EQ(outer[i]->getLoop(), loops[0]);
+    EXPECT_EQ(loops[0]->find(pEdge), outer[i]);
+  }
+  EXPECT_TRUE(outer[0]->getEdge()->getVertex1()->getPoint().isEqualTo(HxGePoint3d(0.1, 0.1, 0.0)));
+
+  const std::vector<HxIBrCoedge*> hole = HxBrTraversers::coedges(loops[1]);
+  ASSERT_EQ(hole.size(), 1u);
+  HxIBrEdge* pClosed = hole[0]->getEdge();
+  EXPECT_EQ(pClosed->getVertex1(), pClosed->getVertex2());
+  HxGeNurbCurve2d holeCurve;
+  ASSERT_TRUE(loops[1]->getParamCurveAsNurb(hole[0], holeCurve));
+  EXPECT_TRUE(holeCurve.isPeriodic());
+  EXPECT_EQ(loops[1]->find(outer[0]->getEdge()), nullptr);
+
+  EXPECT_EQ(HxBrTraversers::edges(brep).size(), 5u);
+  EXPECT_EQ(HxBrTraversers::vertices(brep).size(), 5u);
+  HxIBrShell* pShell = nullptr;
+  EXPECT_THROW(brep.impl()->next(static_cast<const HxIBrShell*>(nullptr), pShell), HxError_InvalidIndex);
+}
+
+TEST_F(BrepTest, AdapterQueries)
+{
+  HxBrBrep brep;
+  ASSERT_EQ(m_pDb->getBrep(brep, surface(0)), kOk);
+  HxIBrFace* pFace = HxBrTraversers::faces(brep).at(0);
+  HxIBrLoop* pLoop = HxBrTraversers::loops(pFace).at(0);
+  HxIBrCoedge* pCoedge = HxBrTraversers::coedges(pLoop).at(0);
+  HxIBrEdge* pEdge = pCoedge->getEdge();
+  HxIBrVertex* pVertex = pEdge->getVertex1();
+
+  HxGe::EntityId type = HxGe::kEntity3d;
+  EXPECT_TRUE(pFace->getSurfaceType(type));
+  EXPECT_EQ(type, HxGe::kNurbSurface);
+  EXPECT_EQ(pEdge->getCurveType(), HxGe::kSurfaceCurve2dTo3d);
+  double volume = 0;
+  EXPECT_EQ(pFace->getVolume(volume), int(kBrNotImplemented));
+  EXPECT_TRUE(pFace->isEqualTo(pFace));
+  EXPECT_FALSE(pFace->isEqualTo(pLoop));
+
+  HxIBrCoedge* pOnEdge = nullptr;
+  pCoedge->nextOnEdge(pCoedge, pOnEdge);
+  EXPECT_EQ(pOnEdge, pCoedge);
+  HxIBrCoedge* pEdgeCoedge = nullptr;
+  pEdge->next(static_cast<const HxIBrCoedge*>(nullptr), pEdgeCoedge);
+  EXPECT_EQ(pEdgeCoedge, pCoedge);
+
+  HxGePoint2d param;
+  EXPECT_FALSE(pVertex->getParamPoint(param, nullptr));
+  ASSERT_TRUE(pVertex->getParamPoint(param, pLoop));
+  EXPECT_NEAR(param.x, 0.1, 1e-6);
+  EXPECT_NEAR(param.y, 0.1, 1e-6);
+  std::unique_ptr<HxGeCurve3d> pCurve(pEdge->getGeCurve());
+  EXPECT_TRUE(pCurve->evalPoint(pCurve->endParam()).isEqualTo(HxGePoint3d(0.9, 0.1, 0.0)));
+
+  HxBrBrep again;
+  ASSERT_EQ(m_pDb->getBrep(again, surface(0)), kOk);
+  EXPECT_EQ(again.impl(), brep.impl());
+}
+
+TEST_F(BrepTest, SurfacesThatCannotBeBuilt)
+{
+  HxBrBrep brep;
+  EXPECT_EQ(m_pDb->getBrep(brep, nullptr), HxResult(24));
+  EXPECT_EQ(m_pDb->getBrep(brep, surface(1)), HxResult(458));
+  EXPECT_EQ(surface(1)->m_pBrFile, nullptr);
+  EXPECT_EQ(m_pDb->getBrep(brep, surface(2)), HxResult(458));
+  EXPECT_EQ(m_pDb->getBrep(brep, surface(3)), kInvalidIndex);
+  EXPECT_EQ(surface(3)->m_pBrFile, nullptr);
+  EXPECT_TRUE(brep.isNull());
+}
+
+TEST_F(BrepTest, NurbsBuilders)
+{
+  std::unique_ptr<HxGeNurbSurface> pSurface(m_pDb->buildNurbSurface(surface(0)));
+  ASSERT_TRUE(pSurface);
+  EXPECT_EQ(pSurface->numControlPointsInU(), 2);
+  EXPECT_FALSE(pSurface->isRationalInU());
+  EXPECT_TRUE(pSurface->evalPoint(HxGePoint2d(0.25, 0.75)).isEqualTo(HxGePoint3d(0.25, 0.75, 0.0)));
+
+  HxSmartPtr<HxObjDbImpl> pRational = importText(
+      "v 0 0 0\nv 1 0 0 2\nv 2 0 0\nv 3 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\nv 3 1 0\n"
+      "cstype rat bspline\ndeg 3 1\nsurf 0 1 0 1 1 2 3 4 5 6 7 8\nparm u 0 0 0 0 1 1 1 1\nparm v 0 0 1 1\nend\n");
+  std::unique_ptr<HxGeNurbSurface> pRat(
+      pRational->buildNurbSurface(static_cast<const HxObjSurface*>(pRational->m_groups[0]->m_entities.at(0))));
+  ASSERT_TRUE(pRat);
+  EXPECT_TRUE(pRat->isRationalInU());
+  EXPECT_TRUE(pRat->isRationalInV());
+  EXPECT_EQ(pRat->numControlPointsInU(), 4);
+  EXPECT_EQ(m_pDb->buildNurbCurve2d(nullptr, false), nullptr);
+}
+} // namespace

@@ -1,0 +1,236 @@
+#include "ObjKitTestSupport.h"
+
+#include "export/HxObjExportEntry.h"
+
+#include "ge/HxGeNurbCurve3d.h"
+
+using namespace ObjKit;
+using namespace ObjKitTest;
+
+namespace
+{
+bool contains(const std::string& text, const std::string& part)
+{
+  return text.find(part) != std::string::npos;
+}
+
+HxGiMaterialTraitsData redMaterial()
+{
+  HxGiMaterialTraitsData data;
+  data.channelFlags = HxGiMaterialTraitsData::kDiffuseChannel;
+  data.diffuse.method = HxGiMaterialColor::kOverride;
+  data.diffuse.color = HxCmEntityColor(255, 0, 0);
+  data.ambient.method = HxGiMaterialColor::kOverride;
+  data.ambient.color = HxCmEntityColor(255, 0, 128);
+  data.opacity = 0.5;
+  return data;
+}
+
+HxGeNurbCurve3d rationalCurve()
+{
+  const std::vector<HxGePoint3d> points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  const std::vector<double> weights = {1.0, 2.0, 1.0};
+  const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+  return HxGeNurbCurve3d(2, HxGeKnotVector(knots), points, weights);
+}
+
+class ExportTest : public RegisteredTest
+{
+protected:
+  void SetUp() override
+  {
+    RegisteredTest::SetUp();
+    m_pDb = newTestDatabase();
+    m_pDb->m_materials[materialId(1)] = redMaterial();
+  }
+  void TearDown() override
+  {
+    m_pDb.release();
+    RegisteredTest::TearDown();
+  }
+  HxSmartPtr<HxObjDbImpl> reimport(const HxString& path)
+  {
+    HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+    EXPECT_EQ(pImporter->importFile(path, nullptr), kOk);
+    return HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb());
+  }
+
+  HxSmartPtr<TestDatabase> m_pDb;
+};
+
+TEST_F(ExportTest, SmallDrawingReadsBackAsTheSameShells)
+{
+  const HxString folder = freshFolder("export_drawing");
+  const HxString path = folder + L"model.obj";
+  const TwoTriangles triangles;
+  HxGiRasterImageRGB image(2, 2);
+  image.setPixel(0, 0, 255, 0, 0);
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    const HxGePoint3d line[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}};
+    wd.geometry().polyline(3, line);
+    wd.subEntityTraits().setMaterial(materialId(1));
+    triangles.draw(wd);
+    wd.subEntityTraits().setMaterial(nullptr);
+    wd.geometry().nurbs(rationalCurve());
+    wd.geometry().rasterImage(HxGePoint3d(0, 0, 5), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), &image);
+  });
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, path, nullptr), kOk);
+
+  const std::string obj = readFile(path);
+  EXPECT_EQ(obj.rfind("# HFN Platform OBJ exporter\r\n\r\nmtllib model.mtl\r\n\r\ng Object_1\r\n", 0), 0u) << obj;
+  EXPECT_TRUE(contains(obj, "usemtl Material_001\r\nf 4/1/1 5/2/2 6/3/3\r\nf 4/1/1 6/3/3 7/4/4\r\n")) << obj;
+  const std::string mtl = readFile(folder + L"model.mtl");
+  EXPECT_TRUE(contains(mtl, "newmtl Material_001\r\n\r\nd 0.500000\r\nKa 1.000000 0.000000 0.501961\r\n"
+                            "Kd 1.000000 0.000000 0.000000\r\n")) << mtl;
+  EXPECT_TRUE(contains(mtl, "map_Kd texture1.jpg\r\n")) << mtl;
+  const std::string jpeg = readFile(folder + L"texture1.jpg");
+  ASSERT_GE(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  EXPECT_FALSE(HxObjFiles::exists(L"texture1.jpg"));
+
+  HxSmartPtr<HxObjDbImpl> pDoc = reimport(path);
+  ASSERT_EQ(pDoc->m_groups.size(), 5u);
+  HxArray<HxGePoint3d> vertices;
+  HxArray<HxGePoint2d> texCoords;
+  HxArray<HxGeVector3d> normals;
+  HxArray<unsigned> faces;
+  HxArray<HxSmartPtr<HxMtl>> materials;
+  ASSERT_EQ(pDoc->m_groups[2]->getGroupShell(vertices, texCoords, normals, faces, materials), kOk);
+  EXPECT_EQ(std::vector<unsigned>(faces.begin(), faces.end()), (std::vector<unsigned>{3, 0, 1, 2, 3, 0, 2, 3}));
+  ASSERT_EQ(vertices.size(), 4u);
+  for (unsigned i = 0; i < 4; ++i)
+    EXPECT_EQ(vertices[i], triangles.vertices[i]);
+  EXPECT_EQ(normals.size(), 4u);
+  EXPECT_EQ(texCoords[2], HxGePoint2d(1.0, -1.0));
+  ASSERT_EQ(materials.size(), 1u);
+  EXPECT_EQ(materials[0]->getName(), HxString(L"Material_001"));
+  EXPECT_EQ(pDoc->m_groups[3]->m_entities.at(0)->type(), unsigned(kObjCurve));
+  const auto& raster = static_cast<const HxObjFace&>(*pDoc->m_groups[4]->m_entities.at(0));
+  EXPECT_EQ(raster.m_textureIndices.size(), 4u);
+  EXPECT_EQ(raster.m_pMaterial->getName(), HxString(L"Material_002_texture1_jpg"));
+}
+
+TEST_F(ExportTest, ExportsAreReentrant)
+{
+  const HxString folder = freshFolder("export_nested");
+  const HxGePoint3d segment[2] = {{0, 0, 0}, {1, 0, 0}};
+  HxResult innerResult = kNotApplicable;
+  const TestDrawable inner([&](HxGiWorldDraw& wd) { wd.geometry().polyline(2, segment); });
+  const TestDrawable outer([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(2, segment);
+    innerResult = exportObj(m_pDb.get(), &inner, folder + L"inner.obj", nullptr);
+    wd.geometry().polyline(2, segment);
+  });
+  ASSERT_EQ(exportObj(m_pDb.get(), &outer, folder + L"outer.obj", nullptr), kOk);
+  EXPECT_EQ(innerResult, kOk);
+  const std::string outerText = readFile(folder + L"outer.obj");
+  EXPECT_TRUE(contains(outerText, "g Object_2\r\n\r\nv 0.000000 0.000000 0.000000\r\nv 1.000000 0.000000 0.000000\r\nl 3 4\r\n"))
+      << outerText;
+  EXPECT_TRUE(contains(readFile(folder + L"inner.obj"), "mtllib inner.mtl\r\n\r\ng Object_1\r\n"));
+  EXPECT_FALSE(contains(readFile(folder + L"inner.obj"), "Object_2"));
+}
+
+TEST_F(ExportTest, TextureCopiesTakeOnlyRegularFilesAndSpareTheOutputs)
+{
+  const HxString folder = freshFolder("export_textures");
+  const HxString sources = freshFolder("export_texture_sources");
+  writeFile(sources + L"wood.png", "wood");
+  writeFile(sources + L"model.mtl", "not a library");
+  m_pDb->m_hostApp.addSearchFolder(sources);
+  const struct
+  {
+    int id;
+    const wchar_t* map;
+  } maps[] = {{2, L"wood.png"}, {3, L"model.mtl"}, {4, L"."}, {5, L"missing.png"}};
+  for (const auto& m : maps)
+  {
+    HxGiMaterialTraitsData data;
+    data.channelFlags = HxGiMaterialTraitsData::kDiffuseChannel;
+    data.diffuseMap.fileName = m.map;
+    m_pDb->m_materials[materialId(m.id)] = data;
+  }
+  const TwoTriangles triangles;
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    for (const auto& m : maps)
+    {
+      wd.subEntityTraits().setMaterial(materialId(m.id));
+      triangles.draw(wd);
+    }
+  });
+  HxObjExportOptions options;
+  options.m_header = L"Textures";
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"model.obj", &options), kOk);
+  EXPECT_EQ(readFile(folder + L"wood.png"), "wood");
+  const std::string mtl = readFile(folder + L"model.mtl");
+  EXPECT_EQ(mtl.rfind("# Textures\r\n", 0), 0u);
+  EXPECT_TRUE(contains(mtl, "map_Kd wood.png\r\n"));
+  EXPECT_TRUE(contains(mtl, "map_Kd " + (sources + L"model.mtl").toStdString() + "\r\n")) << mtl;
+  EXPECT_TRUE(contains(mtl, "map_Kd missing.png\r\n"));
+  EXPECT_EQ(readFile(sources + L"model.mtl"), "not a library");
+  EXPECT_EQ(readFile(folder + L"model.obj").rfind("# Textures\r\n", 0), 0u);
+
+  options.m_copyTextures = false;
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, folder + L"named.obj", &options), kOk);
+  EXPECT_TRUE(contains(readFile(folder + L"named.mtl"), "map_Kd " + (sources + L"wood.png").toStdString() + "\r\n"));
+}
+
+TEST_F(ExportTest, DocumentFillerCollectsGroupsWithoutWriting)
+{
+  const TwoTriangles triangles;
+  const HxGePoint3d line[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(3, line);
+    triangles.draw(wd);
+    wd.geometry().nurbs(rationalCurve());
+  });
+  HxObjExportOptions options;
+  options.m_useObjDb = true;
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, HxString(), &options), kOk);
+  ASSERT_FALSE(options.m_pObjDb.isNull());
+  HxSmartPtr<HxObjDbImpl> pDoc(options.m_pObjDb);
+  ASSERT_EQ(pDoc->m_groups.size(), 4u);
+  EXPECT_EQ(pDoc->m_groups[1]->m_name, HxString(L"Object_1"));
+  EXPECT_EQ(pDoc->m_groups[2]->m_entities.size(), 2u);
+  EXPECT_EQ(pDoc->m_vertices.size(), 1u + 3u + 4u + 3u);
+  EXPECT_EQ(pDoc->m_vertices.back().w, 1.0);
+  EXPECT_EQ(pDoc->m_vertices[pDoc->m_vertices.size() - 2].w, 2.0);
+
+  ASSERT_EQ(exportObj(m_pDb.get(), &drawing, HxString(), &options), kOk);
+  EXPECT_EQ(pDoc->m_groups.size(), 7u);
+  EXPECT_EQ(pDoc->m_groups[4]->m_name, HxString(L"Object_4"));
+}
+
+TEST_F(ExportTest, DatabaseExportUsesTheLayoutViews)
+{
+  const HxString folder = freshFolder("export_database");
+  EXPECT_EQ(exportObj(m_pDb.get(), folder + L"empty.obj", nullptr), HxResult(122));
+  EXPECT_EQ(readFile(folder + L"empty.obj"), "# HFN Platform OBJ exporter\r\n\r\nmtllib empty.mtl\r\n\r\n");
+  m_pDb->m_materials[materialId(2)] = redMaterial();
+  const HxGePoint3d first[2] = {{0, 0, 0}, {1, 0, 0}};
+  const HxGePoint3d second[2] = {{5, 5, 5}, {6, 6, 6}};
+  const TwoTriangles triangles;
+  const TestDrawable view1([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(2, first);
+    wd.subEntityTraits().setMaterial(materialId(1));
+    triangles.draw(wd);
+  });
+  const TestDrawable view2([&](HxGiWorldDraw& wd) {
+    wd.geometry().polyline(2, second);
+    wd.subEntityTraits().setMaterial(materialId(2));
+    triangles.draw(wd);
+  });
+  m_pDb->m_layoutViews = {&view1, &view2};
+  ASSERT_EQ(exportObj(m_pDb.get(), folder + L"layout.obj", nullptr), kOk);
+  // The views share one file: the second view's statements name its own lines.
+  HxSmartPtr<HxObjDbImpl> pDoc = reimport(folder + L"layout.obj");
+  ASSERT_EQ(pDoc->m_groups.size(), 5u);
+  HxArray<HxGePoint3d> points;
+  ASSERT_TRUE(pDoc->getVS(points, pDoc->m_groups[3]->m_entities.at(0)->m_vertexIndices));
+  EXPECT_EQ(points[0], second[0]);
+  const std::string mtl = readFile(folder + L"layout.mtl");
+  EXPECT_TRUE(contains(mtl, "newmtl Material_001") && contains(mtl, "newmtl Material_002")) << mtl;
+
+  EXPECT_EQ(exportObj(nullptr, folder + L"none.obj", nullptr), kNullPtr);
+  EXPECT_EQ(exportObj(m_pDb.get(), &view1, folder + L"missing/x.obj", nullptr), kFileAccessError);
+}
+} // namespace

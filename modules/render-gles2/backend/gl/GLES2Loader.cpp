@@ -1,0 +1,213 @@
+#include "gl/GLES2Loader.h"
+
+#include "gl/GLES2EntryPoints.h"
+#include "gl/HxGlProcAddress.h"
+#include "gl/HxSrVisInfoString.h"
+#include "srvis/HxSrVisMessageSink.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Severity { kRequired = 0, kOptional = 1, kSilent = 2 };
+
+struct ExtensionRow
+{
+  const char* name;
+  const char* alternative;
+  Severity severity;
+};
+
+const ExtensionRow g_ExtensionMap[] = {
+  {"GL_ARB_ES2_compatibility", nullptr, kSilent},
+  {"GL_ARB_vertex_shader", nullptr, kRequired},
+  {"GL_ARB_fragment_shader", nullptr, kRequired},
+  {"GL_ARB_shader_objects", nullptr, kRequired},
+  {"GL_ARB_vertex_buffer_object", nullptr, kRequired},
+  {"GL_ARB_framebuffer_object", "GL_EXT_framebuffer_object", kOptional},
+  {"GL_ARB_multisample", nullptr, kOptional},
+  {"GL_ARB_multitexture", nullptr, kRequired},
+  {"GL_ARB_texture_compression", nullptr, kOptional},
+  {"GL_ARB_texture_cube_map", "GL_EXT_texture_cube_map", kOptional},
+  {"GL_ARB_texture_env_add", "GL_EXT_texture_env_add", kSilent},
+  {"GL_ARB_texture_mirrored_repeat", "GL_IBM_texture_mirrored_repeat", kOptional},
+  {"GL_EXT_texture_edge_clamp", nullptr, kOptional},
+  {"GL_EXT_blend_color", nullptr, kSilent},
+  {"GL_EXT_blend_equation_separate", nullptr, kSilent},
+  {"GL_EXT_blend_func_separate", nullptr, kOptional},
+  {"GL_EXT_blend_subtract", nullptr, kSilent},
+  {"GL_ATI_separate_stencil", nullptr, kSilent},
+};
+
+int g_majorVersion = 0;
+int g_minorVersion = 0;
+
+void append(std::string& text, const char* name, const char* what)
+{
+  if (!text.empty())
+    text += ";\n";
+  text += name;
+  text += what;
+}
+
+const char* currentExtensions()
+{
+  return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+}
+
+void parseCurrentVersion()
+{
+  hfn::gles2::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), g_majorVersion, g_minorVersion);
+}
+
+template <typename Pointer>
+bool lookUp(Pointer& pointer, const char* name)
+{
+  pointer = reinterpret_cast<Pointer>(GLES2_GetProcAddress(name));
+  return pointer != nullptr;
+}
+
+void glDepthRangef_hfn_emul(GLfloat zNear, GLfloat zFar)
+{
+  glDepthRange(double(zNear), double(zFar));
+}
+
+void glClearDepthf_hfn_emul(GLfloat depth)
+{
+  glClearDepth(double(depth));
+}
+
+} // namespace
+
+namespace hfn::gles2 {
+
+bool parseVersion(const char* text, int& major, int& minor)
+{
+  major = minor = 0;
+  if (!text)
+    return false;
+  const std::string version(text);
+  const std::size_t dot = version.find('.');
+  if (dot == std::string::npos)
+    return false;
+  const std::size_t end = version.find(' ', dot + 1);
+  major = std::atoi(version.substr(0, dot).c_str());
+  minor = std::atoi(version.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1).c_str());
+  return true;
+}
+
+void resetLoaderState()
+{
+  g_majorVersion = g_minorVersion = 0;
+  g_entryPoints = GLES2EntryPoints{};
+}
+
+bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, ExtensionsSource extensions)
+{
+  std::string errors, warnings;
+  std::vector<const char*> found;
+  found.reserve(50);
+  const char* first = extensions();
+  for (const ExtensionRow& row : g_ExtensionMap) {
+    const char* list = first ? first : extensions();
+    const bool present = HxSrVisInfoString::checkExtensionExternal(list, row.name)
+                         || (row.alternative && HxSrVisInfoString::checkExtensionExternal(list, row.alternative));
+    if (present)
+      found.push_back(row.name);
+    else if (row.severity == kRequired)
+      append(errors, row.name, " extension not found");
+    else if (row.severity == kOptional)
+      append(warnings, row.name, " extension not found");
+  }
+  if (!errors.empty()) {
+    if (client)
+      reportAsError ? client->emitError(errors.c_str()) : client->emitWarning(errors.c_str());
+    return false;
+  }
+
+  GLES2EntryPoints& e = g_entryPoints;
+  const std::pair<void**, const char*> framebufferFunctions[] = {
+    {reinterpret_cast<void**>(&e.glIsRenderbuffer), "glIsRenderbuffer"},
+    {reinterpret_cast<void**>(&e.glBindRenderbuffer), "glBindRenderbuffer"},
+    {reinterpret_cast<void**>(&e.glDeleteRenderbuffers), "glDeleteRenderbuffers"},
+    {reinterpret_cast<void**>(&e.glGenRenderbuffers), "glGenRenderbuffers"},
+    {reinterpret_cast<void**>(&e.glRenderbufferStorage), "glRenderbufferStorage"},
+    {reinterpret_cast<void**>(&e.glGetRenderbufferParameteriv), "glGetRenderbufferParameteriv"},
+    {reinterpret_cast<void**>(&e.glIsFramebuffer), "glIsFramebuffer"},
+    {reinterpret_cast<void**>(&e.glBindFramebuffer), "glBindFramebuffer"},
+    {reinterpret_cast<void**>(&e.glDeleteFramebuffers), "glDeleteFramebuffers"},
+    {reinterpret_cast<void**>(&e.glGenFramebuffers), "glGenFramebuffers"},
+    {reinterpret_cast<void**>(&e.glCheckFramebufferStatus), "glCheckFramebufferStatus"},
+    {reinterpret_cast<void**>(&e.glFramebufferTexture2D), "glFramebufferTexture2D"},
+    {reinterpret_cast<void**>(&e.glFramebufferRenderbuffer), "glFramebufferRenderbuffer"},
+    {reinterpret_cast<void**>(&e.glGetFramebufferAttachmentParameteriv), "glGetFramebufferAttachmentParameteriv"},
+  };
+  for (const auto& [pointer, name] : framebufferFunctions)
+    if (!lookUp(*pointer, name))
+      append(warnings, name, " function not found");
+  lookUp(e.glGenerateMipmap, "glGenerateMipmap");
+  lookUp(e.glReleaseShaderCompiler, "glReleaseShaderCompiler");
+  lookUp(e.glShaderBinary, "glShaderBinary");
+  lookUp(e.glGetShaderPrecisionFormat, "glGetShaderPrecisionFormat");
+
+  bool es2Compatibility = false;
+  for (const char* name : found)
+    es2Compatibility = es2Compatibility || std::string(name) == "GL_ARB_ES2_compatibility";
+  if (es2Compatibility) {
+    lookUp(e.glDepthRangef, "glDepthRangef");
+    lookUp(e.glClearDepthf, "glClearDepthf");
+  }
+  if (!e.glDepthRangef)
+    e.glDepthRangef = glDepthRangef_hfn_emul;
+  if (!e.glClearDepthf)
+    e.glClearDepthf = glClearDepthf_hfn_emul;
+
+  if (!warnings.empty() && reportAsError && client)
+    client->emitWarning(warnings.c_str());
+  return true;
+}
+
+} // namespace hfn::gles2
+
+void* GLES2_GetProcAddress(const char* name)
+{
+  return hfn::gl::getProcAddress(name);
+}
+
+bool GLES2_ParseExtension(const char* name, const char* extensions)
+{
+  if (!name)
+    return false;
+  if (!extensions)
+    extensions = currentExtensions();
+  return extensions && HxSrVisInfoString::checkExtensionExternal(extensions, name);
+}
+
+int GLES2_GetMajorVersion()
+{
+  if (g_majorVersion == 0)
+    parseCurrentVersion();
+  return g_majorVersion;
+}
+
+int GLES2_GetMinorVersion()
+{
+  if (g_majorVersion == 0)
+    parseCurrentVersion();
+  return g_minorVersion;
+}
+
+bool GLES2_IsVersionGEQ(int major, int minor)
+{
+  const int current = GLES2_GetMajorVersion();
+  return current > major || (current == major && GLES2_GetMinorVersion() >= minor);
+}
+
+bool GLES2_Extensions_Initialize(HxSrVisMessageSink* client, bool reportAsError)
+{
+  return hfn::gles2::initializeExtensions(client, reportAsError, currentExtensions);
+}

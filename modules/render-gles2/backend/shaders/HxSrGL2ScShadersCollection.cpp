@@ -1,0 +1,295 @@
+#include "HxSrGL2ScShadersCollection.h"
+
+#include <cmath>
+
+class HxSrGL2ScShadersCollection::TreesResponder : public HxSrVisScTreeInterface
+{
+public:
+  TreesResponder(HxSrGL2ScShadersCollection& collection, unsigned tree) : m_collection(collection), m_tree(tree) {}
+
+  std::unique_ptr<HxSrVisScObjectNode> createNewObjectNode(std::uint64_t options) override
+  {
+    if (m_tree == kProgramTree)
+      return m_collection.onCreateNewProgramNode(options);
+    return m_collection.onCreateNewShaderNode(m_tree, options);
+  }
+  void onObjectCreate(HxSrVisScObjectNode& node, const void* userData) override
+  {
+    const auto& values = *static_cast<const MoveableValues*>(userData);
+    if (m_tree == kProgramTree)
+      m_collection.onCreateProgramNode(static_cast<ProgramDefNode&>(node), values);
+    else
+      m_collection.onCreateShaderNode(m_tree, static_cast<ShaderDefNode&>(node), values);
+  }
+  void onObjectDestroy(HxSrVisScObjectNode& node) override
+  {
+    if (m_tree == kProgramTree)
+      m_collection.onDeleteProgramNode(static_cast<ProgramDefNode&>(node));
+    else
+      m_collection.onDeleteShaderNode(m_tree, static_cast<ShaderDefNode&>(node));
+  }
+  unsigned numOptimizationEntries() const override { return m_tree == kProgramTree ? 4 : 0; }
+  bool isResorteable() const override { return false; }
+
+private:
+  HxSrGL2ScShadersCollection& m_collection;
+  unsigned m_tree;
+};
+
+HxSrGL2ScShadersCollection::HxSrGL2ScShadersCollection()
+  : m_currentOptions(g_OptionDefs), m_defaultOptions(g_OptionDefs)
+{
+  for (unsigned i = 0; i <= kNumShaders; ++i) {
+    m_responders[i] = std::make_unique<TreesResponder>(*this, i);
+    m_trees[i] = std::make_unique<HxSrVisScShadersCollectionTree>(m_responders[i].get());
+  }
+}
+
+HxSrGL2ScShadersCollection::~HxSrGL2ScShadersCollection()
+{
+  dropEverything();
+}
+
+void HxSrGL2ScShadersCollection::dropEverything()
+{
+  clear();
+}
+
+bool HxSrGL2ScShadersCollection::emitSbError(int code, const char* text)
+{
+  if (!text)
+    return false;
+  throw HxSrGL2ScBuildError(text);
+}
+
+void HxSrGL2ScShadersCollection::setValueInt(Value value, std::int32_t number)
+{
+  if (getValueInt(value) == number)
+    return;
+  HxSrGL2ScGeneratedShaders::setValueInt(value, number);
+  dropChanged(std::uint64_t(1) << value);
+}
+
+void HxSrGL2ScShadersCollection::setValueFloat(Value value, float number)
+{
+  if (std::fabs(double(getValueFloat(value)) - double(number)) <= 1e-10)
+    return;
+  HxSrGL2ScGeneratedShaders::setValueFloat(value, number);
+  dropChanged(std::uint64_t(1) << value);
+}
+
+void HxSrGL2ScShadersCollection::setValueString(Value value, const char* text)
+{
+  if (getValueString(value) == (text ? text : ""))
+    return;
+  HxSrGL2ScGeneratedShaders::setValueString(value, text);
+  dropChanged(std::uint64_t(1) << value);
+}
+
+void HxSrGL2ScShadersCollection::setMoveableValues(const MoveableValues& values)
+{
+  std::uint64_t changed = 0;
+  for (unsigned i = 0; i < kNumValues; ++i) {
+    bool differs;
+    switch (g_ValueDefs[i].type) {
+    case 1: {
+      HxSrGL2ScMoveableValuesAdaptor now(m_values), next(values);
+      differs = std::fabs(double(now.valueFloat(i)) - double(next.valueFloat(i))) > 1e-10;
+      break;
+    }
+    case 2: differs = m_values.texts[i] != values.texts[i]; break;
+    default: differs = m_values.numbers[i] != values.numbers[i]; break;
+    }
+    if (differs)
+      changed |= std::uint64_t(1) << i;
+  }
+  if (!changed)
+    return;
+  m_values = values;
+  dropChanged(changed);
+}
+
+void HxSrGL2ScShadersCollection::setValuesDefault()
+{
+  MoveableValues defaults;
+  HxSrGL2ScGeneratedShaders::setValuesDefault(defaults);
+  setMoveableValues(defaults);
+}
+
+void HxSrGL2ScShadersCollection::dropChanged(std::uint64_t changedValues)
+{
+  filterByValuesMask(changedValues);
+}
+
+HxSrGL2ScShadersCollection::ShaderDefNode* HxSrGL2ScShadersCollection::getShader(unsigned stage, std::uint64_t options,
+                                                                                 const MoveableValues* values)
+{
+  const std::uint64_t masked = options & getShaderUsages(stage).options;
+  return static_cast<ShaderDefNode*>(m_trees[stage]->createObject(masked, values ? values : &m_values));
+}
+
+HxSrGL2ScShadersCollection::ProgramDefNode* HxSrGL2ScShadersCollection::getProgram(std::uint64_t options,
+                                                                                   const MoveableValues* values)
+{
+  return static_cast<ProgramDefNode*>(m_trees[kProgramTree]->createObject(options, values ? values : &m_values));
+}
+
+HxSrGL2ScShadersCollection::ShaderDefNode* HxSrGL2ScShadersCollection::getExistShader(unsigned stage,
+                                                                                      const std::uint64_t* options) const
+{
+  const std::uint64_t masked = (options ? *options : m_currentOptions) & getShaderUsages(stage).options;
+  return static_cast<ShaderDefNode*>(m_trees[stage]->findObject(masked));
+}
+
+HxSrGL2ScShadersCollection::ProgramDefNode* HxSrGL2ScShadersCollection::getExistProgram(const std::uint64_t* options) const
+{
+  return static_cast<ProgramDefNode*>(m_trees[kProgramTree]->findObject(options ? *options : m_currentOptions));
+}
+
+bool HxSrGL2ScShadersCollection::computeShaderUsages(unsigned stage, Usages& usages, const std::uint64_t* options,
+                                                     bool lookUp, bool compute)
+{
+  if (lookUp) {
+    if (const ShaderDefNode* found = getExistShader(stage, options)) {
+      usages = found->usages;
+      usages.options = found->mask;
+      return true;
+    }
+  }
+  if (!compute)
+    return false;
+  HxSrGL2ScGeneratedShaders::computeShaderUsages(stage, options ? *options : m_currentOptions, m_values, usages,
+                                                 this);
+  return true;
+}
+
+bool HxSrGL2ScShadersCollection::computeProgramUsages(Usages& usages, const std::uint64_t* options, bool lookUp,
+                                                      bool compute, bool lookUpShaders)
+{
+  if (lookUp) {
+    if (const ProgramDefNode* found = getExistProgram(options)) {
+      usages = found->usages;
+      usages.options = found->mask;
+      return true;
+    }
+  }
+  if (!compute)
+    return false;
+  for (unsigned stage = 0; stage < kNumShaders; ++stage) {
+    Usages stageUsages;
+    computeShaderUsages(stage, stageUsages, options, lookUpShaders, true);
+    usages |= stageUsages;
+  }
+  return true;
+}
+
+std::unique_ptr<HxSrGL2ScShadersCollection::ShaderDefNode>
+HxSrGL2ScShadersCollection::onCreateNewShaderNode(unsigned stage, std::uint64_t options)
+{
+  return std::make_unique<ShaderDefNode>();
+}
+
+void HxSrGL2ScShadersCollection::onCreateShaderNode(unsigned stage, ShaderDefNode& node, const MoveableValues& values)
+{
+  Usages usages;
+  node.source = buildShaderSource(stage, node.key, values, this, &usages);
+  node.usages = usages;
+  node.mask = usages.options;
+  node.key &= usages.options;
+}
+
+std::unique_ptr<HxSrGL2ScShadersCollection::ProgramDefNode>
+HxSrGL2ScShadersCollection::onCreateNewProgramNode(std::uint64_t options)
+{
+  return std::make_unique<ProgramDefNode>();
+}
+
+void HxSrGL2ScShadersCollection::onCreateProgramNode(ProgramDefNode& node, const MoveableValues& values)
+{
+  Usages usages;
+  for (unsigned stage = 0; stage < kNumShaders; ++stage) {
+    node.shaders[stage] = getShader(stage, node.key, &values);
+    usages |= node.shaders[stage]->usages;
+    usages.options |= node.shaders[stage]->mask;
+  }
+  node.usages = usages;
+  node.mask = usages.options;
+  node.key &= usages.options;
+}
+
+void HxSrGL2ScShadersCollection::filterByValuesMask(std::uint64_t valueMask)
+{
+  auto uses = [valueMask](const HxSrVisScObjectNode& node) {
+    return (static_cast<const ScDefNode&>(node).usages.values & valueMask) != 0;
+  };
+  for (unsigned tree = kNumShaders + 1; tree-- > 0;)
+    m_trees[tree]->deleteIf(uses);
+}
+
+void HxSrGL2ScShadersCollection::filterByOptionsMask(std::uint64_t optionMask)
+{
+  auto tests = [optionMask](const HxSrVisScObjectNode& node) { return (node.mask & optionMask) != 0; };
+  for (unsigned tree = kNumShaders + 1; tree-- > 0;)
+    m_trees[tree]->deleteIf(tests);
+}
+
+void HxSrGL2ScShadersCollection::filterByProgram(const ProgramDefNode* program)
+{
+  m_trees[kProgramTree]->deleteIf([program](const HxSrVisScObjectNode& node) { return &node == program; });
+}
+
+void HxSrGL2ScShadersCollection::clearPrograms()
+{
+  m_trees[kProgramTree]->clear();
+}
+
+void HxSrGL2ScShadersCollection::clearShaders()
+{
+  for (unsigned stage = 0; stage < kNumShaders; ++stage)
+    clearShaders(stage);
+}
+
+void HxSrGL2ScShadersCollection::clearShaders(unsigned stage)
+{
+  m_trees[stage]->clear();
+}
+
+void HxSrGL2ScShadersCollection::clear()
+{
+  clearPrograms();
+  clearShaders();
+}
+
+void HxSrGL2ScShadersCollection::clearAq()
+{
+  clearShadersAq();
+  clearProgramsAq();
+}
+
+void HxSrGL2ScShadersCollection::clearShadersAq()
+{
+  for (unsigned stage = 0; stage < kNumShaders; ++stage)
+    clearShadersAq(stage);
+}
+
+void HxSrGL2ScShadersCollection::clearShadersAq(unsigned stage)
+{
+  m_trees[stage]->traverse([](HxSrVisScObjectNode& node) {
+    static_cast<ScDefNode&>(node).flags &= ~1u;
+    return true;
+  });
+}
+
+void HxSrGL2ScShadersCollection::clearProgramsAq()
+{
+  m_trees[kProgramTree]->traverse([](HxSrVisScObjectNode& node) {
+    static_cast<ScDefNode&>(node).flags &= ~1u;
+    return true;
+  });
+}
+
+bool HxSrGL2ScShadersCollection::traversePrograms(const std::function<bool(ProgramDefNode&)>& visitor) const
+{
+  return m_trees[kProgramTree]->traverse(
+    [&visitor](HxSrVisScObjectNode& node) { return visitor(static_cast<ProgramDefNode&>(node)); });
+}

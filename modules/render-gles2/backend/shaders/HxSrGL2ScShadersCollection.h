@@ -1,0 +1,98 @@
+#pragma once
+
+#include "HxSrGL2ScGeneratedShaders.h"
+#include "HxSrVisScShadersCollectionTree.h"
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// A shader build stopped by an error message of an op stream; the text is the message.
+class HxSrGL2ScBuildError : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Keeps every shader source and program asked for, keyed by option bits, each built once.
+// Keys are narrowed to the options a source really tests, so option sets that differ only in
+// ignored options share an entry. Entries that use a value are dropped when it changes.
+class HxSrGL2ScShadersCollection : public HxSrGL2ScGeneratedShaders, public HxSrVisScErrorHandler
+{
+public:
+  struct ScDefNode : HxSrVisScObjectNode
+  {
+    Usages usages;
+    std::uint8_t flags = 0; // bit 0: mark reset by the clear-mark operations
+  };
+  struct ShaderDefNode : ScDefNode
+  {
+    std::string source;
+  };
+  struct ProgramDefNode : ScDefNode
+  {
+    std::array<ShaderDefNode*, kNumShaders> shaders{};
+  };
+  static constexpr unsigned kProgramTree = kNumShaders;
+
+  HxSrGL2ScShadersCollection();
+  ~HxSrGL2ScShadersCollection() override;
+
+  std::uint64_t currentOptions() const { return m_currentOptions; }
+  void setCurrentOptions(std::uint64_t options) { m_currentOptions = options; }
+  std::uint64_t getOptionsDefault() const { return m_defaultOptions; }
+  void setOptionsDefault() { m_currentOptions = m_defaultOptions; }
+
+  // Value setters that drop what depends on a changed value.
+  void setValueInt(Value value, std::int32_t number);
+  void setValueFloat(Value value, float number);
+  void setValueString(Value value, const char* text);
+  void setMoveableValues(const MoveableValues& values);
+  void setValuesDefault();
+
+  ShaderDefNode* getShader(unsigned stage, std::uint64_t options, const MoveableValues* values = nullptr);
+  ProgramDefNode* getProgram(std::uint64_t options, const MoveableValues* values = nullptr);
+  ShaderDefNode* getExistShader(unsigned stage, const std::uint64_t* options = nullptr) const;
+  ProgramDefNode* getExistProgram(const std::uint64_t* options = nullptr) const;
+  bool computeShaderUsages(unsigned stage, Usages& usages, const std::uint64_t* options, bool lookUp, bool compute);
+  bool computeProgramUsages(Usages& usages, const std::uint64_t* options, bool lookUp, bool compute,
+                            bool lookUpShaders);
+
+  void filterByValuesMask(std::uint64_t valueMask);
+  void filterByOptionsMask(std::uint64_t optionMask);
+  void filterByProgram(const ProgramDefNode* program);
+  void clearPrograms();
+  void clearShaders();
+  void clearShaders(unsigned stage);
+  void clear();
+  void clearAq();
+  void clearShadersAq();
+  void clearShadersAq(unsigned stage);
+  void clearProgramsAq();
+  // Visits every program until the visitor answers false.
+  bool traversePrograms(const std::function<bool(ProgramDefNode&)>& visitor) const;
+
+  bool emitSbWarning(int code, const char* text) override { return true; }
+  bool emitSbError(int code, const char* text) override;
+
+protected:
+  virtual std::unique_ptr<ShaderDefNode> onCreateNewShaderNode(unsigned stage, std::uint64_t options);
+  virtual void onCreateShaderNode(unsigned stage, ShaderDefNode& node, const MoveableValues& values);
+  virtual void onDeleteShaderNode(unsigned stage, ShaderDefNode& node) {}
+  virtual std::unique_ptr<ProgramDefNode> onCreateNewProgramNode(std::uint64_t options);
+  virtual void onCreateProgramNode(ProgramDefNode& node, const MoveableValues& values);
+  virtual void onDeleteProgramNode(ProgramDefNode& node) {}
+
+  // Derived classes call this first in their destructor: dropping runs their callbacks.
+  void dropEverything();
+
+private:
+  class TreesResponder;
+  void dropChanged(std::uint64_t changedValues);
+
+  std::array<std::unique_ptr<TreesResponder>, kNumShaders + 1> m_responders;
+  std::array<std::unique_ptr<HxSrVisScShadersCollectionTree>, kNumShaders + 1> m_trees;
+  std::uint64_t m_currentOptions;
+  std::uint64_t m_defaultOptions;
+};

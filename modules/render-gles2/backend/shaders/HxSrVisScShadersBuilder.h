@@ -1,0 +1,75 @@
+#pragma once
+
+#include "HxSrVisScDefinitions.h"
+#include "HxSrVisScOps.h"
+#include "HxSrVisScRegisters.h"
+
+#include <string>
+
+// Interprets one stage's op stream against an option set and values: in source mode it
+// produces the GLSL source and the usages of that source in one pass; in usage mode it
+// walks every branch once and collects only the usages. A builder serves one build.
+class HxSrVisScShadersBuilder
+{
+public:
+  HxSrVisScShadersBuilder(std::uint64_t options, const HxSrVisScValuesAccess& values,
+                          const HxSrVisScFragment* fragments, HxSrVisScErrorHandler* handler);
+
+  // Runs the stream. Answers false when the error handler stopped the build; then the
+  // source is empty. Marks made before the stop stay in `usages`.
+  bool run(const HxSrVisScOps::Op* stream, unsigned mode, HxSrVisScOps::Usages* usages, std::string* source);
+
+private:
+  struct Operand
+  {
+    std::int16_t type = 0;
+    std::int32_t value = 0;
+  };
+  struct Level
+  {
+    std::int32_t counter;
+    std::int32_t end;
+    int depth;
+    Level* parent;
+  };
+  // A comparable or printable quantity: the class decides which member holds it.
+  struct Scalar
+  {
+    int cls;
+    std::int64_t i = 0;
+    double f = 0;
+    std::string t;
+  };
+
+  bool buildLevel(const HxSrVisScOps::Op*& it, Level* level);
+  bool execute(const HxSrVisScOps::Op*& it, Level* level, bool& loopDone);
+  bool openLoop(const HxSrVisScOps::Op*& it, Level* level, std::int32_t count, bool down, std::int32_t bodyLength);
+  bool message(const HxSrVisScOps::Op& op, bool error);
+
+  void markOption(std::uint32_t option);
+  void markValue(std::uint32_t value);
+  bool option(std::uint32_t index) const { return (m_options >> index) & 1u; }
+  bool emitsText() const { return !(m_mode & HxSrVisScOps::kNoText); }
+
+  std::string textOf(std::int32_t reference) const;
+  std::int32_t valueCount(std::uint32_t value) const;
+  std::int32_t regGetInt(std::uint32_t reg) const;
+  void regSet(std::uint32_t reg, std::int32_t value);
+  void regMath(std::uint32_t reg, int code);
+  bool compare(const Scalar& left, const Operand& right) const;
+  Scalar operandScalar(const Operand& operand) const;
+  Scalar valueScalar(std::uint32_t value) const;
+  Scalar regScalar(std::uint32_t reg) const;
+  static std::string format(const Scalar& scalar);
+  static const Level* levelAt(const Level* level, std::uint32_t depth);
+
+  std::uint64_t m_options;
+  const HxSrVisScValuesAccess& m_values;
+  const HxSrVisScFragment* m_fragments;
+  HxSrVisScErrorHandler* m_handler;
+  HxSrVisScRegisters m_registers;
+  Operand m_operand;
+  unsigned m_mode = 0;
+  HxSrVisScOps::Usages* m_usages = nullptr;
+  std::string m_text;
+};

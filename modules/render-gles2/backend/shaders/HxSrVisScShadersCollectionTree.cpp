@@ -1,0 +1,136 @@
+#include "HxSrVisScShadersCollectionTree.h"
+
+#include <algorithm>
+
+HxSrVisScShadersCollectionTree::HxSrVisScShadersCollectionTree(HxSrVisScTreeInterface* responder)
+  : m_responder(responder),
+    m_recentMax(responder ? responder->numOptimizationEntries() : 0),
+    m_resortable(responder && responder->isResorteable())
+{
+}
+
+HxSrVisScShadersCollectionTree::~HxSrVisScShadersCollectionTree()
+{
+  clear();
+}
+
+HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findInRecent(std::uint64_t options)
+{
+  for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
+    if (!(*it)->matches(options))
+      continue;
+    HxSrVisScObjectNode* hit = *it;
+    if (m_resortable)
+      std::rotate(m_recent.begin(), it, it + 1);
+    return hit;
+  }
+  return nullptr;
+}
+
+void HxSrVisScShadersCollectionTree::remember(HxSrVisScObjectNode* object)
+{
+  if (m_recentMax == 0)
+    return;
+  // A full list recycles its last entry at the front.
+  if (m_recent.size() >= m_recentMax)
+    m_recent.pop_back();
+  m_recent.insert(m_recent.begin(), object);
+}
+
+void HxSrVisScShadersCollectionTree::forget(const HxSrVisScObjectNode* object)
+{
+  m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), object), m_recent.end());
+}
+
+HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findObject(std::uint64_t options) const
+{
+  for (HxSrVisScObjectNode* object : m_recent)
+    if (object->matches(options))
+      return object;
+  const TreeNode* node = m_root.get();
+  while (node && !node->isLeaf())
+    node = node->child[(options >> node->bit) & 1u].get();
+  return node && node->object && node->object->matches(options) ? node->object.get() : nullptr;
+}
+
+HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t options, const void* userData)
+{
+  if (HxSrVisScObjectNode* hit = findInRecent(options))
+    return hit;
+  if (!m_root)
+    m_root = std::make_unique<TreeNode>();
+  TreeNode* node = m_root.get();
+  while (!node->isLeaf())
+    node = node->child[(options >> node->bit) & 1u].get();
+  if (node->object) {
+    HxSrVisScObjectNode* existing = node->object.get();
+    if (existing->matches(options)) {
+      remember(existing);
+      return existing;
+    }
+    // Split on the lowest bit in which the request differs from the object's key.
+    const std::uint64_t difference = (options & existing->mask) ^ existing->key;
+    unsigned bit = 0;
+    while (!((difference >> bit) & 1u))
+      ++bit;
+    node->bit = bit;
+    const unsigned oldSide = (existing->key >> bit) & 1u;
+    node->child[0] = std::make_unique<TreeNode>();
+    node->child[1] = std::make_unique<TreeNode>();
+    node->child[oldSide]->object = std::move(node->object);
+    node = node->child[oldSide ^ 1u].get();
+  }
+  node->object = m_responder ? m_responder->createNewObjectNode(options) : std::make_unique<HxSrVisScObjectNode>();
+  node->object->key = options;
+  HxSrVisScObjectNode* created = node->object.get();
+  if (m_responder) {
+    try {
+      m_responder->onObjectCreate(*created, userData);
+    } catch (...) {
+      // A build that fails leaves no half-made object behind.
+      m_responder->onObjectDestroy(*created);
+      node->object.reset();
+      throw;
+    }
+  }
+  remember(created);
+  return created;
+}
+
+bool HxSrVisScShadersCollectionTree::traverse(const std::function<bool(HxSrVisScObjectNode&)>& visitor) const
+{
+  return traverseNode(m_root.get(), visitor);
+}
+
+bool HxSrVisScShadersCollectionTree::traverseNode(const TreeNode* node,
+                                                  const std::function<bool(HxSrVisScObjectNode&)>& visitor)
+{
+  if (!node)
+    return true;
+  if (node->isLeaf())
+    return !node->object || visitor(*node->object);
+  return traverseNode(node->child[0].get(), visitor) && traverseNode(node->child[1].get(), visitor);
+}
+
+void HxSrVisScShadersCollectionTree::deleteIf(const std::function<bool(const HxSrVisScObjectNode&)>& predicate)
+{
+  deleteInNode(m_root.get(), predicate);
+}
+
+void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
+                                                  const std::function<bool(const HxSrVisScObjectNode&)>& predicate)
+{
+  if (!node)
+    return;
+  if (!node->isLeaf()) {
+    deleteInNode(node->child[0].get(), predicate);
+    deleteInNode(node->child[1].get(), predicate);
+    return;
+  }
+  if (!node->object || !predicate(*node->object))
+    return;
+  forget(node->object.get());
+  if (m_responder)
+    m_responder->onObjectDestroy(*node->object);
+  node->object.reset();
+}

@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""Generates the shader tables of the render module from annotated GLSL templates.
+
+A template is GLSL text with directive lines that start with "//@" and inline
+substitutions "${...}". Each stage's template becomes one op stream; the texts between
+directives become rows of the shared fragment table. Directives:
+
+  //@if COND / //@else / //@endif    COND: [!]OPTION | [!]reg NAME | value NAME REL NUMBER
+                                           | reg NAME REL OPERAND
+  //@for value NAME | //@for reg NAME | //@fordown value NAME   ... //@endfor
+  //@reg NAME bool|int|float|text     names a register
+  //@set NAME NUMBER                  register := immediate (floats as their bits)
+  //@add NAME NUMBER                  register += immediate
+  //@math NAME CODE OPERAND           register := register (math CODE) operand
+  //@append NAME "TEXT" | //@append NAME OPERAND
+  //@error TEXT | //@warning TEXT     hand a message to the error handler
+  //@include FILE                     the lines of a shared template (the light loop, the header)
+  //@format NAME TEXT                 sets how "//@each NAME" lines are written in this stage
+                                      ({type}, {name}, {base}: the name without its prefix; \n a line end)
+  //@each NAME TYPE VARNAME            writes one declaration in the current format
+  OPERAND: int N | float F | value NAME | reg NAME | loop DEPTH | option NAME
+
+Inline: ${value:NAME} the value, ${reg:NAME} a register, ${loop} the innermost loop counter,
+${loop:DEPTH} the counter of a given loop depth.
+
+Declarations "uniform TYPE u_Name" and "attribute TYPE a_Name" in a text mark the uniform or
+attribute used where the text is emitted.
+"""
+
+import argparse
+import os
+import re
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import shader_vocabulary as vocab  # noqa: E402
+
+OPCODES = {name: i for i, name in enumerate([
+    "Emit", "IfOption", "IfNotOption", "ForValue", "ForValueDown", "LoopEnd", "RegSet", "RegAdd", "RegMath",
+    "IfReg", "IfNotReg", "ForReg", "ForRegDown", "LoadConst", "LoadOption", "LoadValue", "LoadReg", "LoadLoop",
+    "IfOptionCmp", "IfNotOptionCmp", "IfValueCmp", "IfNotValueCmp", "IfRegCmp", "IfNotRegCmp", "RegAppend",
+    "UseAttrib", "UseUniform", "EmitValue", "EmitReg", "EmitLoop", "Warning", "Error", "End"])}
+RELATIONS = {"==": 0, "!=": 1, "<": 2, "<=": 3, ">": 4, ">=": 5}
+MATH = {"set": 0, "neg": 1, "min": 2, "max": 4, "add": 6, "sub": 7, "mul": 8, "div": 9, "mod": 10, "pow": 11,
+        "sqrt": 12, "exp": 13, "and": 14, "or": 15, "xor": 16}
+BANKS = {"bool": (0, 240), "int": (256, 384), "float": (384, 512), "text": (512, 640)}
+INT, FLOAT, TEXT = 0, 1, 2
+DECLARATION = re.compile(
+    r"^\s*(?:uniform|attribute)\s+(?:\$\{[^}]*\})?(?:(?:lowp|mediump|highp)\s+)?\w+\s+([au]_\w+)", re.M)
+
+
+class TemplateError(Exception):
+    pass
+
+
+def float_bits(value):
+    return struct.unpack("<i", struct.pack("<f", float(value)))[0]
+
+
+class Fragments:
+    """The shared table of GLSL texts, each text stored once."""
+
+    def __init__(self):
+        self.rows, self.index = [], {}
+
+    def add(self, text):
+        if text not in self.index:
+            self.index[text] = len(self.rows)
+            self.rows.append(text)
+        return self.index[text]
+
+
+class StageCompiler:
+    def __init__(self, path, fragments, registers):
+        self.path, self.fragments, self.registers = path, fragments, registers
+        self.options = {n: i for i, n in enumerate(vocab.OPTIONS)}
+        self.values = {v[0]: i for i, v in enumerate(vocab.VALUES)}
+        self.uniforms = {n: i for i, n in enumerate(vocab.UNIFORMS)}
+        self.attribs = {n: i for i, n in enumerate(vocab.ATTRIBS)}
+        self.line_no = 0
+        self.formats = {}
+
+    def fail(self, message):
+        raise TemplateError(f"{self.path}:{self.line_no}: {message}")
+
+    # --- operands and conditions -------------------------------------------------------
+    def lookup(self, table, name, kind):
+        if name not in table:
+            self.fail(f"unknown {kind} '{name}'")
+        return table[name]
+
+    def reg(self, name):
+        if name not in self.registers:
+            self.fail(f"register '{name}' is not declared")
+        return self.registers[name]
+
+    @staticmethod
+    def reg_class(index):
+        return FLOAT if 384 <= index < 512 else TEXT if index >= 512 else INT
+
+    def load(self, words, relation=0):
+        """Ops that load an operand, and the operand's class."""
+        kind, arg = words[0], words[1]
+        if kind == "int":
+            return [("LoadConst", INT * 6 + relation, int(arg))], INT
+        if kind == "float":
+            return [("LoadConst", FLOAT * 6 + relation, float_bits(arg))], FLOAT
+        if kind == "value":
+            value = self.lookup(self.values, arg, "value")
+            cls = vocab.VALUES[value][1]
+            return [("LoadValue", value, cls * 6 + relation)], cls
+        if kind == "reg":
+            index = self.reg(arg)
+            cls = self.reg_class(index)
+            return [("LoadReg", index, cls * 6 + relation)], cls
+        if kind == "loop":
+            return [("LoadLoop", int(arg), INT * 6 + relation)], INT
+        if kind == "option":
+            return [("LoadOption", self.lookup(self.options, arg, "option"), INT * 6 + relation)], INT
+        self.fail(f"unknown operand '{kind}'")
+
+    def condition(self, text):
+        """(prefix ops, op when true, op when false) for an //@if condition."""
+        words = text.split()
+        negate = words[0].startswith("!")
+        words[0] = words[0].lstrip("!")
+        if words[0] == "value":
+            value = self.lookup(self.values, words[1], "value")
+            relation = RELATIONS[words[2]]
+            cls = vocab.VALUES[value][1]
+            number = float_bits(words[3]) if cls == FLOAT else int(words[3])
+            prefix = [("LoadConst", cls * 6 + relation, number)]
+            pair = ("IfValueCmp", "IfNotValueCmp")
+            return prefix, (pair[0], value), (pair[1], value)
+        if words[0] == "reg" and len(words) > 2:
+            index = self.reg(words[1])
+            prefix, _ = self.load(words[3:5], RELATIONS[words[2]])
+            return prefix, ("IfRegCmp", index), ("IfNotRegCmp", index)
+        if words[0] == "reg":
+            index = self.reg(words[1])
+            pair = [("IfReg", index), ("IfNotReg", index)]
+        else:
+            option = self.lookup(self.options, words[0], "option")
+            pair = [("IfOption", option), ("IfNotOption", option)]
+        if negate:
+            pair.reverse()
+        return [], pair[0], pair[1]
+
+    # --- text ----------------------------------------------------------------------------
+    def text_ops(self, text, loop_depth):
+        ops = []
+        for name in DECLARATION.findall(text):
+            if name.startswith("u_"):
+                ops.append(("UseUniform", self.lookup(self.uniforms, name, "uniform"), 0))
+            else:
+                ops.append(("UseAttrib", self.lookup(self.attribs, name, "attribute"), 0))
+        for piece in re.split(r"(\$\{[^}]*\})", text):
+            if not piece:
+                continue
+            if not piece.startswith("${"):
+                ops.append(("Emit", self.fragments.add(piece), 0))
+                continue
+            kind, _, arg = piece[2:-1].partition(":")
+            if kind == "value":
+                ops.append(("EmitValue", self.lookup(self.values, arg, "value"), 0))
+            elif kind == "reg":
+                ops.append(("EmitReg", self.reg(arg), 0))
+            elif kind == "loop":
+                if loop_depth == 0:
+                    self.fail("${loop} outside a loop")
+                ops.append(("EmitLoop", int(arg) if arg else loop_depth - 1, 0))
+            else:
+                self.fail(f"unknown substitution '{piece}'")
+        return ops
+
+    # --- blocks --------------------------------------------------------------------------
+    def compile(self, lines):
+        self.lines, self.pos = lines, 0
+        ops, end = self.block(0)
+        if end is not None:
+            self.fail(f"'{end}' without an opening directive")
+        return ops + [("End", 0, 0)]
+
+    def block(self, loop_depth):
+        ops, text = [], []
+
+        def flush():
+            if text:
+                ops.extend(self.text_ops("".join(text), loop_depth))
+                text.clear()
+
+        while self.pos < len(self.lines):
+            line = self.lines[self.pos]
+            self.pos += 1
+            self.line_no = self.pos
+            stripped = line.strip()
+            if not stripped.startswith("//@"):
+                text.append(line)
+                continue
+            word, _, rest = stripped[3:].partition(" ")
+            rest = rest.strip()
+            if word == "each":
+                text.append(self.each(rest))
+                continue
+            if word == "format":
+                name, _, pattern = rest.partition(" ")
+                self.formats[name] = pattern.replace("\\n", "\n") + "\n"
+                continue
+            flush()
+            if word in ("else", "endif", "endfor"):
+                return ops, word
+            ops.extend(self.directive(word, rest, loop_depth))
+        flush()
+        return ops, None
+
+    def each(self, rest):
+        kind, type_name, name = rest.split()
+        if kind not in self.formats:
+            self.fail(f"//@each {kind} before its //@format")
+        return self.formats[kind].format(type=type_name, name=name, base=name.split("_", 1)[1])
+
+    def directive(self, word, rest, loop_depth):
+        if word == "if":
+            prefix, when_true, when_false = self.condition(rest)
+            body, end = self.block(loop_depth)
+            result = prefix + [(when_true[0], when_true[1], len(body))] + body
+            if end == "else":
+                other, end = self.block(loop_depth)
+                result += prefix + [(when_false[0], when_false[1], len(other))] + other
+            if end != "endif":
+                self.fail("//@if without //@endif")
+            return result
+        if word in ("for", "fordown"):
+            kind, name = rest.split()
+            down = word == "fordown"
+            if kind == "value":
+                head = ("ForValueDown" if down else "ForValue", self.lookup(self.values, name, "value"))
+            else:
+                head = ("ForRegDown" if down else "ForReg", self.reg(name))
+            body, end = self.block(loop_depth + 1)
+            if end != "endfor":
+                self.fail("//@for without //@endfor")
+            return [(head[0], head[1], len(body))] + body + [("LoopEnd", 1 if down else 0, -len(body))]
+        if word == "reg":
+            name, bank = rest.split()
+            if name not in self.registers:
+                first, limit = BANKS[bank]
+                used = [i for i in self.registers.values() if first <= i < limit]
+                self.registers[name] = first + len(used)
+            return []
+        if word in ("set", "add"):
+            name, number = rest.split()
+            index = self.reg(name)
+            immediate = float_bits(number) if self.reg_class(index) == FLOAT else int(number)
+            return [("RegSet" if word == "set" else "RegAdd", index, immediate)]
+        if word == "math":
+            words = rest.split()
+            load, _ = self.load(words[2:4])
+            return load + [("RegMath", self.reg(words[0]), MATH[words[1]])]
+        if word == "append":
+            name, _, what = rest.partition(" ")
+            if what.startswith('"'):
+                return [("RegAppend", self.reg(name), self.fragments.add(bytes(what[1:-1], "utf-8").decode("unicode_escape")))]
+            load, _ = self.load(what.split())
+            return load + [("RegAppend", self.reg(name), -1)]
+        if word in ("error", "warning"):
+            if rest not in vocab.MESSAGES:
+                self.fail(f"message '{rest}' is not one of the known messages")
+            return [("Error" if word == "error" else "Warning", self.fragments.add(rest), 0)]
+        self.fail(f"unknown directive '//@{word}'")
+
+
+def read_template(path, seen=()):
+    """The template's lines with its includes expanded in place."""
+    if path in seen:
+        raise TemplateError(f"{path}: includes itself")
+    lines = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            stripped = line.strip()
+            if stripped.startswith("//@include "):
+                included = os.path.join(os.path.dirname(path), stripped.split(None, 1)[1])
+                lines.extend(read_template(included, seen + (path,)))
+            else:
+                lines.append(line)
+    return lines
+
+
+def reachable_usages(ops):
+    """What a usage-mode walk of the stream marks: every branch, every loop body once."""
+    marks = {"options": set(), "values": set(), "attribs": set(), "uniforms": set()}
+    for code, x, _ in ops:
+        if code in ("IfOption", "IfNotOption", "LoadOption", "IfOptionCmp", "IfNotOptionCmp"):
+            marks["options"].add(x)
+        elif code in ("ForValue", "ForValueDown", "LoadValue", "IfValueCmp", "IfNotValueCmp", "EmitValue"):
+            marks["values"].add(x)
+        elif code == "UseAttrib":
+            marks["attribs"].add(x)
+        elif code == "UseUniform":
+            marks["uniforms"].add(x)
+    return marks
+
+
+def check(streams):
+    errors = []
+    counts = {"stages": len(vocab.STAGES), "options": len(vocab.OPTIONS), "values": len(vocab.VALUES),
+              "attribs": len(vocab.ATTRIBS), "uniforms": len(vocab.UNIFORMS)}
+    for key, expected in vocab.EXPECTED_COUNTS.items():
+        if counts[key] != expected:
+            errors.append(f"{key}: {counts[key]} defined, {expected} expected")
+    names = {"options": vocab.OPTIONS, "values": [v[0] for v in vocab.VALUES], "attribs": vocab.ATTRIBS,
+             "uniforms": vocab.UNIFORMS}
+    for stage, expected in vocab.EXPECTED_USAGES.items():
+        reached = reachable_usages(streams[stage])
+        for kind, wanted in expected.items():
+            got = {names[kind][i] for i in reached[kind]}
+            if got != set(wanted):
+                errors.append(f"{stage} {kind}: missing {sorted(set(wanted) - got)}, unexpected {sorted(got - set(wanted))}")
+        count = len(reached["options"])
+        if count != vocab.EXPECTED_OPTION_COUNTS[stage]:
+            errors.append(f"{stage}: {count} options reached, {vocab.EXPECTED_OPTION_COUNTS[stage]} expected")
+    return errors
+
+
+def c_string(text):
+    out = []
+    for ch in text:
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "\n":
+            out.append("\\n")
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def mask(indices):
+    value = 0
+    for i in indices:
+        value |= 1 << i
+    return f"0x{value:016X}ull"
+
+
+def render(template_path, substitutions):
+    with open(template_path, encoding="utf-8") as f:
+        text = f.read()
+    for key, value in substitutions.items():
+        text = text.replace("@" + key + "@", value)
+    leftover = re.search(r"@[A-Z_]+@", text)
+    if leftover:
+        raise TemplateError(f"{template_path}: unfilled placeholder {leftover.group(0)}")
+    return text
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--templates", required=True)
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+
+    fragments, registers, streams = Fragments(), {}, {}
+    for stage in vocab.STAGES:
+        path = os.path.join(args.templates, f"{stage}.glsl.in")
+        lines = read_template(path) if os.path.exists(path) else []
+        op_names = StageCompiler(path, fragments, registers).compile(lines)
+        streams[stage] = op_names
+
+    errors = check(streams)
+    if errors:
+        for error in errors:
+            print(f"shader tables: {error}", file=sys.stderr)
+        return 1
+
+    def op_rows(ops):
+        return ",\n".join(f"  {{{OPCODES[c]}, {x}, {y}}}" for c, x, y in ops)
+
+    names = lambda items: ",\n".join(f"  {c_string(n)}" for n in items) + ",\n  nullptr"
+    enum = lambda items: ",\n".join(f"    {n} = {i}" for i, n in enumerate(items))
+    stage_usages = []
+    for stage in vocab.STAGES:
+        reached = reachable_usages(streams[stage])
+        stage_usages.append("  {" + ", ".join(mask(reached[k]) for k in ("options", "values", "attribs", "uniforms")) + "}")
+    subs = {
+        "STAGE_ENUM": enum(vocab.STAGES),
+        "OPTION_ENUM": enum(vocab.OPTIONS),
+        "VALUE_ENUM": enum(v[0] for v in vocab.VALUES),
+        "ATTRIB_ENUM": enum(vocab.ATTRIBS),
+        "UNIFORM_ENUM": enum(vocab.UNIFORMS),
+        "NUM_FRAGMENTS": str(len(fragments.rows)),
+        "FRAGMENTS": ",\n".join(f"  {{{c_string(t)}, {len(t.encode('utf-8'))}}}" for t in fragments.rows),
+        "STREAMS": "\n".join(f"const Op g_{s}Ops[] = {{\n{op_rows(streams[s])}\n}};" for s in vocab.STAGES),
+        "STREAM_TABLE": ", ".join(f"g_{s}Ops" for s in vocab.STAGES),
+        "STREAM_SIZES": ", ".join(str(len(streams[s])) for s in vocab.STAGES),
+        "STAGE_NAMES": names(vocab.STAGES),
+        "OPTION_NAMES": names(vocab.OPTIONS),
+        "VALUE_NAMES": names(v[0] for v in vocab.VALUES),
+        "ATTRIB_NAMES": names(vocab.ATTRIBS),
+        "UNIFORM_NAMES": names(vocab.UNIFORMS),
+        "VALUE_DEFS": ",\n".join(
+            f"  {{{t}, {int(d) if t == 0 else 0}, {float(d) if t == 1 else 0.0}f, nullptr}}" for _, t, d in vocab.VALUES),
+        "STAGE_USAGES": ",\n".join(stage_usages),
+        "DEFAULT_OPTIONS": mask(vocab.OPTIONS.index(n) for n in vocab.DEFAULT_OPTIONS),
+    }
+    os.makedirs(args.output, exist_ok=True)
+    for name in ("GeneratedSrGL2ShadDefs.h", "GeneratedSrGL2ShadDefs.cpp"):
+        write_if_changed(os.path.join(args.output, name),
+                         render(os.path.join(args.templates, name + ".in"), subs))
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except TemplateError as error:
+        print(f"shader tables: {error}", file=sys.stderr)
+        sys.exit(1)

@@ -1,0 +1,63 @@
+#pragma once
+// Byte-stream containers of display metafiles. A container is one growable buffer
+// holding the record stream; readers and writers go through cursor objects.
+
+#include <cstdint>
+
+class HxBaseMetafileContainerReader;
+class HxBaseMetafileContainerWriter;
+
+class HxBaseMetafileContainer {
+ public:
+  // A byte range [start, end) left out when a container is copied; lists ascend.
+  struct Gap {
+    uint32_t start;
+    uint32_t end;
+    const Gap* next;
+  };
+
+  virtual ~HxBaseMetafileContainer() = default;
+  virtual uint32_t size() const = 0;
+  virtual uint8_t* memoryPtr(uint32_t position) = 0;
+  virtual const uint8_t* memoryPtr(uint32_t position) const = 0;
+  virtual void inflateBuffer(uint32_t length, bool flag) = 0;
+  virtual void writeTo(uint32_t position, const void* source, uint32_t length) = 0;
+  virtual void readFrom(uint32_t position, void* target, uint32_t length) const = 0;
+  virtual void optimizeMemory(uint32_t size) = 0;
+  virtual HxBaseMetafileContainerReader* createReader() const = 0;
+  virtual HxBaseMetafileContainerWriter* createWriter() const = 0;
+  virtual HxBaseMetafileContainer* createMe() const = 0;
+  virtual HxBaseMetafileContainer* clone(const Gap* gaps) const = 0;
+};
+
+class HxFlatMetafileContainer : public HxBaseMetafileContainer {
+ public:
+  HxFlatMetafileContainer() = default;
+  ~HxFlatMetafileContainer() override;
+  HxFlatMetafileContainer(const HxFlatMetafileContainer&) = delete;
+  HxFlatMetafileContainer& operator=(const HxFlatMetafileContainer&) = delete;
+
+  uint32_t size() const override { return m_size; }
+  uint8_t* memoryPtr(uint32_t position) override;
+  const uint8_t* memoryPtr(uint32_t position) const override;
+  void inflateBuffer(uint32_t length, bool flag) override;
+  void writeTo(uint32_t position, const void* source, uint32_t length) override;
+  void readFrom(uint32_t position, void* target, uint32_t length) const override;
+  void optimizeMemory(uint32_t size) override;
+  HxBaseMetafileContainerReader* createReader() const override;
+  HxBaseMetafileContainerWriter* createWriter() const override;
+  HxBaseMetafileContainer* createMe() const override;
+  HxBaseMetafileContainer* clone(const Gap* gaps) const override;
+
+  // Frees the record bytes; the container becomes an empty stream.
+  void freeBuffer();
+
+ protected:
+  // Copies the stream with the gaps cut out into a container made by createMe().
+  void copyStreamInto(HxFlatMetafileContainer& result, const Gap* gaps) const;
+  void resizeBuffer(uint32_t size);
+
+ private:
+  uint8_t* m_data = nullptr;
+  uint32_t m_size = 0;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// A typed array of a metafile container: kind, scalar size, element count and data.
+//
+// The spare capacity left by growth belongs to the writer only. The GL buffer name
+// that the player binds is kept in a field of its own, so growing an array that
+// carries a buffer name can never mistake the name for capacity.
+
+#include <cstdint>
+
+class HxGsFiler;
+
+class HxSrVisArrayWrapper {
+ public:
+  enum DataSize : uint8_t { kDs8 = 0, kDs16 = 1, kDs32 = 2, kDs64 = 3, kDs128 = 4 };
+  enum Type : uint8_t {
+    kVertexes = 0,
+    kNormals = 1,
+    kColors = 2,
+    kTexCoords = 3,
+    kDepths = 4,
+    kIndexes = 5,
+    kMarkers = 6,
+    kUnset = 15
+  };
+
+  // Growth policy for concatenation; g > 0 rounds up, g < 0 grows by a percentage.
+  class ReallocLogic {
+   public:
+    explicit ReallocLogic(int32_t growth = -100) : m_growth(growth) {}
+    int32_t growth() const { return m_growth; }
+    void setGrowth(int32_t growth) { m_growth = growth; }
+    // Makes room for n bytes behind the data and returns where they go.
+    uint8_t* extendArray(HxSrVisArrayWrapper& array, uint32_t bytes) const;
+
+   private:
+    int32_t m_growth;
+  };
+
+  static constexpr uint32_t kMaxCount = (1u << 28) - 1;
+
+  HxSrVisArrayWrapper() = default;
+  ~HxSrVisArrayWrapper();
+  HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other);  // deep copy, no spare capacity
+  HxSrVisArrayWrapper& operator=(const HxSrVisArrayWrapper& other);
+  HxSrVisArrayWrapper(HxSrVisArrayWrapper&& other) noexcept;
+  HxSrVisArrayWrapper& operator=(HxSrVisArrayWrapper&& other) noexcept;
+
+  Type type() const { return Type((m_packed >> 32) & 0xF); }
+  DataSize dataSize() const { return DataSize(m_packed & 0xF); }
+  uint32_t count() const { return uint32_t(m_packed >> 4) & kMaxCount; }
+  uint32_t byteSize() const { return count() << dataSize(); }
+  uint32_t spareCapacity() const { return uint32_t(m_packed >> 36); }
+  const void* data() const { return m_data; }
+  void* data() { return m_data; }
+  template <class T>
+  const T* dataAs() const { return static_cast<const T*>(static_cast<const void*>(m_data)); }
+
+  // GL buffer object bound by the player; never read by the writer.
+  uint32_t bufferName() const { return m_bufferName; }
+  void setBufferName(uint32_t name) { m_bufferName = name; }
+
+  void setArray(Type type, const void* data, uint32_t count, DataSize dataSize);
+  void setArray_flt(Type type, const double* data, uint32_t count);
+  void setArray_flt(Type type, const uint8_t* data, uint32_t count);
+  void setArray_dbl(Type type, const uint8_t* data, uint32_t count);
+  void setArray_dbl(Type type, const float* data, uint32_t count);
+  void setArray_ush(Type type, const uint32_t* data, uint32_t count);
+  void setArray_int(Type type, const uint16_t* data, uint32_t count);
+
+  void concatArray(const void* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic);
+  void concatArray_flt(const double* data, uint32_t count, const ReallocLogic& logic);
+  void concatArray_flt(const uint8_t* data, uint32_t count, const ReallocLogic& logic);
+  void concatArray_dbl(const uint8_t* data, uint32_t count, const ReallocLogic& logic);
+  void concatArray_dbl(const float* data, uint32_t count, const ReallocLogic& logic);
+  void concatArray_ush(const uint32_t* data, uint32_t count, const ReallocLogic& logic);
+  void concatArray_int(const uint16_t* data, uint32_t count, const ReallocLogic& logic);
+
+  void clearArray();
+  void optimizeArray();
+
+  void save(HxGsFiler& filer) const;
+  // Refuses (HxError) data whose kind, scalar size or count does not fit.
+  void load(HxGsFiler& filer);
+
+ private:
+  template <class Dst, class Src, class Conv>
+  void assign(Type type, const Src* data, uint32_t count, DataSize dataSize, Conv conv);
+  template <class Dst, class Src, class Conv>
+  void append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic,
+              Conv conv);
+  void setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare);
+  void setSpare(uint32_t spare);
+  void freeData();
+
+  uint8_t* m_data = nullptr;
+  uint64_t m_packed = uint64_t(kUnset) << 32;
+  uint32_t m_bufferName = 0;
+};
+
+// Narrows count doubles to floats, in order.
+void hx_dbl2float(float* target, const double* source, uint32_t count);

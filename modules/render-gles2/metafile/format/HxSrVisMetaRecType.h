@@ -1,0 +1,107 @@
+#pragma once
+// Record types of a display metafile and the enumerations the records carry.
+
+#include <cstdint>
+
+enum HxSrVisMetaRecType : uint8_t {
+  kMrEmpty = 0,
+  kMrEnableOpt = 1,
+  kMrDisableOpt = 2,
+  kMrColor = 3,
+  kMrEnableArray = 4,
+  kMrDisableArray = 5,
+  kMrDrawArrays = 6,
+  kMrDrawElements = 7,
+  kMrCullFace = 8,
+  kMrLStipple = 9,
+  kMrPStipple = 10,
+  kMrVPoint = 11,
+  kMrVLine = 12,
+  kMrIPoint = 13,
+  kMrILine = 14,
+  kMrHLRStencil = 15,
+  kMrEnableShading = 16,
+  kMrDisableShading = 17,
+  kMrMaterial = 18,
+  kMrUserEntry = 19,
+  kMrInitTexture = 20,
+  kMrUninitTexture = 21,
+  kMrSelectionMarker = 22,
+  kMrEnableMarkerArray = 23,
+  kMrDisableMarkerArray = 24,
+  kMrVisibilityFlags = 25,
+  kMrLineweight = 26,
+  kMrLinestyle = 27,
+  kMrProgram = 28,
+  kMrTtfText = 29,
+  kMrPushMatrix = 30,
+  kMrPopMatrix = 31,
+  kMrMetafile = 32,
+  kMrGeomMarker = 33,
+  kMrVisualStyle = 34,
+  kMrMetafileMarker = 35,
+  kMrExtensionObject = 36,
+  kMrSelectionStyle = 37,
+  kMrDPoint = 38,
+  kMrDLine = 39,
+  kMrNumTypes = 40  // also the parser's end-of-stream marker
+};
+
+// Attributes switched by EnableOpt / DisableOpt.
+enum HxSrVisAttribute : uint8_t {
+  kAttrNoDepthTest = 0,
+  kAttrBlending = 1,
+  kAttrLighting = 2,
+  kAttrHighlighting = 3
+};
+
+// Primitive modes of DrawArrays / DrawElements, numbered as the GL modes.
+enum HxSrVisGeomPrim : uint8_t {
+  kPrimPoints = 0,
+  kPrimLines = 1,
+  kPrimLineLoop = 2,
+  kPrimLineStrip = 3,
+  kPrimTriangles = 4,
+  kPrimTriangleStrip = 5,
+  kPrimTriangleFan = 6
+};
+
+enum HxSrVisMetaRecArrayType : uint8_t {
+  kArrVertexes = 0,
+  kArrColors = 1,
+  kArrDiffuseTexCoords = 2,
+  kArrOpacityTexCoords = 3,
+  kArrBumpTexCoords = 4,
+  kArrPrimaryNormals = 5,
+  kArrSecondaryNormals = 6,
+  kArrBumpTNormals = 7,
+  kArrBumpBNormals = 8,
+  kArrDepths = 9,
+  kArrSpriteCoords = 10,
+  kArrStippleCoords = 11,
+  kArrReserved12 = 12,
+  kArrSelectionIds = 13,
+  kArrNumTypes = 14
+};
+
+enum HxSrVisMetaRecMarkerType : uint8_t { kMarkSelection = 0, kMarkMetafile = 1 };
+
+enum HxSrVisFaceCulling : uint8_t { kCullNone = 0, kCullBack = 1, kCullFront = 2, kCullDefault = 3 };
+
+enum HxSrVisPushMatrixType : uint8_t { kPushIdentity = 0, kPushMatrix = 1 };
+
+enum HxSrVisLwdKind : uint8_t {
+  kLwdDbLineweight = 0,
+  kLwdDeviceScaled = 1,
+  kLwdPixels = 2,
+  kLwdWorldUnits = 3
+};
+
+// Number of components per element that readers use for an array record type.
+uint32_t hxSrVisArrayTypeComponents(uint32_t arrayType);
+
+// Display name of a record type, "Unknown" above 37 (diagnostics only).
+const wchar_t* chunkDecode(uint32_t recType);
+
+// Whether geometry of a GeomMarker kind is drawn in a render mode (0 to 6).
+uint8_t isGeomTypeVisible(uint32_t geomType, uint32_t renderMode);

@@ -1,0 +1,41 @@
+#pragma once
+// Saving and loading metafiles through the graphics filer: the record stream field by
+// field (so that the filer checks each value's type), the raw data with its arrays, and
+// the translation of resource ids through the id map after loading.
+//
+// Loads refuse bad input with HxError: unknown record types, counts and positions that
+// do not fit what was read, and array references outside the loaded arrays.
+
+#include <cstdint>
+
+class HxGsFiler;
+class HxSrVisFlatMetafileContainer;
+class HxSrVisMetafileContainer;
+class HxSrVisIdMap;
+
+bool hxSrVisSaveMetafileStream(HxGsFiler& filer, const HxSrVisFlatMetafileContainer& container);
+bool hxSrVisLoadMetafileStream(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container);
+
+bool hxSrVisSaveRawMetafileData(HxGsFiler& filer, const HxSrVisFlatMetafileContainer& container);
+// Appends the loaded arrays and records to the container and checks the result.
+bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container,
+                                const HxSrVisIdMap* idMap, bool metafileTypeFlag);
+// Rewrites, in place, the resource ids of Material, InitTexture, Program, Metafile and
+// VisualStyle records; ids without an entry keep their saved value.
+bool hxSrVisLoadPostprocessRawMetafileData(HxSrVisFlatMetafileContainer& container,
+                                           const HxSrVisIdMap& idMap, bool metafileTypeFlag);
+
+bool hxSrVisSaveMetafileData(HxGsFiler& filer, const HxSrVisMetafileContainer& container);
+bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSrVisMetafileContainer& container,
+                             const HxSrVisIdMap* idMap);
+
+// Rendition data types whose ids the records carry.
+enum HxSrVisIdMapType : uint32_t {
+  kIdViewport = 2,
+  kIdMetafile = 6,
+  kIdMetafileAlt = 7,
+  kIdTexture = 12,
+  kIdMaterial = 14,
+  kIdProgram = 16,
+  kIdVisualStyle = 18
+};

@@ -1,0 +1,177 @@
+// Containers, cursors, array wrappers and their growth.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "MetafileTestUtil.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/SrVisError.h"
+
+namespace {
+
+using Wrapper = HxSrVisArrayWrapper;
+
+TEST(MetafileContainerWriter, ReservesInStepsAndTrimsOnCompletion) {
+  struct Row { uint32_t reserve; uint32_t expectedSize; };
+  const Row rows[] = {{10, 256}, {256, 256}, {257, 320}, {300, 320}, {320, 384}, {1000, 1024}};
+  for (const Row& r : rows) {
+    HxFlatMetafileContainer c;
+    HxFlatMetafileContainerWriter w;
+    w.setContainer(&c);
+    w.reserve(r.reserve, true, true);
+    EXPECT_EQ(c.size(), r.expectedSize) << r.reserve;
+    EXPECT_EQ(w.size(), r.reserve);
+    EXPECT_EQ(w.position(), r.reserve);
+  }
+  HxFlatMetafileContainer c;
+  HxFlatMetafileContainerWriter w;
+  w.setContainer(&c);
+  const std::vector<uint8_t> bytes(37, 7);
+  w.write(bytes.data(), 37, true);
+  w.completeWriting();
+  EXPECT_EQ(c.size(), 37u);
+}
+
+TEST(MetafileContainerWriter, SeeksRelativeAndClamped) {
+  HxFlatMetafileContainer c;
+  HxFlatMetafileContainerWriter w;
+  w.setContainer(&c);
+  w.reserve(50, false, true);
+  struct Row { uint32_t from; uint32_t count; bool forward; uint32_t to; };
+  const Row rows[] = {{10, 100, true, 50}, {10, 20, false, 0}, {10, 5, true, 15},
+                      {10, 5, false, 5},   {10, 0, true, 10}};
+  for (const Row& r : rows) {
+    w.seek(w.position(), false);
+    w.seek(r.from, true);
+    w.seek(r.count, r.forward);
+    EXPECT_EQ(w.position(), r.to) << r.from << " " << r.count;
+  }
+}
+
+TEST(MetafileContainer, ReadsAndWritesOnlyInsideTheBuffer) {
+  HxFlatMetafileContainer c;
+  c.inflateBuffer(8, true);
+  uint8_t data[16] = {};
+  EXPECT_EQ(thrownCode([&] { c.writeTo(4, data, 5); }) != -1, true);
+  EXPECT_EQ(thrownCode([&] { c.readFrom(0, data, 9); }) != -1, true);
+  EXPECT_EQ(thrownCode([&] { c.writeTo(4, data, 4); }), -1);
+  HxFlatMetafileContainerReader r;
+  r.setContainer(&c);
+  r.read(data, 6);
+  EXPECT_FALSE(r.isEof());
+  EXPECT_NE(thrownCode([&] { r.read(data, 3); }), -1);
+  r.read(data, 2);
+  EXPECT_TRUE(r.isEof());
+}
+
+TEST(MetafileContainer, CloneCutsGapsAndCopiesArrays) {
+  HxSrVisFlatMetafileContainer c;
+  {
+    StreamBuilder b(c);
+    for (uint32_t i = 0; i < 100; ++i) b.put(uint8_t(i));
+  }
+  const float v[] = {1, 2, 3};
+  c.appendArray();
+  c.array(0).setArray(Wrapper::kVertexes, v, 3, Wrapper::kDs32);
+  const HxBaseMetafileContainer::Gap second{50, 60, nullptr};
+  const HxBaseMetafileContainer::Gap first{10, 20, &second};
+  std::unique_ptr<HxBaseMetafileContainer> copy(c.clone(&first));
+  ASSERT_EQ(copy->size(), 80u);
+  std::vector<uint8_t> expected;
+  for (uint32_t i = 0; i < 100; ++i)
+    if (!(i >= 10 && i < 20) && !(i >= 50 && i < 60)) expected.push_back(uint8_t(i));
+  EXPECT_EQ(std::vector<uint8_t>(copy->memoryPtr(0), copy->memoryPtr(0) + 80), expected);
+  auto& srvis = dynamic_cast<HxSrVisFlatMetafileContainer&>(*copy);
+  ASSERT_EQ(srvis.numArrays(), 1u);
+  EXPECT_NE(srvis.array(0).data(), c.array(0).data());
+  EXPECT_EQ(srvis.array(0).dataAs<float>()[2], 3.0f);
+
+  std::unique_ptr<HxBaseMetafileContainer> whole(c.clone(nullptr));
+  EXPECT_EQ(whole->size(), 100u);
+  // A gap reaching past the stream is clipped instead of read.
+  const HxBaseMetafileContainer::Gap wild{90, 5000, nullptr};
+  std::unique_ptr<HxBaseMetafileContainer> clipped(c.clone(&wild));
+  EXPECT_EQ(clipped->size(), 90u);
+  EXPECT_NE(thrownCode([&] { c.array(1); }), -1);
+}
+
+TEST(MetafileArrayWrapper, SetFormsConvertAndStoreTheirScalarSize) {
+  Wrapper w;
+  const uint32_t wide[] = {70000, 5};
+  w.setArray_ush(Wrapper::kIndexes, wide, 2);
+  EXPECT_EQ(w.dataAs<uint16_t>()[0], 4464);
+  EXPECT_EQ(w.dataSize(), Wrapper::kDs16);
+  const uint8_t bytes[] = {0, 255};
+  w.setArray_flt(Wrapper::kColors, bytes, 2);
+  EXPECT_EQ(w.dataAs<float>()[0], 0.0f);
+  EXPECT_EQ(w.dataAs<float>()[1], 1.0f);
+  w.setArray_dbl(Wrapper::kColors, bytes, 2);
+  EXPECT_EQ(w.dataSize(), Wrapper::kDs64);
+  EXPECT_EQ(w.dataAs<double>()[1], 1.0);
+  const uint16_t narrow[] = {65535};
+  w.setArray_int(Wrapper::kIndexes, narrow, 1);
+  EXPECT_EQ(w.dataAs<uint32_t>()[0], 65535u);
+  EXPECT_EQ(w.byteSize(), 4u);
+  EXPECT_EQ(w.spareCapacity(), 0u);
+  w.clearArray();
+  EXPECT_EQ(w.count(), 0u);
+  EXPECT_EQ(w.type(), Wrapper::kIndexes);
+}
+
+TEST(MetafileArrayWrapper, ConcatenationGrowsByTheReallocLogic) {
+  Wrapper w;
+  const float three[] = {1, 2, 3};
+  w.concatArray(three, 3, Wrapper::kDs32, Wrapper::ReallocLogic(-100));
+  EXPECT_EQ(w.type(), Wrapper::kUnset);
+  EXPECT_EQ(w.count(), 3u);
+  EXPECT_EQ(w.dataSize(), Wrapper::kDs32);
+
+  struct Row { int32_t growth; uint32_t currentBytes; uint32_t added; uint32_t spareAfter; };
+  const Row rows[] = {
+      {-50, 1000, 8, 1000 - 8},   // half the length times 100 / 50
+      {-100, 1000, 8, 500 - 8},
+      {0, 1000, 8, 0},
+      {64, 1000, 8, 64 - 8},
+      {-100, 8, 16, 16},          // proportional growth below the need: twice the need
+  };
+  for (const Row& r : rows) {
+    Wrapper a;
+    std::vector<uint8_t> init(r.currentBytes, 1);
+    a.setArray(Wrapper::kVertexes, init.data(), r.currentBytes / 4, Wrapper::kDs32);
+    std::vector<uint8_t> more(r.added, 2);
+    a.concatArray(more.data(), r.added / 4, Wrapper::kDs32, Wrapper::ReallocLogic(r.growth));
+    EXPECT_EQ(a.spareCapacity(), r.spareAfter) << r.growth << " " << r.currentBytes;
+    EXPECT_EQ(a.byteSize(), r.currentBytes + r.added);
+    EXPECT_EQ(a.dataAs<uint8_t>()[r.currentBytes], 2);
+    a.optimizeArray();
+    EXPECT_EQ(a.spareCapacity(), 0u);
+  }
+}
+
+TEST(MetafileArrayWrapper, BufferNameIsNeverTakenForCapacity) {
+  Wrapper w;
+  const float v[] = {1, 2, 3};
+  w.setArray(Wrapper::kVertexes, v, 3, Wrapper::kDs32);
+  w.setBufferName(0xFFFFFFF);  // a GL name with every capacity bit set
+  EXPECT_EQ(w.spareCapacity(), 0u);
+  w.concatArray(v, 3, Wrapper::kDs32, Wrapper::ReallocLogic(0));
+  EXPECT_EQ(w.count(), 6u);
+  EXPECT_EQ(w.spareCapacity(), 0u);
+  EXPECT_EQ(w.bufferName(), 0xFFFFFFFu);
+  EXPECT_EQ(w.dataAs<float>()[5], 3.0f);
+}
+
+TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder) {
+  const double in[] = {0.1, -2.5, 1e300};
+  float out[3] = {};
+  hx_dbl2float(out, in, 3);
+  EXPECT_EQ(out[0], 0.1f);
+  EXPECT_EQ(out[1], -2.5f);
+  EXPECT_TRUE(std::isinf(out[2]));
+}
+
+}  // namespace

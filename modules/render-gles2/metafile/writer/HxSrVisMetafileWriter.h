@@ -1,0 +1,317 @@
+#pragma once
+// Turns geometry and traits into one metafile: a record stream plus an array list in a
+// metafile container. Callers take pack entries, fill them through the vertex-data
+// operations, set traits on them or globally and release them; the writer packs
+// consecutive compatible entries into shared arrays and writes only the trait changes
+// a reader needs.
+
+#include <cstdint>
+#include <memory>
+
+#include "format/HxMetafileContainerIO.h"
+#include "format/HxSrVisArrayWrapper.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "insertion/HxSrVisColorRGBA.h"
+#include "insertion/InsAlgoProcs.h"
+#include "writer/HxSrVisWrPackageEntry.h"
+#include "writer/HxSrVisWrPackageEntryManager.h"
+#include "writer/HxSrVisWrPackager.h"
+#include "writer/HxSrVisWrTraitsState.h"
+
+class HxSrVisFlatMetafileContainer;
+
+class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
+ public:
+  enum Flags : uint16_t {
+    kAlignRecords = 0x1,
+    kJoinIndexed = 0x2,
+    kFloatArrays = 0x4,
+    kShortIndexes = 0x8,
+    kDoublePrecision = 0x10,
+    kAllowIntIndexes = 0x20,
+    kNoStripReuse = 0x40,
+    kKeepSnapshots = 0x80,
+    kKeepAllSnapshots = 0x100,
+    kKeepTraits = 0x200,
+    kNoContainer = 0x400,
+    kLockMemorySettings = 0x800,
+    kLockVertexLimits = 0x1000,
+    kLockArrayFlags = 0x2000,
+    kLockTraitFlags = 0x4000
+  };
+  enum ContentFlags : uint32_t {
+    kContentTraits = 0x01,
+    kContentColor = 0x02,
+    kContentMaterial = 0x04,
+    kContentArrays = 0x08,
+    kContentGeometry = 0x10,
+    kContentAnalysed = 0x20
+  };
+  enum AccessType : uint32_t { kFind = 0, kFindOrCreate = 1, kCreate = 2 };
+  using Entry = HxSrVisWrPackEntry;
+
+  // The context of a state-form trait operation: mode 0 records, 1 applies (flushing
+  // geometry before a named change), 2 writes records.
+  struct FlushContext {
+    Entry* entry;
+    uint32_t mode;
+  };
+
+  HxSrVisMetafileWriter();
+  ~HxSrVisMetafileWriter();
+  HxSrVisMetafileWriter(const HxSrVisMetafileWriter&) = delete;
+  HxSrVisMetafileWriter& operator=(const HxSrVisMetafileWriter&) = delete;
+
+  // Lifecycle.
+  void beginWriting(HxSrVisFlatMetafileContainer* container, bool append);
+  void completeWriting(bool keepTraits);
+  void setupTraitsDefaulting();
+  void resetTraits();
+  void clearArrays();
+  void copySettings(HxSrVisMetafileWriter& destination, bool copySettings, bool copyDefaults) const;
+  uint64_t cacheSize(bool countActive, bool countFree) const;
+
+  uint16_t flags() const { return m_flags; }
+  void setFlags(uint16_t flags) { m_flags = flags; }
+  uint32_t contentFlags() const { return m_contentFlags; }
+  const HxSrVisWrMemorySettings& memorySettings() const { return m_memory; }
+  void setMemorySettings(const HxSrVisWrMemorySettings& s) { m_memory = s; }
+  uint32_t vertexLimit(bool indexed) const { return indexed ? m_indexedLimit : m_plainLimit; }
+  void setVertexLimits(uint32_t indexed, uint32_t plain) {
+    m_indexedLimit = indexed;
+    m_plainLimit = plain;
+  }
+  const HxSrVisWrTraitsState& defaults() const { return m_defaults; }
+  const HxSrVisWrPackager& packager() const { return m_packager; }
+  // Seven batch counters then seven largest counts by HxSrVisGeomPrim, or null.
+  void setPrimitiveStatistics(uint32_t* statistics) { m_statistics = statistics; }
+
+  // Pack entries.
+  Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
+  void releasePackEntry(Entry* entry);
+  bool isPackEntryInherited(Entry* entry, Entry* other) const;
+  void inheritPackEntry(Entry* entry, Entry* base);
+  bool isPackEntryAfter(Entry* entry, Entry* other) const;
+  void movePackEntryAfter(Entry* after, Entry* moved);
+  void fixAddressation(Entry* entry);
+
+  // Traits, entry forms (a null entry works on the global traits).
+  void enableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 1); }
+  void disableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 0); }
+  void dropAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, -1); }
+  void enableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 1); }
+  void disableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 0); }
+  void dropShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, -1); }
+  void setCullFace(Entry* e, uint32_t culling) { setValueTrait(e, HxSrVisWrTouchFlags::kCullFace, culling); }
+  void setHLRStencil(Entry* e, bool on) { setValueTrait(e, HxSrVisWrTouchFlags::kHLRStencil, on); }
+  void setGeometryMarker(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type); }
+  void setColor(Entry* e, const HxSrVisColorRGBA& color);
+  void setLineStipple(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kLineStipple, type); }
+  void setPolygonStipple(Entry* e, uint32_t fillStyle) {
+    setValueTrait(e, HxSrVisWrTouchFlags::kPolygonStipple, uint8_t(fillStyle - 64));
+  }
+  void setVisibilityFlags(Entry* e, uint8_t flags) { setValueTrait(e, HxSrVisWrTouchFlags::kVisibilityFlags, flags); }
+  void setLineweight(Entry* e, double value, bool worldUnits);
+  void setLineweightPixels(Entry* e, int32_t pixels);
+  void setLineweightCode(Entry* e, int32_t lineWeightCode);
+  void setLineStyle(Entry* e, bool useDefault, uint32_t endStyle, uint32_t joinStyle);
+  void setProgram(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kProgram, id); }
+  void setMaterial(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kMaterial, id); }
+  void setVisualStyle(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kVisualStyle, id); }
+  void setSelectionStyle(Entry* e, uint32_t style) { setValueTrait(e, HxSrVisWrTouchFlags::kSelectionStyle, style); }
+  void setSelectionMarker(Entry* e, uint64_t marker) { setValueTrait(e, HxSrVisWrTouchFlags::kSelectionMarker, marker); }
+  void setMetafileMarker(Entry* e, uint64_t marker) { setValueTrait(e, HxSrVisWrTouchFlags::kMetafileMarker, marker); }
+  void dropTrait(Entry* e, uint32_t bit);
+  void touchTrait(Entry* e, uint32_t bit);
+
+  // Traits, state forms.
+  void setTrait(HxSrVisWrTraitsState& s, uint32_t bit, const HxSrVisWrTraitValue& v, FlushContext c);
+  void dropTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c);
+  void touchTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c);
+  void setSwitch(HxSrVisWrTraitsState& s, uint32_t highBit, bool enable, FlushContext c);
+  void dropSwitch(HxSrVisWrTraitsState& s, uint32_t highBit, FlushContext c);
+  void touchSwitch(HxSrVisWrTraitsState& s, uint32_t highBit, FlushContext c);
+  void dropTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
+  void flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t flags, FlushContext c);
+  void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
+  void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source,
+                         uint32_t& flags, FlushContext c);
+  void flushTraitsActivity(Entry* entry);
+  void flushTraitsDiff(const HxSrVisWrTraitsState& target);
+  // Bracket of a complete re-specification of an entry's traits: traits not specified
+  // again in between return to their defaults.
+  void initTraitsRefinement(Entry* entry);
+  void execTraitsRefinement(Entry* entry);
+  void proxySelectionMarkers(Entry* e) {
+    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrSelectionMarkers);
+  }
+  void proxyMetafileMarkers(Entry* e) {
+    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrMetafileMarkers);
+  }
+
+  // Defaults.
+  void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
+  void setSwitchDefault(uint32_t highBit, int enabled);  // 1 on, 0 off, -1 no default
+
+  // Flushing.
+  void flush(Entry* entry = nullptr);
+  void flushGlobals();
+  void flushArrays(uint32_t keepDataSet);
+
+  // Object records (flush first; without a container only note the content).
+  void appendUserEntry(const void* data, uint32_t bytes);
+  // Brings pending geometry and the global traits into the stream; writes no record.
+  void appendDummyObject() { beginObject(true); }
+  void appendInitTexture(uint64_t id, bool flag);
+  void appendUninitTexture();
+  void appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count,
+                     const double* matrix, const double* direction);
+  void appendTtfText(const double* matrix, const double* direction, uint32_t count,
+                     const uint64_t* glyphIds, const double* advances);
+  void appendPushMatrix(uint32_t type, const double* matrix);
+  void appendPopMatrix();
+  void appendMetafile(uint64_t id);
+  void appendExtensionObject(uint64_t id);
+  void appendPoint(const HxSrVisPoint3d& p);
+  void appendLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q);
+
+  // Markers of an entry.
+  void appendSelectionMarker(Entry* e, uint64_t previous, uint64_t marker);
+  void appendMetafileMarker(Entry* e, uint64_t previous, uint64_t marker);
+
+  // Vertex data: add appends, reset overwrites (Parts of the insertion family).
+  void addVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, const int32_t* ids, uint32_t flags);
+  void addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
+  void resetVertexes(Entry* e, uint32_t n, const HxSrVisPoint3d* v, bool absolute, uint32_t start,
+                     const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
+                     const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
+  void addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* ids, bool absolute,
+                  uint32_t baseOffset, uint32_t flags);
+  void addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t* ids, bool absolute,
+                  uint32_t baseOffset, uint32_t flags);
+  void resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start,
+                    const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                 uint8_t alpha, const int32_t* ids, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                 const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep,
+                 const int32_t* ids, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const double* rgba, const int32_t* ids, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const float* rgba, const uint16_t* ids, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                   uint8_t alpha, bool absolute, uint32_t start, const int32_t* dstIds,
+                   const int32_t* srcIds, uint32_t flags);
+  // Normals: kind is one of the four normal array kinds.
+  void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+                  const int32_t* ids, uint32_t flags);
+  void addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate,
+                  const uint16_t* ids, uint32_t flags);
+  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+                    bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
+                    uint32_t flags);
+  void addPrimaryNormals(Entry* e, uint32_t n, const HxSrVisVector3d* v, bool negate,
+                         const int32_t* ids, uint32_t flags) {
+    addNormals(kWrPrimaryNormals, e, n, v, negate, ids, flags);
+  }
+  // Texture coordinates: kind is one of the three texture-coordinate array kinds.
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
+                             const int32_t* ids, uint32_t flags);
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisPoint3d* v,
+                             const int32_t* ids, uint32_t flags);
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v,
+                             const uint16_t* ids, uint32_t flags);
+  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
+                                    const int32_t* ids, uint32_t flags) {
+    addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
+  }
+  void addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags);
+  void addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
+  void resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start,
+                   const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void addSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v, const int32_t* ids,
+                            uint32_t flags);
+  void addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
+                            uint32_t flags);
+
+  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
+                               bool absolute, uint32_t start, const int32_t* dstIds,
+                               const int32_t* srcIds, uint32_t flags);
+  void resetSpriteCoordinates(Entry* e, uint32_t n, const HxSrVisVector2d* v, bool absolute,
+                              uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
+                              uint32_t flags);
+
+  // Room for n further vertices (indexes) in every array the entry's flags name.
+  void reserveVertexes(Entry* e, uint32_t n);
+  void reserveIndexes(Entry* e, uint32_t n);
+
+  HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
+
+ private:
+  friend class HxSrVisWrFlush;
+
+  // Entry forms of the traits.
+  void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
+  void setSwitch(Entry* e, uint32_t highBit, int enable);
+  void markModified(Entry* e, uint32_t bit);
+  HxSrVisWrTraitsState& requested(Entry* e) { return e ? e->requestedTraits : m_requested; }
+  uint32_t interestOf(FlushContext c) const;
+  void flushForTrait(FlushContext c);
+  bool defaultsHold(uint32_t bit) const { return m_defaults.holds(bit); }
+  void changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c);
+  void appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker);
+
+  // Record output.
+  bool writing() const { return !(m_flags & kNoContainer) && m_container; }
+  void pad(uint32_t modulus, uint32_t remainder);
+  void beginRecord(uint8_t type, uint32_t variant = 0);
+  template <class T>
+  void put(const T& value) { write(&value, sizeof value, true); }
+  void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
+  void writeSwitchRecord(uint32_t highBit, bool enable);
+  void writeVisualStyle(uint64_t id, bool force);
+  bool beginObject(bool globals);
+  void resetStreamAfterObject();
+  void writePoint(const HxSrVisPoint3d& p);
+  void writePointFlt(const FltDataType<3>& p);
+  void writeLine(const HxSrVisPoint3d& p, const HxSrVisPoint3d& q);
+  void writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q);
+  void writeIndexPoint(int32_t i);
+  void writeIndexLine(int32_t i, int32_t j);
+  void writeDrawArrays(uint32_t prim, int32_t first, int32_t count);
+  template <class Index>
+  void writeDrawElements(uint32_t prim, int32_t count, const Index* indexes);
+  void writeEnableArray(uint8_t arrayType);
+  void writeEnableMarkerArray(uint8_t markerType);
+  void writeDisableArray(uint8_t arrayType);
+  void writeDisableMarkerArray(uint8_t markerType);
+  // Appends an entry's array of a kind to the container (new array or concatenation).
+  void writeEntryArray(Entry& e, uint32_t kind, bool enabled);
+
+  // Vertex data helpers.
+  Entry* checkAdd(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags);
+  void countBatch(Entry& e, uint32_t n);
+  void raiseDataSet(Entry& e, uint32_t kind) { e.raiseDataSet(kind); }
+  bool checkReset(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags);
+
+  HxSrVisWrTraitsState m_applied;
+  HxSrVisWrTraitsState m_defaults;
+  HxSrVisWrTraitsState m_requested;
+  uint32_t m_modified = HxSrVisWrTouchFlags::kNone;
+  HxSrVisWrPackageEntryManager m_entries;
+  HxSrVisWrPackager m_packager;
+  uint32_t m_contentFlags = 0;
+  uint32_t m_lastRecordType = 0;
+  uint32_t m_lastRecordVariant = 0;
+  bool m_lastRecordMergeable = false;
+  uint32_t m_lastRecordValueBytes = 0;
+  Entry* m_cached[8] = {};
+  uint32_t* m_statistics = nullptr;
+  uint16_t m_flags = 0;
+  HxSrVisWrMemorySettings m_memory;
+  uint32_t m_indexedLimit = 0xFFFF;
+  uint32_t m_plainLimit = 0xFFFFFFFFu;
+  HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
+  std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
+  HxSrVisFlatMetafileContainer* m_container = nullptr;
+};

@@ -1,0 +1,325 @@
+// The writer's flush: pending entries in writing order, packed into shared arrays,
+// their traits written as differences to the stream, then their draw records.
+
+#include <type_traits>
+#include <vector>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/SrVisError.h"
+#include "writer/HxSrVisMetafileWriter.h"
+#include "writer/HxSrVisWrSubdivision.h"
+
+using namespace HxSrVisWrTouchFlags;
+using Writer = HxSrVisMetafileWriter;
+namespace Pack = HxSrVisWrPackFlagsSetter;
+
+namespace {
+
+// Scalar form of an element type as the container stores it.
+template <class T> struct Scalars;
+template <> struct Scalars<HxSrVisPoint3d> { using S = double; static constexpr uint32_t n = 3; };
+template <> struct Scalars<HxSrVisPoint2d> { using S = double; static constexpr uint32_t n = 2; };
+template <> struct Scalars<HxSrVisWrTextureCoord> { using S = double; static constexpr uint32_t n = 2; };
+template <> struct Scalars<double> { using S = double; static constexpr uint32_t n = 1; };
+template <> struct Scalars<float> { using S = float; static constexpr uint32_t n = 1; };
+template <int N> struct Scalars<FltDataType<N>> { using S = float; static constexpr uint32_t n = N; };
+template <> struct Scalars<HxSrVisColorRGBA> { using S = uint8_t; static constexpr uint32_t n = 4; };
+template <> struct Scalars<HxSrVisMarker> { using S = HxSrVisMarker; static constexpr uint32_t n = 1; };
+template <> struct Scalars<int32_t> { using S = int32_t; static constexpr uint32_t n = 1; };
+template <> struct Scalars<uint16_t> { using S = uint16_t; static constexpr uint32_t n = 1; };
+
+HxSrVisArrayWrapper::Type wrapperType(uint32_t kind) {
+  switch (kind) {
+    case kWrVertices: return HxSrVisArrayWrapper::kVertexes;
+    case kWrColors: return HxSrVisArrayWrapper::kColors;
+    case kWrPrimaryNormals: case kWrSecondaryNormals: case kWrTangentNormals:
+    case kWrBinormals: return HxSrVisArrayWrapper::kNormals;
+    case kWrDepths: return HxSrVisArrayWrapper::kDepths;
+    case kWrSelectionMarkers: case kWrMetafileMarkers: return HxSrVisArrayWrapper::kMarkers;
+    default: return HxSrVisArrayWrapper::kTexCoords;
+  }
+}
+
+uint8_t recordArrayType(uint32_t kind) {
+  static const uint8_t kTypes[kWrNumKinds] = {0, 0, 1, 5, 6, 7, 8, 2, 3, 4, 9, 10, 0, 1};
+  return kTypes[kind];
+}
+
+// Converts n elements to the container's scalars and sets or concatenates them.
+template <class T>
+void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool concat, bool doubles,
+                const HxSrVisArrayWrapper::ReallocLogic& growth, HxSrVisArrayWrapper::Type type) {
+  using S = typename Scalars<T>::S;
+  const uint32_t count = n * Scalars<T>::n;
+  const S* scalars = reinterpret_cast<const S*>(data);
+  if constexpr (std::is_same<S, HxSrVisMarker>::value) {
+    if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs128, growth);
+    else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs128);
+  } else if constexpr (std::is_same<S, double>::value) {
+    if (doubles) {
+      if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs64, growth);
+      else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs64);
+    } else {
+      if (concat) array.concatArray_flt(scalars, count, growth);
+      else array.setArray_flt(type, scalars, count);
+    }
+  } else if constexpr (std::is_same<S, float>::value) {
+    if (doubles) {
+      if (concat) array.concatArray_dbl(scalars, count, growth);
+      else array.setArray_dbl(type, scalars, count);
+    } else {
+      if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs32, growth);
+      else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs32);
+    }
+  } else if constexpr (std::is_same<S, uint8_t>::value) {
+    if (doubles) {
+      if (concat) array.concatArray_dbl(scalars, count, growth);
+      else array.setArray_dbl(type, scalars, count);
+    } else {
+      if (concat) array.concatArray_flt(scalars, count, growth);
+      else array.setArray_flt(type, scalars, count);
+    }
+  }
+}
+
+}  // namespace
+
+void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled) {
+  const bool marker = kind == kWrSelectionMarkers || kind == kWrMetafileMarkers;
+  if (!enabled) {
+    if (marker) writeEnableMarkerArray(recordArrayType(kind));
+    else writeEnableArray(recordArrayType(kind));
+  }
+  e.visitActive(kind, [&](auto& v) {
+    if (enabled) {
+      HxSrVisArrayWrapper& target = m_container->array(m_packager.arrayIds[kind]);
+      storeArray(target, v.data(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth,
+                 wrapperType(kind));
+      return;
+    }
+    HxSrVisArrayWrapper array;
+    storeArray(array, v.data(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth,
+               wrapperType(kind));
+    const uint32_t id = m_container->appendArray(std::move(array));
+    put(id);
+    m_packager.arrayIds[kind] = id;
+  });
+}
+
+void Writer::flushArrays(uint32_t keep) {
+  const uint32_t drop = m_packager.enabledArrays & ~keep;
+  if (!drop) return;
+  if (writing()) {
+    static const uint32_t kOrder[] = {kWrMetafileMarkers, kWrSelectionMarkers, kWrSpriteCoords,
+                                      kWrDepths, kWrTangentNormals, kWrBinormals,
+                                      kWrOpacityTexCoords, kWrBumpTexCoords, kWrDiffuseTexCoords,
+                                      kWrSecondaryNormals, kWrPrimaryNormals, kWrColors,
+                                      kWrVertices};
+    for (uint32_t kind : kOrder) {
+      if (!(drop & (1u << kind))) continue;
+      if (kind >= kWrSelectionMarkers) writeDisableMarkerArray(recordArrayType(kind));
+      else writeDisableArray(recordArrayType(kind));
+    }
+  }
+  if (drop & (1u << kWrVertices)) m_packager.vertexCount = 0;
+  if (drop & (1u << kWrIndexes)) m_packager.indexCount = 0;
+  m_packager.enabledArrays &= ~drop;
+}
+
+void Writer::flushGlobals() {
+  flush(nullptr);
+  flushArrays(0);
+  m_packager.lastPackFlags = 0;
+  flushTraitsActivity(nullptr);
+  flushTraitsDiff(m_applied);
+}
+
+// Writes one entry that passed the checks: package decision, traits, arrays, draws.
+class HxSrVisWrFlush {
+ public:
+  explicit HxSrVisWrFlush(Writer& w) : m_w(w), m_p(w.m_packager) {}
+
+  void writeEntry(Writer::Entry& x, uint32_t interest) {
+    const uint32_t n = x.ownVertexCount();
+    const bool indexed = x.packFlags & Pack::kIndexed;
+    const uint32_t limit = m_w.vertexLimit(indexed);
+    if (Pack::family(m_p.lastPackFlags)) {
+      const bool join = !(x.packFlags & Pack::kPerVertexArrays & ~m_p.lastPackFlags) &&
+                        (!indexed || (m_w.m_flags & Writer::kJoinIndexed) || x.baseEntry) &&
+                        !((x.packFlags ^ m_p.lastPackFlags) & Pack::kIndexed) &&
+                        uint64_t(n) + m_p.vertexCount <= limit;
+      m_w.flushArrays(join ? x.effectiveDataSet() : 0);
+    }
+    m_p.lastPackFlags = x.packFlags;
+    writeTraits(x, interest);
+    const uint32_t own = x.dataSet.flags & 0x3FFF;
+    if (!m_w.writing()) {
+      m_w.m_contentFlags |= Writer::kContentAnalysed;
+      m_p.enabledArrays |= own;
+      return;
+    }
+    const uint32_t v0 = m_p.vertexCount;
+    const Mode mode = writeArrays(x, own, n, v0, indexed);
+    // An inherited entry's indexes address its base entry's vertices where they stand.
+    writeDraws(x, mode, x.baseEntry ? 0 : v0);
+  }
+
+ private:
+  enum class Mode { kArrays, kElements, kSinglePoint, kSingleLine };
+
+  void writeTraits(Writer::Entry& x, uint32_t interest) {
+    HxSrVisWrTraitsState target = m_w.m_applied;
+    const HxSrVisWrTraitsState& a = x.appliedTraits;
+    target.setFlags = (target.setFlags | (a.setFlags & 0xFFFFu)) & (a.setFlags | 0xFFFFu);
+    for (uint32_t hb = 16; hb < 32; ++hb)
+      if (a.holdsSwitch(hb)) target.setSwitchEnabled(hb, a.switchEnabled(hb));
+    target.copyValues(a, a.setFlags & 0xFFFFu);
+    if (!(interest & (1u << kSelectionMarker))) m_p.streamState.hold(kSelectionMarker, false);
+    if (!(interest & (1u << kMetafileMarker))) m_p.streamState.hold(kMetafileMarker, false);
+    target.setFlags = (target.setFlags & interest & 0xFFFFu) |
+                      ((target.setFlags | interest) & 0xFFFF0000u);
+    m_w.flushTraitsDiff(target);
+  }
+
+  Mode writeArrays(Writer::Entry& x, uint32_t own, uint32_t n, uint32_t v0, bool indexed) {
+    Mode mode = indexed ? Mode::kElements : Mode::kArrays;
+    static const uint32_t kOrder[] = {kWrVertices, kWrColors, kWrPrimaryNormals,
+                                      kWrSecondaryNormals, kWrDiffuseTexCoords, kWrTangentNormals,
+                                      kWrBinormals, kWrBumpTexCoords, kWrOpacityTexCoords,
+                                      kWrDepths, kWrSpriteCoords, kWrSelectionMarkers,
+                                      kWrMetafileMarkers};
+    for (uint32_t kind : kOrder) {
+      if (!(own & (1u << kind))) continue;
+      const bool enabled = m_p.enabledArrays & (1u << kind);
+      if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & 0x3FFC)) {
+        const uint32_t family = Pack::family(x.packFlags);
+        if (family == Pack::kLines && n == 2) { mode = Mode::kSingleLine; continue; }
+        if (family == Pack::kPoints && n == 1) { mode = Mode::kSinglePoint; continue; }
+      }
+      const bool marker = kind >= kWrSelectionMarkers;
+      if (marker && v0 && !indexed)
+        for (uint32_t i = 0; i < x.markers(kind).size(); ++i) x.markers(kind)[i].position += v0;
+      m_w.writeEntryArray(x, kind, enabled);
+      m_p.enabledArrays |= 1u << kind;
+      if (kind == kWrVertices) m_p.vertexCount += n;
+      if (marker && !x.markers(kind).empty()) {
+        HxSrVisWrTraitValue last;
+        last.bits = x.markers(kind).back().marker;
+        const uint32_t bit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
+        m_w.setTrait(m_p.streamState, bit, last, {nullptr, 0});
+      }
+    }
+    return mode;
+  }
+
+  void writeDraws(Writer::Entry& x, Mode mode, uint32_t v0) {
+    const uint32_t prim = uint32_t(Pack::drawPrimitive(m_p.lastPackFlags));
+    switch (mode) {
+      case Mode::kArrays: {
+        uint32_t from = v0;
+        for (uint32_t i = 0; i < x.runEnds.size(); ++i) {
+          const uint32_t end = v0 + x.runEnds[i];
+          m_w.writeDrawArrays(prim, int32_t(from), int32_t(end - from));
+          from = end;
+        }
+        m_w.writeDrawArrays(prim, int32_t(from), int32_t(m_p.vertexCount - from));
+        break;
+      }
+      case Mode::kSinglePoint:
+      case Mode::kSingleLine:
+        if (x.vertices().baseForm) writeSingle(mode, x.vertices().base.data());
+        else writeSingle(mode, x.vertices().flt.data());
+        break;
+      case Mode::kElements:
+        if (x.indexes().baseForm) writeElements(x, prim, v0, x.indexes().base);
+        else writeElements(x, prim, v0, x.indexes().flt);
+        break;
+    }
+  }
+
+  void writeSingle(Mode mode, const HxSrVisPoint3d* p) {
+    if (mode == Mode::kSinglePoint) m_w.writePoint(p[0]); else m_w.writeLine(p[0], p[1]);
+  }
+  void writeSingle(Mode mode, const FltDataType<3>* p) {
+    if (mode == Mode::kSinglePoint) m_w.writePointFlt(p[0]); else m_w.writeLineFlt(p[0], p[1]);
+  }
+
+  template <class Vec>
+  void writeElements(Writer::Entry& x, uint32_t prim, uint32_t v0, Vec& v) {
+    using Index = typename Vec::value_type;
+    const uint32_t count = v.size();
+    // An indexed entry that joins a package addresses the vertices behind the earlier ones.
+    if (v0)
+      for (uint32_t i = 0; i < count; ++i) v[i] = Index(uint32_t(v[i]) + v0);
+    const uint32_t family = Pack::family(x.packFlags);
+    if (family == Pack::kLines && count == 2)
+      m_w.writeIndexLine(int32_t(v[0]), int32_t(v[1]));
+    else if (family == Pack::kPoints && count == 1)
+      m_w.writeIndexPoint(int32_t(v[0]));
+    else if (count)
+      m_w.writeDrawElements(prim, int32_t(count), v.data());
+  }
+
+  Writer& m_w;
+  HxSrVisWrPackager& m_p;
+};
+
+void Writer::flush(Entry* entry) {
+  if (!entry && m_entries.dataSetUnion() == 0) return;
+  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
+  std::vector<Entry*> released;
+  HxSrVisWrFlush writer(*this);
+  Entry* stop = entry ? entry->chainNext : nullptr;
+  while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
+  Entry* previous = nullptr;
+  try {
+    for (Entry* x = m_entries.head(); x && x != stop;) {
+      uint32_t interest = x->interestFlags;
+      x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
+      Entry* next = x->chainNext;
+      const uint32_t effective = x->effectiveDataSet();
+      if (effective == 0) {
+        x = next;
+        continue;
+      }
+      const uint32_t required = Pack::requiredDataSet(x->packFlags) & 0x0FFF;
+      const bool complete = (effective & required) == required;
+      // An inherited entry is written only right behind its base entry or a sibling.
+      Entry* base = x->baseEntry;
+      const bool placed = !base || (previous && (previous == base || previous->baseEntry == base));
+      if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+        released.push_back(x);
+        if (x->useCount == 0) m_entries.releaseEntry(*x);
+        x = next;
+        continue;
+      }
+      const bool indexed = x->packFlags & Pack::kIndexed;
+      if (x->ownVertexCount() > vertexLimit(indexed)) {
+        HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
+        Entry* first = split.run(*x, released);
+        if (first != x) {
+          // The members were emptied; writing goes on with the first new entry.
+          x = first;
+          continue;
+        }
+        next = x->chainNext;
+      }
+      writer.writeEntry(*x, interest);
+      released.push_back(x);
+      if (x->useCount == 0) m_entries.releaseEntry(*x);
+      previous = x;
+      x = next;
+    }
+  } catch (...) {
+    for (Entry* e : released) {
+      m_entries.forgetDataSet(*e);
+      e->resetArrays(m_memory);
+    }
+    throw;
+  }
+  // Entries are emptied only now: a later entry of this flush may still have used them.
+  for (Entry* e : released) {
+    m_entries.forgetDataSet(*e);
+    e->resetArrays(m_memory);
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Lends metafile writers to short jobs and takes them back for reuse, up to a limit.
+// The first writer is the configuration writer whose settings and defaults every new
+// writer copies. take, give and cacheSize may run on worker threads: they serialise on
+// lock id 0 of the MT context while its locking is on.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "writer/HxSrVisMetafileWriter.h"
+#include "writer/HxSrVisMutex.h"
+
+class HxSrVisMtContext;
+
+class HxSrVisMetafileWritersPool {
+ public:
+  static constexpr uint32_t kLockId = 0;
+  static constexpr uint16_t kFontsCacheClient = 0x4000;
+
+  HxSrVisMetafileWritersPool(HxSrVisMtContext* context, uint32_t limit);
+  ~HxSrVisMetafileWritersPool();
+  HxSrVisMetafileWritersPool(const HxSrVisMetafileWritersPool&) = delete;
+  HxSrVisMetafileWritersPool& operator=(const HxSrVisMetafileWritersPool&) = delete;
+
+  // Never null: a free writer, a new tracked one, or (pool full) an untracked one.
+  HxSrVisMetafileWriter* take();
+  void give(HxSrVisMetafileWriter* writer);
+
+  // A new writer with the configuration's settings and defaults, not owned by the pool.
+  HxSrVisMetafileWriter* allocWriter() const;
+  static void freeWriter(HxSrVisMetafileWriter* writer) { delete writer; }
+
+  void resetLimit(uint32_t limit);
+  void clear(bool all);
+  void clearPool() { clear(false); }
+  void acceptWriterConfiguration();
+  void copyConfig(HxSrVisMetafileWriter* writer) const;
+  const HxSrVisWrTraitsState& traitsDefaulting() const { return m_config->defaults(); }
+  uint64_t cacheSize(bool countBusy, bool countFree) const;
+
+  HxSrVisMetafileWriter* configurationWriter() const { return m_config; }
+  uint32_t limit() const { return m_settings & 0x3FFF; }
+  uint16_t settings() const { return m_settings; }
+  void setFontsCacheClient(bool on) {
+    m_settings = on ? uint16_t(m_settings | kFontsCacheClient) : uint16_t(m_settings & ~kFontsCacheClient);
+  }
+  uint32_t count() const { return m_count; }
+  bool isBusy(const HxSrVisMetafileWriter* writer) const;
+  const HxSrVisMutexImpl& lock() const { return m_lock; }
+
+ private:
+  using Entries = std::list<std::unique_ptr<HxSrVisMetafileWriter>>;
+
+  HxSrVisMutexImpl m_lock;
+  HxSrVisMetafileWriter* m_config = nullptr;
+  Entries m_free;
+  Entries m_busy;
+  uint16_t m_settings = 1;
+  uint16_t m_count = 0;
+};

@@ -1,0 +1,152 @@
+#include "writer/HxSrVisWrPackageEntry.h"
+
+#include <cstring>
+
+using namespace HxSrVisWrTouchFlags;
+
+int32_t HxSrVisWrPackFlagsSetter::drawPrimitive(uint32_t flags) {
+  switch (flags & 0x1F) {
+    case 1: return 1;
+    case 2: return 4;
+    case 3: return 0;
+    case 9: return 3;
+    case 10: return 5;
+    case 17: return 2;
+    case 18: return 6;
+    default: return -1;
+  }
+}
+
+void HxSrVisWrDataSetFlags::raise(uint32_t bit) {
+  const uint32_t mask = 1u << bit;
+  if (flags & mask) return;
+  flags |= mask;
+  if (!managerUnion) return;
+  if (managerCounters && managerCounters[bit]++ != 0) return;
+  *managerUnion |= mask;
+}
+
+HxSrVisWrPackageEntry::HxSrVisWrPackageEntry() {
+  for (uint32_t k = 0; k < kWrNumKinds; ++k)
+    visit(k, [](auto& m) {
+      m.base.setGrowLength(-200);
+      m.flt.setGrowLength(-200);
+    });
+}
+
+bool HxSrVisWrPackageEntry::resetSubstTopology(SubstTopology topology) {
+  bool changed = false;
+  for (uint32_t k = 0; k < kWrNumKinds; ++k) {
+    const bool base = !((topology >> k) & 1u);
+    visit(k, [&](auto& m) {
+      changed |= m.baseForm != base;
+      m.baseForm = base;
+    });
+  }
+  m_floatForms = topology & ((1u << kWrNumKinds) - 1);
+  return changed;
+}
+
+HxSrVisWrPackageEntry::SubstTopology HxSrVisWrPackageEntry::computeSubstTopology() const {
+  return m_floatForms;
+}
+
+void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& settings) {
+  if (settings.growLength == 0) return;
+  for (uint32_t k = 0; k < kWrNumKinds; ++k)
+    visitActive(k, [&](auto& v) { v.setGrowLength(settings.growLength); });
+}
+
+void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings) {
+  hxSrVisFlagsBinTree(dataSet.flags & ((1u << kWrNumKinds) - 1), [&](uint32_t k) {
+    visitActive(k, [&](auto& v) {
+      if (v.capacity() > settings.keptCapacity) v.setCapacity(settings.keptCapacity);
+      v.clear();
+    });
+  });
+  dataSet.flags = 0;
+  vertexBase = indexBase = 0;
+  runEnds.setCapacity(0);
+}
+
+void HxSrVisWrPackageEntry::clear() {
+  packFlags = 0;
+  vertexBase = indexBase = 0;
+  runEnds.setCapacity(0);
+  dataSet.flags = 0;
+  appliedTraits.reset();
+  requestedTraits.reset();
+  modifiedFlags = kNone;
+  resetSubstTopology(0);
+  baseEntry = nullptr;
+  for (uint32_t k = 0; k < kWrNumKinds; ++k) visitActive(k, [](auto& v) { v.setCapacity(0); });
+}
+
+uint64_t HxSrVisWrPackageEntry::cacheSize() {
+  uint64_t bytes = sizeof(*this) + runEnds.byteCapacity();
+  for (uint32_t k = 0; k < kWrNumKinds; ++k)
+    visit(k, [&](auto& m) { bytes += m.base.byteCapacity() + m.flt.byteCapacity(); });
+  return bytes;
+}
+
+uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind) {
+  uint32_t length = 0;
+  visitInUse(kind, [&](auto& v) { length = v.size(); });
+  return length;
+}
+
+void HxSrVisWrPackageEntry::rebase(HxSrVisWrPackageEntry* base) {
+  baseEntry = (base == this) ? nullptr : base;
+}
+
+HxSrVisWrVector<HxSrVisMarker>& HxSrVisWrPackageEntry::markers(uint32_t kind) {
+  auto& m = m_markers[kind - kWrSelectionMarkers];
+  return m.baseForm ? m.base : m.flt;
+}
+
+bool HxSrVisWrPackageEntry::validateArrays() {
+  const uint32_t perVertex = (packFlags & HxSrVisWrPackFlagsSetter::kPerVertexArrays) >> 4;
+  if (!perVertex) return true;
+  const uint32_t vertices = vertexCount();
+  bool ok = true;
+  hxSrVisFlagsBinTree(perVertex, [&](uint32_t k) { ok &= arrayLength(k) == vertices; });
+  return ok;
+}
+
+void HxSrVisWrPackageEntry::validateMarkers(uint32_t kind) {
+  HxSrVisWrVector<HxSrVisMarker>& a = markers(kind);
+  const uint32_t traitBit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
+  if (a.back().position == elementCount()) {
+    a.resize(a.size() - 1);
+    if (a.empty()) return;
+  }
+  if (a[0].position != 0) return;
+  if (a.size() == 1) {
+    // One marker covers the whole entry: it becomes the entry's trait.
+    HxSrVisWrTraitValue v;
+    v.bits = a[0].marker;
+    appliedTraits.setValue(traitBit, v);
+    appliedTraits.hold(traitBit, true);
+    a.clear();
+  } else {
+    appliedTraits.hold(traitBit, false);
+  }
+}
+
+void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers) {
+  const uint32_t kinds[2] = {kWrSelectionMarkers, kWrMetafileMarkers};
+  for (uint32_t kind : kinds) {
+    if (!(packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kind)) || !withMarkers) continue;
+    HxSrVisWrVector<HxSrVisMarker>& a = markers(kind);
+    if (!a.empty()) validateMarkers(kind);
+    const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
+    if (!a.empty() && a[0].position == 0)
+      interest &= ~traitBit;
+    else
+      interest |= traitBit;
+    if (!a.empty())
+      dataSet.flags |= 1u << kind;
+    else
+      dataSet.flags &= ~(1u << kind);
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Owns every pack entry of one writer: keeps the registered ones in writing order
+// (higher priority first, registration order within a priority), finds an entry with
+// identical pack flags, and recycles released entries first in, first out.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "writer/HxSrVisWrPackageEntry.h"
+
+class HxSrVisWrPackageEntryManager {
+ public:
+  using Entry = HxSrVisWrPackageEntry;
+
+  HxSrVisWrPackageEntryManager() = default;
+  HxSrVisWrPackageEntryManager(const HxSrVisWrPackageEntryManager&) = delete;
+  HxSrVisWrPackageEntryManager& operator=(const HxSrVisWrPackageEntryManager&) = delete;
+
+  // Writing priority of pack flags; the branch key is 0x1FFFF minus it.
+  static uint32_t priority(uint32_t packFlags);
+
+  Entry* findCompatible(uint32_t packFlags, const Entry* base, uint32_t mask) const;
+  // Moves an entry (with the entries inheriting from it) behind `after` (null: head).
+  void moveAfter(Entry* after, Entry& moved);
+  Entry* getFreeEntry(uint32_t packFlags, Entry::SubstTopology topology,
+                      const HxSrVisWrMemorySettings& settings);
+  // A clone of an entry's description, arrays empty, linked after `after` in the chain.
+  Entry* cloneEntryAfter(Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings);
+  void releaseEntry(Entry& entry);
+  // Counts a registered entry's arrays out of the data-set union before they are emptied.
+  void forgetDataSet(Entry& entry);
+  // Releases every registered entry; null settings clear the entries fully.
+  void releaseActiveEntries(const HxSrVisWrMemorySettings* settings);
+  // Destroys the free entries.
+  void deleteFreeEntries();
+
+  // Counts an entry's interest flags in (+1) or out (-1) of the writer-wide union.
+  void countInterest(uint32_t flags, int delta);
+
+  Entry* head() const { return m_head; }
+  uint32_t dataSetUnion() const { return m_dataSetUnion; }
+  uint32_t interestUnion() const { return m_interestUnion; }
+  size_t numEntries() const { return m_entries.size(); }
+  size_t numFree() const { return m_free.size(); }
+  template <class Fn>
+  void forEachEntry(Fn&& fn) const {
+    for (const auto& e : m_entries) fn(*e);
+  }
+
+ private:
+  Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology,
+                  const HxSrVisWrMemorySettings& settings);
+  void linkAfter(Entry* after, Entry& entry);
+  void unlink(Entry& entry);
+
+  std::vector<std::unique_ptr<Entry>> m_entries;
+  std::deque<Entry*> m_free;
+  std::map<uint32_t, std::vector<Entry*>> m_branches;
+  Entry* m_head = nullptr;
+  Entry* m_tail = nullptr;
+  uint32_t m_dataSetUnion = 0;
+  uint32_t m_dataSetCounters[kWrNumKinds] = {};
+  uint32_t m_interestUnion = HxSrVisWrTouchFlags::kNone;
+  int32_t m_interestCounters[32] = {};
+};

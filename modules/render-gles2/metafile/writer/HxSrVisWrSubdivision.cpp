@@ -1,0 +1,229 @@
+#include "writer/HxSrVisWrSubdivision.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "format/SrVisError.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+namespace Pack = HxSrVisWrPackFlagsSetter;
+
+namespace {
+
+// Per-vertex arrays copied vertex by vertex: everything but indexes and markers.
+uint32_t copiedKinds(const HxSrVisWrPackageEntry& e) {
+  return (e.dataSet.flags | 1u) & ~((1u << kWrIndexes) | (1u << kWrSelectionMarkers) |
+                                    (1u << kWrMetafileMarkers)) & ((1u << kWrNumKinds) - 1);
+}
+
+// Calls fn(dst vector, src vector) for a kind when both use the same storage form.
+template <class Fn>
+void withPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, Fn&& fn) {
+  src.visitActive(kind, [&](auto& s) {
+    dst.visitActive(kind, [&](auto& d) {
+      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value) fn(d, s);
+    });
+  });
+}
+
+// Index positions of the primitive that starts at p; 0 when none starts there.
+uint32_t primitiveAt(uint32_t topology, uint32_t p, uint32_t n, uint32_t out[3]) {
+  switch (topology) {
+    case 1: case 2: case 3: {
+      const uint32_t size = topology == 3 ? 1 : topology == 1 ? 2 : 3;
+      if (uint64_t(p) + size > n) return 0;
+      for (uint32_t i = 0; i < size; ++i) out[i] = p + i;
+      return size;
+    }
+    case 9:
+      if (uint64_t(p) + 2 > n) return 0;
+      out[0] = p; out[1] = p + 1;
+      return 2;
+    case 17:
+      if (p >= n) return 0;
+      out[0] = p; out[1] = p + 1 < n ? p + 1 : 0;
+      return 2;
+    case 10:
+      if (uint64_t(p) + 3 > n) return 0;
+      out[0] = (p & 1) ? p + 1 : p; out[1] = (p & 1) ? p : p + 1; out[2] = p + 2;
+      return 3;
+    case 18:
+      if (uint64_t(p) + 3 > n) return 0;
+      out[0] = 0; out[1] = p + 1; out[2] = p + 2;
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+uint32_t nextStart(uint32_t topology, uint32_t p) {
+  switch (topology) {
+    case 1: return p + 2;
+    case 2: return p + 3;
+    default: return p + 1;
+  }
+}
+
+}  // namespace
+
+HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
+                                           HxSrVisWrPackageEntryManager& entries,
+                                           const HxSrVisWrMemorySettings& memory, uint32_t limit)
+    // Below four vertices no triangle could ever be placed.
+    : m_writer(writer), m_entries(entries), m_memory(memory), m_limit(std::max(limit, 4u)) {}
+
+void HxSrVisWrSubdivision::addVertex(Entry& dst, Entry& src, uint32_t v) {
+  hxSrVisFlagsBinTree(copiedKinds(dst), [&](uint32_t kind) {
+    withPair(dst, src, kind, [&](auto& d, auto& s) {
+      if (v >= s.size()) hxSrVisFailIndex();
+      d.push_back(s[v]);
+    });
+  });
+}
+
+void HxSrVisWrSubdivision::addVertexes(Entry& dst, Entry& src, uint32_t first) {
+  hxSrVisFlagsBinTree(copiedKinds(dst), [&](uint32_t kind) {
+    withPair(dst, src, kind, [&](auto& d, auto& s) {
+      if (first < s.size()) d.append(s.data() + first, s.size() - first);
+    });
+  });
+}
+
+void HxSrVisWrSubdivision::truncate(Entry& entry, uint32_t count) {
+  hxSrVisFlagsBinTree(copiedKinds(entry), [&](uint32_t kind) {
+    entry.visitActive(kind, [&](auto& v) { v.resize(count); });
+  });
+}
+
+void HxSrVisWrSubdivision::subdivideMarks(HxSrVisWrVector<HxSrVisMarker>& src,
+                                          HxSrVisWrVector<HxSrVisMarker>& dst, uint32_t cut,
+                                          uint32_t start, bool shift) {
+  uint32_t d = 0;
+  while (d < src.size() && src[d].position < cut) ++d;
+  if (d == src.size()) return;
+  if (d > 0 && src[d].position != start) dst.push_back(HxSrVisMarker{src[d - 1].marker, 0, 0});
+  for (uint32_t i = d; i < src.size(); ++i)
+    dst.push_back(HxSrVisMarker{src[i].marker, src[i].position - start + (shift ? 1u : 0u), 0});
+  src.resize(d);
+}
+
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, std::vector<Entry*>& emptied) {
+  if (entry.packFlags & Pack::kIndexed) return runIndexed(entry, emptied);
+  return runPlain(entry);
+}
+
+void HxSrVisWrSubdivision::dropIfEmpty(Entry& clone, bool empty, Entry*& insertion) {
+  if (!empty) {
+    insertion = &clone;
+    return;
+  }
+  clone.resetArrays(m_memory);
+  m_entries.releaseEntry(clone);
+}
+
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
+  Entry* member = &entry;
+  Entry* insertion = &entry;
+  const uint32_t l = m_limit;
+  for (;;) {
+    const uint32_t topology = member->packFlags & 0x1F;
+    uint32_t keep = l, start = l;
+    switch (topology) {
+      case 1: keep = start = l & ~1u; break;
+      case 2: keep = start = l - l % 3; break;
+      case 9: case 17: case 18: start = l - 1; break;
+      case 10: start = l - 2; break;
+      default: break;
+    }
+    if (member->vertexCount() <= keep) return &entry;
+    Entry& clone = *m_entries.cloneEntryAfter(*member, insertion, m_memory);
+    const bool fan = topology == 18, loop = topology == 17;
+    if (fan) addVertex(clone, *member, 0);
+    addVertexes(clone, *member, start);
+    if (loop) {
+      addVertex(clone, *member, 0);
+      member->packFlags = (member->packFlags & ~0x1Fu) | 9u;
+      clone.packFlags = (clone.packFlags & ~0x1Fu) | 9u;
+    }
+    truncate(*member, keep);
+    for (uint32_t kind : {uint32_t(kWrSelectionMarkers), uint32_t(kWrMetafileMarkers)}) {
+      if (!member->markers(kind).empty())
+        subdivideMarks(member->markers(kind), clone.markers(kind), keep, start, fan);
+    }
+    dropIfEmpty(clone, clone.vertexCount() == 0, insertion);
+    if (clone.vertexCount() <= keep) return &entry;
+    member = &clone;
+  }
+}
+
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry,
+                                                              std::vector<Entry*>& emptied) {
+  std::vector<uint8_t> done;
+  Entry* insertion = &entry;
+  Entry* first = nullptr;
+  bool complete = false;
+  while (!complete) {
+    m_newIndex.assign(entry.vertexCount(), 0);
+    m_mapped.assign(entry.vertexCount(), 0);
+    Entry& clone = *m_entries.cloneEntryAfter(entry, insertion, m_memory);
+    clone.packFlags &= ~uint32_t(Pack::kStrip | Pack::kLoopOrFan);
+    m_writer.reserveVertexes(&clone, m_limit);
+    complete = scanIndexed(entry, clone, done);
+    dropIfEmpty(clone, clone.indexCount() == 0, insertion);
+    if (clone.indexCount() && !first) first = &clone;
+  }
+  entry.resetArrays(m_memory);
+  emptied.push_back(&entry);
+  if (entry.useCount == 0) m_entries.releaseEntry(entry);
+  return first;
+}
+
+bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>& done) {
+  const uint32_t topology = m.packFlags & 0x1F;
+  bool skipped = false;
+  auto scan = [&](auto& indexes) {
+    const uint32_t n = indexes.size();
+    if (done.empty()) done.assign(n, 0);
+    uint32_t cursor[2] = {0, 0};
+    uint64_t previous[2] = {0, 0};
+    uint32_t at[3];
+    for (uint32_t p = 0;; p = nextStart(topology, p)) {
+      const uint32_t size = primitiveAt(topology, p, n, at);
+      if (size == 0) break;
+      for (uint32_t k = 0; k < 2; ++k) {
+        HxSrVisWrVector<HxSrVisMarker>& marks = m.markers(kWrSelectionMarkers + k);
+        while (cursor[k] < marks.size() && marks[cursor[k]].position <= p) {
+          if (k == 0) m_writer.appendSelectionMarker(&c, previous[k], marks[cursor[k]].marker);
+          else m_writer.appendMetafileMarker(&c, previous[k], marks[cursor[k]].marker);
+          previous[k] = marks[cursor[k]].marker;
+          ++cursor[k];
+        }
+      }
+      if (done[p]) continue;
+      uint32_t unmapped = 0;
+      for (uint32_t i = 0; i < size; ++i) {
+        const uint32_t v = uint32_t(indexes[at[i]]);
+        if (v >= m_mapped.size()) hxSrVisFailIndex();
+        unmapped += m_mapped[v] ? 0 : 1;
+      }
+      if (uint64_t(c.vertexCount()) + unmapped >= m_limit) {
+        skipped = true;
+        continue;
+      }
+      for (uint32_t i = 0; i < size; ++i) {
+        const uint32_t v = uint32_t(indexes[at[i]]);
+        if (!m_mapped[v]) {
+          m_mapped[v] = 1;
+          m_newIndex[v] = c.vertexCount();
+          addVertex(c, m, v);
+        }
+        if (c.indexes().baseForm) c.indexes().base.push_back(int32_t(m_newIndex[v]));
+        else c.indexes().flt.push_back(uint16_t(m_newIndex[v]));
+      }
+      done[p] = 1;
+    }
+  };
+  if (m.indexes().baseForm) scan(m.indexes().base);
+  else scan(m.indexes().flt);
+  return !skipped;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Splits a pack entry with more vertices than the writer's limit into a run of new
+// entries, each within the limit, that draw the same primitives under the same traits
+// and markers. Indexed entries are remapped primitive by primitive; non-indexed ones
+// are cut into vertex ranges that overlap where strips and fans need it.
+
+#include <cstdint>
+#include <vector>
+
+#include "writer/HxSrVisWrPackageEntry.h"
+#include "writer/HxSrVisWrPackageEntryManager.h"
+
+class HxSrVisMetafileWriter;
+
+class HxSrVisWrSubdivision {
+ public:
+  using Entry = HxSrVisWrPackageEntry;
+
+  HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer, HxSrVisWrPackageEntryManager& entries,
+                       const HxSrVisWrMemorySettings& memory, uint32_t limit);
+
+  // Returns the entry the flush continues with: the entry itself (non-indexed, now cut
+  // to the limit) or the first new entry (indexed; the entry is emptied and listed in
+  // `emptied`).
+  Entry* run(Entry& entry, std::vector<Entry*>& emptied);
+
+  // Appends vertex v of src to dst in every per-vertex array dst carries.
+  static void addVertex(Entry& dst, Entry& src, uint32_t v);
+  // Appends the vertices of src from `first` on to dst.
+  static void addVertexes(Entry& dst, Entry& src, uint32_t first);
+  // Cuts every per-vertex array of the entry to `count` elements.
+  static void truncate(Entry& entry, uint32_t count);
+  // Moves the markers from `cut` on into dst, repositioned from `start`.
+  static void subdivideMarks(HxSrVisWrVector<HxSrVisMarker>& src,
+                             HxSrVisWrVector<HxSrVisMarker>& dst, uint32_t cut, uint32_t start,
+                             bool shift);
+
+ private:
+  Entry* runPlain(Entry& entry);
+  Entry* runIndexed(Entry& entry, std::vector<Entry*>& emptied);
+  bool scanIndexed(Entry& member, Entry& clone, std::vector<uint8_t>& done);
+  void dropIfEmpty(Entry& clone, bool empty, Entry*& insertion);
+
+  HxSrVisMetafileWriter& m_writer;
+  HxSrVisWrPackageEntryManager& m_entries;
+  const HxSrVisWrMemorySettings& m_memory;
+  uint32_t m_limit;
+  std::vector<uint32_t> m_newIndex;
+  std::vector<uint8_t> m_mapped;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// The render state under which writer geometry is drawn: four attribute switches, five
+// shading switches and fifteen value traits, with flags telling which ones a state holds.
+
+#include <cstdint>
+
+#include "insertion/HxSrVisColorRGBA.h"
+
+// Bits 0-14 name value traits; bits 16-23 attributes and 24-31 shadings, named by a
+// cleared bit. The empty set is 0xFFFF0000.
+namespace HxSrVisWrTouchFlags {
+enum TouchFlag : uint32_t {
+  kCullFace = 0,
+  kHLRStencil,
+  kGeometryMarker,
+  kColor,
+  kLineStipple,
+  kPolygonStipple,
+  kVisibilityFlags,
+  kLineweight,
+  kLineStyle,
+  kProgram,
+  kMaterial,
+  kVisualStyle,
+  kSelectionStyle,
+  kSelectionMarker,
+  kMetafileMarker,
+  kNumValueTraits
+};
+constexpr uint32_t kNone = 0xFFFF0000u;
+constexpr uint32_t kNumAttributes = 4;
+constexpr uint32_t kNumShadings = 5;
+constexpr uint32_t attributeBit(uint32_t i) { return 1u << (16 + i); }
+constexpr uint32_t shadingBit(uint32_t i) { return 1u << (24 + i); }
+}  // namespace HxSrVisWrTouchFlags
+
+// Lineweight: kinds 0 and 2 keep an integer, kinds 1 and 3 a double.
+struct HxSrVisLwdSetting {
+  uint64_t bits = 0;
+  uint8_t kind = 0;
+
+  static bool carriesDouble(uint8_t kind) { return kind == 1 || kind == 3; }
+  static HxSrVisLwdSetting fromInt(uint8_t kind, int64_t v);
+  static HxSrVisLwdSetting fromDouble(uint8_t kind, double v);
+  int64_t asInt() const { return int64_t(bits); }
+  double asDouble() const;
+  bool operator==(const HxSrVisLwdSetting& o) const;
+};
+
+// One trait value in a form every trait fits in; the meaning follows the trait's bit.
+struct HxSrVisWrTraitValue {
+  uint64_t bits = 0;
+  uint8_t kind = 0;  // lineweight kind
+};
+
+struct HxSrVisWrTraitsState {
+  uint32_t setFlags = HxSrVisWrTouchFlags::kNone;
+  uint8_t enabledAttributes = 0xFF;
+  uint8_t enabledShadings = 0xFF;
+  uint16_t cullFace = 0;
+  uint8_t hlrStencil = 0;
+  uint8_t geometryMarker = 0;
+  HxSrVisColorRGBA color{0, 0, 0, 255};
+  uint8_t lineStipple = 0;
+  uint8_t polygonStipple = 0;  // stored as the fill style minus 64
+  uint8_t visibilityFlags = 0;
+  uint32_t selectionStyle = 0;
+  HxSrVisLwdSetting lineweight;
+  uint8_t lineStyle = 0x4B;
+  uint64_t program = ~uint64_t(0);
+  uint64_t material = 0;
+  uint64_t visualStyle = ~uint64_t(0);
+  uint64_t selectionMarker = 0;
+  uint64_t metafileMarker = 0;
+
+  // Holds no trait (the values stay and mean nothing).
+  void reset() {
+    setFlags = HxSrVisWrTouchFlags::kNone;
+    enabledAttributes = enabledShadings = 0xFF;
+  }
+  bool holds(uint32_t bit) const { return (setFlags >> bit) & 1u; }
+  void hold(uint32_t bit, bool on) {
+    if (on) setFlags |= 1u << bit; else setFlags &= ~(1u << bit);
+  }
+  // Attributes (shadings at index + 8 of the high half) are held when their bit is clear.
+  bool holdsSwitch(uint32_t highBit) const { return !((setFlags >> highBit) & 1u); }
+  void holdSwitch(uint32_t highBit, bool on) {
+    if (on) setFlags &= ~(1u << highBit); else setFlags |= 1u << highBit;
+  }
+  bool switchEnabled(uint32_t highBit) const;
+  void setSwitchEnabled(uint32_t highBit, bool on);
+
+  HxSrVisWrTraitValue value(uint32_t bit) const;
+  void setValue(uint32_t bit, const HxSrVisWrTraitValue& v);
+  // Copies the values of the traits named in the low half of flags.
+  void copyValues(const HxSrVisWrTraitsState& from, uint32_t flags);
+
+  // The initial defaults: every value trait but colour and material, attributes 0-3 and
+  // shadings 0-4 held disabled.
+  static HxSrVisWrTraitsState initialDefaults();
+  // Per-trait equality (HLR as booleans, lineweight and line style by their rules).
+  static bool sameValue(uint32_t bit, const HxSrVisWrTraitValue& a, const HxSrVisWrTraitValue& b);
+};
+
+// Traits whose change requires gathered geometry to be flushed, by primitive family.
+extern const uint32_t g_traitsInterest[4];

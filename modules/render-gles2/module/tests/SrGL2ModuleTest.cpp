@@ -1,0 +1,179 @@
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessModule.h"
+
+#include <GL/gl.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool hasExtension(const char* name)
+{
+  const std::string list = std::string(" ") + reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) + " ";
+  return list.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+} // namespace
+
+TEST(SrGL2Module, ExportsTheKitApiVersion)
+{
+  void* library = dlopen(HFN_MODULE_DIR "/SrGL2.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto getVersion = reinterpret_cast<void (*)(int&, int&, int&, int&)>(dlsym(library, "hxrxGetAPIVersion"));
+  ASSERT_NE(getVersion, nullptr);
+  int version[4] = {-1, -1, -1, -1};
+  getVersion(version[0], version[1], version[2], version[3]);
+  EXPECT_EQ(std::vector<int>(version, version + 4), (std::vector<int>{22, 8, 0, 0}));
+  EXPECT_NE(dlsym(library, "hxrxCreateModuleObject"), nullptr);
+  EXPECT_NE(dlsym(library, "deleteModuleObject"), nullptr);
+  EXPECT_NE(dlsym(library, "glBindFramebuffer_hfn_"), nullptr);
+  dlclose(library);
+}
+
+class SrGL2ModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { ASSERT_NE(harness.module(), nullptr) << "SrGL2 did not load as a render module"; }
+
+  HxSmartPtr<HxSrRndLocalContext> createContext(HxRenderHarnessClient& client)
+  {
+    return harness.module()->createLocalContext(&client);
+  }
+
+  HxRenderHarnessModule harness;
+};
+
+TEST_F(SrGL2ModuleTest, LoadsByNameAndKeepsItsName)
+{
+  EXPECT_EQ(harness.rxModule()->moduleName(), HxString(L"SrGL2"));
+}
+
+TEST_F(SrGL2ModuleTest, OffscreenContextDrawsIntoItsFrameBufferAndReadsBack)
+{
+  HxRenderHarnessClient client(8, 6);
+  client.defineProperty(L"ExternalFBO", 0u);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  ASSERT_TRUE(context);
+  EXPECT_TRUE(context->isContextCreated());
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_NE(client.property<unsigned>(L"ExternalFBO"), 0u);
+  EXPECT_EQ(context->numRefs(), 1);
+
+  context->makeCurrentContext();
+  context->noglViewport(0, 0, 8, 6);
+  context->noglClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  context->noglClear(GL_COLOR_BUFFER_BIT);
+  context->noglEnable(GL_SCISSOR_TEST);
+  context->noglScissor(2, 1, 1, 1);
+  context->noglClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+  context->noglClear(GL_COLOR_BUFFER_BIT);
+  context->noglDisable(GL_SCISSOR_TEST);
+  context->presentContext();
+  unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
+  ASSERT_TRUE(client.getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes));
+  EXPECT_EQ(width, 8u);
+  EXPECT_EQ(rowBytes, 32u);
+  EXPECT_EQ(client.pixel(2, 1), (std::array<std::uint8_t, 4>{255, 255, 0, 255}));
+  EXPECT_EQ(client.pixel(3, 1), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(context->noglGetError(), 0u);
+}
+
+TEST_F(SrGL2ModuleTest, ExtensionRegistryReportsWhatMesaOffers)
+{
+  HxRenderHarnessClient client(4, 4);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  ASSERT_TRUE(context && context->isContextCreated());
+  context->makeCurrentContext();
+  EXPECT_TRUE(context->isExtensionBasedEmulation());
+  HxSrRndNoGLExtensionsRegistry* registry = context->extensionsRegistry();
+  ASSERT_NE(registry, nullptr);
+  using R = HxSrRndNoGLExtensionsRegistry;
+  // Built into desktop GL.
+  for (R::ExtensionName builtIn : {R::Depth32, R::Stencil8, R::FragDepth, R::StandardDerivatives, R::ElementIndexUint})
+    EXPECT_TRUE(registry->isExtensionSupported(builtIn)) << builtIn;
+  struct Case { R::ExtensionName number; const char* first; const char* second; };
+  const Case cases[] = {
+    {R::ES2Compatibility, "GL_ARB_ES2_compatibility", nullptr},
+    {R::DrawBuffers, "GL_ARB_draw_buffers", "GL_ATI_draw_buffers"},
+    {R::GeometryShader, "GL_ARB_geometry_shader4", "GL_EXT_geometry_shader4"},
+    {R::TextureFloat, "GL_ARB_texture_float", "GL_ATI_texture_float"},
+    {R::PackedDepthStencil, "GL_EXT_packed_depth_stencil", "GL_NV_packed_depth_stencil"},
+    {R::ColorBufferFloat, "GL_ARB_color_buffer_float", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(registry->isExtensionSupported(c.number), hasExtension(c.first) || (c.second && hasExtension(c.second)))
+      << c.first;
+  EXPECT_TRUE(registry->isFunctionAvailable(R::DrawBuffersFunc));
+  EXPECT_TRUE(registry->isFunctionAvailable(R::ProgramParameteriFunc));
+}
+
+TEST_F(SrGL2ModuleTest, RendererVersionCheckUsesATemporaryContext)
+{
+  HxRenderHarnessClient offscreen(16, 16);
+  EXPECT_EQ(harness.module()->checkRendererVersion(&offscreen, 0, nullptr), 2);
+  // An onscreen client without a window reports an error while the context is made.
+  HxRenderHarnessClient windowless(16, 16, false);
+  EXPECT_EQ(harness.module()->checkRendererVersion(&windowless, 0, nullptr), 0);
+  EXPECT_TRUE(windowless.errors().empty()) << "the test client keeps the errors to itself";
+}
+
+TEST_F(SrGL2ModuleTest, ClientPropertiesDecideWhetherAContextIsMade)
+{
+  struct Case { const char* name; bool createContext; bool hasCreate; unsigned externalFbo; bool expectRenderer; };
+  const Case cases[] = {
+    {"own context", true, true, 0, true},
+    {"CreateContext false", false, true, 0, false},
+    {"external frame buffer", true, true, 7, false},
+    {"external frame buffer, no CreateContext", false, false, 7, false},
+  };
+  for (const Case& c : cases) {
+    HxRenderHarnessClient client(4, 4);
+    if (c.hasCreate)
+      client.defineProperty(L"CreateContext", c.createContext);
+    client.defineProperty(L"ExternalFBO", c.externalFbo);
+    HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+    EXPECT_TRUE(context->isContextCreated()) << c.name;
+    const bool wroteFbo = !client.writes().empty() && client.writes().front() == L"ExternalFBO";
+    EXPECT_EQ(wroteFbo, c.expectRenderer) << c.name;
+    if (!c.expectRenderer)
+      EXPECT_EQ(client.property<unsigned>(L"ExternalFBO"), c.externalFbo) << c.name;
+  }
+}
+
+TEST_F(SrGL2ModuleTest, ResizingRemakesTheOffscreenRendererInOrder)
+{
+  HxRenderHarnessClient client(4, 4);
+  client.defineProperty(L"ExternalFBO", 0u);
+  client.defineProperty(L"SaveContextData", false);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  client.clearMessages();
+  context->updateContext(&client);
+  EXPECT_TRUE(client.writes().empty()) << "an unchanged size remakes nothing";
+  client.resize(10, 3);
+  context->updateContext(&client);
+  EXPECT_EQ(client.writes(), (std::vector<std::wstring>{L"SaveContextData", L"ExternalFBO", L"SaveContextData"}));
+  EXPECT_FALSE(client.property<bool>(L"SaveContextData", true));
+  context->makeCurrentContext();
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  unsigned width = 0, height = 0;
+  EXPECT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
+  EXPECT_EQ(width, 10u);
+  EXPECT_EQ(height, 3u);
+}
+
+TEST_F(SrGL2ModuleTest, OnscreenContextWithoutAWindowReportsTheErrors)
+{
+  HxRenderHarnessClient client(4, 4, false);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  EXPECT_TRUE(context->isContextCreated());
+  ASSERT_EQ(client.errors().size(), 3u);
+  EXPECT_EQ(client.errors()[0], "No window specified to attach OpenGL context.");
+  EXPECT_EQ(client.errors()[1], "Can't initialize onscreen renderer.");
+  // Without any GL context current the extension check finds nothing required.
+  EXPECT_EQ(client.errors()[2].rfind("GL_ARB_vertex_shader extension not found;\nGL_ARB_fragment_shader", 0), 0u);
+  context->destroyContext();
+  EXPECT_FALSE(context->isContextCreated());
+}

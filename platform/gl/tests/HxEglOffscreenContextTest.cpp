@@ -1,0 +1,71 @@
+#include "gl/HxEglOffscreenContext.h"
+#include "gl/HxGlProcAddress.h"
+#include "gl/HxGlWindowContext.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace hfn::gl;
+
+TEST(HxEglOffscreenContext, DrawsIntoItsFrameBufferAndReadsBack)
+{
+  std::string error;
+  auto context = HxEglOffscreenContext::create(8, 4, &error);
+  ASSERT_TRUE(context) << error;
+  EXPECT_NE(context->frameBuffer(), 0u);
+  EXPECT_TRUE(context->hasSize(8, 4));
+  EXPECT_FALSE(context->hasSize(4, 8));
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  std::array<unsigned char, 8> pixels{};
+  glReadPixels(0, 0, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(pixels, (std::array<unsigned char, 8>{0, 255, 0, 255, 255, 0, 0, 255}));
+}
+
+TEST(HxEglOffscreenContext, RefusesAnEmptySize)
+{
+  std::string error;
+  EXPECT_FALSE(HxEglOffscreenContext::create(0, 16, &error));
+  EXPECT_EQ(error, "empty offscreen size");
+}
+
+TEST(HxGlProcAddress, FindsCoreAndRejectsUnknownOrEmptyNames)
+{
+  EXPECT_NE(getProcAddress("glClear"), nullptr);
+  EXPECT_NE(getProcAddress("glGenFramebuffers"), nullptr);
+  EXPECT_EQ(getProcAddress(""), nullptr);
+  EXPECT_EQ(getProcAddress(nullptr), nullptr);
+  setProcLookup([](const char*) -> void* { return nullptr; });
+  EXPECT_EQ(getProcAddress("glClear"), nullptr);
+  setProcLookup(nullptr);
+  EXPECT_NE(getProcAddress("glClear"), nullptr);
+}
+
+TEST(HxGlWindowContext, NeedsAWindowOrAGivenContext)
+{
+  std::string error;
+  EXPECT_FALSE(HxGlWindowContext::attach(nullptr, nullptr, true, 4, 4, &error));
+  EXPECT_FALSE(error.empty());
+
+  struct Given : HxGlExternalContext
+  {
+    int current = 0, swaps = 0;
+    bool makeCurrent() override { return ++current > 0; }
+    void swapBuffers() override { ++swaps; }
+  } given;
+  auto context = HxGlWindowContext::attach(nullptr, &given, false, 4, 4, &error);
+  ASSERT_TRUE(context);
+  EXPECT_FALSE(context->ownsContext());
+  EXPECT_EQ(context->createdContext(), nullptr);
+  EXPECT_TRUE(context->checkDims(100, 100)); // the viewer's context is never resized here
+  context->present();
+  EXPECT_EQ(given.current, 1);
+  EXPECT_EQ(given.swaps, 1);
+}

@@ -1,0 +1,1 @@
+#include "br/HxBrBrep.h"

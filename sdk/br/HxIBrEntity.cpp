@@ -1,0 +1,18 @@
+#include "br/HxIBrEntity.h"
+
+HxIBrEntity::~HxIBrEntity() = default;
+
+int HxIBrEntity::getVolume(double&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getSurfaceArea(double&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getPerimeterLength(double&) const
+{
+  return kBrNotImplemented;
+}

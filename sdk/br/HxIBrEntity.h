@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ge/HxGeContext.h"
+#include "ge/HxGeCurve3d.h"
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGeNurbCurve2d.h"
+#include "ge/HxGeNurbSurface.h"
+
+class HxIBrBrep;
+class HxIBrComplex;
+class HxIBrShell;
+class HxIBrFace;
+class HxIBrLoop;
+class HxIBrCoedge;
+class HxIBrEdge;
+class HxIBrVertex;
+
+// Status of the entity queries; an implementation that does not compute a property
+// answers kBrNotImplemented.
+enum HxBrErrorStatus
+{
+  kBrOk = 0,
+  kBrNotImplemented = 3
+};
+
+// Root of the topology interfaces an implementation provides to the traversal library.
+// Every "next" takes the previous element (null to start) and answers the following one
+// in the output; rings are circular, so a walk stops when it meets its first element again.
+class HxIBrEntity
+{
+public:
+  virtual ~HxIBrEntity();
+  virtual bool isEqualTo(const HxIBrEntity* pOther) const { return pOther == this; }
+  virtual bool isNull() const { return false; }
+  virtual bool isValid() const { return true; }
+  virtual bool checkEntity() const { return true; }
+  virtual unsigned getFlags() const { return 0; }
+  virtual HxIBrBrep* getBrep() const { return nullptr; }
+  virtual int getVolume(double& volume) const;
+  virtual int getSurfaceArea(double& area) const;
+  virtual int getPerimeterLength(double& length) const;
+};
+
+class HxIBrFile : public HxIBrEntity
+{
+public:
+  virtual void next(const HxIBrBrep* pPrev, HxIBrBrep*& pOut) = 0;
+  virtual void next(const HxIBrVertex* pPrev, HxIBrVertex*& pOut) = 0;
+  virtual void next(const HxIBrShell* pPrev, HxIBrShell*& pOut) = 0;
+  virtual void next(const HxIBrFace* pPrev, HxIBrFace*& pOut) = 0;
+  virtual void next(const HxIBrEdge* pPrev, HxIBrEdge*& pOut) = 0;
+  virtual void next(const HxIBrComplex* pPrev, HxIBrComplex*& pOut) = 0;
+  virtual int setSubentPath(const void* pPath) = 0;
+  // The object a boundary representation is bound to.
+  virtual HxIBrFile* getIBr() = 0;
+};
+
+class HxIBrBrep : public HxIBrEntity
+{
+public:
+  virtual bool getTransformation(HxGeMatrix3d& xform) const = 0;
+};
+
+class HxIBrComplex : public HxIBrEntity
+{
+public:
+  virtual void next(const HxIBrShell* pPrev, HxIBrShell*& pOut) = 0;
+};
+
+class HxIBrShell : public HxIBrEntity
+{
+public:
+  virtual HxIBrComplex* getComplex() const = 0;
+  virtual void next(const HxIBrFace* pPrev, HxIBrFace*& pOut) = 0;
+  virtual int getType() const = 0;
+};
+
+class HxIBrFace : public HxIBrEntity
+{
+public:
+  virtual bool getSurfaceAsNurb(HxGeNurbSurface& surface) const = 0;
+  // A new copy of the face's surface, owned by the caller; null when there is none.
+  virtual HxGeSurface* getSurface() const = 0;
+  virtual bool getSurfaceType(HxGe::EntityId& type) const = 0;
+  virtual bool getOrientToSurface() const = 0;
+  virtual HxIBrShell* getShell() const = 0;
+  virtual void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) = 0;
+  virtual bool getTrueColor(unsigned& color) const = 0;
+  virtual bool getColorIndex(unsigned short& index) const = 0;
+};
+
+class HxIBrLoop : public HxIBrEntity
+{
+public:
+  virtual HxIBrFace* getFace() const = 0;
+  virtual void next(const HxIBrVertex* pPrev, HxIBrVertex*& pOut) = 0;
+  virtual void next(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut) = 0;
+  // The coedge of this loop that uses the edge, or null.
+  virtual HxIBrCoedge* find(const HxIBrEdge* pEdge) const = 0;
+  // The coedge's curve in the face's parameter plane, owned by the coedge.
+  virtual const HxGeCurve2d* getParamCurve(const HxIBrCoedge* pCoedge) const = 0;
+  virtual bool getParamCurveAsNurb(const HxIBrCoedge* pCoedge, HxGeNurbCurve2d& curve) const = 0;
+  virtual bool getEdgeOrientToLoop(const HxIBrCoedge* pCoedge) const = 0;
+  virtual int getType() const = 0;
+};
+
+class HxIBrCoedge : public HxIBrEntity
+{
+public:
+  virtual HxIBrEdge* getEdge() const = 0;
+  virtual HxIBrLoop* getLoop() const = 0;
+  virtual void nextOnEdge(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut) = 0;
+};
+
+class HxIBrEdge : public HxIBrEntity
+{
+public:
+  virtual HxIBrVertex* getVertex1() const = 0;
+  virtual HxIBrVertex* getVertex2() const = 0;
+  virtual HxGe::EntityId getCurveType() const = 0;
+  // A new copy of the edge's curve, owned by the caller.
+  virtual HxGeCurve3d* getGeCurve() const = 0;
+  virtual bool getOrientToCurve() const = 0;
+  virtual void next(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut) = 0;
+};
+
+class HxIBrVertex : public HxIBrEntity
+{
+public:
+  virtual HxGePoint3d getPoint() const = 0;
+  virtual void next(const HxIBrLoop* pPrev, HxIBrLoop*& pOut) = 0;
+  virtual void next(const HxIBrEdge* pPrev, HxIBrEdge*& pOut) = 0;
+  // The vertex's parameter on the surface of the loop's face.
+  virtual bool getParamPoint(HxGePoint2d& point, const HxIBrLoop* pLoop) const = 0;
+};

@@ -1,0 +1,3 @@
+#include "dbroot/HxDbBaseDatabasePE.h"
+
+HX_NO_CONS_DEFINE_MEMBERS(HxDbBaseDatabasePE, HxRxObject)

@@ -1,0 +1,3 @@
+#include "ge/HxGeContext.h"
+
+HxGeTol HxGeContext::gTol;

@@ -1,0 +1,1 @@
+#include "ge/HxGeCurve2d.h"

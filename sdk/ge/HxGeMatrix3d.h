@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+
+// Affine 4x4 transform, row-major, acting on column vectors.
+class HxGeMatrix3d
+{
+public:
+  HxGeMatrix3d();
+
+  static const HxGeMatrix3d kIdentity;
+
+  double operator()(int row, int col) const { return m_e[row][col]; }
+  double& operator()(int row, int col) { return m_e[row][col]; }
+
+  bool isIdentity() const;
+  HxGeMatrix3d operator*(const HxGeMatrix3d& m) const;
+  HxGeMatrix3d& setToIdentity();
+  HxGeMatrix3d& setCoordSystem(const HxGePoint3d& origin, const HxGeVector3d& xAxis,
+                               const HxGeVector3d& yAxis, const HxGeVector3d& zAxis);
+  HxGeMatrix3d& setTranslation(const HxGeVector3d& v);
+  static HxGeMatrix3d translation(const HxGeVector3d& v);
+  static HxGeMatrix3d scaling(double s, const HxGePoint3d& center = HxGePoint3d::kOrigin);
+
+  HxGePoint3d transformPoint(const HxGePoint3d& p) const;
+  HxGeVector3d transformVector(const HxGeVector3d& v) const;
+
+private:
+  double m_e[4][4];
+};

@@ -1,0 +1,1 @@
+#include "ge/HxGeNurbCurve2d.h"

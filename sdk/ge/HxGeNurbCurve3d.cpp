@@ -1,0 +1,1 @@
+#include "ge/HxGeNurbCurve3d.h"

@@ -1,0 +1,107 @@
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGeNurbCurve2d.h"
+#include "ge/HxGeNurbCurve3d.h"
+#include "ge/HxGeNurbSurface.h"
+#include "ge/HxGeSurfaceCurve2dTo3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A quarter of the unit circle as a rational quadratic B-spline.
+HxGeNurbCurve3d quarterCircle()
+{
+  const std::vector<HxGePoint3d> points = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const std::vector<double> weights = {1.0, std::sqrt(0.5), 1.0};
+  return HxGeNurbCurve3d(2, HxGeKnotVector(std::vector<double>{0, 0, 0, 1, 1, 1}), points, weights);
+}
+
+HxGeNurbSurface bilinearPatch()
+{
+  const std::vector<HxGePoint3d> points = {{0, 0, 0}, {2, 0, 0}, {0, 1, 1}, {2, 1, 1}};
+  const HxGeKnotVector knots(std::vector<double>{0, 0, 1, 1});
+  return HxGeNurbSurface(1, 1, 0, 0, 2, 2, points, std::vector<double>(), knots, knots);
+}
+
+TEST(Nurbs, RationalCurveFollowsTheCircle)
+{
+  const HxGeNurbCurve3d arc = quarterCircle();
+  ASSERT_TRUE(arc.isValid());
+  EXPECT_TRUE(arc.isRational());
+  for (double t : {0.0, 0.1, 0.37, 0.5, 0.9, 1.0})
+    EXPECT_NEAR(arc.evalPoint(t).asVector().length(), 1.0, 1e-12) << t;
+  EXPECT_TRUE(arc.evalPoint(0.0).isEqualTo(HxGePoint3d(1, 0, 0)));
+  EXPECT_TRUE(arc.evalPoint(1.0).isEqualTo(HxGePoint3d(0, 1, 0)));
+  std::vector<HxGePoint3d> samples;
+  arc.getSamplePoints(5, samples);
+  ASSERT_EQ(samples.size(), 5u);
+  EXPECT_TRUE(samples.back().isEqualTo(HxGePoint3d(0, 1, 0)));
+}
+
+TEST(Nurbs, InconsistentDataIsInvalidAndHarmless)
+{
+  const std::vector<HxGePoint2d> points = {{0, 0}, {1, 0}, {1, 1}};
+  const struct
+  {
+    int degree;
+    std::vector<double> knots;
+    std::vector<double> weights;
+  } cases[] = {
+    {2, {0, 0, 0, 1, 1}, {}},          // one knot too few
+    {2, {0, 0, 1, 0, 1, 1}, {}},       // decreasing knots
+    {0, {0, 1, 2, 3}, {}},             // no degree
+    {2, {0, 0, 0, 1, 1, 1}, {1, 1}},   // a weight missing
+    {3, {0, 0, 0, 0, 1, 1, 1}, {}},    // degree beyond the control points
+  };
+  for (const auto& c : cases)
+  {
+    const HxGeNurbCurve2d curve(c.degree, HxGeKnotVector(c.knots), points, c.weights);
+    EXPECT_FALSE(curve.isValid()) << c.degree;
+    EXPECT_EQ(curve.evalPoint(0.5), HxGePoint2d());
+  }
+}
+
+TEST(Nurbs, SurfacePointsAndTheirParameters)
+{
+  const HxGeNurbSurface patch = bilinearPatch();
+  ASSERT_TRUE(patch.isValid());
+  EXPECT_TRUE(patch.evalPoint(HxGePoint2d(0.5, 0.25)).isEqualTo(HxGePoint3d(1.0, 0.25, 0.25)));
+  const HxGePoint2d param = patch.paramOf(HxGePoint3d(1.5, 0.75, 0.75));
+  EXPECT_NEAR(param.x, 0.75, 1e-7);
+  EXPECT_NEAR(param.y, 0.75, 1e-7);
+
+  const std::vector<HxGePoint2d> diagonal = {{0, 0}, {1, 1}};
+  const HxGeNurbCurve2d line(1, HxGeKnotVector(std::vector<double>{0, 0, 1, 1}), diagonal, std::vector<double>());
+  const HxGeSurfaceCurve2dTo3d onSurface(line, patch);
+  EXPECT_TRUE(onSurface.evalPoint(0.5).isEqualTo(HxGePoint3d(1.0, 0.5, 0.5)));
+  std::unique_ptr<HxGeCurve3d> pCopy(onSurface.copy());
+  EXPECT_TRUE(pCopy->evalPoint(1.0).isEqualTo(HxGePoint3d(2, 1, 1)));
+}
+
+TEST(Transforms, CoordinateSystemsAndExtents)
+{
+  HxGeMatrix3d m;
+  m.setCoordSystem(HxGePoint3d(1, 2, 3), HxGeVector3d(0, 1, 0), HxGeVector3d(-1, 0, 0), HxGeVector3d(0, 0, 1));
+  EXPECT_TRUE(m.transformPoint(HxGePoint3d(1, 0, 0)).isEqualTo(HxGePoint3d(1, 3, 3)));
+  EXPECT_TRUE(m.transformVector(HxGeVector3d(0, 1, 0)).isEqualTo(HxGeVector3d(-1, 0, 0)));
+  const HxGeMatrix3d twice = m * HxGeMatrix3d::translation(HxGeVector3d(0, 0, 1));
+  EXPECT_TRUE(twice.transformPoint(HxGePoint3d::kOrigin).isEqualTo(HxGePoint3d(1, 2, 4)));
+  EXPECT_TRUE(HxGeMatrix3d::kIdentity.isIdentity());
+  EXPECT_FALSE(m.isIdentity());
+
+  HxGeExtents3d box;
+  EXPECT_FALSE(box.isValidExtents());
+  box.addPoint(HxGePoint3d(1, -1, 0)).addPoint(HxGePoint3d(-2, 3, 5));
+  EXPECT_TRUE(box.contains(HxGePoint3d(0, 0, 1)));
+  EXPECT_FALSE(box.contains(HxGePoint3d(0, 4, 1)));
+
+  HxGeVector3d tiny(1e-12, 0, 0);
+  EXPECT_DOUBLE_EQ(tiny.normalizeGetLength(1e-10), 1e-12);
+  EXPECT_EQ(tiny.x, 1e-12);
+}
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gi/HxGiMaterialTraitsData.h"
+#include "gs/HxGsBaseVectorizer.h"
+#include "gs/HxGsViewImpl.h"
+
+class HxGiMapperItemEntry;
+
+// A cached material of a vectorization (the framework keeps whatever fillMaterialCache answers).
+class HxGiMaterialItem : public HxRxObject
+{
+};
+
+// A view that is its own and only vectorizer and that hands every material it meets to
+// fillMaterialCache once per material id.
+class HxGsBaseMaterialView : public HxGsViewImpl, public HxGsBaseVectorizer
+{
+public:
+  explicit HxGsBaseMaterialView(unsigned materialFlags = 3) : m_materialFlags(materialFlags) {}
+
+  int numVectorizers() const override { return 1; }
+  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+
+  void beginViewVectorization() override;
+  void onTraitsModified() override;
+  // The material of the geometry being drawn.
+  HxDbStub* currentMaterialId() const { return material(); }
+  // The texture mapper of the current material; none here.
+  HxGiMapperItemEntry* currentMapper(bool) const { return nullptr; }
+  void resetConstructorFlags(unsigned flags) { m_materialFlags = flags; }
+  unsigned materialFlags() const { return m_materialFlags; }
+
+  // Turns a drawing material into whatever the view caches for it.
+  virtual HxSmartPtr<HxGiMaterialItem> fillMaterialCache(HxSmartPtr<HxGiMaterialItem> prevCache,
+                                                         HxDbStub* pMaterialId,
+                                                         const HxGiMaterialTraitsData& materialData);
+
+private:
+  unsigned m_materialFlags;
+  HxDbStub* m_pProcessedMaterial = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "gi/HxGiContext.h"
+#include "gs/HxGsDCRect.h"
+#include "gs/HxGsViewImpl.h"
+
+#include <vector>
+
+class HxGsBaseModule;
+
+// A device that holds views and vectorizes them on update.
+class HxGsBaseVectorizeDevice : public HxRxObject
+{
+public:
+  ~HxGsBaseVectorizeDevice() override;
+
+  void setModule(HxGsBaseModule* pModule) { m_pModule = pModule; }
+  HxGsBaseModule* module() const { return m_pModule; }
+  // A new view from the device's module, not yet added.
+  HxGsViewImplPtr createView();
+  void addView(const HxGsViewImplPtr& pView);
+  int numViews() const { return static_cast<int>(m_views.size()); }
+  HxGsViewImpl* viewAt(int index) const;
+  void onSize(const HxGsDCRect& rect) { m_outputRect = rect; }
+  const HxGsDCRect& outputRect() const { return m_outputRect; }
+  // Vectorizes every view (the rectangle limits nothing here).
+  virtual void update(HxGsDCRect* pUpdatedRect = nullptr);
+  void setUserGiContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
+  HxGiDefaultContext* userGiContext() const { return m_pContext.get(); }
+
+private:
+  HxGsBaseModule* m_pModule = nullptr;
+  std::vector<HxGsViewImplPtr> m_views;
+  HxGsDCRect m_outputRect;
+  HxSmartPtr<HxGiDefaultContext> m_pContext;
+};
+
+typedef HxSmartPtr<HxGsBaseVectorizeDevice> HxGsBaseVectorizeDevicePtr;

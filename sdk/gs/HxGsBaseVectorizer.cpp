@@ -1,0 +1,76 @@
+#include "gs/HxGsBaseVectorizer.h"
+
+HxGsBaseVectorizer::~HxGsBaseVectorizer() = default;
+
+void HxGsBaseVectorizer::beginViewVectorization()
+{
+  m_traitsChanged = false;
+}
+
+void HxGsBaseVectorizer::endViewVectorization()
+{
+}
+
+void HxGsBaseVectorizer::onTraitsModified()
+{
+  m_traitsChanged = false;
+}
+
+void HxGsBaseVectorizer::draw(const HxGiDrawable* pDrawable)
+{
+  if (pDrawable)
+    pDrawable->worldDraw(this);
+}
+
+void HxGsBaseVectorizer::setMaterial(HxDbStub* pMaterialId)
+{
+  if (pMaterialId != m_pMaterial)
+    m_traitsChanged = true;
+  m_pMaterial = pMaterialId;
+}
+
+HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
+{
+  if (m_traitsChanged)
+    onTraitsModified();
+  return m_output.destinationGeometry();
+}
+
+const HxGePoint3d* HxGsBaseVectorizer::toOutput(int count, const HxGePoint3d* points)
+{
+  if (m_eyeToOutput.isIdentity() || !points)
+    return points;
+  m_transformed.assign(points, points + count);
+  for (HxGePoint3d& p : m_transformed)
+    p.transformBy(m_eyeToOutput);
+  return m_transformed.data();
+}
+
+void HxGsBaseVectorizer::polyline(int count, const HxGePoint3d* points)
+{
+  if (HxGiGeometrySimplifier* pSink = sink())
+    pSink->polylineOut(count, toOutput(count, points));
+}
+
+void HxGsBaseVectorizer::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                               const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                               const HxGiVertexData* pVertexData)
+{
+  if (HxGiGeometrySimplifier* pSink = sink())
+    pSink->shellProc(numVertices, toOutput(numVertices, vertices), faceListSize, faceList, pEdgeData, pFaceData,
+                     pVertexData);
+}
+
+void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
+{
+  if (HxGiGeometrySimplifier* pSink = sink())
+    pSink->nurbsProc(curve);
+}
+
+void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                     const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary)
+{
+  if (HxGiGeometrySimplifier* pSink = sink())
+    pSink->rasterImageProc(m_eyeToOutput.transformPoint(origin), m_eyeToOutput.transformVector(u),
+                           m_eyeToOutput.transformVector(v), pImage, boundary, numBoundary, false, 50.0, 50.0, 0.0);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ge/HxGeMatrix3d.h"
+#include "gi/HxGiDrawable.h"
+#include "gi/HxGiGeometrySimplifier.h"
+
+#include <vector>
+
+class HxGiDefaultContext;
+
+// Turns what drawables draw into calls on a destination sink: the world draw, the
+// geometry and the traits of one vectorization. Geometry reaches the sink transformed by
+// the eye-to-output transform (identity: world coordinates).
+class HxGsBaseVectorizer : public HxGiWorldDraw, public HxGiGeometry, public HxGiSubEntityTraits
+{
+public:
+  // Where the vectorizer's output goes.
+  class Output
+  {
+  public:
+    void setDestinationGeometry(HxGiGeometrySimplifier& sink) { m_pSink = &sink; }
+    HxGiGeometrySimplifier* destinationGeometry() const { return m_pSink; }
+
+  private:
+    HxGiGeometrySimplifier* m_pSink = nullptr;
+  };
+
+  HxGsBaseVectorizer() = default;
+  ~HxGsBaseVectorizer() override;
+
+  virtual void beginViewVectorization();
+  virtual void endViewVectorization();
+  // Called when the traits changed before the next primitive goes out.
+  virtual void onTraitsModified();
+  void draw(const HxGiDrawable* pDrawable);
+
+  Output& output() { return m_output; }
+  HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }
+  void setEyeToOutputTransform(const HxGeMatrix3d& xform) { m_eyeToOutput = xform; }
+  const HxGeMatrix3d& eyeToOutputTransform() const { return m_eyeToOutput; }
+  void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
+  HxGiDefaultContext* drawContext() const { return m_pContext; }
+
+  HxGiGeometry& geometry() override { return *this; }
+  HxGiSubEntityTraits& subEntityTraits() override { return *this; }
+
+  void polyline(int count, const HxGePoint3d* points) override;
+  void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData) override;
+  void nurbs(const HxGeNurbCurve3d& curve) override;
+  void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary) override;
+
+  void setMaterial(HxDbStub* pMaterialId) override;
+  HxDbStub* material() const override { return m_pMaterial; }
+  void setTrueColor(const HxCmEntityColor& color) override { m_color = color; }
+  HxCmEntityColor trueColor() const override { return m_color; }
+
+private:
+  HxGiGeometrySimplifier* sink();
+  // World points in output coordinates (the input itself when the transform is the identity).
+  const HxGePoint3d* toOutput(int count, const HxGePoint3d* points);
+
+  Output m_output;
+  HxGeMatrix3d m_eyeToWorld;
+  HxGeMatrix3d m_eyeToOutput;
+  HxGiDefaultContext* m_pContext = nullptr;
+  HxDbStub* m_pMaterial = nullptr;
+  HxCmEntityColor m_color;
+  bool m_traitsChanged = false;
+  std::vector<HxGePoint3d> m_transformed;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// A point of a device, in device units.
+struct HxGsDCPoint
+{
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+// A rectangle of a device; a minimum y above the maximum y means rows run top-down.
+struct HxGsDCRect
+{
+  HxGsDCPoint m_min;
+  HxGsDCPoint m_max;
+};

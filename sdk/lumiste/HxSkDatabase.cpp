@@ -1,0 +1,192 @@
+#include "lumiste/HxSkDatabase.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/ObjectTables.h"
+#include "lumiste/store/LsfWriter.h"
+
+#include <algorithm>
+
+using namespace lumiste;
+
+namespace {
+
+template <class Id, class R>
+std::vector<Id> idsOf(const RecordTable<R>& table, const std::shared_ptr<DatabaseData>& db)
+{
+  std::vector<Id> ids;
+  for (const auto& entry : table.all())
+    ids.push_back(Id(db, entry.first));
+  return ids;
+}
+
+template <class Id, class R>
+Id findIn(const RecordTable<R>& table, const std::shared_ptr<DatabaseData>& db, const HxString& name)
+{
+  const Handle h = table.findByName(toWide(name));
+  return h == kNullHandle ? Id() : Id(db, h);
+}
+
+// Store operations throw core failures (duplicate names); callers get HxSkError.
+template <class F>
+Handle add(F&& addRecord)
+{
+  try
+  {
+    return addRecord();
+  }
+  catch (const Failure& f)
+  {
+    throw toHxSkError(f);
+  }
+}
+
+} // namespace
+
+HxSkDatabase::HxSkDatabase(std::shared_ptr<DatabaseData> db, HxSk::OpenMode mode)
+  : HxSkObject(std::move(db), kHxSkDatabaseHandle, mode)
+{
+}
+
+HxSkDatabaseId HxSkDatabase::getId() const { return getDatabase(); }
+HxString HxSkDatabase::getFilePath() const { return toHx(data().filePath); }
+HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKind; }
+
+HxSkModelId HxSkDatabase::createModel(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkModelId(dataPtr(), data().store.addModel(toWide(name)));
+}
+
+std::vector<HxSkModelId> HxSkDatabase::getModels() const { return idsOf<HxSkModelId>(data().store.models, dataPtr()); }
+HxSkModelId HxSkDatabase::findModel(const HxString& name) const { return findIn<HxSkModelId>(data().store.models, dataPtr(), name); }
+
+void HxSkDatabase::removeModel(const HxSkModelId& model)
+{
+  assertWriteEnabled();
+  data().store.removeModel(handleIn(model, data()));
+}
+
+HxSkBlockId HxSkDatabase::createBlock(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkBlockId(dataPtr(), data().store.addBlock(toWide(name)));
+}
+
+std::vector<HxSkBlockId> HxSkDatabase::getBlocks() const { return idsOf<HxSkBlockId>(data().store.blocks, dataPtr()); }
+HxSkBlockId HxSkDatabase::findBlock(const HxString& name) const { return findIn<HxSkBlockId>(data().store.blocks, dataPtr(), name); }
+
+void HxSkDatabase::removeBlock(const HxSkBlockId& block)
+{
+  assertWriteEnabled();
+  data().store.removeBlock(handleIn(block, data()));
+}
+
+HxSkLayerId HxSkDatabase::createLayer(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkLayerId(dataPtr(), add([&] { return data().store.addLayer(toWide(name)); }));
+}
+
+std::vector<HxSkLayerId> HxSkDatabase::getLayers() const { return idsOf<HxSkLayerId>(data().store.layers, dataPtr()); }
+HxSkLayerId HxSkDatabase::findLayer(const HxString& name) const { return findIn<HxSkLayerId>(data().store.layers, dataPtr(), name); }
+
+HxSkMaterialId HxSkDatabase::createMaterial(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkMaterialId(dataPtr(), add([&] { return data().store.addMaterial(toWide(name)); }));
+}
+
+std::vector<HxSkMaterialId> HxSkDatabase::getMaterials() const { return idsOf<HxSkMaterialId>(data().store.materials, dataPtr()); }
+HxSkMaterialId HxSkDatabase::findMaterial(const HxString& name) const { return findIn<HxSkMaterialId>(data().store.materials, dataPtr(), name); }
+
+HxSkLinetypeId HxSkDatabase::createLinetype(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkLinetypeId(dataPtr(), add([&] { return data().store.addLinetype(toWide(name)); }));
+}
+
+std::vector<HxSkLinetypeId> HxSkDatabase::getLinetypes() const { return idsOf<HxSkLinetypeId>(data().store.linetypes, dataPtr()); }
+HxSkLinetypeId HxSkDatabase::findLinetype(const HxString& name) const { return findIn<HxSkLinetypeId>(data().store.linetypes, dataPtr(), name); }
+
+HxSkTextStyleId HxSkDatabase::createTextStyle(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkTextStyleId(dataPtr(), add([&] { return data().store.addTextStyle(toWide(name)); }));
+}
+
+std::vector<HxSkTextStyleId> HxSkDatabase::getTextStyles() const { return idsOf<HxSkTextStyleId>(data().store.textStyles, dataPtr()); }
+HxSkTextStyleId HxSkDatabase::findTextStyle(const HxString& name) const { return findIn<HxSkTextStyleId>(data().store.textStyles, dataPtr(), name); }
+
+HxSkGsDeviceId HxSkDatabase::createGsDevice(const HxString& name)
+{
+  assertWriteEnabled();
+  return HxSkGsDeviceId(dataPtr(), data().store.addDevice(toWide(name)));
+}
+
+std::vector<HxSkGsDeviceId> HxSkDatabase::getGsDevices() const { return idsOf<HxSkGsDeviceId>(data().store.devices, dataPtr()); }
+
+void HxSkDatabase::removeGsDevice(const HxSkGsDeviceId& device)
+{
+  assertWriteEnabled();
+  data().store.removeDevice(handleIn(device, data()));
+}
+
+HxSkRegAppId HxSkDatabase::registerApp(const HxString& name)
+{
+  assertWriteEnabled();
+  if (toWide(name).empty())
+    fail(eHxSkInvalidInput);
+  return data().store.registerApp(toWide(name));
+}
+
+HxSkRegAppId HxSkDatabase::findRegisteredApp(const HxString& name) const
+{
+  const std::vector<std::wstring>& apps = data().store.registeredApps;
+  const auto it = std::find(apps.begin(), apps.end(), toWide(name));
+  return it == apps.end() ? 0 : static_cast<HxSkRegAppId>(it - apps.begin()) + 1;
+}
+
+HxSkDatabaseStatistic HxSkDatabase::getStatistic() const
+{
+  const SceneStatistics s = data().store.statistics();
+  HxSkDatabaseStatistic st;
+  const std::pair<HxSkDatabaseStatistic::ObjectType, std::uint64_t> counts[] = {
+    {HxSkDatabaseStatistic::kModels, s.models},         {HxSkDatabaseStatistic::kBlocks, s.blocks},
+    {HxSkDatabaseStatistic::kEntities, s.entities},     {HxSkDatabaseStatistic::kGeometries, s.geometries},
+    {HxSkDatabaseStatistic::kLayers, s.layers},         {HxSkDatabaseStatistic::kMaterials, s.materials},
+    {HxSkDatabaseStatistic::kLinetypes, s.linetypes},   {HxSkDatabaseStatistic::kTextStyles, s.textStyles},
+    {HxSkDatabaseStatistic::kDevices, s.devices},       {HxSkDatabaseStatistic::kViews, s.views},
+    {HxSkDatabaseStatistic::kShells, s.shells},         {HxSkDatabaseStatistic::kMeshes, s.meshes},
+    {HxSkDatabaseStatistic::kPolylines, s.polylines},   {HxSkDatabaseStatistic::kPointClouds, s.pointClouds},
+    {HxSkDatabaseStatistic::kPoints, s.points},         {HxSkDatabaseStatistic::kFaces, s.faces},
+  };
+  for (const auto& [type, count] : counts)
+    st.setCount(type, count);
+  st.setAttributesSize(s.userDataBytes);
+  st.setInitialSize(data().initialSize);
+  return st;
+}
+
+HxGeExtents3d HxSkDatabase::getExtents() const
+{
+  HxGeExtents3d extents;
+  const SceneStore& store = data().store;
+  for (const auto& [h, model] : store.models.all())
+    for (Handle e : model.entities)
+      for (Handle g : store.entities.find(e)->geometries)
+        extents.addExt(extentsOf(*store.geometries.find(g)));
+  return extents;
+}
+
+void HxSkDatabase::writeFile(const HxString& path) const
+{
+  try
+  {
+    LsfWriter::writeFile(data().store, toWide(path));
+  }
+  catch (const Failure& f)
+  {
+    throw toHxSkError(f);
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "lumiste/HxSkDatabaseStatistic.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkObject.h"
+
+#include <vector>
+
+// A Lumiste scene database: models, blocks, the layer, material, linetype and text style
+// tables, GS devices with their views, and registered applications for user data.
+class HxSkDatabase : public HxSkObject
+{
+public:
+  // How the database came to be.
+  enum FileKind
+  {
+    kNewDatabase = 0,
+    kSceneStream = 2,
+    kImportedFile = 4
+  };
+
+  HxSkDatabase(std::shared_ptr<lumiste::DatabaseData> db, HxSk::OpenMode mode);
+
+  HxSkDatabaseId getId() const;
+  // The path it was read or imported from; empty for a new database.
+  HxString getFilePath() const;
+  FileKind getFileKind() const;
+
+  HxSkModelId createModel(const HxString& name);
+  std::vector<HxSkModelId> getModels() const;
+  HxSkModelId findModel(const HxString& name) const;
+  void removeModel(const HxSkModelId& model);
+
+  HxSkBlockId createBlock(const HxString& name);
+  std::vector<HxSkBlockId> getBlocks() const;
+  HxSkBlockId findBlock(const HxString& name) const;
+  void removeBlock(const HxSkBlockId& block);
+
+  // Table records have unique names: creating a second one of a name raises
+  // HxSkError(eHxSkDuplicateName). A new database holds the layer "0", the linetype
+  // "Continuous", the text style "Standard" and the material "Global".
+  HxSkLayerId createLayer(const HxString& name);
+  std::vector<HxSkLayerId> getLayers() const;
+  HxSkLayerId findLayer(const HxString& name) const;
+  HxSkMaterialId createMaterial(const HxString& name);
+  std::vector<HxSkMaterialId> getMaterials() const;
+  HxSkMaterialId findMaterial(const HxString& name) const;
+  HxSkLinetypeId createLinetype(const HxString& name);
+  std::vector<HxSkLinetypeId> getLinetypes() const;
+  HxSkLinetypeId findLinetype(const HxString& name) const;
+  HxSkTextStyleId createTextStyle(const HxString& name);
+  std::vector<HxSkTextStyleId> getTextStyles() const;
+  HxSkTextStyleId findTextStyle(const HxString& name) const;
+
+  HxSkGsDeviceId createGsDevice(const HxString& name);
+  std::vector<HxSkGsDeviceId> getGsDevices() const;
+  void removeGsDevice(const HxSkGsDeviceId& device);
+
+  // The id of an application name for entity user data, registering it on first use.
+  HxSkRegAppId registerApp(const HxString& name);
+  // The id of a registered application name, or 0; registers nothing.
+  HxSkRegAppId findRegisteredApp(const HxString& name) const;
+
+  HxSkDatabaseStatistic getStatistic() const;
+  // The box around the geometry of every model.
+  HxGeExtents3d getExtents() const;
+
+  // Saves the database as a scene stream (.lsf). Raises HxSkError(eHxSkFileWriteError)
+  // and leaves an existing file untouched when the file cannot be written.
+  void writeFile(const HxString& path) const;
+};

@@ -1,0 +1,175 @@
+#include "lumiste/HxSkEntity.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/ObjectTables.h"
+
+#include <algorithm>
+
+using namespace lumiste;
+
+HxSkEntity::HxSkEntity(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
+  : HxSkObject(std::move(db), handle, mode)
+{
+}
+
+EntityRecord& HxSkEntity::record() const
+{
+  return requireRecord(data().store.entities, handle());
+}
+
+HxSkEntityId HxSkEntity::getId() const { return makeId<HxSkEntityId>(handle()); }
+HxString HxSkEntity::getName() const { return toHx(record().name); }
+HxSkColorDef HxSkEntity::getColor() const { return toColorDef(record().color); }
+HxSkLayerId HxSkEntity::getLayer() const { return makeId<HxSkLayerId>(record().layer); }
+HxSkMaterialId HxSkEntity::getMaterial() const { return makeId<HxSkMaterialId>(record().material); }
+HxSkLinetypeId HxSkEntity::getLinetype() const { return makeId<HxSkLinetypeId>(record().linetype); }
+bool HxSkEntity::getVisibility() const { return record().visible; }
+
+void HxSkEntity::setName(const HxString& name)
+{
+  assertWriteEnabled();
+  record().name = toWide(name);
+}
+
+void HxSkEntity::setColor(const HxSkColorDef& color)
+{
+  assertWriteEnabled();
+  record().color = toColorValue(color);
+}
+
+namespace {
+
+// A table link: null clears it, an id must name a record of that table in this database.
+template <class R>
+Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
+{
+  if (id.isNull())
+    return kNullHandle;
+  const Handle h = handleIn(id, db);
+  requireRecord(table, h);
+  return h;
+}
+
+} // namespace
+
+void HxSkEntity::setLayer(const HxSkLayerId& layer)
+{
+  assertWriteEnabled();
+  record().layer = tableLink(layer, data(), data().store.layers);
+}
+
+void HxSkEntity::setMaterial(const HxSkMaterialId& material)
+{
+  assertWriteEnabled();
+  record().material = tableLink(material, data(), data().store.materials);
+}
+
+void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
+{
+  assertWriteEnabled();
+  record().linetype = tableLink(linetype, data(), data().store.linetypes);
+}
+
+void HxSkEntity::setVisibility(bool visible)
+{
+  assertWriteEnabled();
+  record().visible = visible;
+}
+
+HxSkGeometryDataId HxSkEntity::appendGeometry(GeometryRecord&& geometry)
+{
+  assertWriteEnabled();
+  record(); // an erased entity fails before anything is added
+  return makeId<HxSkGeometryDataId>(data().store.addGeometry(handle(), checkedGeometry(std::move(geometry))));
+}
+
+HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
+{
+  return appendGeometry(makeShell(vertices, faces));
+}
+
+HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
+{
+  return appendGeometry(makeMesh(rows, columns, vertices));
+}
+
+HxSkGeometryDataId HxSkEntity::appendPolyline(const std::vector<HxGePoint3d>& points)
+{
+  return appendGeometry(makePolyline(points));
+}
+
+HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
+                                                const std::vector<HxSkRGBColor>& colors)
+{
+  return appendGeometry(makePointCloud(points, colors));
+}
+
+std::vector<HxSkGeometryDataId> HxSkEntity::getGeometryDataList() const
+{
+  std::vector<HxSkGeometryDataId> ids;
+  for (Handle h : record().geometries)
+    ids.push_back(makeId<HxSkGeometryDataId>(h));
+  return ids;
+}
+
+void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(geometry, data());
+  const std::vector<Handle>& list = record().geometries;
+  if (std::find(list.begin(), list.end(), h) == list.end())
+    fail(eHxSkInvalidObjectId);
+  data().store.removeGeometry(h);
+}
+
+HxGeExtents3d HxSkEntity::getExtents() const
+{
+  HxGeExtents3d extents;
+  for (Handle h : record().geometries)
+    extents.addExt(extentsOf(*data().store.geometries.find(h)));
+  return extents;
+}
+
+namespace {
+
+void checkApp(const DatabaseData& db, HxSkRegAppId appId)
+{
+  if (appId == 0 || appId > db.store.registeredApps.size())
+    fail(eHxSkInvalidInput);
+}
+
+} // namespace
+
+void HxSkEntity::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userData)
+{
+  assertWriteEnabled();
+  checkApp(data(), appId);
+  std::vector<UserDataEntry>& entries = record().userData;
+  for (UserDataEntry& e : entries)
+    if (e.appId == appId)
+    {
+      e.bytes = userData.getBytes();
+      return;
+    }
+  entries.push_back(UserDataEntry{appId, userData.getBytes()});
+}
+
+bool HxSkEntity::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) const
+{
+  for (const UserDataEntry& e : record().userData)
+    if (e.appId == appId)
+    {
+      userData.setBytes(e.bytes);
+      return true;
+    }
+  return false;
+}
+
+void HxSkEntity::removeUserData(HxSkRegAppId appId)
+{
+  assertWriteEnabled();
+  std::vector<UserDataEntry>& entries = record().userData;
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [appId](const UserDataEntry& e) { return e.appId == appId; }),
+                entries.end());
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "lumiste/HxSkByteUserData.h"
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkObject.h"
+
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGePoint3d.h"
+
+#include <vector>
+
+namespace lumiste {
+struct EntityRecord;
+struct GeometryRecord;
+} // namespace lumiste
+
+// Registered application id for user data; 0 is never a registered id.
+using HxSkRegAppId = std::uint32_t;
+
+// An entity: a named, coloured, layered holder of geometry data, owned by a model or block.
+class HxSkEntity : public HxSkObject
+{
+public:
+  HxSkEntity(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
+
+  HxSkEntityId getId() const;
+  HxString getName() const;
+  void setName(const HxString& name);
+  HxSkColorDef getColor() const;
+  void setColor(const HxSkColorDef& color);
+  HxSkLayerId getLayer() const;
+  // A null id clears the layer; an id of another database raises HxSkError(eHxSkInvalidObjectId).
+  void setLayer(const HxSkLayerId& layer);
+  HxSkMaterialId getMaterial() const;
+  void setMaterial(const HxSkMaterialId& material);
+  HxSkLinetypeId getLinetype() const;
+  void setLinetype(const HxSkLinetypeId& linetype);
+  bool getVisibility() const;
+  void setVisibility(bool visible);
+
+  // Geometry. Inconsistent data (a face index past the points, a mesh whose rows by columns
+  // do not match its points, colours not one per point) raises HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
+  HxSkGeometryDataId appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
+  HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
+  HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
+                                      const std::vector<HxSkRGBColor>& colors = {});
+  std::vector<HxSkGeometryDataId> getGeometryDataList() const;
+  void removeGeometryData(const HxSkGeometryDataId& geometry);
+  // The box around all of the entity's geometry; invalid extents when it has none.
+  HxGeExtents3d getExtents() const;
+
+  // User data under a registered application id (HxSkDatabase::registerApp). An id that
+  // is not registered raises HxSkError(eHxSkInvalidInput).
+  void setUserData(HxSkRegAppId appId, const HxSkByteUserData& data);
+  // False when the entity holds no data under the id.
+  bool getUserData(HxSkRegAppId appId, HxSkByteUserData& data) const;
+  void removeUserData(HxSkRegAppId appId);
+
+private:
+  lumiste::EntityRecord& record() const;
+  HxSkGeometryDataId appendGeometry(lumiste::GeometryRecord&& geometry);
+};

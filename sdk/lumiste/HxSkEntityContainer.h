@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lumiste/HxSkObject.h"
+
+#include <vector>
+
+namespace lumiste { struct ContainerRecord; }
+
+// What models and blocks share: a name and an ordered list of top-level entities.
+class HxSkEntityContainer : public HxSkObject
+{
+public:
+  HxString getName() const;
+  void setName(const HxString& name);
+
+  // A new entity at the end of the list.
+  HxSkEntityId appendEntity(const HxString& name = HxString());
+  std::vector<HxSkEntityId> getEntities() const;
+  // The first entity of that name, or a null id.
+  HxSkEntityId findEntity(const HxString& name) const;
+  // Removes the entity with its geometry; an id of another container raises
+  // HxSkError(eHxSkInvalidObjectId).
+  void removeEntity(const HxSkEntityId& entity);
+
+protected:
+  using HxSkObject::HxSkObject;
+  virtual lumiste::ContainerRecord& record() const = 0;
+};

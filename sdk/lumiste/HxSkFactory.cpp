@@ -1,0 +1,172 @@
+#include "lumiste/HxSkFactory.h"
+
+#include "lumiste/detail/Factory.h"
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/Importers.h"
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/store/FileBytes.h"
+#include "lumiste/store/LsfReader.h"
+
+#include "kit/HxError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cwctype>
+#include <filesystem>
+
+using namespace lumiste;
+
+namespace {
+
+HxSkDatabaseId idOf(const std::shared_ptr<DatabaseData>& db)
+{
+  return HxSkDatabaseId(db, kHxSkDatabaseHandle);
+}
+
+std::wstring lowerExtension(const std::wstring& path)
+{
+  std::wstring ext = std::filesystem::path(path).extension().wstring();
+  if (!ext.empty())
+    ext.erase(0, 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return ext;
+}
+
+std::uint64_t fileSize(const std::wstring& path)
+{
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(std::filesystem::path(path), ec);
+  return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+std::int64_t msSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs a load that makes a new database; registers it on success. Every failure becomes a
+// result or an HxSkError, whatever the loader threw.
+template <class Load>
+HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkResult* pResult, Load&& run)
+{
+  const std::shared_ptr<Factory> factory = Factory::instance();
+  if (!factory)
+  {
+    report(HxSkError(eHxSkNotInitialized), pResult);
+    return HxSkDatabaseId();
+  }
+  try
+  {
+    auto db = std::make_shared<DatabaseData>();
+    const HxSkResult result = run(db);
+    db->filePath = path;
+    db->fileKind = kind;
+    db->initialSize = fileSize(path);
+    reportOk(result, pResult);
+    return idOf(factory->add(db));
+  }
+  catch (const Failure& f)
+  {
+    report(toHxSkError(f), pResult);
+  }
+  catch (const HxSkError& e)
+  {
+    report(e, pResult);
+  }
+  catch (const HxError& e)
+  {
+    // A kit error out of an import module: keep its text.
+    report(HxSkError(eHxSkImportFailed, toHx(std::wstring(L"The importer failed: ") + toWide(e.description()))), pResult);
+  }
+  catch (const std::bad_alloc&)
+  {
+    report(HxSkError(eHxSkOutOfMemory), pResult);
+  }
+  catch (const std::exception& e)
+  {
+    // Anything else an import module lets out.
+    report(HxSkError(eHxSkImportFailed, HxString(e.what())), pResult);
+  }
+  return HxSkDatabaseId();
+}
+
+HxSkResult runImporter(const std::shared_ptr<DatabaseData>& db, const std::wstring& path, HxSkBaseImportParams* params,
+                       HxSkFilerTimeProfiling* timing)
+{
+  const std::wstring ext = lowerExtension(path);
+  if (ImportFunction importer = builtInImporter(ext))
+    return importer(*db, path, params);
+  const std::wstring module = importModuleName(ext);
+  if (module.empty())
+    throw Failure(eHxSkImportModuleMissed, "no import module for this file type");
+  return importThroughModule(module, db, path, params, timing);
+}
+
+} // namespace
+
+HxSkResult hxSkInitialize()
+{
+  Factory::initialize();
+  return eHxSkOk;
+}
+
+void hxSkUninitialize()
+{
+  Factory::uninitialize();
+}
+
+HxSkFactoryId hxSkGetFactory()
+{
+  return HxSkFactoryId();
+}
+
+bool HxSkFactoryId::isNull() const
+{
+  return Factory::instance() == nullptr;
+}
+
+HxSkDatabaseId HxSkFactoryId::createDatabase(HxSkResult* pResult) const
+{
+  return load(std::wstring(), HxSkDatabase::kNewDatabase, pResult, [](const std::shared_ptr<DatabaseData>&) { return eHxSkOk; });
+}
+
+void HxSkFactoryId::removeDatabase(HxSkDatabaseId& database) const
+{
+  if (const std::shared_ptr<Factory> factory = Factory::instance())
+    factory->remove(database.database());
+  database = HxSkDatabaseId();
+}
+
+std::vector<HxSkDatabaseId> HxSkFactoryId::getDatabases() const
+{
+  std::vector<HxSkDatabaseId> ids;
+  if (const std::shared_ptr<Factory> factory = Factory::instance())
+    for (const auto& db : factory->databases())
+      ids.push_back(idOf(db));
+  return ids;
+}
+
+HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfiling* pTiming, HxSkResult* pResult) const
+{
+  const std::wstring wide = toWide(path);
+  const auto start = std::chrono::steady_clock::now();
+  HxSkDatabaseId id = load(wide, HxSkDatabase::kSceneStream, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
+    db->store = LsfReader::readFile(wide);
+    return eHxSkOk;
+  });
+  if (pTiming && !id.isNull())
+    pTiming->setLoadingTime(msSince(start));
+  return id;
+}
+
+HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportParams* pParams,
+                                         HxSkFilerTimeProfiling* pTiming, HxSkResult* pResult) const
+{
+  const std::wstring wide = toWide(path);
+  const auto start = std::chrono::steady_clock::now();
+  HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult,
+                           [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+  if (pTiming && !id.isNull())
+    pTiming->setImportTime(msSince(start));
+  return id;
+}

@@ -1,0 +1,39 @@
+#include "lumiste/HxSkGeometryData.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/ObjectTables.h"
+
+using namespace lumiste;
+
+HxSkGeometryData::HxSkGeometryData(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
+  : HxSkObject(std::move(db), handle, mode)
+{
+}
+
+GeometryRecord& HxSkGeometryData::record() const
+{
+  return requireRecord(data().store.geometries, handle());
+}
+
+HxSkGeometryDataId HxSkGeometryData::getId() const { return makeId<HxSkGeometryDataId>(handle()); }
+HxSkGeometryData::GeometryTypes HxSkGeometryData::getType() const { return GeometryTypes(record().type); }
+HxSkEntityId HxSkGeometryData::getOwnerEntity() const { return makeId<HxSkEntityId>(record().entity); }
+HxSkColorDef HxSkGeometryData::getColor() const { return toColorDef(record().color); }
+HxGeExtents3d HxSkGeometryData::getExtents() const { return extentsOf(record()); }
+std::vector<HxGePoint3d> HxSkGeometryData::points() const { return toGePoints(record().points); }
+
+void HxSkGeometryData::setColor(const HxSkColorDef& color)
+{
+  assertWriteEnabled();
+  record().color = toColorValue(color);
+}
+
+void HxSkGeometryData::replace(GeometryRecord&& geometry)
+{
+  assertWriteEnabled();
+  GeometryRecord& current = record();
+  geometry.entity = current.entity;
+  geometry.color = current.color;
+  geometry.pointSize = current.pointSize;
+  current = checkedGeometry(std::move(geometry));
+}

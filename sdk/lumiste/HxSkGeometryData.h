@@ -1,0 +1,61 @@
+#pragma once
+
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkObject.h"
+
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGePoint3d.h"
+
+#include <vector>
+
+namespace lumiste { struct GeometryRecord; }
+
+// Geometry data of an entity. The typed classes below add what each type holds.
+class HxSkGeometryData : public HxSkObject
+{
+public:
+  // Geometry types as the SDK numbers them.
+  enum GeometryTypes
+  {
+    kUndefined = 0,
+    kPolyline = 1,
+    kCircle = 2,
+    kCircleWedge = 3,
+    kCircularArc = 4,
+    kEllipse = 5,
+    kEllipticArc = 6,
+    kPolygon = 7,
+    kText = 8,
+    kShell = 9,
+    kSphere = 10,
+    kCylinder = 11,
+    kSubInsert = 12,
+    kSubEntity = 13,
+    kNurbs = 14,
+    kRasterImage = 15,
+    kInfiniteLine = 16,
+    kMesh = 17,
+    kPointCloud = 18,
+    kGrid = 19,
+    kColoredShape = 20,
+    kBox = 21,
+    kBrep = 22,
+    kRcsPointCloud = 23,
+    kProgressiveMesh = 24
+  };
+
+  HxSkGeometryData(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
+
+  HxSkGeometryDataId getId() const;
+  GeometryTypes getType() const;
+  HxSkEntityId getOwnerEntity() const;
+  HxSkColorDef getColor() const;
+  void setColor(const HxSkColorDef& color);
+  HxGeExtents3d getExtents() const;
+
+protected:
+  lumiste::GeometryRecord& record() const;
+  // Replaces the record's payload after checking it; raises HxSkError(eHxSkInvalidInput).
+  void replace(lumiste::GeometryRecord&& geometry);
+  std::vector<HxGePoint3d> points() const;
+};

@@ -1,0 +1,156 @@
+#include "lumiste/HxSkGsDevice.h"
+
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/ObjectTables.h"
+#include "lumiste/store/ColorIndexPalette.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lumiste;
+
+namespace {
+
+template <class T>
+constexpr OptionValue::Type optionType();
+template <> constexpr OptionValue::Type optionType<bool>() { return OptionValue::Type::Bool; }
+template <> constexpr OptionValue::Type optionType<std::int16_t>() { return OptionValue::Type::Int16; }
+template <> constexpr OptionValue::Type optionType<std::int32_t>() { return OptionValue::Type::Int32; }
+template <> constexpr OptionValue::Type optionType<std::uint32_t>() { return OptionValue::Type::UInt32; }
+template <> constexpr OptionValue::Type optionType<double>() { return OptionValue::Type::Double; }
+
+} // namespace
+
+HxSkGsDevice::HxSkGsDevice(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
+  : HxSkObject(std::move(db), handle, mode)
+{
+}
+
+DeviceRecord& HxSkGsDevice::record() const
+{
+  return requireRecord(data().store.devices, handle());
+}
+
+HxSkGsDeviceId HxSkGsDevice::getId() const { return makeId<HxSkGsDeviceId>(handle()); }
+HxString HxSkGsDevice::getName() const { return toHx(record().name); }
+std::uint32_t HxSkGsDevice::getBackgroundColor() const { return record().backgroundColor; }
+
+void HxSkGsDevice::setName(const HxString& name)
+{
+  assertWriteEnabled();
+  record().name = toWide(name);
+}
+
+HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
+{
+  return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
+}
+
+bool HxSkGsDevice::getLineSmoothing() const
+{
+  return record().lineSmoothing;
+}
+
+void HxSkGsDevice::setLineSmoothing(bool enabled)
+{
+  assertWriteEnabled();
+  record().lineSmoothing = enabled;
+}
+
+void HxSkGsDevice::setBackgroundColor(std::uint32_t color)
+{
+  assertWriteEnabled();
+  record().backgroundColor = color & 0x00FFFFFF;
+}
+
+template <class T>
+HxSkResult HxSkGsDevice::get(int code, T& value) const
+{
+  const auto& options = record().options;
+  const auto it = options.find(static_cast<std::int16_t>(code));
+  if (code < 0 || code > 0x7FFF || it == options.end())
+    return eHxSkUnknownOption;
+  if (it->second.type != optionType<T>())
+    return eHxSkWrongOptionType;
+  if constexpr (std::is_same_v<T, double>)
+    value = it->second.real;
+  else
+    value = static_cast<T>(it->second.integer);
+  return eHxSkOk;
+}
+
+template <class T>
+HxSkResult HxSkGsDevice::set(int code, T value)
+{
+  assertWriteEnabled();
+  auto& options = record().options;
+  const auto it = options.find(static_cast<std::int16_t>(code));
+  if (code < 0 || code > 0x7FFF || it == options.end())
+    return eHxSkUnknownOption;
+  if (it->second.type != optionType<T>())
+    return eHxSkWrongOptionType;
+  if constexpr (std::is_same_v<T, double>)
+  {
+    if (!std::isfinite(value))
+      return eHxSkInvalidInput;
+    it->second.real = value;
+  }
+  else
+    it->second.integer = static_cast<std::int64_t>(value);
+  return eHxSkOk;
+}
+
+HxSkResult HxSkGsDevice::getOption(int code, bool& value) const { return get(code, value); }
+HxSkResult HxSkGsDevice::getOption(int code, std::int16_t& value) const { return get(code, value); }
+HxSkResult HxSkGsDevice::getOption(int code, std::int32_t& value) const { return get(code, value); }
+HxSkResult HxSkGsDevice::getOption(int code, std::uint32_t& value) const { return get(code, value); }
+HxSkResult HxSkGsDevice::getOption(int code, double& value) const { return get(code, value); }
+HxSkResult HxSkGsDevice::setOption(int code, bool value) { return set(code, value); }
+HxSkResult HxSkGsDevice::setOption(int code, std::int16_t value) { return set(code, value); }
+HxSkResult HxSkGsDevice::setOption(int code, std::int32_t value) { return set(code, value); }
+HxSkResult HxSkGsDevice::setOption(int code, std::uint32_t value) { return set(code, value); }
+HxSkResult HxSkGsDevice::setOption(int code, double value) { return set(code, value); }
+
+HxSkGsViewId HxSkGsDevice::createView(const HxString& name)
+{
+  assertWriteEnabled();
+  record();
+  return makeId<HxSkGsViewId>(data().store.addView(handle(), toWide(name)));
+}
+
+std::vector<HxSkGsViewId> HxSkGsDevice::getViews() const
+{
+  std::vector<HxSkGsViewId> ids;
+  for (Handle h : record().views)
+    ids.push_back(makeId<HxSkGsViewId>(h));
+  return ids;
+}
+
+HxSkGsViewId HxSkGsDevice::getActiveView() const
+{
+  return makeId<HxSkGsViewId>(record().activeView);
+}
+
+namespace {
+
+Handle ownView(const HxSkGsViewId& view, DatabaseData& db, const DeviceRecord& device)
+{
+  const Handle h = handleIn(view, db);
+  if (std::find(device.views.begin(), device.views.end(), h) == device.views.end())
+    fail(eHxSkInvalidObjectId);
+  return h;
+}
+
+} // namespace
+
+void HxSkGsDevice::setActiveView(const HxSkGsViewId& view)
+{
+  assertWriteEnabled();
+  record().activeView = ownView(view, data(), record());
+}
+
+void HxSkGsDevice::removeView(const HxSkGsViewId& view)
+{
+  assertWriteEnabled();
+  data().store.removeView(ownView(view, data(), record()));
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkObject.h"
+
+#include <vector>
+
+namespace lumiste { struct DeviceRecord; }
+
+// A GS device: the views that show the database's models and the device's options.
+class HxSkGsDevice : public HxSkObject
+{
+public:
+  // Options by code. Codes 0 to 11 apply to every device kind, 12 to 38 to the OpenGL kinds.
+  enum Options
+  {
+    DoubleBufferEnabled = 0,   // bool
+    BlocksCache = 1,           // bool
+    EnableMultithread = 2,     // bool
+    MaxRegenThreads = 3,       // int16
+    EnableSoftwareHLR = 4,     // bool
+    DiscardBackFaces = 5,      // bool
+    UseTTFCache = 6,           // bool
+    UseDynamicSubEntHlt = 7,   // bool
+    ForcePartialUpdate = 8,    // bool
+    ClearScreen = 9,           // bool
+    RegenCoef = 10,            // double
+    UseLutPalette = 11,        // int32
+    UseVisualStyles = 12,      // bool
+    UseOverlayBuffers = 13,    // bool
+    AlternativeHlt = 14,       // uint32
+    AlternativeHltColor = 15,  // uint32 colour word
+    UseSceneGraph = 16,        // bool
+    UseCompositeMetafiles = 17,// bool
+    GeometryShaderUsage = 18,  // uint32
+    CreateGLContext = 19,      // bool
+    BlendingMode = 20,         // uint32
+    DelaySceneGraphProc = 21,  // bool
+    AntiAliasLevel = 22,       // double
+    AntiAliasLevelExt = 23,    // double
+    ShadowsRenderMode = 24,    // uint32
+    VsmShadowsAmount = 25,     // double
+    ShadowMapSoftnessOverride = 26, // uint32
+    ShadowMapSizeOverride = 27,// uint32
+    FXAAEnable = 28,           // bool
+    FXAAQuality = 29,          // uint32
+    FXAA2dEnable = 30,         // bool
+    SSAOEnable = 31,           // bool
+    SSAOLoops = 32,            // uint32
+    SSAORadius = 33,           // double
+    SSAOPower = 34,            // double
+    SSAOBlurRadius = 35,       // uint32
+    UseGPUSelection = 36,      // bool
+    SceneGraphCachesMode = 37, // uint32
+    SSAODynamicRadius = 38     // bool
+  };
+
+  HxSkGsDevice(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
+
+  HxSkGsDeviceId getId() const;
+  HxString getName() const;
+  void setName(const HxString& name);
+
+  // Option access. A get writes the current value and answers eHxSkOk; a code that is not
+  // an option answers eHxSkUnknownOption and one of another type eHxSkWrongOptionType, and
+  // both leave the variable as it was. A set keeps the value until it is set again.
+  HxSkResult getOption(int code, bool& value) const;
+  HxSkResult getOption(int code, std::int16_t& value) const;
+  HxSkResult getOption(int code, std::int32_t& value) const;
+  HxSkResult getOption(int code, std::uint32_t& value) const;
+  HxSkResult getOption(int code, double& value) const;
+  HxSkResult setOption(int code, bool value);
+  HxSkResult setOption(int code, std::int16_t value);
+  HxSkResult setOption(int code, std::int32_t value);
+  HxSkResult setOption(int code, std::uint32_t value);
+  HxSkResult setOption(int code, double value);
+
+  // The colour that a colour index (HxSkColorDef::kIndexed) shows on this device. Index 7
+  // follows the background: white on a dark one, black on a light one.
+  HxSkRGBColor getPaletteColor(std::uint8_t index) const;
+
+  // Smoothing of lines (2D anti-aliasing); not a numbered option.
+  bool getLineSmoothing() const;
+  void setLineSmoothing(bool enabled);
+
+  // Background colour word (red | green << 8 | blue << 16).
+  std::uint32_t getBackgroundColor() const;
+  void setBackgroundColor(std::uint32_t color);
+
+  HxSkGsViewId createView(const HxString& name = HxString());
+  std::vector<HxSkGsViewId> getViews() const;
+  // The active view; a new device's first view becomes active.
+  HxSkGsViewId getActiveView() const;
+  // The view must belong to this device, else HxSkError(eHxSkInvalidObjectId).
+  void setActiveView(const HxSkGsViewId& view);
+  void removeView(const HxSkGsViewId& view);
+
+private:
+  lumiste::DeviceRecord& record() const;
+  template <class T>
+  HxSkResult get(int code, T& value) const;
+  template <class T>
+  HxSkResult set(int code, T value);
+};

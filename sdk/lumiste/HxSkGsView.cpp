@@ -1,0 +1,71 @@
+#include "lumiste/HxSkGsView.h"
+
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/ObjectTables.h"
+
+#include <algorithm>
+
+using namespace lumiste;
+
+HxSkGsView::HxSkGsView(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
+  : HxSkObject(std::move(db), handle, mode)
+{
+}
+
+ViewRecord& HxSkGsView::record() const
+{
+  return requireRecord(data().store.views, handle());
+}
+
+HxSkGsViewId HxSkGsView::getId() const { return makeId<HxSkGsViewId>(handle()); }
+HxSkGsDeviceId HxSkGsView::getDevice() const { return makeId<HxSkGsDeviceId>(record().device); }
+HxString HxSkGsView::getName() const { return toHx(record().name); }
+HxSkGsView::RenderMode HxSkGsView::getRenderMode() const { return RenderMode(record().renderMode); }
+HxSkGsView::Projection HxSkGsView::getProjection() const { return Projection(record().projection); }
+
+void HxSkGsView::setName(const HxString& name)
+{
+  assertWriteEnabled();
+  record().name = toWide(name);
+}
+
+void HxSkGsView::addModel(const HxSkModelId& model)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(model, data());
+  requireRecord(data().store.models, h);
+  std::vector<Handle>& models = record().models;
+  if (std::find(models.begin(), models.end(), h) == models.end())
+    models.push_back(h);
+}
+
+void HxSkGsView::removeModel(const HxSkModelId& model)
+{
+  assertWriteEnabled();
+  std::vector<Handle>& models = record().models;
+  models.erase(std::remove(models.begin(), models.end(), handleIn(model, data())), models.end());
+}
+
+std::vector<HxSkModelId> HxSkGsView::getModels() const
+{
+  std::vector<HxSkModelId> ids;
+  for (Handle h : record().models)
+    ids.push_back(makeId<HxSkModelId>(h));
+  return ids;
+}
+
+void HxSkGsView::setRenderMode(RenderMode mode)
+{
+  assertWriteEnabled();
+  if (mode < k2DOptimized || mode > kGouraudShadedWithWireframe)
+    fail(eHxSkInvalidInput);
+  record().renderMode = static_cast<std::uint8_t>(mode);
+}
+
+void HxSkGsView::setProjection(Projection projection)
+{
+  assertWriteEnabled();
+  if (projection != kParallel && projection != kPerspective)
+    fail(eHxSkInvalidInput);
+  record().projection = static_cast<std::uint8_t>(projection);
+}

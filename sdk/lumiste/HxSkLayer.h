@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkObject.h"
+
+namespace lumiste { struct LayerRecord; }
+
+// A layer: name, description, colour and visibility of the entities on it.
+class HxSkLayer : public HxSkObject
+{
+public:
+  HxSkLayer(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
+
+  HxString getName() const;
+  void setName(const HxString& name);
+  HxString getDescription() const;
+  void setDescription(const HxString& description);
+  HxSkColorDef getColor() const;
+  void setColor(const HxSkColorDef& color);
+  bool isVisible() const;
+  void setVisible(bool visible);
+
+private:
+  lumiste::LayerRecord& record() const;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// The whole public interface of the Lumiste scene SDK.
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkFilerFeedbackForChooseObject.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLinetype.h"
+#include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkMeshData.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPointCloudData.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkTextStyle.h"
+#include "lumiste/params/HxSkImportParams.h"

@@ -1,0 +1,13 @@
+#include "lumiste/HxSkMeshData.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+
+using namespace lumiste;
+
+std::uint32_t HxSkMeshData::getRows() const { return record().rows; }
+std::uint32_t HxSkMeshData::getColumns() const { return record().columns; }
+
+void HxSkMeshData::setMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
+{
+  replace(makeMesh(rows, columns, vertices));
+}

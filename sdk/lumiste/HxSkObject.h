@@ -1,0 +1,42 @@
+#pragma once
+
+#include "lumiste/HxSkObjectIds.h"
+
+#include "kit/HxString.h"
+
+#include <memory>
+
+// Base of every opened database object. An object opened for reading answers queries; every
+// change needs it opened for writing and otherwise raises HxSkError(eHxSkNotOpenedForWrite).
+// An opened object keeps its database alive; when the object itself is erased meanwhile,
+// its operations raise HxSkError(eHxSkInvalidObjectId).
+class HxSkObject
+{
+public:
+  virtual ~HxSkObject();
+
+  HxSk::OpenMode openMode() const { return m_mode; }
+  bool isWriteEnabled() const { return m_mode == HxSk::kForWrite; }
+  void upgradeOpen() { m_mode = HxSk::kForWrite; }
+  // The database that holds the object.
+  HxSkDatabaseId getDatabase() const;
+
+protected:
+  HxSkObject(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
+
+  void assertWriteEnabled() const;
+  lumiste::DatabaseData& data() const { return *m_db; }
+  const std::shared_ptr<lumiste::DatabaseData>& dataPtr() const { return m_db; }
+  std::uint64_t handle() const { return m_handle; }
+
+  template <class Id>
+  Id makeId(std::uint64_t h) const
+  {
+    return h == 0 ? Id() : Id(m_db, h);
+  }
+
+private:
+  std::shared_ptr<lumiste::DatabaseData> m_db;
+  std::uint64_t m_handle;
+  HxSk::OpenMode m_mode;
+};

@@ -1,0 +1,163 @@
+#include "lumiste/HxSkObjectIds.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+using namespace lumiste;
+
+namespace {
+
+// An empty pointer with the reason; opening never throws, dereferencing the result does.
+template <class T>
+HxSkSmartPtr<T> none(HxSkResult code, HxSkResult* pResult)
+{
+  reportOk(code, pResult);
+  return HxSkSmartPtr<T>();
+}
+
+template <class T>
+HxSkSmartPtr<T> openIn(const HxSkObjectId& id, HxSk::OpenMode mode, HxSkResult* pResult)
+{
+  if (id.isNull())
+    return none<T>(eHxSkNullObjectPtr, pResult);
+  const auto db = id.database();
+  if (!db || !ObjectTable<T>::of(db->store).find(id.getHandle()))
+    return none<T>(eHxSkInvalidObjectId, pResult);
+  reportOk(eHxSkOk, pResult);
+  return HxSkSmartPtr<T>(std::make_shared<T>(db, id.getHandle(), mode));
+}
+
+// A geometry record of the given type, opened as T.
+template <class T>
+HxSkSmartPtr<T> openGeometryAs(const HxSkGeometryDataId& id, GeometryType type, HxSk::OpenMode mode,
+                               HxSkResult* pResult)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
+  if (object.isNull())
+    return none<T>(result, pResult);
+  if (id.getType() != static_cast<int>(type))
+    return none<T>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return object;
+}
+
+const GeometryRecord* geometryRecord(const HxSkObjectId& id)
+{
+  const auto db = id.database();
+  return db && !id.isNull() ? db->store.geometries.find(id.getHandle()) : nullptr;
+}
+
+const EntityRecord* entityRecord(const HxSkObjectId& id)
+{
+  const auto db = id.database();
+  return db && !id.isNull() ? db->store.entities.find(id.getHandle()) : nullptr;
+}
+
+} // namespace
+
+bool HxSkObjectId::isNull() const
+{
+  return m_handle == 0;
+}
+
+bool HxSkObjectId::operator==(const HxSkObjectId& o) const
+{
+  return m_handle == o.m_handle && !m_db.owner_before(o.m_db) && !o.m_db.owner_before(m_db);
+}
+
+bool HxSkObjectId::operator<(const HxSkObjectId& o) const
+{
+  if (m_db.owner_before(o.m_db))
+    return true;
+  if (o.m_db.owner_before(m_db))
+    return false;
+  return m_handle < o.m_handle;
+}
+
+template <class T>
+HxSkSmartPtr<T> HxSkTypedId<T>::openObject(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openIn<T>(*this, mode, pResult);
+}
+
+template <>
+HxSkSmartPtr<HxSkDatabase> HxSkTypedId<HxSkDatabase>::openObject(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  if (isNull())
+    return none<HxSkDatabase>(eHxSkNullObjectPtr, pResult);
+  const auto db = database();
+  if (!db)
+    return none<HxSkDatabase>(eHxSkInvalidObjectId, pResult);
+  reportOk(eHxSkOk, pResult);
+  return HxSkSmartPtr<HxSkDatabase>(std::make_shared<HxSkDatabase>(db, mode));
+}
+
+template class HxSkTypedId<HxSkDatabase>;
+template class HxSkTypedId<HxSkModel>;
+template class HxSkTypedId<HxSkBlock>;
+template class HxSkTypedId<HxSkEntity>;
+template class HxSkTypedId<HxSkGeometryData>;
+template class HxSkTypedId<HxSkLayer>;
+template class HxSkTypedId<HxSkMaterial>;
+template class HxSkTypedId<HxSkLinetype>;
+template class HxSkTypedId<HxSkTextStyle>;
+template class HxSkTypedId<HxSkGsDevice>;
+template class HxSkTypedId<HxSkGsView>;
+
+HxSkGsDeviceId HxSkGsViewId::getDevice() const
+{
+  const auto db = database();
+  const ViewRecord* view = db && !isNull() ? db->store.views.find(getHandle()) : nullptr;
+  return view ? HxSkGsDeviceId(db, view->device) : HxSkGsDeviceId();
+}
+
+HxSkEntityType HxSkEntityId::getType() const
+{
+  return kHxSkEntity;
+}
+
+HxSkModelId HxSkEntityId::getOwnerModel() const
+{
+  const EntityRecord* e = entityRecord(*this);
+  const auto db = database();
+  return e && db->store.models.find(e->owner) ? HxSkModelId(db, e->owner) : HxSkModelId();
+}
+
+HxSkBlockId HxSkEntityId::getOwnerBlock() const
+{
+  const EntityRecord* e = entityRecord(*this);
+  const auto db = database();
+  return e && db->store.blocks.find(e->owner) ? HxSkBlockId(db, e->owner) : HxSkBlockId();
+}
+
+int HxSkGeometryDataId::getType() const
+{
+  const GeometryRecord* g = geometryRecord(*this);
+  return g ? static_cast<int>(g->type) : 0;
+}
+
+HxSkEntityId HxSkGeometryDataId::getOwnerEntity() const
+{
+  const GeometryRecord* g = geometryRecord(*this);
+  return g ? HxSkEntityId(database(), g->entity) : HxSkEntityId();
+}
+
+HxSkSmartPtr<HxSkShellData> HxSkGeometryDataId::openAsShell(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkShellData>(*this, GeometryType::Shell, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkMeshData> HxSkGeometryDataId::openAsMesh(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkMeshData>(*this, GeometryType::Mesh, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "lumiste/HxSkOpenMode.h"
+#include "lumiste/HxSkResult.h"
+#include "lumiste/HxSkSmartPtr.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace lumiste { struct DatabaseData; }
+
+class HxSkDatabase;
+class HxSkModel;
+class HxSkBlock;
+class HxSkEntity;
+class HxSkGeometryData;
+class HxSkShellData;
+class HxSkMeshData;
+class HxSkPolylineData;
+class HxSkPointCloudData;
+class HxSkLayer;
+class HxSkMaterial;
+class HxSkLinetype;
+class HxSkTextStyle;
+class HxSkGsDevice;
+class HxSkGsView;
+
+// Handle of an object in a Lumiste database. An id stays valid as a value after its object
+// or database is gone: opening it then gives an empty pointer and eHxSkInvalidObjectId.
+// Opening never throws: it answers an empty pointer (and the reason through the optional
+// result pointer); dereferencing that pointer raises HxSkError(eHxSkNullObjectPtr).
+class HxSkObjectId
+{
+public:
+  HxSkObjectId() = default;
+
+  bool isNull() const;
+  // The number that tells this object apart within its database; 0 for a null id.
+  std::uint64_t getHandle() const { return m_handle; }
+
+  bool operator==(const HxSkObjectId& o) const;
+  bool operator!=(const HxSkObjectId& o) const { return !(*this == o); }
+  bool operator<(const HxSkObjectId& o) const;
+
+  // For the SDK's own classes.
+  HxSkObjectId(std::weak_ptr<lumiste::DatabaseData> db, std::uint64_t handle) : m_db(std::move(db)), m_handle(handle) {}
+  std::shared_ptr<lumiste::DatabaseData> database() const { return m_db.lock(); }
+
+private:
+  std::weak_ptr<lumiste::DatabaseData> m_db;
+  std::uint64_t m_handle = 0;
+};
+
+// An id whose object opens as T.
+template <class T>
+class HxSkTypedId : public HxSkObjectId
+{
+public:
+  using HxSkObjectId::HxSkObjectId;
+  HxSkTypedId() = default;
+
+  HxSkSmartPtr<T> openObject(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+};
+
+// A database id holds the database itself; its handle only marks it as not null.
+constexpr std::uint64_t kHxSkDatabaseHandle = ~std::uint64_t(0);
+template <>
+HxSkSmartPtr<HxSkDatabase> HxSkTypedId<HxSkDatabase>::openObject(HxSk::OpenMode mode, HxSkResult* pResult) const;
+
+#define HXSK_SIMPLE_ID(IdClass, ObjectClass)                                                     \
+  class IdClass : public HxSkTypedId<ObjectClass>                                                \
+  {                                                                                              \
+  public:                                                                                        \
+    using HxSkTypedId::HxSkTypedId;                                                              \
+  };
+
+HXSK_SIMPLE_ID(HxSkDatabaseId, HxSkDatabase)
+HXSK_SIMPLE_ID(HxSkModelId, HxSkModel)
+HXSK_SIMPLE_ID(HxSkBlockId, HxSkBlock)
+HXSK_SIMPLE_ID(HxSkLayerId, HxSkLayer)
+HXSK_SIMPLE_ID(HxSkMaterialId, HxSkMaterial)
+HXSK_SIMPLE_ID(HxSkLinetypeId, HxSkLinetype)
+HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
+HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
+
+#undef HXSK_SIMPLE_ID
+
+class HxSkGsViewId : public HxSkTypedId<HxSkGsView>
+{
+public:
+  using HxSkTypedId::HxSkTypedId;
+  HxSkGsDeviceId getDevice() const;
+};
+
+// Kind of an entity; every entity that the importers make so far is a plain entity.
+enum HxSkEntityType
+{
+  kHxSkEntity = 0,
+  kHxSkInsert = 1,
+  kHxSkLight = 2,
+  kHxSkCamera = 3
+};
+
+class HxSkEntityId : public HxSkTypedId<HxSkEntity>
+{
+public:
+  using HxSkTypedId::HxSkTypedId;
+  // kHxSkEntity for an existing entity; a stale or null id is also answered as kHxSkEntity.
+  HxSkEntityType getType() const;
+  // The owner: a model id or a null id (and the converse for the block).
+  HxSkModelId getOwnerModel() const;
+  HxSkBlockId getOwnerBlock() const;
+};
+
+class HxSkGeometryDataId : public HxSkTypedId<HxSkGeometryData>
+{
+public:
+  using HxSkTypedId::HxSkTypedId;
+  // The geometry type, numbered as HxSkGeometryData::GeometryTypes; 0 for a null or stale id.
+  int getType() const;
+  HxSkEntityId getOwnerEntity() const;
+  // Typed opening: an empty pointer (and eHxSkInvalidInput) when the geometry is another type.
+  HxSkSmartPtr<HxSkShellData> openAsShell(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkMeshData> openAsMesh(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkPolylineData> openAsPolyline(HxSk::OpenMode mode = HxSk::kForRead,
+                                                HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
+                                                    HxSkResult* pResult = nullptr) const;
+};

@@ -1,0 +1,32 @@
+#include "lumiste/HxSkShellData.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+
+using namespace lumiste;
+
+std::vector<std::int32_t> HxSkShellData::getFaces() const
+{
+  return record().faces;
+}
+
+std::uint32_t HxSkShellData::getFacesCount() const
+{
+  const std::vector<std::int32_t>& faces = record().faces;
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1)
+    ++count;
+  return count;
+}
+
+std::vector<HxGeVector3d> HxSkShellData::getVertexNormals() const
+{
+  std::vector<HxGeVector3d> normals;
+  for (const Vec3& n : record().normals)
+    normals.emplace_back(n.x, n.y, n.z);
+  return normals;
+}
+
+void HxSkShellData::setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
+{
+  replace(makeShell(vertices, faces));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "lumiste/HxSkGeometryData.h"
+
+// A shell: vertices and a face list of, per face, its vertex count and then its indexes.
+class HxSkShellData : public HxSkGeometryData
+{
+public:
+  using HxSkGeometryData::HxSkGeometryData;
+
+  std::vector<HxGePoint3d> getVertices() const { return points(); }
+  std::vector<std::int32_t> getFaces() const;
+  std::uint32_t getFacesCount() const;
+  // One normal per vertex, or none.
+  std::vector<HxGeVector3d> getVertexNormals() const;
+  void setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/store/SceneStore.h"
+
+#include <string>
+
+namespace lumiste {
+
+// What one database id leads to: the scene store and where it came from.
+struct DatabaseData
+{
+  SceneStore store = SceneStore::withDefaults();
+  std::wstring filePath;
+  HxSkDatabase::FileKind fileKind = HxSkDatabase::kNewDatabase;
+  std::uint64_t initialSize = 0;
+};
+
+} // namespace lumiste

@@ -1,0 +1,81 @@
+#include "lumiste/detail/GeometryConversion.h"
+
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/store/GeometryCheck.h"
+
+
+namespace lumiste {
+namespace {
+
+std::vector<Vec3> toVec3s(const std::vector<HxGePoint3d>& points)
+{
+  std::vector<Vec3> out;
+  out.reserve(points.size());
+  for (const HxGePoint3d& p : points)
+    out.push_back(Vec3{p.x, p.y, p.z});
+  return out;
+}
+
+GeometryRecord withPoints(GeometryType type, const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g;
+  g.type = type;
+  g.points = toVec3s(points);
+  return g;
+}
+
+} // namespace
+
+GeometryRecord checkedGeometry(GeometryRecord&& geometry)
+{
+  if (!isGeometryConsistent(geometry))
+    fail(eHxSkInvalidInput);
+  return std::move(geometry);
+}
+
+GeometryRecord makeShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
+{
+  GeometryRecord g = withPoints(GeometryType::Shell, vertices);
+  g.faces = faces;
+  return g;
+}
+
+GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
+{
+  GeometryRecord g = withPoints(GeometryType::Mesh, vertices);
+  g.rows = rows;
+  g.columns = columns;
+  return g;
+}
+
+GeometryRecord makePolyline(const std::vector<HxGePoint3d>& points)
+{
+  return withPoints(GeometryType::Polyline, points);
+}
+
+GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
+{
+  GeometryRecord g = withPoints(GeometryType::PointCloud, points);
+  for (const HxSkRGBColor& c : colors)
+    g.colors.push_back(c.packed());
+  return g;
+}
+
+std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
+{
+  std::vector<HxGePoint3d> out;
+  out.reserve(points.size());
+  for (const Vec3& p : points)
+    out.emplace_back(p.x, p.y, p.z);
+  return out;
+}
+
+HxGeExtents3d extentsOf(const GeometryRecord& geometry)
+{
+  HxGeExtents3d extents;
+  for (const Vec3& p : geometry.points)
+    extents.addPoint(HxGePoint3d(p.x, p.y, p.z));
+  return extents;
+}
+
+} // namespace lumiste

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/store/SceneRecords.h"
+
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGePoint3d.h"
+
+#include <vector>
+
+// Geometry records from the public value types. The makers do not check; whoever stores a
+// record passes it through checkedGeometry first.
+namespace lumiste {
+
+GeometryRecord makeShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
+GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
+GeometryRecord makePolyline(const std::vector<HxGePoint3d>& points);
+GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors);
+
+// The record itself when consistent, else HxSkError(eHxSkInvalidInput).
+GeometryRecord checkedGeometry(GeometryRecord&& geometry);
+
+std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
+HxGeExtents3d extentsOf(const GeometryRecord& geometry);
+
+} // namespace lumiste

@@ -1,0 +1,133 @@
+#include "lumiste/detail/Importers.h"
+
+#include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/LoadedModule.h"
+#include "lumiste/params/HxSkObjImportParams.h"
+#include "lumiste/store/FileBytes.h"
+#include "lumiste/store/GeometryCheck.h"
+
+#include "objtoolkit/HxObjKitModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumiste {
+namespace {
+
+constexpr int kFileAccessError = 53; // the toolkit's answer for a file it cannot open
+
+void checkToolkit(HxResult result, const std::wstring& path)
+{
+  if (result == kOk)
+    return;
+  const std::string text = std::string("OBJ: ") + hxResultMessage(result) + " (" + pathText(path) + ")";
+  throw Failure(static_cast<int>(result) == kFileAccessError ? eHxSkCantOpenFile : eHxSkDamagedFile, text);
+}
+
+// The colour of a group: the diffuse colour of its first face's material, else the default.
+std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, std::uint32_t fallback)
+{
+  if (materials.isEmpty() || materials[0].isNull())
+    return fallback;
+  double rgb[3] = {0, 0, 0}, factor = 1.0;
+  HxString file;
+  if (materials[0]->getDiffuseReflectivity(rgb[0], rgb[1], rgb[2], file, factor) != ObjKit::kFormRgb)
+    return fallback;
+  std::uint32_t packed = 0;
+  for (int k = 0; k < 3; ++k)
+  {
+    const double c = std::isfinite(rgb[k]) ? std::clamp(rgb[k], 0.0, 1.0) : 0.0;
+    packed |= static_cast<std::uint32_t>(std::lround(c * 255.0)) << (8 * k);
+  }
+  return packed;
+}
+
+// The faces of a group as a shell. Faces of one or two vertices (points and lines written
+// as faces) bound no area: they are left out and counted.
+GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<HxGeVector3d>& normals,
+                          const HxArray<unsigned>& faces, std::size_t& dropped)
+{
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  for (const HxGePoint3d& p : vertices)
+    shell.points.push_back(Vec3{p.x, p.y, p.z});
+  if (normals.size() == vertices.size())
+    for (const HxGeVector3d& n : normals)
+      shell.normals.push_back(Vec3{n.x, n.y, n.z});
+  for (std::size_t i = 0; i < faces.size();)
+  {
+    const std::size_t n = faces[i];
+    if (n > faces.size() - i - 1)
+      throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
+    if (n < 3)
+      ++dropped;
+    else
+      for (std::size_t k = 0; k <= n; ++k)
+      {
+        if (faces[i + k] > 0x7FFFFFFFu)
+          throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
+        shell.faces.push_back(static_cast<std::int32_t>(faces[i + k]));
+      }
+    i += n + 1;
+  }
+  if (!isGeometryConsistent(shell))
+    throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
+  return shell;
+}
+
+struct GroupCounts
+{
+  std::size_t shells = 0;
+  std::size_t droppedFaces = 0;
+};
+
+GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
+{
+  const Handle model = db.store.addModel(L"Model");
+  GroupCounts counts;
+  ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
+  for (groups->start(); !groups->done(); groups->step())
+  {
+    ObjKit::HxObjGroupPtr group = groups->element();
+    if (group.isNull() || group->isEmpty())
+      continue;
+    if (params.getCalculateNormals())
+      objDb.calculateVertexNormals(group);
+    HxArray<HxGePoint3d> vertices;
+    HxArray<HxGePoint2d> texCoords;
+    HxArray<HxGeVector3d> normals;
+    HxArray<unsigned> faces;
+    HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
+    if (group->getGroupShell(vertices, texCoords, normals, faces, materials) != kOk || faces.isEmpty())
+      continue; // points, lines and free-form groups have no shell
+    GeometryRecord shell = groupShell(vertices, normals, faces, counts.droppedFaces);
+    if (shell.faces.empty())
+      continue;
+    const Handle entity = db.store.addEntity(model, toWide(group->getGroupName()));
+    db.store.entities.find(entity)->color = ColorValue{1, groupColor(materials, params.getDefaultColor())};
+    db.store.addGeometry(entity, std::move(shell));
+    ++counts.shells;
+  }
+  return counts;
+}
+
+} // namespace
+
+HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params)
+{
+  HxSkObjImportParams defaults;
+  const auto* obj = dynamic_cast<HxSkObjImportParams*>(params);
+  LoadedModule module(L"ObjKit");
+  // Toolkit objects are released before the module goes (declared after it).
+  auto* toolkit = static_cast<ObjKit::HxObjKitModule*>(module.get());
+  ObjKit::HxObjImportPtr importer = toolkit->createObjImporter();
+  ObjKit::HxObjImportOptions options;
+  checkToolkit(importer->importFile(toHx(path), &options), path);
+  ObjKit::HxObjDbPtr objDb = importer->getObjDb();
+  const GroupCounts counts = objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
+  if (counts.shells == 0)
+    throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
+  return counts.droppedFaces ? eHxSkImportedWithWarnings : eHxSkOk;
+}
+
+} // namespace lumiste

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "lumiste/HxSkLumiste.h"
+#include "lumiste/detail/DatabaseData.h"
+#include "lumiste/detail/Reporting.h"
+
+// Which table of the scene store holds the records of each object class.
+namespace lumiste {
+
+template <class T>
+struct ObjectTable;
+
+#define HXSK_OBJECT_TABLE(ObjectClass, member)                                                    \
+  template <>                                                                                    \
+  struct ObjectTable<ObjectClass>                                                                \
+  {                                                                                              \
+    static auto& of(SceneStore& s) { return s.member; }                                          \
+  };
+
+HXSK_OBJECT_TABLE(HxSkModel, models)
+HXSK_OBJECT_TABLE(HxSkBlock, blocks)
+HXSK_OBJECT_TABLE(HxSkEntity, entities)
+HXSK_OBJECT_TABLE(HxSkGeometryData, geometries)
+HXSK_OBJECT_TABLE(HxSkShellData, geometries)
+HXSK_OBJECT_TABLE(HxSkMeshData, geometries)
+HXSK_OBJECT_TABLE(HxSkPolylineData, geometries)
+HXSK_OBJECT_TABLE(HxSkPointCloudData, geometries)
+HXSK_OBJECT_TABLE(HxSkLayer, layers)
+HXSK_OBJECT_TABLE(HxSkMaterial, materials)
+HXSK_OBJECT_TABLE(HxSkLinetype, linetypes)
+HXSK_OBJECT_TABLE(HxSkTextStyle, textStyles)
+HXSK_OBJECT_TABLE(HxSkGsDevice, devices)
+HXSK_OBJECT_TABLE(HxSkGsView, views)
+
+#undef HXSK_OBJECT_TABLE
+
+// The record of an opened object; raises HxSkError(eHxSkInvalidObjectId) once it is erased.
+template <class R>
+R& requireRecord(RecordTable<R>& table, Handle h)
+{
+  R* record = table.find(h);
+  if (!record)
+    fail(eHxSkInvalidObjectId);
+  return *record;
+}
+
+// The handle of an id that must lead into the given database, else HxSkError.
+inline Handle handleIn(const HxSkObjectId& id, const DatabaseData& db)
+{
+  const auto target = id.database();
+  if (id.isNull() || target.get() != &db)
+    fail(eHxSkInvalidObjectId);
+  return id.getHandle();
+}
+
+// Renames a record of a table whose names are unique; HxSkError(eHxSkDuplicateName) when
+// another record has the name.
+template <class R>
+void renameUnique(RecordTable<R>& table, Handle h, const std::wstring& name)
+{
+  const Handle other = table.findByName(name);
+  if (other != kNullHandle && other != h)
+    fail(eHxSkDuplicateName);
+  requireRecord(table, h).name = name;
+}
+
+inline ColorValue toColorValue(const HxSkColorDef& c)
+{
+  return ColorValue{static_cast<std::uint8_t>(c.getType()), c.rawValue()};
+}
+
+inline HxSkColorDef toColorDef(const ColorValue& c)
+{
+  return HxSkColorDef::fromRaw(c.type, c.value);
+}
+
+inline HxGePoint3d toGe(const Vec3& v) { return HxGePoint3d(v.x, v.y, v.z); }
+inline Vec3 toVec3(const HxGePoint3d& p) { return Vec3{p.x, p.y, p.z}; }
+
+} // namespace lumiste

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumiste {
+
+// Whitespace-separated words of a text file with line numbers for error messages. Every
+// failure throws Failure(eHxSkDamagedFile) naming the format, the line and what was expected.
+class TextScanner
+{
+public:
+  TextScanner(const std::vector<std::uint8_t>& bytes, std::string format)
+    : m_bytes(bytes), m_format(std::move(format)) {}
+
+  // The next word; fails at the end of the text.
+  std::string word(const char* expected);
+  void expect(const char* keyword);
+  double number(const char* what);
+  void skipLine();
+  bool atEnd();
+
+  [[noreturn]] void fail(const std::string& message) const;
+
+private:
+  void skipSpace();
+
+  const std::vector<std::uint8_t>& m_bytes;
+  std::string m_format;
+  std::size_t m_pos = 0;
+  std::size_t m_line = 1;
+};
+
+// Parses the whole text as a finite number; false for anything else (also "1.5abc", "nan").
+bool parseNumber(const std::string& text, double& value);
+
+} // namespace lumiste

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "lumiste/store/SceneRecords.h"
+
+namespace lumiste {
+
+// Whether a geometry's payload is consistent with its type: finite coordinates, shell faces that count at least
+// three vertices and index existing points, a mesh whose rows by columns match its points,
+// per-point colours and normals that match the points. Used for data from files and callers.
+bool isGeometryConsistent(const GeometryRecord& g);
+
+} // namespace lumiste

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+// The Lumiste scene stream (.lsf):
+//   magic     8 bytes  "HFNLSF\r\n" (the line end catches text-mode damage)
+//   version   u32      kLsfVersion of the writer
+//   flags     u32      0
+//   size      u64      payload length in bytes
+//   payload            sections: u32 tag, u32 length, then that many bytes
+//   check     u32      CRC-32 of the payload
+// All numbers are little-endian. Version 1 holds every section of LsfSection once, in the
+// order listed; a reader rejects a newer version, any other section layout, and every count
+// that the bytes remaining cannot hold.
+namespace lumiste {
+
+constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
+constexpr std::uint32_t kLsfVersion = 1;
+constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
+
+constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
+{
+  return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8
+         | std::uint32_t(std::uint8_t(c)) << 16 | std::uint32_t(std::uint8_t(d)) << 24;
+}
+
+enum LsfSection : std::uint32_t
+{
+  kLsfHead = lsfTag('H', 'E', 'A', 'D'),
+  kLsfLayers = lsfTag('L', 'A', 'Y', 'R'),
+  kLsfMaterials = lsfTag('M', 'A', 'T', 'L'),
+  kLsfLinetypes = lsfTag('L', 'T', 'Y', 'P'),
+  kLsfTextStyles = lsfTag('T', 'S', 'T', 'Y'),
+  kLsfModels = lsfTag('M', 'O', 'D', 'L'),
+  kLsfBlocks = lsfTag('B', 'L', 'C', 'K'),
+  kLsfEntities = lsfTag('E', 'N', 'T', 'Y'),
+  kLsfGeometries = lsfTag('G', 'E', 'O', 'M'),
+  kLsfDevices = lsfTag('D', 'E', 'V', 'C'),
+  kLsfViews = lsfTag('V', 'I', 'E', 'W'),
+};
+
+} // namespace lumiste

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "lumiste/store/LsfArchive.h"
+#include "lumiste/store/SceneRecords.h"
+
+// The layout of each record in the scene stream, shared by saving and loading. Changing a
+// layout means raising the stream version (LsfFormat.h).
+namespace lumiste {
+
+template <class A>
+void io(A& a, Vec3& v)
+{
+  a.value(v.x);
+  a.value(v.y);
+  a.value(v.z);
+}
+
+template <class A>
+void io(A& a, ColorValue& c)
+{
+  a.value(c.type);
+  a.value(c.value);
+}
+
+template <class A, class T>
+void ioValues(A& a, std::vector<T>& v)
+{
+  a.list(v, sizeof(T) < 4 ? sizeof(T) : 4, [&a](T& e) { a.value(e); });
+}
+
+template <class A>
+void ioPoints(A& a, std::vector<Vec3>& v)
+{
+  a.list(v, 24, [&a](Vec3& p) { io(a, p); });
+}
+
+template <class A>
+void io(A& a, ContainerRecord& r)
+{
+  a.value(r.name);
+  ioValues(a, r.entities);
+}
+
+template <class A>
+void io(A& a, EntityRecord& r)
+{
+  a.value(r.name);
+  a.value(r.owner);
+  ioValues(a, r.geometries);
+  io(a, r.color);
+  a.value(r.layer);
+  a.value(r.material);
+  a.value(r.linetype);
+  a.value(r.visible);
+  a.list(r.userData, 8, [&a](UserDataEntry& u) {
+    a.value(u.appId);
+    a.value(u.bytes);
+  });
+}
+
+template <class A>
+void io(A& a, GeometryRecord& r)
+{
+  std::uint8_t type = static_cast<std::uint8_t>(r.type);
+  a.value(type);
+  r.type = static_cast<GeometryType>(type);
+  a.value(r.entity);
+  io(a, r.color);
+  ioPoints(a, r.points);
+  ioValues(a, r.faces);
+  ioPoints(a, r.normals);
+  ioValues(a, r.colors);
+  a.value(r.rows);
+  a.value(r.columns);
+  a.value(r.pointSize);
+}
+
+template <class A>
+void io(A& a, LayerRecord& r)
+{
+  a.value(r.name);
+  a.value(r.description);
+  io(a, r.color);
+  a.value(r.visible);
+}
+
+template <class A>
+void io(A& a, MaterialRecord& r)
+{
+  a.value(r.name);
+  a.value(r.description);
+  io(a, r.diffuse);
+  a.value(r.opacity);
+}
+
+template <class A>
+void io(A& a, LinetypeRecord& r)
+{
+  a.value(r.name);
+  a.value(r.description);
+  ioValues(a, r.dashes);
+}
+
+template <class A>
+void io(A& a, TextStyleRecord& r)
+{
+  a.value(r.name);
+  a.value(r.fontName);
+  a.value(r.textSize);
+}
+
+template <class A>
+void io(A& a, OptionValue& v)
+{
+  std::uint8_t type = static_cast<std::uint8_t>(v.type);
+  a.value(type);
+  if (type > static_cast<std::uint8_t>(OptionValue::Type::Double))
+    throw Failure(eHxSkDamagedFile, "unknown option type");
+  v.type = static_cast<OptionValue::Type>(type);
+  a.value(v.integer);
+  a.value(v.real);
+}
+
+template <class A>
+void io(A& a, DeviceRecord& r)
+{
+  a.value(r.name);
+  ioValues(a, r.views);
+  a.value(r.activeView);
+  a.value(r.backgroundColor);
+  a.value(r.lineSmoothing);
+  std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
+  a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
+    a.value(o.first);
+    io(a, o.second);
+  });
+  if constexpr (A::kLoading)
+  {
+    r.options.clear();
+    for (const auto& [code, value] : options)
+    {
+      if (code < 0 || code > 0x7FFF || r.options.count(static_cast<std::int16_t>(code)))
+        throw Failure(eHxSkDamagedFile, "bad device option code");
+      r.options[static_cast<std::int16_t>(code)] = value;
+    }
+  }
+}
+
+template <class A>
+void io(A& a, ViewRecord& r)
+{
+  a.value(r.name);
+  a.value(r.device);
+  ioValues(a, r.models);
+  a.value(r.renderMode);
+  a.value(r.projection);
+}
+
+} // namespace lumiste

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Plain records of the scene store. The public object classes read and write these through
+// their ids; the scene stream format saves and restores them field by field.
+namespace lumiste {
+
+using Handle = std::uint64_t;
+constexpr Handle kNullHandle = 0;
+
+struct Vec3
+{
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+
+inline bool operator==(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Colour value: type 0 default, 1 RGB (value = packed 0x00BBGGRR), 2 inherited (value 0 by
+// layer, 1 by block), 3 indexed (value = index).
+struct ColorValue
+{
+  std::uint8_t type = 0;
+  std::uint32_t value = 0;
+};
+
+inline bool operator==(const ColorValue& a, const ColorValue& b) { return a.type == b.type && a.value == b.value; }
+
+struct UserDataEntry
+{
+  std::uint32_t appId = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Models and blocks: named lists of top-level entities.
+struct ContainerRecord
+{
+  std::wstring name;
+  std::vector<Handle> entities;
+};
+
+struct EntityRecord
+{
+  std::wstring name;
+  Handle owner = kNullHandle; // the model or block
+  std::vector<Handle> geometries;
+  ColorValue color;
+  Handle layer = kNullHandle;
+  Handle material = kNullHandle;
+  Handle linetype = kNullHandle;
+  bool visible = true;
+  std::vector<UserDataEntry> userData;
+};
+
+// Geometry types, numbered as the SDK numbers them (0 undefined .. 24 progressive mesh).
+enum class GeometryType : std::uint8_t
+{
+  Undefined = 0,
+  Polyline = 1,
+  Shell = 9,
+  Mesh = 17,
+  PointCloud = 18
+};
+
+// One geometry. Which payload fields are used depends on the type: a polyline uses points; a
+// shell uses points, the face list (count, then that many vertex indexes, per face) and
+// optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
+// and optional per-point colours (packed 0x00BBGGRR).
+struct GeometryRecord
+{
+  GeometryType type = GeometryType::Undefined;
+  Handle entity = kNullHandle;
+  ColorValue color;
+  std::vector<Vec3> points;
+  std::vector<std::int32_t> faces;
+  std::vector<Vec3> normals;
+  std::vector<std::uint32_t> colors;
+  std::uint32_t rows = 0;
+  std::uint32_t columns = 0;
+  std::uint8_t pointSize = 1;
+};
+
+struct LayerRecord
+{
+  std::wstring name;
+  std::wstring description;
+  ColorValue color;
+  bool visible = true;
+};
+
+struct MaterialRecord
+{
+  std::wstring name;
+  std::wstring description;
+  ColorValue diffuse;
+  double opacity = 1.0;
+};
+
+struct LinetypeRecord
+{
+  std::wstring name;
+  std::wstring description;
+  std::vector<double> dashes; // positive: dash length, negative: gap length, 0: dot
+};
+
+struct TextStyleRecord
+{
+  std::wstring name;
+  std::wstring fontName;
+  double textSize = 0.0;
+};
+
+// A device option keeps the value type it was declared with; see DeviceOptions.
+struct OptionValue
+{
+  enum class Type : std::uint8_t { Bool, Int16, Int32, UInt32, Double } type = Type::Bool;
+  std::int64_t integer = 0;
+  double real = 0.0;
+};
+
+struct DeviceRecord
+{
+  std::wstring name;
+  std::vector<Handle> views;
+  Handle activeView = kNullHandle;
+  std::uint32_t backgroundColor = 0x00FFFFFF;
+  bool lineSmoothing = false;
+  std::map<std::int16_t, OptionValue> options;
+};
+
+struct ViewRecord
+{
+  std::wstring name;
+  Handle device = kNullHandle;
+  std::vector<Handle> models;
+  std::uint8_t renderMode = 0;
+  std::uint8_t projection = 0;
+};
+
+} // namespace lumiste

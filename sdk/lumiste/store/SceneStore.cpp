@@ -1,0 +1,254 @@
+#include "lumiste/store/SceneStore.h"
+
+#include "lumiste/store/DeviceOptions.h"
+#include "lumiste/store/Failure.h"
+
+#include <algorithm>
+
+namespace lumiste {
+namespace {
+
+template <class T>
+void eraseValue(std::vector<T>& v, const T& value)
+{
+  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+} // namespace
+
+SceneStore SceneStore::withDefaults()
+{
+  SceneStore store;
+  store.addLayer(L"0");
+  Handle continuous = store.addLinetype(L"Continuous");
+  store.linetypes.find(continuous)->description = L"Solid line";
+  store.addTextStyle(L"Standard");
+  store.addMaterial(L"Global");
+  return store;
+}
+
+Handle SceneStore::addModel(const std::wstring& name)
+{
+  Handle h = newHandle();
+  models.insert(h, ContainerRecord{name, {}});
+  return h;
+}
+
+Handle SceneStore::addBlock(const std::wstring& name)
+{
+  Handle h = newHandle();
+  blocks.insert(h, ContainerRecord{name, {}});
+  return h;
+}
+
+ContainerRecord* SceneStore::findContainer(Handle h)
+{
+  if (ContainerRecord* model = models.find(h))
+    return model;
+  return blocks.find(h);
+}
+
+Handle SceneStore::addEntity(Handle container, const std::wstring& name)
+{
+  ContainerRecord* owner = findContainer(container);
+  if (!owner)
+    throw Failure(eHxSkInvalidObjectId, "entity owner is not a model or block");
+  Handle h = newHandle();
+  EntityRecord entity;
+  entity.name = name;
+  entity.owner = container;
+  entity.layer = layers.findByName(L"0");
+  entity.color.type = 2; // by layer
+  entities.insert(h, std::move(entity));
+  owner->entities.push_back(h);
+  return h;
+}
+
+Handle SceneStore::addGeometry(Handle entity, GeometryRecord geometry)
+{
+  EntityRecord* owner = entities.find(entity);
+  if (!owner)
+    throw Failure(eHxSkInvalidObjectId, "geometry owner is not an entity");
+  Handle h = newHandle();
+  geometry.entity = entity;
+  geometries.insert(h, std::move(geometry));
+  owner->geometries.push_back(h);
+  return h;
+}
+
+Handle SceneStore::addLayer(const std::wstring& name)
+{
+  if (layers.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "layer exists");
+  Handle h = newHandle();
+  layers.insert(h, LayerRecord{name, {}, ColorValue{1, 0x00FFFFFF}, true});
+  return h;
+}
+
+Handle SceneStore::addMaterial(const std::wstring& name)
+{
+  if (materials.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "material exists");
+  Handle h = newHandle();
+  materials.insert(h, MaterialRecord{name, {}, ColorValue{}, 1.0});
+  return h;
+}
+
+Handle SceneStore::addLinetype(const std::wstring& name)
+{
+  if (linetypes.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "linetype exists");
+  Handle h = newHandle();
+  linetypes.insert(h, LinetypeRecord{name, {}, {}});
+  return h;
+}
+
+Handle SceneStore::addTextStyle(const std::wstring& name)
+{
+  if (textStyles.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "text style exists");
+  Handle h = newHandle();
+  textStyles.insert(h, TextStyleRecord{name, L"", 0.0});
+  return h;
+}
+
+Handle SceneStore::addDevice(const std::wstring& name)
+{
+  Handle h = newHandle();
+  DeviceRecord device;
+  device.name = name;
+  device.options = defaultDeviceOptions();
+  devices.insert(h, std::move(device));
+  return h;
+}
+
+Handle SceneStore::addView(Handle device, const std::wstring& name)
+{
+  DeviceRecord* owner = devices.find(device);
+  if (!owner)
+    throw Failure(eHxSkInvalidObjectId, "view owner is not a device");
+  Handle h = newHandle();
+  views.insert(h, ViewRecord{name, device, {}, 0, 0});
+  owner->views.push_back(h);
+  if (owner->activeView == kNullHandle)
+    owner->activeView = h;
+  return h;
+}
+
+void SceneStore::removeGeometry(Handle geometry)
+{
+  const GeometryRecord* g = geometries.find(geometry);
+  if (!g)
+    return;
+  if (EntityRecord* owner = entities.find(g->entity))
+    eraseValue(owner->geometries, geometry);
+  geometries.erase(geometry);
+}
+
+void SceneStore::removeEntity(Handle entity)
+{
+  EntityRecord* e = entities.find(entity);
+  if (!e)
+    return;
+  for (Handle g : e->geometries)
+    geometries.erase(g);
+  if (ContainerRecord* owner = findContainer(e->owner))
+    eraseValue(owner->entities, entity);
+  entities.erase(entity);
+}
+
+void SceneStore::removeModel(Handle model)
+{
+  ContainerRecord* m = models.find(model);
+  if (!m)
+    return;
+  for (Handle e : std::vector<Handle>(m->entities))
+    removeEntity(e);
+  for (const auto& [h, view] : views.all())
+    eraseValue(views.find(h)->models, model);
+  models.erase(model);
+}
+
+void SceneStore::removeBlock(Handle block)
+{
+  ContainerRecord* b = blocks.find(block);
+  if (!b)
+    return;
+  for (Handle e : std::vector<Handle>(b->entities))
+    removeEntity(e);
+  blocks.erase(block);
+}
+
+void SceneStore::removeView(Handle view)
+{
+  const ViewRecord* v = views.find(view);
+  if (!v)
+    return;
+  if (DeviceRecord* owner = devices.find(v->device))
+  {
+    eraseValue(owner->views, view);
+    if (owner->activeView == view)
+      owner->activeView = owner->views.empty() ? kNullHandle : owner->views.front();
+  }
+  views.erase(view);
+}
+
+void SceneStore::removeDevice(Handle device)
+{
+  DeviceRecord* d = devices.find(device);
+  if (!d)
+    return;
+  for (Handle v : std::vector<Handle>(d->views))
+    views.erase(v);
+  devices.erase(device);
+}
+
+std::uint32_t SceneStore::registerApp(const std::wstring& name)
+{
+  auto it = std::find(registeredApps.begin(), registeredApps.end(), name);
+  if (it != registeredApps.end())
+    return static_cast<std::uint32_t>(it - registeredApps.begin()) + 1;
+  registeredApps.push_back(name);
+  return static_cast<std::uint32_t>(registeredApps.size());
+}
+
+SceneStatistics SceneStore::statistics() const
+{
+  SceneStatistics s;
+  s.models = models.size();
+  s.blocks = blocks.size();
+  s.entities = entities.size();
+  s.geometries = geometries.size();
+  s.layers = layers.size();
+  s.materials = materials.size();
+  s.linetypes = linetypes.size();
+  s.textStyles = textStyles.size();
+  s.devices = devices.size();
+  s.views = views.size();
+  for (const auto& [h, g] : geometries.all())
+  {
+    s.points += g.points.size();
+    switch (g.type)
+    {
+      case GeometryType::Shell:
+        ++s.shells;
+        for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
+          ++s.faces;
+        break;
+      case GeometryType::Mesh:
+        ++s.meshes;
+        if (g.rows > 1 && g.columns > 1)
+          s.faces += std::uint64_t(g.rows - 1) * (g.columns - 1);
+        break;
+      case GeometryType::Polyline: ++s.polylines; break;
+      case GeometryType::PointCloud: ++s.pointClouds; break;
+      default: break;
+    }
+  }
+  for (const auto& [h, e] : entities.all())
+    for (const UserDataEntry& u : e.userData)
+      s.userDataBytes += u.bytes.size();
+  return s;
+}
+
+} // namespace lumiste

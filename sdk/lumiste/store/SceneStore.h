@@ -1,0 +1,75 @@
+#pragma once
+
+#include "lumiste/store/RecordTable.h"
+#include "lumiste/store/SceneStatistics.h"
+
+#include <string>
+#include <vector>
+
+namespace lumiste {
+
+// Everything one scene database holds. Handles are unique over all kinds, so a handle of one
+// kind never finds a record of another. The operations here keep the links between records
+// consistent (an entity knows its owner, an owner lists its entities, and so on).
+class SceneStore
+{
+public:
+  // An empty store with the default layer "0", linetype "Continuous", text style "Standard"
+  // and material "Global".
+  static SceneStore withDefaults();
+
+  Handle addModel(const std::wstring& name);
+  Handle addBlock(const std::wstring& name);
+  Handle addEntity(Handle container, const std::wstring& name);
+  Handle addGeometry(Handle entity, GeometryRecord geometry);
+  Handle addLayer(const std::wstring& name);
+  Handle addMaterial(const std::wstring& name);
+  Handle addLinetype(const std::wstring& name);
+  Handle addTextStyle(const std::wstring& name);
+  Handle addDevice(const std::wstring& name);
+  Handle addView(Handle device, const std::wstring& name);
+
+  void removeEntity(Handle entity);
+  void removeGeometry(Handle geometry);
+  void removeModel(Handle model);
+  void removeBlock(Handle block);
+  void removeView(Handle view);
+  void removeDevice(Handle device);
+
+  // The id of a registered application name for user data, registering it on first use.
+  std::uint32_t registerApp(const std::wstring& name);
+
+  SceneStatistics statistics() const;
+
+  // Checks every link between records; throws Failure(eHxSkDamagedFile) on the first broken
+  // one. Used after reading a stream so that no dangling handle reaches the caller.
+  void validate() const;
+
+  Handle nextHandle() const { return m_nextHandle; }
+  void setNextHandle(Handle h) { m_nextHandle = h; }
+
+  RecordTable<ContainerRecord> models;
+  RecordTable<ContainerRecord> blocks;
+  RecordTable<EntityRecord> entities;
+  RecordTable<GeometryRecord> geometries;
+  RecordTable<LayerRecord> layers;
+  RecordTable<MaterialRecord> materials;
+  RecordTable<LinetypeRecord> linetypes;
+  RecordTable<TextStyleRecord> textStyles;
+  RecordTable<DeviceRecord> devices;
+  RecordTable<ViewRecord> views;
+  std::vector<std::wstring> registeredApps;
+
+private:
+  Handle newHandle() { return m_nextHandle++; }
+  void validateHandles() const;
+  void validateEntities() const;
+  void validateGeometries() const;
+  void validateDevices() const;
+  void validateViews() const;
+  ContainerRecord* findContainer(Handle h);
+
+  Handle m_nextHandle = 1;
+};
+
+} // namespace lumiste

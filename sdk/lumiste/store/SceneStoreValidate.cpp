@@ -1,0 +1,196 @@
+#include "lumiste/store/SceneStore.h"
+
+#include "lumiste/store/DeviceOptions.h"
+#include "lumiste/store/Failure.h"
+#include "lumiste/store/GeometryCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+namespace lumiste {
+namespace {
+
+void check(bool ok, const char* what)
+{
+  if (!ok)
+    throw Failure(eHxSkDamagedFile, what);
+}
+
+bool contains(const std::vector<Handle>& list, Handle h)
+{
+  return std::find(list.begin(), list.end(), h) != list.end();
+}
+
+bool noDuplicates(std::vector<Handle> list)
+{
+  std::sort(list.begin(), list.end());
+  return std::adjacent_find(list.begin(), list.end()) == list.end();
+}
+
+template <class R>
+bool optionalLink(const RecordTable<R>& table, Handle h)
+{
+  return h == kNullHandle || table.find(h) != nullptr;
+}
+
+// A value that its type can hold, with the unused half of the pair zero.
+bool optionValid(const OptionValue& v)
+{
+  using T = OptionValue::Type;
+  if (v.type == T::Double)
+    return v.integer == 0 && std::isfinite(v.real);
+  if (v.real != 0.0)
+    return false;
+  switch (v.type)
+  {
+    case T::Bool: return v.integer == 0 || v.integer == 1;
+    case T::Int16: return v.integer >= INT16_MIN && v.integer <= INT16_MAX;
+    case T::Int32: return v.integer >= INT32_MIN && v.integer <= INT32_MAX;
+    case T::UInt32: return v.integer >= 0 && v.integer <= UINT32_MAX;
+    default: return false;
+  }
+}
+
+bool colorValid(const ColorValue& c)
+{
+  switch (c.type)
+  {
+    case 0: return c.value == 0;
+    case 1: return c.value <= 0xFFFFFF;
+    case 2: return c.value <= 1;
+    case 3: return c.value <= 0xFFFF;
+    default: return false;
+  }
+}
+
+} // namespace
+
+void SceneStore::validate() const
+{
+  validateHandles();
+  validateEntities();
+  validateGeometries();
+  validateDevices();
+  validateViews();
+  for (const auto& [h, l] : layers.all())
+    check(colorValid(l.color), "bad layer colour");
+  for (const auto& [h, m] : materials.all())
+    check(colorValid(m.diffuse), "bad material colour");
+}
+
+void SceneStore::validateHandles() const
+{
+  std::set<Handle> seen;
+  auto checkTable = [&](const auto& table) {
+    for (const auto& entry : table.all())
+      check(entry.first != kNullHandle && entry.first < m_nextHandle && seen.insert(entry.first).second,
+            "duplicate or out-of-range handle");
+  };
+  checkTable(models);
+  checkTable(blocks);
+  checkTable(entities);
+  checkTable(geometries);
+  checkTable(layers);
+  checkTable(materials);
+  checkTable(linetypes);
+  checkTable(textStyles);
+  checkTable(devices);
+  checkTable(views);
+}
+
+// Every entity is listed once, by the model or block it names as owner. (Lists without
+// duplicates whose entries all name their list's owner, and as many entries as entities,
+// leave no entity unlisted; this stays linear for large models.)
+void SceneStore::validateEntities() const
+{
+  std::size_t listed = 0;
+  auto checkContainers = [&](const RecordTable<ContainerRecord>& table) {
+    for (const auto& [h, c] : table.all())
+    {
+      check(noDuplicates(c.entities), "container lists an entity twice");
+      for (Handle e : c.entities)
+      {
+        const EntityRecord* entity = entities.find(e);
+        check(entity && entity->owner == h, "container lists a foreign entity");
+      }
+      listed += c.entities.size();
+    }
+  };
+  checkContainers(models);
+  checkContainers(blocks);
+  check(listed == entities.size(), "entity without owner");
+
+  for (const auto& [h, e] : entities.all())
+  {
+    check(colorValid(e.color), "bad entity colour");
+    check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
+            && optionalLink(linetypes, e.linetype),
+          "entity links a missing table record");
+    for (const UserDataEntry& u : e.userData)
+      check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
+  }
+}
+
+// Every geometry is listed once, by the entity it names as owner (checked as for entities),
+// and holds what its type can hold.
+void SceneStore::validateGeometries() const
+{
+  std::size_t listed = 0;
+  for (const auto& [h, e] : entities.all())
+  {
+    check(noDuplicates(e.geometries), "entity lists a geometry twice");
+    for (Handle g : e.geometries)
+    {
+      const GeometryRecord* geometry = geometries.find(g);
+      check(geometry && geometry->entity == h, "entity lists a foreign geometry");
+    }
+    listed += e.geometries.size();
+  }
+  check(listed == geometries.size(), "geometry without entity");
+  for (const auto& [h, g] : geometries.all())
+  {
+    check(colorValid(g.color) && isGeometryConsistent(g), "inconsistent geometry");
+    check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
+  }
+}
+
+void SceneStore::validateDevices() const
+{
+  const auto declared = defaultDeviceOptions();
+  std::size_t listed = 0;
+  for (const auto& [h, d] : devices.all())
+  {
+    check(noDuplicates(d.views), "device lists a view twice");
+    for (Handle v : d.views)
+    {
+      const ViewRecord* view = views.find(v);
+      check(view && view->device == h, "device lists a foreign view");
+    }
+    listed += d.views.size();
+    check(d.backgroundColor <= 0xFFFFFF, "bad background colour");
+    check(d.activeView == kNullHandle || contains(d.views, d.activeView), "active view not on device");
+    check(d.options.size() == declared.size(), "device option set incomplete");
+    for (const auto& [code, value] : d.options)
+    {
+      auto it = declared.find(code);
+      check(it != declared.end() && it->second.type == value.type && optionValid(value),
+            "device option of a wrong type or value");
+    }
+  }
+  check(listed == views.size(), "view without device");
+}
+
+void SceneStore::validateViews() const
+{
+  for (const auto& [h, v] : views.all())
+  {
+    check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
+    check(noDuplicates(v.models), "view shows a model twice");
+    for (Handle m : v.models)
+      check(models.find(m) != nullptr, "view shows a missing model");
+  }
+}
+
+} // namespace lumiste

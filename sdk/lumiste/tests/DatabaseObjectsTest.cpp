@@ -1,0 +1,267 @@
+#include "SdkSession.h"
+
+using Objects = SdkSession;
+
+namespace {
+
+const std::vector<HxGePoint3d> kTriangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+
+} // namespace
+
+TEST_F(Objects, OpenModesAndEmptyPointers)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto readOnly = model.openObject();
+  EXPECT_EQ(errorOf([&] { readOnly->appendEntity(hx("E")); }), eHxSkNotOpenedForWrite);
+  EXPECT_EQ(errorOf([&] { db.openObject()->createLayer(hx("L")); }), eHxSkNotOpenedForWrite);
+
+  HxSkResult result = eHxSkOk;
+  const HxSkSmartPtr<HxSkModel> none = HxSkModelId().openObject(HxSk::kForRead, &result);
+  EXPECT_TRUE(none.isNull());
+  EXPECT_EQ(result, eHxSkNullObjectPtr);
+  EXPECT_EQ(errorOf([&] { none->getName(); }), eHxSkNullObjectPtr);
+
+  // An id of one kind does not open as another.
+  EXPECT_TRUE(HxSkLayerId(model.database(), model.getHandle()).openObject().isNull());
+
+  // An object erased while open reports it instead of touching freed data.
+  const auto writable = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId entity = writable->appendEntity(hx("E"));
+  const auto opened = entity.openObject(HxSk::kForWrite);
+  writable->removeEntity(entity);
+  EXPECT_EQ(errorOf([&] { opened->getName(); }), eHxSkInvalidObjectId);
+  EXPECT_EQ(errorOf([&] { opened->appendPolyline(kTriangle); }), eHxSkInvalidObjectId);
+}
+
+TEST_F(Objects, EntitiesGeometryAndOwners)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  const HxSkModelId model = database->createModel(hx("Model"));
+  const HxSkBlockId block = database->createBlock(hx("Block"));
+  const HxSkEntityId inModel = model.openObject(HxSk::kForWrite)->appendEntity(hx("Slab"));
+  const HxSkEntityId inBlock = block.openObject(HxSk::kForWrite)->appendEntity(hx("Leaf"));
+  EXPECT_EQ(inModel.getOwnerModel(), model);
+  EXPECT_TRUE(inModel.getOwnerBlock().isNull());
+  EXPECT_EQ(inBlock.getOwnerBlock(), block);
+  EXPECT_EQ(model.openObject()->findEntity(hx("Slab")), inModel);
+  EXPECT_EQ(errorOf([&] { model.openObject(HxSk::kForWrite)->removeEntity(inBlock); }), eHxSkInvalidObjectId);
+
+  const auto entity = inModel.openObject(HxSk::kForWrite);
+  EXPECT_EQ(entity->getLayer(), database->findLayer(hx("0")));
+  EXPECT_EQ(entity->getColor().getType(), HxSkColorDef::kInherited);
+  const HxSkGeometryDataId shell = entity->appendShell(kTriangle, {3, 0, 1, 2});
+  const HxSkGeometryDataId mesh = entity->appendMesh(1, 3, kTriangle);
+  const HxSkGeometryDataId line = entity->appendPolyline(kTriangle);
+  const HxSkGeometryDataId cloud = entity->appendPointCloud(kTriangle, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+  EXPECT_EQ(entity->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{shell, mesh, line, cloud}));
+  EXPECT_EQ(shell.openAsShell()->getFacesCount(), 1u);
+  EXPECT_EQ(mesh.openAsMesh()->getColumns(), 3u);
+  EXPECT_EQ(line.openAsPolyline()->getPoints().at(1), HxGePoint3d(1, 0, 0));
+  EXPECT_EQ(cloud.openAsPointCloud()->getColors().at(2), (HxSkRGBColor{0, 0, 255}));
+  EXPECT_EQ(entity->getExtents().maxPoint(), HxGePoint3d(1, 1, 0));
+
+  HxSkResult result = eHxSkOk;
+  EXPECT_TRUE(shell.openAsMesh(HxSk::kForRead, &result).isNull());
+  EXPECT_EQ(result, eHxSkInvalidInput);
+
+  struct Bad
+  {
+    const char* name;
+    std::function<void()> append;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Bad bad[] = {
+    {"face index past the points", [&] { entity->appendShell(kTriangle, {3, 0, 1, 3}); }},
+    {"mesh size", [&] { entity->appendMesh(2, 2, kTriangle); }},
+    {"colour count", [&] { entity->appendPointCloud(kTriangle, {{1, 2, 3}}); }},
+    {"NaN vertex", [&] { entity->appendPolyline({{0, 0, 0}, {nan, 0, 0}}); }},
+    {"replace with bad faces", [&] { shell.openAsShell(HxSk::kForWrite)->setShell(kTriangle, {3, 0, 1}); }},
+    {"point size", [&] { cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(4); }},
+  };
+  for (const Bad& b : bad)
+    EXPECT_EQ(errorOf(b.append), eHxSkInvalidInput) << b.name;
+  EXPECT_EQ(entity->getGeometryDataList().size(), 4u);
+
+  entity->removeGeometryData(mesh);
+  EXPECT_EQ(mesh.getType(), 0);
+  EXPECT_EQ(database->getStatistic().getCount(HxSkDatabaseStatistic::kGeometries), 3u);
+}
+
+TEST_F(Objects, TablesHaveUniqueNames)
+{
+  const auto db = newDatabase().openObject(HxSk::kForWrite);
+  for (const char* name : {"0"})
+    EXPECT_FALSE(db->findLayer(hx(name)).isNull());
+  EXPECT_FALSE(db->findLinetype(hx("Continuous")).isNull());
+  EXPECT_FALSE(db->findTextStyle(hx("Standard")).isNull());
+  EXPECT_FALSE(db->findMaterial(hx("Global")).isNull());
+
+  const HxSkLayerId walls = db->createLayer(hx("Walls"));
+  EXPECT_EQ(errorOf([&] { db->createLayer(hx("Walls")); }), eHxSkDuplicateName);
+  EXPECT_EQ(errorOf([&] { walls.openObject(HxSk::kForWrite)->setName(hx("0")); }), eHxSkDuplicateName);
+  walls.openObject(HxSk::kForWrite)->setName(hx("Walls")); // its own name is fine
+  EXPECT_EQ(db->getLayers().size(), 2u);
+
+  const auto material = db->createMaterial(hx("Glass")).openObject(HxSk::kForWrite);
+  EXPECT_EQ(errorOf([&] { material->setOpacity(1.5); }), eHxSkInvalidInput);
+  material->setOpacity(0.25);
+  EXPECT_EQ(material->getOpacity(), 0.25);
+  const auto dashed = db->createLinetype(hx("Dashed")).openObject(HxSk::kForWrite);
+  dashed->setPattern({0.5, -0.25, 0.0});
+  EXPECT_EQ(dashed->getPatternLength(), 0.75);
+}
+
+TEST_F(Objects, DeviceOptionsKeepTheirTypes)
+{
+  const auto db = newDatabase().openObject(HxSk::kForWrite);
+  const auto device = db->createGsDevice(hx("Device")).openObject(HxSk::kForWrite);
+  // Each code accepts its own type only; a value set is the value read.
+  const std::vector<int> boolCodes = {0, 1, 2, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 19, 21, 28, 30, 31, 36, 38};
+  const std::vector<int> uintCodes = {14, 15, 18, 20, 24, 26, 27, 29, 32, 35, 37};
+  const std::vector<int> doubleCodes = {10, 22, 23, 25, 33, 34};
+  for (int code : boolCodes)
+  {
+    bool v = false;
+    ASSERT_EQ(device->getOption(code, v), eHxSkOk) << code;
+    EXPECT_EQ(device->setOption(code, !v), eHxSkOk);
+    bool back = v;
+    device->getOption(code, back);
+    EXPECT_EQ(back, !v) << code;
+    double wrong = 0;
+    EXPECT_EQ(device->getOption(code, wrong), eHxSkWrongOptionType) << code;
+  }
+  for (int code : uintCodes)
+  {
+    EXPECT_EQ(device->setOption(code, std::uint32_t(0xABCDEF)), eHxSkOk);
+    std::uint32_t v = 0;
+    EXPECT_EQ(device->getOption(code, v), eHxSkOk);
+    EXPECT_EQ(v, 0xABCDEFu) << code;
+  }
+  for (int code : doubleCodes)
+  {
+    EXPECT_EQ(device->setOption(code, 0.125), eHxSkOk);
+    double v = 0;
+    device->getOption(code, v);
+    EXPECT_EQ(v, 0.125) << code;
+  }
+  EXPECT_EQ(device->setOption(HxSkGsDevice::MaxRegenThreads, std::int16_t(8)), eHxSkOk);
+  EXPECT_EQ(device->setOption(HxSkGsDevice::UseLutPalette, std::int32_t(-1)), eHxSkOk);
+  std::int32_t lut = 0;
+  EXPECT_EQ(device->getOption(HxSkGsDevice::UseLutPalette, lut), eHxSkOk);
+  EXPECT_EQ(lut, -1);
+
+  double untouched = 7;
+  EXPECT_EQ(device->getOption(39, untouched), eHxSkUnknownOption);
+  EXPECT_EQ(device->getOption(-1, untouched), eHxSkUnknownOption);
+  EXPECT_EQ(untouched, 7);
+  EXPECT_EQ(device->setOption(HxSkGsDevice::SSAORadius, true), eHxSkWrongOptionType);
+
+  EXPECT_FALSE(device->getLineSmoothing());
+  device->setLineSmoothing(true);
+  EXPECT_TRUE(device->getLineSmoothing());
+}
+
+TEST_F(Objects, DevicePaletteOfColorIndexes)
+{
+  const auto device = newDatabase().openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite);
+  struct Case
+  {
+    int index;
+    HxSkRGBColor rgb;
+  };
+  // Named colours, hue and shade steps, greys.
+  const Case cases[] = {
+    {1, {255, 0, 0}},     {5, {0, 0, 255}},     {9, {192, 192, 192}},  {10, {255, 0, 0}},
+    {11, {255, 127, 127}}, {13, {165, 82, 82}}, {19, {38, 19, 19}},    {20, {255, 63, 0}},
+    {21, {255, 159, 127}}, {30, {255, 127, 0}}, {130, {0, 255, 255}},  {170, {0, 0, 255}},
+    {250, {51, 51, 51}},   {255, {255, 255, 255}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(device->getPaletteColor(std::uint8_t(c.index)), c.rgb) << c.index;
+  device->setBackgroundColor(0x00FFFFFF);
+  EXPECT_EQ(device->getPaletteColor(7), (HxSkRGBColor{0, 0, 0}));
+  device->setBackgroundColor(0x00202020);
+  EXPECT_EQ(device->getPaletteColor(7), (HxSkRGBColor{255, 255, 255}));
+}
+
+TEST_F(Objects, DevicesAndViews)
+{
+  const auto db = newDatabase().openObject(HxSk::kForWrite);
+  const HxSkModelId model = db->createModel(hx("Model"));
+  const auto device = db->createGsDevice(hx("Device")).openObject(HxSk::kForWrite);
+  EXPECT_TRUE(device->getActiveView().isNull());
+  const HxSkGsViewId first = device->createView(hx("First"));
+  const HxSkGsViewId second = device->createView(hx("Second"));
+  EXPECT_EQ(device->getActiveView(), first);
+  device->setActiveView(second);
+  EXPECT_EQ(second.getDevice(), device->getId());
+
+  const auto view = second.openObject(HxSk::kForWrite);
+  view->addModel(model);
+  view->addModel(model);
+  EXPECT_EQ(view->getModels().size(), 1u);
+  view->setRenderMode(HxSkGsView::kGouraudShaded);
+  EXPECT_EQ(view->getRenderMode(), HxSkGsView::kGouraudShaded);
+  EXPECT_EQ(errorOf([&] { view->setRenderMode(HxSkGsView::RenderMode(42)); }), eHxSkInvalidInput);
+
+  const auto other = newDatabase().openObject(HxSk::kForWrite);
+  const HxSkGsViewId foreign = other->createGsDevice(hx("D")).openObject(HxSk::kForWrite)->createView();
+  EXPECT_EQ(errorOf([&] { device->setActiveView(foreign); }), eHxSkInvalidObjectId);
+  EXPECT_EQ(errorOf([&] { view->addModel(other->createModel(hx("M"))); }), eHxSkInvalidObjectId);
+
+  db->removeModel(model);
+  EXPECT_TRUE(view->getModels().empty());
+  device->removeView(second);
+  EXPECT_EQ(device->getActiveView(), first);
+}
+
+TEST_F(Objects, UserDataNeedsARegisteredApplication)
+{
+  const auto db = newDatabase().openObject(HxSk::kForWrite);
+  const auto entity = db->createModel(hx("M")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkRegAppId app = db->registerApp(hx("Viewer"));
+  EXPECT_EQ(db->registerApp(hx("Viewer")), app);
+  EXPECT_EQ(db->findRegisteredApp(hx("Viewer")), app);
+  EXPECT_EQ(db->findRegisteredApp(hx("Other")), 0u);
+  EXPECT_EQ(errorOf([&] { entity->setUserData(app + 1, HxSkByteUserData()); }), eHxSkInvalidInput);
+
+  const std::uint32_t index = 5;
+  entity->setUserData(app, HxSkByteUserData(&index, sizeof index));
+  entity->setUserData(app, HxSkByteUserData(&index, sizeof index)); // replaces, does not add
+  HxSkByteUserData back;
+  ASSERT_TRUE(entity->getUserData(app, back));
+  EXPECT_EQ(back.getSize(), 4u);
+  EXPECT_EQ(db->getStatistic().getAttributesSize(), 4u);
+  entity->removeUserData(app);
+  EXPECT_FALSE(entity->getUserData(app, back));
+}
+
+TEST(ImportParams, DefaultsAndChooseFeedback)
+{
+  const HxSkStlImportParams stl;
+  const unsigned flag = (stl.getFixNormals() ? 1 : 0) | (stl.getUnifyDuplicatedVertices() ? 2 : 0) |
+                        (stl.getCalcNormalsAtVertices() ? 4 : 0);
+  EXPECT_EQ(flag, 3u);
+  EXPECT_TRUE(HxSkRcsImportParams().getImportAsRcsPointCloud());
+  EXPECT_FALSE(HxSkPointCloudImportParams().getImportAsRcsPointCloud());
+
+  HxSkDwgImportParams dwg;
+  HxSkBaseImportParams* base = &dwg;
+  base->setFilePath(hx("/tmp/a.dwg"));
+  dwg.setDCRect(HxSkDCRect(0, 800, 600, 0));
+  EXPECT_EQ(dwg.getDCRect().height(), 600);
+  EXPECT_EQ(dynamic_cast<HxSkBaseAppendParams*>(base), nullptr);
+
+  static int calls = 0;
+  base->setFeedbackForChooseCallback([](HxSkFilerFeedbackForChooseObject& request) {
+    ++calls;
+    request.getFilerFeedbackItemForChooseArrayPtr()->clear();
+  });
+  HxSkFilerFeedbackForChooseObject request(hx("Views"));
+  request.getFilerFeedbackItemForChooseArrayPtr()->push_back(HxSkFilerFeedbackItemForChoose(hx("Sheets\\A1"), true));
+  base->getFeedbackForChooseCallback()(request);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
+}

@@ -1,0 +1,172 @@
+#include "TestFiles.h"
+#include "lumiste/store/Crc32.h"
+#include "lumiste/store/Failure.h"
+#include "lumiste/store/LsfFormat.h"
+#include "lumiste/store/LsfReader.h"
+#include "lumiste/store/LsfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+using namespace lumiste;
+
+namespace {
+
+// A store with one of everything, including data that a naive format loses: non-ASCII
+// names, user data bytes, a non-default device option, per-point colours and normals.
+SceneStore sampleStore()
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle model = s.addModel(L"Model \u00e9\u4e2d");
+  const Handle block = s.addBlock(L"Door");
+  const Handle layer = s.addLayer(L"Walls");
+  const Handle entity = s.addEntity(model, L"Slab");
+  s.entities.find(entity)->layer = layer;
+  s.entities.find(entity)->color = ColorValue{1, 0x00336699};
+  s.entities.find(entity)->userData.push_back({s.registerApp(L"HFN"), {1, 2, 3, 0, 255}});
+
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  shell.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.25}};
+  shell.faces = {3, 0, 1, 2};
+  shell.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  s.addGeometry(entity, shell);
+
+  GeometryRecord cloud;
+  cloud.type = GeometryType::PointCloud;
+  cloud.points = {{-1e300, 2, 3}, {4, 5, 6}};
+  cloud.colors = {0x123456, 0xABCDEF};
+  cloud.pointSize = 3;
+  s.addGeometry(s.addEntity(block, L"Leaf"), cloud);
+
+  const Handle device = s.addDevice(L"Device");
+  s.devices.find(device)->options[22].real = 2.5;
+  s.devices.find(device)->lineSmoothing = true;
+  const Handle view = s.addView(device, L"Top");
+  s.views.find(view)->models.push_back(model);
+  s.views.find(view)->renderMode = 4;
+  return s;
+}
+
+std::vector<std::uint8_t> resealed(std::vector<std::uint8_t> bytes)
+{
+  // Recompute the check sum so that a test reaches the checks behind it.
+  const std::size_t payload = bytes.size() - kLsfHeaderSize - 4;
+  const std::uint32_t crc = crc32(bytes.data() + kLsfHeaderSize, payload);
+  std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
+  return bytes;
+}
+
+} // namespace
+
+TEST(LsfStream, RoundTripKeepsEverything)
+{
+  const SceneStore original = sampleStore();
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(original);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes); // nothing lost, nothing reordered
+  EXPECT_EQ(copy.nextHandle(), original.nextHandle());
+  const Handle model = copy.models.findByName(L"Model \u00e9\u4e2d");
+  ASSERT_NE(model, kNullHandle);
+  const EntityRecord* slab = copy.entities.find(copy.models.find(model)->entities.at(0));
+  ASSERT_NE(slab, nullptr);
+  EXPECT_EQ(slab->userData.at(0).bytes, (std::vector<std::uint8_t>{1, 2, 3, 0, 255}));
+  EXPECT_EQ(copy.registeredApps, std::vector<std::wstring>{L"HFN"});
+  const SceneStatistics st = copy.statistics();
+  EXPECT_EQ(st.shells, 1u);
+  EXPECT_EQ(st.pointClouds, 1u);
+  EXPECT_EQ(st.points, 5u);
+  EXPECT_EQ(st.faces, 1u);
+}
+
+TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
+{
+  const auto dir = freshTempDir("lumiste_lsf_test");
+  const std::wstring path = (dir / "scene.lsf").wstring();
+  LsfWriter::writeFile(sampleStore(), path);
+  EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 2u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "scene.lsf.part"));
+
+  try
+  {
+    LsfWriter::writeFile(sampleStore(), (dir / "missing" / "x.lsf").wstring());
+    ADD_FAILURE() << "write into a missing folder succeeded";
+  }
+  catch (const Failure& f)
+  {
+    EXPECT_EQ(f.code(), eHxSkFileWriteError);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LsfStream, DamagedStreamsAreErrors)
+{
+  const std::vector<std::uint8_t> good = LsfWriter::toBytes(sampleStore());
+  using Edit = std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)>;
+  struct Case
+  {
+    const char* name;
+    Edit edit;
+    HxSkResult code;
+  };
+  const std::size_t firstSection = kLsfHeaderSize;
+  const Case cases[] = {
+    {"empty", [](auto) { return std::vector<std::uint8_t>{}; }, eHxSkBadFileFormat},
+    {"wrong magic", [](auto b) { b[0] = 'X'; return b; }, eHxSkBadFileFormat},
+    {"newer version", [](auto b) { b[8] = 99; return b; }, eHxSkUnsupportedVersion},
+    {"version zero", [](auto b) { b[8] = 0; return b; }, eHxSkUnsupportedVersion},
+    {"truncated header", [](auto b) { b.resize(12); return b; }, eHxSkDamagedFile},
+    {"truncated body", [](auto b) { b.resize(b.size() / 2); return b; }, eHxSkDamagedFile},
+    {"lost check sum", [](auto b) { b.resize(b.size() - 4); return b; }, eHxSkDamagedFile},
+    {"trailing bytes", [](auto b) { b.push_back(0); return b; }, eHxSkDamagedFile},
+    {"flipped payload bit", [](auto b) { b[b.size() / 2] ^= 0x10; return b; }, eHxSkDamagedFile},
+    {"huge payload size", [](auto b) { b[16 + 7] = 0x7F; return b; }, eHxSkDamagedFile},
+    // Behind a valid check sum: a section length past the end, and a record count that
+    // promises more records than bytes remain.
+    {"section overrun", [=](auto b) { b[firstSection + 4 + 3] = 0x40; return resealed(b); }, eHxSkDamagedFile},
+    {"bad head count", [=](auto b) { b[firstSection + 8 + 8 + 3] = 0x7F; return resealed(b); }, eHxSkDamagedFile},
+  };
+  for (const Case& c : cases)
+  {
+    const std::vector<std::uint8_t> bytes = c.edit(good);
+    try
+    {
+      LsfReader::fromBytes(bytes.data(), bytes.size());
+      ADD_FAILURE() << c.name << " was accepted";
+    }
+    catch (const Failure& f)
+    {
+      EXPECT_EQ(f.code(), c.code) << c.name << ": " << f.what();
+    }
+  }
+}
+
+TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
+{
+  // Resealed flips reach the record parsing: each must end in a Failure or in a store that
+  // states exactly what the file says (saved again, it gives the same bytes).
+  const std::vector<std::uint8_t> good = LsfWriter::toBytes(sampleStore());
+  std::size_t rejected = 0;
+  for (std::size_t at = kLsfHeaderSize; at + 4 < good.size(); ++at)
+  {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] ^= 0xFF;
+    bytes = resealed(bytes);
+    try
+    {
+      const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+      EXPECT_EQ(LsfWriter::toBytes(store), bytes) << "flip at " << at;
+    }
+    catch (const Failure&)
+    {
+      ++rejected;
+    }
+  }
+  EXPECT_GT(rejected, 0u);
+  for (std::size_t size = 0; size < good.size(); size += 7)
+    EXPECT_THROW(LsfReader::fromBytes(good.data(), size), Failure) << "size " << size;
+}

@@ -1,0 +1,230 @@
+// The writing half of the filer: each value in its ISO 10303-21 form.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfFilerBase.h"
+#include "sdai/HxSpfTokenizer.h"
+
+namespace HxDAI {
+
+namespace {
+
+// A binary value sits in its string as its literal: the hex digits in quotes.
+bool isBinaryText(const char* text, std::size_t length) {
+  if (length < 3 || text[0] != '"' || text[length - 1] != '"' || text[1] < '0' || text[1] > '3')
+    return false;
+  for (std::size_t i = 2; i + 1 < length; ++i)
+    if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'A' && text[i] <= 'F')))
+      return false;
+  return true;
+}
+
+std::string upper(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::string HxSpfFilerBase::formatReal(double value) {
+  if (std::isinf(value))
+    return value > 0 ? "1.E+999" : "-1.E+999";
+  // The shortest text that reads back to the same double.
+  char text[40];
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, result.ptr);
+  const std::size_t exponent = out.find('e');
+  std::string mantissa = out.substr(0, exponent);
+  if (mantissa.find('.') == std::string::npos)
+    mantissa += '.';
+  return exponent == std::string::npos ? mantissa : mantissa + "E" + out.substr(exponent + 1);
+}
+
+void HxSpfFilerBase::write(const char* text) {
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text);
+}
+
+void HxSpfFilerBase::write(const std::string& text) { write(text.c_str()); }
+
+void HxSpfFilerBase::writeComma(bool comma) {
+  if (comma)
+    write(",");
+}
+
+HxResult HxSpfFilerBase::wrHxAnsiString(const HxAnsiString& value, bool, bool comma) {
+  writeComma(comma);
+  return wrPrimitive(value);
+}
+
+HxResult HxSpfFilerBase::wrDouble(const double& value, bool, bool comma) {
+  writeComma(comma);
+  return wrPrimitive(value);
+}
+
+HxResult HxSpfFilerBase::wrInt(const int& value, bool, bool comma) {
+  writeComma(comma);
+  return wrPrimitive(value);
+}
+
+HxResult HxSpfFilerBase::wrBoolean(const Boolean& value, bool, bool comma) {
+  writeComma(comma);
+  write(value == kBooleanTrue ? ".T." : value == kBooleanFalse ? ".F." : "$");
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrLogical(const Logical& value, bool, bool comma) {
+  writeComma(comma);
+  write(value == kLogicalTrue    ? ".T."
+        : value == kLogicalFalse ? ".F."
+        : value == kLogicalUnknown ? ".U."
+                                   : "$");
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrSelect(const Select& value, bool, bool comma) {
+  writeComma(comma);
+  return wrPrimitive(value);
+}
+
+HxResult HxSpfFilerBase::wrReference(const HxDAIObjectId& value, bool comma) {
+  writeComma(comma);
+  return wrPrimitive(value);
+}
+
+HxResult HxSpfFilerBase::wrEnumerationStr(const HxAnsiString& text, bool, bool comma) {
+  writeComma(comma);
+  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrLimitedString(const char* text, int length, bool, bool comma) {
+  writeComma(comma);
+  if (!text || Utils::isUnset(text) || length < 0) {
+    write("$");
+    return kOk;
+  }
+  const std::size_t count = std::min(std::strlen(text), static_cast<std::size_t>(length));
+  write(HxSpfTokenizer::encodeString(std::string(text, count)));
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrDerive(bool comma) {
+  writeComma(comma);
+  write("*");
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrChar(char c) {
+  const char text[2] = {c, '\0'};
+  write(text);
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const HxDAIObjectId& item) {
+  const HxDbStub* stub = item.stub();
+  if (!stub || item.isErased() || !stub->object()) {
+    write("$");
+  } else if (m_writeModel && stub->model() != m_writeModel) {
+    warn("a reference to an instance of another model is written as '$'");
+    write("$");
+  } else {
+    write("#" + std::to_string(stub->number()));
+  }
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const HxAnsiString& item) {
+  if (Utils::isUnset(item))
+    write("$");
+  else if (isBinaryText(item.c_str(), static_cast<std::size_t>(item.getLength())))
+    write(item.c_str());
+  else
+    write(HxSpfTokenizer::encodeString(std::string(item.c_str(), static_cast<std::size_t>(item.getLength()))));
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const double& item) {
+  write(std::isnan(item) ? std::string("$") : formatReal(item));
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
+  write(item == Consts::HxIntUnset ? std::string("$") : std::to_string(item));
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const Enum& item) {
+  const HxAnsiString text = item.getTextValue();
+  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
+  return kOk;
+}
+
+HxResult HxSpfFilerBase::wrPrimitive(const Select& item) {
+  write(selectText(item));
+  return kOk;
+}
+
+std::string HxSpfFilerBase::selectText(const Select& value) {
+  // The value is written into a string of its own, then wrapped in its type.
+  struct Redirect {
+    Redirect(std::string*& out, std::string* to) : m_out(out), m_saved(out) { out = to; }
+    ~Redirect() { m_out = m_saved; }
+    std::string*& m_out;
+    std::string* m_saved;
+  };
+  std::string body;
+  Redirect redirect(m_out, &body);
+  switch (value.kind()) {
+    case Select::kNone: return "$";
+    case Select::kHandle: wrPrimitive(value.getHandle()); return body;
+    case Select::kInt32: { int v = 0; value.getInt32(v); wrPrimitive(v); break; }
+    case Select::kDouble: { double v = 0; value.getDouble(v); wrPrimitive(v); break; }
+    case Select::kString: { HxAnsiString v; value.getString(v); wrPrimitive(v); break; }
+    case Select::kBoolean: { Boolean v = kBooleanUnset; value.getBoolean(v); wrBoolean(v, false, false); break; }
+    case Select::kLogical: { Logical v = kLogicalUnset; value.getLogical(v); wrLogical(v, false, false); break; }
+    case Select::kEnumeration: { HxAnsiString v; value.getEnumeration(v); wrEnumerationStr(v, false, false); break; }
+    case Select::kInt32Array: {
+      HxArray<int> v;
+      value.getInt32Array(v);
+      body += '(';
+      for (unsigned i = 0; i < v.length(); ++i)
+        body += (i ? "," : "") + std::to_string(v[i]);
+      body += ')';
+      break;
+    }
+    case Select::kDoubleArray: {
+      HxArray<double> v;
+      value.getDoubleArray(v);
+      body += '(';
+      for (unsigned i = 0; i < v.length(); ++i)
+        body += (i ? "," : "") + formatReal(v[i]);
+      body += ')';
+      break;
+    }
+    case Select::kHandleArray: {
+      HxArray<HxDAIObjectId> v;
+      value.getHandleArray(v);
+      body += '(';
+      for (unsigned i = 0; i < v.length(); ++i) {
+        if (i)
+          body += ',';
+        wrPrimitive(v[i]);
+      }
+      body += ')';
+      break;
+    }
+  }
+  const HxAnsiString& typeName = value.underlyingTypeName();
+  if (typeName.isEmpty())
+    return body;
+  return upper(typeName.c_str()) + "(" + body + ")";
+}
+
+}  // namespace HxDAI

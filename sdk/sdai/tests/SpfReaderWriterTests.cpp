@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "TestSchema.h"
+#include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfTokenizer.h"
+#include "sdai/HxSpfWriter.h"
+
+namespace {
+
+using namespace SdaiTest;
+
+const char* const kHeader =
+    "ISO-10303-21;\n"
+    "HEADER;\n"
+    "FILE_DESCRIPTION(('test'),'2;1');\n"
+    "FILE_NAME('t.stp','2026-12-17T18:00:00',('me'),('us'),'pre','orig','');\n"
+    "FILE_SCHEMA(('TESTSCHEMA'));\n"
+    "ENDSEC;\n"
+    "DATA;\n";
+const char* const kFooter = "ENDSEC;\nEND-ISO-10303-21;\n";
+
+struct ReadResult {
+  HxSmartPtr<HxDAI::Model> model;
+  HxDAI::HxSpfReader reader;
+  std::size_t failed = 0;
+};
+
+std::unique_ptr<ReadResult> readText(const std::string& text) {
+  auto result = std::make_unique<ReadResult>();
+  result->model = HxDAI::Model::create(testSchema());
+  result->model->openReadWrite();
+  result->reader.openBuffer(text);
+  static TestFactory factory;
+  result->failed = result->reader.readData(*result->model, factory);
+  return result;
+}
+
+template <class T>
+T* instanceAt(const ReadResult& result, std::uint64_t label) {
+  return dynamic_cast<T*>(result.model->findInstance(label).instance());
+}
+
+std::string writeModel(const HxDAI::Model& model) {
+  HxDAI::HxSpfHeader header;
+  header.schemaIdentifiers = {"TESTSCHEMA"};
+  header.name = "out.stp";
+  HxDAI::HxSpfWriter writer;
+  const std::string text = writer.write(model, header);
+  for (const auto& diagnostic : writer.errors()) {
+    ADD_FAILURE() << diagnostic.message;
+  }
+  return text;
+}
+
+const std::string kFullData = std::string(kHeader) +
+                              "#1=TPOINT('0123456789abcdefghijkl','P\\X2\\00E9\\X0\\',1.5,-2.,.T.,(0.1,1.E-300,3.));\n"
+                              "#2=TNODE('NODE_GUID_000000000000',$,.BETA.,#1,TLENGTH(2.5),7,.U.,\"0FF\");\n"
+                              "#3=TNODE('NODE_GUID_000000000001','it''s',.GAMMA.,#5,TLABEL('x'),-3,.F.,$);\n"
+                              "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
+                              "/* a forward reference */\n"
+                              "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
+                              "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483647,.T.,$);\n" +
+                              kFooter;
+
+TEST(SdaiSpfReader, ReadsEveryFieldKind) {
+  auto read = readText(kFullData);
+  EXPECT_EQ(read->failed, 0u);
+  for (const auto& diagnostic : read->reader.errors()) {
+    ADD_FAILURE() << diagnostic.message;
+  }
+  ASSERT_EQ(read->model->instanceCount(), 6u);
+
+  const TPoint* point = instanceAt<TPoint>(*read, 1);
+  ASSERT_NE(point, nullptr);
+  EXPECT_STREQ(point->globalId, "0123456789abcdefghijkl");
+  EXPECT_STREQ(point->name.c_str(), "P\xC3\xA9");
+  EXPECT_EQ(point->x, 1.5);
+  EXPECT_EQ(point->y, -2.0);
+  EXPECT_EQ(point->flag, HxDAI::kBooleanTrue);
+  EXPECT_EQ(point->weights, (std::vector<double>{0.1, 1e-300, 3.0}));
+
+  const TNode* node = instanceAt<TNode>(*read, 2);
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(HxDAI::Utils::isUnset(node->name));
+  EXPECT_STREQ(node->kind.getTextValue().c_str(), "BETA");
+  EXPECT_EQ(node->kind.getIntValue(), 1);
+  EXPECT_EQ(node->target.instance(), point);
+  double length = 0;
+  EXPECT_TRUE(node->value.getDouble(length));
+  EXPECT_EQ(length, 2.5);
+  EXPECT_STREQ(node->value.underlyingTypeName().c_str(), "tlength");
+  EXPECT_EQ(node->count, 7);
+  EXPECT_EQ(node->known, HxDAI::kLogicalUnknown);
+  EXPECT_STREQ(node->data.c_str(), "\"0FF\"");
+
+  const TNode* forward = instanceAt<TNode>(*read, 3);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_STREQ(forward->name.c_str(), "it's");
+  EXPECT_EQ(forward->target.handle(), 5u) << "a forward reference resolves";
+
+  const TNode* indexed = instanceAt<TNode>(*read, 4);
+  ASSERT_NE(indexed, nullptr);
+  HxArray<int> index;
+  EXPECT_TRUE(indexed->value.getInt32Array(index)) << "an aggregate-valued typed parameter";
+  EXPECT_EQ(std::vector<int>(index.begin(), index.end()), (std::vector<int>{1, 2, 3}));
+  EXPECT_STREQ(indexed->value.underlyingTypeName().c_str(), "tindex");
+
+  const TFixedPoint* fixed = instanceAt<TFixedPoint>(*read, 5);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_TRUE(std::isnan(fixed->y)) << "a derived field stores nothing";
+  EXPECT_FALSE(fixed->weightsSet);
+
+  const TNode* big = instanceAt<TNode>(*read, 9000000000ULL);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->count, 2147483647);
+  EXPECT_EQ(big->value.getHandle().instance(), fixed) << "an entity in a select";
+  EXPECT_STREQ(big->value.underlyingTypeName().c_str(), "tfixedpoint");
+  EXPECT_TRUE(big->target.isNull());
+}
+
+TEST(SdaiSpfReader, ReadsTheDataOncePerOpening) {
+  auto read = readText(kFullData);
+  ASSERT_EQ(read->failed, 0u);
+  HxSmartPtr<HxDAI::Model> again = HxDAI::Model::create(testSchema());
+  again->openReadWrite();
+  TestFactory factory;
+  EXPECT_EQ(read->reader.readData(*again, factory), 1u);
+  EXPECT_EQ(again->instanceCount(), 0u);
+  EXPECT_EQ(read->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"}) << "the header stays";
+  read->reader.openBuffer(kFullData);
+  EXPECT_EQ(read->reader.readData(*again, factory), 0u);
+  EXPECT_EQ(again->instanceCount(), 6u);
+}
+
+TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
+  auto first = readText(kFullData);
+  ASSERT_EQ(first->failed, 0u);
+  const std::string written = writeModel(*first->model);
+  EXPECT_NE(written.find("#9000000000=TNODE("), std::string::npos) << written;
+  EXPECT_NE(written.find("\"0FF\""), std::string::npos) << "binary stays binary:\n" << written;
+  EXPECT_NE(written.find("TLENGTH(2.5)"), std::string::npos) << written;
+  EXPECT_NE(written.find("TINDEX((1,2,3))"), std::string::npos) << written;
+  EXPECT_NE(written.find(",*,"), std::string::npos) << "the derived field:\n" << written;
+
+  auto second = readText(written);
+  EXPECT_EQ(second->failed, 0u);
+  for (const auto& diagnostic : second->reader.errors()) {
+    ADD_FAILURE() << diagnostic.message;
+  }
+  EXPECT_EQ(second->reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"});
+  // Same instances: writing the second model gives the same text.
+  EXPECT_EQ(writeModel(*second->model), written);
+  const TPoint* point = instanceAt<TPoint>(*second, 1);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->weights, (std::vector<double>{0.1, 1e-300, 3.0}));
+  EXPECT_STREQ(point->name.c_str(), "P\xC3\xA9");
+}
+
+TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint) {
+  const double values[] = {0.0,    -0.0,   1.0,     -2.5,    0.1,     1.0 / 3.0, 1e20,   1e-300,
+                           123456789012345678.0,   6.02214076e23, std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(), -1e-5};
+  for (double value : values) {
+    const std::string text = HxDAI::HxSpfFilerBase::formatReal(value);
+    EXPECT_NE(text.find('.'), std::string::npos) << text;
+    HxDAI::HxSpfTokenizer tokenizer(text);
+    const HxDAI::HxSpfToken token = tokenizer.next();
+    ASSERT_EQ(token.kind, HxDAI::HxSpfToken::kReal) << text;
+    EXPECT_EQ(token.real, value) << text;
+    EXPECT_EQ(std::signbit(token.real), std::signbit(value)) << text;
+  }
+}
+
+TEST(SdaiSpfWriter, UnsetValuesAreWrittenAsDollar) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  HxSmartPtr<TNode> node = HxRxObjectImpl<TNode>::createObject();
+  model->appendEntityInstance(node);
+  const std::string text = writeModel(*model);
+  EXPECT_NE(text.find("#1=TNODE($,$,$,$,$,$,$,$);"), std::string::npos) << text;
+}
+
+// --- malformed input -----------------------------------------------------------
+
+struct BadRecord {
+  const char* name;
+  const char* record;      // placed between two good records
+  bool warningOnly;        // the record is read, with a warning
+  const char* message;     // part of the diagnostic
+};
+
+class SdaiSpfBadRecords : public ::testing::TestWithParam<BadRecord> {};
+
+TEST_P(SdaiSpfBadRecords, AreReportedAndTheRestIsRead) {
+  const BadRecord& c = GetParam();
+  const std::string text = std::string(kHeader) +
+                           "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +  // line 8
+                           c.record + "\n" +                      // line 9
+                           "#3=TPOINT('C',$,3.,4.,.F.,(1.));\n" + kFooter;
+  auto read = readText(text);
+  const auto& errors = read->reader.errors();
+  ASSERT_FALSE(errors.empty());
+  bool named = false;
+  for (const auto& diagnostic : errors) {
+    if (diagnostic.message.find(c.message) == std::string::npos)
+      continue;
+    named = true;
+    EXPECT_EQ(diagnostic.line, 9) << diagnostic.message;
+    EXPECT_NE(diagnostic.message.find("line 9"), std::string::npos) << diagnostic.message;
+    EXPECT_NE(diagnostic.message.find("#2"), std::string::npos) << diagnostic.message;
+    EXPECT_EQ(diagnostic.warning, c.warningOnly) << diagnostic.message;
+  }
+  EXPECT_TRUE(named) << "no diagnostic says '" << c.message << "'; first: " << errors.front().message;
+  EXPECT_EQ(read->failed, c.warningOnly ? 0u : 1u);
+  const TPoint* before = instanceAt<TPoint>(*read, 1);
+  const TPoint* after = instanceAt<TPoint>(*read, 3);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(before->x, 1.0);
+  EXPECT_EQ(after->weights, std::vector<double>{1.0});
+}
+
+const BadRecord kBadRecords[] = {
+    {"UnknownEntity", "#2=TWHATEVER(1,2);", false, "unknown entity TWHATEVER"},
+    {"ComplexInstance", "#2=(TPOINT('B',$,1.,2.,.T.,$)TNODE());", false, "complex entity instances"},
+    {"MissingEquals", "#2 TPOINT('B',$,1.,2.,.T.,$);", false, "'=' missing"},
+    {"MissingParenthesis", "#2=TPOINT;", false, "'(' missing"},
+    {"WrongKind", "#2=TPOINT('B',$,'one',2.,.T.,$);", false, "a real expected, found a string"},
+    {"BadBoolean", "#2=TPOINT('B',$,1.,2.,.MAYBE.,$);", false, "a boolean expected"},
+    {"BadEnumerationItem", "#2=TNODE('B',$,.DELTA.,$,$,1,.T.,$);", true, ".DELTA. is no item of TKind"},
+    {"DanglingReference", "#2=TNODE('B',$,.ALPHA.,#77,$,1,.T.,$);", true, "#77 names no instance"},
+    {"TooFewParameters", "#2=TPOINT('B',$,1.);", true, "fewer parameters"},
+    {"TooManyParameters", "#2=TPOINT('B',$,1.,2.,.T.,$,9);", true, "more parameters"},
+    {"MissingComma", "#2=TPOINT('B',$,1. 2.,.T.,$);", false, "',' expected"},
+    {"IntegerOutOfRange", "#2=TNODE('B',$,.ALPHA.,$,$,99999999999,.T.,$);", false, "an integer expected"},
+    {"LongGuid", "#2=TPOINT('0123456789012345678901234',$,1.,2.,.T.,$);", true, "longer than 22"},
+    {"BadCharacter", "#2=TPOINT('B',$,1.,2.,.T.,@);", false, "unexpected character"},
+    {"UnbalancedParentheses", "#2=TPOINT('B',$,1.,2.,.T.,(1.);", false, "';' inside the parameter list"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfBadRecords, ::testing::ValuesIn(kBadRecords),
+                         [](const ::testing::TestParamInfo<BadRecord>& info) { return info.param.name; });
+
+TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst) {
+  auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n#1=TPOINT('B',$,5.,6.,.T.,$);\n" +
+                       kFooter);
+  EXPECT_EQ(read->failed, 1u);
+  ASSERT_EQ(read->reader.errors().size(), 1u);
+  EXPECT_NE(read->reader.errors()[0].message.find("line 9, #1=TPOINT: #1 is defined twice"), std::string::npos)
+      << read->reader.errors()[0].message;
+  EXPECT_EQ(instanceAt<TPoint>(*read, 1)->x, 1.0);
+}
+
+struct TruncatedFile {
+  const char* name;
+  const char* tail;  // follows one good record
+  const char* message;
+};
+
+class SdaiSpfTruncated : public ::testing::TestWithParam<TruncatedFile> {};
+
+TEST_P(SdaiSpfTruncated, KeepsWhatCameBefore) {
+  const TruncatedFile& c = GetParam();
+  auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + c.tail);
+  bool found = false;
+  for (const auto& diagnostic : read->reader.errors())
+    found = found || diagnostic.message.find(c.message) != std::string::npos;
+  EXPECT_TRUE(found) << c.message;
+  ASSERT_NE(instanceAt<TPoint>(*read, 1), nullptr);
+  EXPECT_EQ(instanceAt<TPoint>(*read, 1)->y, 2.0);
+}
+
+const TruncatedFile kTruncated[] = {
+    {"InsideRecord", "#2=TPOINT('B',$,1.", "the file ends inside"},
+    {"UnterminatedString", "#2=TPOINT('B,$,1.,2.,.T.,$);\nENDSEC;\nEND-ISO-10303-21;\n", "unterminated string"},
+    {"NoEndSection", "#2=TPOINT('B',$,1.,2.,.T.,$);\n", "ENDSEC missing"},
+    {"UnterminatedComment", "/* open\n", "unterminated comment"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfTruncated, ::testing::ValuesIn(kTruncated),
+                         [](const ::testing::TestParamInfo<TruncatedFile>& info) { return info.param.name; });
+
+TEST(SdaiSpfReader, RefusesAFileWithoutHeader) {
+  struct { const char* text; const char* message; } cases[] = {
+      {"", "not an ISO 10303-21 file"},
+      {"HELLO;", "not an ISO 10303-21 file"},
+      {"ISO-10303-21;\nDATA;\n", "HEADER section missing"},
+      {"ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('X'));\n", "not closed by ENDSEC"},
+  };
+  for (const auto& c : cases) {
+    auto read = readText(c.text);
+    EXPECT_EQ(read->model->instanceCount(), 0u);
+    ASSERT_FALSE(read->reader.errors().empty()) << c.text;
+    EXPECT_NE(read->reader.errors()[0].message.find(c.message), std::string::npos)
+        << read->reader.errors()[0].message;
+  }
+}
+
+// Cut anywhere or with bytes replaced, a file is still read to the end:
+// every failure is reported, nothing crashes, nothing hangs.
+TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
+  for (std::size_t length = 0; length < kFullData.size(); ++length) {
+    auto read = readText(kFullData.substr(0, length));
+    // Only the final ";\n" may go missing unnoticed.
+    if (length + 2 < kFullData.size()) {
+      EXPECT_FALSE(read->reader.errors().empty()) << "cut at " << length;
+    }
+  }
+  std::uint32_t seed = 12345;
+  const char replacements[] = "'\"#(),;$*.=E-9 X\0\xff";
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = kFullData;
+    for (int hit = 0; hit < 3; ++hit) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t at = (seed >> 8) % damaged.size();
+      damaged[at] = replacements[(seed >> 20) % (sizeof replacements - 1)];
+    }
+    auto read = readText(damaged);
+    EXPECT_LE(read->model->instanceCount(), 6u);
+  }
+}
+
+// --- access modes ----------------------------------------------------------------
+
+void expectDaiError(const std::function<void()>& action, unsigned code, const char* text, const char* function) {
+  try {
+    action();
+    ADD_FAILURE() << "no exception";
+  } catch (const HxDAI::DaiException& error) {
+    EXPECT_EQ(error.code(), code);
+    EXPECT_STREQ(error.description(), text);
+    EXPECT_STREQ(error.function(), function);
+  }
+}
+
+TEST(SdaiAccessModes, RefuseReadingAndWritingWithTheirCodes) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  TestFactory factory;
+  HxDAI::HxSpfReader reader;
+  reader.openBuffer(kFullData);
+  model->openReadOnly();
+  expectDaiError([&] { reader.readData(*model, factory); }, 180, "SDAI-model access not read-write", "readData");
+  expectDaiError([&] { model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject()); }, 180,
+                 "SDAI-model access not read-write", "appendEntityInstance");
+  model->close();
+  expectDaiError([&] { model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject()); }, 190,
+                 "SDAI-model access not defined", "appendEntityInstance");
+  HxDAI::HxSpfWriter writer;
+  expectDaiError([&] { writer.write(*model, HxDAI::HxSpfHeader()); }, 190, "SDAI-model access not defined", "write");
+}
+
+TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  HxSmartPtr<TNode> node = HxRxObjectImpl<TNode>::createObject();
+  EXPECT_EQ(node->owningModel(), nullptr);
+  HxDAI::checkWriteAccess(node.get(), "putAttr");  // no model: no check
+  model->appendEntityInstance(node);
+  EXPECT_EQ(node->owningModel(), model.get());
+  const long refs = model->numRefs();
+  model->openReadOnly();
+  HxDAI::checkReadAccess(node.get(), "getAttr");
+  expectDaiError([&] { HxDAI::checkWriteAccess(node.get(), "putAttr"); }, 180, "SDAI-model access not read-write",
+                 "putAttr");
+  model->close();
+  expectDaiError([&] { HxDAI::checkReadAccess(node.get(), "getAttr"); }, 190, "SDAI-model access not defined",
+                 "getAttr");
+  EXPECT_EQ(model->numRefs(), refs) << "the checks give back the reference they took";
+}
+
+}  // namespace

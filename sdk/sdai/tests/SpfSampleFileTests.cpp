@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "DictionaryInstance.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfWriter.h"
+
+namespace {
+
+using SdaiTest::DictionaryFactory;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const HxSmartPtr<HxDAI::Schema>& schemaFor(const std::string& file) {
+  static const HxSmartPtr<HxDAI::Schema> ifc4x1 =
+      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/IFC4x1.exp").c_str());
+  static const HxSmartPtr<HxDAI::Schema> ifc2x3 =
+      SchemaRT::loadSchema(readFile(std::string(HFN_SCHEMA_DIR) + "/IFC2X3_TC1.exp").c_str());
+  return file.find("ifc2x3") != std::string::npos ? ifc2x3 : ifc4x1;
+}
+
+struct Loaded {
+  HxSmartPtr<HxDAI::Model> model;
+  HxDAI::HxSpfReader reader;
+  std::size_t failed = 0;
+};
+
+std::unique_ptr<Loaded> load(const std::string& text, const HxSmartPtr<HxDAI::Schema>& schema) {
+  auto loaded = std::make_unique<Loaded>();
+  loaded->model = HxDAI::Model::create(schema);
+  loaded->model->openReadWrite();
+  DictionaryFactory factory(schema);
+  loaded->reader.openBuffer(text);
+  loaded->failed = loaded->reader.readData(*loaded->model, factory);
+  return loaded;
+}
+
+class SdaiSampleFiles : public ::testing::TestWithParam<const char*> {};
+
+// Every published sample reads without a failed record; written back and read
+// again it gives the same records.
+TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/" + GetParam();
+  const std::string text = readFile(path);
+  ASSERT_FALSE(text.empty()) << path;
+  const HxSmartPtr<HxDAI::Schema>& schema = schemaFor(path);
+  auto first = load(text, schema);
+  EXPECT_EQ(first->failed, 0u);
+  for (const auto& diagnostic : first->reader.errors())
+    if (!diagnostic.warning) {
+      ADD_FAILURE() << diagnostic.message;
+    }
+  EXPECT_GT(first->model->instanceCount(), 0u);
+
+  HxDAI::HxSpfWriter writer;
+  const std::string written = writer.write(*first->model, first->reader.header());
+  EXPECT_TRUE(writer.errors().empty());
+  auto second = load(written, schema);
+  EXPECT_EQ(second->failed, 0u);
+  for (const auto& diagnostic : second->reader.errors()) {
+    ADD_FAILURE() << "re-read: " << diagnostic.message;
+  }
+  EXPECT_EQ(second->model->instanceCount(), first->model->instanceCount());
+  EXPECT_EQ(writer.write(*second->model, second->reader.header()), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Published, SdaiSampleFiles,
+    ::testing::Values("ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
+                      "ifc/IFC4--Basic_geometric_shape--Brep_model.ifc",
+                      "ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc",
+                      "ifc/IFC4--Basic_geometric_shape--Tessellated_item.ifc",
+                      "ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc",
+                      "ifc/IFC4--Building_element_standard_case--Column_extruded_solid.ifc",
+                      "ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc",
+                      "ifc/IFC4--Mapped_geometric_shape--Mapped_shape_with_transformation.ifc",
+                      "ifc/IFC4--Placements_and_GIS_referencing--Grid_placement.ifc",
+                      "ifc/IFC4X1--Alignment--Horizontal_Alignment.ifc", "ifc/IFC4X1--Alignment--Sectioned_Solid.ifc",
+                      "ifc/IFC4X1--Alignment--Vertical_Alignment.ifc", "ifc2x3/ios_297_door.ifc",
+                      "ifc2x3/ios_510_curtainWall.ifc", "ifc2x3/ios_IfcIShapeProfileDef.ifc",
+                      "ifc2x3/webifc_Sample_entities.ifc", "ifc2x3/xbim_4walls1floorSite.ifc",
+                      "ifc2x3/xbim_Roof-01_BCAD.ifc", "ifc2x3/edge/xbim_DoubleBackSlashName.ifc",
+                      "ifc2x3/edge/xbim_EmptyMultibyteString.ifc", "ifc2x3/edge/xbim_InvalidMultiByte.ifc",
+                      "ifc2x3/edge/xbim_Large_entity_label.ifc", "ifc2x3/edge/xbim_NewlinesInStrings.ifc",
+                      "ifc2x3/edge/xbim_RealWithExponent.ifc", "ifc2x3/edge/xbim_SpecicalSolidusEscape.ifc",
+                      "ifc2x3/edge/xbim_ifc2x3_final_wall.ifc"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+      std::string name = info.param;
+      name = name.substr(name.rfind('/') + 1);
+      name = name.substr(0, name.find('.'));
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      return name;
+    });
+
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "kit/HxRxValue.h"
+#include "srvis/HxSrVisMessageSink.h"
+
+// The device's variant values, as read and written through named properties.
+using HxRxVariantValue = HxRxValue;
+
+struct HxSrVisSelectionStyle;
+class HxSrVisDirectRenderPartialUpdateInvocation;
+
+// The device's view of one drawing surface, handed to the renderer with every update. The
+// device implements it; the renderer reads its properties by name.
+class HxSrVisRenderClient : public HxSrVisMessageSink
+{
+public:
+  virtual bool hasProperty(const wchar_t* name) const = 0;
+  virtual HxRxVariantValue getProperty(const wchar_t* name) const = 0;
+  virtual void setProperty(const wchar_t* name, const HxRxVariantValue& value) = 0;
+  virtual bool usePartialUpdate() const = 0;
+  virtual bool useCompositeMetafiles() const = 0;
+  virtual bool useVisualStyles() const = 0;
+  virtual bool useOverlays() const = 0;
+  virtual bool useSceneGraph() const = 0;
+  virtual int antiAliasingMode() const = 0;
+  virtual int blendingMode() const = 0;
+  virtual bool rasterImageContentsHighlight() const = 0;
+  virtual int outputWindowWidth() const = 0;
+  virtual int outputWindowHeight() const = 0;
+  // Whether the device wants pixels in a buffer of its own (offscreen rendering).
+  virtual bool hasDirectRenderBuffer(bool* readBack = nullptr) const = 0;
+  virtual bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) = 0;
+  virtual bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const = 0;
+  virtual void* ttfFontsCache() const = 0;
+  virtual void* sharingProvider() const = 0;
+  virtual bool queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool beginning)
+  {
+    return false;
+  }
+
+  // Typed property access: the value when the client has the property and it converts.
+  template <typename T>
+  bool readProperty(const wchar_t* name, T& value) const
+  {
+    return hasProperty(name) && (getProperty(name) >> value);
+  }
+  template <typename T>
+  void writeProperty(const wchar_t* name, const T& value)
+  {
+    if (hasProperty(name))
+      setProperty(name, HxRxVariantValue(value));
+  }
+};
+
+// Forwards every operation to a wrapped client; without one it answers "no" and null. The
+// output size and the message sinks are left to derived classes.
+template <class TClient = HxSrVisRenderClient>
+class HxSrVisRenderClientWrapper : public TClient
+{
+public:
+  explicit HxSrVisRenderClientWrapper(TClient* wrapped = nullptr) : m_wrapped(wrapped) {}
+
+  bool hasProperty(const wchar_t* name) const override { return m_wrapped && m_wrapped->hasProperty(name); }
+  HxRxVariantValue getProperty(const wchar_t* name) const override
+  {
+    return m_wrapped ? m_wrapped->getProperty(name) : HxRxVariantValue(false);
+  }
+  void setProperty(const wchar_t* name, const HxRxVariantValue& value) override
+  {
+    if (m_wrapped)
+      m_wrapped->setProperty(name, value);
+  }
+  bool usePartialUpdate() const override { return m_wrapped && m_wrapped->usePartialUpdate(); }
+  bool useCompositeMetafiles() const override { return m_wrapped && m_wrapped->useCompositeMetafiles(); }
+  bool useVisualStyles() const override { return m_wrapped && m_wrapped->useVisualStyles(); }
+  bool useOverlays() const override { return m_wrapped && m_wrapped->useOverlays(); }
+  bool useSceneGraph() const override { return m_wrapped && m_wrapped->useSceneGraph(); }
+  int antiAliasingMode() const override { return m_wrapped ? m_wrapped->antiAliasingMode() : 0; }
+  int blendingMode() const override { return m_wrapped ? m_wrapped->blendingMode() : 0; }
+  bool rasterImageContentsHighlight() const override { return m_wrapped && m_wrapped->rasterImageContentsHighlight(); }
+  bool hasDirectRenderBuffer(bool* readBack) const override
+  {
+    return m_wrapped && m_wrapped->hasDirectRenderBuffer(readBack);
+  }
+  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) override
+  {
+    return m_wrapped && m_wrapped->getDirectRenderBuffer(width, height, format, alignment);
+  }
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    return m_wrapped && m_wrapped->getSelectionStyle(index, style);
+  }
+  void* ttfFontsCache() const override { return m_wrapped ? m_wrapped->ttfFontsCache() : nullptr; }
+  void* sharingProvider() const override { return m_wrapped ? m_wrapped->sharingProvider() : nullptr; }
+
+protected:
+  TClient* m_wrapped;
+};

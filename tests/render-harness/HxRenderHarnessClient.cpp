@@ -1,0 +1,81 @@
+#include "HxRenderHarnessClient.h"
+
+#include <GL/gl.h>
+
+HxRenderHarnessClient::HxRenderHarnessClient(int width, int height, bool offscreen)
+  : m_width(width), m_height(height), m_offscreen(offscreen)
+{
+}
+
+void HxRenderHarnessClient::resize(int width, int height)
+{
+  m_width = width;
+  m_height = height;
+}
+
+void HxRenderHarnessClient::clearMessages()
+{
+  m_errors.clear();
+  m_warnings.clear();
+  m_writes.clear();
+}
+
+bool HxRenderHarnessClient::hasProperty(const wchar_t* name) const
+{
+  return name && m_properties.count(name);
+}
+
+HxRxVariantValue HxRenderHarnessClient::getProperty(const wchar_t* name) const
+{
+  auto it = name ? m_properties.find(name) : m_properties.end();
+  return it == m_properties.end() ? HxRxVariantValue() : it->second;
+}
+
+void HxRenderHarnessClient::setProperty(const wchar_t* name, const HxRxVariantValue& value)
+{
+  if (!name)
+    return;
+  m_properties[name] = value;
+  m_writes.emplace_back(name);
+}
+
+bool HxRenderHarnessClient::hasDirectRenderBuffer(bool* readBack) const
+{
+  if (readBack)
+    *readBack = m_offscreen;
+  return m_offscreen;
+}
+
+bool HxRenderHarnessClient::readBack()
+{
+  if (m_width <= 0 || m_height <= 0)
+    return false;
+  m_pixels.assign(std::size_t(m_width) * std::size_t(m_height) * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+std::array<std::uint8_t, 4> HxRenderHarnessClient::pixel(int x, int y) const
+{
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_pixels.empty())
+    return {0, 0, 0, 0};
+  const std::size_t at = (std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4;
+  return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
+}
+
+bool HxRenderHarnessClient::getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes,
+                                                  unsigned* pixelBytes)
+{
+  if (!m_offscreen || !readBack())
+    return false;
+  if (width)
+    *width = unsigned(m_width);
+  if (height)
+    *height = unsigned(m_height);
+  if (rowBytes)
+    *rowBytes = unsigned(m_width) * 4;
+  if (pixelBytes)
+    *pixelBytes = 4;
+  return true;
+}

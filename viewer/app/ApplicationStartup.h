@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+
+// The program's start-up and shut-down, in their order:
+//  1. a first application object only reads the screen's physical resolution and size;
+//  2. a second one shows the splash with the version for two seconds;
+//  3. above 110 dpi both ways, Qt's high-DPI scaling and pixmaps are turned on;
+//  4. the real application object, the Lumiste SDK and the command line;
+//  5. the main window (its Viewer sets up the kit and the modules), the files named on
+//     the command line, the event loop;
+//  6. the main window goes (modules released), then the SDK.
+namespace ApplicationStartup {
+
+struct ScreenProbe
+{
+  double dpiX = 0.0;
+  double dpiY = 0.0;
+  QSize size;
+};
+
+constexpr int kSplashMilliseconds = 2000;
+
+ScreenProbe probeScreen(int& argc, char** argv);
+void showSplash(int& argc, char** argv);
+// Turns on high-DPI scaling when both resolutions exceed the threshold; answers whether.
+bool enableHighDpi(const ScreenProbe& probe);
+int run(int argc, char** argv);
+
+} // namespace ApplicationStartup

@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+QString CommandLine::versionText()
+{
+  return QStringLiteral("%1.%2.%3").arg(22).arg(8).arg(0);
+}
+
+void CommandLine::parse(const QStringList& arguments)
+{
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("HFN Viewer, a viewer for 2D and 3D design data"));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Files to open."),
+                               QStringLiteral("[file...]"));
+  // parse() rather than process(): the caller decides how to print and exit.
+  if (!parser.parse(arguments)) {
+    m_action = Action::Fail;
+    m_text = parser.errorText();
+    return;
+  }
+  if (parser.isSet(help)) {
+    m_action = Action::ShowHelp;
+    m_text = parser.helpText();
+  } else if (parser.isSet(version)) {
+    m_action = Action::ShowVersion;
+    m_text = QStringLiteral("HFN Viewer ") + versionText();
+  } else {
+    m_action = Action::Run;
+    m_files = parser.positionalArguments();
+  }
+}

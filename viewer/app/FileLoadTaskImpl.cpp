@@ -1,0 +1,52 @@
+#include "app/FileLoadTaskImpl.h"
+
+#include "app/StringConversion.h"
+#include "app/ViewerError.h"
+
+FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path,
+                                   HxSkBaseImportParams* params, bool sceneStream,
+                                   bool multithreaded, bool partialOpen)
+  : m_factory(factory),
+    m_path(path),
+    m_params(params),
+    m_sceneStream(sceneStream),
+    m_multithreaded(multithreaded),
+    m_partialOpen(partialOpen)
+{
+}
+
+FileLoadTaskImpl::~FileLoadTaskImpl()
+{
+  if (!m_database.isNull() && !m_factory.isNull())
+    m_factory.removeDatabase(m_database);
+}
+
+QString FileLoadTaskImpl::failureText(int result, const QString& path)
+{
+  if (result == eHxSkImportModuleMissed)
+    return QStringLiteral("Can't import the file \"%1\". The import module or some of the modules "
+                          "which are need for the import module is missed.")
+      .arg(path);
+  return QStringLiteral("Can't load the file \"%1\": %2").arg(path, QString::fromUtf8(hxSkResultText(result)));
+}
+
+void FileLoadTaskImpl::run()
+{
+  m_timer.start();
+  HxSkResult result = eHxSkOk;
+  const HxString path = toHxString(m_path);
+  m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, &result)
+                             : m_factory.importFile(path, m_params, &m_timer, &result);
+  // Imports that finish with warnings still give a usable database.
+  if (!hxSkSucceeded(result) || m_database.isNull())
+    throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result,
+                          failureText(result, m_path));
+  m_timer.setLoadingTime(m_timer.elapsed());
+}
+
+HxSkDatabaseId FileLoadTaskImpl::takeDatabase()
+{
+  HxSkDatabaseId database = m_database;
+  m_database = HxSkDatabaseId();
+  return database;
+}

@@ -1,0 +1,455 @@
+#include "app/HfnViewerMainWindow.h"
+
+#include "app/CommandLine.h"
+#include "app/ErrorText.h"
+#include "app/FileLoadTaskImpl.h"
+#include "app/HxSkUIPalettePanel.h"
+#include "app/HxSkUIPanelItem.h"
+#include "app/HxSkViewerRecentFilesMenu.h"
+#include "app/ThreadWorker.h"
+#include "app/Viewer.h"
+#include "app/ViewerSettings.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "params/import/HxSkUIImportDialogFactory.h"
+#include "params/import/HxSkUIImportParameters.h"
+#include "params/import/HxSkUIViewsChooseDialog.h"
+#include "params/import/ImportFormat.h"
+#include "params/options/HxSkUIAppearanceParamsPage.h"
+#include "params/options/HxSkUICommonParamsDlg.h"
+#include "params/options/HxSkUIGeneralParamsPage.h"
+#include "params/options/HxSkUIGridParamsPage.h"
+#include "params/options/HxSkUIPerformanceParamsPage.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+QMutex HfnViewerMainWindow::s_chooseMutex;
+QWaitCondition HfnViewerMainWindow::s_chooseCondition;
+
+HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* parent)
+  : QMainWindow(parent), m_explorerMode(mode)
+{
+  setWindowTitle(QStringLiteral("HFN Viewer"));
+  setAcceptDrops(true);
+  // Start-up services and the modules loaded by name come first: everything after
+  // may reach the SDK.
+  m_viewer = std::make_unique<Viewer>();
+  m_importParams = std::make_unique<HxSkImportParametersContainer>();
+  loadOptionSets();
+
+  m_fileTabs = new QTabWidget(this);
+  m_fileTabs->setObjectName(QStringLiteral("FileTabs"));
+  m_fileTabs->setTabsClosable(true);
+  m_fileTabs->setDocumentMode(true);
+  connect(m_fileTabs, &QTabWidget::tabCloseRequested, this, &HfnViewerMainWindow::closeFileTab);
+  setCentralWidget(m_fileTabs);
+
+  createActions();
+  createMenus();
+  createToolPanels();
+  createPalette();
+
+  m_worker = new ThreadWorker(this);
+  connectWorker();
+  connect(this, &HfnViewerMainWindow::createDialogSg, this, &HfnViewerMainWindow::createDialogSl,
+          Qt::QueuedConnection);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(screen->availableGeometry());
+}
+
+HfnViewerMainWindow::~HfnViewerMainWindow()
+{
+  if (m_worker) {
+    m_worker->cancel();
+    m_worker->wait();
+  }
+  delete m_loadTask;
+  // Views and tabs go before the databases they show and before Viewer releases
+  // the modules and the drawing-database kit.
+  delete m_fileTabs;
+  m_fileTabs = nullptr;
+  m_importParams.reset();
+  m_viewer.reset();
+}
+
+void HfnViewerMainWindow::loadOptionSets()
+{
+  const bool pxm = m_explorerMode != kSceneExplorerMode;
+  m_general.m_pxmMode = pxm;
+  m_performance.m_pxmMode = pxm;
+  m_performance.loadFromRegister(QString());
+  m_appearance.loadFromRegister();
+  m_grid.loadFromRegister();
+  m_general.loadFromRegister(QString(), false);
+}
+
+void HfnViewerMainWindow::createActions()
+{
+  m_openAction = new QAction(QIcon(QStringLiteral(":/images/open.png")), tr("&Open..."), this);
+  m_openAction->setShortcut(QKeySequence::Open);
+  connect(m_openAction, &QAction::triggered, this, &HfnViewerMainWindow::onOpenFileClick);
+  m_closeAction = new QAction(tr("&Close"), this);
+  m_closeAction->setShortcut(QKeySequence::Close);
+  connect(m_closeAction, &QAction::triggered, this,
+          [this] { closeFileTab(m_fileTabs->currentIndex()); });
+  m_exitAction = new QAction(tr("E&xit"), this);
+  m_exitAction->setShortcut(QKeySequence::Quit);
+  connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+  m_optionsAction =
+    new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
+  connect(m_optionsAction, &QAction::triggered, this, &HfnViewerMainWindow::onPreferenceMenuClick);
+}
+
+void HfnViewerMainWindow::createMenus()
+{
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(m_openAction);
+  m_recentFiles = new HxSkViewerRecentFilesMenu(this);
+  connect(m_recentFiles, &HxSkViewerRecentFilesMenu::openFileSg, this,
+          &HfnViewerMainWindow::openFile);
+  file->addMenu(m_recentFiles);
+  file->addAction(m_closeAction);
+  file->addSeparator();
+  file->addAction(m_exitAction);
+
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  tools->addAction(m_optionsAction);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About HFN Viewer"), this, [this] {
+    QMessageBox::about(this, tr("About HFN Viewer"),
+                       tr("HFN Viewer %1\nA viewer for 2D and 3D design data.").arg(CommandLine::versionText()));
+  });
+}
+
+void HfnViewerMainWindow::createToolPanels()
+{
+  QToolBar* tools = addToolBar(tr("Tools"));
+  tools->setObjectName(QStringLiteral("ToolPanel"));
+  tools->addAction(m_openAction);
+  tools->addAction(m_optionsAction);
+
+  QToolBar* navigation = addToolBar(tr("Navigation"));
+  navigation->setObjectName(QStringLiteral("NavigationBar"));
+  m_appearanceButton = new QToolButton(navigation);
+  m_appearanceButton->setToolTip(tr("Background color"));
+  connect(m_appearanceButton, &QToolButton::clicked, this,
+          &HfnViewerMainWindow::onPreferenceMenuClick);
+  navigation->addWidget(m_appearanceButton);
+  refreshAppearanceButton();
+}
+
+void HfnViewerMainWindow::createPalette()
+{
+  auto* dock = new QDockWidget(tr("Palette"), this);
+  dock->setObjectName(QStringLiteral("PaletteDock"));
+  m_palette = new HxSkUIPalettePanel(dock);
+  dock->setWidget(m_palette);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+}
+
+void HfnViewerMainWindow::refreshAppearanceButton()
+{
+  const uint32_t c = m_appearance.m_bgColor;
+  const QColor color(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+  m_appearanceButton->setStyleSheet(
+    QStringLiteral("background-color: %1; border: 1px solid #363b63; min-width: 20px;")
+      .arg(color.name()));
+}
+
+void HfnViewerMainWindow::connectWorker()
+{
+  connect(m_worker, &ThreadWorker::resultSg, this, &HfnViewerMainWindow::onDatabaseLoadDone,
+          Qt::QueuedConnection);
+  connect(m_worker, &ThreadWorker::errorSg, this, &HfnViewerMainWindow::onWorkerError,
+          Qt::QueuedConnection);
+  connect(m_worker, &ThreadWorker::unexpectedErrorSg, this,
+          &HfnViewerMainWindow::onWorkerUnexpectedError, Qt::QueuedConnection);
+}
+
+HxSkUIBaseView* HfnViewerMainWindow::currentView() const
+{
+  QWidget* tab = m_fileTabs ? m_fileTabs->currentWidget() : nullptr;
+  if (auto* devices = qobject_cast<QTabWidget*>(tab))
+    return qobject_cast<HxSkUIBaseView*>(devices->currentWidget());
+  return nullptr;
+}
+
+void HfnViewerMainWindow::reportError(const QString& message)
+{
+  ErrorText::report(this, message);
+}
+
+// ----- opening files -----
+
+void HfnViewerMainWindow::onOpenFileClick()
+{
+  ViewerSettings settings;
+  QString filter = settings.value(QStringLiteral("default_filter")).toString();
+  const QString path = QFileDialog::getOpenFileName(
+    this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
+    ImportFormat::openDialogFilter(), &filter);
+  if (path.isEmpty())
+    return;
+  settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
+  settings.setValue(QStringLiteral("default_filter"), filter);
+  openFile(path);
+}
+
+void HfnViewerMainWindow::openFile(const QString& path)
+{
+  if (m_loadTask) {
+    m_pendingFiles.append(path);
+    return;
+  }
+  ErrorText::guard(this, [&] { startLoad(path); });
+}
+
+void HfnViewerMainWindow::startLoad(const QString& path)
+{
+  const ImportFormat format = ImportFormat::forFile(path);
+  HxSkBaseImportParams* params = getImportParameters(path, true, true);
+  if (!params)
+    return;
+  if (!format.optionSuffix.isEmpty()) {
+    m_general.loadFromRegister(format.optionSuffix, false);
+    m_performance.loadFromRegister(format.optionSuffix);
+  }
+  const bool partialOpen = m_general.m_partialOpen;
+  m_loadTask = new FileLoadTaskImpl(m_viewer->factory(), path, params, format.isLsf(),
+                                    m_general.m_mtOpen && !partialOpen, partialOpen);
+  m_worker->setTask(m_loadTask);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_worker->start();
+}
+
+void HfnViewerMainWindow::startNextPendingFile()
+{
+  while (!m_loadTask && !m_pendingFiles.isEmpty())
+    openFile(m_pendingFiles.takeFirst());
+}
+
+void HfnViewerMainWindow::finishLoadTask()
+{
+  delete m_loadTask;
+  m_loadTask = nullptr;
+  QApplication::restoreOverrideCursor();
+}
+
+void HfnViewerMainWindow::onDatabaseLoadDone()
+{
+  if (!m_loadTask)
+    return;
+  const QString path = m_loadTask->filePath();
+  ErrorText::guard(this, [&] {
+    m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
+    addFileTab(path);
+    m_recentFiles->addFile(path);
+  });
+  finishLoadTask();
+  startNextPendingFile();
+}
+
+void HfnViewerMainWindow::onWorkerError(const QString& text)
+{
+  finishLoadTask();
+  reportError(QStringLiteral("Error: ") + text);
+  startNextPendingFile();
+}
+
+void HfnViewerMainWindow::onWorkerUnexpectedError()
+{
+  finishLoadTask();
+  reportError(QStringLiteral("Unexpected error"));
+  startNextPendingFile();
+}
+
+void HfnViewerMainWindow::addFileTab(const QString& path)
+{
+  auto* devices = new QTabWidget(m_fileTabs);
+  devices->setTabPosition(QTabWidget::South);
+  devices->setDocumentMode(true);
+  const HxSkDatabaseId database = m_viewer->activeDatabase();
+  for (const HxSkUIBaseView::DeviceEntry& entry : HxSkUIBaseView::devicesOf(database)) {
+    auto* view = new HxSkUIBaseView(database, entry.device, devices);
+    view->setOptions(m_general, m_performance, m_grid, m_appearance);
+    devices->addTab(view, entry.name);
+  }
+  const int index = m_fileTabs->addTab(devices, QFileInfo(path).fileName());
+  m_fileTabs->setTabToolTip(index, QDir::toNativeSeparators(path));
+  m_fileTabs->setCurrentIndex(index);
+}
+
+void HfnViewerMainWindow::closeFileTab(int index)
+{
+  QWidget* tab = m_fileTabs->widget(index);
+  if (!tab)
+    return;
+  m_fileTabs->removeTab(index);
+  delete tab;
+}
+
+// ----- import parameters -----
+
+HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& path,
+                                                               bool dialogsAllowed,
+                                                               bool choosingAllowed)
+{
+  const ImportFormat format = ImportFormat::forFile(path);
+  HxSkImportParametersContainer& c = *m_importParams;
+  if (format.isLsf())
+    return &c.baseParams;
+  c.setFilePath(path);
+  if (format.takesDeviceRect())
+    c.setDeviceRect(m_fileTabs->width(), m_fileTabs->height());
+  const bool ifc = format.family == ImportFormat::Family::Ifc;
+  const bool showDialog = (dialogsAllowed || ifc) && !format.dontShowDialog();
+  if (showDialog && !showImportParamsDlg(format.group))
+    return nullptr;
+  c.setChooseCallback(format, choosingAllowed, &HfnViewerMainWindow::callChooseDialog);
+  return c.paramsFor(format);
+}
+
+int HfnViewerMainWindow::showImportParamsDlg(const QString& group)
+{
+  const bool pxm = m_explorerMode == kPxmExplorerMode;
+  HxSkUIImportParameters* dialog = HxSkUIImportDialogFactory::create(group, *m_importParams, pxm, this);
+  if (!dialog)
+    return QDialog::Accepted;
+  const int result = dialog->exec();
+  if (pxm && (group == QLatin1String("STL") || group == QLatin1String("OBJ")))
+    m_importParams->requestPxmTree(group);
+  return result;
+}
+
+// ----- choose callback -----
+
+void HfnViewerMainWindow::callChooseDialog(HxSkFilerFeedbackForChooseObject& feedback)
+{
+  auto* window = qobject_cast<HfnViewerMainWindow*>(
+    ThreadWorker::instance() ? ThreadWorker::instance()->parent() : nullptr);
+  if (!window)
+    return;
+  QMutexLocker lock(&s_chooseMutex);
+  emit window->createDialogSg(&feedback);
+  s_chooseCondition.wait(&s_chooseMutex);
+}
+
+void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedback)
+{
+  ErrorText::guard(this, [&] {
+    auto* dialog = new HxSkUIViewsChooseDialog(*feedback, nullptr);
+    const int result = dialog->exec();
+    QApplication::restoreOverrideCursor();
+    if (result != QDialog::Accepted)
+      feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
+    delete dialog;
+  });
+  QMutexLocker lock(&s_chooseMutex);
+  s_chooseCondition.wakeAll();
+}
+
+// ----- options -----
+
+void HfnViewerMainWindow::onPreferenceMenuClick()
+{
+  ErrorText::guard(this, [&] {
+    HxSkUICommonParamsDlg dialog(m_performance, m_grid, m_appearance, m_general,
+                                 m_importParams.get(), currentView(), this);
+    connect(dialog.performancePage(), &HxSkUIPerformanceParamsPage::okBtnDownSg, this,
+            &HfnViewerMainWindow::setPerformance);
+    connect(dialog.gridPage(), &HxSkUIGridParamsPage::okBtnSg, this, &HfnViewerMainWindow::setGrid);
+    connect(dialog.appearancePage(), &HxSkUIAppearanceParamsPage::okSg, this,
+            &HfnViewerMainWindow::setAppearance);
+    connect(dialog.generalPage(), &HxSkUIGeneralParamsPage::okBtnSg, this,
+            &HfnViewerMainWindow::setGeneral);
+    dialog.exec();
+  });
+}
+
+void HfnViewerMainWindow::setPerformance()
+{
+  auto* page = qobject_cast<HxSkUIPerformanceParamsPage*>(sender());
+  if (!page)
+    return;
+  m_performance = page->workingOptions();
+  m_performance.writeInRegister(QString());
+  if (HxSkUIBaseView* view = currentView())
+    ErrorText::guard(this, [&] { view->setPerformanceOptions(m_performance); });
+}
+
+void HfnViewerMainWindow::setGrid()
+{
+  auto* page = qobject_cast<HxSkUIGridParamsPage*>(sender());
+  if (!page)
+    return;
+  m_grid = page->workingOptions();
+  m_grid.writeInRegister();
+  if (HxSkUIBaseView* view = currentView())
+    ErrorText::guard(this, [&] { view->setGridOptions(m_grid); });
+}
+
+void HfnViewerMainWindow::setAppearance()
+{
+  auto* page = qobject_cast<HxSkUIAppearanceParamsPage*>(sender());
+  if (!page)
+    return;
+  m_appearance = page->workingOptions();
+  m_appearance.writeInRegister();
+  if (HxSkUIBaseView* view = currentView())
+    ErrorText::guard(this, [&] { view->setAppearanceOptions(m_appearance); });
+  refreshAppearanceButton();
+}
+
+void HfnViewerMainWindow::setGeneral()
+{
+  auto* page = qobject_cast<HxSkUIGeneralParamsPage*>(sender());
+  if (!page)
+    return;
+  m_general = page->workingOptions();
+  m_general.writeInRegister(QString());
+  if (HxSkUIBaseView* view = currentView())
+    ErrorText::guard(this, [&] { view->setGeneralOptions(m_general); });
+  refreshAppearanceButton();
+}
+
+// ----- window events -----
+
+void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
+{
+  // The running load is cancelled and the worker finishes before the window goes. A
+  // result it posted before the cancel must not open a tab afterwards, so the task
+  // (and the database it may hold) goes now.
+  if (m_loadTask)
+    m_worker->cancel();
+  m_pendingFiles.clear();
+  m_worker->wait();
+  if (m_loadTask)
+    finishLoadTask();
+  event->accept();
+}
+
+void HfnViewerMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void HfnViewerMainWindow::dropEvent(QDropEvent* event)
+{
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile())
+      openFile(url.toLocalFile());
+  event->acceptProposedAction();
+}

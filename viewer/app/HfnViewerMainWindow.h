@@ -1,0 +1,122 @@
+#pragma once
+
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+
+#include <QMainWindow>
+#include <QMutex>
+#include <QStringList>
+#include <QWaitCondition>
+#include <memory>
+
+class FileLoadTaskImpl;
+class HxSkBaseImportParams;
+class HxSkFilerFeedbackForChooseObject;
+class HxSkImportParametersContainer;
+class HxSkUIBaseView;
+class HxSkUIPalettePanel;
+class HxSkViewerRecentFilesMenu;
+class QAction;
+class QTabWidget;
+class QToolButton;
+class ThreadWorker;
+class Viewer;
+struct ImportFormat;
+
+// The explorer mode the main window is created with: 0 shows the source model through
+// the PXM model tree (and runs the import dialogs in PXM mode), 1 the scene explorer only.
+enum HxDataExplorerMode { kPxmExplorerMode = 0, kSceneExplorerMode = 1 };
+
+class HfnViewerMainWindow : public QMainWindow
+{
+  Q_OBJECT
+
+public:
+  explicit HfnViewerMainWindow(HxDataExplorerMode mode = kPxmExplorerMode, QWidget* parent = nullptr);
+  ~HfnViewerMainWindow() override;
+
+  // Opens a file by the road of the menu: import dialog, then a load on the worker.
+  // A file opened while a load runs waits in the queue.
+  void openFile(const QString& path);
+
+  HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed,
+                                            bool choosingAllowed);
+  int showImportParamsDlg(const QString& group);
+
+  // The choose callback the importers call on the worker thread.
+  static void callChooseDialog(HxSkFilerFeedbackForChooseObject& feedback);
+
+  Viewer* viewer() const { return m_viewer.get(); }
+  HxSkImportParametersContainer* importParameters() const { return m_importParams.get(); }
+  const HxSkUIGeneralOptions& generalOptions() const { return m_general; }
+  const HxSkUIPerformanceOptions& performanceOptions() const { return m_performance; }
+  const HxSkUIGridOptions& gridOptions() const { return m_grid; }
+  const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
+  QTabWidget* fileTabs() const { return m_fileTabs; }
+  HxSkUIBaseView* currentView() const;
+  bool isLoading() const { return m_loadTask != nullptr; }
+  QStringList pendingFiles() const { return m_pendingFiles; }
+  HxSkViewerRecentFilesMenu* recentFilesMenu() const { return m_recentFiles; }
+
+signals:
+  void createDialogSg(HxSkFilerFeedbackForChooseObject* feedback);
+
+public slots:
+  void onOpenFileClick();
+  void onPreferenceMenuClick();
+  void onDatabaseLoadDone();
+  void onWorkerError(const QString& text);
+  void onWorkerUnexpectedError();
+  void createDialogSl(HxSkFilerFeedbackForChooseObject* feedback);
+  void setPerformance();
+  void setGrid();
+  void setAppearance();
+  void setGeneral();
+  void closeFileTab(int index);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  void loadOptionSets();
+  void createActions();
+  void createMenus();
+  void createToolPanels();
+  void createPalette();
+  void connectWorker();
+  void startLoad(const QString& path);
+  void startNextPendingFile();
+  void finishLoadTask();
+  void addFileTab(const QString& path);
+  void refreshAppearanceButton();
+  void reportError(const QString& message);
+  void setDeviceRects();
+  void registerChooseCallbacks(const ImportFormat& format, bool choosingAllowed);
+
+  static QMutex s_chooseMutex;
+  static QWaitCondition s_chooseCondition;
+
+  HxDataExplorerMode m_explorerMode;
+  std::unique_ptr<Viewer> m_viewer;
+  HxSkUIGeneralOptions m_general;
+  HxSkUIPerformanceOptions m_performance;
+  HxSkUIGridOptions m_grid;
+  HxSkUIAppearanceOptions m_appearance;
+  std::unique_ptr<HxSkImportParametersContainer> m_importParams;
+  ThreadWorker* m_worker = nullptr;
+  FileLoadTaskImpl* m_loadTask = nullptr;
+  QStringList m_pendingFiles;
+
+  QTabWidget* m_fileTabs = nullptr;
+  HxSkUIPalettePanel* m_palette = nullptr;
+  HxSkViewerRecentFilesMenu* m_recentFiles = nullptr;
+  QAction* m_openAction = nullptr;
+  QAction* m_optionsAction = nullptr;
+  QAction* m_closeAction = nullptr;
+  QAction* m_exitAction = nullptr;
+  QToolButton* m_appearanceButton = nullptr;
+};

@@ -1,0 +1,32 @@
+#include "app/Viewer.h"
+
+#include <algorithm>
+
+Viewer::Viewer() : m_factory(hxSkGetFactory())
+{
+}
+
+Viewer::~Viewer()
+{
+  for (HxSkDatabaseId& database : m_databases)
+    m_factory.removeDatabase(database);
+}
+
+void Viewer::setActiveDatabase(const HxSkDatabaseId& database)
+{
+  if (std::find(m_databases.begin(), m_databases.end(), database) == m_databases.end())
+    m_databases.push_back(database);
+  m_active = database;
+}
+
+void Viewer::closeDatabase(const HxSkDatabaseId& database)
+{
+  const auto it = std::find(m_databases.begin(), m_databases.end(), database);
+  if (it == m_databases.end())
+    return;
+  HxSkDatabaseId removed = *it;
+  m_databases.erase(it);
+  m_factory.removeDatabase(removed);
+  if (m_active == database)
+    m_active = m_databases.empty() ? HxSkDatabaseId() : m_databases.back();
+}

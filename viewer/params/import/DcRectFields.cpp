@@ -1,0 +1,35 @@
+#include "params/import/DcRectFields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+DcRectFields::DcRectFields(QWidget* parent) : QGroupBox(tr("DCRect"), parent)
+{
+  auto* grid = new QGridLayout(this);
+  auto field = [this, grid](const QString& label, int row, int column) {
+    auto* edit = new QLineEdit(this);
+    edit->setFixedWidth(70);
+    grid->addWidget(new QLabel(label, this), row, column * 2);
+    grid->addWidget(edit, row, column * 2 + 1);
+    return edit;
+  };
+  m_xmin = field(tr("X min:"), 0, 0);
+  m_xmax = field(tr("X max:"), 0, 1);
+  m_ymin = field(tr("Y min:"), 1, 0);
+  m_ymax = field(tr("Y max:"), 1, 1);
+}
+
+void DcRectFields::show(const DcRect& r)
+{
+  m_xmin->setText(QString::number(r.m_xmin));
+  m_xmax->setText(QString::number(r.m_xmax));
+  m_ymax->setText(QString::number(r.m_ymax));
+  m_ymin->setText(QString::number(r.m_ymin));
+}
+
+DcRect DcRectFields::rect() const
+{
+  return DcRect(m_xmin->text().toInt(), m_xmax->text().toInt(), m_ymax->text().toInt(),
+                m_ymin->text().toInt());
+}

@@ -1,0 +1,75 @@
+#include "params/import/HxSkUIIfcMKParameters.h"
+
+#include "lumiste/params/HxSkIfcImportParams.h"
+
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <cmath>
+
+namespace {
+const QString kPrefix = QStringLiteral("settings/import_params/ifc/");
+}
+
+HxSkUIIfcMKParameters::HxSkUIIfcMKParameters(QWidget* parent) : HxSkUIIfcParameters(parent)
+{
+  auto* form = new QFormLayout(this);
+  m_max = new QLineEdit(this);
+  m_min = new QLineEdit(this);
+  m_deviationEdit = new QLineEdit(this);
+  m_max->setValidator(new QIntValidator(1, 65535, m_max));
+  m_min->setValidator(new QIntValidator(1, 65535, m_min));
+  m_deviationEdit->setValidator(new QDoubleValidator(0.0, 1000.0, 6, m_deviationEdit));
+  form->addRow(tr("Max per circle:"), m_max);
+  form->addRow(tr("Min per circle:"), m_min);
+  form->addRow(tr("Deviation:"), m_deviationEdit);
+  setDeviation(m_deviation);
+  setMinPerCircle(m_minPerCircle);
+  setMaxPerCircle(m_maxPerCircle);
+}
+
+void HxSkUIIfcMKParameters::setDeviation(double value)
+{
+  m_deviation = value;
+  m_deviationEdit->setText(QString::number(value, 'g', 6));
+}
+
+void HxSkUIIfcMKParameters::setMinPerCircle(uint16_t value)
+{
+  m_minPerCircle = value;
+  m_min->setText(QString::number(value));
+}
+
+void HxSkUIIfcMKParameters::setMaxPerCircle(uint16_t value)
+{
+  m_maxPerCircle = value;
+  m_max->setText(QString::number(value));
+}
+
+void HxSkUIIfcMKParameters::getParamsFromDialog(HxSkIfcImportParams* params)
+{
+  setDeviation(params->getDeviation());
+  setMinPerCircle(params->getMinPerCircle());
+  setMaxPerCircle(params->getMaxPerCircle());
+}
+
+void HxSkUIIfcMKParameters::applyParams(HxSkIfcImportParams* params, QSettings& settings)
+{
+  const double deviation = m_deviationEdit->text().toDouble();
+  if (std::fabs(params->getDeviation() - deviation) > 1e-10) {
+    params->setDeviation(deviation);
+    settings.setValue(kPrefix + QLatin1String("deviation"), deviation);
+  }
+  const auto minimum = uint16_t(m_min->text().toUInt());
+  if (params->getMinPerCircle() != minimum) {
+    params->setMinPerCircle(minimum);
+    settings.setValue(kPrefix + QLatin1String("minpercircle"), unsigned(minimum));
+  }
+  const auto maximum = uint16_t(m_max->text().toUInt());
+  if (params->getMaxPerCircle() != maximum) {
+    params->setMaxPerCircle(maximum);
+    settings.setValue(kPrefix + QLatin1String("maxpercircle"), unsigned(maximum));
+  }
+  getParamsFromDialog(params);
+}

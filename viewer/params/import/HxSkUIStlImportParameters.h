@@ -1,0 +1,44 @@
+#pragma once
+
+#include "params/import/HxSkUIImportParameters.h"
+
+class HxSkStlImportParams;
+class QVBoxLayout;
+
+// The STL import dialog and its append variant.
+class HxSkUIStlImportParameters : public HxSkUIImportParameters
+{
+  Q_OBJECT
+
+public:
+  HxSkUIStlImportParameters(HxSkStlImportParams& params, bool pxm, bool append,
+                            QWidget* parent = nullptr);
+
+  void setValueFromRegister();
+  bool getFixNormals() const;
+  bool getUnifyDuplicatedVertices() const;
+  bool getCalcNormalsAtVertices() const;
+
+public slots:
+  void applyParams() override;
+  void updateParams() { setValueFromRegister(); }
+  void resetImportParams() override { resetParams(QStringLiteral("stl")); }
+
+protected:
+  QCheckBox* m_fixNormals = nullptr;
+  QCheckBox* m_unifyVertices = nullptr;
+  QCheckBox* m_normalsAtVertices = nullptr;
+  HxSkStlImportParams* m_params = nullptr;
+  QVBoxLayout* m_optionsLayout = nullptr;
+  uint8_t m_flag = 0;
+  bool m_append = false;
+};
+
+class HxSkUIStlAppendParameters : public HxSkUIStlImportParameters
+{
+  Q_OBJECT
+
+public:
+  HxSkUIStlAppendParameters(HxSkStlImportParams& params, bool pxm, bool unused,
+                            QWidget* parent = nullptr);
+};

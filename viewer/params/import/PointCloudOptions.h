@@ -1,0 +1,35 @@
+#pragma once
+
+#include "params/import/ImportSettings.h"
+
+#include <QString>
+
+class HxSkRcsImportParams;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+// The options the RCS and the text point-cloud dialogs share: point size, import as an
+// RCS point cloud, spatial tree, selectability, kept under one settings group and the
+// selectability under one option-set suffix.
+struct PointCloudOptions
+{
+  const char* group;    // "rcs" or "upc"
+  QString suffix;       // "Rcs" or "upc"
+  HxSkRcsImportParams* params;
+  QComboBox* pointSize;
+  QCheckBox* importAsRcs;
+  QCheckBox* spatialTree;
+  QLabel* selectabilityLabel;
+  QComboBox* selectability;
+  QCheckBox* dontShow;
+
+  static QStringList selectabilityItems();
+  // Reads the stored values into the controls and the parameter object; returns the word.
+  uint8_t load(unsigned defaultFlag) const;
+  // Writes what changed; returns the updated flag word.
+  uint8_t apply(uint8_t flag, uint32_t color) const;
+  void updateEnabling(int importAsRcsState) const;
+  // Default colour read and copied into the parameter object.
+  uint32_t loadColor(uint32_t defaultColor) const;
+};

@@ -1,0 +1,112 @@
+#include "ViewerTestSupport.h"
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+
+namespace {
+
+// A real scene database with one GS device for the option sets to talk to.
+class DeviceOptionsTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    database = hxSkGetFactory().createDatabase();
+    deviceId = database.openObject(HxSk::kForWrite)->createGsDevice(L"Device");
+    device = deviceId.openObject(HxSk::kForWrite);
+  }
+  void TearDown() override
+  {
+    device = HxSkSmartPtr<HxSkGsDevice>();
+    hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  template <class T>
+  T option(int code)
+  {
+    T value{};
+    EXPECT_EQ(device->getOption(code, value), eHxSkOk);
+    return value;
+  }
+
+  HxSkDatabaseId database;
+  HxSkGsDeviceId deviceId;
+  HxSkSmartPtr<HxSkGsDevice> device;
+};
+
+TEST_F(DeviceOptionsTest, GeneralPushesFlagsAndSceneGraphCacheMode)
+{
+  struct Case { bool blocks, ttf; uint32_t mode; };
+  for (const Case& c : {Case{true, false, 1}, Case{true, true, 3}, Case{false, false, 0}}) {
+    HxSkUIGeneralOptions o;
+    o.m_useSceneGraph = true;
+    o.m_doubleBufferEnabled = false;
+    o.m_blocksCacheInSceneGraph = c.blocks;
+    o.m_ttfCacheInSceneGraph = c.ttf;
+    o.setToDevice(device);
+    EXPECT_EQ(option<uint32_t>(HxSkGsDevice::SceneGraphCachesMode), c.mode);
+    EXPECT_TRUE(option<bool>(HxSkGsDevice::UseSceneGraph));
+    EXPECT_FALSE(option<bool>(HxSkGsDevice::DoubleBufferEnabled));
+  }
+}
+
+TEST_F(DeviceOptionsTest, PerformancePushesOptionsAndGeometryShaderUsage)
+{
+  HxSkUIPerformanceOptions o;
+  o.m_enableMultithread = true;
+  o.m_maxRegenThreads = 6;
+  o.m_useTTFCache = true;
+  struct Case { bool field; uint32_t device, expected; };
+  for (const Case& c : {Case{true, 2, 2}, Case{true, 0, 3}, Case{false, 2, 0}}) {
+    device->setOption(HxSkGsDevice::GeometryShaderUsage, c.device);
+    o.m_geometryShaderUsage = c.field;
+    o.setToDevice(device);
+    EXPECT_EQ(option<uint32_t>(HxSkGsDevice::GeometryShaderUsage), c.expected);
+  }
+  EXPECT_EQ(option<int16_t>(HxSkGsDevice::MaxRegenThreads), 6);
+  EXPECT_TRUE(option<bool>(HxSkGsDevice::EnableMultithread));
+  EXPECT_TRUE(option<bool>(HxSkGsDevice::UseTTFCache));
+}
+
+TEST_F(DeviceOptionsTest, AppearanceAnswersWhetherARenderingOptionChanged)
+{
+  HxSkUIAppearanceOptions o;
+  o.setToDevice(device);
+  // A device that already holds the set changes nothing.
+  EXPECT_FALSE(o.setToDevice(device));
+
+  o.m_antiAliasing = false;
+  EXPECT_TRUE(o.setToDevice(device));
+  o.m_antiAliasing = true;
+  EXPECT_FALSE(o.setToDevice(device));
+  EXPECT_TRUE(option<bool>(HxSkGsDevice::FXAAEnable));
+
+  // Highlighting counts as no rendering change; kind 0 leaves the colour alone.
+  device->setOption(HxSkGsDevice::AlternativeHltColor, uint32_t(0x1234));
+  o.m_highlightType = 0;
+  EXPECT_FALSE(o.setToDevice(device));
+  EXPECT_EQ(option<uint32_t>(HxSkGsDevice::AlternativeHlt), 0u);
+  EXPECT_EQ(option<uint32_t>(HxSkGsDevice::AlternativeHltColor), 0x1234u);
+
+  // Without the dynamic radius the view owns the radius.
+  device->setOption(HxSkGsDevice::SSAORadius, 9.0);
+  o.m_ssaoDynRadius = false;
+  o.m_ssaoRadius = 3.0;
+  o.setToDevice(device);
+  EXPECT_EQ(option<double>(HxSkGsDevice::SSAORadius), 9.0);
+
+  o.m_ssaoEnable = true;
+  o.m_shadowVsm = 0.3;
+  EXPECT_TRUE(o.setToDevice(device));
+  EXPECT_TRUE(option<bool>(HxSkGsDevice::SSAOEnable));
+  EXPECT_DOUBLE_EQ(option<double>(HxSkGsDevice::VsmShadowsAmount), 0.3);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "ViewerTestSupport.h"
+
+#include "app/StringConversion.h"
+#include "app/ViewerSettings.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "params/import/HxSkUIDwgImportParameters.h"
+#include "params/import/HxSkUIIfcImportParameters.h"
+#include "params/import/HxSkUIImportDialogFactory.h"
+#include "params/import/HxSkUIPointCloudImportParameters.h"
+#include "params/import/ImportFormat.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+using FormatDialogsTest = ViewerTest;
+
+QStringList groupKeys(const QString& fmt)
+{
+  ViewerSettings s;
+  s.beginGroup("settings/import_params/" + fmt);
+  return s.allKeys();
+}
+
+QCheckBox* box(QWidget* w, const char* text) { return findButton<QCheckBox>(w, text); }
+
+// The flag-word dialogs share one scheme: reading stores nothing, Ok without changes
+// writes nothing of the group, the don't-show mark stops the next import's dialog,
+// and Reset empties the group.
+TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
+{
+  struct Case { const char* group; const char* fmt; const char* file; };
+  const Case cases[] = {{"DRW", "dwg", "a.dwg"}, {"DGN", "dgn", "a.dgn"}, {"PRC", "prc", "a.prc"},
+                        {"BIM", "bim", "a.rvt"}, {"STEP", "dtk", "a.step"}, {"DWF", "dwf", "a.dwf"},
+                        {"NW", "nw", "a.nwd"}};
+  for (bool pxm : {false, true}) {
+    for (const Case& c : cases) {
+      ViewerSettings().clear();
+      HxSkImportParametersContainer container;
+      std::unique_ptr<HxSkUIImportParameters> dialog(
+        HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
+      ASSERT_NE(dialog, nullptr) << c.group;
+      EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group;
+      dialog->applyParams();
+      EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group << " " << groupKeys(c.fmt).join(',').toStdString();
+      EXPECT_FALSE(ImportFormat::forFile(c.file).dontShowDialog()) << c.group;
+
+      dialog->dontShowCheckBox()->setChecked(true);
+      dialog->applyParams();
+      EXPECT_TRUE(ImportFormat::forFile(c.file).dontShowDialog()) << c.group;
+      std::unique_ptr<HxSkUIImportParameters> again(
+        HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
+      // The NW mark is a key of its own, which its dialog does not read back.
+      if (QString(c.fmt) != "nw")
+        EXPECT_TRUE(again->getDontShowCheckState()) << c.group;
+
+      again->buttonBox()->button(QDialogButtonBox::Reset)->click();
+      EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group;
+      EXPECT_FALSE(again->getDontShowCheckState()) << c.group;
+    }
+  }
+}
+
+TEST_F(FormatDialogsTest, DwgKeepsSourceInPxmModeAndRemembersAdvancedTessellation)
+{
+  HxSkDwgImportParams params;
+  HxSkUIDwgImportParameters pxmDialog(params, true, false);
+  EXPECT_EQ(box(&pxmDialog, "Store source"), nullptr);
+  EXPECT_TRUE(params.getStoreSourceObjects());
+  EXPECT_TRUE(params.getNeedPXMTree());
+
+  HxSkUIDwgImportParameters dialog(params, false, false);
+  EXPECT_FALSE(params.getNeedPXMTree());
+  QCheckBox* advanced = box(&dialog, "Use advanced tess");
+  advanced->setChecked(true);
+  box(&dialog, "Import Brep as Brep")->setChecked(true);
+  EXPECT_FALSE(advanced->isEnabled());
+  EXPECT_FALSE(advanced->isChecked());
+  EXPECT_TRUE(dialog.findChildren<QLineEdit*>().first()->isEnabled());
+  dialog.applyParams();
+  EXPECT_TRUE(params.getUseAdvancedTess());
+  EXPECT_TRUE(params.getImportBrepAsBrep());
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/dwg/flag").toUInt() & (32u | 64u), 96u);
+}
+
+TEST_F(FormatDialogsTest, IfcStoresModelerThreadsAndPxmCollection)
+{
+  HxSkImportParametersContainer container;
+  {
+    HxSkUIIfcImportParameters dialog(container.ifcParams, true, false);
+    EXPECT_TRUE(container.ifcParams.getNeedPXMTree());
+    findButton<QRadioButton>(&dialog, "HFN Solid Kernel")->click();
+    EXPECT_EQ(container.ifcParams.getModelerType(), 2);
+    auto* threads = dialog.findChildren<QComboBox*>().last();
+    threads->setCurrentIndex(4);
+    emit threads->activated(4);
+    EXPECT_EQ(container.ifcParams.getThreadsCount(), 6);
+    {
+      ModalCloser closer;
+      box(&dialog, "PXM: cache properties")->setChecked(true);
+      EXPECT_EQ(closer.texts().size(), 1);
+    }
+    dialog.applyParams();
+  }
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/ifc/modeler_type").toInt(), 2);
+  EXPECT_TRUE(ViewerSettings().value("settings/import_params/ifc/need_collect_pxm_prop").toBool());
+  HxSkIfcImportParams fresh;
+  HxSkUIIfcImportParameters again(fresh, true, false);
+  EXPECT_EQ(fresh.getModelerType(), 2);
+  EXPECT_TRUE(fresh.getNeedCollectPropertiesInPXM());
+  EXPECT_TRUE(findButton<QRadioButton>(&again, "HFN Solid Kernel")->isChecked());
+}
+
+// ----- XYZ preview -----
+
+class XyzPreviewTest : public ViewerTest
+{
+protected:
+  std::unique_ptr<HxSkUIPointCloudImportParameters> open(const QByteArray& text)
+  {
+    const QString path = dir.filePath("cloud.xyz");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    file.close();
+    params.setFilePath(toHxString(path));
+    return std::make_unique<HxSkUIPointCloudImportParameters>(params, true, false);
+  }
+  static QStringList roles(HxSkUIPointCloudImportParameters& d)
+  {
+    QStringList list;
+    for (int c = 0; c < d.previewTable()->columnCount(); ++c)
+      list << qobject_cast<QComboBox*>(d.previewTable()->cellWidget(0, c))->currentText();
+    return list;
+  }
+  QTemporaryDir dir;
+  HxSkPointCloudImportParams params;
+};
+
+TEST_F(XyzPreviewTest, GuessesSeparatorAndColumnRoles)
+{
+  struct Case { QByteArray text; const char* roles; char separator; };
+  const Case cases[] = {
+    {"1.0 2.0 3.0 255 128 0\n4.5 5.5 6.5 0 10 20\n", "X,Y,Z,Red,Green,Blue", ' '},
+    {"7 1.5 2.5 3.5\n8 1.6 2.6 3.6\n", "Number,X,Y,Z", ' '},
+    {"1;2;3\n4;5;6\n", "X,Y,Z", ';'},
+    {"1.5,2.5,3.5\n// note\n\n1.6,2.6,3.6\n", "X,Y,Z", ','},
+  };
+  for (const Case& c : cases) {
+    auto dialog = open(c.text);
+    EXPECT_EQ(roles(*dialog).join(','), c.roles) << c.text.constData();
+    EXPECT_EQ(dialog->getSeparator(), QChar(c.separator)) << c.text.constData();
+    EXPECT_TRUE(dialog->windowTitle().startsWith("XYZ import parameters (approx. number of points = "));
+  }
+}
+
+TEST_F(XyzPreviewTest, HeaderNamesRowsAndOkHandOverTheIndexes)
+{
+  auto dialog = open("x y z r g b\n1 2 3 10 20 30\n4 5 6 40 50 60\n");
+  EXPECT_EQ(dialog->previewTable()->rowCount(), 4);
+  dialog->findChild<QSpinBox*>()->setValue(1);
+  EXPECT_EQ(roles(*dialog).join(','), "X,Y,Z,Red,Green,Blue");
+  EXPECT_EQ(dialog->previewTable()->rowCount(), 3);
+  dialog->applyParams();
+  int x, y, z, r, g, b;
+  params.getXYZIndexes(x, y, z);
+  params.getRGBIndexes(r, g, b);
+  EXPECT_EQ(std::vector<int>({x, y, z, r, g, b}), std::vector<int>({0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(params.getSkipLinesCount(), 1u);
+  EXPECT_EQ(toQString(params.getSeparator()), " ");
+}
+
+TEST_F(XyzPreviewTest, ChoosingXFillsTheNextColumnsAndOkFollowsTheRoles)
+{
+  auto dialog = open("a 1 2 3\nb 4 5 6\nc 7 8 9\n");
+  QPushButton* ok = dialog->buttonBox()->button(QDialogButtonBox::Ok);
+  auto chooser = [&](int c) { return qobject_cast<QComboBox*>(dialog->previewTable()->cellWidget(0, c)); };
+  EXPECT_EQ(dialog->columnStates()[0], HxSkUIPointCloudImportParameters::NoRole);
+  EXPECT_TRUE(ok->isEnabled());
+  chooser(0)->setCurrentIndex(HxSkUIPointCloudImportParameters::X);
+  EXPECT_FALSE(ok->isEnabled());
+  chooser(0)->setCurrentIndex(HxSkUIPointCloudImportParameters::Number);
+  for (int c = 1; c < 4; ++c)
+    chooser(c)->setCurrentIndex(HxSkUIPointCloudImportParameters::Number);
+  chooser(1)->setCurrentIndex(HxSkUIPointCloudImportParameters::X);
+  EXPECT_EQ(roles(*dialog).join(','), "Number,X,Y,Z");
+  EXPECT_TRUE(ok->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ViewerSettings.h"
+#include "lumiste/params/HxSkImportParams.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "params/import/HxSkUIImportOptionsDialog.h"
+#include "params/import/HxSkUIObjImportParameters.h"
+#include "params/import/HxSkUIRcsImportParameters.h"
+#include "params/import/HxSkUIStlImportParameters.h"
+#include "params/import/HxSkUITabControl.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+namespace {
+
+using ImportDialogsTest = ViewerTest;
+
+QVariant stored(const QString& key) { return ViewerSettings().value(key); }
+void store(const QString& key, const QVariant& v) { ViewerSettings().setValue(key, v); }
+QCheckBox* box(QWidget* w, const char* text) { return findButton<QCheckBox>(w, text); }
+
+TEST_F(ImportDialogsTest, StlLoadsSdkDefaultsAndStoresOnlyChanges)
+{
+  HxSkStlImportParams params;
+  params.setFixNormals(false);
+  HxSkUIStlImportParameters dialog(params, false, false);
+  // Nothing stored: the SDK's defaults, pushed into the parameter object at once.
+  EXPECT_TRUE(params.getFixNormals());
+  EXPECT_TRUE(box(&dialog, "Fix normals")->isChecked());
+  EXPECT_FALSE(box(&dialog, "Calculate normals at vertices")->isChecked());
+  dialog.applyParams();
+  EXPECT_FALSE(stored("settings/import_params/stl/flag").isValid());
+
+  box(&dialog, "Calculate normals at vertices")->setChecked(true);
+  box(&dialog, "Don't show this dialog again")->setChecked(true);
+  dialog.setColor(0x112233);
+  dialog.applyParams();
+  EXPECT_EQ(stored("settings/import_params/stl/flag").toInt(), 1 | 2 | 4 | 8);
+  EXPECT_EQ(stored("settings/import_params/stl/default_color").toULongLong(), 0x112233u);
+  EXPECT_TRUE(params.getCalcNormalsAtVertices());
+  EXPECT_EQ(params.getDefaultColor(), 0x112233u);
+
+  HxSkStlImportParams fresh;
+  HxSkUIStlImportParameters again(fresh, false, false);
+  EXPECT_TRUE(fresh.getCalcNormalsAtVertices());
+  EXPECT_EQ(fresh.getDefaultColor(), 0x112233u);
+  EXPECT_TRUE(again.getDontShowCheckState());
+}
+
+TEST_F(ImportDialogsTest, ResetRemovesTheGroupButKeepsVectorization)
+{
+  store("settings/import_params/stl/flag", 4);
+  store("settings/general/selectability/Stl", "Default");
+  HxSkStlImportParams params;
+  HxSkUIStlImportParameters dialog(params, false, false);
+  EXPECT_FALSE(params.getFixNormals());
+  dialog.buttonBox()->button(QDialogButtonBox::Reset)->click();
+  EXPECT_FALSE(stored("settings/import_params/stl/flag").isValid());
+  EXPECT_TRUE(params.getFixNormals());
+  EXPECT_TRUE(box(&dialog, "Fix normals")->isChecked());
+  EXPECT_EQ(stored("settings/general/selectability/Stl").toString(), "Default");
+}
+
+TEST_F(ImportDialogsTest, ObjStartsWithEverythingOffAndKeepsItsBits)
+{
+  HxSkObjImportParams params;
+  ASSERT_TRUE(params.getCalculateNormals());
+  HxSkUIObjImportParameters dialog(params, true, false);
+  EXPECT_FALSE(params.getCalculateNormals() || params.getBrepFlipUVCoordinates() ||
+               params.getImportBrepAsBrep());
+  box(&dialog, "Calculate normals at vertices")->setChecked(true);
+  dialog.applyParams();
+  EXPECT_EQ(stored("settings/import_params/obj/flag").toInt(), 8);
+  box(&dialog, "Don't show this dialog again")->setChecked(true);
+  dialog.applyParams();
+  EXPECT_EQ(stored("settings/import_params/obj/flag").toInt(), 9);
+  // A colour change alone rewrites the word too, with its bits unchanged.
+  ViewerSettings().remove("settings/import_params/obj/flag");
+  store("settings/import_params/obj/flag", 9);
+  dialog.setColor(0x0000FF);
+  dialog.applyParams();
+  EXPECT_EQ(stored("settings/import_params/obj/flag").toInt(), 9);
+  EXPECT_EQ(params.getDefaultColor(), 0x0000FFu);
+}
+
+TEST_F(ImportDialogsTest, RcsPointSizeSelectabilityAndSpatialTree)
+{
+  store("settings/import_params/rcs/pointsize", 7);
+  HxSkRcsImportParams params;
+  HxSkUIRcsImportParameters dialog(params, false);
+  auto* size = dialog.findChildren<QComboBox*>().at(0);
+  EXPECT_EQ(size->currentText(), "3");
+  EXPECT_EQ(params.getPointSize(), 7);
+  // The SDK imports RCS point clouds by default: the tree and selectability are off.
+  EXPECT_FALSE(box(&dialog, "Use spatial tree for selection")->isEnabled());
+  box(&dialog, "Import as RCS point cloud")->setChecked(false);
+  box(&dialog, "Use spatial tree for selection")->setChecked(true);
+  dialog.findChildren<QComboBox*>().at(1)->setCurrentText("Points");
+  dialog.applyParams();
+  EXPECT_EQ(params.getPointSize(), 3);
+  EXPECT_EQ(stored("settings/import_params/rcs/pointsize").toInt(), 3);
+  EXPECT_EQ(stored("settings/import_params/rcs/flag").toInt(), 4);
+  EXPECT_TRUE(params.getUseSpatialTreeForSelection());
+  EXPECT_EQ(stored("settings/general/selectability/Rcs").toString(), "Points");
+}
+
+TEST_F(ImportDialogsTest, VectorizationValuesLiveInTheOptionSetsUnderTheSuffix)
+{
+  HxSkStlImportParams params;
+  HxSkUIStlImportParameters dialog(params, false, false);
+  auto* selectability = dialog.findChildren<QComboBox*>().at(0);
+  EXPECT_EQ(selectability->currentText(), "Geometries");
+  {
+    ModalCloser closer;
+    selectability->setCurrentIndex(0);
+    emit selectability->activated(0);
+    EXPECT_EQ(closer.texts(), QStringList("In this mode it will be impossible to select a separate geometries."));
+  }
+  dialog.applyParams();
+  HxSkUIGeneralOptions general;
+  general.loadFromRegister("Stl", false);
+  EXPECT_EQ(general.m_selectability, "Default");
+  EXPECT_FALSE(stored("settings/general/selectability").isValid());
+}
+
+TEST_F(ImportDialogsTest, ImportOptionsDialogAppliesAndResetsEveryPage)
+{
+  store("settings/import_params/obj/flag", 8);
+  HxSkImportParametersContainer container;
+  HxSkUIImportOptionsDialog dialog(&container, false);
+  EXPECT_TRUE(container.objParams.getCalculateNormals());
+  EXPECT_GE(dialog.tabControl()->count(), 3);
+  EXPECT_EQ(dialog.tabControl()->tabBar()->tabRect(0).size(), QSize(50, 25));
+
+  auto* stl = dialog.findChild<HxSkUIStlImportParameters*>();
+  box(stl, "Don't show this dialog again")->setChecked(true);
+  auto* buttons = dialog.findChildren<QDialogButtonBox*>().last();
+  buttons->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(stored("settings/import_params/stl/flag").toInt() & 8, 8);
+
+  buttons->button(QDialogButtonBox::Reset)->click();
+  EXPECT_FALSE(stored("settings/import_params/stl/flag").isValid());
+  EXPECT_FALSE(stored("settings/import_params/obj/flag").isValid());
+  EXPECT_FALSE(container.objParams.getCalculateNormals());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ErrorText.h"
+#include "app/ThreadTask.h"
+#include "app/ThreadWorker.h"
+
+#include <QSignalSpy>
+#include <QSemaphore>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+class LambdaTask : public ThreadTask
+{
+public:
+  explicit LambdaTask(std::function<void()> body) : m_body(std::move(body)) {}
+  Kind kind() const override { return Kind::FileLoad; }
+  void run() override { m_body(); }
+
+private:
+  std::function<void()> m_body;
+};
+
+using ThreadWorkerTest = ViewerTest;
+
+TEST_F(ThreadWorkerTest, ReportsEachOutcomeOnItsOwnSignal)
+{
+  struct Case { const char* name; std::function<void()> body; int results, errors, unexpected; const char* text; };
+  const Case cases[] = {
+    {"success", [] {}, 1, 0, 0, ""},
+    {"error", [] { throw std::runtime_error("disk on fire"); }, 0, 1, 0, "disk on fire"},
+    {"unknown", [] { throw 42; }, 0, 0, 1, ""},
+  };
+  ThreadWorker worker;
+  EXPECT_EQ(ThreadWorker::instance(), &worker);
+  for (const Case& c : cases) {
+    QSignalSpy results(&worker, &ThreadWorker::resultSg);
+    QSignalSpy errors(&worker, &ThreadWorker::errorSg);
+    QSignalSpy unexpected(&worker, &ThreadWorker::unexpectedErrorSg);
+    LambdaTask task(c.body);
+    worker.setTask(&task);
+    worker.start();
+    ASSERT_TRUE(worker.wait(5000)) << c.name;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results.count(), c.results) << c.name;
+    EXPECT_EQ(errors.count(), c.errors) << c.name;
+    EXPECT_EQ(unexpected.count(), c.unexpected) << c.name;
+    if (c.errors)
+      EXPECT_EQ(errors.at(0).at(0).toString(), c.text);
+  }
+}
+
+TEST_F(ThreadWorkerTest, CancelledTaskEmitsNothingAndNextTaskClearsTheMark)
+{
+  ThreadWorker worker;
+  QSignalSpy results(&worker, &ThreadWorker::resultSg);
+  QSignalSpy errors(&worker, &ThreadWorker::errorSg);
+  QSemaphore started, release;
+  LambdaTask blocked([&] {
+    started.release();
+    release.acquire();
+    throw std::runtime_error("late failure");
+  });
+  worker.setTask(&blocked);
+  worker.start();
+  started.acquire();
+  worker.cancel();
+  release.release();
+  ASSERT_TRUE(worker.wait(5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results.count() + errors.count(), 0);
+
+  LambdaTask next([] {});
+  worker.setTask(&next);
+  EXPECT_FALSE(worker.isCancelled());
+  worker.start();
+  ASSERT_TRUE(worker.wait(5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(results.count(), 1);
+}
+
+TEST_F(ThreadWorkerTest, MessagesFollowTheViewerConvention)
+{
+  EXPECT_EQ(ErrorText::message(ErrorText::runCatching([] { throw std::runtime_error("bad"); })),
+            "Error: bad");
+  EXPECT_EQ(ErrorText::message(ErrorText::runCatching([] { throw 1; })), "Unexpected error");
+  EXPECT_TRUE(ErrorText::runCatching([] {}).ok);
+}
+
+} // namespace

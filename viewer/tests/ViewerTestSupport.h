@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <gtest/gtest.h>
+
+// Every viewer test runs with its own settings store and an application object.
+// The store lives in a temporary configuration folder made once per test process
+// (ctest starts one process per test) and is emptied before each test.
+class ViewerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override;
+
+  static QString testDataPath(const QString& name);
+};
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+// The first child button of root with exactly this text, or null.
+template <class Button = QAbstractButton>
+Button* findButton(QWidget* root, const QString& text)
+{
+  for (Button* b : root->findChildren<Button*>())
+    if (b->text() == text)
+      return b;
+  return nullptr;
+}
+
+// Closes the next modal dialog or message box that opens and keeps its text.
+class ModalCloser
+{
+public:
+  // Accepts by default; rejects when accept is false.
+  explicit ModalCloser(bool accept = true);
+  ~ModalCloser();
+  QStringList texts() const { return m_texts; }
+
+private:
+  void poll();
+  bool m_accept;
+  QStringList m_texts;
+  class QTimer* m_timer;
+};
