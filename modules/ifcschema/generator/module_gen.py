@@ -64,7 +64,7 @@ class ModuleWriter:
     def _class_decl(self, cls):
         members = []
         for m in cls.members:
-            cpp, init = member_type(m.kind)
+            cpp, init = member_type(m.kind, m.bounds)
             members.append(f"  {cpp} m_{m.name}{init};")
         create = "" if cls.abstract else \
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
@@ -89,18 +89,37 @@ class ModuleWriter:
     def _fields_impl(self, cls):
         if not self._step_fields:
             return ""
-        first_overall = not any(self.model.entities[s].members for s in cls.chain)
+        derived = self._derived_redeclarations(cls)
+        if derived:
+            # The record's "*" positions stand inside the supertypes' part, so
+            # the entity reads and writes its whole record itself.
+            fields = [(m, m.name in derived) for s in reversed(cls.chain)
+                      for m in self.model.entities[s].members]
+            fields += [(m, False) for m in cls.members]
+            call_base = False
+        else:
+            fields = [(m, False) for m in cls.members]
+            call_base = any(self.model.entities[s].members for s in cls.chain)
         reads, writes = [], []
-        for i, m in enumerate(cls.members):
-            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {'false' if first_overall and i == 0 else 'true'}"
-            reads.append(f"  HxIfcSchema::readField(*filer, {args});")
-            writes.append(f"  HxIfcSchema::writeField(*filer, {args});")
+        for i, (m, star) in enumerate(fields):
+            comma = "true" if call_base or i else "false"
+            if star:
+                reads.append(f"  HxIfcSchema::readDerived(*filer, {comma});")
+                writes.append(f"  HxIfcSchema::writeDerived(*filer, {comma});")
+                continue
+            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {comma}"
+            reads.append(f"  HxIfcSchema::readOptionalTail(*filer, {args});")
+            writes.append(f"  HxIfcSchema::{_writer(m.kind)}(*filer, {args});")
         base = self._base(cls)
-        root = cls.supertype is None
         return self._fill("entity_fields.cpp.in", name=cls.name,
-                          read_base="" if root else f"  {base}::inFields(filer);\n",
-                          write_base="" if root else f"  {base}::outFields(filer);\n",
+                          read_base=f"  {base}::inFields(filer);\n" if call_base else "",
+                          write_base=f"  {base}::outFields(filer);\n" if call_base else "",
                           reads="\n".join(reads), writes="\n".join(writes))
+
+    def _derived_redeclarations(self, cls):
+        """Names of inherited explicit attributes the entity redeclares as DERIVE."""
+        entity = self.model.schema.entities[cls.name]
+        return {a.name for a in entity.derived if a.redeclares}
 
     def registration(self):
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
@@ -239,6 +258,15 @@ class TestTableWriter(ModuleWriter):
     def _entry(self, cls):
         return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
                           super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+
+
+def _writer(kind):
+    """The field writer of a kind: BINARY keeps its literal form."""
+    if kind == ("BINARY",):
+        return "writeBinaryField"
+    if kind == ("LIST", "BINARY"):
+        return "writeBinaryListField"
+    return "writeField"
 
 
 def _expected_type(kind):

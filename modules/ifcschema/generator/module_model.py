@@ -7,7 +7,7 @@ from dataclasses import dataclass, field
 from typing import List
 
 from express.model import EnumerationType, SelectType, DefinedType, SimpleType, AggregateType
-from kinds import attribute_kind, resolve, scalar_kind
+from kinds import array_bounds, attribute_kind, resolve, scalar_kind
 
 
 @dataclass
@@ -15,6 +15,7 @@ class Member:
     name: str           # the EXPRESS attribute name
     kind: tuple         # see kinds.attribute_kind
     optional: bool
+    bounds: tuple = None    # an ARRAY's (lower, upper) index bounds
 
 
 @dataclass
@@ -59,7 +60,8 @@ class ModuleModel:
 
     # -- entities ------------------------------------------------------------
     def _entity_class(self, entity):
-        members = [Member(a.name, attribute_kind(self.schema, a.type), a.optional)
+        members = [Member(a.name, attribute_kind(self.schema, a.type), a.optional,
+                          array_bounds(self.schema, a.type))
                    for a in entity.own_explicit]
         inverse = [a for a in entity.inverse if a.redeclares is None]
         return EntityClass(entity.name, entity.abstract,
