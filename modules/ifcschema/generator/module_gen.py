@@ -55,7 +55,8 @@ class ModuleWriter:
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
                 "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
-                extra_includes='#include "IfcStepFields.h"\n' if self._step_fields else "")
+                extra_includes='#include "IfcStepFields.h"\n#include "IfcInverseSupport.h"\n'
+                if self._step_fields else "")
         return files
 
     def _base(self, cls):
@@ -69,6 +70,8 @@ class ModuleWriter:
         create = "" if cls.abstract else \
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
         steps = self._fill("entity_fields.h.in") if self._step_fields else ""
+        if self._step_fields and cls.name in self._forward:
+            steps += self._fill("entity_inverse_pass.h.in")
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
@@ -79,7 +82,8 @@ class ModuleWriter:
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
-                          kind_cases=cases, create_in_model=create, step_defs=self._fields_impl(cls))
+                          kind_cases=cases, create_in_model=create,
+                          step_defs=self._fields_impl(cls) + self._inverse_pass(cls))
 
     @property
     def _step_fields(self):
@@ -115,6 +119,27 @@ class ModuleWriter:
                           read_base=f"  {base}::inFields(filer);\n" if call_base else "",
                           write_base=f"  {base}::outFields(filer);\n" if call_base else "",
                           reads="\n".join(reads), writes="\n".join(writes))
+
+    @property
+    def _forward(self):
+        if not hasattr(self, "_forward_blocks"):
+            self._forward_blocks = self.model.forward_blocks()
+        return self._forward_blocks
+
+    def _inverse_pass(self, cls):
+        """The pass that enters the instance into the inverse attributes of
+        what its forward attributes reference."""
+        blocks = self._forward.get(cls.name) if self._step_fields else None
+        if not blocks:
+            return ""
+        parts = []
+        for attribute, targets in blocks.items():
+            rows = ",\n".join(f'      {{HxIfc::k{d}, "{n}", {"true" if single else "false"}}}'
+                              for d, n, single in targets)
+            parts.append(self._fill("entity_inverse_block.cpp.in", attribute=attribute, targets=rows))
+        base = f"  {cls.supertype}::setInverseCounterParts();\n" if cls.supertype else ""
+        return self._fill("entity_inverse_pass.cpp.in", name=cls.name, base_call=base,
+                          blocks="".join(parts).rstrip("\n"))
 
     def _derived_redeclarations(self, cls):
         """Names of inherited explicit attributes the entity redeclares as DERIVE."""

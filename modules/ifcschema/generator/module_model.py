@@ -120,6 +120,22 @@ class ModuleModel:
     def depth(self, cls):
         return len(cls.chain)
 
+    def forward_blocks(self):
+        """Per entity, the explicit attributes that INVERSE declarations name
+        after FOR: {entity: {attribute: [(declaring entity, inverse name,
+        single)]}}, attributes and targets in the order of the declarations."""
+        blocks = {}
+        for declaring in self.schema.entities.values():
+            for inv in declaring.inverse:
+                if inv.redeclares is not None:
+                    continue
+                spec = inv.type
+                single = not isinstance(spec, AggregateType)
+                target = spec.name if single else spec.element.name
+                blocks.setdefault(target, {}).setdefault(inv.inverse_for, []).append(
+                    (declaring.name, inv.name.lower(), single))
+        return blocks
+
     # -- selects -------------------------------------------------------------
     def select_members(self, name):
         """A select's members with nested selects replaced by their members,

@@ -1,4 +1,5 @@
 #pragma once
+#include "IfcAggregateFields.h"
 #include "aggregates/HxDAIAggregates.h"
 #include "ifchub/HxIfcGUID.h"
 #include "sdai/HxDAIModel.h"
@@ -51,4 +52,3 @@ inline void readDerived(Filer& f, bool comma) { f.rdDerive(comma); }
 inline void writeDerived(Filer& f, bool comma) { f.wrDerive(comma); }
 }
 
-#include "IfcAggregateFields.h"
