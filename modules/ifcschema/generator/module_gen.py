@@ -3,6 +3,7 @@ template per pattern, filled once per entity, type or unit."""
 
 import os
 
+from accessor_gen import AccessorWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
@@ -57,7 +58,21 @@ class ModuleWriter:
                 "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
                 extra_includes='#include "IfcStepFields.h"\n#include "IfcInverseSupport.h"\n'
                 if self._step_fields else "")
+        if self._typed_accessors:
+            for index, unit in enumerate(self.model.units, 1):
+                files[self._name(f"Accessors{index}.cpp")] = self._fill(
+                    "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
+                    accessors="".join(self._accessors.definitions(c) for c in unit))
         return files
+
+    @property
+    def _typed_accessors(self):
+        """Whether the classes have typed get/set and reference accessors."""
+        return self.config.get("typed_accessors", False)
+
+    @property
+    def _accessors(self):
+        return AccessorWriter(self._fill, self.model.schema)
 
     def _base(self, cls):
         return cls.supertype or "HxIfc::HxIfcEntity"
@@ -72,6 +87,8 @@ class ModuleWriter:
         steps = self._fill("entity_fields.h.in") if self._step_fields else ""
         if self._step_fields and cls.name in self._forward:
             steps += self._fill("entity_inverse_pass.h.in")
+        if self._typed_accessors:
+            steps += self._accessors.declarations(cls)
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
