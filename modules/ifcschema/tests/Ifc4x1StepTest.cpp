@@ -148,6 +148,38 @@ TEST(Ifc4x1StepText, RecordsAreWrittenInTheirExactForm)
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin\n" << text;
 }
 
+// Each record read, then written: what the reader made of its aggregates.
+TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
+{
+  struct Case
+  {
+    const char* read;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#3,#2,#3));",
+       "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
+      {"#9=IFCRECURRENCEPATTERN(.DAILY.,(3,1,2),$,$,$,$,$,$);", "#9=IFCRECURRENCEPATTERN(.DAILY.,(1,2,3),$,$,$,$,$,$);"},
+      {"#9=IFCPOLYLINE((#3,#2,#3));", "#9=IFCPOLYLINE((#3,#2,#3));"},
+      {"#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),$),$);", "#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),()),$);"},
+      {"#9=IFCTRIANGULATEDFACESET(#4,$,$,(),$);", "#9=IFCTRIANGULATEDFACESET(#4,$,$,(),$);"},
+      {"#9=IFCMATERIALLAYERWITHOFFSETS($,1.,$,$,$,$,$,.AXIS2.,(1.,2.));",
+       "#9=IFCMATERIALLAYERWITHOFFSETS($,1.,$,$,$,$,$,.AXIS2.,(1.,2.));"},
+      {"#9=IFCSITE('0abcdefghijklmnopqrstu',$,$,$,$,$,$,$,.ELEMENT.,(24,28,0),$,$,$,$);",
+       "#9=IFCSITE('0abcdefghijklmnopqrstu',$,$,$,$,$,$,$,.ELEMENT.,(24,28,0),$,$,$,$);"},
+  };
+  const std::string points = "#1=IFCCARTESIANPOINT((0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.));\n"
+                             "#3=IFCCARTESIANPOINT((2.,0.));\n#4=IFCCARTESIANPOINTLIST3D(((0.,0.,0.)));\n";
+  for (const Case& c : cases)
+  {
+    HxIfcOpenResult opened = openData(points + c.read + "\n");
+    ASSERT_TRUE(opened.model) << c.read;
+    EXPECT_EQ(errorsOf(opened.errors), "") << c.read;
+    const std::string text = saved(opened, "aggregates.ifc");
+    EXPECT_NE(text.find(c.written), std::string::npos) << c.read << " gave\n" << text;
+  }
+}
+
 // The ids that an inverse attribute of an instance holds.
 std::vector<std::uint64_t> inverseOf(const HxDAI::Model& model, std::uint64_t number, const char* name)
 {
@@ -227,17 +259,19 @@ struct MalformedCase
   const char* name;
   const char* badRecord;
   std::uint64_t label;
+  bool error;   // an error, else a warning (the value is dropped, the record read)
 };
 
 TEST(Ifc4x1Malformed, EachBadRecordIsNamedAndTheOthersAreKept)
 {
   const std::vector<MalformedCase> cases = {
-      {"missing comma", "#9=IFCCARTESIANPOINTLIST2D(((0.,0.)(1.,2.)));\n", 9},
-      {"unknown entity", "#9=IFCNOSUCHTHING(1.,2.);\n", 9},
-      {"dangling reference", "#9=IFCPOLYLINE((#1,#77));\n", 9},
-      {"third item in an ARRAY [1:2]", "#9=IFCMATERIALLAYERWITHOFFSETS($,1.,$,$,$,$,$,.AXIS2.,(1.,2.,3.));\n", 9},
-      {"garbage between tokens", "#9=IFCCARTESIANPOINT((1.,@@2.));\n", 9},
-      {"later aggregate item unreadable", "#9=IFCPOLYLINE((#1,'text',#2));\n", 9},
+      {"missing comma", "#9=IFCCARTESIANPOINTLIST2D(((0.,0.)(1.,2.)));\n", 9, true},
+      {"unknown entity", "#9=IFCNOSUCHTHING(1.,2.);\n", 9, true},
+      {"dangling reference", "#9=IFCPOLYLINE((#1,#77));\n", 9, false},
+      {"third item in an ARRAY [1:2]", "#9=IFCMATERIALLAYERWITHOFFSETS($,1.,$,$,$,$,$,.AXIS2.,(1.,2.,3.));\n", 9, true},
+      {"garbage between tokens", "#9=IFCCARTESIANPOINT((1.,@@2.));\n", 9, true},
+      {"later aggregate item unreadable", "#9=IFCPOLYLINE((#1,'text',#2));\n", 9, true},
+      {"first aggregate item unreadable", "#9=IFCPOLYLINE(('text'));\n", 9, true},
   };
   const std::string good = "#1=IFCCARTESIANPOINT((0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.));\n";
   for (const MalformedCase& c : cases)
@@ -246,7 +280,7 @@ TEST(Ifc4x1Malformed, EachBadRecordIsNamedAndTheOthersAreKept)
     ASSERT_TRUE(opened.model) << c.name;
     bool named = false;
     for (const auto& d : opened.errors)
-      named = named || d.label == c.label;
+      named = named || (d.label == c.label && d.warning != c.error);
     EXPECT_TRUE(named) << c.name << ": " << errorsOf(opened.errors);
     for (std::uint64_t kept : {1, 2, 10})
       EXPECT_TRUE(opened.model->findInstance(kept).isValid()) << c.name << " lost #" << kept;
