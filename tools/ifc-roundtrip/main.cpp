@@ -16,8 +16,10 @@ void report(const std::vector<HxDAI::HxSpfDiagnostic>& diagnostics)
     const char* kind = d.warning ? "warning" : "error";
     if (d.label)
       std::fprintf(stderr, "%s: #%llu (line %d): %s\n", kind, d.label, d.line, d.message.c_str());
-    else
+    else if (d.line)
       std::fprintf(stderr, "%s: line %d: %s\n", kind, d.line, d.message.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", kind, d.message.c_str());
   }
 }
 }
