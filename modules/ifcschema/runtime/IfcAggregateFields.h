@@ -35,6 +35,19 @@ struct AggrItemOf<ListTyped<Select, P> >
   static Item make() { return Select(P::SchemaType()); }
 };
 
+// References to no instance (null or erased) are left out when a SET, BAG
+// or LIST is written; an ARRAY keeps every position.
+template <class T>
+inline bool leftOutOnWrite(const T&)
+{
+  return false;
+}
+template <>
+inline bool leftOutOnWrite(const HxDAIObjectId& id)
+{
+  return !id.isValid();
+}
+
 // Places the items of one field into an aggregate handle. The handle's
 // instance is looked up again for every item, so a handle that lost its
 // instance is an error (380), not a write into freed storage.
@@ -206,13 +219,18 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrCommon(A& aggr, bool, bool comma)
     write("$");
     return kOk;
   }
-  wrChar('(');
   const auto& items = instanceOf<Aggr::AggrInstanceCommon<Item> >(aggr).getArray();
-  for (typename std::remove_reference<decltype(items)>::type::size_type i = 0; i < items.size(); ++i)
+  const bool everyPosition = aggr.aggrType() == kArray;
+  wrChar('(');
+  bool first = true;
+  for (const Item& item : items)
   {
-    if (i)
+    if (!everyPosition && leftOutOnWrite(item))
+      continue;
+    if (!first)
       wrChar(',');
-    wrPrimitive(items[i]);
+    wrPrimitive(item);
+    first = false;
   }
   wrChar(')');
   return kOk;

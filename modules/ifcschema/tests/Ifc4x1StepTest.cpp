@@ -161,6 +161,7 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
        "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
       {"#9=IFCRECURRENCEPATTERN(.DAILY.,(3,1,2),$,$,$,$,$,$);", "#9=IFCRECURRENCEPATTERN(.DAILY.,(1,2,3),$,$,$,$,$,$);"},
       {"#9=IFCPOLYLINE((#3,#2,#3));", "#9=IFCPOLYLINE((#3,#2,#3));"},
+      {"#9=IFCPOLYLINE((#3,#77,#2));", "#9=IFCPOLYLINE((#3,#2));"},
       {"#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),$),$);", "#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),()),$);"},
       {"#9=IFCTRIANGULATEDFACESET(#4,$,$,(),$);", "#9=IFCTRIANGULATEDFACESET(#4,$,$,(),$);"},
       {"#9=IFCMATERIALLAYERWITHOFFSETS($,1.,$,$,$,$,$,.AXIS2.,(1.,2.));",
