@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "kit/HxKitExport.h"
 #include "kit/HxStringBuffer.h"
@@ -100,6 +101,8 @@ public:
   int find(CharT ch, int start = 0) const { return toIndex(view().find(ch, clampStart(start))); }
   int find(const CharT* text, int start = 0) const
   {
+    if (!text)
+      return npos;
     return toIndex(view().find(std::basic_string_view<CharT>(text), clampStart(start)));
   }
   int reverseFind(CharT ch) const { return toIndex(view().rfind(ch)); }

@@ -11,9 +11,18 @@ namespace {
 }  // namespace
 
 Aggr::Aggr(const Aggr& other) : m_pImpl(other.m_pImpl) {
-  if (other.ownsInstance()) {
-    m_pImpl = other.m_pImpl->createEmpty();
+  if (!other.ownsInstance())
+    return;
+  m_pImpl = other.m_pImpl->createEmpty();
+  if (!m_pImpl) {
+    m_pImpl = other.m_pImpl->defaultInstance();  // no copy to be had: unset
+    return;
+  }
+  try {
     m_pImpl->copyFrom(other.m_pImpl);
+  } catch (...) {
+    delete m_pImpl;
+    throw;
   }
 }
 

@@ -286,8 +286,14 @@ class TestTableWriter(ModuleWriter):
             self._name("ClassTable.cpp"): self._fill(
                 "test_class_table.cpp.in",
                 inspectors="\n".join(self._inspector(c) for c in self.model.classes),
-                entries="\n".join(self._entry(c) for c in self.model.classes)),
+                entries="\n".join(self._entry(c) for c in self.model.classes),
+                enumeration_providers=self._provider_entries(self.model.enumerations),
+                select_providers=self._provider_entries(self.model.selects)),
         }
+
+    @staticmethod
+    def _provider_entries(names):
+        return "\n".join(f'    {{"{n}", "{n.lower()}", schemaTypeOf<{provider(n)}>}},' for n in names)
 
     def _inspector(self, cls):
         checks = "".join(f"\n        && isUnset(o.m_{m.name}{_expected_type(m.kind)})" for m in cls.members)

@@ -174,3 +174,4 @@ class ModuleModel:
                 if m.kind[0] == aggregate and m.kind[1] == "SELECT":
                     found.add(m.kind[2])
         return sorted(found)
+

@@ -100,15 +100,6 @@ private:
   H* m_aggr;
 };
 
-// The row class of a LIST OF LIST handle.
-template <class L>
-struct AggrRowOf;
-template <class Inner>
-struct AggrRowOf<List2d<Inner> >
-{
-  using Row = Inner;
-};
-
 template <class H>
 struct AggrIsOrdered : std::true_type
 {
@@ -188,7 +179,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrBase(Aggr* aggr, bool optional, bool comma
 template <class L>
 HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
 {
-  using Item = typename AggrItemOf<typename AggrRowOf<L>::Row>::Item;
+  using Item = typename AggrItemOf<typename L::Row>::Item;
   const HxSpfToken& first = takeParameter(comma);
   if (first.kind == HxSpfToken::kDollar)
     return kOk;
@@ -245,7 +236,7 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool optional, bool comma
 template <class L>
 HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool, bool comma)
 {
-  using Item = typename AggrItemOf<typename AggrRowOf<L>::Row>::Item;
+  using Item = typename AggrItemOf<typename L::Row>::Item;
   writeComma(comma);
   if (list.isNil())
   {

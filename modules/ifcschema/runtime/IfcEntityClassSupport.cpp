@@ -24,9 +24,20 @@ void unregisterClass(HxRxClass*& desc, const HxDAI::Entity*& entityDef)
 
 HxRxObject* queryOwnX(const HxRxObject* self, const HxRxClass* desc, const HxRxClass* asked)
 {
-  if (!desc)
+  if (!desc || !asked)
     return nullptr;
-  return hxrxQueryOwnX(self, desc, asked);
+  if (asked == desc)
+  {
+    const_cast<HxRxObject*>(self)->addRef();
+    return const_cast<HxRxObject*>(self);
+  }
+  // The kit finds extensions on parents too; one that a supertype holds is
+  // that supertype's to answer, after its own identity test.
+  HxRxObjectPtr extension = desc->getX(asked);
+  const HxRxClass* parent = desc->myParent();
+  if (!extension || (parent && parent->getX(asked) == extension))
+    return nullptr;
+  return extension.detach();
 }
 
 bool acceptsModel(const HxDAI::Entity* entityDef, HxDAI::Model& model)

@@ -23,8 +23,8 @@ void registerClass(HxRxClass*& desc, const wchar_t* name, HxRxClass* parent,
 void unregisterClass(HxRxClass*& desc, const HxDAI::Entity*& entityDef);
 
 // The class's own step of the cast walk: the object for its own descriptor, a
-// protocol extension of it, or null. An unregistered class answers null and
-// leaves the walk to its supertype.
+// protocol extension registered on that descriptor, or null. An unregistered
+// class answers null and leaves the walk to its supertype.
 HxRxObject* queryOwnX(const HxRxObject* self, const HxRxClass* desc, const HxRxClass* asked);
 
 // Whether a model may take a new instance of an entity: the model's schema

@@ -15,6 +15,7 @@
 #include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"
 #include "ifchub/HxIfcEntity.h"
+#include "ifchub/HxIfcRxDisplayAsAttribute.h"
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "sdai/HxDAISchema.h"
@@ -84,9 +85,18 @@ TEST_F(Ifc4x1Module, SchemaIsParsedOnceAndBindsEveryClassAndProvider)
     EXPECT_EQ((*cls.entityDef)->isAbstract(), cls.abstract) << cls.name;
   }
   EXPECT_EQ(entityClasses().size(), schema->entities().size());
-  EXPECT_NE(HxIfc4x1::IfcKnotTypeTypeProvider::SchemaType(), nullptr);
-  EXPECT_NE(HxIfc4x1::IfcWorkScheduleTypeEnumTypeProvider::SchemaType(), nullptr);
-  EXPECT_NE(HxIfc4x1::IfcValueTypeProvider::SchemaType(), nullptr);
+  std::size_t providers = 0;
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
+  {
+    for (const auto& provider : *list)
+    {
+      const void* type = provider.schemaType();
+      EXPECT_EQ(type, static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
+      EXPECT_NE(type, nullptr) << provider.name;
+      ++providers;
+    }
+  }
+  EXPECT_EQ(providers, 270u);
   EXPECT_NE(HxIfc4x1::IfcValueTypeProvider::SchemaType(),
             reinterpret_cast<const HxDAI::SelectType*>(HxIfc4x1::IfcUnitTypeProvider::SchemaType()));
 }
@@ -179,6 +189,41 @@ TEST_F(Ifc4x1Module, KindAndTypeFollowTheSupertypeChain)
   }
 }
 
+TEST_F(Ifc4x1Module, CastsAnswerClassByClassNearestFirst)
+{
+  HxSmartPtr<HxDAI::ApplicationInstance> wall =
+      moduleObject().getInstanceFactory()->createEntityInstance("ifcwallstandardcase");
+  HxRxClass* root = HxIfc4x1::IfcRoot::desc();
+  HxRxClass* element = HxIfc4x1::IfcBuildingElement::desc();
+  HxRxObjectPtr onRoot = HxIfcRxDisplayAsAttribute::createObject(false, true);
+  HxRxObjectPtr onElement = HxIfcRxDisplayAsAttribute::createObject(true, false);
+  root->addX(HxIfc4x1::IfcWall::desc(), onRoot.get());
+  root->addX(HxRxAttribute::desc(), onRoot.get());
+  element->addX(HxRxAttribute::desc(), onElement.get());
+
+  const struct
+  {
+    HxRxClass* asked;
+    HxRxObject* expected;
+  } cases[] = {
+    {HxIfc4x1::IfcWall::desc(), wall.get()},  // the wall's own level answers before the root's extension
+    {HxRxAttribute::desc(), onElement.get()}, // the nearer extension wins
+    {HxIfc4x1::IfcWallStandardCase::desc(), wall.get()},
+    {HxIfc4x1::IfcBeam::desc(), nullptr},
+    {nullptr, nullptr},
+  };
+  for (const auto& c : cases)
+  {
+    HxRxObject* answer = wall->queryX(c.asked);
+    EXPECT_EQ(answer, c.expected);
+    if (answer)
+      answer->release();
+  }
+  root->delX(HxIfc4x1::IfcWall::desc());
+  root->delX(HxRxAttribute::desc());
+  element->delX(HxRxAttribute::desc());
+}
+
 TEST_F(Ifc4x1Module, NewInstancesHoldOnlyUnsetValues)
 {
   moduleObject().getSchemaDef();
@@ -248,7 +293,11 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
     EXPECT_EQ(cls.desc(), nullptr) << cls.name;
     EXPECT_EQ(*cls.entityDef, nullptr) << cls.name;
   }
-  EXPECT_EQ(HxIfc4x1::IfcValueTypeProvider::SchemaType(), nullptr) << "no provider keeps the released schema";
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
+  {
+    for (const auto& provider : *list)
+      EXPECT_EQ(provider.schemaType(), nullptr) << provider.name << " keeps a type of the released schema";
+  }
   EXPECT_EQ(HxIfc4x1InstanceFactory::desc(), nullptr);
   EXPECT_EQ(kitErrorOf([&] { module.getInstanceFactory(); }), kNotInitializedYet);
   EXPECT_EQ(kitErrorOf([] { HxIfc4x1::Ifc4x1RxClassesUninit(); }), kNotInitializedYet);

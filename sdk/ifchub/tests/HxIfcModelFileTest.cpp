@@ -10,6 +10,7 @@
 
 #include "ifchub/HxIfcEntity.h"
 #include "ifchub/HxIfcModelFile.h"
+#include "aggregates/HxDAIAggregates.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfWriter.h"
 
@@ -52,7 +53,7 @@ TEST(HxIfcModelFile, TinyModelReadsWritesAndReadsBackTheSameRecords)
   HxIfc::HxIfcOpenResult first = HxIfcModelFile::open(source, "IfcSchemaTiny");
   ASSERT_TRUE(first.model) << describe(first);
   EXPECT_TRUE(first.errors.empty()) << describe(first);
-  EXPECT_EQ(first.model->instanceCount(), 6u);
+  EXPECT_EQ(first.model->instanceCount(), 8u);
   EXPECT_EQ(first.header.schemaIdentifiers, std::vector<std::string>{"IFCTINY"});
 
   HxDAI::HxSpfWriter writer;
@@ -88,6 +89,33 @@ TEST(HxIfcModelFile, RecordsAreInstancesOfTheirEntities)
   }
 }
 
+TEST(HxIfcModelFile, InverseAttributesAreResolvedAfterReading)
+{
+  HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaTiny");
+  ASSERT_TRUE(result.model);
+  const struct
+  {
+    std::uint64_t label;
+    std::vector<std::uint64_t> decomposedBy;
+  } cases[] = {{2, {4}}, {3, {}}};
+  for (const auto& c : cases)
+  {
+    HxDAI::ApplicationInstance* wall = result.model->findInstance(c.label).instance();
+    ASSERT_NE(wall, nullptr);
+    const HxDAI::AttributeKeyCollection* keys = wall->getDynamicAttributesKeyData();
+    ASSERT_NE(keys, nullptr);
+    auto* set = wall->dynamicAttributes().getTypedAttr<HxDAI::Set<HxDAIObjectId>>("isdecomposedby", *keys);
+    ASSERT_NE(set, nullptr);
+    std::vector<std::uint64_t> labels;
+    for (std::uint32_t i = 0; !set->isNil() && i < set->getMemberCount(); ++i)
+    {
+      const HxArray<HxDAIObjectId>* ids = *set;
+      labels.push_back((*ids)[i].handle());
+    }
+    EXPECT_EQ(labels, c.decomposedBy) << "#" << c.label;
+  }
+}
+
 TEST(HxIfcModelFile, EntityBaseAnswersAttributeCodesItDoesNotKnow)
 {
   HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaTiny");
@@ -109,15 +137,39 @@ TEST(HxIfcModelFile, BadRecordsAreNamedAndTheRestIsRead)
 {
   const std::string path = testing::TempDir() + "tiny-bad.ifc";
   std::string text = textOf(dataPath("tiny.ifc"));
-  text.replace(text.find("#3=IFCWALL"), 0, "#7=IFCWALL('x',$,$,$,#99,$,$,$);\n#8=IFCDOOR('y');\n");
+  text.replace(text.find("#3=IFCWALL"), 0, "#97=IFCWALL('x',$,$,$,#99,$,$,$);\n#98=IFCDOOR('y');\n");
   std::ofstream(path, std::ios::binary) << text;
   HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(path, "IfcSchemaTiny");
   ASSERT_TRUE(result.model) << describe(result);
-  EXPECT_EQ(result.model->instanceCount(), 7u) << "every good record is read";
+  EXPECT_EQ(result.model->instanceCount(), 9u) << "every good record is read";
   const std::string all = describe(result);
-  EXPECT_NE(all.find("#8"), std::string::npos) << all;
-  EXPECT_NE(all.find("#7"), std::string::npos) << all;
+  EXPECT_NE(all.find("#98"), std::string::npos) << all;
+  EXPECT_NE(all.find("#97"), std::string::npos) << all;
   std::remove(path.c_str());
+}
+
+TEST(HxIfcModelFile, MalformedAggregatesAreReportedWithTheirRecord)
+{
+  const char* records[] = {
+    "#90=IFCCARTESIANPOINT((0.,'x'));",
+    "#90=IFCCARTESIANPOINT(0.);",
+    "#90=IFCCARTESIANPOINTLIST3D((0.,1.),$);",
+    "#90=IFCCARTESIANPOINTLIST3D(((0.,1.),'a'),$);",
+    "#90=IFCRELAGGREGATES('3cUkl32yn9qRSPvBJVyWYp',$,#2,(#2,5));",
+    "#90=IFCWALL('x',$,$,.PARAPET.,#1,.T.,.U.,'three');",
+  };
+  for (const char* record : records)
+  {
+    std::string text = textOf(dataPath("tiny.ifc"));
+    text.replace(text.find("#1="), 0, std::string(record) + "\n");
+    const std::string path = testing::TempDir() + "tiny-aggregate.ifc";
+    std::ofstream(path, std::ios::binary) << text;
+    HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(path, "IfcSchemaTiny");
+    ASSERT_TRUE(result.model) << record;
+    EXPECT_NE(describe(result).find("#90"), std::string::npos) << record << "\n" << describe(result);
+    EXPECT_EQ(result.model->instanceCount(), 9u) << record;
+    std::remove(path.c_str());
+  }
 }
 
 TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)

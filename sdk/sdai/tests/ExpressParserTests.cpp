@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <sstream>
 
+#include "TestSchema.h"
 #include "sdai/HxDAISchema.h"
 #include "sdai/express/ExpressLexer.h"
 #include "sdai/HxDAIDynamicAttributes.h"
@@ -245,6 +246,25 @@ TEST(SdaiSchemaDictionary, SkipsFunctionRuleAndWhereBodies) {
   EXPECT_EQ(recordNames(e), (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(e.derivedAttributes().size(), 1u);
   EXPECT_STREQ(e.derivedAttributes()[0]->name().c_str(), "d");
+}
+
+}  // namespace
+
+namespace {
+
+// Cut anywhere, a schema text is either refused with ExpressError or read.
+TEST(SdaiSchemaDictionary, CutSchemaTextIsRefusedCleanly) {
+  const std::string text = SdaiTest::kSchemaText;
+  std::size_t refused = 0;
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    try {
+      SchemaRT::loadSchema(text.substr(0, length).c_str());
+    } catch (const HxDAI::ExpressError&) {
+      ++refused;
+    }
+  }
+  // Only cuts after END_SCHEMA's last letter may still read.
+  EXPECT_GE(refused, text.rfind("END_SCHEMA") + 10);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIObjectIdIterator.h"
 #include "sdai/HxDAIRxHierarchyLevelAttribute.h"
+#include "sdai/HxDAISchemaFiller.h"
 #include "sdai/HxDAITypeProviders.h"
 #include "sdai/HxDAITypes.h"
 #include "sdai/HxDAIValueTypes.h"
@@ -315,6 +316,23 @@ TEST(SdaiValueExtraction, EnumerationsKeepTheirType) {
   EXPECT_EQ(target.getIntValue(), 1);
   EXPECT_EQ(target.getSchemaType(), kindType());
   EXPECT_FALSE(HxRxValue(2.5) >> target);
+}
+
+}  // namespace
+
+namespace {
+
+class EmptyFiller : public HxDAI::SchemaFiller {
+public:
+  void process() override { setName("TestFiller"); }
+};
+
+TEST(SdaiSchemaFiller, NamesItsSchema) {
+  auto filler = std::make_unique<EmptyFiller>();
+  EXPECT_TRUE(filler->name().isEmpty());
+  filler->process();
+  EXPECT_STREQ(filler->name().c_str(), "TestFiller");
+  std::unique_ptr<HxDAI::SchemaFiller> base = std::move(filler);  // destroyed through the base
 }
 
 }  // namespace

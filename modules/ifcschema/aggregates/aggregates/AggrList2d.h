@@ -104,6 +104,7 @@ class List2d : public Aggr
 public:
   using Instance = List2dInstance<Inner>;
   using Default = Aggr::AggrInstanceDefault<Aggr*, Instance, kList>;
+  using Row = Inner;
 
   List2d() : Aggr(Default::instance()) {}
 

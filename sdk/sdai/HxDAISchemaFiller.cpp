@@ -1,0 +1,7 @@
+#include "sdai/HxDAISchemaFiller.h"
+
+namespace HxDAI {
+
+SchemaFiller::~SchemaFiller() = default;
+
+}  // namespace HxDAI
