@@ -136,8 +136,7 @@ TEST_F(Ifc4x1Accessors, EachAccessorAnswersTheModelsAccessMode)
       const long refs = model->numRefs();
       const Refusal r = refusalOf(row.call);
       EXPECT_EQ(r.code, expected) << row.name << " in mode " << model->mode();
-      if (expected)
-        EXPECT_EQ(r.function, row.name);
+      EXPECT_EQ(r.function, expected ? row.name : "");
       EXPECT_EQ(model->numRefs(), refs) << row.name << " keeps a reference on the model";
     }
   }

@@ -230,9 +230,10 @@ TEST(Ifc4x1Inverses, SamplesFillTheirInverseAttributesAndASecondPassChangesNothi
     {
       for (const InverseCase& c : cases)
       {
-        if (sample == c.sample)
-          EXPECT_EQ(inverseOf(*opened.model, c.instance, c.attribute), c.expected)
-              << sample << " #" << c.instance << " " << c.attribute << " pass " << pass;
+        if (sample != c.sample)
+          continue;
+        EXPECT_EQ(inverseOf(*opened.model, c.instance, c.attribute), c.expected)
+            << sample << " #" << c.instance << " " << c.attribute << " pass " << pass;
       }
       opened.model->setInverseCounterParts();
     }
@@ -295,7 +296,9 @@ TEST(Ifc4x1Malformed, ATruncatedFileKeepsTheRecordsBeforeTheCut)
   {
     HxIfcOpenResult opened = HxIfcModelFile::openBuffer(text.substr(0, cut));
     if (opened.model)
+    {
       EXPECT_GT(opened.model->instanceCount(), 0u) << cut;
+    }
     EXPECT_FALSE(opened.errors.empty()) << "a file cut at " << cut << " must not read as whole";
   }
 }
@@ -340,15 +343,12 @@ TEST(Ifc4x1AccessModes, RecordsAndInversePassFollowTheModelsMode)
     HxDAI::HxSpfFilerBase filer;
     filer.setOutput(&out, &model);
     EXPECT_EQ(daiCode([&] { wall.outFields(&filer); }, function), row.out);
-    if (row.out)
-      EXPECT_EQ(function, "outFields");
+    EXPECT_EQ(function, row.out ? "outFields" : "");
     HxDAI::HxSpfFilerBase reader;
     EXPECT_EQ(daiCode([&] { wall.inFields(&reader); }, function), row.in);
-    if (row.in)
-      EXPECT_EQ(function, "inFields");
+    EXPECT_EQ(function, row.in ? "inFields" : "");
     EXPECT_EQ(daiCode([&] { wall.setInverseCounterParts(); }, function), row.inverse);
-    if (row.inverse)
-      EXPECT_EQ(function, "setInverseCounterParts");
+    EXPECT_EQ(function, row.inverse ? "setInverseCounterParts" : "");
   }
 }
 }
