@@ -51,6 +51,8 @@ HxSkDatabase::HxSkDatabase(std::shared_ptr<DatabaseData> db, HxSk::OpenMode mode
 HxSkDatabaseId HxSkDatabase::getId() const { return getDatabase(); }
 HxString HxSkDatabase::getFilePath() const { return toHx(data().filePath); }
 HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKind; }
+bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
+bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
 
 HxSkModelId HxSkDatabase::createModel(const HxString& name)
 {

@@ -25,6 +25,9 @@ public:
   // The path it was read or imported from; empty for a new database.
   HxString getFilePath() const;
   FileKind getFileKind() const;
+  // How a scene stream was opened: its sections read side by side, and opened partially.
+  bool isMultithreadedOpened() const;
+  bool isPartiallyOpened() const;
 
   HxSkModelId createModel(const HxString& name);
   std::vector<HxSkModelId> getModels() const;

@@ -6,7 +6,10 @@
 #include "lumiste/store/LsfRecordIo.h"
 
 #include <cstring>
+#include <future>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace lumiste {
 namespace {
@@ -93,11 +96,11 @@ ByteReader checkedPayload(const std::uint8_t* data, std::size_t size, std::uint3
 
 } // namespace
 
-SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size)
+SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool parallel)
 {
   std::uint32_t version = 0;
   ByteReader payload = checkedPayload(data, size, version);
-  SceneStore store;
+  std::vector<std::pair<std::uint32_t, ByteReader>> sections;
   for (std::size_t i = 0; i < sectionCount(version); ++i)
   {
     const std::uint32_t expected = kSectionOrder[i];
@@ -107,11 +110,26 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size)
       throw Failure(eHxSkDamagedFile, "section missing or out of order");
     if (length > payload.remaining())
       throw Failure(eHxSkDamagedFile, "section overruns the stream");
-    ByteReader section = payload.sub(length);
-    readSection(tag, version, section, store);
+    sections.emplace_back(tag, payload.sub(length));
   }
   if (!payload.atEnd())
     throw Failure(eHxSkDamagedFile, "bytes after the last section");
+
+  SceneStore store;
+  // Each section fills parts of the store of its own, so sections can be read side by side.
+  std::vector<std::future<void>> running;
+  for (auto& [tag, section] : sections)
+  {
+    auto read = [&, tag = tag, section = &section] { readSection(tag, version, *section, store); };
+    if (parallel)
+      running.push_back(std::async(std::launch::async, read));
+    else
+      read();
+  }
+  for (std::future<void>& section : running)
+    section.wait();
+  for (std::future<void>& section : running)
+    section.get(); // the first damage found is the one reported
   store.validate();
   // Older streams predate highlight styles: they get the built-in ones a new database has.
   if (version < 2)
@@ -119,10 +137,10 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size)
   return store;
 }
 
-SceneStore LsfReader::readFile(const std::wstring& path)
+SceneStore LsfReader::readFile(const std::wstring& path, bool parallel)
 {
   const std::vector<std::uint8_t> bytes = readFileBytes(path);
-  return fromBytes(bytes.data(), bytes.size());
+  return fromBytes(bytes.data(), bytes.size(), parallel);
 }
 
 } // namespace lumiste

@@ -129,6 +129,35 @@ TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)
   EXPECT_EQ(LsfWriter::toBytes(LsfReader::fromBytes(saved.data(), saved.size())), saved);
 }
 
+TEST(LsfStream, SectionsReadSideBySideAgreeWithReadingInTurn)
+{
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(sampleStore());
+  // The outcome as saved bytes, or the failure's code.
+  auto outcome = [](const std::vector<std::uint8_t>& b, bool parallel) {
+    try
+    {
+      return std::make_pair(eHxSkOk, LsfWriter::toBytes(LsfReader::fromBytes(b.data(), b.size(), parallel)));
+    }
+    catch (const Failure& f)
+    {
+      return std::make_pair(f.code(), std::vector<std::uint8_t>{});
+    }
+  };
+  EXPECT_EQ(outcome(bytes, true).second, bytes);
+  // Damage behind a valid check sum, in every section.
+  int failures = 0;
+  for (std::size_t at = kLsfHeaderSize; at + 4 < bytes.size(); at += 5)
+  {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[at] ^= 0xA5;
+    damaged = resealed(damaged);
+    const auto inTurn = outcome(damaged, false);
+    EXPECT_EQ(outcome(damaged, true), inTurn) << "byte " << at;
+    failures += inTurn.first != eHxSkOk;
+  }
+  EXPECT_GT(failures, 0);
+}
+
 TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
 {
   const auto dir = freshTempDir("lumiste_lsf_test");
