@@ -71,3 +71,8 @@ HxString HxDbBaseHostAppServices::getTempPath() const
     path += L'/';
   return HxString(path);
 }
+
+HxRxObjectPtr HxDbBaseHostAppServices::modelerGeometryCreator() const
+{
+  return HxRxObjectPtr();
+}

@@ -2,6 +2,8 @@
 
 #include "db/HxDbExport.h"
 
+#include "kit/HxRxObject.h"
+#include "kit/HxSmartPtr.h"
 #include "kit/HxString.h"
 
 #include <cstdint>
@@ -33,4 +35,7 @@ public:
   virtual std::uint16_t numThreads(int mtMode) const;
   // The folder for temporary files, ending in '/'.
   virtual HxString getTempPath() const;
+  // The service that builds modeler (solid) geometry for the databases; null when the
+  // application offers none, and a database then keeps such geometry as it was read.
+  virtual HxRxObjectPtr modelerGeometryCreator() const;
 };

@@ -1,5 +1,7 @@
 #include "ge/HxGeMatrix3d.h"
 
+#include <cmath>
+
 const HxGeMatrix3d HxGeMatrix3d::kIdentity;
 
 HxGeMatrix3d::HxGeMatrix3d()
@@ -20,6 +22,15 @@ bool HxGeMatrix3d::isIdentity() const
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       if (m_e[r][c] != (r == c ? 1.0 : 0.0))
+        return false;
+  return true;
+}
+
+bool HxGeMatrix3d::isEqualTo(const HxGeMatrix3d& m, const HxGeTol& tol) const
+{
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (std::fabs(m_e[r][c] - m.m_e[r][c]) > tol.equalPoint())
         return false;
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeContext.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 
@@ -15,6 +16,10 @@ public:
   double& operator()(int row, int col) { return m_e[row][col]; }
 
   bool isIdentity() const;
+  // Element by element within the tolerance's point distance.
+  bool isEqualTo(const HxGeMatrix3d& m, const HxGeTol& tol = HxGeContext::gTol) const;
+  bool operator==(const HxGeMatrix3d& m) const { return isEqualTo(m); }
+  bool operator!=(const HxGeMatrix3d& m) const { return !isEqualTo(m); }
   HxGeMatrix3d operator*(const HxGeMatrix3d& m) const;
   HxGeMatrix3d& setToIdentity();
   HxGeMatrix3d& setCoordSystem(const HxGePoint3d& origin, const HxGeVector3d& xAxis,

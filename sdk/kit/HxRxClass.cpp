@@ -71,6 +71,16 @@ public:
     m_memberUserData = pUserData;
     m_members.reset();
   }
+  void releaseBuiltMembers()
+  {
+    std::unique_ptr<HxRxMemberCollection> released;
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
+      if (!m_building)
+        released = std::move(m_members);
+    }
+    // The members go outside the lock: the last one may release this class.
+  }
   bool removeMember(const HxRxMember* pMember) const override
   {
     std::lock_guard<std::recursive_mutex> lock(m_membersMutex);
@@ -204,4 +214,14 @@ HxRxObjectPtr hxrxCreateObject(const HxString& className)
   if (!pClass)
     throw HxError(kNotInitializedYet, HxString(L"Class ") + className + L" is not registered");
   return pClass->create();
+}
+
+void hxrxReleaseBuiltMembers()
+{
+  HxRxDictionaryPtr pDictionary = hxrxClassDictionary();
+  for (const HxString& name : pDictionary->keys()) {
+    HxRxObjectPtr pEntry = pDictionary->getAt(name);
+    if (auto* pClass = dynamic_cast<HxRxClassImpl*>(pEntry.get()))
+      pClass->releaseBuiltMembers();
+  }
 }

@@ -80,6 +80,10 @@ HXKIT_EXPORT HxRxObjectPtr hxrxCreateObject(const HxString& className);
 
 // Takes the member out of its owner's collection (HxRxMember::deleteMember).
 HXKIT_EXPORT void hxrxRemoveMember(const HxRxClass* pOwner, const HxRxMember* pMember);
+// Drops the member collections that registered classes have built. Members hold their
+// owner, so a built collection otherwise lives until the process ends; a class whose
+// members are asked for again builds them anew from its member constructor.
+HXKIT_EXPORT void hxrxReleaseBuiltMembers();
 
 // The part of queryX that a class answers itself: `self` when the asked class is
 // its own descriptor, else a protocol extension of its descriptor; null otherwise.

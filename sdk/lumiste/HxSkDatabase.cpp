@@ -51,6 +51,8 @@ HxSkDatabase::HxSkDatabase(std::shared_ptr<DatabaseData> db, HxSk::OpenMode mode
 HxSkDatabaseId HxSkDatabase::getId() const { return getDatabase(); }
 HxString HxSkDatabase::getFilePath() const { return toHx(data().filePath); }
 HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKind; }
+bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
+bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
 
 HxSkModelId HxSkDatabase::createModel(const HxString& name)
 {
@@ -166,6 +168,39 @@ HxSkDatabaseStatistic HxSkDatabase::getStatistic() const
   st.setAttributesSize(s.userDataBytes);
   st.setInitialSize(data().initialSize);
   return st;
+}
+
+std::vector<HxSkHighlightStyleId> HxSkDatabase::getHighlightStyles() const
+{
+  return idsOf<HxSkHighlightStyleId>(data().store.highlightStyles, dataPtr());
+}
+
+HxSkHighlightStyleId HxSkDatabase::findHighlightStyle(const HxString& name) const
+{
+  return findIn<HxSkHighlightStyleId>(data().store.highlightStyles, dataPtr(), name);
+}
+
+HxSkResult HxSkDatabase::createHighlightStyle(const HxString& name, const HxSkHighlightStyleId& copyOf,
+                                              HxSkHighlightStyleId& result)
+{
+  assertWriteEnabled();
+  if (!copyOf.isNull() && copyOf.database().get() != &data())
+    return eHxSkInvalidObjectId;
+  try
+  {
+    result = HxSkHighlightStyleId(dataPtr(), data().store.addHighlightStyle(toWide(name), copyOf.getHandle()));
+    return eHxSkOk;
+  }
+  catch (const Failure& f)
+  {
+    return f.code();
+  }
+}
+
+void HxSkDatabase::removeHighlightStyle(const HxSkHighlightStyleId& style)
+{
+  assertWriteEnabled();
+  data().store.removeHighlightStyle(handleIn(style, data()));
 }
 
 HxGeExtents3d HxSkDatabase::getExtents() const

@@ -25,6 +25,9 @@ public:
   // The path it was read or imported from; empty for a new database.
   HxString getFilePath() const;
   FileKind getFileKind() const;
+  // How a scene stream was opened: its sections read side by side, and opened partially.
+  bool isMultithreadedOpened() const;
+  bool isPartiallyOpened() const;
 
   HxSkModelId createModel(const HxString& name);
   std::vector<HxSkModelId> getModels() const;
@@ -51,6 +54,19 @@ public:
   HxSkTextStyleId createTextStyle(const HxString& name);
   std::vector<HxSkTextStyleId> getTextStyles() const;
   HxSkTextStyleId findTextStyle(const HxString& name) const;
+
+  // Highlight styles, in the order they were made; a new database holds the default
+  // styles "Default" and "Stipple".
+  std::vector<HxSkHighlightStyleId> getHighlightStyles() const;
+  // A null id when no style bears the name.
+  HxSkHighlightStyleId findHighlightStyle(const HxString& name) const;
+  // A new style as a copy of the template's settings (the built-in ones for a null
+  // template). Answers eHxSkDuplicateName for an empty or taken name and
+  // eHxSkInvalidObjectId for a template of another database; result is then left alone.
+  HxSkResult createHighlightStyle(const HxString& name, const HxSkHighlightStyleId& copyOf,
+                                  HxSkHighlightStyleId& result);
+  // Devices that showed the style are left without one.
+  void removeHighlightStyle(const HxSkHighlightStyleId& style);
 
   HxSkGsDeviceId createGsDevice(const HxString& name);
   std::vector<HxSkGsDeviceId> getGsDevices() const;

@@ -1,6 +1,7 @@
 #include "lumiste/HxSkEntity.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/GridAxes.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 
@@ -36,6 +37,23 @@ void HxSkEntity::setColor(const HxSkColorDef& color)
 {
   assertWriteEnabled();
   record().color = toColorValue(color);
+}
+
+void HxSkEntity::setColor(const HxSkColorDef& color, bool toGeometry)
+{
+  setColor(color);
+  if (!toGeometry)
+    return;
+  for (Handle h : record().geometries)
+    data().store.geometries.find(h)->color = ColorValue{};
+}
+
+bool HxSkEntity::getAutoRegen() const { return record().autoRegen; }
+
+void HxSkEntity::setAutoRegen(bool autoRegen)
+{
+  assertWriteEnabled();
+  record().autoRegen = autoRegen;
 }
 
 namespace {
@@ -103,6 +121,16 @@ HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& 
                                                 const std::vector<HxSkRGBColor>& colors)
 {
   return appendGeometry(makePointCloud(points, colors));
+}
+
+HxSkGeometryDataId HxSkEntity::appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis,
+                                          const HxGePoint3d& secondAxis, std::int32_t firstCount,
+                                          std::int32_t secondCount, std::int32_t type, std::int32_t style)
+{
+  HxGePoint3d first = firstAxis;
+  HxGePoint3d second = secondAxis;
+  resolveGridAxes(data().store, first, second);
+  return appendGeometry(makeGrid(origin, first, second, firstCount, secondCount, type, style));
 }
 
 std::vector<HxSkGeometryDataId> HxSkEntity::getGeometryDataList() const

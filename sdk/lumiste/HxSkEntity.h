@@ -28,6 +28,9 @@ public:
   void setName(const HxString& name);
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
+  // With toGeometry set, the entity's geometry gives up colours of its own and shows the
+  // entity's colour too.
+  void setColor(const HxSkColorDef& color, bool toGeometry);
   HxSkLayerId getLayer() const;
   // A null id clears the layer; an id of another database raises HxSkError(eHxSkInvalidObjectId).
   void setLayer(const HxSkLayerId& layer);
@@ -37,6 +40,9 @@ public:
   void setLinetype(const HxSkLinetypeId& linetype);
   bool getVisibility() const;
   void setVisibility(bool visible);
+  // An entity regenerated with every change of the view, as a grid that follows the camera.
+  bool getAutoRegen() const;
+  void setAutoRegen(bool autoRegen);
 
   // Geometry. Inconsistent data (a face index past the points, a mesh whose rows by columns
   // do not match its points, colours not one per point) raises HxSkError(eHxSkInvalidInput).
@@ -45,6 +51,11 @@ public:
   HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
+  // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and
+  // 1 for crosses.
+  HxSkGeometryDataId appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
+                                std::int32_t firstCount, std::int32_t secondCount, std::int32_t type,
+                                std::int32_t style);
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
   // The box around all of the entity's geometry; invalid extents when it has none.

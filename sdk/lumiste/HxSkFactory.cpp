@@ -146,12 +146,15 @@ std::vector<HxSkDatabaseId> HxSkFactoryId::getDatabases() const
   return ids;
 }
 
-HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfiling* pTiming, HxSkResult* pResult) const
+HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfiling* pTiming, HxSkResult* pResult,
+                                       bool multithreaded, bool partial) const
 {
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
   HxSkDatabaseId id = load(wide, HxSkDatabase::kSceneStream, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
-    db->store = LsfReader::readFile(wide);
+    db->store = LsfReader::readFile(wide, multithreaded);
+    db->multithreadedOpen = multithreaded;
+    db->partiallyOpened = partial;
     return eHxSkOk;
   });
   if (pTiming && !id.isNull())

@@ -30,9 +30,11 @@ public:
   void removeDatabase(HxSkDatabaseId& database) const;
   std::vector<HxSkDatabaseId> getDatabases() const;
 
-  // Reads a scene stream (.lsf) into a new database.
+  // Reads a scene stream (.lsf) into a new database. Multithreaded, its sections are read
+  // side by side. Both ways of opening are recorded in the database
+  // (HxSkDatabase::isMultithreadedOpened, isPartiallyOpened).
   HxSkDatabaseId readFile(const HxString& path, HxSkFilerTimeProfiling* pTiming = nullptr,
-                          HxSkResult* pResult = nullptr) const;
+                          HxSkResult* pResult = nullptr, bool multithreaded = false, bool partial = false) const;
 
   // Imports a file of another format into a new database; the importer is chosen by the
   // file's extension and reads the parameters of its format (defaults when the parameters

@@ -46,6 +46,25 @@ HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
   return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
 }
 
+HxSkHighlightStyleId HxSkGsDevice::getHighlightStyle() const
+{
+  const Handle style = record().highlightStyle;
+  return style == kNullHandle ? HxSkHighlightStyleId() : makeId<HxSkHighlightStyleId>(style);
+}
+
+void HxSkGsDevice::setHighlightStyle(const HxSkHighlightStyleId& style)
+{
+  assertWriteEnabled();
+  DeviceRecord& device = record();
+  if (style.isNull())
+  {
+    device.highlightStyle = kNullHandle;
+    return;
+  }
+  requireRecord(data().store.highlightStyles, handleIn(style, data()));
+  device.highlightStyle = style.getHandle();
+}
+
 bool HxSkGsDevice::getLineSmoothing() const
 {
   return record().lineSmoothing;

@@ -87,6 +87,12 @@ public:
   std::uint32_t getBackgroundColor() const;
   void setBackgroundColor(std::uint32_t color);
 
+  // The style highlighted objects are shown with; null when none is set.
+  HxSkHighlightStyleId getHighlightStyle() const;
+  // A null id leaves the device without a style; a style of another database raises
+  // HxSkError(eHxSkInvalidObjectId).
+  void setHighlightStyle(const HxSkHighlightStyleId& style);
+
   HxSkGsViewId createView(const HxString& name = HxString());
   std::vector<HxSkGsViewId> getViews() const;
   // The active view; a new device's first view becomes active.

@@ -17,4 +17,6 @@
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkTextStyle.h"
+#include "lumiste/HxSkGridData.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/params/HxSkImportParams.h"

@@ -103,6 +103,7 @@ template class HxSkTypedId<HxSkLinetype>;
 template class HxSkTypedId<HxSkTextStyle>;
 template class HxSkTypedId<HxSkGsDevice>;
 template class HxSkTypedId<HxSkGsView>;
+template class HxSkTypedId<HxSkHighlightStyle>;
 
 HxSkGsDeviceId HxSkGsViewId::getDevice() const
 {
@@ -160,4 +161,9 @@ HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode
 HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
 }

@@ -18,6 +18,8 @@ class HxSkShellData;
 class HxSkMeshData;
 class HxSkPolylineData;
 class HxSkPointCloudData;
+class HxSkGridData;
+class HxSkHighlightStyle;
 class HxSkLayer;
 class HxSkMaterial;
 class HxSkLinetype;
@@ -82,6 +84,7 @@ HXSK_SIMPLE_ID(HxSkMaterialId, HxSkMaterial)
 HXSK_SIMPLE_ID(HxSkLinetypeId, HxSkLinetype)
 HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
+HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
 
 #undef HXSK_SIMPLE_ID
 
@@ -126,4 +129,5 @@ public:
                                                 HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
 };

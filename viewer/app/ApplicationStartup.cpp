@@ -5,6 +5,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/HighDpiResolver.h"
 #include "app/ViewerResources.h"
+#include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ int run(int argc, char** argv)
   }
   }
   hxSkUninitialize();
+  hxCleanUpStaticData();
   return exitCode;
 }
 

@@ -9,7 +9,7 @@
 //  4. the real application object, the Lumiste SDK and the command line;
 //  5. the main window (its Viewer sets up the kit and the modules), the files named on
 //     the command line, the event loop;
-//  6. the main window goes (modules released), then the SDK.
+//  6. the main window goes (modules released), then the SDK, then the kit's static data.
 namespace ApplicationStartup {
 
 struct ScreenProbe

@@ -39,7 +39,7 @@ void FileLoadTaskImpl::run()
   m_timer.start();
   HxSkResult result = eHxSkOk;
   const HxString path = toHxString(m_path);
-  m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, &result)
+  m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, &result, m_multithreaded, m_partialOpen)
                              : m_factory.importFile(path, m_params, &m_timer, &result);
   // Imports that finish with warnings still give a usable database.
   if (!hxSkSucceeded(result) || m_database.isNull())

@@ -9,6 +9,7 @@
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
+#include "app/SplitterSettings.h"
 #include "app/ViewerSettings.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
@@ -67,6 +68,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
           Qt::QueuedConnection);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(screen->availableGeometry());
+  SplitterSettings::restore(*this, *m_palette->splitter());
 }
 
 HfnViewerMainWindow::~HfnViewerMainWindow()
@@ -469,6 +471,7 @@ void HfnViewerMainWindow::closeEvent(QCloseEvent* event)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (m_loadTask)
     finishLoadTask();
+  SplitterSettings::save(*this, *m_palette->splitter());
   event->accept();
 }
 

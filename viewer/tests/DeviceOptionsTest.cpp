@@ -109,4 +109,18 @@ TEST_F(DeviceOptionsTest, AppearanceAnswersWhetherARenderingOptionChanged)
   EXPECT_DOUBLE_EQ(option<double>(HxSkGsDevice::VsmShadowsAmount), 0.3);
 }
 
+TEST_F(DeviceOptionsTest, AppearanceCarries2dAntiAliasingAsLineSmoothing)
+{
+  HxSkUIAppearanceOptions o;
+  o.setToDevice(device);
+  ASSERT_FALSE(device->getLineSmoothing());
+  struct Case { bool wanted; bool changed; };
+  // Switching either way is a rendering change; an unchanged flag is none.
+  for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+    o.m_antiAliasing2d = c.wanted;
+    EXPECT_EQ(o.setToDevice(device), c.changed) << c.wanted;
+    EXPECT_EQ(device->getLineSmoothing(), c.wanted);
+  }
+}
+
 } // namespace

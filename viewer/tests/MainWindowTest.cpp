@@ -15,7 +15,9 @@
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QDockWidget>
 #include <QDropEvent>
+#include <QSplitter>
 #include <QMimeData>
 
 #include <QFile>
@@ -238,6 +240,38 @@ TEST_F(MainWindowTest, ClosingATabRemovesItsDatabase)
   EXPECT_EQ(databaseCount(), 1u);
   EXPECT_EQ(window->viewer()->databaseCount(), 1u);
   EXPECT_FALSE(window->viewer()->activeDatabase().isNull());
+}
+
+TEST_F(MainWindowTest, SplitterPositionsSurviveARestart)
+{
+  auto showAndSettle = [](HfnViewerMainWindow& w) {
+    w.resize(1000, 700);
+    w.show();
+    QCoreApplication::processEvents();
+  };
+  auto paletteSizes = [](HfnViewerMainWindow& w) {
+    return w.findChild<QSplitter*>()->sizes();
+  };
+  auto dockWidth = [](HfnViewerMainWindow& w) {
+    return w.findChild<QDockWidget*>(QStringLiteral("PaletteDock"))->width();
+  };
+  showAndSettle(*window);
+  const QList<int> defaultSizes = paletteSizes(*window);
+  const int total = defaultSizes.value(0) + defaultSizes.value(1);
+  window->findChild<QSplitter*>()->setSizes({total / 4, total - total / 4});
+  auto* dock = window->findChild<QDockWidget*>(QStringLiteral("PaletteDock"));
+  window->resizeDocks({dock}, {410}, Qt::Horizontal);
+  QCoreApplication::processEvents();
+  const QList<int> movedSizes = paletteSizes(*window);
+  const int movedWidth = dockWidth(*window);
+  ASSERT_NE(movedSizes, defaultSizes);
+  window->close();
+
+  window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+  showAndSettle(*window);
+  EXPECT_EQ(paletteSizes(*window), movedSizes);
+  EXPECT_EQ(dockWidth(*window), movedWidth);
+  EXPECT_TRUE(ViewerSettings().contains("settings/splitter/palette"));
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpen)

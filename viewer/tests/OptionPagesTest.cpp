@@ -1,6 +1,10 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ViewerSettings.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkHighlightStyle.h"
+#include "view/HxSkUIBaseView.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 #include "params/options/HxSkUICommonParamsDlg.h"
@@ -207,6 +211,38 @@ TEST_F(OptionPagesTest, AppearancePageShowsClampedValuesAndFollowsTheDevice)
   page.okSl();
   EXPECT_EQ(committed.count(), 1);
   EXPECT_FALSE(page.committedOptions() != HxSkUIAppearanceOptions());
+}
+
+TEST_F(OptionPagesTest, AppearancePageChoosesAmongTheDatabasesHighlightStyles)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  HxSkHighlightStyleId mine;
+  database.openObject(HxSk::kForWrite)->createHighlightStyle(L"Mine", HxSkHighlightStyleId(), mine);
+  {
+    HxSkUIBaseView view(database, HxSkGsDeviceId());
+    view.setupDevice();
+    HxSkUIAppearanceParamsPage page(HxSkUIAppearanceOptions(), &view);
+    QComboBox* styles = page.findChildren<QComboBox*>().first();
+    EXPECT_TRUE(styles->isEnabled());
+    ASSERT_EQ(styles->count(), 3);
+    EXPECT_EQ(styles->itemText(2), "Mine");
+    EXPECT_EQ(styles->currentText(), "Default") << "the device's style";
+    EXPECT_EQ(page.highlightStyleId(), view.getHighlightStyle());
+
+    QSignalSpy committed(&page, &HxSkUIAppearanceParamsPage::okSg);
+    styles->setCurrentText("Mine");
+    page.okSl();
+    EXPECT_EQ(view.getHighlightStyle(), mine);
+    EXPECT_EQ(committed.count(), 0) << "a style alone changes no option";
+  }
+  HxSkUIAppearanceParamsPage withoutView(HxSkUIAppearanceOptions(), nullptr);
+  QComboBox* none = withoutView.findChildren<QComboBox*>().first();
+  EXPECT_FALSE(none->isEnabled());
+  EXPECT_EQ(none->count(), 0);
+  EXPECT_TRUE(withoutView.highlightStyleId().isNull());
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
 }
 
 // ----- options dialog -----

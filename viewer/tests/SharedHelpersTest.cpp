@@ -4,6 +4,9 @@
 #include "app/HighDpiResolver.h"
 #include "app/ImageManager.h"
 #include "app/StringConversion.h"
+#include "app/ViewerHostAppServices.h"
+#include "kit/HxRxDictionary.h"
+#include "kit/HxRxVariantValue.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
@@ -19,6 +22,18 @@ TEST_F(SharedHelpersTest, StringsRoundTripThroughUcs4)
     EXPECT_EQ(toQString(wide), text);
     EXPECT_EQ(wide.getLength(), text.toUcs4().size());
   }
+}
+
+TEST_F(SharedHelpersTest, HostServicesFindTheModelerServiceOnlyWhileRegistered)
+{
+  const HxString name(ViewerHostAppServices::kModelerGeometryCreatorName);
+  const ViewerHostAppServices services;
+  EXPECT_TRUE(services.modelerGeometryCreator().isNull()) << "no module offers it yet";
+  const HxRxObjectPtr creator = HxRxObjectImpl<HxRxVariant>::createObject();
+  hxrxServiceDictionary()->putAt(name, creator.get());
+  EXPECT_EQ(services.modelerGeometryCreator().get(), creator.get());
+  hxrxServiceDictionary()->remove(name);
+  EXPECT_TRUE(services.modelerGeometryCreator().isNull());
 }
 
 TEST_F(SharedHelpersTest, HighDpiScalesOnlyWhenARecordedResolutionAsks)

@@ -1,10 +1,17 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ErrorText.h"
+#include "app/FileLoadTaskImpl.h"
+#include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
 #include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <unistd.h>
 #include <QSemaphore>
 #include <functional>
 #include <stdexcept>
@@ -23,6 +30,27 @@ private:
 };
 
 using ThreadWorkerTest = ViewerTest;
+
+TEST_F(ThreadWorkerTest, SceneStreamLoadsGetTheWaysOfOpening)
+{
+  hxSkInitialize();
+  HxSkDatabaseId written = hxSkGetFactory().createDatabase();
+  const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("hfn_load_task_%1.lsf").arg(getpid()));
+  written.openObject()->writeFile(toHxString(path));
+  struct Way { bool multithreaded, partial; };
+  for (const Way& w : {Way{false, false}, Way{true, false}, Way{false, true}}) {
+    FileLoadTaskImpl task(hxSkGetFactory(), path, nullptr, true, w.multithreaded, w.partial);
+    task.run();
+    HxSkDatabaseId loaded = task.takeDatabase();
+    const auto db = loaded.openObject();
+    EXPECT_EQ(db->isMultithreadedOpened(), w.multithreaded);
+    EXPECT_EQ(db->isPartiallyOpened(), w.partial);
+    hxSkGetFactory().removeDatabase(loaded);
+  }
+  QFile::remove(path);
+  hxSkGetFactory().removeDatabase(written);
+  hxSkUninitialize();
+}
 
 TEST_F(ThreadWorkerTest, ReportsEachOutcomeOnItsOwnSignal)
 {

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "view/HighlightStyleSetup.h"
 
 std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDatabaseId& database)
 {
@@ -71,6 +72,8 @@ void HxSkUIBaseView::setupDevice()
   }
   m_deviceSetUp = true;
   pushOptions();
+  openDevice()->setHighlightStyle(prepareHighlightStyle(m_database, m_appearance));
+  updateGrid();
 }
 
 void HxSkUIBaseView::pushOptions()
@@ -84,9 +87,12 @@ void HxSkUIBaseView::pushOptions()
 
 void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
 {
+  const bool gridSwitched = options.m_enableGrid != m_general.m_enableGrid;
   m_general = options;
   if (m_deviceSetUp)
     m_general.setToDevice(openDevice());
+  if (gridSwitched)
+    updateGrid();
   update();
 }
 
@@ -101,6 +107,37 @@ void HxSkUIBaseView::setPerformanceOptions(const HxSkUIPerformanceOptions& optio
 void HxSkUIBaseView::setGridOptions(const HxSkUIGridOptions& options)
 {
   m_grid = options;
+  updateGrid();
+}
+
+void HxSkUIBaseView::updateGrid()
+{
+  // The grid lives in the active view, which exists once the device is set up.
+  if (!m_deviceSetUp)
+    return;
+  m_viewGrid.update(m_database, getActiveSkViewId(), m_grid, m_general.m_enableGrid);
+  update();
+}
+
+const HxSkUIGridOptions& HxSkUIBaseView::getGridOptions()
+{
+  const HxGePoint3d& origin = HxGePoint3d::kOrigin;
+  if (m_general.m_enableGrid && m_grid.m_firstPoint.isEqualTo(origin) && m_grid.m_secondPoint.isEqualTo(origin) &&
+      m_grid.m_autoAxisLength == 0.0)
+    m_grid.m_autoAxisLength = m_viewGrid.axisLength();
+  return m_grid;
+}
+
+HxSkHighlightStyleId HxSkUIBaseView::getHighlightStyle() const
+{
+  return m_device.isNull() ? HxSkHighlightStyleId() : m_device.openObject()->getHighlightStyle();
+}
+
+void HxSkUIBaseView::setHighlightStyle(const HxSkHighlightStyleId& style)
+{
+  if (m_device.isNull() || style.isNull())
+    return;
+  openDevice()->setHighlightStyle(style);
   update();
 }
 

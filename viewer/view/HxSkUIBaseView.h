@@ -5,6 +5,7 @@
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/ViewGrid.h"
 
 #include <QGLWidget>
 #include <QString>
@@ -46,6 +47,16 @@ public:
   const HxSkUIGeneralOptions& generalOptions() const { return m_general; }
   const HxSkUIPerformanceOptions& performanceOptions() const { return m_performance; }
   const HxSkUIGridOptions& gridOptions() const { return m_grid; }
+  // The grid set; with the grid on and both axis points at the origin, its automatic axis
+  // length is first taken from the grid built.
+  const HxSkUIGridOptions& getGridOptions();
+  // Builds, updates or removes the grid by the general set's grid switch.
+  void updateGrid();
+
+  // The device's highlight style; null without a device.
+  HxSkHighlightStyleId getHighlightStyle() const;
+  // Makes the style the device's; does nothing without a device or for a null id.
+  void setHighlightStyle(const HxSkHighlightStyleId& style);
   const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
 
   // Sets up the device now (the first paint does it otherwise).
@@ -66,4 +77,5 @@ private:
   HxSkUIPerformanceOptions m_performance;
   HxSkUIGridOptions m_grid;
   HxSkUIAppearanceOptions m_appearance;
+  ViewGrid m_viewGrid;
 };

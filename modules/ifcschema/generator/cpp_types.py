@@ -22,9 +22,12 @@ def provider(type_name):
     return type_name + "TypeProvider"
 
 
-def member_type(kind):
-    """(C++ type, initialiser) of a member of the given kind."""
+def member_type(kind, bounds=None):
+    """(C++ type, initialiser) of a member of the given kind; an ARRAY with
+    fixed bounds keeps them in its type."""
     head = kind[0]
+    if head == "ARRAY" and bounds and len(kind) == 2 and kind[1] in _ITEMS:
+        return f"HxDAI::ArrayBounded<{_ITEMS[kind[1]]}, {bounds[0]}, {bounds[1]}>", ""
     if head in _SCALARS:
         return _SCALARS[head]
     if head in ("ENUMERATION", "SELECT"):

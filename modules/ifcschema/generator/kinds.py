@@ -62,3 +62,12 @@ def kind_label(kind):
     """The kind without the type name of an enumeration or a select: the
     kind's words are upper case, type names are not."""
     return " OF ".join(word for word in kind if word.isupper())
+
+
+def array_bounds(schema, spec):
+    """(lower, upper) of an ARRAY attribute with fixed bounds, else None."""
+    spec = resolve(schema, spec)
+    if isinstance(spec, AggregateType) and spec.kind == "ARRAY" \
+            and spec.lower.isdigit() and spec.upper.isdigit():
+        return int(spec.lower), int(spec.upper)
+    return None

@@ -3,6 +3,7 @@ template per pattern, filled once per entity, type or unit."""
 
 import os
 
+from accessor_gen import AccessorWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
@@ -55,9 +56,23 @@ class ModuleWriter:
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
                 "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
-                extra_includes='#include "IfcInverseSupport.h"\n#include "IfcStepFields.h"\n'
+                extra_includes='#include "IfcStepFields.h"\n#include "IfcInverseSupport.h"\n'
                 if self._step_fields else "")
+        if self._typed_accessors:
+            for index, unit in enumerate(self.model.units, 1):
+                files[self._name(f"Accessors{index}.cpp")] = self._fill(
+                    "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
+                    accessors="".join(self._accessors.definitions(c) for c in unit))
         return files
+
+    @property
+    def _typed_accessors(self):
+        """Whether the classes have typed get/set and reference accessors."""
+        return self.config.get("typed_accessors", False)
+
+    @property
+    def _accessors(self):
+        return AccessorWriter(self._fill, self.model.schema)
 
     def _base(self, cls):
         return cls.supertype or "HxIfc::HxIfcEntity"
@@ -65,11 +80,15 @@ class ModuleWriter:
     def _class_decl(self, cls):
         members = []
         for m in cls.members:
-            cpp, init = member_type(m.kind)
+            cpp, init = member_type(m.kind, m.bounds)
             members.append(f"  {cpp} m_{m.name}{init};")
         create = "" if cls.abstract else \
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
         steps = self._fill("entity_fields.h.in") if self._step_fields else ""
+        if self._step_fields and cls.name in self._forward:
+            steps += self._fill("entity_inverse_pass.h.in")
+        if self._typed_accessors:
+            steps += self._accessors.declarations(cls)
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
@@ -80,7 +99,8 @@ class ModuleWriter:
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
-                          kind_cases=cases, create_in_model=create, step_defs=self._fields_impl(cls))
+                          kind_cases=cases, create_in_model=create,
+                          step_defs=self._fields_impl(cls) + self._inverse_pass(cls))
 
     @property
     def _step_fields(self):
@@ -90,23 +110,58 @@ class ModuleWriter:
     def _fields_impl(self, cls):
         if not self._step_fields:
             return ""
-        first_overall = not any(self.model.entities[s].members for s in cls.chain)
+        derived = self._derived_redeclarations(cls)
+        if derived:
+            # The record's "*" positions stand inside the supertypes' part, so
+            # the entity reads and writes its whole record itself.
+            fields = [(m, m.name in derived) for s in reversed(cls.chain)
+                      for m in self.model.entities[s].members]
+            fields += [(m, False) for m in cls.members]
+            call_base = False
+        else:
+            fields = [(m, False) for m in cls.members]
+            call_base = any(self.model.entities[s].members for s in cls.chain)
         reads, writes = [], []
-        for i, m in enumerate(cls.members):
-            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {'false' if first_overall and i == 0 else 'true'}"
-            reads.append(f"  HxIfcSchema::readField(*filer, {args});")
-            writes.append(f"  HxIfcSchema::writeField(*filer, {args});")
+        for i, (m, star) in enumerate(fields):
+            comma = "true" if call_base or i else "false"
+            if star:
+                reads.append(f"  HxIfcSchema::readDerived(*filer, {comma});")
+                writes.append(f"  HxIfcSchema::writeDerived(*filer, {comma});")
+                continue
+            args = f"m_{m.name}, {'true' if m.optional else 'false'}, {comma}"
+            reads.append(f"  HxIfcSchema::readOptionalTail(*filer, {args});")
+            writes.append(f"  HxIfcSchema::{_writer(m.kind)}(*filer, {args});")
         base = self._base(cls)
-        root = cls.supertype is None
-        inverses = [f'  HxIfcSchema::enterInverse(*this, m_{attr}, HxIfc::k{owner}, "{name.lower()}", '
-                    f'{"true" if aggregate else "false"});'
-                    for attr, owner, name, aggregate in self.model.inverse_sources(cls)]
         return self._fill("entity_fields.cpp.in", name=cls.name,
-                          read_base="" if root else f"  {base}::inFields(filer);\n",
-                          write_base="" if root else f"  {base}::outFields(filer);\n",
-                          inverse_base="" if root else f"  {base}::setInverseCounterParts();\n",
-                          reads="\n".join(reads), writes="\n".join(writes),
-                          inverses="\n".join(inverses))
+                          read_base=f"  {base}::inFields(filer);\n" if call_base else "",
+                          write_base=f"  {base}::outFields(filer);\n" if call_base else "",
+                          reads="\n".join(reads), writes="\n".join(writes))
+
+    @property
+    def _forward(self):
+        if not hasattr(self, "_forward_blocks"):
+            self._forward_blocks = self.model.forward_blocks()
+        return self._forward_blocks
+
+    def _inverse_pass(self, cls):
+        """The pass that enters the instance into the inverse attributes of
+        what its forward attributes reference."""
+        blocks = self._forward.get(cls.name) if self._step_fields else None
+        if not blocks:
+            return ""
+        parts = []
+        for attribute, targets in blocks.items():
+            rows = ",\n".join(f'      {{HxIfc::k{d}, "{n}", {"true" if single else "false"}}}'
+                              for d, n, single in targets)
+            parts.append(self._fill("entity_inverse_block.cpp.in", attribute=attribute, targets=rows))
+        base = f"  {cls.supertype}::setInverseCounterParts();\n" if cls.supertype else ""
+        return self._fill("entity_inverse_pass.cpp.in", name=cls.name, base_call=base,
+                          blocks="".join(parts).rstrip("\n"))
+
+    def _derived_redeclarations(self, cls):
+        """Names of inherited explicit attributes the entity redeclares as DERIVE."""
+        entity = self.model.schema.entities[cls.name]
+        return {a.name for a in entity.derived if a.redeclares}
 
     def registration(self):
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
@@ -251,6 +306,15 @@ class TestTableWriter(ModuleWriter):
     def _entry(self, cls):
         return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
                           super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+
+
+def _writer(kind):
+    """The field writer of a kind: BINARY keeps its literal form."""
+    if kind == ("BINARY",):
+        return "writeBinaryField"
+    if kind == ("LIST", "BINARY"):
+        return "writeBinaryListField"
+    return "writeField"
 
 
 def _expected_type(kind):

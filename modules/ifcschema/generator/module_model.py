@@ -7,7 +7,7 @@ from dataclasses import dataclass, field
 from typing import List
 
 from express.model import EnumerationType, SelectType, DefinedType, SimpleType, AggregateType
-from kinds import attribute_kind, resolve, scalar_kind
+from kinds import array_bounds, attribute_kind, resolve, scalar_kind
 
 
 @dataclass
@@ -15,6 +15,7 @@ class Member:
     name: str           # the EXPRESS attribute name
     kind: tuple         # see kinds.attribute_kind
     optional: bool
+    bounds: tuple = None    # an ARRAY's (lower, upper) index bounds
 
 
 @dataclass
@@ -59,7 +60,8 @@ class ModuleModel:
 
     # -- entities ------------------------------------------------------------
     def _entity_class(self, entity):
-        members = [Member(a.name, attribute_kind(self.schema, a.type), a.optional)
+        members = [Member(a.name, attribute_kind(self.schema, a.type), a.optional,
+                          array_bounds(self.schema, a.type))
                    for a in entity.own_explicit]
         inverse = [a for a in entity.inverse if a.redeclares is None]
         return EntityClass(entity.name, entity.abstract,
@@ -118,20 +120,21 @@ class ModuleModel:
     def depth(self, cls):
         return len(cls.chain)
 
-    def inverse_sources(self, cls):
-        """The INVERSE attributes that stand for attributes of this class:
-        (explicit attribute, entity declaring the inverse, inverse name, whether
-        the inverse is an aggregate), for each inverse whose FOR names an
-        explicit attribute that instances of this entity hold."""
-        held = {m.name for c in [cls.name] + cls.chain for m in self.entities[c].members}
-        found = []
-        for owner in self.classes:
-            for inverse in owner.inverse:
-                referrer = _referred_entity(inverse.type)
-                if referrer == cls.name and inverse.inverse_for in held:
-                    found.append((inverse.inverse_for, owner.name, inverse.name,
-                                  isinstance(inverse.type, AggregateType)))
-        return found
+    def forward_blocks(self):
+        """Per entity, the explicit attributes that INVERSE declarations name
+        after FOR: {entity: {attribute: [(declaring entity, inverse name,
+        single)]}}, attributes and targets in the order of the declarations."""
+        blocks = {}
+        for declaring in self.schema.entities.values():
+            for inv in declaring.inverse:
+                if inv.redeclares is not None:
+                    continue
+                spec = inv.type
+                single = not isinstance(spec, AggregateType)
+                target = spec.name if single else spec.element.name
+                blocks.setdefault(target, {}).setdefault(inv.inverse_for, []).append(
+                    (declaring.name, inv.name.lower(), single))
+        return blocks
 
     # -- selects -------------------------------------------------------------
     def select_members(self, name):
@@ -172,7 +175,3 @@ class ModuleModel:
                     found.add(m.kind[2])
         return sorted(found)
 
-
-def _referred_entity(spec):
-    """The entity an INVERSE attribute's type names, single or in a SET/BAG."""
-    return spec.element.name if isinstance(spec, AggregateType) else spec.name

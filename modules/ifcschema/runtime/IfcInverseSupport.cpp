@@ -1,33 +1,51 @@
 #include "IfcInverseSupport.h"
 
+#include "kit/HxRxValue.h"
+#include "sdai/HxDAIDynamicAttributes.h"
+
 namespace HxIfcSchema
 {
-void enterInverse(HxDAI::ApplicationInstance& self, const HxDAIObjectId& referenced,
-                  HxIfc::HxIfcEntityType owner, const char* inverseName, bool aggregate)
+namespace
 {
-  auto* target = dynamic_cast<HxIfc::HxIfcEntity*>(referenced.isNull() ? nullptr : referenced.instance());
-  if (!target || !target->isKindOf(owner))
-    return;
-  const HxDAI::AttributeKeyCollection* keys = target->getDynamicAttributesKeyData();
+// Adds the id to an inverse SET of the target; a target without the key
+// data or the attribute receives nothing.
+void addToInverseSet(HxDAI::ApplicationInstance& target, const char* name, const HxDAIObjectId& own)
+{
+  const HxDAI::AttributeKeyCollection* keys = target.getDynamicAttributesKeyData();
   if (!keys)
     return;
-  const HxDAIObjectId selfId(self.id());
-  HxDAI::DynamicAttributeHolder& holder = target->dynamicAttributes();
-  if (aggregate)
+  auto* set = target.dynamicAttributes().getTypedAttr<HxDAI::Aggr>(name, *keys);
+  if (!set)
+    return;
+  if (set->isNil())
+    set->createEmpty();
+  HxDAI::instanceOf<HxDAI::SetInstance<HxDAIObjectId> >(*set).add(own);
+}
+}
+
+void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block)
+{
+  HxDAI::ApplicationInstance* target = referenced.instance();
+  auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(target);
+  if (!entity)
+    return;
+  for (std::size_t i = 0; i < block.count; ++i)
   {
-    if (auto* set = holder.getTypedAttr<HxDAI::Set<HxDAIObjectId> >(inverseName, *keys))
-      set->add(selfId);
-  }
-  else if (auto* single = holder.getTypedAttr<HxDAIObjectId>(inverseName, *keys))
-  {
-    *single = selfId;
+    const InverseTarget& t = block.targets[i];
+    if (!entity->isKindOf(t.entity))
+      continue;
+    if (t.single)
+      target->putInverseAttr(t.name, HxRxValue(own));
+    else
+      addToInverseSet(*target, t.name, own);
+    return;
   }
 }
 
-void enterInverse(HxDAI::ApplicationInstance& self, const HxDAI::Select& referenced,
-                  HxIfc::HxIfcEntityType owner, const char* inverseName, bool aggregate)
+void enterInverses(const HxDAIObjectId& own, const HxDAI::Select& referenced, const InverseBlock& block)
 {
-  if (referenced.kind() == HxDAI::Select::kHandle)
-    enterInverse(self, referenced.getHandle(), owner, inverseName, aggregate);
+  const HxDAIObjectId handle = referenced.getHandle();
+  if (handle.isValid())
+    enterInverse(own, handle, block);
 }
 }

@@ -1,26 +1,54 @@
 #pragma once
+#include <cstddef>
+
 #include "aggregates/HxDAIAggregates.h"
 #include "ifchub/HxIfcEntity.h"
+#include "sdai/HxDAIApplicationInstance.h"
 
-// Entering an instance into the inverse attributes of the instances it refers
-// to: the generated setInverseCounterParts calls these once per explicit
-// attribute that an INVERSE attribute stands for.
+// Entering an instance into the inverse attributes of the instances that its
+// forward attributes reference. A referenced instance receives the id in the
+// inverse attribute of the first target entity it is a kind of; an inverse
+// SET holds each id once, so running the pass again changes nothing.
 namespace HxIfcSchema
 {
-// Adds the instance to the inverse attribute of the referenced instance when
-// that is of the entity that declares the inverse; a single-valued inverse
-// takes the instance, a SET of them gains it.
-void enterInverse(HxDAI::ApplicationInstance& self, const HxDAIObjectId& referenced,
-                  HxIfc::HxIfcEntityType owner, const char* inverseName, bool aggregate);
-void enterInverse(HxDAI::ApplicationInstance& self, const HxDAI::Select& referenced,
-                  HxIfc::HxIfcEntityType owner, const char* inverseName, bool aggregate);
-
-// Every instance an aggregate attribute refers to.
-template <class H>
-void enterInverse(HxDAI::ApplicationInstance& self, const H& references, HxIfc::HxIfcEntityType owner,
-                  const char* inverseName, bool aggregate, typename H::Instance::Array* = nullptr)
+struct InverseTarget
 {
-  for (const auto& referenced : references.items())
-    enterInverse(self, referenced, owner, inverseName, aggregate);
+  HxIfc::HxIfcEntityType entity;   // the entity that declares the inverse
+  const char* name;                // the inverse attribute, lower case
+  bool single;                     // a single instance, not a SET
+};
+
+struct InverseBlock
+{
+  const InverseTarget* targets;
+  std::size_t count;
+};
+
+void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block);
+
+inline void enterInverses(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block)
+{
+  if (referenced.isValid())
+    enterInverse(own, referenced, block);
+}
+
+void enterInverses(const HxDAIObjectId& own, const HxDAI::Select& referenced, const InverseBlock& block);
+
+// Every item of an aggregate of references or of selects, in its order.
+template <class H>
+void enterInverses(const HxDAIObjectId& own, const H& aggr, const InverseBlock& block,
+                   typename H::Instance::Array* = nullptr)
+{
+  if (aggr.empty())
+    return;
+  const typename H::Instance::Array* items = aggr;
+  for (const auto& item : *items)
+    enterInverses(own, item, block);
+}
+
+template <std::size_t N>
+InverseBlock inverseBlock(const InverseTarget (&targets)[N])
+{
+  return InverseBlock{targets, N};
 }
 }

@@ -104,4 +104,22 @@ TEST(Transforms, CoordinateSystemsAndExtents)
   EXPECT_DOUBLE_EQ(tiny.normalizeGetLength(1e-10), 1e-12);
   EXPECT_EQ(tiny.x, 1e-12);
 }
+
+TEST(Transforms, MatricesEqualWithinTolerance)
+{
+  const HxGeMatrix3d shifted = HxGeMatrix3d::translation(HxGeVector3d(1.0, 2.0, 3.0));
+  struct Case { int row, col; double delta; bool equal; };
+  for (const Case& c : {Case{0, 3, 0.0, true}, Case{0, 3, 9e-11, true}, Case{2, 1, -5e-11, true},
+                        Case{0, 3, 2e-10, false}, Case{3, 3, -1e-9, false}}) {
+    HxGeMatrix3d other = shifted;
+    other(c.row, c.col) += c.delta;
+    EXPECT_EQ(shifted.isEqualTo(other), c.equal) << c.row << c.col << c.delta;
+    EXPECT_EQ(shifted == other, c.equal);
+    EXPECT_NE(shifted != other, c.equal);
+  }
+  HxGeMatrix3d near = shifted;
+  near(1, 3) += 1e-4;
+  EXPECT_TRUE(shifted.isEqualTo(near, HxGeTol(1e-3)));
+  EXPECT_FALSE(shifted.isEqualTo(near, HxGeTol(1e-5)));
+}
 } // namespace

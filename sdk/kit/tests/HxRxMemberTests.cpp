@@ -6,6 +6,7 @@
 #include "kit/HxRxDescriptionAttribute.h"
 #include "kit/HxRxMemberCollection.h"
 #include "kit/HxRxProperty.h"
+#include "kit/HxStaticData.h"
 #include "kit/HxRxUiPlacementAttribute.h"
 
 namespace kittest {
@@ -145,6 +146,14 @@ protected:
   }
 };
 
+// A service that tells when the service dictionary lets it go.
+class ProbeService : public Wall {
+public:
+  ~ProbeService() override { ++released; }
+  static int released;
+};
+int ProbeService::released = 0;
+
 std::vector<HxString> names(const HxArray<HxRxMemberPtr>& members)
 {
   std::vector<HxString> out;
@@ -244,6 +253,31 @@ TEST_F(HxRxMemberTest, MembersOutlivingTheirClassStillNameIt)
   kept = nullptr;
   Wall::rxInit(); // what TearDown takes back
   Door::rxInit();
+}
+
+} // namespace
+
+namespace {
+
+using namespace kittest;
+
+TEST_F(HxRxMemberTest, CleanUpReleasesServicesAndBuiltMembers)
+{
+  ProbeService::released = 0;
+  hxrxServiceDictionary()->putAt(L"KitProbeService", HxRxObjectImpl<ProbeService>::createObject().get());
+  ASSERT_EQ(Wall::desc()->members()->count(), 3);
+  const long heldByCollection = g_registry.first()->numRefs();
+
+  hxCleanUpStaticData();
+
+  EXPECT_EQ(ProbeService::released, 1);
+  EXPECT_TRUE(hxrxServiceDictionary()->getAt(L"KitProbeService").isNull());
+  EXPECT_EQ(hxrxServiceDictionary()->numEntries(), 0);
+  EXPECT_EQ(g_registry.first()->numRefs(), heldByCollection - 1) << "the collection let its member go";
+  // The class stays registered and builds its members again on demand.
+  EXPECT_EQ(hxrxFindClass(L"Wall"), Wall::desc());
+  EXPECT_EQ(Wall::desc()->members()->count(), 3);
+  EXPECT_EQ(g_wallConstructorCalls, 2);
 }
 
 } // namespace

@@ -61,6 +61,17 @@ GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std:
   return g;
 }
 
+GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
+                        std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style)
+{
+  GeometryRecord g = withPoints(GeometryType::Grid, {origin, firstAxis, secondAxis});
+  g.grid.firstCount = firstCount;
+  g.grid.secondCount = secondCount;
+  g.grid.type = type;
+  g.grid.style = style;
+  return g;
+}
+
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
 {
   std::vector<HxGePoint3d> out;
@@ -73,6 +84,9 @@ std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
 HxGeExtents3d extentsOf(const GeometryRecord& geometry)
 {
   HxGeExtents3d extents;
+  // A grid lies under whatever the view shows and gives the scene no size of its own.
+  if (geometry.type == GeometryType::Grid)
+    return extents;
   for (const Vec3& p : geometry.points)
     extents.addPoint(HxGePoint3d(p.x, p.y, p.z));
   return extents;

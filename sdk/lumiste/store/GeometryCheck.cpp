@@ -45,6 +45,14 @@ bool packedColors(const std::vector<std::uint32_t>& colors)
   return true;
 }
 
+bool gridValid(const GeometryRecord& g)
+{
+  const GridParams& p = g.grid;
+  return g.points.size() == 3 && g.faces.empty() && g.normals.empty() && g.colors.empty()
+         && (p.type == 0 || p.type == 1) && (p.style == 0 || p.style == 1) && p.crossSize >= 0
+         && std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
+}
+
 } // namespace
 
 bool isGeometryConsistent(const GeometryRecord& g)
@@ -64,6 +72,8 @@ bool isGeometryConsistent(const GeometryRecord& g)
     case GeometryType::PointCloud:
       return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors)
              && perPointArray(g.normals.size(), g.points.size());
+    case GeometryType::Grid:
+      return gridValid(g);
     default:
       return false;
   }

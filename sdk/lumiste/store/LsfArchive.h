@@ -3,6 +3,7 @@
 #include "lumiste/store/ByteReader.h"
 #include "lumiste/store/ByteWriter.h"
 #include "lumiste/store/Failure.h"
+#include "lumiste/store/LsfFormat.h"
 
 #include <type_traits>
 #include <vector>
@@ -16,6 +17,8 @@ class LsfOutArchive
 public:
   explicit LsfOutArchive(ByteWriter& w) : m_w(w) {}
   static constexpr bool kLoading = false;
+  // A writer always writes the newest layout.
+  std::uint32_t version() const { return kLsfVersion; }
 
   void value(bool& v) { m_w.u8(v ? 1 : 0); }
   void value(std::uint8_t& v) { m_w.u8(v); }
@@ -47,8 +50,10 @@ private:
 class LsfInArchive
 {
 public:
-  explicit LsfInArchive(ByteReader& r) : m_r(r) {}
+  LsfInArchive(ByteReader& r, std::uint32_t version) : m_r(r), m_version(version) {}
   static constexpr bool kLoading = true;
+  // The version of the stream being read: older layouts lack later fields.
+  std::uint32_t version() const { return m_version; }
 
   void value(bool& v)
   {
@@ -77,6 +82,7 @@ public:
 
 private:
   ByteReader& m_r;
+  std::uint32_t m_version;
 };
 
 } // namespace lumiste

@@ -9,13 +9,15 @@
 //   size      u64      payload length in bytes
 //   payload            sections: u32 tag, u32 length, then that many bytes
 //   check     u32      CRC-32 of the payload
-// All numbers are little-endian. Version 1 holds every section of LsfSection once, in the
+// All numbers are little-endian. A stream holds every section of its version once, in the
 // order listed; a reader rejects a newer version, any other section layout, and every count
-// that the bytes remaining cannot hold.
+// that the bytes remaining cannot hold. Version 2 added the highlight styles section, a
+// device's highlight style, an entity's automatic regeneration and the grid geometry's
+// parameters; version 1 streams are still read, with the built-in highlight styles added.
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 1;
+constexpr std::uint32_t kLsfVersion = 2;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
@@ -37,6 +39,7 @@ enum LsfSection : std::uint32_t
   kLsfGeometries = lsfTag('G', 'E', 'O', 'M'),
   kLsfDevices = lsfTag('D', 'E', 'V', 'C'),
   kLsfViews = lsfTag('V', 'I', 'E', 'W'),
+  kLsfHighlightStyles = lsfTag('H', 'L', 'S', 'T'),
 };
 
 } // namespace lumiste

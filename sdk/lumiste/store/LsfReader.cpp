@@ -6,14 +6,18 @@
 #include "lumiste/store/LsfRecordIo.h"
 
 #include <cstring>
+#include <future>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace lumiste {
 namespace {
 
 template <class R>
-void readTable(ByteReader& r, RecordTable<R>& table)
+void readTable(ByteReader& r, std::uint32_t version, RecordTable<R>& table)
 {
-  LsfInArchive a(r);
+  LsfInArchive a(r, version);
   // A record takes at least a handle of 8 bytes.
   const std::uint32_t n = r.count(8);
   for (std::uint32_t i = 0; i < n; ++i)
@@ -30,45 +34,52 @@ void readTable(ByteReader& r, RecordTable<R>& table)
     throw Failure(eHxSkDamagedFile, "section longer than its records");
 }
 
-void readHead(ByteReader& r, SceneStore& store)
+void readHead(ByteReader& r, std::uint32_t version, SceneStore& store)
 {
-  LsfInArchive a(r);
+  LsfInArchive a(r, version);
   Handle next = 0;
   a.value(next);
   store.setNextHandle(next);
   a.list(store.registeredApps, 4, [&a](std::wstring& s) { a.value(s); });
 }
 
-// Every version-1 stream holds each section once, in this order; anything else is damage.
-constexpr std::uint32_t kSectionOrder[] = {kLsfHead,      kLsfLayers,   kLsfMaterials, kLsfLinetypes,
-                                           kLsfTextStyles, kLsfModels,  kLsfBlocks,    kLsfEntities,
-                                           kLsfGeometries, kLsfDevices, kLsfViews};
+// Every stream holds each section of its version once, in this order; anything else is
+// damage. Version 2 added the highlight styles at the end.
+constexpr std::uint32_t kSectionOrder[] = {kLsfHead,       kLsfLayers,   kLsfMaterials, kLsfLinetypes,
+                                           kLsfTextStyles, kLsfModels,   kLsfBlocks,    kLsfEntities,
+                                           kLsfGeometries, kLsfDevices,  kLsfViews,     kLsfHighlightStyles};
 
-void readSection(std::uint32_t tag, ByteReader& r, SceneStore& store)
+std::size_t sectionCount(std::uint32_t version)
+{
+  return version >= 2 ? std::size(kSectionOrder) : std::size(kSectionOrder) - 1;
+}
+
+void readSection(std::uint32_t tag, std::uint32_t v, ByteReader& r, SceneStore& store)
 {
   switch (tag)
   {
-    case kLsfHead: readHead(r, store); break;
-    case kLsfLayers: readTable(r, store.layers); break;
-    case kLsfMaterials: readTable(r, store.materials); break;
-    case kLsfLinetypes: readTable(r, store.linetypes); break;
-    case kLsfTextStyles: readTable(r, store.textStyles); break;
-    case kLsfModels: readTable(r, store.models); break;
-    case kLsfBlocks: readTable(r, store.blocks); break;
-    case kLsfEntities: readTable(r, store.entities); break;
-    case kLsfGeometries: readTable(r, store.geometries); break;
-    case kLsfDevices: readTable(r, store.devices); break;
-    case kLsfViews: readTable(r, store.views); break;
+    case kLsfHead: readHead(r, v, store); break;
+    case kLsfLayers: readTable(r, v, store.layers); break;
+    case kLsfMaterials: readTable(r, v, store.materials); break;
+    case kLsfLinetypes: readTable(r, v, store.linetypes); break;
+    case kLsfTextStyles: readTable(r, v, store.textStyles); break;
+    case kLsfModels: readTable(r, v, store.models); break;
+    case kLsfBlocks: readTable(r, v, store.blocks); break;
+    case kLsfEntities: readTable(r, v, store.entities); break;
+    case kLsfGeometries: readTable(r, v, store.geometries); break;
+    case kLsfDevices: readTable(r, v, store.devices); break;
+    case kLsfViews: readTable(r, v, store.views); break;
+    case kLsfHighlightStyles: readTable(r, v, store.highlightStyles); break;
     default: throw Failure(eHxSkDamagedFile, "unknown section");
   }
 }
 
-ByteReader checkedPayload(const std::uint8_t* data, std::size_t size)
+ByteReader checkedPayload(const std::uint8_t* data, std::size_t size, std::uint32_t& version)
 {
   if (size < sizeof kLsfMagic || std::memcmp(data, kLsfMagic, sizeof kLsfMagic) != 0)
     throw Failure(eHxSkBadFileFormat, "not a Lumiste scene stream");
   ByteReader header(data + sizeof kLsfMagic, size - sizeof kLsfMagic);
-  const std::uint32_t version = header.u32();
+  version = header.u32();
   if (version == 0 || version > kLsfVersion)
     throw Failure(eHxSkUnsupportedVersion, "scene stream version " + std::to_string(version));
   header.u32(); // flags
@@ -85,31 +96,51 @@ ByteReader checkedPayload(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size)
+SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool parallel)
 {
-  ByteReader payload = checkedPayload(data, size);
-  SceneStore store;
-  for (std::uint32_t expected : kSectionOrder)
+  std::uint32_t version = 0;
+  ByteReader payload = checkedPayload(data, size, version);
+  std::vector<std::pair<std::uint32_t, ByteReader>> sections;
+  for (std::size_t i = 0; i < sectionCount(version); ++i)
   {
+    const std::uint32_t expected = kSectionOrder[i];
     const std::uint32_t tag = payload.u32();
     const std::uint32_t length = payload.u32();
     if (tag != expected)
       throw Failure(eHxSkDamagedFile, "section missing or out of order");
     if (length > payload.remaining())
       throw Failure(eHxSkDamagedFile, "section overruns the stream");
-    ByteReader section = payload.sub(length);
-    readSection(tag, section, store);
+    sections.emplace_back(tag, payload.sub(length));
   }
   if (!payload.atEnd())
     throw Failure(eHxSkDamagedFile, "bytes after the last section");
+
+  SceneStore store;
+  // Each section fills parts of the store of its own, so sections can be read side by side.
+  std::vector<std::future<void>> running;
+  for (auto& [tag, section] : sections)
+  {
+    auto read = [&, tag = tag, section = &section] { readSection(tag, version, *section, store); };
+    if (parallel)
+      running.push_back(std::async(std::launch::async, read));
+    else
+      read();
+  }
+  for (std::future<void>& section : running)
+    section.wait();
+  for (std::future<void>& section : running)
+    section.get(); // the first damage found is the one reported
   store.validate();
+  // Older streams predate highlight styles: they get the built-in ones a new database has.
+  if (version < 2)
+    store.addBuiltInHighlightStyles();
   return store;
 }
 
-SceneStore LsfReader::readFile(const std::wstring& path)
+SceneStore LsfReader::readFile(const std::wstring& path, bool parallel)
 {
   const std::vector<std::uint8_t> bytes = readFileBytes(path);
-  return fromBytes(bytes.data(), bytes.size());
+  return fromBytes(bytes.data(), bytes.size(), parallel);
 }
 
 } // namespace lumiste

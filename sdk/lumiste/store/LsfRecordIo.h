@@ -56,6 +56,23 @@ void io(A& a, EntityRecord& r)
     a.value(u.appId);
     a.value(u.bytes);
   });
+  if (a.version() >= 2)
+    a.value(r.autoRegen);
+}
+
+template <class A>
+void io(A& a, GridParams& g)
+{
+  a.value(g.firstCount);
+  a.value(g.secondCount);
+  a.value(g.type);
+  a.value(g.style);
+  a.value(g.crossSize);
+  a.value(g.minCellArea);
+  a.value(g.minorGrid);
+  io(a, g.minorColor);
+  a.value(g.minorXDiv);
+  a.value(g.minorYDiv);
 }
 
 template <class A>
@@ -73,6 +90,9 @@ void io(A& a, GeometryRecord& r)
   a.value(r.rows);
   a.value(r.columns);
   a.value(r.pointSize);
+  // Only grids carry grid parameters, and only from version 2 on.
+  if (a.version() >= 2 && r.type == GeometryType::Grid)
+    io(a, r.grid);
 }
 
 template <class A>
@@ -143,6 +163,32 @@ void io(A& a, DeviceRecord& r)
         throw Failure(eHxSkDamagedFile, "bad device option code");
       r.options[static_cast<std::int16_t>(code)] = value;
     }
+  }
+  if (a.version() >= 2)
+    a.value(r.highlightStyle);
+}
+
+template <class A>
+void io(A& a, HighlightLook& l)
+{
+  a.value(l.color);
+  a.value(l.transparency);
+  a.value(l.visible);
+  a.value(l.stipple);
+}
+
+template <class A>
+void io(A& a, HighlightStyleRecord& r)
+{
+  a.value(r.name);
+  a.value(r.isDefault);
+  a.value(r.onTopOfDepth);
+  for (HighlightEntry& e : r.entries)
+  {
+    io(a, e.faces);
+    io(a, e.edges);
+    a.value(e.lineweight);
+    a.value(e.edgeDrawMode);
   }
 }
 

@@ -60,6 +60,7 @@ std::vector<std::uint8_t> LsfWriter::toBytes(const SceneStore& store)
   writeTable(payload, kLsfGeometries, store.geometries);
   writeTable(payload, kLsfDevices, store.devices);
   writeTable(payload, kLsfViews, store.views);
+  writeTable(payload, kLsfHighlightStyles, store.highlightStyles);
 
   ByteWriter file;
   file.bytes(kLsfMagic, sizeof kLsfMagic);

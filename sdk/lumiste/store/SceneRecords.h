@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,6 +54,7 @@ struct EntityRecord
   Handle linetype = kNullHandle;
   bool visible = true;
   std::vector<UserDataEntry> userData;
+  bool autoRegen = false; // regenerated with the view (a grid follows the camera)
 };
 
 // Geometry types, numbered as the SDK numbers them (0 undefined .. 24 progressive mesh).
@@ -62,13 +64,31 @@ enum class GeometryType : std::uint8_t
   Polyline = 1,
   Shell = 9,
   Mesh = 17,
-  PointCloud = 18
+  PointCloud = 18,
+  Grid = 19
+};
+
+// The parameters of a grid beyond its three points (origin, end of the first axis, end of
+// the second axis). A count of 0 leaves the grid unbounded along that axis.
+struct GridParams
+{
+  std::int32_t firstCount = 0;
+  std::int32_t secondCount = 0;
+  std::int32_t type = 0;  // 0 quadratic, 1 radial
+  std::int32_t style = 0; // 0 lines, 1 crosses
+  std::int32_t crossSize = 0;
+  double minCellArea = 0.0; // cells smaller than this on screen are not drawn
+  bool minorGrid = false;
+  ColorValue minorColor;
+  std::int32_t minorXDiv = 1;
+  std::int32_t minorYDiv = 1;
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
 // shell uses points, the face list (count, then that many vertex indexes, per face) and
 // optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
-// and optional per-point colours (packed 0x00BBGGRR).
+// and optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first
+// and second axis ends) and its grid parameters.
 struct GeometryRecord
 {
   GeometryType type = GeometryType::Undefined;
@@ -81,6 +101,7 @@ struct GeometryRecord
   std::uint32_t rows = 0;
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
+  GridParams grid;
 };
 
 struct LayerRecord
@@ -121,6 +142,34 @@ struct OptionValue
   double real = 0.0;
 };
 
+// How a highlighted object shows through one entry of a highlight style.
+struct HighlightLook
+{
+  std::uint32_t color = 0; // packed 0x00BBGGRR
+  std::uint8_t transparency = 0;
+  bool visible = true;
+  bool stipple = false;
+};
+
+// One entry of a highlight style: 2D, 2D on top, 3D, 3D on top.
+struct HighlightEntry
+{
+  HighlightLook faces;
+  HighlightLook edges;
+  std::uint8_t lineweight = 0;
+  std::uint8_t edgeDrawMode = 0; // 0 existing edges, 1 isolines, 2 contour
+};
+
+constexpr std::size_t kHighlightEntries = 4;
+
+struct HighlightStyleRecord
+{
+  std::wstring name;
+  bool isDefault = false; // built in: keeps its name and can be restored
+  bool onTopOfDepth = false;
+  HighlightEntry entries[kHighlightEntries];
+};
+
 struct DeviceRecord
 {
   std::wstring name;
@@ -129,6 +178,7 @@ struct DeviceRecord
   std::uint32_t backgroundColor = 0x00FFFFFF;
   bool lineSmoothing = false;
   std::map<std::int16_t, OptionValue> options;
+  Handle highlightStyle = kNullHandle;
 };
 
 struct ViewRecord

@@ -2,6 +2,7 @@
 
 #include "lumiste/store/DeviceOptions.h"
 #include "lumiste/store/Failure.h"
+#include "lumiste/store/HighlightStyles.h"
 
 #include <algorithm>
 
@@ -24,7 +25,40 @@ SceneStore SceneStore::withDefaults()
   store.linetypes.find(continuous)->description = L"Solid line";
   store.addTextStyle(L"Standard");
   store.addMaterial(L"Global");
+  store.addBuiltInHighlightStyles();
   return store;
+}
+
+Handle SceneStore::addHighlightStyle(const std::wstring& name, Handle copyOf)
+{
+  if (name.empty() || highlightStyles.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "highlight style name empty or taken");
+  const HighlightStyleRecord* source = highlightStyles.find(copyOf);
+  if (copyOf != kNullHandle && !source)
+    throw Failure(eHxSkInvalidObjectId, "highlight style template is missing");
+  HighlightStyleRecord style = source ? *source : builtInHighlightStyle(name);
+  style.name = name;
+  // Only the built-in names are default styles, whatever the copy came from.
+  style.isDefault = builtInHighlightStyle(name).isDefault;
+  Handle h = newHandle();
+  highlightStyles.insert(h, std::move(style));
+  return h;
+}
+
+void SceneStore::addBuiltInHighlightStyles()
+{
+  for (const wchar_t* name : {kDefaultHighlightStyle, kStippleHighlightStyle})
+    if (highlightStyles.findByName(name) == kNullHandle)
+      addHighlightStyle(name, kNullHandle);
+}
+
+void SceneStore::removeHighlightStyle(Handle style)
+{
+  if (!highlightStyles.erase(style))
+    return;
+  for (const auto& [h, d] : devices.all())
+    if (d.highlightStyle == style)
+      devices.find(h)->highlightStyle = kNullHandle;
 }
 
 Handle SceneStore::addModel(const std::wstring& name)

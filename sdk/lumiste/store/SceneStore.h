@@ -14,8 +14,8 @@ namespace lumiste {
 class SceneStore
 {
 public:
-  // An empty store with the default layer "0", linetype "Continuous", text style "Standard"
-  // and material "Global".
+  // An empty store with the default layer "0", linetype "Continuous", text style "Standard",
+  // material "Global" and the built-in highlight styles.
   static SceneStore withDefaults();
 
   Handle addModel(const std::wstring& name);
@@ -28,6 +28,11 @@ public:
   Handle addTextStyle(const std::wstring& name);
   Handle addDevice(const std::wstring& name);
   Handle addView(Handle device, const std::wstring& name);
+  // A highlight style as a copy of another one's settings (the built-in settings when the
+  // template is null); a name that is empty or taken fails with eHxSkDuplicateName.
+  Handle addHighlightStyle(const std::wstring& name, Handle copyOf);
+  // Adds "Default" and "Stipple" where they are missing.
+  void addBuiltInHighlightStyles();
 
   void removeEntity(Handle entity);
   void removeGeometry(Handle geometry);
@@ -35,6 +40,8 @@ public:
   void removeBlock(Handle block);
   void removeView(Handle view);
   void removeDevice(Handle device);
+  // Devices that showed the style fall back to no highlight style.
+  void removeHighlightStyle(Handle style);
 
   // The id of a registered application name for user data, registering it on first use.
   std::uint32_t registerApp(const std::wstring& name);
@@ -58,6 +65,7 @@ public:
   RecordTable<TextStyleRecord> textStyles;
   RecordTable<DeviceRecord> devices;
   RecordTable<ViewRecord> views;
+  RecordTable<HighlightStyleRecord> highlightStyles;
   std::vector<std::wstring> registeredApps;
 
 private:
@@ -67,6 +75,7 @@ private:
   void validateGeometries() const;
   void validateDevices() const;
   void validateViews() const;
+  void validateHighlightStyles() const;
   ContainerRecord* findContainer(Handle h);
 
   Handle m_nextHandle = 1;

@@ -3,6 +3,7 @@
 #include "lumiste/store/DeviceOptions.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/GeometryCheck.h"
+#include "lumiste/store/HighlightStyles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,7 @@ void SceneStore::validate() const
   validateGeometries();
   validateDevices();
   validateViews();
+  validateHighlightStyles();
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color), "bad layer colour");
   for (const auto& [h, m] : materials.all())
@@ -98,6 +100,7 @@ void SceneStore::validateHandles() const
   checkTable(textStyles);
   checkTable(devices);
   checkTable(views);
+  checkTable(highlightStyles);
 }
 
 // Every entity is listed once, by the model or block it names as owner. (Lists without
@@ -151,7 +154,7 @@ void SceneStore::validateGeometries() const
   check(listed == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all())
   {
-    check(colorValid(g.color) && isGeometryConsistent(g), "inconsistent geometry");
+    check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
   }
 }
@@ -171,6 +174,7 @@ void SceneStore::validateDevices() const
     listed += d.views.size();
     check(d.backgroundColor <= 0xFFFFFF, "bad background colour");
     check(d.activeView == kNullHandle || contains(d.views, d.activeView), "active view not on device");
+    check(optionalLink(highlightStyles, d.highlightStyle), "device shows a missing highlight style");
     check(d.options.size() == declared.size(), "device option set incomplete");
     for (const auto& [code, value] : d.options)
     {
@@ -191,6 +195,13 @@ void SceneStore::validateViews() const
     for (Handle m : v.models)
       check(models.find(m) != nullptr, "view shows a missing model");
   }
+}
+
+void SceneStore::validateHighlightStyles() const
+{
+  std::set<std::wstring> names;
+  for (const auto& [h, style] : highlightStyles.all())
+    check(isHighlightStyleValid(style) && names.insert(style.name).second, "bad highlight style");
 }
 
 } // namespace lumiste

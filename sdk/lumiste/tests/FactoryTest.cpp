@@ -166,6 +166,18 @@ TEST_F(Factory, SceneStreamRoundTripThroughTheDatabase)
   EXPECT_EQ(device->getOption(HxSkGsDevice::SSAORadius, radius), eHxSkOk);
   EXPECT_EQ(radius, 4.5);
   EXPECT_EQ(device->getActiveView().openObject()->getModels(), db->getModels());
+  EXPECT_FALSE(db->isMultithreadedOpened() || db->isPartiallyOpened());
+
+  // The ways of opening are recorded and read the same scene.
+  struct Way { bool multithreaded, partial; };
+  for (const Way& w : {Way{true, false}, Way{false, true}})
+  {
+    const auto opened = hxSkGetFactory().readFile(hx(path), nullptr, nullptr, w.multithreaded, w.partial).openObject();
+    EXPECT_EQ(opened->isMultithreadedOpened(), w.multithreaded);
+    EXPECT_EQ(opened->isPartiallyOpened(), w.partial);
+    EXPECT_EQ(opened->getStatistic().getCount(HxSkDatabaseStatistic::kEntities),
+              after.getCount(HxSkDatabaseStatistic::kEntities));
+  }
 
   // A damaged copy is an error and no database.
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - 9);

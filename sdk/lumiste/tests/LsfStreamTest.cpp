@@ -48,6 +48,17 @@ SceneStore sampleStore()
   const Handle view = s.addView(device, L"Top");
   s.views.find(view)->models.push_back(model);
   s.views.find(view)->renderMode = 4;
+
+  GeometryRecord grid;
+  grid.type = GeometryType::Grid;
+  grid.points = {{1, 2, 0}, {5, 0, 0}, {0, 5, 0}};
+  grid.grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
+  const Handle gridEntity = s.addEntity(model, L"GRID");
+  s.entities.find(gridEntity)->autoRegen = true;
+  s.addGeometry(gridEntity, grid);
+  const Handle style = s.addHighlightStyle(L"Mine", s.highlightStyles.findByName(L"Stipple"));
+  s.highlightStyles.find(style)->entries[3].edgeDrawMode = 2;
+  s.devices.find(device)->highlightStyle = style;
   return s;
 }
 
@@ -79,8 +90,72 @@ TEST(LsfStream, RoundTripKeepsEverything)
   const SceneStatistics st = copy.statistics();
   EXPECT_EQ(st.shells, 1u);
   EXPECT_EQ(st.pointClouds, 1u);
-  EXPECT_EQ(st.points, 5u);
+  EXPECT_EQ(st.points, 8u);
   EXPECT_EQ(st.faces, 1u);
+
+  const EntityRecord* gridEntity = copy.entities.find(copy.entities.findByName(L"GRID"));
+  ASSERT_NE(gridEntity, nullptr);
+  EXPECT_TRUE(gridEntity->autoRegen);
+  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid;
+  EXPECT_EQ(grid.secondCount, -3);
+  EXPECT_EQ(grid.minorColor, (ColorValue{1, 0x00FFE6E6}));
+  EXPECT_EQ(grid.minorYDiv, 4);
+  const Handle style = copy.highlightStyles.findByName(L"Mine");
+  EXPECT_EQ(copy.devices.all().begin()->second.highlightStyle, style);
+  EXPECT_EQ(copy.highlightStyles.find(style)->entries[3].edgeDrawMode, 2);
+  EXPECT_TRUE(copy.highlightStyles.find(style)->entries[0].faces.stipple) << "copied from Stipple";
+}
+
+TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)
+{
+  // Written by the first version of the format: no styles, grids or regeneration flags.
+  const std::vector<std::uint8_t> bytes = fixtureBytes("version1.lsf");
+  ASSERT_EQ(bytes.at(8), 1);
+  const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const Handle wall = store.entities.findByName(L"Wall");
+  ASSERT_NE(wall, kNullHandle);
+  EXPECT_FALSE(store.entities.find(wall)->autoRegen);
+  EXPECT_EQ(store.geometries.find(store.entities.find(wall)->geometries.at(0))->points.size(), 3u);
+  ASSERT_EQ(store.highlightStyles.size(), 2u);
+  for (const wchar_t* name : {L"Default", L"Stipple"})
+    EXPECT_TRUE(store.highlightStyles.find(store.highlightStyles.findByName(name))->isDefault);
+  EXPECT_EQ(store.devices.all().begin()->second.highlightStyle, kNullHandle);
+  // New handles stay clear of the old ones.
+  EXPECT_GT(store.nextHandle(), store.highlightStyles.all().rbegin()->first);
+
+  // Saved again, it is a version 2 stream that reads back the same.
+  const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+  EXPECT_EQ(saved.at(8), kLsfVersion);
+  EXPECT_EQ(LsfWriter::toBytes(LsfReader::fromBytes(saved.data(), saved.size())), saved);
+}
+
+TEST(LsfStream, SectionsReadSideBySideAgreeWithReadingInTurn)
+{
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(sampleStore());
+  // The outcome as saved bytes, or the failure's code.
+  auto outcome = [](const std::vector<std::uint8_t>& b, bool parallel) {
+    try
+    {
+      return std::make_pair(eHxSkOk, LsfWriter::toBytes(LsfReader::fromBytes(b.data(), b.size(), parallel)));
+    }
+    catch (const Failure& f)
+    {
+      return std::make_pair(f.code(), std::vector<std::uint8_t>{});
+    }
+  };
+  EXPECT_EQ(outcome(bytes, true).second, bytes);
+  // Damage behind a valid check sum, in every section.
+  int failures = 0;
+  for (std::size_t at = kLsfHeaderSize; at + 4 < bytes.size(); at += 5)
+  {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[at] ^= 0xA5;
+    damaged = resealed(damaged);
+    const auto inTurn = outcome(damaged, false);
+    EXPECT_EQ(outcome(damaged, true), inTurn) << "byte " << at;
+    failures += inTurn.first != eHxSkOk;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
@@ -88,7 +163,7 @@ TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
   const auto dir = freshTempDir("lumiste_lsf_test");
   const std::wstring path = (dir / "scene.lsf").wstring();
   LsfWriter::writeFile(sampleStore(), path);
-  EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 2u);
+  EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 3u);
   EXPECT_FALSE(std::filesystem::exists(dir / "scene.lsf.part"));
 
   try
@@ -119,6 +194,7 @@ TEST(LsfStream, DamagedStreamsAreErrors)
     {"wrong magic", [](auto b) { b[0] = 'X'; return b; }, eHxSkBadFileFormat},
     {"newer version", [](auto b) { b[8] = 99; return b; }, eHxSkUnsupportedVersion},
     {"version zero", [](auto b) { b[8] = 0; return b; }, eHxSkUnsupportedVersion},
+    {"newer layout under an older version", [](auto b) { b[8] = 1; return resealed(b); }, eHxSkDamagedFile},
     {"truncated header", [](auto b) { b.resize(12); return b; }, eHxSkDamagedFile},
     {"truncated body", [](auto b) { b.resize(b.size() / 2); return b; }, eHxSkDamagedFile},
     {"lost check sum", [](auto b) { b.resize(b.size() - 4); return b; }, eHxSkDamagedFile},

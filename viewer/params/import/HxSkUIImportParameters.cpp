@@ -33,16 +33,6 @@ void setCheckedIf(QCheckBox* box, bool checked)
     box->setChecked(checked);
 }
 
-bool sameMatrix(const HxGeMatrix3d& a, const HxGeMatrix3d& b)
-{
-  const double tol = HxGeContext::gTol.equalPoint();
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      if (std::fabs(a(r, c) - b(r, c)) > tol)
-        return false;
-  return true;
-}
-
 QString matrixCellText(double value)
 {
   return QStringLiteral("%1").arg(std::fabs(value) > 1e-16 ? value : 0.0);
@@ -159,7 +149,7 @@ void HxSkUIImportParameters::addTransform(QBoxLayout* layout, HxSkBaseImportPara
 void HxSkUIImportParameters::setTransform(HxSkBaseImportParams* params) const
 {
   const HxGeMatrix3d* current = ImportParamsAccess::appendTransform(params);
-  if (current && !sameMatrix(*current, m_transform))
+  if (current && *current != m_transform)
     ImportParamsAccess::setAppendTransform(params, m_transform);
 }
 
@@ -198,7 +188,7 @@ void HxSkUIImportParameters::applyTransformTexts(const QStringList& cells)
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
       m(r, c) = cells.value(r * 4 + c).toDouble();
-  if (!sameMatrix(m, m_transform))
+  if (m != m_transform)
     m_transform = m;
 }
 

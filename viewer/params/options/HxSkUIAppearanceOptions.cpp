@@ -20,6 +20,16 @@ int readInt(const QSettings& s, const char* name, int fallback)
   return s.value(key(name), fallback).toInt();
 }
 
+// 2D anti-aliasing is the device's line smoothing, which has its own accessors and no
+// result code, so it is never skipped.
+bool syncLineSmoothing(const HxSkSmartPtr<HxSkGsDevice>& device, bool wanted)
+{
+  if (device->getLineSmoothing() == wanted)
+    return false;
+  device->setLineSmoothing(wanted);
+  return true;
+}
+
 } // namespace
 
 void HxSkUIAppearanceOptions::loadFromRegister()
@@ -128,6 +138,7 @@ bool HxSkUIAppearanceOptions::setToDevice(const HxSkSmartPtr<HxSkGsDevice>& devi
   sync(device, D::BlendingMode, uint32_t(m_transparencyMode));
 
   bool changed = sync(device, D::FXAA2dEnable, m_antiAliasing3dFor2d);
+  changed |= syncLineSmoothing(device, m_antiAliasing2d);
   changed |= sync(device, D::AntiAliasLevel, m_antiAliasing2dLevel, true);
   changed |= sync(device, D::AntiAliasLevelExt, m_antiAliasing2dLevelExt, true);
   // Turning FXAA on needs no invalidation; turning it off does.

@@ -1,6 +1,10 @@
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 
+#include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "params/options/ColorButtonStyle.h"
+#include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -223,15 +227,39 @@ QGroupBox* HxSkUIAppearanceParamsPage::buildAmbientOcclusionGroup()
 
 void HxSkUIAppearanceParamsPage::createHSListControls(QWidget* parent)
 {
-  // The scene database keeps no highlight style table yet, so there is nothing to
-  // choose or edit: the row stays disabled until the styles come with the view's tools.
   m_hsLabel = new QLabel(tr("Highlight styles:"), parent);
   m_hsCombo = new QComboBox(parent);
   m_hsEdit = new QPushButton(tr("Edit"), parent);
   m_hsEdit->setFixedHeight(25);
-  for (QWidget* w : {static_cast<QWidget*>(m_hsLabel), static_cast<QWidget*>(m_hsCombo),
-                     static_cast<QWidget*>(m_hsEdit)})
-    w->setEnabled(false);
+  m_hsLabel->setEnabled(m_view);
+  m_hsCombo->setEnabled(m_view);
+  // Editing opens the highlight styles dialog, which comes with the view's tool dialogs.
+  m_hsEdit->setEnabled(false);
+  if (!m_view)
+    return;
+  fillHighlightStyleNames();
+  connect(m_hsCombo, &QComboBox::currentTextChanged, this, &HxSkUIAppearanceParamsPage::chooseHighlightStyle);
+  m_highlightStyleId = m_view->getHighlightStyle();
+  if (!m_highlightStyleId.isNull())
+    m_hsCombo->setCurrentText(toQString(m_highlightStyleId.openObject()->getName()));
+}
+
+void HxSkUIAppearanceParamsPage::fillHighlightStyleNames()
+{
+  const HxSkSmartPtr<HxSkDatabase> database = m_view->databaseId().openObject();
+  for (const HxSkHighlightStyleId& style : database->getHighlightStyles())
+    m_hsCombo->addItem(toQString(style.openObject()->getName()));
+}
+
+void HxSkUIAppearanceParamsPage::chooseHighlightStyle(const QString& name)
+{
+  if (m_view)
+    m_highlightStyleId = findHighlightStyle(name);
+}
+
+HxSkHighlightStyleId HxSkUIAppearanceParamsPage::findHighlightStyle(const QString& name) const
+{
+  return m_view->databaseId().openObject()->findHighlightStyle(toHxString(name));
 }
 
 void HxSkUIAppearanceParamsPage::connectControls()
@@ -328,6 +356,10 @@ void HxSkUIAppearanceParamsPage::checkDeviceOptions(const QString& deviceName)
 
 void HxSkUIAppearanceParamsPage::okSl()
 {
+  if (m_view && !m_highlightStyleId.isNull() && m_highlightStyleId != m_view->getHighlightStyle()) {
+    m_view->setHighlightStyle(m_highlightStyleId);
+    m_view->update();
+  }
   if (!(m_workingOptions != m_options))
     return;
   m_options = m_workingOptions;

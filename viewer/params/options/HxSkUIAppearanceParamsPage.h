@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumiste/HxSkObjectIds.h"
+
 #include "params/options/HxSkUIAppearanceOptions.h"
 
 #include <QStringList>
@@ -28,6 +30,8 @@ public:
 
   const HxSkUIAppearanceOptions& workingOptions() const { return m_workingOptions; }
   const HxSkUIAppearanceOptions& committedOptions() const { return m_options; }
+  // The highlight style chosen in the page; null at first and without a view.
+  const HxSkHighlightStyleId& highlightStyleId() const { return m_highlightStyleId; }
 
   void checkDeviceOptions(const QString& deviceName);
   static QString setButtonStyle(unsigned int packedColor);
@@ -68,6 +72,9 @@ private:
   QGroupBox* buildShadowsGroup();
   QGroupBox* buildAmbientOcclusionGroup();
   void createHSListControls(QWidget* parent);
+  void fillHighlightStyleNames();
+  void chooseHighlightStyle(const QString& name);
+  HxSkHighlightStyleId findHighlightStyle(const QString& name) const;
   void connectControls();
   void fillControls();
   void updateEnabling();
@@ -77,6 +84,7 @@ private:
   HxSkUIAppearanceOptions m_options;
   HxSkUIAppearanceOptions m_workingOptions;
   HxSkUIBaseView* m_view = nullptr;
+  HxSkHighlightStyleId m_highlightStyleId;
   bool m_controlsReady = false;
   const QStringList m_softnessItems{"None", "3x3", "5x5", "7x7"};
   const QStringList m_mapSizeItems{"None", "64", "128", "256", "512", "1024", "2048", "4096"};

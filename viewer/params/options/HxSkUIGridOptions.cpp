@@ -1,6 +1,8 @@
 #include "params/options/HxSkUIGridOptions.h"
 
 #include "app/ViewerSettings.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGridData.h"
 
 #include <QColor>
 #include <cmath>
@@ -86,6 +88,28 @@ void HxSkUIGridOptions::loadFromRegister()
   m_minorYDiv = int32_t(s.value(key("ydivide"), 2).toLongLong());
   m_majorColor = readColor(s, "majorcolor", QColor(194, 194, 255));
   m_minorColor = readColor(s, "minorcolor", QColor(230, 230, 255));
+}
+
+void HxSkUIGridOptions::createGrid(const HxSkSmartPtr<HxSkEntity>& entity) const
+{
+  // Lines to start with; setupGrid gives the grid its style.
+  entity->appendGrid(m_origin, m_firstPoint, m_secondPoint, m_firstCount, m_secondCount, m_type, 0);
+}
+
+void HxSkUIGridOptions::setupGrid(const HxSkSmartPtr<HxSkEntity>& entity) const
+{
+  entity->setColor(m_majorColor, true);
+  entity->setAutoRegen(m_autoRegen);
+}
+
+void HxSkUIGridOptions::setupGrid(const HxSkSmartPtr<HxSkGridData>& grid) const
+{
+  grid->setParams(m_origin, m_firstPoint, m_secondPoint, m_firstCount, m_secondCount, m_type);
+  grid->setStyle(m_style);
+  grid->setCrossSize(int32_t(m_crossSize));
+  // The page shows the area in percent; the grid data counts it in thousandths.
+  grid->setMinCellArea(m_minCellArea * 1000.0);
+  grid->setMinorGrid(m_minorGrid, m_minorColor, m_minorXDiv, m_minorYDiv);
 }
 
 bool HxSkUIGridOptions::operator!=(const HxSkUIGridOptions& o) const

@@ -2,8 +2,12 @@
 
 #include "ge/HxGePoint3d.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkSmartPtr.h"
 
 #include <cstdint>
+
+class HxSkEntity;
+class HxSkGridData;
 
 // The background grid a view can show under the model, with its settings storage.
 class HxSkUIGridOptions
@@ -14,6 +18,15 @@ public:
   void writeInRegister() const;
   // Reads the stored values; m_autoAxisLength is left alone.
   void loadFromRegister();
+
+  // Building the grid in a scene database. An empty pointer raises HxSkError.
+  // Appends a grid geometry to the entity; the caller finds it again as the entity's first
+  // geometry.
+  void createGrid(const HxSkSmartPtr<HxSkEntity>& entity) const;
+  // The entity's colour (the major lines) and automatic regeneration.
+  void setupGrid(const HxSkSmartPtr<HxSkEntity>& entity) const;
+  // Axes, counts, type, style, cross size, minimum cell area and the minor grid.
+  void setupGrid(const HxSkSmartPtr<HxSkGridData>& grid) const;
 
   bool operator!=(const HxSkUIGridOptions& other) const;
   bool operator==(const HxSkUIGridOptions& other) const { return !(*this != other); }

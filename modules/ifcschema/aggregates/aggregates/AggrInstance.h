@@ -19,6 +19,9 @@ public:
   using Array = HxArray<T, HxObjectsAllocator<T> >;
 
   const Array& getArray() const { return m_array; }
+  // The items themselves, with a buffer of their own: for wrappers that
+  // change items in place.
+  T* ownItems() { return m_array.asArrayPtr(); }
 
   // Throws to refuse an array; the instance is then unchanged.
   virtual void checkArrayBeforeSet(const Array& items) const {}

@@ -70,6 +70,27 @@ struct AggrItem<Enum>
   static bool less(const Enum& a, const Enum& b) { return a < b; }
 };
 
+// Selects that hold instances are ordered by instance number, before any
+// other value, so a SET of selects is written in the same order as a SET of
+// references.
+template <>
+struct AggrItem<Select>
+{
+  static Select unset() { return Select(); }
+  static bool equal(const Select& a, const Select& b) { return a == b; }
+  static bool same(const Select& a, const Select& b) { return a == b; }
+  static bool less(const Select& a, const Select& b)
+  {
+    const HxDAIObjectId ha = a.getHandle();
+    const HxDAIObjectId hb = b.getHandle();
+    if (ha.isValid() && hb.isValid())
+      return ha < hb || (ha == hb && a < b);
+    if (ha.isValid() != hb.isValid())
+      return ha.isValid();
+    return a < b;
+  }
+};
+
 // Reads an item out of a variant value; false when the value is no T.
 template <class T>
 bool itemFromValue(const HxRxValue& value, T& item)

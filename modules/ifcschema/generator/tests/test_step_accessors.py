@@ -1,0 +1,89 @@
+"""What the generator makes of the IFC4X1 schema for STEP records, inverse
+passes and typed accessors, checked against the published figures."""
+
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+from ifcgen import read_schema_text  # noqa: E402
+from express import parse_schema  # noqa: E402
+from module_model import ModuleModel  # noqa: E402
+from module_gen import ModuleWriter  # noqa: E402
+from accessor_gen import AccessorWriter  # noqa: E402
+from render import fill  # noqa: E402
+
+SCHEMA = os.path.join(HERE, "..", "..", "ifc4x1", "IFC4x1.exp")
+CONFIG = {"schema_file": "IFC4x1.exp", "module": "IfcSchema4x1", "namespace": "HxIfc4x1",
+          "prefix": "Ifc4x1", "step_fields": True, "typed_accessors": True}
+
+
+class Ifc4x1StepAndAccessorTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.model = ModuleModel(parse_schema(read_schema_text(SCHEMA), SCHEMA), 179)
+        cls.writer = ModuleWriter(cls.model, CONFIG, "", "")
+
+    def test_accessor_families_of_the_first_range_have_the_stated_sizes(self):
+        accessors = AccessorWriter(lambda t, **v: fill(t, **v), self.model.schema)
+        text = "".join(accessors.declarations(c) for c in self.model.classes
+                       if "IfcActionRequest" <= c.name <= "IfcMaterialDefinitionRepresentation")
+        counts = {
+            "scalar getters": len(re.findall(r"^  \S+ get\w+\(\) const;$", text, re.M))
+            - len(re.findall(r"^  HxDAIObjectId getInv\w+\(\) const;$", text, re.M)),
+            "scalar setters": len(re.findall(r"^  void set\w+\(", text, re.M)),
+            "select references": len(re.findall(r"^  \w+ [a-z]\w*\(\);$", text, re.M)),
+            "aggregate references": len(re.findall(r"^  .+& [a-z]\w*\(\);$", text, re.M)),
+            "aggregate getters": len(re.findall(r"^  void get(?!Inv)\w+(?<!WrapperArray)\(HxArray", text, re.M)),
+            "wrapper arrays": len(re.findall(r"WrapperArray\(", text)),
+            "single inverses": len(re.findall(r"HxDAIObjectId getInv\w+\(\) const;", text)),
+            "set inverses": len(re.findall(r"void getInv\w+\(HxArray<HxDAIObjectId>& ids\)", text)),
+        }
+        self.assertEqual(counts, {
+            "scalar getters": 546, "scalar setters": 546, "select references": 50,
+            "aggregate references": 66, "aggregate getters": 66, "wrapper arrays": 7,
+            "single inverses": 3, "set inverses": 70})
+
+    def test_forward_attributes_follow_the_inverse_declarations(self):
+        blocks = self.model.forward_blocks()
+        self.assertEqual(len(blocks), 91)
+        self.assertEqual(sum(len(b) for b in blocks.values()), 130)
+        self.assertEqual(list(blocks["IfcGrid"]), ["WAxes", "VAxes", "UAxes"])
+        self.assertEqual(list(blocks["IfcApprovalRelationship"]), ["RelatedApprovals", "RelatingApproval"])
+        self.assertEqual(blocks["IfcRelVoidsElement"]["RelatedOpeningElement"],
+                         [("IfcFeatureElementSubtraction", "voidselements", True)])
+
+    def test_derived_redeclarations_read_the_whole_record(self):
+        cases = {
+            "IfcSIUnit": ["*", "UnitType", "Prefix", "Name"],
+            "IfcOrientedEdge": ["*", "*", "EdgeElement", "Orientation"],
+            "IfcMirroredProfileDef": ["ProfileType", "ProfileName", "ParentProfile", "*", "Label"],
+            "IfcGeometricRepresentationSubContext": [
+                "ContextIdentifier", "ContextType", "*", "*", "*", "*",
+                "ParentContext", "TargetScale", "TargetView", "UserDefinedTargetView"],
+            "IfcCartesianPoint": ["Coordinates"],
+        }
+        for name, fields in cases.items():
+            code = self.writer._fields_impl(self.model.entities[name])
+            reads = code[code.index("inFields"):code.index("outFields")]
+            found = re.findall(r"(?:readDerived\(\*filer, (\w+)\)|readOptionalTail\(\*filer, m_(\w+), \w+, (\w+)\))",
+                               reads)
+            self.assertEqual(["*" if star else attr for star, attr, _ in found], fields, name)
+            commas = [star or comma for star, _, comma in found]
+            self.assertEqual(commas, ["false"] + ["true"] * (len(fields) - 1), name)
+            self.assertNotIn("::inFields(filer)", reads, name)
+
+    def test_fixed_arrays_keep_their_bounds_and_binary_keeps_its_writer(self):
+        layer = self.writer._class_decl(self.model.entities["IfcMaterialLayerWithOffsets"])
+        self.assertIn("HxDAI::ArrayBounded<double, 1, 2> m_OffsetValues;", layer)
+        blob = self.writer._fields_impl(self.model.entities["IfcBlobTexture"])
+        self.assertIn("writeBinaryField(*filer, m_RasterCode", blob)
+        pixel = self.writer._fields_impl(self.model.entities["IfcPixelTexture"])
+        self.assertIn("writeBinaryListField(*filer, m_Pixel", pixel)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,58 @@
+#pragma once
+#include "aggregates/HxDAIAggregates.h"
+#include "kit/HxArray.h"
+#include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIModel.h"
+
+// What the generated typed accessors share: copying aggregate items out,
+// wrapping the selects of an aggregate, and reading inverse attributes from
+// an instance's dynamic attribute holder.
+namespace HxIfcSchema
+{
+// The items of a flat aggregate; the caller's array is left as it was when
+// the aggregate is unset. The array shares the items' buffer until either
+// side changes.
+template <class H, class T>
+void copyItems(const H& aggr, HxArray<T>& items)
+{
+  if (aggr.isNil())
+    return;
+  const typename H::Instance::Array* held = aggr;
+  items = *held;
+}
+
+// The rows of a LIST OF LIST, appended to the caller's array.
+template <class Inner, class T>
+void copyItems(const HxDAI::List2d<Inner>& list, HxArray<HxArray<T> >& rows)
+{
+  if (list.isNil())
+    return;
+  for (std::uint32_t i = 0; i < list.rowCount(); ++i)
+  {
+    const Inner& row = list.row(static_cast<std::int32_t>(i));
+    rows.append(row.isNil() ? HxArray<T>() : HxArray<T>(row.items()));
+  }
+}
+
+// Wrappers over the selects of an aggregate, appended in the aggregate's
+// order; they change the items in place.
+template <class H, class W>
+void appendWrappers(H& aggr, HxArray<W>& wrappers)
+{
+  if (aggr.isNil())
+    return;
+  auto& instance = HxDAI::instanceOf<HxDAI::Aggr::AggrInstanceCommon<HxDAI::Select> >(aggr);
+  const std::uint32_t count = instance.getMemberCount();
+  if (!count)
+    return;
+  HxDAI::Select* items = instance.ownItems();
+  for (std::uint32_t i = 0; i < count; ++i)
+    wrappers.append(W(items[i]));
+}
+
+// A SET-valued inverse attribute; the caller's array is left as it was when
+// the attribute has no value.
+void inverseSet(const HxDAI::ApplicationInstance& instance, const char* key, HxArray<HxDAIObjectId>& ids);
+// A single-valued inverse attribute; the null id when it has none.
+HxDAIObjectId inverseSingle(const HxDAI::ApplicationInstance& instance, const char* key);
+}

@@ -1,0 +1,297 @@
+#pragma once
+#include <type_traits>
+
+#include "aggregates/HxDAIAggregates.h"
+#include "kit/HxError.h"
+#include "sdai/HxSpfFilerBase.h"
+
+// Reading and writing aggregate-valued attributes of STEP records: "$"
+// leaves the aggregate unset, "()" gives it an empty instance, items are
+// placed by position (LIST, ARRAY) or added (SET, BAG). A LIST OF LIST is
+// read and written row by row.
+namespace HxDAI
+{
+// The item a reader fills before placing it: unset, or for the items of a
+// typed aggregate of selects bound to the aggregate's select type.
+template <class H>
+struct AggrItemOf
+{
+  using Item = typename std::remove_const<typename std::remove_reference<
+      decltype(*std::declval<typename H::Instance::Array>().begin())>::type>::type;
+  static Item make() { return AggrItem<Item>::unset(); }
+};
+
+template <class P>
+struct AggrItemOf<SetTyped<Select, P> >
+{
+  using Item = Select;
+  static Item make() { return Select(P::SchemaType()); }
+};
+
+template <class P>
+struct AggrItemOf<ListTyped<Select, P> >
+{
+  using Item = Select;
+  static Item make() { return Select(P::SchemaType()); }
+};
+
+// References to no instance (null or erased) are left out when a SET, BAG
+// or LIST is written; an ARRAY keeps every position.
+template <class T>
+inline bool leftOutOnWrite(const T&)
+{
+  return false;
+}
+template <>
+inline bool leftOutOnWrite(const HxDAIObjectId& id)
+{
+  return !id.isValid();
+}
+
+// Places the items of one field into an aggregate handle. The handle's
+// instance is looked up again for every item, so a handle that lost its
+// instance is an error (380), not a write into freed storage.
+template <class H, bool ordered>
+class AggrPushCommonInterface
+{
+public:
+  using Item = typename AggrItemOf<H>::Item;
+
+  explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
+  H& aggregate() const { return *m_aggr; }
+  void start()
+  {
+    m_array = m_aggr->aggrType() == kArray;
+    m_next = m_array ? m_aggr->getLowerBound() : 0;
+  }
+  // An ARRAY stores within its bounds (470 past them); a LIST grows.
+  bool push(const Item& item)
+  {
+    auto& instance = instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
+    if (m_array)
+      instance.putByIndex(m_next++, item);
+    else
+      instance.insertByIndex(m_next++, item);
+    return true;
+  }
+
+private:
+  H* m_aggr;
+  std::int32_t m_next = 0;
+  bool m_array = false;
+};
+
+template <class H>
+class AggrPushCommonInterface<H, false>
+{
+public:
+  using Item = typename AggrItemOf<H>::Item;
+
+  explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
+  H& aggregate() const { return *m_aggr; }
+  void start() {}
+  bool push(const Item& item)
+  {
+    instanceOf<typename H::Instance>(*m_aggr).add(item);
+    return true;
+  }
+
+private:
+  H* m_aggr;
+};
+
+template <class H>
+struct AggrIsOrdered : std::true_type
+{
+};
+template <class T>
+struct AggrIsOrdered<Set<T> > : std::false_type
+{
+};
+template <class T>
+struct AggrIsOrdered<Bag<T> > : std::false_type
+{
+};
+template <class P>
+struct AggrIsOrdered<SetTyped<Select, P> > : std::false_type
+{
+};
+}
+
+// Member templates of the filer, defined here for the aggregate classes that
+// the schema modules own.
+template <class T, class Push>
+HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
+{
+  const HxSpfToken& first = takeParameter(comma);
+  if (first.kind == HxSpfToken::kDollar)
+    return kOk;
+  if (first.kind != HxSpfToken::kOpen)
+    throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
+  push.aggregate().createEmpty();
+  push.start();
+  if (m_readHelper.skipUntilRet(')'))
+    return kOk;
+  T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
+  bool more = false;
+  do
+  {
+    if (rdPrimitive(item, more) != kOk)
+      throw HxError(kSyntaxError, HxString(L"an aggregate item cannot be read"));
+    push.push(item);
+    more = true;
+  } while (!m_readHelper.skipUntilRet(')'));
+  return kOk;
+}
+
+template <class T>
+HxResult HxDAI::HxSpfFilerBase::rdAggrBase(Aggr* aggr, bool optional, bool comma)
+{
+  if (!aggr)
+    return static_cast<HxResult>(16);
+  switch (aggr->aggrType())
+  {
+  case kArray:
+  {
+    AggrPushCommonInterface<Array<T>, true> push(static_cast<Array<T>*>(aggr));
+    return rdAggrCommonImpl<T>(push, optional, comma);
+  }
+  case kBag:
+  {
+    AggrPushCommonInterface<Bag<T>, false> push(static_cast<Bag<T>*>(aggr));
+    return rdAggrCommonImpl<T>(push, optional, comma);
+  }
+  case kList:
+  {
+    AggrPushCommonInterface<List<T>, true> push(static_cast<List<T>*>(aggr));
+    return rdAggrCommonImpl<T>(push, optional, comma);
+  }
+  case kSet:
+  {
+    AggrPushCommonInterface<Set<T>, false> push(static_cast<Set<T>*>(aggr));
+    return rdAggrCommonImpl<T>(push, optional, comma);
+  }
+  default:
+    return static_cast<HxResult>(18);
+  }
+}
+
+template <class L>
+HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
+{
+  using Item = typename AggrItemOf<typename L::Row>::Item;
+  const HxSpfToken& first = takeParameter(comma);
+  if (first.kind == HxSpfToken::kDollar)
+    return kOk;
+  if (first.kind != HxSpfToken::kOpen)
+    throw HxError(kSyntaxError, HxString(L"a list of lists expected"));
+  list.createEmpty();
+  if (m_readHelper.skipUntilRet(')'))
+    return kOk;
+  std::int32_t at = list.getLowerBound();
+  bool more = false;
+  do
+  {
+    Aggr* row = nullptr;
+    instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
+    rdAggrBase<Item>(row, false, more);
+    more = true;
+  } while (!m_readHelper.skipUntilRet(')'));
+  return kOk;
+}
+
+template <class A, bool ordered>
+HxResult HxDAI::HxSpfFilerBase::wrAggrCommon(A& aggr, bool, bool comma)
+{
+  using Item = typename AggrItemOf<A>::Item;
+  writeComma(comma);
+  if (aggr.isNil())
+  {
+    write("$");
+    return kOk;
+  }
+  const auto& items = instanceOf<Aggr::AggrInstanceCommon<Item> >(aggr).getArray();
+  const bool everyPosition = aggr.aggrType() == kArray;
+  wrChar('(');
+  bool first = true;
+  for (const Item& item : items)
+  {
+    if (!everyPosition && leftOutOnWrite(item))
+      continue;
+    if (!first)
+      wrChar(',');
+    wrPrimitive(item);
+    first = false;
+  }
+  wrChar(')');
+  return kOk;
+}
+
+template <class T>
+HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool optional, bool comma)
+{
+  return wrAggrCommon<List<T>, true>(*static_cast<List<T>*>(aggr), optional, comma);
+}
+
+template <class L>
+HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool, bool comma)
+{
+  using Item = typename AggrItemOf<typename L::Row>::Item;
+  writeComma(comma);
+  if (list.isNil())
+  {
+    write("$");
+    return kOk;
+  }
+  wrChar('(');
+  for (std::uint32_t i = 0; i < list.rowCount(); ++i)
+    wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))),
+                     false, i != 0);
+  wrChar(')');
+  return kOk;
+}
+
+namespace HxIfcSchema
+{
+// The field operations of aggregate members, chosen by the handle's class.
+template <class H>
+struct AggrField
+{
+  static void read(HxDAI::HxSpfFilerBase& f, H& aggr, bool optional, bool comma)
+  {
+    HxDAI::AggrPushCommonInterface<H, HxDAI::AggrIsOrdered<H>::value> push(&aggr);
+    f.template rdAggrCommonImpl<typename HxDAI::AggrItemOf<H>::Item>(push, optional, comma);
+  }
+  static void write(HxDAI::HxSpfFilerBase& f, const H& aggr, bool optional, bool comma)
+  {
+    f.template wrAggrCommon<H, HxDAI::AggrIsOrdered<H>::value>(const_cast<H&>(aggr), optional, comma);
+  }
+};
+
+template <class Inner>
+struct AggrField<HxDAI::List2d<Inner> >
+{
+  static void read(HxDAI::HxSpfFilerBase& f, HxDAI::List2d<Inner>& list, bool optional, bool comma)
+  {
+    f.rdAggrMd(list, optional, comma);
+  }
+  static void write(HxDAI::HxSpfFilerBase& f, const HxDAI::List2d<Inner>& list, bool optional, bool comma)
+  {
+    f.wrAggrMd(const_cast<HxDAI::List2d<Inner>&>(list), optional, comma);
+  }
+};
+
+template <class H>
+void readField(HxDAI::HxSpfFilerBase& f, H& aggr, bool optional, bool comma,
+               typename H::Instance::Array* = nullptr)
+{
+  AggrField<H>::read(f, aggr, optional, comma);
+}
+
+template <class H>
+void writeField(HxDAI::HxSpfFilerBase& f, const H& aggr, bool optional, bool comma,
+                typename H::Instance::Array* = nullptr)
+{
+  AggrField<H>::write(f, aggr, optional, comma);
+}
+}

@@ -1,0 +1,227 @@
+// The typed accessors of IfcSchema4x1 classes: what each kind gives and
+// takes, and the access guard against models of every access mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Ifc4x1Entities.h"
+#include "IfcSchemaModuleSupport.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAIInstanceFactory.h"
+#include "sdai/HxDAISchema.h"
+
+extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* moduleName);
+
+namespace
+{
+using namespace HxIfc4x1;
+
+HxExpSchemaModule& moduleObject()
+{
+  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, L"IfcSchema4x1"));
+}
+
+class Ifc4x1Accessors : public testing::Test
+{
+protected:
+  static void SetUpTestSuite() { moduleObject().initApp(); }
+  static void TearDownTestSuite() { moduleObject().uninitApp(); }
+
+  void SetUp() override
+  {
+    model = HxDAI::Model::create(moduleObject().getSchemaDef());
+    model->openReadWrite();
+  }
+
+  template <class T>
+  HxSmartPtr<T> create()
+  {
+    HxSmartPtr<T> object = T::createObject(model.get());
+    EXPECT_TRUE(object);
+    return object;
+  }
+
+  // An instance outside any model.
+  template <class T>
+  static HxSmartPtr<T> loose(const char* lowerName)
+  {
+    HxSmartPtr<HxDAI::ApplicationInstance> object =
+        moduleObject().getInstanceFactory()->createEntityInstance(lowerName);
+    return HxSmartPtr<T>(dynamic_cast<T*>(object.get()));
+  }
+
+  HxSmartPtr<HxDAI::Model> model;
+};
+
+struct Refusal
+{
+  unsigned int code = 0;
+  std::string function;
+};
+
+Refusal refusalOf(const std::function<void()>& call)
+{
+  Refusal r;
+  try
+  {
+    call();
+  }
+  catch (const HxDAI::DaiException& e)
+  {
+    r.code = e.code();
+    r.function = e.function();
+  }
+  return r;
+}
+
+enum Check
+{
+  kRead,
+  kWrite,
+  kNone
+};
+
+TEST_F(Ifc4x1Accessors, EachAccessorAnswersTheModelsAccessMode)
+{
+  HxSmartPtr<IfcActionRequest> request = create<IfcActionRequest>();
+  HxSmartPtr<IfcActor> actor = create<IfcActor>();
+  HxSmartPtr<IfcAlignment2DHorizontal> horizontal = create<IfcAlignment2DHorizontal>();
+  HxSmartPtr<IfcDocumentInformation> document = create<IfcDocumentInformation>();
+  HxSmartPtr<IfcOpeningElement> opening = create<IfcOpeningElement>();
+  HxSmartPtr<IfcMaterialLayer> layer = create<IfcMaterialLayer>();
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  HxArray<HxDAIObjectId> ids;
+  HxArray<IfcActorSelect> wrappers;
+  struct Row
+  {
+    const char* name;
+    Check check;
+    std::function<void()> call;
+  };
+  const std::vector<Row> rows = {
+      {"getPredefinedType", kRead, [&] { request->getPredefinedType(); }},
+      {"setPredefinedType", kWrite, [&] { request->setPredefinedType(kIfcActionRequestTypeEnum_EMAIL); }},
+      {"theActor", kRead, [&] { actor->theActor(); }},
+      {"segments", kWrite, [&] { horizontal->segments(); }},
+      {"getSegments", kRead, [&] { horizontal->getSegments(ids); }},
+      {"getEditorsWrapperArray", kRead, [&] { document->getEditorsWrapperArray(wrappers); }},
+      {"getInvVoidsElements", kRead, [&] { opening->getInvVoidsElements(); }},
+      {"getInvIsActingUpon", kNone, [&] { actor->getInvIsActingUpon(ids); }},
+      {"getLayerThickness", kRead, [&] { layer->getLayerThickness(); }},
+      {"setLayerThickness", kWrite, [&] { layer->setLayerThickness(1.5); }},
+      {"setIsVentilated", kWrite, [&] { layer->setIsVentilated(HxDAI::kLogicalTrue); }},
+      {"getName", kRead, [&] { layer->getName(); }},
+      {"setGlobalId", kWrite, [&] { wall->setGlobalId(HxIfcGUID()); }},
+      {"getOwnerHistory", kRead, [&] { wall->getOwnerHistory(); }},
+  };
+  struct Mode
+  {
+    std::function<void()> set;
+    unsigned int read, write;
+  };
+  const std::vector<Mode> modes = {
+      {[&] { model->close(); }, 190, 180},
+      {[&] { model->openReadOnly(); }, 0, 180},
+      {[&] { model->openReadWrite(); }, 0, 0},
+  };
+  for (const Mode& mode : modes)
+  {
+    mode.set();
+    for (const Row& row : rows)
+    {
+      const unsigned int expected = row.check == kRead ? mode.read : row.check == kWrite ? mode.write : 0;
+      const long refs = model->numRefs();
+      const Refusal r = refusalOf(row.call);
+      EXPECT_EQ(r.code, expected) << row.name << " in mode " << model->mode();
+      EXPECT_EQ(r.function, expected ? row.name : "");
+      EXPECT_EQ(model->numRefs(), refs) << row.name << " keeps a reference on the model";
+    }
+  }
+}
+
+TEST_F(Ifc4x1Accessors, ScalarsGiveBackWhatWasSetWithoutAnyModel)
+{
+  HxSmartPtr<IfcMaterialLayer> layer = loose<IfcMaterialLayer>("ifcmateriallayer");
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->getName(), HxAnsiString(HxDAI::Consts::HxStringUnset));
+  EXPECT_EQ(layer->getPriority(), 0x7fffffff);
+  layer->setName(HxAnsiString(""));
+  layer->setLayerThickness(0.25);
+  layer->setPriority(3);
+  layer->setIsVentilated(HxDAI::kLogicalUnknown);
+  EXPECT_EQ(layer->getName(), HxAnsiString(""));
+  EXPECT_EQ(layer->getLayerThickness(), 0.25);
+  EXPECT_EQ(layer->getPriority(), 3);
+  EXPECT_EQ(layer->getIsVentilated(), HxDAI::kLogicalUnknown);
+
+  HxSmartPtr<IfcDistributionPort> port = loose<IfcDistributionPort>("ifcdistributionport");
+  ASSERT_TRUE(port);
+  port->setPredefinedType(kIfcDistributionPortTypeEnum_PIPE);
+  port->setFlowDirection(kIfcFlowDirectionEnum_SINK);
+  EXPECT_EQ(port->getFlowDirection(), kIfcFlowDirectionEnum_SINK);
+  EXPECT_EQ(port->getPredefinedType(), kIfcDistributionPortTypeEnum_PIPE);
+}
+
+TEST_F(Ifc4x1Accessors, SelectWrappersAndAggregatesReachTheMembersThemselves)
+{
+  HxSmartPtr<IfcActor> actor = create<IfcActor>();
+  HxSmartPtr<IfcPerson> person = create<IfcPerson>();
+  actor->theActor().setIfcPerson(person.get());
+  EXPECT_TRUE(actor->theActor().isIfcPerson());
+  EXPECT_EQ(actor->theActor().select().getHandle(), HxDAIObjectId(person->id()));
+
+  HxSmartPtr<IfcCartesianPointList2D> points = create<IfcCartesianPointList2D>();
+  HxArray<HxArray<double> > rows;
+  points->getCoordList(rows);
+  EXPECT_TRUE(rows.isEmpty()) << "an unset list leaves the array as it was";
+  points->coordList().putRow(0, HxArray<double>{0., 0.});
+  points->coordList().putRow(1, HxArray<double>{1., 2.});
+  points->getCoordList(rows);
+  points->getCoordList(rows);
+  ASSERT_EQ(rows.size(), 4u) << "rows are appended";
+  EXPECT_EQ(rows[1][1], 2.);
+  EXPECT_EQ(rows[3][0], 1.);
+
+  HxSmartPtr<IfcDocumentInformation> document = create<IfcDocumentInformation>();
+  HxSmartPtr<IfcOrganization> organization = create<IfcOrganization>();
+  HxDAI::Select editor(IfcActorSelectTypeProvider::SchemaType());
+  IfcActorSelect(editor).setIfcOrganization(organization.get());
+  document->editors().add(editor);
+  HxArray<HxDAI::Select> before;
+  document->getEditors(before);
+  HxArray<IfcActorSelect> wrappers;
+  document->getEditorsWrapperArray(wrappers);
+  ASSERT_EQ(wrappers.size(), 1u);
+  wrappers[0].setIfcPerson(person.get());
+  HxArray<HxDAI::Select> after;
+  document->getEditors(after);
+  EXPECT_EQ(after[0].getHandle(), HxDAIObjectId(person->id())) << "the wrapper changed the member";
+  EXPECT_EQ(before[0].getHandle(), HxDAIObjectId(organization->id())) << "an earlier copy keeps its value";
+}
+
+TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
+{
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  HxSmartPtr<IfcOpeningElement> opening = create<IfcOpeningElement>();
+  HxSmartPtr<IfcRelVoidsElement> voids = create<IfcRelVoidsElement>();
+  HxArray<HxDAIObjectId> openings{HxDAIObjectId(voids->id())};
+  wall->getInvHasOpenings(openings);
+  EXPECT_EQ(openings.size(), 1u) << "an unset inverse leaves the array as it was";
+  EXPECT_FALSE(opening->getInvVoidsElements().isValid());
+
+  voids->setRelatingBuildingElement(HxDAIObjectId(wall->id()));
+  voids->setRelatedOpeningElement(HxDAIObjectId(opening->id()));
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    model->setInverseCounterParts();
+    HxArray<HxDAIObjectId> found;
+    wall->getInvHasOpenings(found);
+    ASSERT_EQ(found.size(), 1u) << "pass " << pass;
+    EXPECT_EQ(found[0], HxDAIObjectId(voids->id()));
+    EXPECT_EQ(opening->getInvVoidsElements(), HxDAIObjectId(voids->id()));
+  }
+}
+}

@@ -1,0 +1,32 @@
+#include "app/SplitterSettings.h"
+
+#include "app/ViewerSettings.h"
+
+#include <QMainWindow>
+#include <QSplitter>
+
+namespace SplitterSettings {
+
+namespace {
+
+const QString kWindowKey = QStringLiteral("settings/splitter/mainwindow");
+const QString kPaletteKey = QStringLiteral("settings/splitter/palette");
+
+} // namespace
+
+void save(const QMainWindow& window, const QSplitter& palette)
+{
+  ViewerSettings settings;
+  settings.setValue(kWindowKey, window.saveState());
+  settings.setValue(kPaletteKey, palette.saveState());
+}
+
+void restore(QMainWindow& window, QSplitter& palette)
+{
+  ViewerSettings settings;
+  // Both restores check the stored bytes and ignore a state they cannot read.
+  window.restoreState(settings.value(kWindowKey).toByteArray());
+  palette.restoreState(settings.value(kPaletteKey).toByteArray());
+}
+
+} // namespace SplitterSettings
