@@ -59,6 +59,8 @@ bool HxSrVisMetafileConveyorPlayback::canDrawablePerformSelectionItself(uint64_t
   if (!desc || !opener) return false;
   const HxSharedPtr<const HxGiDrawable> drawable = opener->openDrawable(desc->persistId);
   if (!drawable) return false;
+  // Without the extension class registered no drawable selects by itself.
+  if (!HxGiDrawableSelectPE::desc()) return false;
   const HxRxObjectPtr extension = hxGiDrawableDesc()->getX(HxGiDrawableSelectPE::desc());
   if (extension.isNull()) return false;
   // An extension of another type fails here with the kit's not-that-kind-of-class error.

@@ -171,6 +171,8 @@ TEST(MetafileConveyorPlayback, FeedsPointsLinesAndTrianglesToTheConveyor) {
                           "polyline 2 x7 x7 m-1"};
   EXPECT_EQ(g.calls, expected);
   EXPECT_EQ(forward.calls, (Lines{"push", "pop", "metafile 40"}));
+  // The selection extension's class is not registered here: no drawable selects itself.
+  EXPECT_FALSE(playback.canDrawablePerformSelectionItself(nullptr));
   // Without a forward callback the objects go nowhere; without a geometry nothing plays.
   playback.setForwardCallback(nullptr);
   g.calls.clear();
