@@ -4,8 +4,9 @@
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
-#include "sdai/HxSpfWriter.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxSpfTokenizer.h"
+#include "sdai/HxSpfWriter.h"
 
 namespace HxDAI {
 
@@ -30,13 +31,6 @@ std::string headerText(const HxSpfHeader& header) {
          quoted(header.originatingSystem) + "," + quoted(header.authorization) + ");\n";
   out += "FILE_SCHEMA(" + quotedList(header.schemaIdentifiers) + ");\n";
   return out + "ENDSEC;\n\nDATA;\n";
-}
-
-std::string upperCopy(const char* text) {
-  std::string out = text;
-  for (char& c : out)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
