@@ -1,10 +1,12 @@
 #include "gs/HxGsBaseVectorizer.h"
+#include "gs/HxGsInitialize.h"
 
 #include "gi/HxGiRasterImage.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -83,5 +85,28 @@ TEST(HxGsBaseVectorizer, NegativeCountsPassUntransformed)
   const HxGePoint3d point(0, 0, 0);
   vectorizer.polyline(-3, &point);
   EXPECT_TRUE(sink.firstPoints.empty());
+}
+} // namespace
+
+namespace
+{
+// Uninitialising more often than initialising, from many threads at once, never goes below zero.
+TEST(HxGsInitialize, NestsAndNeverCountsBelowZero)
+{
+  ASSERT_EQ(hxgsInitCount(), 0);
+  for (int i = 0; i < 100; ++i)
+    hxgsInitialize();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([] {
+      for (int i = 0; i < 20000; ++i)
+        hxgsUninitialize();
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(hxgsInitCount(), 0);
+  hxgsInitialize();
+  EXPECT_EQ(hxgsInitCount(), 1);
+  hxgsUninitialize();
 }
 } // namespace
