@@ -1,4 +1,5 @@
 #include "GlTestContext.h"
+#include "ShaderOptionBits.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 
 #include <cstdio>
@@ -7,14 +8,6 @@
 using S = HxSrGL2ScGeneratedShaders;
 
 namespace {
-
-std::uint64_t bits(std::initializer_list<S::Option> options)
-{
-  std::uint64_t set = 0;
-  for (S::Option option : options)
-    set |= std::uint64_t(1) << option;
-  return set;
-}
 
 // Option sets the renderer draws with; every option is added to each of them in turn. The
 // contexts here are desktop ones, so every set carries `desktop`.
