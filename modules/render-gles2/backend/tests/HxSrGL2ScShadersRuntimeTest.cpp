@@ -133,3 +133,25 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, RefusedCombinationsReportTheirMessage)
     EXPECT_EQ(sink.errors.front(), refusal.message);
   }
 }
+
+// A source the GL compiler refuses (no lights to declare) reports the compile diagnostic
+// with the shader's option bits and the compiler's log; the runtime then builds on.
+TEST_F(HxSrGL2ScShadersRuntimeTest, ACompileFailureReportsItsDiagnosticAndLog)
+{
+  const std::uint64_t lit = bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps, S::attenuationLimits});
+  runtime.setValuesDefault();
+  runtime.setValueInt(S::numLights, 0);
+  runtime.getProgram(lit);
+  const std::string prefix = "Failed to compile vertex shader (\"";
+  ASSERT_FALSE(sink.errors.empty());
+  const std::string& message = sink.errors.front();
+  ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
+  const std::string bitsText = message.substr(prefix.size(), 61);
+  EXPECT_EQ(bitsText.find_first_not_of("01"), std::string::npos) << message;
+  EXPECT_EQ(message.compare(prefix.size() + 61, 4, "\"):\n"), 0) << message;
+  EXPECT_GT(message.size(), prefix.size() + 65) << "the compiler's log follows";
+
+  sink.errors.clear();
+  runtime.setValuesDefault();
+  EXPECT_TRUE(expectLinked(lit));
+}
