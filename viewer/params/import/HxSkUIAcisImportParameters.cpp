@@ -109,10 +109,7 @@ void HxSkUIAcisImportParameters::setValueFromRegister()
   if (FacetResRow::differs(m_params.m_facetRes, facet))
     m_params.m_facetRes = facet;
   m_facet->setText(QStringLiteral("%1").arg(facet));
-  const uint32_t color = kAcis.color("default_color", defaults.getDefaultColor());
-  if (m_params.getDefaultColor() != color)
-    m_params.setDefaultColor(color);
-  setColor(color);
+  loadDefaultColor(m_params, kAcis, defaults.getDefaultColor());
   const DcRect own(int32_t(m_params.m_xMin), int32_t(m_params.m_xMax), int32_t(m_params.m_yMax),
                    int32_t(m_params.m_yMin));
   m_appWidth = own.width();
@@ -184,10 +181,7 @@ void HxSkUIAcisImportParameters::applyParams()
     m_params.m_facetRes = getFacetRes();
     kAcis.setValue("facetres", m_params.m_facetRes);
   }
-  if (m_params.getDefaultColor() != getColor()) {
-    m_params.setDefaultColor(getColor());
-    kAcis.setColor("default_color", getColor());
-  }
+  applyDefaultColor(m_params, kAcis);
   const DcRect rect(0, m_widthEdit->text().toInt(), m_heightEdit->text().toInt(), 0);
   const DcRect own(int32_t(m_params.m_xMin), int32_t(m_params.m_xMax), int32_t(m_params.m_yMax),
                    int32_t(m_params.m_yMin));

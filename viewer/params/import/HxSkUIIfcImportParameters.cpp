@@ -147,10 +147,7 @@ void HxSkUIIfcImportParameters::buildOptionsRow(QBoxLayout* block, bool append)
 void HxSkUIIfcImportParameters::setValueFromRegister()
 {
   HxSkIfcImportParams& p = *m_params;
-  const uint32_t color = kIfc.color("default_color", p.getDefaultColor());
-  if (p.getDefaultColor() != color)
-    p.setDefaultColor(color);
-  setColor(color);
+  loadDefaultColor(p, kIfc, p.getDefaultColor());
   const int modeler = kIfc.value("modeler_type", int(p.getModelerType())).toInt();
   if (modeler == 0 || modeler == 1 || modeler == 2) {
     (modeler == 0 ? m_meshKernel : modeler == 1 ? m_acis : m_solidKernel)->setChecked(true);
@@ -194,10 +191,7 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
 void HxSkUIIfcImportParameters::applyParams()
 {
   HxSkIfcImportParams& p = *m_params;
-  if (p.getDefaultColor() != getColor()) {
-    p.setDefaultColor(getColor());
-    kIfc.setColor("default_color", getColor());
-  }
+  applyDefaultColor(p, kIfc);
   {
     ViewerSettings settings;
     static_cast<HxSkUIIfcParameters*>(m_pages->currentWidget())->applyParams(&p, settings);

@@ -58,6 +58,14 @@ QHBoxLayout* wrapInHLayout(QBoxLayout* layout, int indent)
   return row;
 }
 
+QHBoxLayout* labelledRow(QLabel* label, QWidget* field)
+{
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(field);
+  return row;
+}
+
 HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent)
 {
   // No Cancel button: closing the window or Escape rejects the dialog.

@@ -100,6 +100,27 @@ protected:
     params.setDCRect(ImportParamsAccess::toSkRect(rect));
     settings.setRect("dcrect", rect);
   }
+  // The stored default colour: pushed into the object where it differs, then shown.
+  template <class Params>
+  void loadDefaultColor(Params& params, const ImportSettings& settings, uint32_t fallback,
+                        const char* key = "default_color")
+  {
+    const uint32_t color = settings.color(key, fallback);
+    if (params.getDefaultColor() != color)
+      params.setDefaultColor(color);
+    setColor(color);
+  }
+  // Ok: the shown colour goes into the object and the store when it differs; answers
+  // whether it did.
+  template <class Params>
+  bool applyDefaultColor(Params& params, const ImportSettings& settings) const
+  {
+    if (params.getDefaultColor() == m_color)
+      return false;
+    params.setDefaultColor(m_color);
+    settings.setColor("default_color", m_color);
+    return true;
+  }
   // Applies an accepted transform table; rows 0 to 2 from the texts, row 3 fixed.
   void applyTransformTexts(const QStringList& cells);
   void placeVectorizationControls(QHBoxLayout* row, FileType type);
@@ -146,3 +167,5 @@ protected:
 // A row with margin 0 holding an indent and then the widget or layout.
 QHBoxLayout* wrapInHLayout(QWidget* widget, int indent);
 QHBoxLayout* wrapInHLayout(QBoxLayout* layout, int indent);
+// A row of a label and its field.
+QHBoxLayout* labelledRow(QLabel* label, QWidget* field);

@@ -25,14 +25,6 @@ namespace {
 
 const QStringList kRoles{"Number", "X", "Y", "Z", "Red", "Green", "Blue"};
 
-QHBoxLayout* labelledRow(QLabel* label, QWidget* field)
-{
-  auto* row = new QHBoxLayout;
-  row->addWidget(label);
-  row->addWidget(field);
-  return row;
-}
-
 QStringList splitLine(const QString& line, QChar separator)
 {
   return line.simplified().split(separator, Qt::SkipEmptyParts);
@@ -45,19 +37,14 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
   : HxSkUIImportParameters(parent), m_params(&params), m_xyz(xyz)
 {
   m_optionsLayout = new QVBoxLayout;
-  m_pointSize = new QComboBox(this);
-  m_pointSize->addItems({"1", "2", "3"});
-  m_importAsRcs = new QCheckBox(tr("Import as RCS point cloud"), this);
+  const PointCloudOptions::Controls controls = PointCloudOptions::addControls(this, m_optionsLayout);
+  m_pointSize = controls.pointSize;
+  m_importAsRcs = controls.importAsRcs;
+  m_spatialTree = controls.spatialTree;
+  m_selectabilityLabel = controls.selectabilityLabel;
+  m_selectability = controls.selectability;
   connect(m_importAsRcs, &QCheckBox::stateChanged, this,
           &HxSkUIPointCloudImportParameters::onImportAsRcsPointCloudChanged);
-  m_spatialTree = new QCheckBox(tr("Use spatial tree for selection"), this);
-  m_selectabilityLabel = new QLabel(tr("Selectability:"), this);
-  m_selectability = new QComboBox(this);
-  m_selectability->addItems(PointCloudOptions::selectabilityItems());
-  m_optionsLayout->addLayout(labelledRow(new QLabel(tr("Point size:"), this), m_pointSize));
-  m_optionsLayout->addWidget(m_importAsRcs);
-  m_optionsLayout->addWidget(m_spatialTree);
-  m_optionsLayout->addLayout(labelledRow(m_selectabilityLabel, m_selectability));
   setValueFromRegister();
   // The mark is carried in bit 0 but this dialog never offers it.
   m_dontShow->hide();
@@ -137,9 +124,7 @@ void HxSkUIPointCloudImportParameters::buildXyzLayout(QVBoxLayout* optionsLayout
 void HxSkUIPointCloudImportParameters::setValueFromRegister()
 {
   const HxSkPointCloudImportParams defaults;
-  const unsigned defaultFlag = (defaults.getImportAsRcsPointCloud() ? 2u : 0u) |
-                               (defaults.getUseSpatialTreeForSelection() ? 4u : 0u);
-  m_flag = options().load(defaultFlag);
+  m_flag = options().load(defaults);
   setColor(options().loadColor(defaults.getDefaultColor()));
 }
 

@@ -10,34 +10,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QHBoxLayout* labelledRow(QLabel* label, QWidget* field)
-{
-  auto* row = new QHBoxLayout;
-  row->addWidget(label);
-  row->addWidget(field);
-  return row;
-}
-
-} // namespace
-
 HxSkUIRcsImportParameters::HxSkUIRcsImportParameters(HxSkRcsImportParams& params, bool append,
                                                      QWidget* parent)
   : HxSkUIImportParameters(parent), m_params(&params)
 {
   m_optionsLayout = new QVBoxLayout;
-  m_pointSize = new QComboBox(this);
-  m_pointSize->addItems({"1", "2", "3"});
-  m_importAsRcs = new QCheckBox(tr("Import as RCS point cloud"), this);
-  m_spatialTree = new QCheckBox(tr("Use spatial tree for selection"), this);
-  m_selectabilityLabel = new QLabel(tr("Selectability:"), this);
-  m_selectability = new QComboBox(this);
-  m_selectability->addItems(PointCloudOptions::selectabilityItems());
-  m_optionsLayout->addLayout(labelledRow(new QLabel(tr("Point size:"), this), m_pointSize));
-  m_optionsLayout->addWidget(m_importAsRcs);
-  m_optionsLayout->addWidget(m_spatialTree);
-  m_optionsLayout->addLayout(labelledRow(m_selectabilityLabel, m_selectability));
+  const PointCloudOptions::Controls controls = PointCloudOptions::addControls(this, m_optionsLayout);
+  m_pointSize = controls.pointSize;
+  m_importAsRcs = controls.importAsRcs;
+  m_spatialTree = controls.spatialTree;
+  m_selectabilityLabel = controls.selectabilityLabel;
+  m_selectability = controls.selectability;
   // Connected before loading, so the loaded state already sets the enabling.
   connect(m_importAsRcs, &QCheckBox::stateChanged, this,
           &HxSkUIRcsImportParameters::onImportAsRcsPointCloudChanged);
@@ -61,9 +44,7 @@ PointCloudOptions HxSkUIRcsImportParameters::options() const
 void HxSkUIRcsImportParameters::setValueFromRegister()
 {
   const HxSkRcsImportParams defaults;
-  const unsigned defaultFlag = (defaults.getImportAsRcsPointCloud() ? 2u : 0u) |
-                               (defaults.getUseSpatialTreeForSelection() ? 4u : 0u);
-  m_flag = options().load(defaultFlag);
+  m_flag = options().load(defaults);
   setColor(options().loadColor(defaults.getDefaultColor()));
 }
 

@@ -1,21 +1,42 @@
 #include "params/import/PointCloudOptions.h"
 
 #include "lumiste/params/HxSkRcsImportParams.h"
+#include "params/import/HxSkUIImportParameters.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
+
+PointCloudOptions::Controls PointCloudOptions::addControls(QWidget* owner, QVBoxLayout* layout)
+{
+  Controls c;
+  c.pointSize = new QComboBox(owner);
+  c.pointSize->addItems({"1", "2", "3"});
+  c.importAsRcs = new QCheckBox(QObject::tr("Import as RCS point cloud"), owner);
+  c.spatialTree = new QCheckBox(QObject::tr("Use spatial tree for selection"), owner);
+  c.selectabilityLabel = new QLabel(QObject::tr("Selectability:"), owner);
+  c.selectability = new QComboBox(owner);
+  c.selectability->addItems(selectabilityItems());
+  layout->addLayout(labelledRow(new QLabel(QObject::tr("Point size:"), owner), c.pointSize));
+  layout->addWidget(c.importAsRcs);
+  layout->addWidget(c.spatialTree);
+  layout->addLayout(labelledRow(c.selectabilityLabel, c.selectability));
+  return c;
+}
 
 QStringList PointCloudOptions::selectabilityItems()
 {
   return {QStringLiteral("Entity"), QStringLiteral("Geometries"), QStringLiteral("Points")};
 }
 
-uint8_t PointCloudOptions::load(unsigned defaultFlag) const
+uint8_t PointCloudOptions::load(const HxSkRcsImportParams& defaults) const
 {
   const ImportSettings settings(group);
-  const HxSkRcsImportParams defaults;
+  const unsigned defaultFlag = (defaults.getImportAsRcsPointCloud() ? 2u : 0u) |
+                               (defaults.getUseSpatialTreeForSelection() ? 4u : 0u);
   const uint8_t size = uint8_t(settings.value("pointsize", int(defaults.getPointSize())).toInt());
   if (params->getPointSize() != size)
     params->setPointSize(size);

@@ -8,6 +8,8 @@ class HxSkRcsImportParams;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
+class QWidget;
 
 // The options the RCS and the text point-cloud dialogs share: point size, import as an
 // RCS point cloud, spatial tree, selectability, kept under one settings group and the
@@ -24,9 +26,21 @@ struct PointCloudOptions
   QComboBox* selectability;
   QCheckBox* dontShow;
 
+  // The shared controls, made as children of owner and laid out in layout.
+  struct Controls
+  {
+    QComboBox* pointSize;
+    QCheckBox* importAsRcs;
+    QCheckBox* spatialTree;
+    QLabel* selectabilityLabel;
+    QComboBox* selectability;
+  };
+  static Controls addControls(QWidget* owner, QVBoxLayout* layout);
   static QStringList selectabilityItems();
-  // Reads the stored values into the controls and the parameter object; returns the word.
-  uint8_t load(unsigned defaultFlag) const;
+  // Reads the stored values into the controls and the parameter object, with what a
+  // default-constructed object of the dialog's format holds where nothing is stored;
+  // returns the word.
+  uint8_t load(const HxSkRcsImportParams& defaults) const;
   // Writes what changed; returns the updated flag word.
   uint8_t apply(uint8_t flag, uint32_t color) const;
   void updateEnabling(int importAsRcsState) const;
