@@ -37,13 +37,11 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
   : HxSkUIImportParameters(parent), m_params(&params), m_xyz(xyz)
 {
   m_optionsLayout = new QVBoxLayout;
-  const PointCloudOptions::Controls controls = PointCloudOptions::addControls(this, m_optionsLayout);
-  m_pointSize = controls.pointSize;
-  m_importAsRcs = controls.importAsRcs;
-  m_spatialTree = controls.spatialTree;
-  m_selectabilityLabel = controls.selectabilityLabel;
-  m_selectability = controls.selectability;
-  connect(m_importAsRcs, &QCheckBox::stateChanged, this,
+  m_cloud = PointCloudOptions::addControls(this, m_optionsLayout);
+  // The base's selectability row is the shared one.
+  m_selectabilityLabel = m_cloud.selectabilityLabel;
+  m_selectability = m_cloud.selectability;
+  connect(m_cloud.importAsRcs, &QCheckBox::stateChanged, this,
           &HxSkUIPointCloudImportParameters::onImportAsRcsPointCloudChanged);
   setValueFromRegister();
   // The mark is carried in bit 0 but this dialog never offers it.
@@ -65,8 +63,7 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
 
 PointCloudOptions HxSkUIPointCloudImportParameters::options() const
 {
-  return {"upc", QStringLiteral("upc"), m_params, m_pointSize, m_importAsRcs, m_spatialTree,
-          m_selectabilityLabel, m_selectability, m_dontShow};
+  return {"upc", QStringLiteral("upc"), m_params, m_cloud, m_dontShow};
 }
 
 void HxSkUIPointCloudImportParameters::buildXyzLayout(QVBoxLayout* optionsLayout, bool append)
@@ -147,8 +144,15 @@ void HxSkUIPointCloudImportParameters::applyParams()
     m_params->setRGBIndexes(roles[Red], roles[Green], roles[Blue]);
 }
 
-bool HxSkUIPointCloudImportParameters::getImportAsRcsPointCloud() const { return m_importAsRcs->isChecked(); }
-bool HxSkUIPointCloudImportParameters::getUseSpatialTreeForSelection() const { return m_spatialTree->isChecked(); }
+bool HxSkUIPointCloudImportParameters::getImportAsRcsPointCloud() const
+{
+  return m_cloud.importAsRcs->isChecked();
+}
+
+bool HxSkUIPointCloudImportParameters::getUseSpatialTreeForSelection() const
+{
+  return m_cloud.spatialTree->isChecked();
+}
 int HxSkUIPointCloudImportParameters::getSkipLinesCnt() const { return m_skipLines ? m_skipLines->value() : 0; }
 
 QChar HxSkUIPointCloudImportParameters::getSeparator() const

@@ -15,14 +15,12 @@ HxSkUIRcsImportParameters::HxSkUIRcsImportParameters(HxSkRcsImportParams& params
   : HxSkUIImportParameters(parent), m_params(&params)
 {
   m_optionsLayout = new QVBoxLayout;
-  const PointCloudOptions::Controls controls = PointCloudOptions::addControls(this, m_optionsLayout);
-  m_pointSize = controls.pointSize;
-  m_importAsRcs = controls.importAsRcs;
-  m_spatialTree = controls.spatialTree;
-  m_selectabilityLabel = controls.selectabilityLabel;
-  m_selectability = controls.selectability;
+  m_cloud = PointCloudOptions::addControls(this, m_optionsLayout);
+  // The base's selectability row is the shared one.
+  m_selectabilityLabel = m_cloud.selectabilityLabel;
+  m_selectability = m_cloud.selectability;
   // Connected before loading, so the loaded state already sets the enabling.
-  connect(m_importAsRcs, &QCheckBox::stateChanged, this,
+  connect(m_cloud.importAsRcs, &QCheckBox::stateChanged, this,
           &HxSkUIRcsImportParameters::onImportAsRcsPointCloudChanged);
   setValueFromRegister();
   auto* layout = new QVBoxLayout(this);
@@ -37,8 +35,7 @@ HxSkUIRcsImportParameters::HxSkUIRcsImportParameters(HxSkRcsImportParams& params
 
 PointCloudOptions HxSkUIRcsImportParameters::options() const
 {
-  return {"rcs", QStringLiteral("Rcs"), m_params, m_pointSize, m_importAsRcs, m_spatialTree,
-          m_selectabilityLabel, m_selectability, m_dontShow};
+  return {"rcs", QStringLiteral("Rcs"), m_params, m_cloud, m_dontShow};
 }
 
 void HxSkUIRcsImportParameters::setValueFromRegister()
@@ -59,8 +56,15 @@ void HxSkUIRcsImportParameters::onImportAsRcsPointCloudChanged(int state)
   options().updateEnabling(state);
 }
 
-bool HxSkUIRcsImportParameters::getImportAsRcsPointCloud() const { return m_importAsRcs->isChecked(); }
-bool HxSkUIRcsImportParameters::getUseSpatialTreeForSelection() const { return m_spatialTree->isChecked(); }
+bool HxSkUIRcsImportParameters::getImportAsRcsPointCloud() const
+{
+  return m_cloud.importAsRcs->isChecked();
+}
+
+bool HxSkUIRcsImportParameters::getUseSpatialTreeForSelection() const
+{
+  return m_cloud.spatialTree->isChecked();
+}
 
 HxSkUIRcsAppendParameters::HxSkUIRcsAppendParameters(HxSkRcsImportParams& params, bool, QWidget* parent)
   : HxSkUIRcsImportParameters(params, true, parent)

@@ -41,20 +41,20 @@ uint8_t PointCloudOptions::load(const HxSkRcsImportParams& defaults) const
   if (params->getPointSize() != size)
     params->setPointSize(size);
   // 1 to 3 select their entry, larger sizes "3", and 0 no entry.
-  pointSize->setCurrentIndex(size == 0 ? -1 : std::min<int>(size, 3) - 1);
+  controls.pointSize->setCurrentIndex(size == 0 ? -1 : std::min<int>(size, 3) - 1);
   const uint8_t flag = settings.flagWord(defaultFlag);
   const bool asRcs = flagBit(flag, 1), tree = flagBit(flag, 2);
   if (params->getImportAsRcsPointCloud() != asRcs)
     params->setImportAsRcsPointCloud(asRcs);
-  importAsRcs->setChecked(asRcs);
+  controls.importAsRcs->setChecked(asRcs);
   if (params->getUseSpatialTreeForSelection() != tree)
     params->setUseSpatialTreeForSelection(tree);
-  spatialTree->setChecked(tree);
+  controls.spatialTree->setChecked(tree);
   HxSkUIGeneralOptions general;
   general.loadFromRegister(suffix, false);
-  const int index = selectability->findText(general.m_selectability);
+  const int index = controls.selectability->findText(general.m_selectability);
   if (index >= 0)
-    selectability->setCurrentIndex(index);
+    controls.selectability->setCurrentIndex(index);
   dontShow->setChecked(flagBit(flag, 0));
   return flag;
 }
@@ -71,16 +71,16 @@ uint8_t PointCloudOptions::apply(uint8_t flag, uint32_t color) const
 {
   const ImportSettings settings(group);
   bool changed = false;
-  const bool asRcs = importAsRcs->isChecked();
+  const bool asRcs = controls.importAsRcs->isChecked();
   if (asRcs != params->getImportAsRcsPointCloud()) {
     params->setImportAsRcsPointCloud(asRcs);
     setFlagBit(flag, 1, asRcs);
     changed = true;
   }
   // A spatial tree only serves clouds that are not imported as RCS point clouds.
-  if (spatialTree->isChecked() != params->getUseSpatialTreeForSelection()) {
-    params->setUseSpatialTreeForSelection(spatialTree->isChecked() && !asRcs);
-    setFlagBit(flag, 2, spatialTree->isChecked());
+  if (controls.spatialTree->isChecked() != params->getUseSpatialTreeForSelection()) {
+    params->setUseSpatialTreeForSelection(controls.spatialTree->isChecked() && !asRcs);
+    setFlagBit(flag, 2, controls.spatialTree->isChecked());
     changed = true;
   }
   if (dontShow->isChecked() != flagBit(flag, 0)) {
@@ -92,16 +92,16 @@ uint8_t PointCloudOptions::apply(uint8_t flag, uint32_t color) const
 
   HxSkUIGeneralOptions general;
   general.loadFromRegister(suffix, false);
-  if (selectability->currentText() != general.m_selectability && !asRcs) {
-    general.m_selectability = selectability->currentText();
+  if (controls.selectability->currentText() != general.m_selectability && !asRcs) {
+    general.m_selectability = controls.selectability->currentText();
     general.writeInRegister(suffix);
   }
   if (params->getDefaultColor() != color) {
     params->setDefaultColor(color);
     settings.setColor("default_color", color);
   }
-  const int size = pointSize->currentIndex() + 1;
-  if (pointSize->currentIndex() >= 0 && params->getPointSize() != size) {
+  const int size = controls.pointSize->currentIndex() + 1;
+  if (controls.pointSize->currentIndex() >= 0 && params->getPointSize() != size) {
     params->setPointSize(uint8_t(size));
     settings.setValue("pointsize", size);
   }
@@ -111,7 +111,7 @@ uint8_t PointCloudOptions::apply(uint8_t flag, uint32_t color) const
 void PointCloudOptions::updateEnabling(int importAsRcsState) const
 {
   const bool enabled = importAsRcsState != Qt::Checked;
-  spatialTree->setEnabled(enabled);
-  selectability->setEnabled(enabled);
-  selectabilityLabel->setEnabled(enabled);
+  controls.spatialTree->setEnabled(enabled);
+  controls.selectability->setEnabled(enabled);
+  controls.selectabilityLabel->setEnabled(enabled);
 }

@@ -16,17 +16,7 @@ class QWidget;
 // selectability under one option-set suffix.
 struct PointCloudOptions
 {
-  const char* group;    // "rcs" or "upc"
-  QString suffix;       // "Rcs" or "upc"
-  HxSkRcsImportParams* params;
-  QComboBox* pointSize;
-  QCheckBox* importAsRcs;
-  QCheckBox* spatialTree;
-  QLabel* selectabilityLabel;
-  QComboBox* selectability;
-  QCheckBox* dontShow;
-
-  // The shared controls, made as children of owner and laid out in layout.
+  // The controls both dialogs show.
   struct Controls
   {
     QComboBox* pointSize;
@@ -35,6 +25,13 @@ struct PointCloudOptions
     QLabel* selectabilityLabel;
     QComboBox* selectability;
   };
+  const char* group;    // "rcs" or "upc"
+  QString suffix;       // "Rcs" or "upc"
+  HxSkRcsImportParams* params;
+  Controls controls;
+  QCheckBox* dontShow;
+
+  // Makes the controls as children of owner and lays them out in layout.
   static Controls addControls(QWidget* owner, QVBoxLayout* layout);
   static QStringList selectabilityItems();
   // Reads the stored values into the controls and the parameter object, with what a
