@@ -33,10 +33,7 @@ HxSkUIAcisImportParameters::HxSkUIAcisImportParameters(HxSkUIAcisImportParams& p
   layout->addLayout(options);
   addCommonControls(layout, false, false, false);
   setWindowTitle(tr("Acis import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIAcisImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIAcisImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIAcisImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 QGroupBox* HxSkUIAcisImportParameters::buildObjectsGroup()

@@ -66,12 +66,9 @@ HxSkUIIfcImportParameters::HxSkUIIfcImportParameters(HxSkIfcImportParams& params
   connect(m_meshKernel, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setMKWidget);
   connect(m_solidKernel, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setBrepWidget);
   connect(m_acis, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setSpaWidget);
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIIfcImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIIfcImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIIfcImportParameters::resetImportParams);
   // Runs after the base's colour dialog, which was connected first.
   connect(m_colorButton, &QPushButton::clicked, this, &HxSkUIIfcImportParameters::changeColor);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIIfcImportParameters::buildModelerRow(QBoxLayout* block)

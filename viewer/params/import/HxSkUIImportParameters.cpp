@@ -84,6 +84,14 @@ HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
+void HxSkUIImportParameters::finishConstruction()
+{
+  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIImportParameters::updateParams);
+  connect(this, &QDialog::accepted, this, &HxSkUIImportParameters::applyParams);
+  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
+  m_constructed = true;
+}
+
 QPushButton* HxSkUIImportParameters::resetButton() const
 {
   return m_buttonBox->button(QDialogButtonBox::Reset);

@@ -71,6 +71,8 @@ public slots:
   virtual void applyParams() = 0;
   // Removes the format's stored settings and reloads the defaults.
   virtual void resetImportParams() = 0;
+  // Reads the stored settings into the controls and the parameter object.
+  virtual void updateParams() = 0;
   virtual void showAdvancedDialog() {}
   void chooseColor();
   void showTransform();
@@ -125,6 +127,8 @@ protected:
   void applyTransformTexts(const QStringList& cells);
   void placeVectorizationControls(QHBoxLayout* row, FileType type);
   QPushButton* resetButton() const;
+  // Ends a dialog's constructor: Ok applies, Reset resets and the reset reloads.
+  void finishConstruction();
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;

@@ -54,10 +54,7 @@ HxSkUIObjImportParameters::HxSkUIObjImportParameters(HxSkObjImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, false);
   setWindowTitle(tr("Obj import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIObjImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIObjImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIObjImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIObjImportParameters::setValueFromRegister()

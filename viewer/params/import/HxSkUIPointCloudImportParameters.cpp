@@ -55,10 +55,7 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
     m_dontShow->hide();
     setWindowTitle(tr("PTS import parameters"));
   }
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIPointCloudImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIPointCloudImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIPointCloudImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 PointCloudOptions HxSkUIPointCloudImportParameters::options() const

@@ -38,7 +38,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("upc")); }
   void onImportAsRcsPointCloudChanged(int state) { options().updateEnabling(state); }
   void findBestSeparator();

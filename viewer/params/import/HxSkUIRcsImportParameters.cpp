@@ -27,10 +27,7 @@ HxSkUIRcsImportParameters::HxSkUIRcsImportParameters(HxSkRcsImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, false);
   setWindowTitle(tr("Rcs import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIRcsImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIRcsImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIRcsImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 PointCloudOptions HxSkUIRcsImportParameters::options() const

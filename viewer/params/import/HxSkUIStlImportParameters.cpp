@@ -35,10 +35,7 @@ HxSkUIStlImportParameters::HxSkUIStlImportParameters(HxSkStlImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, false);
   setWindowTitle(tr("Stl import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIStlImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIStlImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIStlImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIStlImportParameters::setValueFromRegister()
