@@ -40,20 +40,28 @@ QString matrixCellText(double value)
 
 } // namespace
 
-QHBoxLayout* wrapInHLayout(QWidget* widget, int indent)
+namespace {
+
+QHBoxLayout* indentedRow(int indent)
 {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->addSpacing(indent);
+  return row;
+}
+
+} // namespace
+
+QHBoxLayout* wrapInHLayout(QWidget* widget, int indent)
+{
+  QHBoxLayout* row = indentedRow(indent);
   row->addWidget(widget);
   return row;
 }
 
 QHBoxLayout* wrapInHLayout(QBoxLayout* layout, int indent)
 {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addSpacing(indent);
+  QHBoxLayout* row = indentedRow(indent);
   row->addLayout(layout);
   return row;
 }
