@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,7 +81,7 @@ HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent
   m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Reset, this);
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
   m_dontShow = new QCheckBox(tr("Don't show this dialog again"), this);
-  m_spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  m_spacer = std::make_unique<QSpacerItem>(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   m_line = new QFrame(this);
   m_line->setFrameShape(QFrame::HLine);
   m_line->setFrameShadow(QFrame::Sunken);
@@ -99,6 +100,8 @@ void HxSkUIImportParameters::finishConstruction()
   connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
   m_constructed = true;
 }
+
+HxSkUIImportParameters::~HxSkUIImportParameters() = default;
 
 QPushButton* HxSkUIImportParameters::resetButton() const
 {

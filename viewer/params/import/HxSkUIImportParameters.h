@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 
 class HxSkBaseImportParams;
 class QBoxLayout;
@@ -38,6 +39,7 @@ public:
   enum FileType { Stl = 1, Obj = 2, Dwg = 4, Dgn = 5, Bim = 7, Nw = 8, Ifc = 9, Dwf = 11 };
 
   explicit HxSkUIImportParameters(QWidget* parent = nullptr);
+  ~HxSkUIImportParameters() override;
 
   void addCommonControls(QBoxLayout* layout, bool hideColorRow, bool hideDontShow, bool showAdvanced);
   uint32_t getColor() const { return m_color; }
@@ -132,7 +134,9 @@ protected:
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;
-  QSpacerItem* m_spacer = nullptr;
+  // Kept for a format dialog to place; a dialog that adds it to a layout releases it,
+  // since the layout then owns it.
+  std::unique_ptr<QSpacerItem> m_spacer;
   QFrame* m_line = nullptr;
   QLabel* m_colorLabel = nullptr;
   QPushButton* m_colorButton = nullptr;
