@@ -167,6 +167,29 @@ TEST_F(OptionSetsTest, PerformanceSuffixedWordAndSharedFrameRate)
   EXPECT_EQ(plain.m_maxRegenThreads, 4);
 }
 
+TEST_F(OptionSetsTest, PerformanceEachSwitchHasItsOwnStoredBit)
+{
+  using P = HxSkUIPerformanceOptions;
+  const std::pair<bool P::*, int> cases[] = {
+    {&P::m_blocksCache, 0},           {&P::m_enableMultithread, 1}, {&P::m_discardBackFaces, 2},
+    {&P::m_useTTFCache, 3},           {&P::m_useCompositeMetafiles, 4},
+    {&P::m_geometryShaderUsage, 5},   {&P::m_fixedFrameRate, 6}};
+  for (const auto& [member, bit] : cases) {
+    P written;
+    for (const auto& other : cases)
+      written.*other.first = false;
+    written.*member = true;
+    written.m_maxRegenThreads = 12;
+    written.writeInRegister(QString());
+    // The thread count sits in the high half.
+    EXPECT_EQ(stored("settings/performanceflag").toLongLong(), (12 << 16) | (1 << bit)) << bit;
+    P read;
+    read.loadFromRegister(QString());
+    EXPECT_FALSE(read != written) << bit;
+    EXPECT_EQ(read.m_maxRegenThreads, 12) << bit;
+  }
+}
+
 TEST_F(OptionSetsTest, PerformanceRoundTripAndUnreadableWord)
 {
   HxSkUIPerformanceOptions written;

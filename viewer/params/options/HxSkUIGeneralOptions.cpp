@@ -2,8 +2,7 @@
 
 #include "app/ViewerSettings.h"
 #include "params/options/DeviceOptionSync.h"
-
-#include <utility>
+#include "params/options/FlagBits.h"
 
 namespace {
 
@@ -14,46 +13,25 @@ const QString kDeviceFlagsKey = QStringLiteral("settings/general/flag_device");
 const QString kFlagsKey = QStringLiteral("settings/general/flag");
 const QString kZoomStepKey = QStringLiteral("settings/general/zoomstep");
 
-using Bits = std::pair<int, bool HxSkUIGeneralOptions::*>;
+using G = HxSkUIGeneralOptions;
 
-// Which member each bit of a stored word holds.
-const Bits kFlagBits[] = {
-  {0, &HxSkUIGeneralOptions::m_reserved},       {1, &HxSkUIGeneralOptions::m_mtOpen},
-  {2, &HxSkUIGeneralOptions::m_isolateHide},    {3, &HxSkUIGeneralOptions::m_useAnimation},
-  {4, &HxSkUIGeneralOptions::m_enableWcs},      {5, &HxSkUIGeneralOptions::m_enableGrid},
-  {6, &HxSkUIGeneralOptions::m_enableFps},      {7, &HxSkUIGeneralOptions::m_partialIndexes},
-  {8, &HxSkUIGeneralOptions::m_partialOpen},    {9, &HxSkUIGeneralOptions::m_useGPUForSelection},
-  {10, &HxSkUIGeneralOptions::m_enableViewCube}};
+const FlagBit<G> kFlagBits[] = {{0, &G::m_reserved},       {1, &G::m_mtOpen},          {2, &G::m_isolateHide},
+                                {3, &G::m_useAnimation},   {4, &G::m_enableWcs},       {5, &G::m_enableGrid},
+                                {6, &G::m_enableFps},      {7, &G::m_partialIndexes},  {8, &G::m_partialOpen},
+                                {9, &G::m_useGPUForSelection}, {10, &G::m_enableViewCube}};
 
 // Bit 1 is unused.
-const Bits kDeviceFlagBits[] = {
-  {0, &HxSkUIGeneralOptions::m_doubleBufferEnabled},   {2, &HxSkUIGeneralOptions::m_enableSoftwareHLR},
-  {3, &HxSkUIGeneralOptions::m_useVisualStyles},       {4, &HxSkUIGeneralOptions::m_useOverlayBuffers},
-  {5, &HxSkUIGeneralOptions::m_useSceneGraph},         {6, &HxSkUIGeneralOptions::m_blocksCacheInSceneGraph},
-  {7, &HxSkUIGeneralOptions::m_ttfCacheInSceneGraph}};
-
-template <size_t N>
-unsigned pack(const HxSkUIGeneralOptions& options, const Bits (&bits)[N])
-{
-  unsigned word = 0;
-  for (const auto& [index, member] : bits)
-    word |= (options.*member ? 1u : 0u) << index;
-  return word;
-}
-
-template <size_t N>
-void unpack(HxSkUIGeneralOptions& options, const Bits (&bits)[N], unsigned word)
-{
-  for (const auto& [index, member] : bits)
-    options.*member = (word >> index) & 1u;
-}
+const FlagBit<G> kDeviceFlagBits[] = {{0, &G::m_doubleBufferEnabled},     {2, &G::m_enableSoftwareHLR},
+                                      {3, &G::m_useVisualStyles},         {4, &G::m_useOverlayBuffers},
+                                      {5, &G::m_useSceneGraph},           {6, &G::m_blocksCacheInSceneGraph},
+                                      {7, &G::m_ttfCacheInSceneGraph}};
 
 } // namespace
 
-unsigned HxSkUIGeneralOptions::packFlags() const { return pack(*this, kFlagBits); }
-void HxSkUIGeneralOptions::unpackFlags(unsigned word) { unpack(*this, kFlagBits, word); }
-unsigned HxSkUIGeneralOptions::packDeviceFlags() const { return pack(*this, kDeviceFlagBits); }
-void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word) { unpack(*this, kDeviceFlagBits, word); }
+unsigned HxSkUIGeneralOptions::packFlags() const { return packFlagBits(*this, kFlagBits); }
+void HxSkUIGeneralOptions::unpackFlags(unsigned word) { unpackFlagBits(*this, kFlagBits, word); }
+unsigned HxSkUIGeneralOptions::packDeviceFlags() const { return packFlagBits(*this, kDeviceFlagBits); }
+void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word) { unpackFlagBits(*this, kDeviceFlagBits, word); }
 
 void HxSkUIGeneralOptions::writeInRegister(const QString& suffix) const
 {
