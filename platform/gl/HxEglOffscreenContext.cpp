@@ -41,13 +41,21 @@ HxEglOffscreenContext::HxEglOffscreenContext(EGLDisplay display, EGLContext cont
 
 HxEglOffscreenContext::~HxEglOffscreenContext()
 {
+  // Freeing the frame buffer needs this context current; whichever other context the
+  // caller had current is made current again afterwards.
+  const EGLContext previous = eglGetCurrentContext();
+  const EGLDisplay previousDisplay = eglGetCurrentDisplay();
+  const EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+  const EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
   if (m_fbo && makeCurrent()) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &m_fbo);
     glDeleteRenderbuffers(1, &m_colorBuffer);
     glDeleteRenderbuffers(1, &m_depthStencilBuffer);
   }
-  if (eglGetCurrentContext() == m_context)
+  if (previous != EGL_NO_CONTEXT && previous != m_context)
+    eglMakeCurrent(previousDisplay, previousDraw, previousRead, previous);
+  else if (eglGetCurrentContext() == m_context)
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(m_display, m_context);
 }

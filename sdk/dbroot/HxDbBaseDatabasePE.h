@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dbroot/HxDbBaseHostAppServices.h"
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxRxClass.h"
-
-class HxDbBaseHostAppServices;
 
 // What any drawing database offers its exporters, registered as a protocol extension of
 // the database's class: its host services, a drawing context, and the views of its

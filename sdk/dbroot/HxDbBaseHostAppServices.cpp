@@ -26,6 +26,8 @@ HxString joined(const HxString& folder, const HxString& name)
 }
 } // namespace
 
+namespace HxDbRoot
+{
 HxDbBaseHostAppServices::~HxDbBaseHostAppServices() = default;
 
 HxString HxDbBaseHostAppServices::findFile(const HxString& fileName, HxRxObject*, int)
@@ -41,3 +43,4 @@ HxString HxDbBaseHostAppServices::findFile(const HxString& fileName, HxRxObject*
   }
   return HxString();
 }
+} // namespace HxDbRoot

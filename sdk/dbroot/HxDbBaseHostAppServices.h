@@ -6,6 +6,12 @@
 
 class HxRxObject;
 
+// The drawing database library has a host-services class of the same name; this one lives
+// in its own inline namespace so that a program loading both never binds one's virtual
+// table to the other's objects. Code names it HxDbBaseHostAppServices as before.
+inline namespace HxDbRoot
+{
+
 // What a host application offers the drawing database; here: finding support files.
 class HxDbBaseHostAppServices
 {
@@ -26,3 +32,5 @@ public:
 private:
   std::vector<HxString> m_searchFolders;
 };
+
+} // namespace HxDbRoot

@@ -1,6 +1,7 @@
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gi/HxGiRasterImage.h"
 
+#include <algorithm>
 #include <vector>
 
 HxGiGeometrySimplifier::~HxGiGeometrySimplifier() = default;
@@ -13,12 +14,19 @@ void HxGiGeometrySimplifier::shellProc(int numVertices, const HxGePoint3d* verti
                                        const int* faceList, const HxGiEdgeData*, const HxGiFaceData*,
                                        const HxGiVertexData*)
 {
+  if (!vertices || !faceList)
+    return;
   std::vector<HxGePoint3d> outline;
   for (int pos = 0; pos < faceListSize;)
   {
-    const int count = faceList[pos] < 0 ? -faceList[pos] : faceList[pos];
+    // A count that runs past the list (or cannot be negated) ends it: the rest is not faces.
+    const int remaining = faceListSize - pos - 1;
+    const int entry = faceList[pos];
+    if (entry < -remaining || entry > remaining)
+      break;
+    const int count = entry < 0 ? -entry : entry;
     outline.clear();
-    for (int i = 1; i <= count && pos + i < faceListSize; ++i)
+    for (int i = 1; i <= count; ++i)
     {
       const int index = faceList[pos + i];
       if (index >= 0 && index < numVertices)
@@ -33,18 +41,43 @@ void HxGiGeometrySimplifier::shellProc(int numVertices, const HxGePoint3d* verti
   }
 }
 
+namespace
+{
+// Halves [t0, t1] until the middle of each piece lies within the deviation of its chord.
+void tessellate(const HxGeNurbCurve3d& curve, double t0, const HxGePoint3d& p0, double t1,
+                const HxGePoint3d& p1, double deviation, int depth, std::vector<HxGePoint3d>& points)
+{
+  const double tm = 0.5 * (t0 + t1);
+  const HxGePoint3d pm = curve.evalPoint(tm);
+  const HxGePoint3d chordMiddle = p0 + (p1 - p0) * 0.5;
+  if (depth > 0 && pm.distanceTo(chordMiddle) > deviation)
+  {
+    tessellate(curve, t0, p0, tm, pm, deviation, depth - 1, points);
+    tessellate(curve, tm, pm, t1, p1, deviation, depth - 1, points);
+    return;
+  }
+  points.push_back(p1);
+}
+} // namespace
+
 void HxGiGeometrySimplifier::nurbsProc(const HxGeNurbCurve3d& curve)
 {
   if (!curve.isValid())
     return;
-  // Enough segments per span that the chord stays within the deviation for gentle curves.
-  const int segments = 16 * (curve.numControlPoints() - curve.degree());
-  std::vector<HxGePoint3d> points;
-  points.reserve(segments + 1);
   const double t0 = curve.startParam();
   const double t1 = curve.endParam();
-  for (int i = 0; i <= segments; ++i)
-    points.push_back(curve.evalPoint(t0 + (t1 - t0) * i / segments));
+  // Each span starts in a few pieces so that an S-bend whose middle sits on the chord is
+  // still refined; each piece is then halved until it keeps within the deviation.
+  const int pieces = 4 * std::max(1, curve.numControlPoints() - curve.degree());
+  const double deviation = m_deviation > 0.0 ? m_deviation : 0.01;
+  std::vector<HxGePoint3d> points{curve.evalPoint(t0)};
+  for (int i = 0; i < pieces; ++i)
+  {
+    const double a = t0 + (t1 - t0) * i / pieces;
+    const double b = i + 1 == pieces ? t1 : t0 + (t1 - t0) * (i + 1) / pieces;
+    const HxGePoint3d start = points.back();  // a copy: the vector grows under it
+    tessellate(curve, a, start, b, curve.evalPoint(b), deviation, kMaxHalvings, points);
+  }
   polylineOut(static_cast<int>(points.size()), points.data());
 }
 

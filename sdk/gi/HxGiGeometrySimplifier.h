@@ -31,6 +31,7 @@ public:
                                bool transparency, double brightness, double contrast, double fade);
 
 private:
+  static constexpr int kMaxHalvings = 10;  // bounds the points per piece at 1024
   HxGiDefaultContext* m_pContext = nullptr;
   double m_deviation = 0.01;
 };

@@ -16,8 +16,12 @@ void HxGsBaseMaterialView::onTraitsModified()
     return;
   m_pProcessedMaterial = pMaterialId;
   HxGiMaterialTraitsData data;
-  if (drawContext() && drawContext()->materialTraits(pMaterialId, data))
-    fillMaterialCache(HxSmartPtr<HxGiMaterialItem>(), pMaterialId, data);
+  if (!drawContext() || !drawContext()->materialTraits(pMaterialId, data))
+    return;
+  HxSmartPtr<HxGiMaterialItem>& cached = m_materialCache[pMaterialId];
+  HxSmartPtr<HxGiMaterialItem> answer = fillMaterialCache(cached, pMaterialId, data);
+  if (!answer.isNull())
+    cached = answer;
 }
 
 HxSmartPtr<HxGiMaterialItem> HxGsBaseMaterialView::fillMaterialCache(HxSmartPtr<HxGiMaterialItem>, HxDbStub*,

@@ -4,15 +4,18 @@
 #include "gs/HxGsBaseVectorizer.h"
 #include "gs/HxGsViewImpl.h"
 
+#include <map>
+
 class HxGiMapperItemEntry;
 
-// A cached material of a vectorization (the framework keeps whatever fillMaterialCache answers).
+// A cached material of a vectorization: the view keeps whatever fillMaterialCache answers
+// for an id and hands it back the next time it meets that id.
 class HxGiMaterialItem : public HxRxObject
 {
 };
 
 // A view that is its own and only vectorizer and that hands every material it meets to
-// fillMaterialCache once per material id.
+// fillMaterialCache, each time the current material changes to it.
 class HxGsBaseMaterialView : public HxGsViewImpl, public HxGsBaseVectorizer
 {
 public:
@@ -38,4 +41,5 @@ public:
 private:
   unsigned m_materialFlags;
   HxDbStub* m_pProcessedMaterial = nullptr;
+  std::map<HxDbStub*, HxSmartPtr<HxGiMaterialItem>> m_materialCache;  // for the view's life
 };

@@ -38,7 +38,7 @@ HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
 
 const HxGePoint3d* HxGsBaseVectorizer::toOutput(int count, const HxGePoint3d* points)
 {
-  if (m_eyeToOutput.isIdentity() || !points)
+  if (m_eyeToOutput.isIdentity() || !points || count <= 0)
     return points;
   m_transformed.assign(points, points + count);
   for (HxGePoint3d& p : m_transformed)
@@ -63,8 +63,24 @@ void HxGsBaseVectorizer::shell(int numVertices, const HxGePoint3d* vertices, int
 
 void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
 {
-  if (HxGiGeometrySimplifier* pSink = sink())
+  HxGiGeometrySimplifier* pSink = sink();
+  if (!pSink)
+    return;
+  if (m_eyeToOutput.isIdentity() || !curve.isValid())
+  {
     pSink->nurbsProc(curve);
+    return;
+  }
+  // The output transform is affine, so moving the control points moves the whole curve.
+  std::vector<HxGePoint3d> points;
+  std::vector<double> weights;
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+  {
+    points.push_back(curve.controlPointAt(i).transformBy(m_eyeToOutput));
+    if (curve.isRational())
+      weights.push_back(curve.weightAt(i));
+  }
+  pSink->nurbsProc(HxGeNurbCurve3d(curve.degree(), curve.knots(), points, weights, curve.isPeriodic()));
 }
 
 void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,

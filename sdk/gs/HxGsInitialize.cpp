@@ -14,8 +14,11 @@ void hxgsInitialize()
 
 void hxgsUninitialize()
 {
-  if (g_initCount > 0)
-    --g_initCount;
+  // One atomic step from test to decrement: two threads must not both take the last count.
+  int count = g_initCount.load();
+  while (count > 0 && !g_initCount.compare_exchange_weak(count, count - 1))
+  {
+  }
 }
 
 int hxgsInitCount()

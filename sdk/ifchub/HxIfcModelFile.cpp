@@ -73,9 +73,16 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
     HxSmartPtr<HxExpSchemaModule> module = loadSchemaModule(result, moduleName);
     if (!module)
       return result;
-    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(module->getSchemaDef());
+    const HxSmartPtr<HxDAI::Schema> schema = module->getSchemaDef();
+    const HxSmartPtr<HxDAI::InstanceFactory> factory = module->getInstanceFactory();
+    if (!schema || !factory)
+    {
+      fail(result, "The schema module " + moduleName + " has no schema or no instance factory.");
+      return result;
+    }
+    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
     model->openReadWrite();
-    reader.readData(*model, *module->getInstanceFactory());
+    reader.readData(*model, *factory);
     model->setInverseCounterParts();
     result.model = model;
   }

@@ -19,6 +19,21 @@ template <> constexpr OptionValue::Type optionType<std::int32_t>() { return Opti
 template <> constexpr OptionValue::Type optionType<std::uint32_t>() { return OptionValue::Type::UInt32; }
 template <> constexpr OptionValue::Type optionType<double>() { return OptionValue::Type::Double; }
 
+// The option under code when it exists and holds values of the wanted type.
+template <class Options, class Value>
+HxSkResult findOption(Options& options, int code, OptionValue::Type type, Value*& found)
+{
+  if (code < 0 || code > 0x7FFF)
+    return eHxSkUnknownOption;
+  const auto it = options.find(static_cast<std::int16_t>(code));
+  if (it == options.end())
+    return eHxSkUnknownOption;
+  if (it->second.type != type)
+    return eHxSkWrongOptionType;
+  found = &it->second;
+  return eHxSkOk;
+}
+
 } // namespace
 
 HxSkGsDevice::HxSkGsDevice(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
@@ -85,16 +100,13 @@ void HxSkGsDevice::setBackgroundColor(std::uint32_t color)
 template <class T>
 HxSkResult HxSkGsDevice::get(int code, T& value) const
 {
-  const auto& options = record().options;
-  const auto it = options.find(static_cast<std::int16_t>(code));
-  if (code < 0 || code > 0x7FFF || it == options.end())
-    return eHxSkUnknownOption;
-  if (it->second.type != optionType<T>())
-    return eHxSkWrongOptionType;
+  const OptionValue* option = nullptr;
+  if (const HxSkResult found = findOption(record().options, code, optionType<T>(), option); found != eHxSkOk)
+    return found;
   if constexpr (std::is_same_v<T, double>)
-    value = it->second.real;
+    value = option->real;
   else
-    value = static_cast<T>(it->second.integer);
+    value = static_cast<T>(option->integer);
   return eHxSkOk;
 }
 
@@ -102,20 +114,17 @@ template <class T>
 HxSkResult HxSkGsDevice::set(int code, T value)
 {
   assertWriteEnabled();
-  auto& options = record().options;
-  const auto it = options.find(static_cast<std::int16_t>(code));
-  if (code < 0 || code > 0x7FFF || it == options.end())
-    return eHxSkUnknownOption;
-  if (it->second.type != optionType<T>())
-    return eHxSkWrongOptionType;
+  OptionValue* option = nullptr;
+  if (const HxSkResult found = findOption(record().options, code, optionType<T>(), option); found != eHxSkOk)
+    return found;
   if constexpr (std::is_same_v<T, double>)
   {
     if (!std::isfinite(value))
       return eHxSkInvalidInput;
-    it->second.real = value;
+    option->real = value;
   }
   else
-    it->second.integer = static_cast<std::int64_t>(value);
+    option->integer = static_cast<std::int64_t>(value);
   return eHxSkOk;
 }
 

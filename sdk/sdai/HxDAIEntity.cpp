@@ -5,26 +5,13 @@
 
 #include "sdai/HxDAIDynamicAttributes.h"
 #include "sdai/HxDAISchema.h"
+#include "sdai/HxDAIText.h"
 
 namespace HxDAI {
 
-namespace {
-
-bool equalsNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-      return false;
-  return *a == *b;
-}
-
-}  // namespace
-
 Attribute::Attribute(const Schema* schema, const Entity* owner, const std::string& name, AttributeKind kind)
     : DictionaryObject(schema), m_owner(owner), m_name(name), m_kind(kind) {
-  std::string lower = name;
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  m_lowerName = HxAnsiString(lower);
+  m_lowerName = HxAnsiString(lowerCopy(name));
 }
 
 Entity::Entity(const Schema* schema, const std::string& name) : NamedType(schema, name) {}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIText.h"
 
 namespace HxDAI {
 
@@ -19,10 +20,7 @@ bool HxDAIObjectSDAI::isPersistent() const { return m_stub != nullptr; }
 HxDbStub* HxDAIObjectSDAI::id() const { return m_stub; }
 
 HxRxValue HxDAIObjectSDAI::getAttrCaseInsensitive(const char* name) const {
-  std::string lower = name ? name : "";
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return static_cast<const ApplicationInstance*>(this)->getAttr(lower.c_str());
+  return static_cast<const ApplicationInstance*>(this)->getAttr(lowerCopy(name ? name : "").c_str());
 }
 
 }  // namespace HxDAI

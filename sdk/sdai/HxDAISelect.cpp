@@ -5,18 +5,12 @@
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxDAITypes.h"
 
 namespace HxDAI {
 
 namespace {
-
-std::string lowerCopy(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 const SimpleType* simpleOf(const BaseType* type) {
   return dynamic_cast<const SimpleType*>(type ? type->finalType() : nullptr);
@@ -93,7 +87,7 @@ bool Select::underlyingTypeName(HxAnsiString name) {
     return true;
   if (m_type && !m_type->findMember(name.c_str()))
     return false;
-  m_pendingName = HxAnsiString(lowerCopy(name.c_str()));
+  m_pendingName = HxAnsiString(lowerCopy(name.c_str() ? name.c_str() : ""));
   return true;
 }
 

@@ -5,27 +5,10 @@
 
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAISchema.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxDAIValueTypes.h"
 
 namespace HxDAI {
-
-namespace {
-
-bool equalsNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-      return false;
-  return *a == *b;
-}
-
-std::string lowerCopy(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 bool BaseType::isNamed() const noexcept {
   return typeKind() != TypeKind::kSimple && typeKind() != TypeKind::kAggregation;

@@ -67,6 +67,21 @@ bool toInt(const HxSpfToken& token, int& value) {
   return true;
 }
 
+enum class Truth { kNone, kTrue, kFalse, kUnknown };
+
+// The truth value an enumeration token spells, short or long (.T., .TRUE., ...).
+Truth truthOf(const HxSpfToken& token) {
+  if (token.kind != Kind::kEnumeration)
+    return Truth::kNone;
+  if (token.text == "T" || token.text == "TRUE")
+    return Truth::kTrue;
+  if (token.text == "F" || token.text == "FALSE")
+    return Truth::kFalse;
+  if (token.text == "U" || token.text == "UNKNOWN")
+    return Truth::kUnknown;
+  return Truth::kNone;
+}
+
 }  // namespace
 
 HxSpfFilerBase::HxSpfFilerBase() { m_missing.kind = Kind::kDollar; }
@@ -164,11 +179,12 @@ HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
 
 HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
   const HxSpfToken& token = takeParameter(comma);
+  const Truth truth = truthOf(token);
   if (isUnsetValue(token))
     value = kBooleanUnset;
-  else if (token.kind == Kind::kEnumeration && (token.text == "T" || token.text == "TRUE"))
+  else if (truth == Truth::kTrue)
     value = kBooleanTrue;
-  else if (token.kind == Kind::kEnumeration && (token.text == "F" || token.text == "FALSE"))
+  else if (truth == Truth::kFalse)
     value = kBooleanFalse;
   else
     fail(std::string("a boolean expected, found ") + describe(token) + " " + shown(token));
@@ -177,13 +193,14 @@ HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
 
 HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma) {
   const HxSpfToken& token = takeParameter(comma);
+  const Truth truth = truthOf(token);
   if (isUnsetValue(token))
     value = kLogicalUnset;
-  else if (token.kind == Kind::kEnumeration && (token.text == "T" || token.text == "TRUE"))
+  else if (truth == Truth::kTrue)
     value = kLogicalTrue;
-  else if (token.kind == Kind::kEnumeration && (token.text == "F" || token.text == "FALSE"))
+  else if (truth == Truth::kFalse)
     value = kLogicalFalse;
-  else if (token.kind == Kind::kEnumeration && (token.text == "U" || token.text == "UNKNOWN"))
+  else if (truth == Truth::kUnknown)
     value = kLogicalUnknown;
   else
     fail(std::string("a logical expected, found ") + describe(token) + " " + shown(token));

@@ -5,6 +5,7 @@
 
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfTokenizer.h"
 
@@ -20,13 +21,6 @@ bool isBinaryText(const char* text, std::size_t length) {
     if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'A' && text[i] <= 'F')))
       return false;
   return true;
-}
-
-std::string upper(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -100,7 +94,7 @@ HxResult HxSpfFilerBase::wrReference(const HxDAIObjectId& value, bool comma) {
 
 HxResult HxSpfFilerBase::wrEnumerationStr(const HxAnsiString& text, bool, bool comma) {
   writeComma(comma);
-  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
+  write(text.isEmpty() ? std::string("$") : "." + upperCopy(text.c_str()) + ".");
   return kOk;
 }
 
@@ -162,7 +156,7 @@ HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
 
 HxResult HxSpfFilerBase::wrPrimitive(const Enum& item) {
   const HxAnsiString text = item.getTextValue();
-  write(text.isEmpty() ? std::string("$") : "." + upper(text.c_str()) + ".");
+  write(text.isEmpty() ? std::string("$") : "." + upperCopy(text.c_str()) + ".");
   return kOk;
 }
 
@@ -224,7 +218,7 @@ std::string HxSpfFilerBase::selectText(const Select& value) {
   const HxAnsiString& typeName = value.underlyingTypeName();
   if (typeName.isEmpty())
     return body;
-  return upper(typeName.c_str()) + "(" + body + ")";
+  return upperCopy(typeName.c_str()) + "(" + body + ")";
 }
 
 }  // namespace HxDAI

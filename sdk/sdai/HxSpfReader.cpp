@@ -9,19 +9,9 @@
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAIText.h"
 
 namespace HxDAI {
-
-namespace {
-
-std::string lowerCopy(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 bool HxSpfReader::openFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -1,11 +1,13 @@
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
-#include "sdai/HxSpfWriter.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxSpfTokenizer.h"
+#include "sdai/HxSpfWriter.h"
 
 namespace HxDAI {
 
@@ -30,13 +32,6 @@ std::string headerText(const HxSpfHeader& header) {
          quoted(header.originatingSystem) + "," + quoted(header.authorization) + ");\n";
   out += "FILE_SCHEMA(" + quotedList(header.schemaIdentifiers) + ");\n";
   return out + "ENDSEC;\n\nDATA;\n";
-}
-
-std::string upperCopy(const char* text) {
-  std::string out = text;
-  for (char& c : out)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -78,12 +73,16 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
   return out + "ENDSEC;\n\nEND-ISO-10303-21;\n";
 }
 
+// The text goes to a file beside the target, which replaces the target only once it is
+// complete: a write that fails (a full disk) leaves the file that was there untouched.
 bool HxSpfWriter::writeFile(const Model& model, const HxSpfHeader& header, const std::string& path) {
   const std::string text = write(model, header);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const std::string partial = path + ".partial";
+  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
   file << text;
   file.close();
-  if (!file) {
+  if (!file || std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::remove(partial.c_str());
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "cannot write the file " + path;
     m_errors.push_back(diagnostic);

@@ -27,11 +27,11 @@ FileLoadTaskImpl::~FileLoadTaskImpl()
 
 QString FileLoadTaskImpl::failureText(int result, const QString& path)
 {
+  const QString sdkText = QString::fromUtf8(hxSkResultText(result));
+  // A missing importer's text already says what went wrong; it only needs the file.
   if (result == eHxSkImportModuleMissed)
-    return QStringLiteral("Can't import the file \"%1\". The import module or some of the modules "
-                          "which are need for the import module is missed.")
-      .arg(path);
-  return QStringLiteral("Can't load the file \"%1\": %2").arg(path, QString::fromUtf8(hxSkResultText(result)));
+    return QStringLiteral("Can't import the file \"%1\". %2").arg(path, sdkText);
+  return QStringLiteral("Can't load the file \"%1\": %2").arg(path, sdkText);
 }
 
 void FileLoadTaskImpl::run()

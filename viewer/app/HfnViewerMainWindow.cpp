@@ -379,14 +379,15 @@ void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedb
     s_chooseCondition.wakeAll();
     return;
   }
+  bool accepted = false;
   ErrorText::guard(this, [&] {
-    auto* dialog = new HxSkUIViewsChooseDialog(*feedback, nullptr);
-    const int result = dialog->exec();
+    HxSkUIViewsChooseDialog dialog(*feedback, nullptr);
+    accepted = dialog.exec() == QDialog::Accepted;
     QApplication::restoreOverrideCursor();
-    if (result != QDialog::Accepted)
-      feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
-    delete dialog;
   });
+  // A dialog that failed counts as rejected: nothing is imported unasked.
+  if (!accepted)
+    feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
   QMutexLocker lock(&s_chooseMutex);
   s_chooseCondition.wakeAll();
 }

@@ -33,15 +33,16 @@ QStringList groupKeys(const QString& fmt)
 
 QCheckBox* box(QWidget* w, const char* text) { return findButton<QCheckBox>(w, text); }
 
-// The flag-word dialogs share one scheme: reading stores nothing, Ok without changes
-// writes nothing of the group, the don't-show mark stops the next import's dialog,
-// and Reset empties the group.
+// The flag-word dialogs share one scheme: reading stores nothing, applying without
+// changes writes nothing of the group, the don't-show mark set with Ok stops the next
+// import's dialog, and Reset empties the group and reloads the dialog.
 TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
 {
   struct Case { const char* group; const char* fmt; const char* file; };
   const Case cases[] = {{"DRW", "dwg", "a.dwg"}, {"DGN", "dgn", "a.dgn"}, {"PRC", "prc", "a.prc"},
                         {"BIM", "bim", "a.rvt"}, {"STEP", "dtk", "a.step"}, {"DWF", "dwf", "a.dwf"},
-                        {"NW", "nw", "a.nwd"}};
+                        {"NW", "nw", "a.nwd"}, {"STL", "stl", "a.stl"}, {"OBJ", "obj", "a.obj"},
+                        {"RCS", "rcs", "a.rcs"}};
   for (bool pxm : {false, true}) {
     for (const Case& c : cases) {
       ViewerSettings().clear();
@@ -54,8 +55,9 @@ TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
       EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group << " " << groupKeys(c.fmt).join(',').toStdString();
       EXPECT_FALSE(ImportFormat::forFile(c.file).dontShowDialog()) << c.group;
 
+      // Ok applies through the dialog's own wiring.
       dialog->dontShowCheckBox()->setChecked(true);
-      dialog->applyParams();
+      dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
       EXPECT_TRUE(ImportFormat::forFile(c.file).dontShowDialog()) << c.group;
       std::unique_ptr<HxSkUIImportParameters> again(
         HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));

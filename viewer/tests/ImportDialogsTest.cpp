@@ -88,6 +88,28 @@ TEST_F(ImportDialogsTest, ObjStartsWithEverythingOffAndKeepsItsBits)
   EXPECT_EQ(params.getDefaultColor(), 0x0000FFu);
 }
 
+TEST_F(ImportDialogsTest, StoredObjBitsReachTheirSwitches)
+{
+  const struct { int bit; const char* text; bool (HxSkObjImportParams::*get)() const; } cases[] = {
+    {1, "Flip UV coordinate system", &HxSkObjImportParams::getBrepFlipUVCoordinates},
+    {2, "Import Brep As Brep", &HxSkObjImportParams::getImportBrepAsBrep},
+    {3, "Calculate normals at vertices", &HxSkObjImportParams::getCalculateNormals}};
+  for (const auto& c : cases) {
+    store("settings/import_params/obj/flag", 1 << c.bit);
+    HxSkObjImportParams params;
+    HxSkUIObjImportParameters dialog(params, false, false);
+    for (const auto& other : cases) {
+      const bool on = other.bit == c.bit;
+      EXPECT_EQ((params.*other.get)(), on) << c.bit << " " << other.text;
+      EXPECT_EQ(box(&dialog, other.text)->isChecked(), on) << c.bit << " " << other.text;
+    }
+    EXPECT_FALSE(dialog.getDontShowCheckState()) << c.bit;
+    // Ok with nothing changed keeps the word as it is.
+    dialog.applyParams();
+    EXPECT_EQ(stored("settings/import_params/obj/flag").toInt(), 1 << c.bit);
+  }
+}
+
 TEST_F(ImportDialogsTest, RcsPointSizeSelectabilityAndSpatialTree)
 {
   store("settings/import_params/rcs/pointsize", 7);

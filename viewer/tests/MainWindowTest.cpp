@@ -130,7 +130,10 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
     ASSERT_EQ(shown.size(), 1) << c.name;
     EXPECT_TRUE(shown.first().startsWith("Error: ")) << shown.first().toStdString();
     EXPECT_TRUE(shown.first().contains(c.expected)) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(c.name)) << shown.first().toStdString();
   }
+  // The missing importer's message ends with the system's own sentence.
+  EXPECT_TRUE(openAndWait({writeFile("again.dwg", "AC1032")}).first().endsWith(cases[1].expected));
   EXPECT_EQ(tabCount(), 0);
   EXPECT_EQ(databaseCount(), 0u);
 }

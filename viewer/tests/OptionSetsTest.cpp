@@ -61,6 +61,32 @@ TEST_F(OptionSetsTest, GeneralWriteReadRoundTripKeepsUnstoredFields)
   EXPECT_EQ(stored("settings/general/flag_device/Dwg").toUInt(), 0x7Du);
 }
 
+TEST_F(OptionSetsTest, GeneralEachSwitchHasItsOwnStoredBit)
+{
+  using G = HxSkUIGeneralOptions;
+  const struct { bool G::*member; const char* key; int bit; } cases[] = {
+    {&G::m_reserved, "flag", 0}, {&G::m_mtOpen, "flag", 1}, {&G::m_isolateHide, "flag", 2},
+    {&G::m_useAnimation, "flag", 3}, {&G::m_enableWcs, "flag", 4}, {&G::m_enableGrid, "flag", 5},
+    {&G::m_enableFps, "flag", 6}, {&G::m_partialIndexes, "flag", 7}, {&G::m_partialOpen, "flag", 8},
+    {&G::m_useGPUForSelection, "flag", 9}, {&G::m_enableViewCube, "flag", 10},
+    {&G::m_doubleBufferEnabled, "flag_device", 0}, {&G::m_enableSoftwareHLR, "flag_device", 2},
+    {&G::m_useVisualStyles, "flag_device", 3}, {&G::m_useOverlayBuffers, "flag_device", 4},
+    {&G::m_useSceneGraph, "flag_device", 5}, {&G::m_blocksCacheInSceneGraph, "flag_device", 6},
+    {&G::m_ttfCacheInSceneGraph, "flag_device", 7}};
+  for (const auto& c : cases) {
+    G written;
+    written.unpackFlags(0);
+    written.unpackDeviceFlags(0);
+    written.*c.member = true;
+    written.writeInRegister(QString());
+    EXPECT_EQ(stored(QStringLiteral("settings/general/") + c.key).toUInt(), 1u << c.bit) << c.key << c.bit;
+    G read;
+    read.loadFromRegister(QString(), false);
+    EXPECT_TRUE(read.*c.member) << c.key << c.bit;
+    EXPECT_FALSE(read != written) << c.key << c.bit;
+  }
+}
+
 TEST_F(OptionSetsTest, GeneralSuffixedWriteStoresSharedKeysWithoutSuffix)
 {
   HxSkUIGeneralOptions bim;
@@ -139,6 +165,29 @@ TEST_F(OptionSetsTest, PerformanceSuffixedWordAndSharedFrameRate)
   plain.loadFromRegister(QString());
   EXPECT_FALSE(plain.m_enableMultithread);
   EXPECT_EQ(plain.m_maxRegenThreads, 4);
+}
+
+TEST_F(OptionSetsTest, PerformanceEachSwitchHasItsOwnStoredBit)
+{
+  using P = HxSkUIPerformanceOptions;
+  const std::pair<bool P::*, int> cases[] = {
+    {&P::m_blocksCache, 0},           {&P::m_enableMultithread, 1}, {&P::m_discardBackFaces, 2},
+    {&P::m_useTTFCache, 3},           {&P::m_useCompositeMetafiles, 4},
+    {&P::m_geometryShaderUsage, 5},   {&P::m_fixedFrameRate, 6}};
+  for (const auto& [member, bit] : cases) {
+    P written;
+    for (const auto& other : cases)
+      written.*other.first = false;
+    written.*member = true;
+    written.m_maxRegenThreads = 12;
+    written.writeInRegister(QString());
+    // The thread count sits in the high half.
+    EXPECT_EQ(stored("settings/performanceflag").toLongLong(), (12 << 16) | (1 << bit)) << bit;
+    P read;
+    read.loadFromRegister(QString());
+    EXPECT_FALSE(read != written) << bit;
+    EXPECT_EQ(read.m_maxRegenThreads, 12) << bit;
+  }
 }
 
 TEST_F(OptionSetsTest, PerformanceRoundTripAndUnreadableWord)

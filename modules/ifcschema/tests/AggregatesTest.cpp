@@ -108,6 +108,31 @@ TEST(Aggregates, BagsKeepOrderAndDuplicates)
   EXPECT_EQ(bag.aggrType(), HxDAI::kBag);
 }
 
+TEST(Aggregates, UnorderedKindsAddAndRemoveByValue)
+{
+  // A SET refuses the second 4, a BAG keeps it; removing takes one occurrence.
+  HxDAI::Set<int> set;
+  HxDAI::Bag<int> bag;
+  const struct
+  {
+    HxDAI::Aggr* aggr;
+    bool secondAdd;
+    std::uint32_t countAfterRemove;
+  } cases[] = {{&set, false, 0u}, {&bag, true, 1u}};
+  for (const auto& c : cases)
+  {
+    c.aggr->createEmpty();
+    HxDAI::Aggr::UnorderedLogic* logic = c.aggr->instance()->unorderedLogic();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(c.aggr->instance()->orderedLogic(), nullptr);
+    EXPECT_TRUE(logic->AddHxRxValue(HxRxValue(4)));
+    EXPECT_EQ(logic->AddHxRxValue(HxRxValue(4)), c.secondAdd);
+    EXPECT_TRUE(logic->RemoveHxRxValue(HxRxValue(4)));
+    EXPECT_EQ(c.aggr->getMemberCount(), c.countAfterRemove);
+    EXPECT_EQ(logic->RemoveHxRxValue(HxRxValue(5)), false);
+  }
+}
+
 TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)
 {
   HxDAI::List<HxAnsiString> list;

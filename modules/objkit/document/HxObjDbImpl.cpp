@@ -22,6 +22,20 @@ bool resolve(Out& out, const Pool& pool, const HxArray<unsigned>& indices, Conve
     out.push_back(convert(pool[indices[i]]));
   return true;
 }
+
+// Appends the items to the pool and their new positions to the index list.
+template <class Pool, class Item>
+void appendToPool(Pool& pool, unsigned count, const Item* pItems, HxArray<unsigned>& indices)
+{
+  if (!pItems)
+    return;
+  pool.reserve(pool.size() + count);
+  for (unsigned i = 0; i < count; ++i)
+  {
+    indices.push_back(static_cast<unsigned>(pool.size()));
+    pool.push_back(pItems[i]);
+  }
+}
 } // namespace
 
 HxObjDbImpl::HxObjDbImpl()
@@ -124,26 +138,12 @@ void HxObjDbImpl::putVWS(unsigned count, const HxGePoint3d* pPoints, const doubl
 
 void HxObjDbImpl::putVTS(unsigned count, const HxGePoint2d* pPoints, HxArray<unsigned>& indices)
 {
-  if (!pPoints)
-    return;
-  m_texCoords.reserve(m_texCoords.size() + count);
-  for (unsigned i = 0; i < count; ++i)
-  {
-    indices.push_back(static_cast<unsigned>(m_texCoords.size()));
-    m_texCoords.push_back(pPoints[i]);
-  }
+  appendToPool(m_texCoords, count, pPoints, indices);
 }
 
 void HxObjDbImpl::putVNS(unsigned count, const HxGeVector3d* pNormals, HxArray<unsigned>& indices)
 {
-  if (!pNormals)
-    return;
-  m_normals.reserve(m_normals.size() + count);
-  for (unsigned i = 0; i < count; ++i)
-  {
-    indices.push_back(static_cast<unsigned>(m_normals.size()));
-    m_normals.push_back(pNormals[i]);
-  }
+  appendToPool(m_normals, count, pNormals, indices);
 }
 
 void HxObjDbImpl::putFace(const HxArray<HxGePoint3d>& points, const HxArray<HxGePoint2d>& texCoords)

@@ -11,6 +11,18 @@
 
 namespace ObjKit
 {
+namespace
+{
+// The length of the list's leading whole faces: a count that runs past the list's end
+// ends it, so that the writers never step outside it.
+int wholeFacesSize(int faceListSize, const int* faceList)
+{
+  int pos = 0;
+  while (pos < faceListSize && faceList[pos] <= faceListSize - pos - 1)
+    pos += faceList[pos] + 1;
+  return pos;
+}
+} // namespace
 
 void HxObjVectorizer::beginViewVectorization()
 {
@@ -53,7 +65,7 @@ void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, in
                                 const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                                 const HxGiVertexData* pVertexData)
 {
-  if (numVertices <= 0 || !vertices)
+  if (numVertices <= 0 || !vertices || (faceListSize > 0 && !faceList))
     return;
   for (int i = 0; i < faceListSize; ++i)
     if (faceList[i] < 0)
@@ -62,6 +74,7 @@ void HxObjVectorizer::shellProc(int numVertices, const HxGePoint3d* vertices, in
                                         pVertexData);
       return;
     }
+  faceListSize = wholeFacesSize(faceListSize, faceList);
   HxSmartPtr<HxMtlImpl> pMaterial;
   if (HxDbStub* pId = currentMaterialId())
   {

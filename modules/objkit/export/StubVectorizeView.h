@@ -1,13 +1,12 @@
 #pragma once
 
 #include "objtoolkit/HxObjExportOptions.h"
+#include "dbroot/HxDbBaseHostAppServices.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseMaterialView.h"
 #include "kit/HxStreamBuf.h"
 
 #include <memory>
-
-class HxDbBaseHostAppServices;
 
 namespace ObjKit
 {

@@ -3,10 +3,10 @@
 #include "material/HxMtlDbImpl.h"
 #include "objtoolkit/HxMtlExport.h"
 
+#include "dbroot/HxDbBaseHostAppServices.h"
+
 #include <string>
 #include <vector>
-
-class HxDbBaseHostAppServices;
 
 namespace ObjKit
 {

@@ -5,6 +5,8 @@
 
 #include "ge/HxGeNurbCurve3d.h"
 
+#include <climits>
+
 using namespace ObjKit;
 using namespace ObjKitTest;
 
@@ -109,6 +111,47 @@ TEST_F(ExportTest, SmallDrawingReadsBackAsTheSameShells)
   const auto& raster = static_cast<const HxObjFace&>(*pDoc->m_groups[4]->m_entities.at(0));
   EXPECT_EQ(raster.m_textureIndices.size(), 4u);
   EXPECT_EQ(raster.m_pMaterial->getName(), HxString(L"Material_002_texture1_jpg"));
+}
+
+// Face lists from a drawable are outside input: a count that runs past the list keeps the
+// faces before it, an unknown vertex fails the export with a result code, nothing crashes.
+TEST_F(ExportTest, MalformedShellFaceListsNeverCrashAWriter)
+{
+  const HxString folder = freshFolder("export_bad_shells");
+  const HxGePoint3d vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const struct
+  {
+    const char* name;
+    std::vector<int> faceList;
+    bool written;
+    unsigned faces;
+  } cases[] = {
+    {"count past the end", {3, 0, 1, 2, 5, 0, 1}, true, 1},
+    {"largest count", {3, 0, 1, 2, INT_MAX, 0}, true, 1},
+    {"only a runaway count", {INT_MAX}, true, 0},
+    {"unknown vertex", {3, 0, 1, 9}, false, 0},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+      wd.geometry().shell(4, vertices, static_cast<int>(c.faceList.size()), c.faceList.data());
+    });
+    const HxString path = folder + L"shell.obj";
+    const HxResult written = exportObj(m_pDb.get(), &drawing, path, nullptr);
+    EXPECT_EQ(written == kOk, c.written) << written;
+    HxObjExportOptions options;
+    options.m_useObjDb = true;
+    const HxResult filled = exportObj(m_pDb.get(), &drawing, HxString(), &options);
+    EXPECT_EQ(filled == kOk, c.written) << filled;
+    if (!c.written)
+      continue;
+    HxSmartPtr<HxObjDbImpl> pDoc = reimport(path);
+    unsigned faces = 0;
+    for (const auto& pGroup : pDoc->m_groups)
+      faces += static_cast<unsigned>(pGroup->m_entities.size());
+    EXPECT_EQ(faces, c.faces);
+  }
 }
 
 TEST_F(ExportTest, ExportsAreReentrant)

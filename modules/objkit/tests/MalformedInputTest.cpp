@@ -4,6 +4,7 @@
 
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjExportImpl.h"
+#include "module/HxObjKitResults.h"
 
 #include "br/HxBrBrep.h"
 
@@ -46,7 +47,8 @@ void exercise(const std::string& text)
   pWriter->setObjDb(HxSmartPtr<HxObjDb>(pDb.get()));
   unsigned written = 0;
   EXPECT_NO_THROW(written = pWriter->exportFile(HxObjFiles::newMemoryStream(), L""));
-  EXPECT_TRUE(written == 0 || written == 40 || written == 122) << written;
+  // A document that kept an index beyond its pools fails to write with kWriteFailed.
+  EXPECT_TRUE(written == kOk || written == kWriteFailed || written == kNothingToWrite) << written;
 
   HxSmartPtr<HxMtlImportImpl> pMtl = HxMtlImportImpl::createObject();
   EXPECT_EQ(pMtl->importFile(streamOf(text)), kOk);

@@ -28,14 +28,15 @@ public:
   {
     log.push_back("polyline " + std::to_string(count) + " from " + std::to_string(points[0].x));
   }
-  HxSmartPtr<HxGiMaterialItem> fillMaterialCache(HxSmartPtr<HxGiMaterialItem>, HxDbStub* pId,
+  HxSmartPtr<HxGiMaterialItem> fillMaterialCache(HxSmartPtr<HxGiMaterialItem> prevCache, HxDbStub* pId,
                                                  const HxGiMaterialTraitsData& data) override
   {
-    log.push_back("material " + std::to_string(data.opacity));
-    return HxSmartPtr<HxGiMaterialItem>();
+    log.push_back("material " + std::to_string(data.opacity) + (prevCache.isNull() ? "" : " cached"));
+    return answerItems ? HxRxObjectImpl<HxGiMaterialItem>::createObject() : HxSmartPtr<HxGiMaterialItem>();
   }
 
   std::vector<std::string> log;
+  bool answerItems = false;
 };
 
 class RecordingModule : public HxGsBaseModule
@@ -81,6 +82,41 @@ TEST_F(VectorizationTest, DeviceUpdatesEveryViewThroughItsVectorizer)
                                              "polyline 4 from 1.000000", "end"};
   for (int i = 0; i < pDevice->numViews(); ++i)
     EXPECT_EQ(static_cast<RecordingView*>(pDevice->viewAt(i))->log, expected);
+}
+
+TEST_F(VectorizationTest, MaterialViewHandsBackWhatItCachedForAnId)
+{
+  HxSmartPtr<TestDatabase> pDb = newTestDatabase();
+  HxGiMaterialTraitsData first, second;
+  first.opacity = 0.25;
+  second.opacity = 0.5;
+  pDb->m_materials[materialId(7)] = first;
+  pDb->m_materials[materialId(8)] = second;
+  const HxGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+  const TestDrawable drawing([&](HxGiWorldDraw& wd) {
+    for (int id : {7, 8, 7})
+    {
+      wd.subEntityTraits().setMaterial(materialId(id));
+      wd.geometry().polyline(2, line);
+    }
+  });
+  HxSmartPtr<HxGsBaseModule> pModule(HxRxPseudoStaticModule<RecordingModule, HxGsBaseModule>::createModule(L"Rec"));
+  for (const bool answerItems : {false, true})
+  {
+    SCOPED_TRACE(answerItems);
+    HxGsBaseVectorizeDevicePtr pDevice = pModule->createDevice();
+    pDevice->setUserGiContext(HxDbBaseDatabasePEPtr(pDb.get())->createGiContext(pDb.get()).get());
+    HxGsViewImplPtr pView = pDevice->createView();
+    RecordingView* pRecording = static_cast<RecordingView*>(pView.get());
+    pRecording->answerItems = answerItems;
+    pView->add(&drawing);
+    pDevice->addView(pView);
+    pDevice->update();
+    const std::string again = answerItems ? "material 0.250000 cached" : "material 0.250000";
+    EXPECT_EQ(pRecording->log, (std::vector<std::string>{"begin", "material 0.250000", "polyline 2 from 0.000000",
+                                                   "material 0.500000", "polyline 2 from 0.000000", again,
+                                                   "polyline 2 from 0.000000", "end"}));
+  }
 }
 
 TEST_F(VectorizationTest, RasterServicesWriteJpegAndBmp)

@@ -29,6 +29,23 @@ TEST(HxEglOffscreenContext, DrawsIntoItsFrameBufferAndReadsBack)
   EXPECT_EQ(pixels, (std::array<unsigned char, 8>{0, 255, 0, 255, 255, 0, 0, 255}));
 }
 
+TEST(HxEglOffscreenContext, DestroyingOneLeavesTheCallersContextCurrent)
+{
+  auto kept = HxEglOffscreenContext::create(4, 4);
+  auto dropped = HxEglOffscreenContext::create(4, 4);
+  ASSERT_TRUE(kept && dropped);
+  ASSERT_TRUE(kept->makeCurrent());
+  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  dropped.reset();
+  EXPECT_EQ(eglGetCurrentContext(), kept->nativeContext());
+  std::array<unsigned char, 4> pixel{};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  EXPECT_EQ(pixel, (std::array<unsigned char, 4>{0, 0, 255, 255})) << "the kept frame buffer is still bound";
+  kept.reset();
+  EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT) << "the current context was the one destroyed";
+}
+
 TEST(HxEglOffscreenContext, RefusesAnEmptySize)
 {
   std::string error;

@@ -174,21 +174,20 @@ TEST(HxIfcModelFile, MalformedAggregatesAreReportedWithTheirRecord)
 
 TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)
 {
-  const struct
+  std::string text = textOf(dataPath("tiny.ifc"));
+  text.replace(text.find("IFCTINY"), 7, "IFC5");
+  HxIfc::HxIfcOpenResult unknown = HxIfcModelFile::openBuffer(text);
+  EXPECT_FALSE(unknown.model);
+  EXPECT_NE(describe(unknown).find("No schema module reads files of the schema IFC5."), std::string::npos)
+      << describe(unknown);
+  // A module that is missing, and one that loads but is no schema module.
+  for (const char* module : {"IfcSchemaNoSuchModule", "IfcHub"})
   {
-    const char* schema;
-    const char* message;
-  } cases[] = {
-    {"IFC5", "No schema module reads files of the schema IFC5."},
-    {"IFC2X_FINAL", "The schema module IfcSchema2xFinal could not be loaded."},
-  };
-  for (const auto& c : cases)
-  {
-    std::string text = textOf(dataPath("tiny.ifc"));
-    text.replace(text.find("IFCTINY"), 7, c.schema);
-    HxIfc::HxIfcOpenResult result = HxIfcModelFile::openBuffer(text);
-    EXPECT_FALSE(result.model) << c.schema;
-    EXPECT_NE(describe(result).find(c.message), std::string::npos) << describe(result);
+    HxIfc::HxIfcOpenResult result = HxIfcModelFile::open(dataPath("tiny.ifc"), module);
+    EXPECT_FALSE(result.model) << module;
+    EXPECT_NE(describe(result).find(std::string("The schema module ") + module + " could not be loaded."),
+              std::string::npos)
+        << describe(result);
   }
   HxIfc::HxIfcOpenResult missing = HxIfcModelFile::open(dataPath("no-such-file.ifc"));
   EXPECT_FALSE(missing.model);

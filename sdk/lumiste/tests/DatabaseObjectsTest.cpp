@@ -155,6 +155,9 @@ TEST_F(Objects, DeviceOptionsKeepTheirTypes)
   double untouched = 7;
   EXPECT_EQ(device->getOption(39, untouched), eHxSkUnknownOption);
   EXPECT_EQ(device->getOption(-1, untouched), eHxSkUnknownOption);
+  // A code past 16 bits is unknown, not the option its low bits name.
+  EXPECT_EQ(device->getOption(0x10000 + HxSkGsDevice::SSAORadius, untouched), eHxSkUnknownOption);
+  EXPECT_EQ(device->setOption(0x10000 + HxSkGsDevice::SSAORadius, 1.0), eHxSkUnknownOption);
   EXPECT_EQ(untouched, 7);
   EXPECT_EQ(device->setOption(HxSkGsDevice::SSAORadius, true), eHxSkWrongOptionType);
 

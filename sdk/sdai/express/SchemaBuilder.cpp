@@ -5,18 +5,12 @@
 #include <memory>
 #include <set>
 
+#include "sdai/HxDAIText.h"
 #include "sdai/express/ExpressLexer.h"
 
 namespace HxDAI {
 
 namespace {
-
-std::string lower(const std::string& text) {
-  std::string out = text;
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-  return out;
-}
 
 SimpleKind simpleKind(ExpressType::Simple simple) {
   switch (simple) {
@@ -269,7 +263,7 @@ const BaseType* SchemaBuilder::buildType(const ExpressType& type, int line) {
 }
 
 NamedType* SchemaBuilder::lookup(const std::string& name, int line) const {
-  auto it = m_schema->m_byName.find(lower(name));
+  auto it = m_schema->m_byName.find(lowerCopy(name));
   if (it == m_schema->m_byName.end())
     throw ExpressError(line, "unknown type '" + name + "'");
   return it->second;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "TestSchema.h"
 #include "sdai/HxDAIConsts.h"
@@ -233,6 +239,8 @@ const BadRecord kBadRecords[] = {
     {"MissingParenthesis", "#2=TPOINT;", false, "'(' missing"},
     {"WrongKind", "#2=TPOINT('B',$,'one',2.,.T.,$);", false, "a real expected, found a string"},
     {"BadBoolean", "#2=TPOINT('B',$,1.,2.,.MAYBE.,$);", false, "a boolean expected"},
+    {"UnknownIsNoBoolean", "#2=TPOINT('B',$,1.,2.,.U.,$);", false, "a boolean expected"},
+    {"BadLogical", "#2=TNODE('B',$,.ALPHA.,$,$,1,.MAYBE.,$);", false, "a logical expected"},
     {"BadEnumerationItem", "#2=TNODE('B',$,.DELTA.,$,$,1,.T.,$);", true, ".DELTA. is no item of TKind"},
     {"DanglingReference", "#2=TNODE('B',$,.ALPHA.,#77,$,1,.T.,$);", true, "#77 names no instance"},
     {"TooFewParameters", "#2=TPOINT('B',$,1.);", true, "fewer parameters"},
@@ -324,6 +332,48 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
     auto read = readText(damaged);
     EXPECT_LE(read->model->instanceCount(), 6u);
   }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// A file is replaced only by a complete text: a write that fails keeps what was there.
+TEST(SdaiSpfWriter, WriteFileReplacesTheFileOnlyWhenComplete) {
+  auto read = readText(kFullData);
+  HxDAI::HxSpfHeader header;
+  header.schemaIdentifiers = {"TESTSCHEMA"};
+  const std::string path = ::testing::TempDir() + "sdai-write-file.stp";
+  HxDAI::HxSpfWriter writer;
+  ASSERT_TRUE(writer.writeFile(*read->model, header, path));
+  EXPECT_EQ(fileText(path), writer.write(*read->model, header));
+  EXPECT_FALSE(fileExists(path + ".partial"));
+
+  const std::string missing = ::testing::TempDir() + "no-such-folder/x.stp";
+  EXPECT_FALSE(writer.writeFile(*read->model, header, missing));
+  ASSERT_FALSE(writer.errors().empty());
+  EXPECT_NE(writer.errors().back().message.find(missing), std::string::npos);
+
+  // A full disk, played by a file-size limit below the text's size.
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << "OLD"; }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = writer.writeFile(*read->model, header, path);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(fileText(path), "OLD");
+  EXPECT_FALSE(fileExists(path + ".partial"));
+  std::remove(path.c_str());
 }
 
 // --- access modes ----------------------------------------------------------------

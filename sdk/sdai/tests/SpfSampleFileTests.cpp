@@ -72,6 +72,41 @@ TEST_P(SdaiSampleFiles, ReadWriteReadKeepsEveryRecord) {
   EXPECT_EQ(writer.write(*second->model, second->reader.header()), written);
 }
 
+// Damaged published files (bytes replaced by STEP punctuation, or cut) are read to the
+// end with every failure reported against a record; what still reads writes back.
+TEST(SdaiSampleFilesDamaged, AreReadToTheEndWithTheirFailuresNamed) {
+  const char* const files[] = {"ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
+                               "ifc/IFC4X1--Alignment--Sectioned_Solid.ifc", "ifc2x3/ios_510_curtainWall.ifc"};
+  const char replacements[] = "'\"#(),;$*.=E-9 \\X\0\xff";
+  std::uint32_t seed = 20261217;
+  for (const char* file : files) {
+    const std::string path = std::string(HFN_SAMPLES_DIR) + "/" + file;
+    const std::string original = readFile(path);
+    ASSERT_FALSE(original.empty()) << path;
+    const std::size_t records = load(original, schemaFor(path))->model->instanceCount();
+    for (int round = 0; round < 40; ++round) {
+      std::string damaged = original;
+      for (int hit = 0; hit < 4; ++hit) {
+        seed = seed * 1103515245u + 12345u;
+        damaged[(seed >> 4) % damaged.size()] = replacements[(seed >> 20) % (sizeof replacements - 1)];
+      }
+      if (round % 4 == 3)
+        damaged.resize((seed >> 3) % damaged.size());
+      SCOPED_TRACE(std::string(file) + " round " + std::to_string(round));
+      auto read = load(damaged, schemaFor(path));
+      EXPECT_LE(read->model->instanceCount(), records);
+      for (const auto& diagnostic : read->reader.errors())
+        EXPECT_FALSE(diagnostic.message.empty());
+      if (read->failed > 0) {
+        EXPECT_FALSE(read->reader.errors().empty());
+      }
+      HxDAI::HxSpfWriter writer;
+      const std::string written = writer.write(*read->model, read->reader.header());
+      EXPECT_EQ(load(written, schemaFor(path))->model->instanceCount(), read->model->instanceCount());
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Published, SdaiSampleFiles,
     ::testing::Values("ifc/IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",

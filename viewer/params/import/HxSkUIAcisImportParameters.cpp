@@ -33,10 +33,7 @@ HxSkUIAcisImportParameters::HxSkUIAcisImportParameters(HxSkUIAcisImportParams& p
   layout->addLayout(options);
   addCommonControls(layout, false, false, false);
   setWindowTitle(tr("Acis import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIAcisImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIAcisImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIAcisImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 QGroupBox* HxSkUIAcisImportParameters::buildObjectsGroup()
@@ -109,10 +106,7 @@ void HxSkUIAcisImportParameters::setValueFromRegister()
   if (FacetResRow::differs(m_params.m_facetRes, facet))
     m_params.m_facetRes = facet;
   m_facet->setText(QStringLiteral("%1").arg(facet));
-  const uint32_t color = kAcis.color("default_color", defaults.getDefaultColor());
-  if (m_params.getDefaultColor() != color)
-    m_params.setDefaultColor(color);
-  setColor(color);
+  loadDefaultColor(m_params, kAcis, defaults.getDefaultColor());
   const DcRect own(int32_t(m_params.m_xMin), int32_t(m_params.m_xMax), int32_t(m_params.m_yMax),
                    int32_t(m_params.m_yMin));
   m_appWidth = own.width();
@@ -184,10 +178,7 @@ void HxSkUIAcisImportParameters::applyParams()
     m_params.m_facetRes = getFacetRes();
     kAcis.setValue("facetres", m_params.m_facetRes);
   }
-  if (m_params.getDefaultColor() != getColor()) {
-    m_params.setDefaultColor(getColor());
-    kAcis.setColor("default_color", getColor());
-  }
+  applyDefaultColor(m_params, kAcis);
   const DcRect rect(0, m_widthEdit->text().toInt(), m_heightEdit->text().toInt(), 0);
   const DcRect own(int32_t(m_params.m_xMin), int32_t(m_params.m_xMax), int32_t(m_params.m_yMax),
                    int32_t(m_params.m_yMin));

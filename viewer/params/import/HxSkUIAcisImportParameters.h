@@ -30,7 +30,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("acis")); }
   void acisDeviationType();
   void importType();

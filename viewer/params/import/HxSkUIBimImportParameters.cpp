@@ -81,10 +81,7 @@ HxSkUIBimImportParameters::HxSkUIBimImportParameters(HxSkBimImportParams& params
   addCommonControls(layout, false, append, false);
   setValueFromRegister();
   setWindowTitle(tr("Bim import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIBimImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIBimImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIBimImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIBimImportParameters::setValueFromRegister()

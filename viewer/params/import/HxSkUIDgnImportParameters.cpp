@@ -56,10 +56,7 @@ HxSkUIDgnImportParameters::HxSkUIDgnImportParameters(HxSkDgnImportParams& params
   setWindowTitle(tr("Dgn import parameters"));
   if (m_pxmCache)
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIDgnImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIDgnImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIDgnImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIDgnImportParameters::setValueFromRegister()

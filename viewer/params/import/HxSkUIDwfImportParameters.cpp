@@ -58,10 +58,7 @@ HxSkUIDwfImportParameters::HxSkUIDwfImportParameters(HxSkDwfImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, !append);
   setWindowTitle(tr("Dwf/Dwfx import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIDwfImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIDwfImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIDwfImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIDwfImportParameters::setValueFromRegister()

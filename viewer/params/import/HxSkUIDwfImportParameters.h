@@ -19,7 +19,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("dwf")); }
   void showAdvancedDialog() override { runAdvancedDialog(m_objectNaming, m_indexedToRgb, true); }
 

@@ -49,12 +49,9 @@ HxSkUIDwgImportParameters::HxSkUIDwgImportParameters(HxSkDwgImportParams& params
   layout->addLayout(m_mainColumn);
   addCommonControls(layout, false, append, !append);
   setWindowTitle(tr("Dwg/Dxf import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIDwgImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIDwgImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIDwgImportParameters::resetImportParams);
   if (m_pxmCache)
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIDwgImportParameters::createControls()

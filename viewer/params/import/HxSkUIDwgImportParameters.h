@@ -22,7 +22,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("dwg")); }
   void multhrChanged(int state);
   void facetResChanged(int state);

@@ -66,12 +66,9 @@ HxSkUIIfcImportParameters::HxSkUIIfcImportParameters(HxSkIfcImportParams& params
   connect(m_meshKernel, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setMKWidget);
   connect(m_solidKernel, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setBrepWidget);
   connect(m_acis, &QRadioButton::clicked, this, &HxSkUIIfcImportParameters::setSpaWidget);
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIIfcImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIIfcImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIIfcImportParameters::resetImportParams);
   // Runs after the base's colour dialog, which was connected first.
   connect(m_colorButton, &QPushButton::clicked, this, &HxSkUIIfcImportParameters::changeColor);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIIfcImportParameters::buildModelerRow(QBoxLayout* block)
@@ -147,10 +144,7 @@ void HxSkUIIfcImportParameters::buildOptionsRow(QBoxLayout* block, bool append)
 void HxSkUIIfcImportParameters::setValueFromRegister()
 {
   HxSkIfcImportParams& p = *m_params;
-  const uint32_t color = kIfc.color("default_color", p.getDefaultColor());
-  if (p.getDefaultColor() != color)
-    p.setDefaultColor(color);
-  setColor(color);
+  loadDefaultColor(p, kIfc, p.getDefaultColor());
   const int modeler = kIfc.value("modeler_type", int(p.getModelerType())).toInt();
   if (modeler == 0 || modeler == 1 || modeler == 2) {
     (modeler == 0 ? m_meshKernel : modeler == 1 ? m_acis : m_solidKernel)->setChecked(true);
@@ -194,10 +188,7 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
 void HxSkUIIfcImportParameters::applyParams()
 {
   HxSkIfcImportParams& p = *m_params;
-  if (p.getDefaultColor() != getColor()) {
-    p.setDefaultColor(getColor());
-    kIfc.setColor("default_color", getColor());
-  }
+  applyDefaultColor(p, kIfc);
   {
     ViewerSettings settings;
     static_cast<HxSkUIIfcParameters*>(m_pages->currentWidget())->applyParams(&p, settings);

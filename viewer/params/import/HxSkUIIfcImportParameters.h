@@ -24,7 +24,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("ifc")); }
   void changeColor();
   void setMKWidget() { showModeler(0, 0); }

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,21 +41,37 @@ QString matrixCellText(double value)
 
 } // namespace
 
-QHBoxLayout* wrapInHLayout(QWidget* widget, int indent)
+namespace {
+
+QHBoxLayout* indentedRow(int indent)
 {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->addSpacing(indent);
+  return row;
+}
+
+} // namespace
+
+QHBoxLayout* wrapInHLayout(QWidget* widget, int indent)
+{
+  QHBoxLayout* row = indentedRow(indent);
   row->addWidget(widget);
   return row;
 }
 
 QHBoxLayout* wrapInHLayout(QBoxLayout* layout, int indent)
 {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addSpacing(indent);
+  QHBoxLayout* row = indentedRow(indent);
   row->addLayout(layout);
+  return row;
+}
+
+QHBoxLayout* labelledRow(QLabel* label, QWidget* field)
+{
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(field);
   return row;
 }
 
@@ -64,7 +81,7 @@ HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent
   m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Reset, this);
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
   m_dontShow = new QCheckBox(tr("Don't show this dialog again"), this);
-  m_spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  m_spacer = std::make_unique<QSpacerItem>(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   m_line = new QFrame(this);
   m_line->setFrameShape(QFrame::HLine);
   m_line->setFrameShadow(QFrame::Sunken);
@@ -75,6 +92,16 @@ HxSkUIImportParameters::HxSkUIImportParameters(QWidget* parent) : QDialog(parent
   m_transform.setToIdentity();
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
+
+void HxSkUIImportParameters::finishConstruction()
+{
+  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIImportParameters::updateParams);
+  connect(this, &QDialog::accepted, this, &HxSkUIImportParameters::applyParams);
+  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
+  m_constructed = true;
+}
+
+HxSkUIImportParameters::~HxSkUIImportParameters() = default;
 
 QPushButton* HxSkUIImportParameters::resetButton() const
 {

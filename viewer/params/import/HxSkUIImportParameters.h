@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 
 class HxSkBaseImportParams;
 class QBoxLayout;
@@ -38,6 +39,7 @@ public:
   enum FileType { Stl = 1, Obj = 2, Dwg = 4, Dgn = 5, Bim = 7, Nw = 8, Ifc = 9, Dwf = 11 };
 
   explicit HxSkUIImportParameters(QWidget* parent = nullptr);
+  ~HxSkUIImportParameters() override;
 
   void addCommonControls(QBoxLayout* layout, bool hideColorRow, bool hideDontShow, bool showAdvanced);
   uint32_t getColor() const { return m_color; }
@@ -71,6 +73,8 @@ public slots:
   virtual void applyParams() = 0;
   // Removes the format's stored settings and reloads the defaults.
   virtual void resetImportParams() = 0;
+  // Reads the stored settings into the controls and the parameter object.
+  virtual void updateParams() = 0;
   virtual void showAdvancedDialog() {}
   void chooseColor();
   void showTransform();
@@ -100,14 +104,39 @@ protected:
     params.setDCRect(ImportParamsAccess::toSkRect(rect));
     settings.setRect("dcrect", rect);
   }
+  // The stored default colour: pushed into the object where it differs, then shown.
+  template <class Params>
+  void loadDefaultColor(Params& params, const ImportSettings& settings, uint32_t fallback,
+                        const char* key = "default_color")
+  {
+    const uint32_t color = settings.color(key, fallback);
+    if (params.getDefaultColor() != color)
+      params.setDefaultColor(color);
+    setColor(color);
+  }
+  // Ok: the shown colour goes into the object and the store when it differs; answers
+  // whether it did.
+  template <class Params>
+  bool applyDefaultColor(Params& params, const ImportSettings& settings) const
+  {
+    if (params.getDefaultColor() == m_color)
+      return false;
+    params.setDefaultColor(m_color);
+    settings.setColor("default_color", m_color);
+    return true;
+  }
   // Applies an accepted transform table; rows 0 to 2 from the texts, row 3 fixed.
   void applyTransformTexts(const QStringList& cells);
   void placeVectorizationControls(QHBoxLayout* row, FileType type);
   QPushButton* resetButton() const;
+  // Ends a dialog's constructor: Ok applies, Reset resets and the reset reloads.
+  void finishConstruction();
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;
-  QSpacerItem* m_spacer = nullptr;
+  // Kept for a format dialog to place; a dialog that adds it to a layout releases it,
+  // since the layout then owns it.
+  std::unique_ptr<QSpacerItem> m_spacer;
   QFrame* m_line = nullptr;
   QLabel* m_colorLabel = nullptr;
   QPushButton* m_colorButton = nullptr;
@@ -146,3 +175,5 @@ protected:
 // A row with margin 0 holding an indent and then the widget or layout.
 QHBoxLayout* wrapInHLayout(QWidget* widget, int indent);
 QHBoxLayout* wrapInHLayout(QBoxLayout* layout, int indent);
+// A row of a label and its field.
+QHBoxLayout* labelledRow(QLabel* label, QWidget* field);

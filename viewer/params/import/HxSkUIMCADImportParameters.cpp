@@ -37,10 +37,7 @@ HxSkUIMCADImportParameters::HxSkUIMCADImportParameters(HxSkMCADImportParams& par
   layout->addWidget(m_rect);
   addCommonControls(layout, true, append, false);
   setWindowTitle(tr("Import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIMCADImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIMCADImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIMCADImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIMCADImportParameters::setValueFromRegister()

@@ -22,7 +22,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("dtk")); }
   void brepAsBrepChanged(int state) { m_facet->enableFacet(state); }
   bool getNeedCollectPXMProperties() const { return m_pxmCache && m_pxmCache->isChecked(); }

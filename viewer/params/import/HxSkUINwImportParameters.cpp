@@ -31,9 +31,6 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
                                                    QWidget* parent)
   : HxSkUIImportParameters(parent), m_params(&params)
 {
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUINwImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUINwImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUINwImportParameters::resetImportParams);
   const bool nwf = QFileInfo(toQString(params.getFilePath())).suffix().toUpper() == QLatin1String("NWF");
   m_pxm = pxm;
   m_colorLabel->setText(tr("Background color:"));
@@ -77,7 +74,7 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
   setValueFromRegister();
   addCommonControls(layout, true, append, nwf);
   setWindowTitle(nwf ? tr("Nwf import parameters") : tr("Nwd import parameters"));
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUINwImportParameters::setValueFromRegister()

@@ -16,7 +16,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("nw")); }
   void chooseDefaultNwColor();
   void showAdvancedDialog() override { runAdvancedDialog(nullptr, nullptr, false); }

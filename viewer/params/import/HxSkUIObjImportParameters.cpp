@@ -1,7 +1,6 @@
 #include "params/import/HxSkUIObjImportParameters.h"
 
 #include "params/import/ImportSettings.h"
-#include "lumiste/params/HxSkObjImportParams.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -13,6 +12,7 @@ namespace {
 
 const ImportSettings kObj("obj");
 const QString kSuffix = QStringLiteral("Obj");
+constexpr int kDontShowBit = 0;
 
 QFrame* separator(QWidget* parent)
 {
@@ -36,6 +36,11 @@ HxSkUIObjImportParameters::HxSkUIObjImportParameters(HxSkObjImportParams& params
   m_normalsLabel = new QLabel(tr("Normals:"), this);
   m_calcNormals = new QCheckBox(tr("Calculate normals at vertices"), this);
   m_line2 = separator(this);
+  // Ok visits the boxes in this order.
+  using P = HxSkObjImportParams;
+  m_flags.add(3, m_calcNormals, &P::getCalculateNormals, &P::setCalculateNormals);
+  m_flags.add(1, m_flipUV, &P::getBrepFlipUVCoordinates, &P::setBrepFlipUVCoordinates);
+  m_flags.add(2, m_brepAsBrep, &P::getImportBrepAsBrep, &P::setImportBrepAsBrep);
   m_optionsLayout = new QVBoxLayout;
   for (QWidget* w : {static_cast<QWidget*>(m_normalsLabel), static_cast<QWidget*>(m_calcNormals),
                      static_cast<QWidget*>(m_line1), static_cast<QWidget*>(m_brepLabel),
@@ -49,66 +54,28 @@ HxSkUIObjImportParameters::HxSkUIObjImportParameters(HxSkObjImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, false);
   setWindowTitle(tr("Obj import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIObjImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIObjImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIObjImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIObjImportParameters::setValueFromRegister()
 {
-  const HxSkObjImportParams defaults;
-  const uint32_t color = kObj.color("default_color", defaults.getDefaultColor());
-  if (m_params->getDefaultColor() != color)
-    m_params->setDefaultColor(color);
-  setColor(color);
+  loadDefaultColor(*m_params, kObj, HxSkObjImportParams().getDefaultColor());
   // With nothing stored all three options are off, whatever the SDK's defaults are.
   m_flag = kObj.flagWord(0);
-  const bool flip = flagBit(m_flag, 1), brep = flagBit(m_flag, 2), normals = flagBit(m_flag, 3);
-  if (m_params->getBrepFlipUVCoordinates() != flip)
-    m_params->setBrepFlipUVCoordinates(flip);
-  m_flipUV->setChecked(flip);
-  if (m_params->getImportBrepAsBrep() != brep)
-    m_params->setImportBrepAsBrep(brep);
-  m_brepAsBrep->setChecked(brep);
-  if (m_params->getCalculateNormals() != normals)
-    m_params->setCalculateNormals(normals);
-  m_calcNormals->setChecked(normals);
-  m_dontShow->setChecked(flagBit(m_flag, 0));
+  m_flags.load(*m_params, m_flag);
+  m_dontShow->setChecked(flagBit(uint8_t(m_flag), kDontShowBit));
   readVectorizationParams(kSuffix);
 }
 
 void HxSkUIObjImportParameters::applyParams()
 {
-  uint8_t word = kObj.flagWord(0);
-  bool changed = false;
-  HxSkObjImportParams& p = *m_params;
-  if (getCalculateNormals() != p.getCalculateNormals()) {
-    p.setCalculateNormals(getCalculateNormals());
-    setFlagBit(word, 3, p.getCalculateNormals());
-    changed = true;
-  }
-  if (getBrepFlipUV() != p.getBrepFlipUVCoordinates()) {
-    p.setBrepFlipUVCoordinates(getBrepFlipUV());
-    setFlagBit(word, 1, p.getBrepFlipUVCoordinates());
-    changed = true;
-  }
-  if (getImportBrepAsBrep() != p.getImportBrepAsBrep()) {
-    p.setImportBrepAsBrep(getImportBrepAsBrep());
-    setFlagBit(word, 2, p.getImportBrepAsBrep());
-    changed = true;
-  }
-  if (p.getDefaultColor() != getColor()) {
-    p.setDefaultColor(getColor());
-    kObj.setColor("default_color", getColor());
-    changed = true;
-  }
-  if (getDontShowCheckState() != flagBit(word, 0)) {
-    setFlagBit(word, 0, getDontShowCheckState());
-    changed = true;
-  }
+  // The stored word is read afresh; a colour change alone rewrites it too.
+  unsigned word = kObj.flagWord(0);
+  bool changed = m_flags.apply(*m_params, word);
+  changed |= applyDefaultColor(*m_params, kObj);
+  changed |= followBit(word, kDontShowBit, getDontShowCheckState());
   if (changed)
-    kObj.setFlagWord(word);
+    kObj.setFlagWord(uint8_t(word));
   setTransform(m_params);
   writeVectorizationParams(kSuffix);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "params/import/FlagOptions.h"
 #include "params/import/HxSkUIImportParameters.h"
+#include "lumiste/params/HxSkObjImportParams.h"
 
-class HxSkObjImportParams;
 class QVBoxLayout;
 
 // The OBJ import dialog and its append variant.
@@ -21,7 +22,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("obj")); }
 
 protected:
@@ -34,7 +35,8 @@ protected:
   QCheckBox* m_calcNormals = nullptr;
   QFrame* m_line2 = nullptr;
   QVBoxLayout* m_optionsLayout = nullptr;
-  uint8_t m_flag = 0;
+  FlagOptions<HxSkObjImportParams> m_flags;
+  unsigned m_flag = 0;
 };
 
 class HxSkUIObjAppendParameters : public HxSkUIObjImportParameters

@@ -25,14 +25,6 @@ namespace {
 
 const QStringList kRoles{"Number", "X", "Y", "Z", "Red", "Green", "Blue"};
 
-QHBoxLayout* labelledRow(QLabel* label, QWidget* field)
-{
-  auto* row = new QHBoxLayout;
-  row->addWidget(label);
-  row->addWidget(field);
-  return row;
-}
-
 QStringList splitLine(const QString& line, QChar separator)
 {
   return line.simplified().split(separator, Qt::SkipEmptyParts);
@@ -45,19 +37,12 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
   : HxSkUIImportParameters(parent), m_params(&params), m_xyz(xyz)
 {
   m_optionsLayout = new QVBoxLayout;
-  m_pointSize = new QComboBox(this);
-  m_pointSize->addItems({"1", "2", "3"});
-  m_importAsRcs = new QCheckBox(tr("Import as RCS point cloud"), this);
-  connect(m_importAsRcs, &QCheckBox::stateChanged, this,
+  m_cloud = PointCloudOptions::addControls(this, m_optionsLayout);
+  // The base's selectability row is the shared one.
+  m_selectabilityLabel = m_cloud.selectabilityLabel;
+  m_selectability = m_cloud.selectability;
+  connect(m_cloud.importAsRcs, &QCheckBox::stateChanged, this,
           &HxSkUIPointCloudImportParameters::onImportAsRcsPointCloudChanged);
-  m_spatialTree = new QCheckBox(tr("Use spatial tree for selection"), this);
-  m_selectabilityLabel = new QLabel(tr("Selectability:"), this);
-  m_selectability = new QComboBox(this);
-  m_selectability->addItems(PointCloudOptions::selectabilityItems());
-  m_optionsLayout->addLayout(labelledRow(new QLabel(tr("Point size:"), this), m_pointSize));
-  m_optionsLayout->addWidget(m_importAsRcs);
-  m_optionsLayout->addWidget(m_spatialTree);
-  m_optionsLayout->addLayout(labelledRow(m_selectabilityLabel, m_selectability));
   setValueFromRegister();
   // The mark is carried in bit 0 but this dialog never offers it.
   m_dontShow->hide();
@@ -70,16 +55,12 @@ HxSkUIPointCloudImportParameters::HxSkUIPointCloudImportParameters(HxSkPointClou
     m_dontShow->hide();
     setWindowTitle(tr("PTS import parameters"));
   }
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIPointCloudImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIPointCloudImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIPointCloudImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 PointCloudOptions HxSkUIPointCloudImportParameters::options() const
 {
-  return {"upc", QStringLiteral("upc"), m_params, m_pointSize, m_importAsRcs, m_spatialTree,
-          m_selectabilityLabel, m_selectability, m_dontShow};
+  return {"upc", QStringLiteral("upc"), m_params, m_cloud, m_dontShow};
 }
 
 void HxSkUIPointCloudImportParameters::buildXyzLayout(QVBoxLayout* optionsLayout, bool append)
@@ -137,9 +118,7 @@ void HxSkUIPointCloudImportParameters::buildXyzLayout(QVBoxLayout* optionsLayout
 void HxSkUIPointCloudImportParameters::setValueFromRegister()
 {
   const HxSkPointCloudImportParams defaults;
-  const unsigned defaultFlag = (defaults.getImportAsRcsPointCloud() ? 2u : 0u) |
-                               (defaults.getUseSpatialTreeForSelection() ? 4u : 0u);
-  m_flag = options().load(defaultFlag);
+  m_flag = options().load(defaults);
   setColor(options().loadColor(defaults.getDefaultColor()));
 }
 
@@ -162,8 +141,15 @@ void HxSkUIPointCloudImportParameters::applyParams()
     m_params->setRGBIndexes(roles[Red], roles[Green], roles[Blue]);
 }
 
-bool HxSkUIPointCloudImportParameters::getImportAsRcsPointCloud() const { return m_importAsRcs->isChecked(); }
-bool HxSkUIPointCloudImportParameters::getUseSpatialTreeForSelection() const { return m_spatialTree->isChecked(); }
+bool HxSkUIPointCloudImportParameters::getImportAsRcsPointCloud() const
+{
+  return m_cloud.importAsRcs->isChecked();
+}
+
+bool HxSkUIPointCloudImportParameters::getUseSpatialTreeForSelection() const
+{
+  return m_cloud.spatialTree->isChecked();
+}
 int HxSkUIPointCloudImportParameters::getSkipLinesCnt() const { return m_skipLines ? m_skipLines->value() : 0; }
 
 QChar HxSkUIPointCloudImportParameters::getSeparator() const

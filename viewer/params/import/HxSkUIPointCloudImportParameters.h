@@ -38,7 +38,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("upc")); }
   void onImportAsRcsPointCloudChanged(int state) { options().updateEnabling(state); }
   void findBestSeparator();
@@ -69,9 +69,7 @@ private:
   HxSkPointCloudImportParams* m_params = nullptr;
   bool m_xyz = false;
   QVBoxLayout* m_optionsLayout = nullptr;
-  QComboBox* m_pointSize = nullptr;
-  QCheckBox* m_importAsRcs = nullptr;
-  QCheckBox* m_spatialTree = nullptr;
+  PointCloudOptions::Controls m_cloud{};
   QTableWidget* m_table = nullptr;
   QRadioButton* m_whitespace = nullptr;
   QRadioButton* m_comma = nullptr;

@@ -41,10 +41,7 @@ HxSkUIPrcImportParameters::HxSkUIPrcImportParameters(HxSkPrcImportParams& params
   layout->addLayout(m_mainColumn);
   addCommonControls(layout, true, append, false);
   setWindowTitle(tr("Prc import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIPrcImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIPrcImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIPrcImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIPrcImportParameters::setValueFromRegister()

@@ -22,7 +22,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("prc")); }
   void brepAsBrepChanged(int state) { m_facet->enableFacet(state); }
 

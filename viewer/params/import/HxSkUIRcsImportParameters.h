@@ -20,7 +20,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("rcs")); }
   void onImportAsRcsPointCloudChanged(int state);
 
@@ -29,9 +29,7 @@ protected:
 
   HxSkRcsImportParams* m_params = nullptr;
   QVBoxLayout* m_optionsLayout = nullptr;
-  QComboBox* m_pointSize = nullptr;
-  QCheckBox* m_importAsRcs = nullptr;
-  QCheckBox* m_spatialTree = nullptr;
+  PointCloudOptions::Controls m_cloud{};
   uint8_t m_flag = 0;
 };
 

@@ -7,11 +7,8 @@ HxSkUIReplayImportParameters::HxSkUIReplayImportParameters(HxSkUIReplayImportPar
                                                            QWidget* parent)
   : HxSkUIImportParameters(parent), m_params(params)
 {
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIReplayImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIReplayImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIReplayImportParameters::resetImportParams);
   auto* layout = new QVBoxLayout(this);
   addCommonControls(layout, false, false, false);
   setWindowTitle(tr("Replay import parameters"));
-  m_constructed = true;
+  finishConstruction();
 }

@@ -20,7 +20,7 @@ public:
 
 public slots:
   void applyParams() override {}
-  void updateParams() {}
+  void updateParams() override {}
   void resetImportParams() override { resetParams(QStringLiteral("replay")); }
 
 private:

@@ -1,7 +1,6 @@
 #include "params/import/HxSkUIStlImportParameters.h"
 
 #include "params/import/ImportSettings.h"
-#include "lumiste/params/HxSkStlImportParams.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,17 +8,9 @@
 #include <QVBoxLayout>
 
 namespace {
-
 const ImportSettings kStl("stl");
 const QString kSuffix = QStringLiteral("Stl");
-
-uint8_t defaultFlag()
-{
-  const HxSkStlImportParams d;
-  return uint8_t((d.getFixNormals() ? 1 : 0) | (d.getUnifyDuplicatedVertices() ? 2 : 0) |
-                 (d.getCalcNormalsAtVertices() ? 4 : 0));
-}
-
+constexpr int kDontShowBit = 3;
 } // namespace
 
 HxSkUIStlImportParameters::HxSkUIStlImportParameters(HxSkStlImportParams& params, bool pxm,
@@ -33,6 +24,10 @@ HxSkUIStlImportParameters::HxSkUIStlImportParameters(HxSkStlImportParams& params
   m_normalsAtVertices = new QCheckBox(tr("Calculate normals at vertices"), this);
   for (QCheckBox* box : {m_fixNormals, m_unifyVertices, m_normalsAtVertices})
     m_optionsLayout->addWidget(box);
+  using P = HxSkStlImportParams;
+  m_flags.add(0, m_fixNormals, &P::getFixNormals, &P::setFixNormals);
+  m_flags.add(1, m_unifyVertices, &P::getUnifyDuplicatedVertices, &P::setUnifyDuplicatedVertices);
+  m_flags.add(2, m_normalsAtVertices, &P::getCalcNormalsAtVertices, &P::setCalcNormalsAtVertices);
   if (!append)
     createVectorizationGroup(m_optionsLayout, Stl, true);
   setValueFromRegister();
@@ -40,61 +35,26 @@ HxSkUIStlImportParameters::HxSkUIStlImportParameters(HxSkStlImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, false);
   setWindowTitle(tr("Stl import parameters"));
-  connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIStlImportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIStlImportParameters::applyParams);
-  connect(resetButton(), &QPushButton::clicked, this, &HxSkUIStlImportParameters::resetImportParams);
-  m_constructed = true;
+  finishConstruction();
 }
 
 void HxSkUIStlImportParameters::setValueFromRegister()
 {
-  const HxSkStlImportParams defaults;
-  m_flag = kStl.flagWord(defaultFlag());
-  const bool fix = flagBit(m_flag, 0), unify = flagBit(m_flag, 1), normals = flagBit(m_flag, 2);
-  if (m_params->getFixNormals() != fix)
-    m_params->setFixNormals(fix);
-  m_fixNormals->setChecked(fix);
-  if (m_params->getUnifyDuplicatedVertices() != unify)
-    m_params->setUnifyDuplicatedVertices(unify);
-  m_unifyVertices->setChecked(unify);
-  if (m_params->getCalcNormalsAtVertices() != normals)
-    m_params->setCalcNormalsAtVertices(normals);
-  m_normalsAtVertices->setChecked(normals);
-  m_dontShow->setChecked(flagBit(m_flag, 3));
-  const uint32_t color = kStl.color("default_color", defaults.getDefaultColor());
-  if (m_params->getDefaultColor() != color)
-    m_params->setDefaultColor(color);
-  setColor(color);
+  m_flag = kStl.flagWord(m_flags.defaultWord());
+  m_flags.load(*m_params, m_flag);
+  m_dontShow->setChecked(flagBit(uint8_t(m_flag), kDontShowBit));
+  loadDefaultColor(*m_params, kStl, HxSkStlImportParams().getDefaultColor());
   readVectorizationParams(kSuffix);
 }
 
 void HxSkUIStlImportParameters::applyParams()
 {
-  if (m_params->getDefaultColor() != getColor()) {
-    m_params->setDefaultColor(getColor());
-    kStl.setColor("default_color", getColor());
-  }
-  bool changed = false;
-  // Each box that differs from the parameter object updates it and its flag bit.
-  auto apply = [&](bool box, bool current, int bit, auto set) {
-    if (box == current)
-      return;
-    set(box);
-    setFlagBit(m_flag, bit, box);
-    changed = true;
-  };
-  HxSkStlImportParams& p = *m_params;
-  apply(getFixNormals(), p.getFixNormals(), 0, [&p](bool v) { p.setFixNormals(v); });
-  apply(getUnifyDuplicatedVertices(), p.getUnifyDuplicatedVertices(), 1,
-        [&p](bool v) { p.setUnifyDuplicatedVertices(v); });
-  apply(getCalcNormalsAtVertices(), p.getCalcNormalsAtVertices(), 2,
-        [&p](bool v) { p.setCalcNormalsAtVertices(v); });
-  if (getDontShowCheckState() != flagBit(m_flag, 3)) {
-    setFlagBit(m_flag, 3, getDontShowCheckState());
-    changed = true;
-  }
+  applyDefaultColor(*m_params, kStl);
+  // The word is the one loaded last, with the boxes' changes.
+  bool changed = m_flags.apply(*m_params, m_flag);
+  changed |= followBit(m_flag, kDontShowBit, getDontShowCheckState());
   if (changed)
-    kStl.setFlagWord(m_flag);
+    kStl.setFlagWord(uint8_t(m_flag));
   setTransform(m_params);
   writeVectorizationParams(kSuffix);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "params/import/FlagOptions.h"
 #include "params/import/HxSkUIImportParameters.h"
+#include "lumiste/params/HxSkStlImportParams.h"
 
-class HxSkStlImportParams;
 class QVBoxLayout;
 
 // The STL import dialog and its append variant.
@@ -21,7 +22,7 @@ public:
 
 public slots:
   void applyParams() override;
-  void updateParams() { setValueFromRegister(); }
+  void updateParams() override { setValueFromRegister(); }
   void resetImportParams() override { resetParams(QStringLiteral("stl")); }
 
 protected:
@@ -30,7 +31,8 @@ protected:
   QCheckBox* m_normalsAtVertices = nullptr;
   HxSkStlImportParams* m_params = nullptr;
   QVBoxLayout* m_optionsLayout = nullptr;
-  uint8_t m_flag = 0;
+  FlagOptions<HxSkStlImportParams> m_flags;
+  unsigned m_flag = 0;
   bool m_append = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/ViewerSettings.h"
 #include "params/options/DeviceOptionSync.h"
+#include "params/options/FlagBits.h"
 
 namespace {
 
@@ -12,52 +13,25 @@ const QString kDeviceFlagsKey = QStringLiteral("settings/general/flag_device");
 const QString kFlagsKey = QStringLiteral("settings/general/flag");
 const QString kZoomStepKey = QStringLiteral("settings/general/zoomstep");
 
-bool bit(unsigned word, int index) { return (word >> index) & 1u; }
-unsigned bitValue(bool on, int index) { return on ? (1u << index) : 0u; }
+using G = HxSkUIGeneralOptions;
+
+const FlagBit<G> kFlagBits[] = {{0, &G::m_reserved},       {1, &G::m_mtOpen},          {2, &G::m_isolateHide},
+                                {3, &G::m_useAnimation},   {4, &G::m_enableWcs},       {5, &G::m_enableGrid},
+                                {6, &G::m_enableFps},      {7, &G::m_partialIndexes},  {8, &G::m_partialOpen},
+                                {9, &G::m_useGPUForSelection}, {10, &G::m_enableViewCube}};
+
+// Bit 1 is unused.
+const FlagBit<G> kDeviceFlagBits[] = {{0, &G::m_doubleBufferEnabled},     {2, &G::m_enableSoftwareHLR},
+                                      {3, &G::m_useVisualStyles},         {4, &G::m_useOverlayBuffers},
+                                      {5, &G::m_useSceneGraph},           {6, &G::m_blocksCacheInSceneGraph},
+                                      {7, &G::m_ttfCacheInSceneGraph}};
 
 } // namespace
 
-unsigned HxSkUIGeneralOptions::packFlags() const
-{
-  return bitValue(m_reserved, 0) | bitValue(m_mtOpen, 1) | bitValue(m_isolateHide, 2) |
-         bitValue(m_useAnimation, 3) | bitValue(m_enableWcs, 4) | bitValue(m_enableGrid, 5) |
-         bitValue(m_enableFps, 6) | bitValue(m_partialIndexes, 7) | bitValue(m_partialOpen, 8) |
-         bitValue(m_useGPUForSelection, 9) | bitValue(m_enableViewCube, 10);
-}
-
-void HxSkUIGeneralOptions::unpackFlags(unsigned word)
-{
-  m_reserved = bit(word, 0);
-  m_mtOpen = bit(word, 1);
-  m_isolateHide = bit(word, 2);
-  m_useAnimation = bit(word, 3);
-  m_enableWcs = bit(word, 4);
-  m_enableGrid = bit(word, 5);
-  m_enableFps = bit(word, 6);
-  m_partialIndexes = bit(word, 7);
-  m_partialOpen = bit(word, 8);
-  m_useGPUForSelection = bit(word, 9);
-  m_enableViewCube = bit(word, 10);
-}
-
-unsigned HxSkUIGeneralOptions::packDeviceFlags() const
-{
-  return bitValue(m_doubleBufferEnabled, 0) | bitValue(m_enableSoftwareHLR, 2) |
-         bitValue(m_useVisualStyles, 3) | bitValue(m_useOverlayBuffers, 4) |
-         bitValue(m_useSceneGraph, 5) | bitValue(m_blocksCacheInSceneGraph, 6) |
-         bitValue(m_ttfCacheInSceneGraph, 7);
-}
-
-void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word)
-{
-  m_doubleBufferEnabled = bit(word, 0);
-  m_enableSoftwareHLR = bit(word, 2);
-  m_useVisualStyles = bit(word, 3);
-  m_useOverlayBuffers = bit(word, 4);
-  m_useSceneGraph = bit(word, 5);
-  m_blocksCacheInSceneGraph = bit(word, 6);
-  m_ttfCacheInSceneGraph = bit(word, 7);
-}
+unsigned HxSkUIGeneralOptions::packFlags() const { return packFlagBits(*this, kFlagBits); }
+void HxSkUIGeneralOptions::unpackFlags(unsigned word) { unpackFlagBits(*this, kFlagBits, word); }
+unsigned HxSkUIGeneralOptions::packDeviceFlags() const { return packFlagBits(*this, kDeviceFlagBits); }
+void HxSkUIGeneralOptions::unpackDeviceFlags(unsigned word) { unpackFlagBits(*this, kDeviceFlagBits, word); }
 
 void HxSkUIGeneralOptions::writeInRegister(const QString& suffix) const
 {

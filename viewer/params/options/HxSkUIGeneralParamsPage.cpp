@@ -1,5 +1,7 @@
 #include "params/options/HxSkUIGeneralParamsPage.h"
 
+#include "params/options/CheckBoxState.h"
+
 #include "params/import/HxSkUIImportOptionsDialog.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
@@ -18,8 +20,6 @@ namespace {
 
 const QString kOpenGLES2 = QStringLiteral("OpenGLES2");
 const QString kGDI = QStringLiteral("GDI");
-
-bool isChecked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 
 QVBoxLayout* columnOf(QGroupBox* group)
 {
@@ -194,12 +194,6 @@ void HxSkUIGeneralParamsPage::connectLateControls()
   connectCheck(m_enableGrid, &HxSkUIGeneralParamsPage::wrEnableGrid);
   connectCheck(m_enableFps, &HxSkUIGeneralParamsPage::wrEnableFps);
   connectCheck(m_enableViewCube, &HxSkUIGeneralParamsPage::wrEnableViewCube);
-}
-
-void HxSkUIGeneralParamsPage::setChecked(QCheckBox* box, bool checked)
-{
-  if (box)
-    box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void HxSkUIGeneralParamsPage::fillControls()

@@ -68,7 +68,6 @@ private:
   void applyPartialOpenRule();
   QCheckBox* addCheck(QGroupBox* group, const QString& text);
   void connectCheck(QCheckBox* box, void (HxSkUIGeneralParamsPage::*slot)());
-  static void setChecked(QCheckBox* box, bool checked);
 
   HxSkUIGeneralOptions m_options;
   HxSkUIGeneralOptions m_workingOptions;

@@ -2,11 +2,19 @@
 
 #include "app/ViewerSettings.h"
 #include "params/options/DeviceOptionSync.h"
+#include "params/options/FlagBits.h"
 
 namespace {
 
 const QString kFlagKey = QStringLiteral("settings/performanceflag");
 const QString kFpsKey = QStringLiteral("settings/performancefps");
+
+using P = HxSkUIPerformanceOptions;
+// Bits 0 to 6 of the word; bits 16 to 31 hold the regeneration thread count.
+const FlagBit<P> kFlagBits[] = {{0, &P::m_blocksCache},           {1, &P::m_enableMultithread},
+                                {2, &P::m_discardBackFaces},      {3, &P::m_useTTFCache},
+                                {4, &P::m_useCompositeMetafiles}, {5, &P::m_geometryShaderUsage},
+                                {6, &P::m_fixedFrameRate}};
 
 } // namespace
 
@@ -19,25 +27,13 @@ void HxSkUIPerformanceOptions::loadFromDefault()
 
 int HxSkUIPerformanceOptions::pack() const
 {
-  uint32_t word = (m_blocksCache ? 1u : 0u) | (m_enableMultithread ? 2u : 0u) |
-                  (m_discardBackFaces ? 4u : 0u) | (m_useTTFCache ? 8u : 0u) |
-                  (m_useCompositeMetafiles ? 16u : 0u) | (m_geometryShaderUsage ? 32u : 0u) |
-                  (m_fixedFrameRate ? 64u : 0u);
-  word |= uint32_t(uint16_t(m_maxRegenThreads)) << 16;
-  return int(word);
+  return int(packFlagBits(*this, kFlagBits) | uint32_t(uint16_t(m_maxRegenThreads)) << 16);
 }
 
 void HxSkUIPerformanceOptions::unpack(int& word)
 {
-  const uint32_t w = uint32_t(word);
-  m_blocksCache = w & 1u;
-  m_enableMultithread = w & 2u;
-  m_discardBackFaces = w & 4u;
-  m_useTTFCache = w & 8u;
-  m_useCompositeMetafiles = w & 16u;
-  m_geometryShaderUsage = w & 32u;
-  m_fixedFrameRate = w & 64u;
-  m_maxRegenThreads = int16_t(w >> 16);
+  unpackFlagBits(*this, kFlagBits, unsigned(word));
+  m_maxRegenThreads = int16_t(uint32_t(word) >> 16);
 }
 
 void HxSkUIPerformanceOptions::writeInRegister(const QString& suffix) const

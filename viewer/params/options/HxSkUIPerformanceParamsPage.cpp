@@ -1,5 +1,7 @@
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 
+#include "params/options/CheckBoxState.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,8 +15,6 @@ namespace {
 
 const QString kOpenGLES2 = QStringLiteral("OpenGLES2");
 const QString kGDI = QStringLiteral("GDI");
-
-bool isChecked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 
 QHBoxLayout* indentedRow(QWidget* label, QWidget* first, QWidget* second = nullptr)
 {
@@ -108,12 +108,6 @@ void HxSkUIPerformanceParamsPage::connectControls()
           &HxSkUIPerformanceParamsPage::wrMaxRegenThreads);
   connect(m_fpsSlider, &QSlider::valueChanged, this,
           &HxSkUIPerformanceParamsPage::wrFixedFrameRateValue);
-}
-
-void HxSkUIPerformanceParamsPage::setChecked(QCheckBox* box, bool checked)
-{
-  if (box)
-    box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void HxSkUIPerformanceParamsPage::fillControls()

@@ -46,7 +46,6 @@ private:
   void buildControls();
   void connectControls();
   void updateFrameRateEnabling();
-  static void setChecked(QCheckBox* box, bool checked);
 
   HxSkUIPerformanceOptions m_options;
   HxSkUIPerformanceOptions m_workingOptions;

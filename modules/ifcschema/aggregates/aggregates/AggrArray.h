@@ -59,28 +59,15 @@ private:
 };
 
 template <class T, std::int32_t Lower = 0, std::int32_t Upper = INT_MAX>
-class ArrayBounded : public Aggr
+class ArrayBounded : public AggrHandle<T, ArrayInstance<T, Lower, Upper>, kArray>
 {
+  using Handle = AggrHandle<T, ArrayInstance<T, Lower, Upper>, kArray>;
+
 public:
-  using Instance = ArrayInstance<T, Lower, Upper>;
-  using Default = Aggr::AggrInstanceDefault<T, Instance, kArray>;
+  using typename Handle::Instance;
 
-  ArrayBounded() : Aggr(Default::instance()) {}
-
-  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   const T& getByIndex(std::int32_t index) const { return instanceOf<Instance>(*this).getByIndex(index); }
-  void putByIndex(std::int32_t index, const T& item)
-  {
-    if (isNil())
-      createEmpty();
-    instanceOf<Instance>(*this).putByIndex(index, item);
-  }
-  void setArray(const typename Instance::Array& items)
-  {
-    if (isNil())
-      createEmpty();
-    instanceOf<Instance>(*this).setArray(items);
-  }
+  void putByIndex(std::int32_t index, const T& item) { this->own().putByIndex(index, item); }
 };
 
 // A handle on an ARRAY of T with the widest bounds.

@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 
+#include "aggregates/AggrHandle.h"
 #include "aggregates/AggrIterators.h"
 
 namespace HxDAI
@@ -91,31 +92,21 @@ public:
 
 // A handle on a LIST of T; unset until given an instance of its own.
 template <class T>
-class List : public Aggr
+class List : public AggrHandle<T, ListInstance<T>, kList>
 {
+  using Handle = AggrHandle<T, ListInstance<T>, kList>;
+
 public:
-  using Instance = ListInstance<T>;
-  using Default = Aggr::AggrInstanceDefault<T, Instance, kList>;
+  using typename Handle::Instance;
 
-  List() : Aggr(Default::instance()) {}
-
-  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   // Appends an item; an unset list is given an instance first.
   void append(const T& item)
   {
-    if (isNil())
-      createEmpty();
-    Instance& list = instanceOf<Instance>(*this);
+    Instance& list = this->own();
     list.insertByIndex(list.getLowerBound() + static_cast<std::int32_t>(list.getMemberCount()), item);
   }
   const T& getByIndex(std::int32_t index) const { return instanceOf<Instance>(*this).getByIndex(index); }
   void putByIndex(std::int32_t index, const T& item) { instanceOf<Instance>(*this).putByIndex(index, item); }
-  void setArray(const typename Instance::Array& items)
-  {
-    if (isNil())
-      createEmpty();
-    instanceOf<Instance>(*this).setArray(items);
-  }
 };
 
 template <class T>

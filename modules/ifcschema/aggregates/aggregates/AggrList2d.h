@@ -99,25 +99,22 @@ private:
 };
 
 template <class Inner>
-class List2d : public Aggr
+class List2d : public AggrHandle<Aggr*, List2dInstance<Inner>, kList>
 {
+  using Handle = AggrHandle<Aggr*, List2dInstance<Inner>, kList>;
+
 public:
-  using Instance = List2dInstance<Inner>;
-  using Default = Aggr::AggrInstanceDefault<Aggr*, Instance, kList>;
+  using typename Handle::Instance;
   using Row = Inner;
 
-  List2d() : Aggr(Default::instance()) {}
-
-  std::uint32_t rowCount() const { return isNil() ? 0 : instance()->getMemberCount(); }
+  std::uint32_t rowCount() const { return this->isNil() ? 0 : this->instance()->getMemberCount(); }
   const Inner& row(std::int32_t index) const
   {
     return *static_cast<const Inner*>(instanceOf<Instance>(*this).getByIndex(index));
   }
   bool putRow(std::int32_t index, const typename Inner::Instance::Array& items)
   {
-    if (isNil())
-      createEmpty();
-    return instanceOf<Instance>(*this).putRow(index, items);
+    return this->own().putRow(index, items);
   }
 };
 

@@ -67,54 +67,23 @@ template <class T, class P>
 class ListTyped;
 
 template <class P>
-class SetTyped<Select, P> : public Aggr
+class SetTyped<Select, P> : public AggrHandle<Select, TypedSetInstance<P>, kSet>
 {
 public:
-  using Instance = TypedSetInstance<P>;
-  using Default = Aggr::AggrInstanceDefault<Select, Instance, kSet>;
-
-  SetTyped() : Aggr(Default::instance()) {}
-
   // A new select bound to the aggregate's select type.
   static Select createItem() { return Select(P::SchemaType()); }
-  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
-  bool add(const Select& item)
-  {
-    if (isNil())
-      createEmpty();
-    return instanceOf<Instance>(*this).add(item);
-  }
-  void setArray(const typename Instance::Array& items)
-  {
-    if (isNil())
-      createEmpty();
-    instanceOf<Instance>(*this).setArray(items);
-  }
+  bool add(const Select& item) { return this->own().add(item); }
 };
 
 template <class P>
-class ListTyped<Select, P> : public Aggr
+class ListTyped<Select, P> : public AggrHandle<Select, TypedListInstance<P>, kList>
 {
 public:
-  using Instance = TypedListInstance<P>;
-  using Default = Aggr::AggrInstanceDefault<Select, Instance, kList>;
-
-  ListTyped() : Aggr(Default::instance()) {}
-
   static Select createItem() { return Select(P::SchemaType()); }
-  const typename Instance::Array& items() const { return itemsOf<Instance>(*this); }
   void append(const Select& item)
   {
-    if (isNil())
-      createEmpty();
-    Instance& list = instanceOf<Instance>(*this);
+    auto& list = this->own();
     list.insertByIndex(static_cast<std::int32_t>(list.getMemberCount()), item);
-  }
-  void setArray(const typename Instance::Array& items)
-  {
-    if (isNil())
-      createEmpty();
-    instanceOf<Instance>(*this).setArray(items);
   }
 };
 

@@ -55,6 +55,7 @@ bool HxGLES2LocalContextImpl::wantsOwnContext(HxSrVisRenderClient& client)
 
 void HxGLES2LocalContextImpl::attachOffscreen(HxSrVisRenderClient& client)
 {
+  m_offscreenWanted = true;
   m_offscreen = hxGLES2AttachCocoaPB(outputWidth(client), outputHeight(client));
   if (!m_offscreen)
     client.emitError("Can't initialize offscreen renderer.");
@@ -98,16 +99,24 @@ void HxGLES2LocalContextImpl::updateContext(HxSrVisRenderClient* client)
 {
   if (!client)
     return;
-  if (m_offscreen && !hxGLES2CheckDimsCocoaPB(m_offscreen, outputWidth(*client), outputHeight(*client))) {
-    client->writeProperty(L"SaveContextData", true);
-    hxGLES2DetachCocoaPB(m_offscreen);
-    m_offscreen = hxGLES2AttachCocoaPB(outputWidth(*client), outputHeight(*client));
-    m_externalFbo = hxGLES2GetFrameBufferInCocoaPB(m_offscreen);
-    client->writeProperty(L"ExternalFBO", m_externalFbo);
-    client->writeProperty(L"SaveContextData", false);
-  }
+  const unsigned width = outputWidth(*client);
+  const unsigned height = outputHeight(*client);
+  // A renderer lost to an empty output (a minimised window) comes back with the output's size.
+  const bool lost = m_offscreenWanted && !m_offscreen && width && height;
+  if (lost || (m_offscreen && !hxGLES2CheckDimsCocoaPB(m_offscreen, width, height)))
+    remakeOffscreen(*client, width, height);
   if (m_onscreen)
-    hxGLES2CheckDimsCocoaNS(m_onscreen, outputWidth(*client), outputHeight(*client));
+    hxGLES2CheckDimsCocoaNS(m_onscreen, width, height);
+}
+
+void HxGLES2LocalContextImpl::remakeOffscreen(HxSrVisRenderClient& client, unsigned width, unsigned height)
+{
+  client.writeProperty(L"SaveContextData", true);
+  hxGLES2DetachCocoaPB(m_offscreen);
+  m_offscreen = hxGLES2AttachCocoaPB(width, height);
+  m_externalFbo = hxGLES2GetFrameBufferInCocoaPB(m_offscreen);
+  client.writeProperty(L"ExternalFBO", m_externalFbo);
+  client.writeProperty(L"SaveContextData", false);
 }
 
 void HxGLES2LocalContextImpl::destroyContext()
@@ -117,6 +126,7 @@ void HxGLES2LocalContextImpl::destroyContext()
   if (m_onscreen)
     hxGLES2DetachCocoaNS(m_onscreen);
   m_offscreen = m_onscreen = nullptr;
+  m_offscreenWanted = false;
   m_externalFbo = 0;
   m_created = false;
 }

@@ -29,9 +29,11 @@ private:
   bool wantsOwnContext(HxSrVisRenderClient& client);
   void attachOffscreen(HxSrVisRenderClient& client);
   void attachOnscreen(HxSrVisRenderClient& client);
+  void remakeOffscreen(HxSrVisRenderClient& client, unsigned width, unsigned height);
 
   HxGLES2RendererHandle m_offscreen = nullptr;
   HxGLES2RendererHandle m_onscreen = nullptr;
+  bool m_offscreenWanted = false;  // created offscreen, even while an empty output leaves no renderer
   unsigned m_externalFbo = 0;
   bool m_doubleBuffer = false;
   bool m_created = false;

@@ -1,23 +1,18 @@
 #include "HxSrGL2ScGeneratedShaders.h"
 
+#include "HxSrVisScFloatBits.h"
 #include "HxSrVisScShadersBuilder.h"
-
-#include <cstring>
 
 namespace {
 
 float bitsToFloat(std::uint32_t bits)
 {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
+  return HxSrVisScFloatBits::toFloat(bits);
 }
 
 std::uint32_t floatToBits(float f)
 {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
+  return HxSrVisScFloatBits::toBits<std::uint32_t>(f);
 }
 
 } // namespace

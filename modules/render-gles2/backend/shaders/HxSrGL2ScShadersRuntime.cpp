@@ -18,24 +18,26 @@ constexpr unsigned kAttribsAligned = 1u << 3;
 
 const GLenum g_stageTypes[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER};
 
-std::string shaderLog(GLuint shader)
+// The info log of a shader or program object, through that kind's two GL queries.
+template <class GetParameter, class GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog)
 {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  getParameter(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(std::size_t(length > 0 ? length : 0), '\0');
   if (length > 0)
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    getLog(object, length, nullptr, log.data());
   return log.c_str();
+}
+
+std::string shaderLog(GLuint shader)
+{
+  return infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
 }
 
 std::string programLog(GLuint program)
 {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(std::size_t(length > 0 ? length : 0), '\0');
-  if (length > 0)
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-  return log.c_str();
+  return infoLog(program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 unsigned countBelowHighest(std::uint64_t mask)

@@ -1,4 +1,5 @@
 #include "HxSrVisScShadersBuilder.h"
+#include "HxSrVisScFloatBits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,16 +14,12 @@ constexpr double kFloatEpsilon = 1e-8;
 
 float bitsToFloat(std::int32_t bits)
 {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
+  return HxSrVisScFloatBits::toFloat(bits);
 }
 
 std::int32_t floatToBits(float f)
 {
-  std::int32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
+  return HxSrVisScFloatBits::toBits<std::int32_t>(f);
 }
 
 std::int64_t parseInt(const std::string& text)

@@ -1,4 +1,5 @@
 #include "shaders/HxSrGL2ScShadersCollection.h"
+#include "ShaderOptionBits.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 using S = HxSrGL2ScGeneratedShaders;
 
 namespace {
-
-std::uint64_t bits(std::initializer_list<S::Option> options)
-{
-  std::uint64_t set = 0;
-  for (S::Option option : options)
-    set |= std::uint64_t(1) << option;
-  return set;
-}
 
 // Counts builds and drops, so the tests can see what the collection did.
 class CountingCollection : public HxSrGL2ScShadersCollection

@@ -1,4 +1,5 @@
 #include "GlTestContext.h"
+#include "ShaderOptionBits.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 
 #include <cstdio>
@@ -7,14 +8,6 @@
 using S = HxSrGL2ScGeneratedShaders;
 
 namespace {
-
-std::uint64_t bits(std::initializer_list<S::Option> options)
-{
-  std::uint64_t set = 0;
-  for (S::Option option : options)
-    set |= std::uint64_t(1) << option;
-  return set;
-}
 
 // Option sets the renderer draws with; every option is added to each of them in turn. The
 // contexts here are desktop ones, so every set carries `desktop`.
@@ -139,4 +132,26 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, RefusedCombinationsReportTheirMessage)
     ASSERT_FALSE(sink.errors.empty()) << refusal.message;
     EXPECT_EQ(sink.errors.front(), refusal.message);
   }
+}
+
+// A source the GL compiler refuses (no lights to declare) reports the compile diagnostic
+// with the shader's option bits and the compiler's log; the runtime then builds on.
+TEST_F(HxSrGL2ScShadersRuntimeTest, ACompileFailureReportsItsDiagnosticAndLog)
+{
+  const std::uint64_t lit = bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps, S::attenuationLimits});
+  runtime.setValuesDefault();
+  runtime.setValueInt(S::numLights, 0);
+  runtime.getProgram(lit);
+  const std::string prefix = "Failed to compile vertex shader (\"";
+  ASSERT_FALSE(sink.errors.empty());
+  const std::string& message = sink.errors.front();
+  ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
+  const std::string bitsText = message.substr(prefix.size(), 61);
+  EXPECT_EQ(bitsText.find_first_not_of("01"), std::string::npos) << message;
+  EXPECT_EQ(message.compare(prefix.size() + 61, 4, "\"):\n"), 0) << message;
+  EXPECT_GT(message.size(), prefix.size() + 65) << "the compiler's log follows";
+
+  sink.errors.clear();
+  runtime.setValuesDefault();
+  EXPECT_TRUE(expectLinked(lit));
 }

@@ -1,4 +1,5 @@
 #include "GlTestContext.h"
+#include "ShaderOptionBits.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "gl/GLES2Loader.h"
 #include "kit/HxRxObjectImpl.h"
@@ -44,14 +45,6 @@ public:
   }
   mutable std::map<int, int> uploads;
 };
-
-std::uint64_t bits(std::initializer_list<G::Option> options)
-{
-  std::uint64_t set = 0;
-  for (G::Option option : options)
-    set |= std::uint64_t(1) << option;
-  return set;
-}
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 

@@ -229,6 +229,32 @@ TEST_F(SrGL2ModuleTest, ResizingRemakesTheOffscreenRendererInOrder)
   EXPECT_EQ(height, 3u);
 }
 
+TEST_F(SrGL2ModuleTest, AnEmptyOutputDropsTheOffscreenRendererUntilItHasASizeAgain)
+{
+  HxRenderHarnessClient client(4, 4);
+  client.defineProperty(L"ExternalFBO", 0u);
+  HxSmartPtr<HxSrRndLocalContext> context = createContext(client);
+  client.resize(0, 0);
+  context->updateContext(&client);
+  EXPECT_EQ(client.property<unsigned>(L"ExternalFBO", 1u), 0u) << "no renderer for an empty output";
+  context->updateContext(&client);
+  client.resize(6, 5);
+  context->updateContext(&client);
+  EXPECT_NE(client.property<unsigned>(L"ExternalFBO"), 0u);
+  context->makeCurrentContext();
+  context->noglClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  context->noglClear(GL_COLOR_BUFFER_BIT);
+  unsigned width = 0, height = 0;
+  ASSERT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
+  EXPECT_EQ(width, 6u);
+  EXPECT_EQ(height, 5u);
+  EXPECT_EQ(client.pixel(5, 4), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+  context->destroyContext();
+  client.clearMessages();
+  context->updateContext(&client);
+  EXPECT_TRUE(client.writes().empty()) << "a destroyed context stays without renderer";
+}
+
 TEST_F(SrGL2ModuleTest, OnscreenContextWithoutAWindowReportsTheErrors)
 {
   HxRenderHarnessClient client(4, 4, false);
