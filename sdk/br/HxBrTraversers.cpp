@@ -29,7 +29,8 @@ std::vector<Element*> walk(Owner* pOwner)
   }
   catch (...)
   {
-    // An implementation that has no element of this kind may throw: the walk is empty.
+    // An implementation that has no element of this kind throws at the first step, which
+    // leaves the walk empty; a throw later ends the walk with what came before it.
   }
   return out;
 }

@@ -51,9 +51,14 @@ bool HxRenderHarnessClient::readBack()
   if (m_width <= 0 || m_height <= 0)
     return false;
   m_pixels.assign(std::size_t(m_width) * std::size_t(m_height) * 4, 0);
+  // The renderer under test keeps its own record of the pixel-store state: leave it as found.
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  return glGetError() == GL_NO_ERROR;
+  const bool read = glGetError() == GL_NO_ERROR;
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  return read;
 }
 
 std::array<std::uint8_t, 4> HxRenderHarnessClient::pixel(int x, int y) const

@@ -23,17 +23,16 @@ bool resolve(Out& out, const Pool& pool, const HxArray<unsigned>& indices, Conve
   return true;
 }
 
-// Appends the items to the pool and their new positions to the index list.
+// Appends count entries, item(i) for each i, to the pool and their new positions to the index list.
 template <class Pool, class Item>
-void appendToPool(Pool& pool, unsigned count, const Item* pItems, HxArray<unsigned>& indices)
+void appendToPool(Pool& pool, unsigned count, HxArray<unsigned>& indices, Item item)
 {
-  if (!pItems)
-    return;
   pool.reserve(pool.size() + count);
+  indices.reserve(indices.size() + count);
   for (unsigned i = 0; i < count; ++i)
   {
     indices.push_back(static_cast<unsigned>(pool.size()));
-    pool.push_back(pItems[i]);
+    pool.push_back(item(i));
   }
 }
 } // namespace
@@ -113,37 +112,31 @@ void HxObjDbImpl::putVS(unsigned count, const HxGePoint3d* pPoints, HxArray<unsi
 {
   if (!pPoints)
     return;
-  m_vertices.reserve(m_vertices.size() + count);
-  indices.reserve(indices.size() + count);
-  for (unsigned i = 0; i < count; ++i)
-  {
-    indices.push_back(static_cast<unsigned>(m_vertices.size()));
+  appendToPool(m_vertices, count, indices, [&](unsigned i) {
     const HxGePoint3d& p = pPoints[pIndexMap ? pIndexMap[i] : static_cast<int>(i)];
-    m_vertices.push_back(HxObjVertex{p.x, p.y, p.z, 1.0});
-  }
+    return HxObjVertex{p.x, p.y, p.z, 1.0};
+  });
 }
 
 void HxObjDbImpl::putVWS(unsigned count, const HxGePoint3d* pPoints, const double* pWeights, HxArray<unsigned>& indices)
 {
   if (!pPoints)
     return;
-  m_vertices.reserve(m_vertices.size() + count);
-  indices.reserve(indices.size() + count);
-  for (unsigned i = 0; i < count; ++i)
-  {
-    indices.push_back(static_cast<unsigned>(m_vertices.size()));
-    m_vertices.push_back(HxObjVertex{pPoints[i].x, pPoints[i].y, pPoints[i].z, pWeights ? pWeights[i] : 1.0});
-  }
+  appendToPool(m_vertices, count, indices, [&](unsigned i) {
+    return HxObjVertex{pPoints[i].x, pPoints[i].y, pPoints[i].z, pWeights ? pWeights[i] : 1.0};
+  });
 }
 
 void HxObjDbImpl::putVTS(unsigned count, const HxGePoint2d* pPoints, HxArray<unsigned>& indices)
 {
-  appendToPool(m_texCoords, count, pPoints, indices);
+  if (pPoints)
+    appendToPool(m_texCoords, count, indices, [&](unsigned i) { return pPoints[i]; });
 }
 
 void HxObjDbImpl::putVNS(unsigned count, const HxGeVector3d* pNormals, HxArray<unsigned>& indices)
 {
-  appendToPool(m_normals, count, pNormals, indices);
+  if (pNormals)
+    appendToPool(m_normals, count, indices, [&](unsigned i) { return pNormals[i]; });
 }
 
 void HxObjDbImpl::putFace(const HxArray<HxGePoint3d>& points, const HxArray<HxGePoint2d>& texCoords)

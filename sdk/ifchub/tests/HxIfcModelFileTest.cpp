@@ -189,6 +189,11 @@ TEST(HxIfcModelFile, FilesNoModuleServesGiveAClearError)
               std::string::npos)
         << describe(result);
   }
+  HxIfc::HxIfcOpenResult empty = HxIfcModelFile::open(dataPath("tiny.ifc"), "IfcSchemaEmpty");
+  EXPECT_FALSE(empty.model);
+  EXPECT_NE(describe(empty).find("The schema module IfcSchemaEmpty has no schema or no instance factory."),
+            std::string::npos)
+      << describe(empty);
   HxIfc::HxIfcOpenResult missing = HxIfcModelFile::open(dataPath("no-such-file.ifc"));
   EXPECT_FALSE(missing.model);
   EXPECT_FALSE(missing.errors.empty());

@@ -1,18 +1,18 @@
 #include "HxSrGL2ScGeneratedShaders.h"
 
-#include "HxSrVisScFloatBits.h"
+#include "HxSrFloatBits.h"
 #include "HxSrVisScShadersBuilder.h"
 
 namespace {
 
 float bitsToFloat(std::uint32_t bits)
 {
-  return HxSrVisScFloatBits::toFloat(bits);
+  return HxSrFloatBits::toFloat(bits);
 }
 
 std::uint32_t floatToBits(float f)
 {
-  return HxSrVisScFloatBits::toBits<std::uint32_t>(f);
+  return HxSrFloatBits::toBits<std::uint32_t>(f);
 }
 
 } // namespace

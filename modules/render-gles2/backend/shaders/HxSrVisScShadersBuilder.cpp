@@ -1,5 +1,6 @@
 #include "HxSrVisScShadersBuilder.h"
-#include "HxSrVisScFloatBits.h"
+
+#include "HxSrFloatBits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,12 +15,12 @@ constexpr double kFloatEpsilon = 1e-8;
 
 float bitsToFloat(std::int32_t bits)
 {
-  return HxSrVisScFloatBits::toFloat(bits);
+  return HxSrFloatBits::toFloat(bits);
 }
 
 std::int32_t floatToBits(float f)
 {
-  return HxSrVisScFloatBits::toBits<std::int32_t>(f);
+  return HxSrFloatBits::toBits<std::int32_t>(f);
 }
 
 std::int64_t parseInt(const std::string& text)

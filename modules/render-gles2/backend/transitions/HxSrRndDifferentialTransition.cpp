@@ -1,7 +1,8 @@
 #include "transitions/HxSrRndDifferentialTransition.h"
 
+#include "HxSrFloatBits.h"
+
 #include <cmath>
-#include <cstring>
 
 using S = HxSrRndTransitionSettings;
 
@@ -11,9 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::uint32_t bitsOf(float value)
 {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
+  return HxSrFloatBits::toBits<std::uint32_t>(value);
 }
 
 bool needsPolygonOffset(const S& s)

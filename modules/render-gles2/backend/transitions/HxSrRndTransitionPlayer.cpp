@@ -1,11 +1,12 @@
 #include "transitions/HxSrRndTransitionPlayer.h"
 
+#include "HxSrFloatBits.h"
+
 #include "transitions/HxSrRndNoGLStateCache.h"
 #include "transitions/HxSrRndTransitionTarget.h"
 
 #include <GL/gl.h>
 
-#include <cstring>
 
 namespace {
 
@@ -13,9 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::uint32_t floatBits(float value)
 {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
+  return HxSrFloatBits::toBits<std::uint32_t>(value);
 }
 
 float signedBits(std::uint32_t bits, unsigned shift, unsigned signBit)

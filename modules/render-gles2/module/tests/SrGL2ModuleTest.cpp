@@ -245,7 +245,11 @@ TEST_F(SrGL2ModuleTest, AnEmptyOutputDropsTheOffscreenRendererUntilItHasASizeAga
   context->noglClearColor(0.0f, 1.0f, 0.0f, 1.0f);
   context->noglClear(GL_COLOR_BUFFER_BIT);
   unsigned width = 0, height = 0;
+  context->noglPixelStorei(GL_PACK_ALIGNMENT, 8);
   ASSERT_TRUE(client.getDirectRenderBuffer(&width, &height, nullptr, nullptr));
+  GLint alignment = 0;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  EXPECT_EQ(alignment, 8) << "the read-back leaves the renderer's pixel-store state alone";
   EXPECT_EQ(width, 6u);
   EXPECT_EQ(height, 5u);
   EXPECT_EQ(client.pixel(5, 4), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-// Shader numbers travel as 32-bit words; a float keeps its bit pattern in one.
-namespace HxSrVisScFloatBits {
+// Shader numbers and state codes travel as 32-bit words; a float keeps its bit pattern in one.
+namespace HxSrFloatBits {
 
 template <class Word>
 float toFloat(Word bits)
@@ -24,4 +24,4 @@ Word toBits(float f)
   return bits;
 }
 
-} // namespace HxSrVisScFloatBits
+} // namespace HxSrFloatBits
