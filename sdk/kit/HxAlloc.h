@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "kit/HxKitExport.h"
 
@@ -16,4 +17,12 @@ HXKIT_EXPORT void* hxrxAlloc(size_t size);
 HXKIT_EXPORT void* hxrxRealloc(void* block, size_t newSize, size_t oldSize);
 // Gives a block back; null is ignored.
 HXKIT_EXPORT void hxrxFree(void* block);
+}
+
+// A kit block for a class's own operator new, which must throw rather than answer null.
+inline void* hxrxAllocOrThrow(size_t size)
+{
+  if (void* block = hxrxAlloc(size))
+    return block;
+  throw std::bad_alloc();
 }

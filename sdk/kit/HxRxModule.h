@@ -46,12 +46,7 @@ public:
     return new HxRxMacModule(sysData, std::move(moduleName));
   }
 
-  static void* operator new(size_t size)
-  {
-    if (void* block = hxrxAlloc(size))
-      return block;
-    throw std::bad_alloc();
-  }
+  static void* operator new(size_t size) { return hxrxAllocOrThrow(size); }
   static void operator delete(void* block) { hxrxFree(block); }
 
   void addRef() override { m_refCount.fetch_add(1); }

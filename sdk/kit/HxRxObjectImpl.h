@@ -20,12 +20,7 @@ public:
   }
   ~HxRxObjectImpl() override = default;
 
-  static void* operator new(size_t size)
-  {
-    if (void* block = hxrxAlloc(size))
-      return block;
-    throw std::bad_alloc();
-  }
+  static void* operator new(size_t size) { return hxrxAllocOrThrow(size); }
   static void operator delete(void* block) { hxrxFree(block); }
 
   // A new object holding its only reference.

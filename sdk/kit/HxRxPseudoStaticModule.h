@@ -16,12 +16,7 @@ public:
   // A new module object with a reference count of 0.
   static TInterface* createModule(const HxString& moduleName) { return new HxRxPseudoStaticModule(moduleName); }
 
-  static void* operator new(size_t size)
-  {
-    if (void* block = hxrxAlloc(size))
-      return block;
-    throw std::bad_alloc();
-  }
+  static void* operator new(size_t size) { return hxrxAllocOrThrow(size); }
   static void operator delete(void* block) { hxrxFree(block); }
 
   void addRef() override { m_refCount.fetch_add(1); }

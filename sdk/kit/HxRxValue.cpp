@@ -142,9 +142,7 @@ HxString HxRxValue::toString() const
 
 void* HxRxValue::allocate(size_t size)
 {
-  unsigned char* raw = static_cast<unsigned char*>(hxrxAlloc(size + kBlockPrefix));
-  if (!raw)
-    throw std::bad_alloc();
+  auto* raw = static_cast<unsigned char*>(hxrxAllocOrThrow(size + kBlockPrefix));
   void* block = raw + kBlockPrefix;
   sizeWord(block) = size;
   return block;
