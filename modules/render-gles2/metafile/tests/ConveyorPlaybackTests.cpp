@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "MetafileTestUtil.h"
+#include "gi/HxGiContext.h"
 #include "gi/HxGiConveyorContext.h"
 #include "gi/HxGiConveyorGeometry.h"
-#include "gi/HxGiConveyorTraits.h"
 #include "gi/HxGiDrawableDesc.h"
-#include "gi/HxGiDrawableOpener.h"
 #include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiPathNode.h"
+#include "gs/HxGsInitialize.h"
 #include "gs/HxGsViewImpl.h"
 #include "kit/HxStaticRxObject.h"
 #include "playback/HxSrVisMetafileConveyorPlayback.h"
@@ -46,7 +46,7 @@ class Geometry : public HxGiConveyorGeometry {
   }
 };
 
-class Traits : public HxGiConveyorTraits {
+class Traits : public HxGiSubEntityTraits {
  public:
   FillType fill = kHxFillNever;
   uint32_t flags = 0;
@@ -73,7 +73,7 @@ class Path : public HxGiPathNode {
   int64_t selectionMarker() const override { return marker; }
 };
 
-class Opener : public HxGiDrawableOpener {
+class Opener : public HxGiContext {
  public:
   bool opens = true;
   HxSharedPtr<const HxGiDrawable> openDrawable(HxDbStub*) const override {
@@ -90,15 +90,15 @@ class Context : public HxGiConveyorContext {
  public:
   mutable Traits traits;
   HxStaticRxObject<View> view;
-  Opener opener;
+  HxStaticRxObject<Opener> opener;
   Path path;
   HxGiDrawableDesc desc;
   bool abort = false, hasView = false, hasDesc = true, hasOpener = true, hasPath = true;
 
-  HxGiConveyorTraits& subEntityTraits() const override { return traits; }
+  HxGiSubEntityTraits& subEntityTraits() const override { return traits; }
   bool regenAbort() const override { return abort; }
   const HxGsViewImpl* gsView() const override { return hasView ? &view : nullptr; }
-  const HxGiDrawableOpener* giContext() const override { return hasOpener ? &opener : nullptr; }
+  const HxGiContext* giContext() const override { return hasOpener ? &opener : nullptr; }
   const HxGiDrawableDesc* currentDrawableDesc() const override { return hasDesc ? &desc : nullptr; }
   const HxGiPathNode* currentGiPath() const override { return hasPath ? &path : nullptr; }
 };
@@ -188,13 +188,13 @@ TEST(MetafileConveyorPlayback, SwitchesTraitsToFilledContoursAndPutsThemBack) {
     b.type(kMrPushMatrix).put(uint8_t(0));
   }
   struct Row {
-    HxGiConveyorTraits::FillType fill;
+    HxGiSubEntityTraits::FillType fill;
     uint32_t flags;
     int sets;  // setter calls: one per change and one per restore
-  } rows[] = {{HxGiConveyorTraits::kHxFillNever, 0x1, 4},
-              {HxGiConveyorTraits::kHxFillAlways, 0x1, 2},
-              {HxGiConveyorTraits::kHxFillNever, 0x11, 2},
-              {HxGiConveyorTraits::kHxFillAlways, 0x10, 0}};
+  } rows[] = {{HxGiSubEntityTraits::kHxFillNever, 0x1, 4},
+              {HxGiSubEntityTraits::kHxFillAlways, 0x1, 2},
+              {HxGiSubEntityTraits::kHxFillNever, 0x11, 2},
+              {HxGiSubEntityTraits::kHxFillAlways, 0x10, 0}};
   for (const Row& r : rows) {
     for (bool throws : {false, true}) {
       Context context;
@@ -268,11 +268,10 @@ TEST(MetafileConveyorPlayback, SelectionMarkersStopOnAbortOrWithoutAForwardAnswe
 
 class SelfSelecting : public ::testing::Test {
  protected:
-  void SetUp() override { HxGiDrawableSelectPE::rxInit(); }
-  void TearDown() override {
-    hxGiDrawableDesc()->delX(HxGiDrawableSelectPE::desc());
-    HxGiDrawableSelectPE::rxUninit();
-  }
+  // Registers the drawable class and its extension classes; the last uninitialisation
+  // drops them with whatever extension a test left registered.
+  void SetUp() override { hxgsInitialize(); }
+  void TearDown() override { hxgsUninitialize(); }
   HxStaticRxObject<SelectPE> pe;
   HxStaticRxObject<View> notAnExtension;  // outlives its registration
 };
@@ -288,7 +287,7 @@ TEST_F(SelfSelecting, EachStepOfTheDrawableQueryCanRefuse) {
     context.hasOpener = step != kNoOpener;
     context.opener.opens = step != kNotOpened;
     context.hasPath = step != kNoPath;
-    if (step != kNoExtension) hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+    if (step != kNoExtension) HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
     HxSrVisMetafileConveyorPlayback playback;
     Geometry g;
     HxSrVisMetafileContainer empty;
@@ -297,12 +296,12 @@ TEST_F(SelfSelecting, EachStepOfTheDrawableQueryCanRefuse) {
     EXPECT_EQ(playback.canDrawablePerformSelectionItself(&resume), step == kNone) << step;
     EXPECT_EQ(resume, step == kNone ? 43u : 0u);
     EXPECT_EQ(playback.getCurrentSelectionMarker(), step == kNoPath || step == kNoContext ? 0u : 40u);
-    hxGiDrawableDesc()->delX(HxGiDrawableSelectPE::desc());
+    HxGiDrawable::desc()->delX(HxGiDrawableSelectPE::desc());
   }
 }
 
 TEST_F(SelfSelecting, AnExtensionOfAnotherTypeFailsTheCast) {
-  hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &notAnExtension);
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &notAnExtension);
   Context context;
   HxSrVisMetafileConveyorPlayback playback;
   Geometry g;
@@ -313,7 +312,7 @@ TEST_F(SelfSelecting, AnExtensionOfAnotherTypeFailsTheCast) {
 }
 
 TEST_F(SelfSelecting, PointSetsGoToTheDrawableInOneCall) {
-  hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
   struct Row {
     int32_t points;
     bool selects;
