@@ -15,7 +15,9 @@
 #include "gi/HxGiPathNode.h"
 #include "gs/HxGsInitialize.h"
 #include "gs/HxGsViewImpl.h"
+#include "kit/HxRxClass.h"
 #include "kit/HxStaticRxObject.h"
+#include "kit/HxString.h"
 #include "playback/HxSrVisMetafileConveyorPlayback.h"
 
 namespace {
@@ -76,13 +78,18 @@ class Path : public HxGiPathNode {
 class Opener : public HxGiContext {
  public:
   bool opens = true;
+  HxRxClass* drawableClass = nullptr;  // null: the drawable class itself
   HxSharedPtr<const HxGiDrawable> openDrawable(HxDbStub*) const override {
-    return opens ? HxSharedPtr<const HxGiDrawable>(new Drawable) : HxSharedPtr<const HxGiDrawable>();
+    return opens ? HxSharedPtr<const HxGiDrawable>(new Drawable(drawableClass))
+                 : HxSharedPtr<const HxGiDrawable>();
   }
 
  private:
   struct Drawable : HxGiDrawable {
+    explicit Drawable(HxRxClass* ownClass) : ownClass(ownClass) {}
     void worldDraw(HxGiWorldDraw*) const override {}
+    HxRxClass* isA() const override { return ownClass ? ownClass : HxGiDrawable::isA(); }
+    HxRxClass* ownClass;
   };
 };
 
@@ -298,6 +305,31 @@ TEST_F(SelfSelecting, EachStepOfTheDrawableQueryCanRefuse) {
     EXPECT_EQ(playback.getCurrentSelectionMarker(), step == kNoPath || step == kNoContext ? 0u : 40u);
     HxGiDrawable::desc()->delX(HxGiDrawableSelectPE::desc());
   }
+}
+
+// The extension is looked up on the opened drawable's own class, which inherits the
+// drawable class's extension unless it registers its own.
+TEST_F(SelfSelecting, TheExtensionComesFromTheDrawablesOwnClass) {
+  HxRxClass* panel = newHxRxClass(L"TestPanelDrawable", HxGiDrawable::desc(), nullptr, 0, 0, 0,
+                                  HxString::kEmpty, HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxStaticRxObject<SelectPE> panelPE;
+  pe.count = 3;
+  panelPE.count = 7;
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+  for (bool ownExtension : {false, true}) {
+    if (ownExtension) panel->addX(HxGiDrawableSelectPE::desc(), &panelPE);
+    Context context;
+    context.path.marker = 40;
+    context.opener.drawableClass = panel;
+    HxSrVisMetafileConveyorPlayback playback;
+    Geometry g;
+    HxSrVisMetafileContainer empty;
+    playback.play(&empty, &g, &context, false, false);
+    uint64_t resume = 0;
+    EXPECT_TRUE(playback.canDrawablePerformSelectionItself(&resume));
+    EXPECT_EQ(resume, ownExtension ? 47u : 43u);
+  }
+  deleteHxRxClass(panel);
 }
 
 TEST_F(SelfSelecting, AnExtensionOfAnotherTypeFailsTheCast) {
