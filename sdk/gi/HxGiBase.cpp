@@ -1,7 +1,6 @@
 // Out-of-line destructors of the graphics interfaces.
-#include "gi/HxGiDrawable.h"
+#include "gi/HxGiGeometry.h"
+#include "gi/HxGiSubEntityTraits.h"
 
 HxGiGeometry::~HxGiGeometry() = default;
 HxGiSubEntityTraits::~HxGiSubEntityTraits() = default;
-HxGiWorldDraw::~HxGiWorldDraw() = default;
-HxGiDrawable::~HxGiDrawable() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
-class HxGiConveyorTraits;
-class HxGiDrawableOpener;
+class HxGiContext;
 class HxGiPathNode;
+class HxGiSubEntityTraits;
 class HxGsViewImpl;
 struct HxGiDrawableDesc;
 
@@ -13,12 +13,12 @@ class HxGiConveyorContext
 public:
   virtual ~HxGiConveyorContext();
 
-  virtual HxGiConveyorTraits& subEntityTraits() const = 0;
+  virtual HxGiSubEntityTraits& subEntityTraits() const = 0;
   // True once the user asked to stop the regeneration.
   virtual bool regenAbort() const = 0;
   // The view being vectorized, or null outside a view.
   virtual const HxGsViewImpl* gsView() const = 0;
-  virtual const HxGiDrawableOpener* giContext() const = 0;
+  virtual const HxGiContext* giContext() const = 0;
   // Both null while no drawable is being vectorized.
   virtual const HxGiDrawableDesc* currentDrawableDesc() const = 0;
   virtual const HxGiPathNode* currentGiPath() const = 0;

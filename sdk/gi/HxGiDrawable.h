@@ -3,6 +3,8 @@
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 
+class HxRxClass;
+
 // What a drawable draws with.
 class HxGiWorldDraw
 {
@@ -12,10 +14,21 @@ public:
   virtual HxGiSubEntityTraits& subEntityTraits() = 0;
 };
 
-// Anything that can draw itself.
+// Anything that can draw itself. Drawables have a run-time class, on which protocol
+// extensions of drawables are registered; it exists while the graphics system is
+// initialised.
 class HxGiDrawable
 {
 public:
   virtual ~HxGiDrawable();
   virtual void worldDraw(HxGiWorldDraw* pWorldDraw) const = 0;
+
+  // The drawable class, or null while it is not registered.
+  static HxRxClass* desc();
+  // This drawable's class: the drawable class unless a subclass registers one of its own.
+  virtual HxRxClass* isA() const;
+  // Registers the class (an error when it is registered already); rxUninit removes it
+  // with the extensions registered on it (an error when it is not registered).
+  static void rxInit();
+  static void rxUninit();
 };

@@ -8,9 +8,9 @@
 
 class HxGiPathNode;
 
-// Protocol extension of the drawable class for drawables that resolve selection of
-// their own sub-entities: given the path to one, they say how many selection markers
-// follow its own.
+// Protocol extension of the drawable class (HxGiDrawable::desc) for drawables that
+// resolve selection of their own sub-entities: given the path to one, they say how many
+// selection markers follow its own.
 class HxGiDrawableSelectPE : public HxRxObject
 {
   HX_DECLARE_MEMBERS(HxGiDrawableSelectPE);
@@ -22,7 +22,3 @@ public:
 };
 
 using HxGiDrawableSelectPEPtr = HxSmartPtr<HxGiDrawableSelectPE>;
-
-// The descriptor of the drawable class, on which drawable protocol extensions are
-// registered. Made on first use; it stays registered for the life of the process.
-HxRxClass* hxGiDrawableDesc();

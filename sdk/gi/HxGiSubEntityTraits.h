@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gi/HxCmEntityColor.h"
 
 class HxDbStub;
@@ -8,9 +10,19 @@ class HxDbStub;
 class HxGiSubEntityTraits
 {
 public:
+  // Whether closed areas are drawn filled.
+  enum FillType { kHxFillAlways = 1, kHxFillNever = 2 };
+  // Draw flags; with kDrawContourFill a filled area's contour is drawn with its fill.
+  enum DrawFlags : uint32_t { kDrawContourFill = 0x10 };
+
   virtual ~HxGiSubEntityTraits();
   virtual void setMaterial(HxDbStub* pMaterialId) = 0;
   virtual HxDbStub* material() const = 0;
   virtual void setTrueColor(const HxCmEntityColor& color) = 0;
   virtual HxCmEntityColor trueColor() const = 0;
+  virtual void setFillType(FillType fillType) = 0;
+  virtual FillType fillType() const = 0;
+  // An OR of DrawFlags.
+  virtual void setDrawFlags(uint32_t drawFlags) = 0;
+  virtual uint32_t drawFlags() const = 0;
 };

@@ -29,6 +29,20 @@ void HxGsBaseVectorizer::setMaterial(HxDbStub* pMaterialId)
   m_pMaterial = pMaterialId;
 }
 
+void HxGsBaseVectorizer::setFillType(FillType fillType)
+{
+  if (fillType != m_fillType)
+    m_traitsChanged = true;
+  m_fillType = fillType;
+}
+
+void HxGsBaseVectorizer::setDrawFlags(uint32_t drawFlags)
+{
+  if (drawFlags != m_drawFlags)
+    m_traitsChanged = true;
+  m_drawFlags = drawFlags;
+}
+
 HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
 {
   if (m_traitsChanged)

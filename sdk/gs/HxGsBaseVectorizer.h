@@ -55,6 +55,10 @@ public:
   HxDbStub* material() const override { return m_pMaterial; }
   void setTrueColor(const HxCmEntityColor& color) override { m_color = color; }
   HxCmEntityColor trueColor() const override { return m_color; }
+  void setFillType(FillType fillType) override;
+  FillType fillType() const override { return m_fillType; }
+  void setDrawFlags(uint32_t drawFlags) override;
+  uint32_t drawFlags() const override { return m_drawFlags; }
 
 private:
   HxGiGeometrySimplifier* sink();
@@ -67,6 +71,8 @@ private:
   HxGiDefaultContext* m_pContext = nullptr;
   HxDbStub* m_pMaterial = nullptr;
   HxCmEntityColor m_color;
+  FillType m_fillType = kHxFillAlways;
+  uint32_t m_drawFlags = 0;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;
 };

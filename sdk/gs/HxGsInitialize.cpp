@@ -1,27 +1,37 @@
 #include "gs/HxGsInitialize.h"
 
-#include <atomic>
+#include "gi/HxGiInitialize.h"
+
+#include <mutex>
 
 namespace
 {
-std::atomic<int> g_initCount{0};
-}
+std::mutex g_initMutex;
+int g_initCount = 0;
+} // namespace
 
+// The first initialisation registers the graphics interface's classes and the last
+// uninitialisation removes them; the lock keeps a concurrent first use from seeing the
+// count before the classes exist.
 void hxgsInitialize()
 {
+  std::lock_guard<std::mutex> lock(g_initMutex);
+  if (g_initCount == 0)
+    hxgiInitialize();
   ++g_initCount;
 }
 
 void hxgsUninitialize()
 {
-  // One atomic step from test to decrement: two threads must not both take the last count.
-  int count = g_initCount.load();
-  while (count > 0 && !g_initCount.compare_exchange_weak(count, count - 1))
-  {
-  }
+  std::lock_guard<std::mutex> lock(g_initMutex);
+  if (g_initCount == 0)
+    return;
+  if (--g_initCount == 0)
+    hxgiUninitialize();
 }
 
 int hxgsInitCount()
 {
+  std::lock_guard<std::mutex> lock(g_initMutex);
   return g_initCount;
 }

@@ -1,6 +1,8 @@
 #include "gs/HxGsBaseVectorizer.h"
 #include "gs/HxGsInitialize.h"
 
+#include "gi/HxGiDrawable.h"
+#include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiRasterImage.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,67 @@ TEST(HxGsBaseVectorizer, EveryPrimitiveReachesTheSinkInOutputCoordinates)
   }
 }
 
+// A change of fill type or draw flags reaches the vectorizer before the next primitive;
+// setting the value it already has is no change.
+TEST(HxGsBaseVectorizer, FillTypeAndDrawFlagsChangesModifyTheTraits)
+{
+  class CountingVectorizer : public HxGsBaseVectorizer
+  {
+  public:
+    void onTraitsModified() override
+    {
+      ++modifications;
+      HxGsBaseVectorizer::onTraitsModified();
+    }
+    int modifications = 0;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void(HxGiSubEntityTraits&)> set;
+    int modifications;
+  } cases[] = {
+    {"fill never", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillNever); }, 1},
+    {"fill always", [](HxGiSubEntityTraits& t) { t.setFillType(HxGiSubEntityTraits::kHxFillAlways); }, 0},
+    {"contour fill", [](HxGiSubEntityTraits& t) { t.setDrawFlags(HxGiSubEntityTraits::kDrawContourFill); }, 1},
+    {"no flags", [](HxGiSubEntityTraits& t) { t.setDrawFlags(0); }, 0},
+  };
+  const HxGePoint3d segment[] = {{0, 0, 0}, {1, 0, 0}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    FirstPoints sink;
+    CountingVectorizer vectorizer;
+    vectorizer.output().setDestinationGeometry(sink);
+    vectorizer.beginViewVectorization();
+    c.set(vectorizer.subEntityTraits());
+    vectorizer.polyline(2, segment);
+    EXPECT_EQ(vectorizer.modifications, c.modifications);
+  }
+  HxGsBaseVectorizer vectorizer;
+  vectorizer.setFillType(HxGiSubEntityTraits::kHxFillNever);
+  vectorizer.setDrawFlags(0x11);
+  EXPECT_EQ(vectorizer.fillType(), HxGiSubEntityTraits::kHxFillNever);
+  EXPECT_EQ(vectorizer.drawFlags(), 0x11u);
+}
+
+// The drawable classes are registered from the first initialisation to the last
+// uninitialisation.
+TEST(HxGsInitialize, RegistersTheDrawableClassesWhileInitialised)
+{
+  ASSERT_EQ(HxGiDrawable::desc(), nullptr);
+  hxgsInitialize();
+  HxRxClass* const pDrawableClass = HxGiDrawable::desc();
+  ASSERT_NE(pDrawableClass, nullptr);
+  EXPECT_NE(HxGiDrawableSelectPE::desc(), nullptr);
+  hxgsInitialize();
+  hxgsUninitialize();
+  EXPECT_EQ(HxGiDrawable::desc(), pDrawableClass);
+  hxgsUninitialize();
+  EXPECT_EQ(HxGiDrawable::desc(), nullptr);
+  EXPECT_EQ(HxGiDrawableSelectPE::desc(), nullptr);
+}
+
 TEST(HxGsBaseVectorizer, NegativeCountsPassUntransformed)
 {
   FirstPoints sink;
@@ -105,6 +168,7 @@ TEST(HxGsInitialize, NestsAndNeverCountsBelowZero)
   for (std::thread& thread : threads)
     thread.join();
   EXPECT_EQ(hxgsInitCount(), 0);
+  EXPECT_EQ(HxGiDrawable::desc(), nullptr);
   hxgsInitialize();
   EXPECT_EQ(hxgsInitCount(), 1);
   hxgsUninitialize();

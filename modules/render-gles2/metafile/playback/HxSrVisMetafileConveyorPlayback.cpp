@@ -1,16 +1,17 @@
 #include "playback/HxSrVisMetafileConveyorPlayback.h"
 
 #include "format/HxSrVisMetaRecType.h"
+#include "gi/HxGiContext.h"
 #include "gi/HxGiConveyorContext.h"
 #include "gi/HxGiConveyorGeometry.h"
-#include "gi/HxGiConveyorTraits.h"
 #include "gi/HxGiDrawableDesc.h"
-#include "gi/HxGiDrawableOpener.h"
 #include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiPathNode.h"
 #include "gs/HxGsViewImpl.h"
 
 namespace {
+
+using Traits = HxGiSubEntityTraits;
 
 // Switches the traits to filled contours for a play and puts back what it changed,
 // also when the play ends by an exception.
@@ -21,21 +22,21 @@ class FillTraitsScope {
     if (!m_traits) return;
     m_fill = m_traits->fillType();
     m_flags = m_traits->drawFlags();
-    if (m_fill != HxGiConveyorTraits::kHxFillAlways) m_traits->setFillType(HxGiConveyorTraits::kHxFillAlways);
-    if (!(m_flags & HxGiConveyorTraits::kDrawContourFill))
-      m_traits->setDrawFlags(m_flags | HxGiConveyorTraits::kDrawContourFill);
+    if (m_fill != Traits::kHxFillAlways) m_traits->setFillType(Traits::kHxFillAlways);
+    if (!(m_flags & Traits::kDrawContourFill))
+      m_traits->setDrawFlags(m_flags | Traits::kDrawContourFill);
   }
   ~FillTraitsScope() {
     if (!m_traits) return;
-    if (m_fill != HxGiConveyorTraits::kHxFillAlways) m_traits->setFillType(m_fill);
-    if (!(m_flags & HxGiConveyorTraits::kDrawContourFill)) m_traits->setDrawFlags(m_flags);
+    if (m_fill != Traits::kHxFillAlways) m_traits->setFillType(m_fill);
+    if (!(m_flags & Traits::kDrawContourFill)) m_traits->setDrawFlags(m_flags);
   }
   FillTraitsScope(const FillTraitsScope&) = delete;
   FillTraitsScope& operator=(const FillTraitsScope&) = delete;
 
  private:
-  HxGiConveyorTraits* m_traits;
-  HxGiConveyorTraits::FillType m_fill = HxGiConveyorTraits::kHxFillAlways;
+  Traits* m_traits;
+  Traits::FillType m_fill = Traits::kHxFillAlways;
   uint32_t m_flags = 0;
 };
 
@@ -55,13 +56,14 @@ bool HxSrVisMetafileConveyorPlayback::play(const HxBaseMetafileContainer* contai
 bool HxSrVisMetafileConveyorPlayback::canDrawablePerformSelectionItself(uint64_t* resumeMarker) {
   if (!m_context) return false;
   const HxGiDrawableDesc* desc = m_context->currentDrawableDesc();
-  const HxGiDrawableOpener* opener = m_context->giContext();
-  if (!desc || !opener) return false;
-  const HxSharedPtr<const HxGiDrawable> drawable = opener->openDrawable(desc->persistId);
+  const HxGiContext* giContext = m_context->giContext();
+  if (!desc || !giContext) return false;
+  const HxSharedPtr<const HxGiDrawable> drawable = giContext->openDrawable(desc->persistId);
   if (!drawable) return false;
-  // Without the extension class registered no drawable selects by itself.
-  if (!HxGiDrawableSelectPE::desc()) return false;
-  const HxRxObjectPtr extension = hxGiDrawableDesc()->getX(HxGiDrawableSelectPE::desc());
+  // Without the drawable classes registered no drawable selects by itself.
+  HxRxClass* drawableClass = drawable->isA();
+  if (!drawableClass || !HxGiDrawableSelectPE::desc()) return false;
+  const HxRxObjectPtr extension = drawableClass->getX(HxGiDrawableSelectPE::desc());
   if (extension.isNull()) return false;
   // An extension of another type fails here with the kit's not-that-kind-of-class error.
   const HxGiDrawableSelectPEPtr select(

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "MetafileTestUtil.h"
+#include "gi/HxGiContext.h"
 #include "gi/HxGiConveyorContext.h"
 #include "gi/HxGiConveyorGeometry.h"
-#include "gi/HxGiConveyorTraits.h"
 #include "gi/HxGiDrawableDesc.h"
-#include "gi/HxGiDrawableOpener.h"
 #include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiPathNode.h"
+#include "gs/HxGsInitialize.h"
 #include "gs/HxGsViewImpl.h"
+#include "kit/HxRxClass.h"
 #include "kit/HxStaticRxObject.h"
+#include "kit/HxString.h"
 #include "playback/HxSrVisMetafileConveyorPlayback.h"
 
 namespace {
@@ -46,7 +48,7 @@ class Geometry : public HxGiConveyorGeometry {
   }
 };
 
-class Traits : public HxGiConveyorTraits {
+class Traits : public HxGiSubEntityTraits {
  public:
   FillType fill = kHxFillNever;
   uint32_t flags = 0;
@@ -73,16 +75,21 @@ class Path : public HxGiPathNode {
   int64_t selectionMarker() const override { return marker; }
 };
 
-class Opener : public HxGiDrawableOpener {
+class Opener : public HxGiContext {
  public:
   bool opens = true;
+  HxRxClass* drawableClass = nullptr;  // null: the drawable class itself
   HxSharedPtr<const HxGiDrawable> openDrawable(HxDbStub*) const override {
-    return opens ? HxSharedPtr<const HxGiDrawable>(new Drawable) : HxSharedPtr<const HxGiDrawable>();
+    return opens ? HxSharedPtr<const HxGiDrawable>(new Drawable(drawableClass))
+                 : HxSharedPtr<const HxGiDrawable>();
   }
 
  private:
   struct Drawable : HxGiDrawable {
+    explicit Drawable(HxRxClass* ownClass) : ownClass(ownClass) {}
     void worldDraw(HxGiWorldDraw*) const override {}
+    HxRxClass* isA() const override { return ownClass ? ownClass : HxGiDrawable::isA(); }
+    HxRxClass* ownClass;
   };
 };
 
@@ -90,15 +97,15 @@ class Context : public HxGiConveyorContext {
  public:
   mutable Traits traits;
   HxStaticRxObject<View> view;
-  Opener opener;
+  HxStaticRxObject<Opener> opener;
   Path path;
   HxGiDrawableDesc desc;
   bool abort = false, hasView = false, hasDesc = true, hasOpener = true, hasPath = true;
 
-  HxGiConveyorTraits& subEntityTraits() const override { return traits; }
+  HxGiSubEntityTraits& subEntityTraits() const override { return traits; }
   bool regenAbort() const override { return abort; }
   const HxGsViewImpl* gsView() const override { return hasView ? &view : nullptr; }
-  const HxGiDrawableOpener* giContext() const override { return hasOpener ? &opener : nullptr; }
+  const HxGiContext* giContext() const override { return hasOpener ? &opener : nullptr; }
   const HxGiDrawableDesc* currentDrawableDesc() const override { return hasDesc ? &desc : nullptr; }
   const HxGiPathNode* currentGiPath() const override { return hasPath ? &path : nullptr; }
 };
@@ -188,13 +195,13 @@ TEST(MetafileConveyorPlayback, SwitchesTraitsToFilledContoursAndPutsThemBack) {
     b.type(kMrPushMatrix).put(uint8_t(0));
   }
   struct Row {
-    HxGiConveyorTraits::FillType fill;
+    HxGiSubEntityTraits::FillType fill;
     uint32_t flags;
     int sets;  // setter calls: one per change and one per restore
-  } rows[] = {{HxGiConveyorTraits::kHxFillNever, 0x1, 4},
-              {HxGiConveyorTraits::kHxFillAlways, 0x1, 2},
-              {HxGiConveyorTraits::kHxFillNever, 0x11, 2},
-              {HxGiConveyorTraits::kHxFillAlways, 0x10, 0}};
+  } rows[] = {{HxGiSubEntityTraits::kHxFillNever, 0x1, 4},
+              {HxGiSubEntityTraits::kHxFillAlways, 0x1, 2},
+              {HxGiSubEntityTraits::kHxFillNever, 0x11, 2},
+              {HxGiSubEntityTraits::kHxFillAlways, 0x10, 0}};
   for (const Row& r : rows) {
     for (bool throws : {false, true}) {
       Context context;
@@ -268,11 +275,10 @@ TEST(MetafileConveyorPlayback, SelectionMarkersStopOnAbortOrWithoutAForwardAnswe
 
 class SelfSelecting : public ::testing::Test {
  protected:
-  void SetUp() override { HxGiDrawableSelectPE::rxInit(); }
-  void TearDown() override {
-    hxGiDrawableDesc()->delX(HxGiDrawableSelectPE::desc());
-    HxGiDrawableSelectPE::rxUninit();
-  }
+  // Registers the drawable class and its extension classes; the last uninitialisation
+  // drops them with whatever extension a test left registered.
+  void SetUp() override { hxgsInitialize(); }
+  void TearDown() override { hxgsUninitialize(); }
   HxStaticRxObject<SelectPE> pe;
   HxStaticRxObject<View> notAnExtension;  // outlives its registration
 };
@@ -288,7 +294,7 @@ TEST_F(SelfSelecting, EachStepOfTheDrawableQueryCanRefuse) {
     context.hasOpener = step != kNoOpener;
     context.opener.opens = step != kNotOpened;
     context.hasPath = step != kNoPath;
-    if (step != kNoExtension) hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+    if (step != kNoExtension) HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
     HxSrVisMetafileConveyorPlayback playback;
     Geometry g;
     HxSrVisMetafileContainer empty;
@@ -297,12 +303,37 @@ TEST_F(SelfSelecting, EachStepOfTheDrawableQueryCanRefuse) {
     EXPECT_EQ(playback.canDrawablePerformSelectionItself(&resume), step == kNone) << step;
     EXPECT_EQ(resume, step == kNone ? 43u : 0u);
     EXPECT_EQ(playback.getCurrentSelectionMarker(), step == kNoPath || step == kNoContext ? 0u : 40u);
-    hxGiDrawableDesc()->delX(HxGiDrawableSelectPE::desc());
+    HxGiDrawable::desc()->delX(HxGiDrawableSelectPE::desc());
   }
 }
 
+// The extension is looked up on the opened drawable's own class, which inherits the
+// drawable class's extension unless it registers its own.
+TEST_F(SelfSelecting, TheExtensionComesFromTheDrawablesOwnClass) {
+  HxRxClass* panel = newHxRxClass(L"TestPanelDrawable", HxGiDrawable::desc(), nullptr, 0, 0, 0,
+                                  HxString::kEmpty, HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxStaticRxObject<SelectPE> panelPE;
+  pe.count = 3;
+  panelPE.count = 7;
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+  for (bool ownExtension : {false, true}) {
+    if (ownExtension) panel->addX(HxGiDrawableSelectPE::desc(), &panelPE);
+    Context context;
+    context.path.marker = 40;
+    context.opener.drawableClass = panel;
+    HxSrVisMetafileConveyorPlayback playback;
+    Geometry g;
+    HxSrVisMetafileContainer empty;
+    playback.play(&empty, &g, &context, false, false);
+    uint64_t resume = 0;
+    EXPECT_TRUE(playback.canDrawablePerformSelectionItself(&resume));
+    EXPECT_EQ(resume, ownExtension ? 47u : 43u);
+  }
+  deleteHxRxClass(panel);
+}
+
 TEST_F(SelfSelecting, AnExtensionOfAnotherTypeFailsTheCast) {
-  hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &notAnExtension);
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &notAnExtension);
   Context context;
   HxSrVisMetafileConveyorPlayback playback;
   Geometry g;
@@ -313,7 +344,7 @@ TEST_F(SelfSelecting, AnExtensionOfAnotherTypeFailsTheCast) {
 }
 
 TEST_F(SelfSelecting, PointSetsGoToTheDrawableInOneCall) {
-  hxGiDrawableDesc()->addX(HxGiDrawableSelectPE::desc(), &pe);
+  HxGiDrawable::desc()->addX(HxGiDrawableSelectPE::desc(), &pe);
   struct Row {
     int32_t points;
     bool selects;

@@ -1,0 +1,40 @@
+#include "gi/HxGiDrawable.h"
+
+#include "kit/HxError.h"
+#include "kit/HxRxClass.h"
+#include "kit/HxString.h"
+
+namespace
+{
+HxRxClass* g_pDrawableDesc = nullptr;
+}
+
+HxGiWorldDraw::~HxGiWorldDraw() = default;
+HxGiDrawable::~HxGiDrawable() = default;
+
+HxRxClass* HxGiDrawable::desc()
+{
+  return g_pDrawableDesc;
+}
+
+HxRxClass* HxGiDrawable::isA() const
+{
+  return g_pDrawableDesc;
+}
+
+void HxGiDrawable::rxInit()
+{
+  if (g_pDrawableDesc)
+    throw HxError(HxString(L"Class HxGiDrawable is already registered"));
+  // Drawables are not kit objects themselves: the class creates none.
+  g_pDrawableDesc = newHxRxClass(L"HxGiDrawable", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                 HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+}
+
+void HxGiDrawable::rxUninit()
+{
+  if (!g_pDrawableDesc)
+    throw HxError(kNotInitializedYet);
+  deleteHxRxClass(g_pDrawableDesc);
+  g_pDrawableDesc = nullptr;
+}
