@@ -10,13 +10,16 @@ if(HFN_SANITIZE)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
-# the ones named after FIRST before all others.
+# the ones named after FIRST before all others; "tests" only when tests are built.
 function(hfn_add_subfolders)
   cmake_parse_arguments(A "" "" "FIRST" ${ARGN})
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   list(REMOVE_ITEM children ${A_FIRST})
   foreach(child ${A_FIRST} ${children})
+    if(child STREQUAL "tests" AND NOT HFN_BUILD_TESTS)
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
