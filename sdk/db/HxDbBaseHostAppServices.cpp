@@ -7,15 +7,38 @@
 
 namespace {
 
-bool isFile(const std::filesystem::path& p)
+namespace fs = std::filesystem;
+
+bool isFile(const fs::path& p)
 {
   std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec);
+  return fs::is_regular_file(p, ec);
 }
 
 std::wstring wide(const HxString& s)
 {
   return std::wstring(s.c_str(), static_cast<std::size_t>(s.getLength()));
+}
+
+// The text after the last separator of either kind: drawings made elsewhere name their
+// files with folders of another machine, in either style.
+fs::path lastPart(const std::wstring& name)
+{
+  const std::size_t separator = name.find_last_of(L"/\\");
+  return separator == std::wstring::npos ? fs::path(name) : fs::path(name.substr(separator + 1));
+}
+
+// The folders of a colon-separated list; relative ones are left out so that a look-up
+// never depends on the working directory.
+std::vector<fs::path> absoluteFolders(const std::wstring& list)
+{
+  std::vector<fs::path> folders;
+  std::wstringstream in(list);
+  std::wstring folder;
+  while (std::getline(in, folder, L':'))
+    if (fs::path(folder).is_absolute())
+      folders.emplace_back(folder);
+  return folders;
 }
 
 } // namespace
@@ -29,22 +52,26 @@ HxString HxDbBaseHostAppServices::supportPath() const
   return setting ? HxString(setting) : HxString();
 }
 
-HxString HxDbBaseHostAppServices::findFile(const HxString& fileName) const
+HxString HxDbBaseHostAppServices::findFile(const HxString& fileName, HxRxObject*, FindFileHint) const
 {
-  const std::filesystem::path name(wide(fileName));
+  const std::wstring text = wide(fileName);
+  const fs::path name(text);
   if (name.empty())
     return HxString();
   if (isFile(name))
-    return HxString(std::filesystem::absolute(name).wstring());
-  if (name.is_absolute())
-    return HxString();
-  std::wstringstream folders(wide(supportPath()));
-  std::wstring folder;
-  while (std::getline(folders, folder, L':'))
+    return HxString(fs::absolute(name).wstring());
+  std::vector<fs::path> folders;
+  for (const HxString& folder : m_searchFolders)
+    folders.emplace_back(wide(folder));
+  for (fs::path& folder : absoluteFolders(wide(supportPath())))
+    folders.push_back(std::move(folder));
+  const fs::path base = lastPart(text);
+  for (const fs::path& folder : folders)
   {
-    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (candidate.is_absolute() && isFile(candidate))
-      return HxString(candidate.wstring());
+    if (name.is_relative() && isFile(folder / name))
+      return HxString((folder / name).wstring());
+    if (!base.empty() && isFile(folder / base))
+      return HxString((folder / base).wstring());
   }
   return HxString();
 }
@@ -63,7 +90,7 @@ std::uint16_t HxDbBaseHostAppServices::numThreads(int) const
 HxString HxDbBaseHostAppServices::getTempPath() const
 {
   std::error_code ec;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  fs::path temp = fs::temp_directory_path(ec);
   if (ec)
     temp = "/tmp";
   std::wstring path = temp.wstring();

@@ -7,9 +7,11 @@
 #include "kit/HxString.h"
 
 #include <cstdint>
+#include <vector>
 
 // What a database asks of the application that hosts it: where its files are, what the
-// product is called, how many threads a multithreaded mode may use.
+// product is called, how many threads a multithreaded mode may use. The viewer and the
+// modules it loads (the exporters among them) share this one class.
 class HXDB_EXPORT HxDbBaseHostAppServices
 {
 public:
@@ -21,14 +23,23 @@ public:
     kMtRender = 4
   };
 
+  // Kinds of file a caller looks for, passed as the hint of findFile.
+  enum FindFileHint
+  {
+    kDefault = 0,
+    kTextureMapFile = 10
+  };
+
   HxDbBaseHostAppServices();
   virtual ~HxDbBaseHostAppServices();
 
-  // The full path of a file the database needs: the name itself when it names an existing
-  // file, else the first match in the support folders; empty when it is nowhere.
-  virtual HxString findFile(const HxString& fileName) const;
-  // Folders searched after the name itself: those of the environment variable
-  // HFN_SUPPORT_PATH (colon-separated, absolute ones only).
+  // The full path of a file the database (may be null) needs: the name itself when it
+  // names an existing file, else the name, then its last part, in each search folder in
+  // turn; empty when it is nowhere.
+  virtual HxString findFile(const HxString& fileName, HxRxObject* pDb = nullptr,
+                            FindFileHint hint = kDefault) const;
+  // Folders searched after those added with addSearchFolder: those of the environment
+  // variable HFN_SUPPORT_PATH (colon-separated, absolute ones only).
   virtual HxString supportPath() const;
   virtual HxString product() const;
   // Threads a multithreaded mode may use: the hardware's, at least 1.
@@ -38,4 +49,12 @@ public:
   // The service that builds modeler (solid) geometry for the databases; null when the
   // application offers none, and a database then keeps such geometry as it was read.
   virtual HxRxObjectPtr modelerGeometryCreator() const;
+
+  // Folders findFile searches first, in the order added. Set them up before the services
+  // are handed to other threads.
+  void addSearchFolder(const HxString& folder) { m_searchFolders.push_back(folder); }
+  const std::vector<HxString>& searchFolders() const { return m_searchFolders; }
+
+private:
+  std::vector<HxString> m_searchFolders;
 };

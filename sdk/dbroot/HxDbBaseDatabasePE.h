@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbroot/HxDbBaseHostAppServices.h"
+#include "db/HxDbBaseHostAppServices.h"
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxRxClass.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objtoolkit/HxObjExportOptions.h"
-#include "dbroot/HxDbBaseHostAppServices.h"
+#include "db/HxDbBaseHostAppServices.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseMaterialView.h"
 #include "kit/HxStreamBuf.h"

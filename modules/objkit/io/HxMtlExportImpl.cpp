@@ -4,7 +4,7 @@
 #include "io/HxObjTextWriter.h"
 #include "module/HxObjKitResults.h"
 
-#include "dbroot/HxDbBaseHostAppServices.h"
+#include "db/HxDbBaseHostAppServices.h"
 
 namespace ObjKit
 {

@@ -3,7 +3,7 @@
 #include "material/HxMtlDbImpl.h"
 #include "objtoolkit/HxMtlExport.h"
 
-#include "dbroot/HxDbBaseHostAppServices.h"
+#include "db/HxDbBaseHostAppServices.h"
 
 #include <string>
 #include <vector>

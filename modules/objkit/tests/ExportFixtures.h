@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbroot/HxDbBaseDatabasePE.h"
-#include "dbroot/HxDbBaseHostAppServices.h"
+#include "db/HxDbBaseHostAppServices.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiRasterImage.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,37 @@ TEST(HostAppServices, FindFileSearchesTheSupportFolders)
   EXPECT_TRUE(text(services.findFile(HxString())).empty());
   unsetenv("HFN_SUPPORT_PATH");
   std::filesystem::remove_all(dir);
+}
+
+// A file is found by its own path, or by its name (or the name's last part, whichever
+// separator it uses) in a folder added by the application; a folder or a missing name gives
+// nothing.
+TEST(HostAppServices, FindFileSearchesTheAddedFolders)
+{
+  const std::string folder = ::testing::TempDir();
+  const std::string file = folder + "db-texture.jpg";
+  std::ofstream(file) << "x";
+  HxDbBaseHostAppServices services;
+  services.addSearchFolder(HxString(folder.c_str()));
+  const struct
+  {
+    std::string name;
+    std::string found;
+  } cases[] = {
+    {file, file},
+    {"db-texture.jpg", file},
+    {"elsewhere/db-texture.jpg", file},
+    {"elsewhere\\db-texture.jpg", file},
+    {"/another/machine/db-texture.jpg", file},
+    {"db-missing.jpg", ""},
+    {folder, ""},
+    {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(text(services.findFile(HxString(c.name.c_str()), nullptr, HxDbBaseHostAppServices::kTextureMapFile)),
+              c.found)
+        << c.name;
+  std::remove(file.c_str());
 }
 
 TEST(HostAppServices, ThreadsOnlyForAllowedModes)
