@@ -1,4 +1,5 @@
 #include "sdai/HxSpfTokenizer.h"
+#include "kit/HxNumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -261,7 +262,7 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    token.real = std::strtod(first, nullptr);
+    token.real = hxStrToD(first); // whatever the C locale says
   } else {
     token.kind = HxSpfToken::kInteger;
     token.integer = std::strtoll(first, nullptr, 10);

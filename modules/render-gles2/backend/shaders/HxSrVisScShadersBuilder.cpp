@@ -1,4 +1,5 @@
 #include "HxSrVisScShadersBuilder.h"
+#include "kit/HxNumberText.h"
 
 #include "HxSrFloatBits.h"
 
@@ -30,7 +31,7 @@ std::int64_t parseInt(const std::string& text)
 
 double parseFloat(const std::string& text)
 {
-  return std::strtod(text.c_str(), nullptr);
+  return hxStrToD(text.c_str()); // shader text never follows the C locale
 }
 
 std::int64_t integerPower(std::int64_t base, std::uint32_t exponent)
