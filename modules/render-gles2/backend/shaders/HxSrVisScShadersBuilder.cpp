@@ -435,9 +435,8 @@ std::string HxSrVisScShadersBuilder::format(const Scalar& scalar)
     return scalar.t;
   if (scalar.cls == kInt)
     return std::to_string(scalar.i);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8f", scalar.f);
-  return text;
+  // GLSL wants a decimal point whatever the C locale says.
+  return hxDToStr(scalar.f, 'f', 8).c_str();
 }
 
 const HxSrVisScShadersBuilder::Level* HxSrVisScShadersBuilder::levelAt(const Level* level, std::uint32_t depth)
