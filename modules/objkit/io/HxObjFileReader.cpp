@@ -15,6 +15,20 @@ bool endsPhysicalLine(const char* p)
     ++p;
   return *p == '\n' || *p == '\0';
 }
+
+// Characters the statement splitter acts on; every other one passes unchanged.
+struct LineSpecials
+{
+  bool marked[256] = {};
+  LineSpecials()
+  {
+    for (unsigned char c : {'\t', '\n', '\r', '\\', '#'})
+      marked[c] = true;
+  }
+};
+const LineSpecials kLineSpecials;
+bool isLineSpecial(char c) { return kLineSpecials.marked[static_cast<unsigned char>(c)]; }
+
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 } // namespace
 
@@ -102,6 +116,8 @@ void HxObjFileReader::splitLine(char* line, unsigned length, char*& keyword, cha
   for (unsigned i = 0; i < length; ++i)
   {
     char& c = line[i];
+    if (!isLineSpecial(c))
+      continue;
     if (c == '\t' || c == '\n' || c == '\r' || (c == '\\' && endsPhysicalLine(line + i + 1)))
       c = ' ';
     else if (c == '#')

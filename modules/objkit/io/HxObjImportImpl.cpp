@@ -60,10 +60,18 @@ IndexField readField(const char*& p)
   const bool negative = *q == '-';
   if (*q == '+' || *q == '-')
     ++q;
+  // Up to 18 digits cannot overflow; only longer runs are checked against the limit.
   const unsigned long limit = negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
   unsigned long magnitude = 0;
+  const char* digits = q;
   for (; *q >= '0' && *q <= '9'; ++q)
-    magnitude = magnitude > (limit - static_cast<unsigned long>(*q - '0')) / 10 ? limit : magnitude * 10 + (*q - '0');
+  {
+    const unsigned digit = static_cast<unsigned>(*q - '0');
+    if (q - digits < 18)
+      magnitude = magnitude * 10 + digit;
+    else
+      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
   if (negative)
     field.value = magnitude == limit ? LONG_MIN : -static_cast<long>(magnitude);
   else
@@ -111,17 +119,6 @@ IndexTriple readTriple(const char* word)
     }
   }
   return t;
-}
-
-// An array holding exactly the items, allocated once.
-void assignExact(HxArray<unsigned>& target, const std::vector<unsigned>& items)
-{
-  if (items.empty())
-    return;
-  HxArray<unsigned> exact(static_cast<unsigned>(items.size()));
-  for (unsigned item : items)
-    exact.push_back(item);
-  target = std::move(exact);
 }
 
 template <class Pool>
@@ -344,8 +341,8 @@ void HxObjImportImpl::parseLine(char*& rest)
   addToCurrentGroup(pLine.release());
 }
 
-// The corners are gathered in the importer's reused arrays, so a face costs one allocation
-// per index list it has, each of its final size.
+// The corners are gathered in the importer's reused arrays; the face's lists then take
+// their final size in the group's index pool.
 void HxObjImportImpl::parseFace(char*& rest)
 {
   m_faceVertices.clear();
@@ -363,12 +360,13 @@ void HxObjImportImpl::parseFace(char*& rest)
   }
   if (m_faceVertices.empty())
     return;
+  HxObjGroupImpl& group = *db.m_pCurGroup;
   std::unique_ptr<HxObjFace> pFace(new HxObjFace());
   pFace->m_pMaterial = db.m_pMtlDb->currentMaterial();
-  assignExact(pFace->m_vertexIndices, m_faceVertices);
-  assignExact(pFace->m_textureIndices, m_faceTextures);
-  assignExact(pFace->m_normalIndices, m_faceNormals);
-  m_pObjDb->m_pCurGroup->addEntity(pFace.release());
+  pFace->m_vertexIndices = group.m_indexPool.make(m_faceVertices.data(), m_faceVertices.size());
+  pFace->m_textureIndices = group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
+  pFace->m_normalIndices = group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
+  group.addEntity(pFace.release());
 }
 
 void HxObjImportImpl::parseCstype(char*& rest)
