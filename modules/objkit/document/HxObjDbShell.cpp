@@ -52,10 +52,6 @@ struct FaceCorner
   unsigned vertex;
   unsigned face;
   unsigned corner;
-  bool operator<(const FaceCorner& o) const
-  {
-    return std::tie(vertex, face, corner) < std::tie(o.vertex, o.face, o.corner);
-  }
 };
 
 // Appends one normal per corner of the run [first, end) (all of one vertex); the corners of
@@ -210,8 +206,9 @@ void HxObjDbImpl::calculateVertexNormals(HxSmartPtr<HxObjGroup> group)
     for (unsigned i = 0; i < face.m_vertexIndices.size(); ++i)
       corners.push_back(FaceCorner{face.m_vertexIndices[i], f, i});
   }
-  // Ordered by vertex, then by face and corner: the order in which the corners were met.
-  std::sort(corners.begin(), corners.end());
+  // Ordered by vertex; the stable sort keeps the corners of one vertex in the order met.
+  std::stable_sort(corners.begin(), corners.end(),
+                   [](const FaceCorner& a, const FaceCorner& b) { return a.vertex < b.vertex; });
   for (std::size_t first = 0; first < corners.size();)
   {
     std::size_t end = first;
