@@ -5,8 +5,9 @@ if(HFN_WERROR)
   list(APPEND HFN_WARNINGS -Werror)
 endif()
 if(HFN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Undefined behaviour stops the process, so the test that reaches it fails instead of printing.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
