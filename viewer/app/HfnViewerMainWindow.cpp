@@ -101,6 +101,7 @@ void HfnViewerMainWindow::createActions()
 {
   m_openAction = new QAction(QIcon(QStringLiteral(":/images/open.png")), tr("&Open..."), this);
   m_openAction->setShortcut(QKeySequence::Open);
+  m_openAction->setToolTip(tr("Open a file"));
   connect(m_openAction, &QAction::triggered, this, &HfnViewerMainWindow::onOpenFileClick);
   m_closeAction = new QAction(tr("&Close"), this);
   m_closeAction->setShortcut(QKeySequence::Close);
@@ -111,6 +112,7 @@ void HfnViewerMainWindow::createActions()
   connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
   m_optionsAction =
     new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
+  m_optionsAction->setToolTip(tr("Options"));
   connect(m_optionsAction, &QAction::triggered, this, &HfnViewerMainWindow::onPreferenceMenuClick);
 }
 

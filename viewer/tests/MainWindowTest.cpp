@@ -319,3 +319,31 @@ TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
 }
 
 } // namespace
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
+{
+  struct Button { const char* toolTip; const char* image; };
+  const Button expected[] = {{"Open a file", ":/images/open.png"}, {"Options", ":/images/options.png"}};
+  auto* panel = window->findChild<QToolBar*>(QStringLiteral("ToolPanel"));
+  ASSERT_NE(panel, nullptr);
+  QList<QToolButton*> buttons;
+  for (QAction* action : panel->actions())
+    buttons << qobject_cast<QToolButton*>(panel->widgetForAction(action));
+  ASSERT_EQ(buttons.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(buttons[i], nullptr);
+    EXPECT_EQ(buttons[i]->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(buttons[i]->toolTip(), expected[i].toolTip);
+    const QImage shown = buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(expected[i].image).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << expected[i].image;
+    EXPECT_EQ(shown, image) << expected[i].image;
+  }
+}
+
+} // namespace
