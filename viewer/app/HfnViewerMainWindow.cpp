@@ -343,7 +343,10 @@ HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& pa
   if (showDialog && !showImportParamsDlg(format.group))
     return nullptr;
   c.setChooseCallback(format, choosingAllowed, &HfnViewerMainWindow::callChooseDialog);
-  return c.paramsFor(format);
+  // A file of no known type (or a folder) still goes to the SDK: its answer is the load
+  // error the user sees, rather than nothing at all.
+  HxSkBaseImportParams* params = c.paramsFor(format);
+  return params ? params : &c.baseParams;
 }
 
 int HfnViewerMainWindow::showImportParamsDlg(const QString& group)

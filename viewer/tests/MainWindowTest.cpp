@@ -40,6 +40,7 @@ protected:
     ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 3);
     ViewerSettings().setValue("settings/import_params/upc/flag", 1);
     ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
     window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
   }
 
@@ -119,6 +120,9 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
   const Case cases[] = {
     {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
     {"plan.dwg", QByteArray("AC1032 pretend drawing"),
+     "The import module or some of the modules which are need for the import module is missed."},
+    // Until an IFC import module is there, any .ifc gets the missing module's message.
+    {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8),
      "The import module or some of the modules which are need for the import module is missed."},
     {"missing.stl", QByteArray(), "Error: "},
   };
@@ -344,6 +348,48 @@ TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
     ASSERT_FALSE(image.isNull()) << expected[i].image;
     EXPECT_EQ(shown, image) << expected[i].image;
   }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever the viewer cannot import is reported, whether named on the command line (which
+// opens through openFile) or dropped: a file of no known type gets the missing importer's
+// message, a folder the SDK's "Can't open the file".
+TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
+{
+  QDir(dir.path()).mkdir("models");
+  QDir(dir.path()).mkdir("folder.stl");
+  struct Case { QString path; const char* expected; };
+  const Case cases[] = {
+    {writeFile("notes.txt", "just text"), "is missed."},
+    {writeFile("README", "no extension"), "is missed."},
+    {dir.filePath("models"), "Can't open the file"},
+    {dir.filePath("folder.stl"), "Can't open the file"},
+  };
+  for (bool dropped : {false, true}) {
+    for (const Case& c : cases) {
+      ModalCloser closer;
+      if (dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.path)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(window.get())->event(&drop);
+      } else {
+        window->openFile(c.path);
+      }
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+      QCoreApplication::processEvents();
+      const QStringList shown = closer.texts();
+      ASSERT_EQ(shown.size(), 1) << c.path.toStdString() << (dropped ? " dropped" : "");
+      EXPECT_TRUE(shown.first().startsWith("Error: ")) << shown.first().toStdString();
+      EXPECT_TRUE(shown.first().contains(c.expected)) << shown.first().toStdString();
+      EXPECT_TRUE(shown.first().contains(QFileInfo(c.path).fileName())) << shown.first().toStdString();
+    }
+  }
+  EXPECT_EQ(tabCount(), 0);
+  EXPECT_EQ(databaseCount(), 0u);
 }
 
 } // namespace
