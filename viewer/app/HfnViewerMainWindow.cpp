@@ -258,13 +258,17 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
   if (!m_loadTask)
     return;
   const QString path = m_loadTask->filePath();
-  ErrorText::guard(this, [&] {
+  const QString warnings = m_loadTask->warnings();
+  const bool opened = ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
     applyLoadedFormatOptions(ImportFormat::forFile(path));
     addFileTab(path);
     m_recentFiles->addFile(path);
   });
   finishLoadTask();
+  // A cut file opens with what it held, and the user learns what is missing.
+  if (opened && !warnings.isEmpty())
+    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings));
   startNextPendingFile();
 }
 

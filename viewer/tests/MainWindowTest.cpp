@@ -393,3 +393,36 @@ TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// A cut file opens with what it held, and one message says what was read and what is
+// missing; a whole file opens without a word.
+TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+  struct Case { QString path; const char* expected; };
+  const Case cases[] = {
+    {QStringLiteral(HFN_SOURCE_DIR "/sdk/lumiste/tests/data/short.pts"),
+     "PTS: a header gives 4 points, its block holds 2: 2 points read, 2 missing"},
+    {writeFile("cut.obj", (quad + "usem").toUtf8()),
+     "OBJ: the file ends inside a statement at line 6 (\"usem\"); 1 face in 1 group read, the rest of the file is missing"},
+    {writeFile("whole.obj", quad.toUtf8()), nullptr},
+  };
+  int tabs = 0;
+  for (const Case& c : cases) {
+    const QStringList shown = openAndWait({c.path});
+    EXPECT_EQ(tabCount(), ++tabs) << c.path.toStdString();
+    if (!c.expected) {
+      EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1) << c.path.toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QString("The file \"%1\" was opened with what could be read.").arg(c.path)))
+      << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(c.expected)) << shown.first().toStdString();
+  }
+}
+
+} // namespace
