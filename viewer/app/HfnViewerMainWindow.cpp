@@ -22,6 +22,7 @@
 #include "params/options/HxSkUIGridParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/HxSkUIProgressDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -182,6 +183,8 @@ void HfnViewerMainWindow::connectWorker()
           Qt::QueuedConnection);
   connect(m_worker, &ThreadWorker::unexpectedErrorSg, this,
           &HfnViewerMainWindow::onWorkerUnexpectedError, Qt::QueuedConnection);
+  connect(m_worker, &QThread::finished, this, &HfnViewerMainWindow::onWorkerFinished,
+          Qt::QueuedConnection);
 }
 
 HxSkUIBaseView* HfnViewerMainWindow::currentView() const
@@ -238,6 +241,33 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   m_worker->setTask(m_loadTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_worker->start();
+  showLoadProgress(path);
+}
+
+void HfnViewerMainWindow::showLoadProgress(const QString& path)
+{
+  m_loadProgress = new HxSkUIProgressDialog(tr("Loading"), this);
+  m_loadProgress->setText(tr("Loading %1...").arg(QFileInfo(path).fileName()));
+  m_loadProgress->setRange(0, 0);
+  connect(m_loadProgress, &QDialog::rejected, this, &HfnViewerMainWindow::cancelLoad);
+  m_loadProgress->showAfter(kLoadProgressDelayMs);
+}
+
+void HfnViewerMainWindow::cancelLoad()
+{
+  if (m_loadTask)
+    m_worker->cancel();
+  if (m_loadProgress)
+    m_loadProgress->hide();
+}
+
+void HfnViewerMainWindow::onWorkerFinished()
+{
+  // A cancelled load ends without a result or an error: the thread's end closes it.
+  if (!m_loadTask || !m_worker->isCancelled() || m_closing)
+    return;
+  finishLoadTask();
+  startNextPendingFile();
 }
 
 void HfnViewerMainWindow::startNextPendingFile()
@@ -250,12 +280,15 @@ void HfnViewerMainWindow::finishLoadTask()
 {
   delete m_loadTask;
   m_loadTask = nullptr;
+  delete m_loadProgress;
+  m_loadProgress = nullptr;
   QApplication::restoreOverrideCursor();
 }
 
 void HfnViewerMainWindow::onDatabaseLoadDone()
 {
-  if (!m_loadTask)
+  // A result posted just before a cancel is dropped with the task (onWorkerFinished).
+  if (!m_loadTask || m_worker->isCancelled())
     return;
   const QString path = m_loadTask->filePath();
   const QString warnings = m_loadTask->warnings();
@@ -286,6 +319,8 @@ void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)
 {
+  if (m_worker->isCancelled())
+    return;
   finishLoadTask();
   reportError(QStringLiteral("Error: ") + text);
   startNextPendingFile();
@@ -293,6 +328,8 @@ void HfnViewerMainWindow::onWorkerError(const QString& text)
 
 void HfnViewerMainWindow::onWorkerUnexpectedError()
 {
+  if (m_worker->isCancelled())
+    return;
   finishLoadTask();
   reportError(QStringLiteral("Unexpected error"));
   startNextPendingFile();

@@ -426,3 +426,40 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
 }
 
 } // namespace
+
+#include "view/HxSkUIProgressDialog.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A long load shows the progress dialog while the worker runs and goes with it; Cancel
+// ends the load with nothing opened and nothing said, and the next queued file opens.
+TEST_F(MainWindowTest, LongLoadsShowProgressAndCancelFromIt)
+{
+  const QString big = xyzFile("big.xyz", 4000000);
+  QElapsedTimer clock;
+  clock.start();
+  window->openFile(big);
+  window->openFile(kSample);
+  ASSERT_NE(window->loadProgress(), nullptr);
+  EXPECT_FALSE(window->loadProgress()->isVisible()); // short loads never show it
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->loadProgress() && window->loadProgress()->isVisible(); }, 10000));
+  EXPECT_GE(clock.elapsed(), HfnViewerMainWindow::kLoadProgressDelayMs);
+  EXPECT_EQ(window->loadProgress()->textLabel()->text(), "Loading big.xyz...");
+  EXPECT_TRUE(window->isLoading()) << "the load ended before its progress showed";
+
+  ModalCloser closer;
+  window->loadProgress()->cancelButton()->click();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->fileTabs()->count() == 1 && !window->isLoading(); }, 20000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "sample.stl");
+  EXPECT_EQ(databaseCount(), 1u);
+  EXPECT_EQ(window->loadProgress(), nullptr);
+}
+
+} // namespace
