@@ -9,6 +9,12 @@ struct ParserOptions
 {
   QCommandLineOption help;
   QCommandLineOption version;
+
+  // The help option also brings "--help-all", which asks for help as well.
+  bool asksForHelp(const QCommandLineParser& parser) const
+  {
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+  }
 };
 
 ParserOptions setUp(QCommandLineParser& parser)
@@ -33,7 +39,7 @@ bool CommandLine::asksForText(const QStringList& arguments)
   QCommandLineParser parser;
   const ParserOptions options = setUp(parser);
   parser.parse(arguments);
-  return parser.isSet(options.help) || parser.isSet(options.version);
+  return options.asksForHelp(parser) || parser.isSet(options.version);
 }
 
 void CommandLine::parse(const QStringList& arguments)
@@ -46,7 +52,7 @@ void CommandLine::parse(const QStringList& arguments)
     m_text = parser.errorText();
     return;
   }
-  if (parser.isSet(options.help)) {
+  if (options.asksForHelp(parser)) {
     m_action = Action::ShowHelp;
     m_text = parser.helpText();
   } else if (parser.isSet(options.version)) {

@@ -54,6 +54,9 @@ TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
     EXPECT_EQ(run.exitCode, c.exitCode) << c.argument;
     EXPECT_TRUE(run.out.contains(c.stdoutPart)) << c.argument;
     EXPECT_TRUE(run.err.contains(c.stderrPart)) << c.argument;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "") << c.argument; // nothing but the text asked for
+    }
   }
 }
 
@@ -62,7 +65,8 @@ TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
 TEST_F(ProgramTest, WithoutADisplayHelpAndVersionAnswerAtOnce)
 {
   struct Case { const char* argument; const char* stdoutPart; };
-  const Case cases[] = {{"--version", "HFN Viewer 22.8.0\n"}, {"--help", "[file...]"}, {"-v", "22.8.0"}};
+  const Case cases[] = {{"--version", "HFN Viewer 22.8.0\n"}, {"--help", "[file...]"}, {"-v", "22.8.0"},
+                        {"--help-all", "[file...]"}};
   QTemporaryDir config;
   QProcessEnvironment env = programEnvironment(config);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
