@@ -47,6 +47,11 @@ void HxSkUIMovableTitle::build(const QString& title, bool withCloseButton)
   }
   setLayout(layout);
   setObjectName(QStringLiteral("MovableTitleWidget"));
+  // The white logo, title and close image need the dark strip of the viewer's titles.
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("#MovableTitleWidget { background-color: #363b63; } "
+                               "#MovableTitleLabel { color: white; } "
+                               "#MovableTitleCloseButton { border: none; }"));
 }
 
 void HxSkUIMovableTitle::mousePressEvent(QMouseEvent* event)
