@@ -447,7 +447,8 @@ TEST_F(MainWindowTest, LongLoadsShowProgressAndCancelFromIt)
   ASSERT_NE(window->loadProgress(), nullptr);
   EXPECT_FALSE(window->loadProgress()->isVisible()); // short loads never show it
   ASSERT_TRUE(QTest::qWaitFor([this] { return window->loadProgress() && window->loadProgress()->isVisible(); }, 10000));
-  EXPECT_GE(clock.elapsed(), HfnViewerMainWindow::kLoadProgressDelayMs);
+  // Qt's coarse timers may fire up to 5 % early.
+  EXPECT_GE(clock.elapsed(), HfnViewerMainWindow::kLoadProgressDelayMs * 95 / 100);
   EXPECT_EQ(window->loadProgress()->textLabel()->text(), "Loading big.xyz...");
   EXPECT_TRUE(window->isLoading()) << "the load ended before its progress showed";
 
