@@ -3,8 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "kit/HxString.h"
-
 HxAnsiString hxDToStr(double value, char format, int precision, int trimZeros)
 {
   std::chars_format style = format == 'e' || format == 'E' ? std::chars_format::scientific
@@ -24,22 +22,31 @@ HxAnsiString hxDToStr(double value, char format, int precision, int trimZeros)
   return HxAnsiString(text);
 }
 
-double hxStrToD(const char* text, const char** end)
+namespace {
+
+bool isBlank(char ch)
+{
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+} // namespace
+
+double hxStrToD(const char* first, const char* last, const char** end)
 {
   if (end)
-    *end = text;
-  if (!text)
+    *end = first;
+  if (!first || first >= last)
     return 0;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\v' || *p == '\f')
+  const char* p = first;
+  while (p != last && isBlank(*p))
     ++p;
-  bool negative = *p == '-';
-  if (*p == '+' || *p == '-')
+  bool negative = p != last && *p == '-';
+  if (p != last && (*p == '+' || *p == '-'))
     ++p;
-  if (*p == '+' || *p == '-')
+  if (p != last && (*p == '+' || *p == '-'))
     return 0; // one sign only
   double value = 0;
-  auto result = std::from_chars(p, p + std::char_traits<char>::length(p), value);
+  auto result = std::from_chars(p, last, value);
   if (result.ec == std::errc::invalid_argument)
     return 0;
   if (end)
@@ -48,10 +55,13 @@ double hxStrToD(const char* text, const char** end)
   return negative ? -value : value;
 }
 
-double hxStrToD(const wchar_t* text)
+double hxStrToD(const wchar_t* first, const wchar_t* last)
 {
-  if (!text)
+  if (!first)
     return 0;
-  std::string narrow = HxString(text).toStdString(CP_UTF_8);
-  return hxStrToD(narrow.c_str());
+  // Numbers are ASCII: the narrow copy stops at the first character that is not.
+  std::string narrow;
+  for (const wchar_t* p = first; p < last && *p > 0 && *p < 0x80; ++p)
+    narrow += char(*p);
+  return hxStrToD(narrow.data(), narrow.data() + narrow.size());
 }

@@ -262,7 +262,7 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    token.real = hxStrToD(first); // whatever the C locale says
+    token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
   } else {
     token.kind = HxSpfToken::kInteger;
     token.integer = std::strtoll(first, nullptr, 10);

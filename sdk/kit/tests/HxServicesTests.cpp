@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <thread>
@@ -49,10 +50,22 @@ TEST(HxNumberTextTest, ReadsTheLeadingNumber)
   };
   for (const Case& c : cases) {
     const char* end = nullptr;
-    EXPECT_EQ(hxStrToD(c.text, &end), c.expected) << c.text;
+    EXPECT_EQ(hxStrToD(c.text, c.text + std::strlen(c.text), &end), c.expected) << c.text;
     EXPECT_EQ(size_t(end - c.text), c.used) << c.text;
   }
-  EXPECT_EQ(hxStrToD(L"2.25 m"), 2.25);
+  const wchar_t wide[] = L"2.25 m";
+  EXPECT_EQ(hxStrToD(wide, wide + 6), 2.25);
+}
+
+TEST(HxNumberTextTest, ReadsNothingPastTheGivenEnd)
+{
+  // Digits right after the end belong to the next token; no terminator is needed.
+  const char text[] = {'1', '2', '.', '5', '7', '7'};
+  const char* end = nullptr;
+  EXPECT_EQ(hxStrToD(text, text + 4, &end), 12.5);
+  EXPECT_EQ(end, text + 4);
+  EXPECT_EQ(hxStrToD(text, text + 2), 12);
+  EXPECT_EQ(hxStrToD(text, text), 0);
 }
 
 TEST(HxTimeStampTest, CalendarDatesAndTimesRoundTrip)
