@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,19 @@
 #include "sdai/HxDAIText.h"
 
 namespace HxDAI {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point& start) {
+  const Clock::time_point now = Clock::now();
+  const std::chrono::duration<double> spent = now - start;
+  start = now;
+  return spent.count();
+}
+
+}  // namespace
 
 bool HxSpfReader::openFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -64,12 +78,17 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
   m_records.clear();
   m_labels.clear();
   m_failed = 0;
+  m_times = HxSpfReadTimes();
+  Clock::time_point start = Clock::now();
   m_scanner.scanData(m_records, m_errors);
   for (const HxSpfRecord& record : m_records)
     if (!record.error.empty())
       report(record, record.error, false);
+  m_times.tokenize = secondsSince(start);
   createInstances(model, factory);
+  m_times.create = secondsSince(start);
   readFields();
+  m_times.fields = secondsSince(start);
   // The text and its tokens are done with: give their memory back now, as a
   // file can be large. Another readData needs the file opened again.
   std::vector<HxSpfRecord>().swap(m_records);

@@ -37,6 +37,7 @@ public:
   // Errors and warnings in the order they were found.
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
   std::size_t errorCount() const noexcept;
+  const HxSpfReadTimes& times() const noexcept { return m_times; }
 
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
@@ -55,6 +56,7 @@ private:
   std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
   std::map<std::uint64_t, HxDAIObjectId> m_labels;
   std::size_t m_failed = 0;
+  HxSpfReadTimes m_times;
 };
 
 }  // namespace HxDAI
