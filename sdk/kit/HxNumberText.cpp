@@ -1,6 +1,8 @@
 #include "kit/HxNumberText.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 HxAnsiString hxDToStr(double value, char format, int precision, int trimZeros)
@@ -29,6 +31,28 @@ bool isBlank(char ch)
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
 }
 
+// A number that from_chars finds out of range: too large (infinity) or too close to
+// zero (zero), told by the decimal exponent of its first significant digit.
+double outOfRange(const char* digits, const char* end)
+{
+  long leadingZeros = 0, integerDigits = 0;
+  bool inFraction = false, significant = false;
+  const char* p = digits;
+  for (; p != end && ((*p >= '0' && *p <= '9') || *p == '.'); ++p) {
+    if (*p == '.')
+      inFraction = true;
+    else if (*p != '0' || significant)
+      significant = true, integerDigits += inFraction ? 0 : 1;
+    else if (inFraction)
+      ++leadingZeros;
+  }
+  long exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E'))
+    exponent = std::strtol(std::string(p + 1, end).c_str(), nullptr, 10);
+  const long magnitude = exponent + (integerDigits ? integerDigits : -leadingZeros);
+  return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 } // namespace
 
 double hxStrToD(const char* first, const char* last, const char** end)
@@ -51,7 +75,8 @@ double hxStrToD(const char* first, const char* last, const char** end)
     return 0;
   if (end)
     *end = result.ptr;
-  // from_chars leaves the value alone when it is out of range: the sign still counts.
+  if (result.ec == std::errc::result_out_of_range)
+    value = outOfRange(p, result.ptr);
   return negative ? -value : value;
 }
 

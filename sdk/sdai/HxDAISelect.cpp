@@ -107,6 +107,15 @@ bool Select::acceptKind(Kind kind) {
   return false;
 }
 
+std::vector<const NamedType*> Select::fittingMembers(Kind kind) const {
+  std::vector<const NamedType*> members;
+  if (m_type)
+    for (const NamedType* member : m_type->flatSelections())
+      if (admits(member, kind))
+        members.push_back(member);
+  return members;
+}
+
 void Select::store(Kind kind) {
   m_kind = kind;
   m_typeName = m_pendingName;

@@ -4,14 +4,28 @@
 #include <cstring>
 
 #include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIText.h"
+#include "sdai/HxDAITypes.h"
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
 
 namespace {
+
+// BINARY, or an aggregate (of aggregates) of BINARY, once defined types are resolved.
+bool isBinaryType(const BaseType* type) {
+  for (type = type ? type->finalType() : nullptr; type; type = type->finalType()) {
+    if (type->typeKind() == TypeKind::kSimple)
+      return static_cast<const SimpleType*>(type)->kind() == SimpleKind::kBinary;
+    if (type->typeKind() != TypeKind::kAggregation)
+      return false;
+    type = static_cast<const AggregationType*>(type)->elementType();
+  }
+  return false;
+}
 
 // A binary value sits in its string as its literal: the hex digits in quotes.
 bool isBinaryText(const char* text, std::size_t length) {
@@ -48,8 +62,30 @@ void HxSpfFilerBase::write(const char* text) {
 void HxSpfFilerBase::write(const std::string& text) { write(text.c_str()); }
 
 void HxSpfFilerBase::writeComma(bool comma) {
-  if (comma)
+  if (comma) {
     write(",");
+    ++m_field;
+  }
+}
+
+void HxSpfFilerBase::setRecordAttributes(const std::vector<const Attribute*>* attributes) noexcept {
+  m_recordAttributes = attributes;
+  m_field = 0;
+}
+
+bool HxSpfFilerBase::fieldIsBinary() const noexcept {
+  return m_recordAttributes && m_field < m_recordAttributes->size() &&
+         isBinaryType((*m_recordAttributes)[m_field]->domain());
+}
+
+void HxSpfFilerBase::writeText(const HxAnsiString& value, bool binary) {
+  const std::size_t length = static_cast<std::size_t>(value.getLength());
+  if (Utils::isUnset(value))
+    write("$");
+  else if (binary && isBinaryText(value.c_str(), length))
+    write(value.c_str());
+  else
+    write(HxSpfTokenizer::encodeString(std::string(value.c_str(), length)));
 }
 
 HxResult HxSpfFilerBase::wrHxAnsiString(const HxAnsiString& value, bool, bool comma) {
@@ -135,12 +171,7 @@ HxResult HxSpfFilerBase::wrPrimitive(const HxDAIObjectId& item) {
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const HxAnsiString& item) {
-  if (Utils::isUnset(item))
-    write("$");
-  else if (isBinaryText(item.c_str(), static_cast<std::size_t>(item.getLength())))
-    write(item.c_str());
-  else
-    write(HxSpfTokenizer::encodeString(std::string(item.c_str(), static_cast<std::size_t>(item.getLength()))));
+  writeText(item, fieldIsBinary());
   return kOk;
 }
 
@@ -178,9 +209,16 @@ std::string HxSpfFilerBase::selectText(const Select& value) {
   switch (value.kind()) {
     case Select::kNone: return "$";
     case Select::kHandle: wrPrimitive(value.getHandle()); return body;
-    case Select::kInt32: { int v = 0; value.getInt32(v); wrPrimitive(v); break; }
+    case Select::kInt32: { int v = 0; value.getInt32(v); body += std::to_string(v); break; }  // kind says it is set
     case Select::kDouble: { double v = 0; value.getDouble(v); wrPrimitive(v); break; }
-    case Select::kString: { HxAnsiString v; value.getString(v); wrPrimitive(v); break; }
+    case Select::kString: {
+      HxAnsiString v;
+      value.getString(v);
+      const SelectType* type = value.getSchemaType();
+      const NamedType* member = type ? type->findMember(value.underlyingTypeName().c_str()) : nullptr;
+      writeText(v, member && isBinaryType(member));
+      break;
+    }
     case Select::kBoolean: { Boolean v = kBooleanUnset; value.getBoolean(v); wrBoolean(v, false, false); break; }
     case Select::kLogical: { Logical v = kLogicalUnset; value.getLogical(v); wrLogical(v, false, false); break; }
     case Select::kEnumeration: { HxAnsiString v; value.getEnumeration(v); wrEnumerationStr(v, false, false); break; }

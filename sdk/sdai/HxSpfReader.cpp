@@ -130,7 +130,8 @@ void HxSpfReader::readFields() {
     auto it = m_labels.find(label);
     return it == m_labels.end() ? HxDAIObjectId() : it->second;
   });
-  setWarningSink([this, &current](const std::string& message) { report(*current, message, true); });
+  setProblemSink(
+      [this, &current](const std::string& message, bool warning) { report(*current, message, warning); });
   for (std::size_t i = 0; i < m_records.size(); ++i) {
     ApplicationInstance* instance = m_recordIds[i].instance();
     if (!instance)
@@ -148,7 +149,7 @@ void HxSpfReader::readFields() {
       report(*current, error.what(), false);
     }
   }
-  setWarningSink(nullptr);
+  setProblemSink(nullptr);
   readHelper()->reset(nullptr);
 }
 

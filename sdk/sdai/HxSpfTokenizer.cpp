@@ -1,8 +1,11 @@
 #include "sdai/HxSpfTokenizer.h"
+#include "sdai/HxSpfCodePages.h"
 #include "kit/HxNumberText.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 
@@ -263,6 +266,11 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   if (real) {
     token.kind = HxSpfToken::kReal;
     token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
+    if (std::isinf(token.real)) {
+      // No double holds it: the reader reports the literal and leaves the value unset.
+      token.real = std::numeric_limits<double>::quiet_NaN();
+      token.text = m_text.substr(start, m_pos - start);
+    }
   } else {
     token.kind = HxSpfToken::kInteger;
     token.integer = std::strtoll(first, nullptr, 10);
@@ -329,6 +337,7 @@ bool HxSpfTokenizer::skipPastSemicolon() {
 std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& warning) {
   std::string out;
   std::size_t i = 0;
+  char page = 'A';  // \S\ characters are ISO 8859-1 until a \P?\ chooses another part
   auto malformed = [&](const std::string& what) {
     if (warning.empty())
       warning = what;
@@ -344,7 +353,10 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
       out += '\\';
       i += 2;
     } else if (body.compare(i, 3, "\\S\\") == 0 && i + 3 < body.size()) {
-      appendUtf8(out, static_cast<unsigned char>(body[i + 3]) + 128u);
+      const std::uint32_t code = hxSpfUpperHalfCharacter(page, static_cast<unsigned char>(body[i + 3]) + 128u);
+      if (code == 0xFFFD)
+        malformed("\\S\\" + body.substr(i + 3, 1) + " has no character in ISO 8859-" + std::to_string(page - 'A' + 1));
+      appendUtf8(out, code);
       i += 4;
     } else if (body.compare(i, 3, "\\X\\") == 0 && i + 5 <= body.size() && isHex(body[i + 3]) &&
                isHex(body[i + 4])) {
@@ -361,8 +373,10 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
         out += body.substr(i, 4);
         i += 4;
       }
-    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\') {
-      i += 4;  // code page selection: the text is decoded as ISO 8859-1
+    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\' &&
+               body[i + 2] >= 'A' && body[i + 2] <= 'I') {
+      page = body[i + 2];
+      i += 4;
     } else {
       malformed("malformed escape at \"" + body.substr(i, 4) + "\"");
       out += c;

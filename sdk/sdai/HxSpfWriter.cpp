@@ -50,7 +50,7 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
     diagnostic.message = "#" + std::to_string(label) + ": " + message;
     m_errors.push_back(diagnostic);
   };
-  setWarningSink([&](const std::string& message) { report(message, true); });
+  setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
   for (const HxDAIObjectId& id : model.instanceIds()) {
     label = id.handle();
     const ApplicationInstance* instance = id.instance();
@@ -61,6 +61,7 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
     }
     record = "#" + std::to_string(label) + "=" + upperCopy(entity->name().c_str()) + "(";
     setOutput(&record, &model);
+    setRecordAttributes(&entity->recordAttributes());
     try {
       instance->outFields(this);
       out += record + ");\n";
@@ -69,7 +70,8 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
     }
   }
   setOutput(nullptr, nullptr);
-  setWarningSink(nullptr);
+  setRecordAttributes(nullptr);
+  setProblemSink(nullptr);
   return out + "ENDSEC;\n\nEND-ISO-10303-21;\n";
 }
 

@@ -137,7 +137,16 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   do
   {
     if (rdPrimitive(item, more) != kOk)
-      throw HxError(kSyntaxError, HxString(L"an aggregate item cannot be read"));
+    {
+      // Not an item of this aggregate (a list of lists where a list is due):
+      // the field is left unset and the record's other fields are read.
+      const std::string found = describeNextItem();
+      skipUntil(')');
+      push.aggregate().clear();
+      recordError(std::string(more ? "a later" : "the first") + " item of an aggregate cannot be read (" + found +
+                  "); the attribute is left unset");
+      return kInvalidInput;
+    }
     push.push(item);
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
@@ -194,7 +203,12 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   {
     Aggr* row = nullptr;
     instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
-    rdAggrBase<Item>(row, false, more);
+    if (rdAggrBase<Item>(row, false, more) == kInvalidInput)
+    {
+      skipUntil(')');  // the row reported it; the whole field is left unset
+      list.clear();
+      return kInvalidInput;
+    }
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
   return kOk;
@@ -234,19 +248,25 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool optional, bool comma
 }
 
 template <class L>
-HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool, bool comma)
+HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool optional, bool comma)
 {
   using Item = typename AggrItemOf<typename L::Row>::Item;
   writeComma(comma);
-  if (list.isNil())
+  // An unset list of lists is "$" only where the attribute may be unset.
+  if (optional && list.isNil())
   {
     write("$");
     return kOk;
   }
   wrChar('(');
-  for (std::uint32_t i = 0; i < list.rowCount(); ++i)
-    wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))),
-                     false, i != 0);
+  const std::uint32_t rows = list.isNil() ? 0 : list.rowCount();
+  for (std::uint32_t i = 0; i < rows; ++i)
+  {
+    if (i)
+      wrChar(',');
+    wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))), false,
+                     false);
+  }
   wrChar(')');
   return kOk;
 }

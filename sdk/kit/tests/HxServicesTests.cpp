@@ -47,6 +47,9 @@ TEST(HxNumberTextTest, ReadsTheLeadingNumber)
   const Case cases[] = {
     {"0.8", 0.8, 3},    {"  -12.5e1 rest", -125, 9}, {"+3", 3, 2}, {"7x", 7, 1},
     {"abc", 0, 0},      {"", 0, 0},                  {"--5", 0, 0}, {".5", 0.5, 2},
+    {"4.9E-324", 4.9E-324, 8}, {"-1.E-400", 0, 8}, {"0.000001e-330", 0, 13},
+    {"1.E400", std::numeric_limits<double>::infinity(), 6}, {"-123456e305", -std::numeric_limits<double>::infinity(), 11},
+    {"0.00001E314", std::numeric_limits<double>::infinity(), 11},
   };
   for (const Case& c : cases) {
     const char* end = nullptr;

@@ -71,7 +71,7 @@ const std::string kFullData = std::string(kHeader) +
                               "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
                               "/* a forward reference */\n"
                               "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
-                              "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483647,.T.,$);\n" +
+                              "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483646,.T.,$);\n" +
                               kFooter;
 
 TEST(SdaiSpfReader, ReadsEveryFieldKind) {
@@ -124,7 +124,7 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
 
   const TNode* big = instanceAt<TNode>(*read, 9000000000ULL);
   ASSERT_NE(big, nullptr);
-  EXPECT_EQ(big->count, 2147483647);
+  EXPECT_EQ(big->count, 2147483646) << "the largest integer that is not the unset mark";
   EXPECT_EQ(big->value.getHandle().instance(), fixed) << "an entity in a select";
   EXPECT_STREQ(big->value.underlyingTypeName().c_str(), "tfixedpoint");
   EXPECT_TRUE(big->target.isNull());
