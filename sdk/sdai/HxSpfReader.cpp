@@ -4,7 +4,6 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
@@ -28,17 +27,20 @@ double secondsSince(Clock::time_point& start) {
 }  // namespace
 
 bool HxSpfReader::openFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (file)
-    content << file.rdbuf();
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  std::string content;
+  if (file) {
+    content.resize(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(&content[0], static_cast<std::streamsize>(content.size()));
+  }
   if (!file) {
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "cannot read the file " + path;
     m_errors.push_back(diagnostic);
     return false;
   }
-  openBuffer(content.str());
+  openBuffer(std::move(content));
   return true;
 }
 
@@ -48,7 +50,7 @@ void HxSpfReader::openBuffer(std::string data) {
   m_dataRead = false;
   m_header = HxSpfHeader();
   m_errors.clear();
-  m_records.clear();
+  m_spans.clear();
   m_labels.clear();
   m_failed = 0;
 }
@@ -75,78 +77,85 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
     m_errors.push_back(diagnostic);
     return 1;
   }
-  m_records.clear();
+  m_spans.clear();
   m_labels.clear();
   m_failed = 0;
   m_times = HxSpfReadTimes();
   Clock::time_point start = Clock::now();
-  m_scanner.scanData(m_records, m_errors);
-  for (const HxSpfRecord& record : m_records)
-    if (!record.error.empty())
-      report(record, record.error, false);
+  std::vector<HxSpfRecord> failed;
+  m_scanner.indexData(m_spans, failed, m_errors);
+  for (const HxSpfRecord& record : failed)
+    report(record, record.error, false);
   m_times.tokenize = secondsSince(start);
   createInstances(model, factory);
   m_times.create = secondsSince(start);
-  readFields();
+  readFields(model);
   m_times.fields = secondsSince(start);
-  // The text and its tokens are done with: give their memory back now, as a
-  // file can be large. Another readData needs the file opened again.
-  std::vector<HxSpfRecord>().swap(m_records);
+  // The text and the records' places are done with: give their memory back
+  // now, as a file can be large. Another readData needs the file opened again.
+  std::vector<HxSpfRecordSpan>().swap(m_spans);
   std::vector<HxDAIObjectId>().swap(m_recordIds);
   m_labels.clear();
+  m_current = HxSpfRecord();
   std::string().swap(m_data);
   m_dataRead = true;
   return m_failed;
 }
 
 void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) {
-  m_recordIds.assign(m_records.size(), HxDAIObjectId());
-  for (std::size_t i = 0; i < m_records.size(); ++i) {
-    const HxSpfRecord& record = m_records[i];
-    if (!record.error.empty())
-      continue;
-    if (m_labels.count(record.label)) {
-      report(record, "#" + std::to_string(record.label) + " is defined twice; the second is dropped", false);
-      continue;
-    }
+  // Each entity name once in the factory's lower case, whatever the number of its records.
+  std::vector<std::string> lowerNames;
+  for (const std::string& name : m_scanner.names())
+    lowerNames.push_back(lowerCopy(name));
+  std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
+  labels.reserve(m_spans.size());
+  m_recordIds.assign(m_spans.size(), HxDAIObjectId());
+  for (std::size_t i = 0; i < m_spans.size(); ++i) {
+    const HxSpfRecordSpan& span = m_spans[i];
     try {
-      HxSmartPtr<ApplicationInstance> instance = factory.createEntityInstance(lowerCopy(record.name).c_str());
+      HxSmartPtr<ApplicationInstance> instance = factory.createEntityInstance(lowerNames[span.name].c_str());
       if (instance.isNull()) {
-        report(record, "unknown entity " + record.name, false);
+        report(span, "unknown entity " + m_scanner.names()[span.name], false);
         continue;
       }
-      const HxDAIObjectId id = model.appendEntityInstance(instance, record.label);
-      m_labels[record.label] = id;
+      const HxDAIObjectId id = model.appendEntityInstance(instance, span.label);
+      if (id.isNull()) {
+        report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
+        continue;
+      }
+      labels.emplace_back(span.label, id.stub());
       m_recordIds[i] = id;
     } catch (const std::exception& error) {  // HxError and DaiException among them
-      report(record, std::string("cannot create ") + record.name + ": " + error.what(), false);
+      report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
   }
+  m_labels.assign(std::move(labels));
 }
 
-void HxSpfReader::readFields() {
-  const HxSpfRecord* current = nullptr;
-  setReferenceResolver([this](std::uint64_t label) {
-    auto it = m_labels.find(label);
-    return it == m_labels.end() ? HxDAIObjectId() : it->second;
-  });
-  setProblemSink(
-      [this, &current](const std::string& message, bool warning) { report(*current, message, warning); });
-  for (std::size_t i = 0; i < m_records.size(); ++i) {
+void HxSpfReader::readFields(Model& model) {
+  setReferenceResolver([this](std::uint64_t label) { return HxDAIObjectId(m_labels.find(label)); });
+  setProblemSink([this](const std::string& message, bool warning) { report(m_current, message, warning); });
+  for (std::size_t i = 0; i < m_spans.size(); ++i) {
     ApplicationInstance* instance = m_recordIds[i].instance();
     if (!instance)
       continue;
-    current = &m_records[i];
-    for (const std::string& warning : current->warnings)
-      report(*current, warning, true);
-    readHelper()->reset(&current->tokens);
+    if (!m_scanner.scanSpan(m_spans[i], m_current)) {
+      // A record that cannot be split into its values is not read at all.
+      report(m_current, m_current.error, false);
+      m_labels.remove(m_spans[i].label);
+      model.eraseEntityInstance(m_recordIds[i]);
+      continue;
+    }
+    for (const std::string& warning : m_current.warnings)
+      report(m_current, warning, true);
+    readHelper()->reset(&m_current.tokens);
     try {
       instance->inFields(this);
       if (!readHelper()->atEnd())
-        report(*current, "the record has more parameters than its entity; the rest is ignored", true);
-      checkEnumerations(*current, *instance);
+        report(m_current, "the record has more parameters than its entity; the rest is ignored", true);
+      checkEnumerations(m_current, *instance);
     } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
-      report(*current, error.what(), false);
+      report(m_current, error.what(), false);
     }
   }
   setProblemSink(nullptr);
@@ -173,6 +182,14 @@ void HxSpfReader::checkEnumerations(const HxSpfRecord& record, const Application
     if (type && type->itemIndex(token.text.c_str()) < 0)
       report(record, "." + token.text + ". is no item of " + type->name().c_str() + "; left unset", true);
   }
+}
+
+void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message, bool warning) {
+  HxSpfRecord record;
+  record.label = span.label;
+  record.line = span.line;
+  record.name = m_scanner.names()[span.name];
+  report(record, message, warning);
 }
 
 void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfHeader.h"
+#include "sdai/HxSpfLabelIndex.h"
 #include "sdai/HxSpfRecordScanner.h"
 
 namespace HxDAI {
@@ -16,8 +16,10 @@ class Model;
 
 // Reads an ISO 10303-21 file into a model. Every record of the DATA section
 // becomes an instance first (through the schema module's factory), then each
-// instance reads its own fields, so forward references resolve. A bad record
-// is reported with its label and line and the rest is still read.
+// instance reads its own fields, so forward references resolve. Records are
+// located first and split into tokens one at a time as their fields are read,
+// so the tokens of one record are held at a time. A bad record is reported
+// with its label and line and the rest is still read.
 class HxSpfReader : public HxSpfFilerBase {
 public:
   // Loads the file; false (with a diagnostic) when it cannot be read.
@@ -41,10 +43,11 @@ public:
 
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
-  void readFields();
+  void readFields(Model& model);
   // Reports enumeration items that the entity's types do not have.
   void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
+  void report(const HxSpfRecordSpan& span, const std::string& message, bool warning);
 
   std::string m_data;
   bool m_headerRead = false;
@@ -52,9 +55,10 @@ private:
   HxSpfRecordScanner m_scanner{m_data};
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;
-  std::vector<HxSpfRecord> m_records;
+  std::vector<HxSpfRecordSpan> m_spans;
   std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
-  std::map<std::uint64_t, HxDAIObjectId> m_labels;
+  HxSpfLabelIndex m_labels;
+  HxSpfRecord m_current;  // the record whose fields are being read
   std::size_t m_failed = 0;
   HxSpfReadTimes m_times;
 };

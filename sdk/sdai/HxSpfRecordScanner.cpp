@@ -43,6 +43,10 @@ std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
 
 }  // namespace
 
+HxSpfRecordScanner::HxSpfRecordScanner(const std::string& text) : m_text(text) {}
+
+HxSpfRecordScanner::~HxSpfRecordScanner() = default;
+
 bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics) {
   HxSpfTokenizer tokenizer(m_text);
   HxSpfToken token = tokenizer.next();
@@ -134,7 +138,7 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
     }
     HxSpfRecord record;
     record.line = token.line;
-    scanDataRecord(tokenizer, token, record);
+    scanDataRecord(tokenizer, token, record, true);
     const bool failed = !record.error.empty();
     records.push_back(std::move(record));
     if (failed && !recover(tokenizer)) {
@@ -145,8 +149,88 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
   }
 }
 
+void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+  HxSpfTokenizer tokenizer(m_text, m_dataStart);
+  bool inData = false;
+  std::string error;
+  for (;;) {
+    HxSpfToken token = tokenizer.next();
+    if (token.kind == Kind::kEnd) {
+      addDiagnostic(diagnostics, token.line, 0,
+                    inData ? "the file ends inside the DATA section (ENDSEC missing)"
+                           : "the file ends without END-ISO-10303-21");
+      return;
+    }
+    const bool keyword = token.kind == Kind::kKeyword;
+    if (!inData || (keyword && token.text == "ENDSEC")) {
+      if (!inData && keyword && token.text == "END-ISO-10303-21")
+        return;
+      if (!inData && keyword && token.text == "DATA")
+        inData = true;
+      else if (inData)
+        inData = false;
+      else
+        addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
+      if (!tokenizer.skipPastSemicolon()) {
+        addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
+        return;
+      }
+      continue;
+    }
+    HxSpfRecord record;
+    record.line = token.line;
+    scanDataRecord(tokenizer, token, record, false);
+    if (record.error.empty()) {
+      HxSpfRecordSpan span;
+      span.label = record.label;
+      span.body = tokenizer.offset();
+      span.name = internName(record.name);
+      span.line = record.line;
+      if (tokenizer.skipParameters(error)) {
+        spans.push_back(span);
+        continue;
+      }
+      record.error = error;
+      // Where the scan stopped says how to go on: past a ';' inside the
+      // parameters, at the end of the text, or before the record's end.
+      m_last.kind = tokenizer.offset() >= m_text.size() ? Kind::kEnd
+                    : m_text[tokenizer.offset() - 1] == ';' ? Kind::kSemicolon
+                                                             : Kind::kError;
+    }
+    failed.push_back(std::move(record));
+    if (!recover(tokenizer)) {
+      addDiagnostic(diagnostics, failed.back().line, failed.back().label, "the file ends inside this record");
+      return;
+    }
+  }
+}
+
+std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {
+  const auto found = m_nameIds.find(name);
+  if (found != m_nameIds.end())
+    return found->second;
+  const auto id = static_cast<std::uint32_t>(m_names.size());
+  m_names.push_back(name);
+  m_nameIds.emplace(name, id);
+  return id;
+}
+
+bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfRecord& record) {
+  if (!m_spanTokenizer)
+    m_spanTokenizer.reset(new HxSpfTokenizer(m_text));
+  m_spanTokenizer->seek(span.body - 1, span.line);  // at the '('
+  record.label = span.label;
+  record.line = span.line;
+  record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
+  record.tokens.clear();
+  record.warnings.clear();
+  record.error.clear();
+  return scanRecordBody(*m_spanTokenizer, record);
+}
+
 void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first,
-                                        HxSpfRecord& record) {
+                                        HxSpfRecord& record, bool withBody) {
   m_last = first;
   if (first.kind != Kind::kReference) {
     record.error = first.kind == Kind::kError
@@ -167,7 +251,13 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     record.error = "an entity name expected, found '" + m_last.text + "'";
   else {
     record.name = m_last.text;
-    scanRecordBody(tokenizer, record);
+    if (withBody) {
+      scanRecordBody(tokenizer, record);
+    } else {
+      m_last = tokenizer.next();
+      if (m_last.kind != Kind::kOpen)
+        record.error = "'(' missing after " + record.name;
+    }
   }
 }
 

@@ -5,8 +5,9 @@
 //
 // Reads FILE (by default the file made at build time from the samples) once
 // and prints where the time went (tokenize, create, fields, inverses, free),
-// the memory held after reading and the peak; then writes it once. Without
-// --once the Google Benchmark loops over reading and writing follow.
+// the memory held after reading and the peak. With --once that is all;
+// without, it writes the model once and the Google Benchmark loops over
+// reading and writing follow.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -57,8 +58,8 @@ double secondsSince(std::chrono::steady_clock::time_point start)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One read and one write, with the phases of each.
-int readOnce()
+// One read with its phases, and without `readOnly` one write.
+int readOnce(bool readOnly)
 {
   const auto start = std::chrono::steady_clock::now();
   HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(g_path);
@@ -79,11 +80,14 @@ int readOnce()
   std::printf("read       %.3f s (%.1f MB/s), %.0f MB held after reading\n", total, megabytes(fileBytes) / total,
               heldAfterReading);
 
-  const auto writeStart = std::chrono::steady_clock::now();
-  HxDAI::HxSpfWriter writer;
-  const std::size_t written = writer.write(*opened.model, opened.header).size();
-  const double writeTime = secondsSince(writeStart);
-  std::printf("write      %.3f s (%.1f MB/s)\n", writeTime, megabytes(double(written)) / writeTime);
+  if (!readOnly)
+  {
+    const auto writeStart = std::chrono::steady_clock::now();
+    HxDAI::HxSpfWriter writer;
+    const std::size_t written = writer.write(*opened.model, opened.header).size();
+    const double writeTime = secondsSince(writeStart);
+    std::printf("write      %.3f s (%.1f MB/s)\n", writeTime, megabytes(double(written)) / writeTime);
+  }
 
   const auto freeStart = std::chrono::steady_clock::now();
   opened = HxIfc::HxIfcOpenResult();
@@ -141,7 +145,7 @@ int main(int argc, char** argv)
     else
       g_path = argv[i];
   }
-  if (const int failed = readOnce())
+  if (const int failed = readOnce(once))
     return failed;
   if (!once)
     benchmark::RunSpecifiedBenchmarks();
