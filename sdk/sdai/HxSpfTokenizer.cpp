@@ -388,8 +388,10 @@ void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {
   std::string word;
   if (at() == '!')
     word += at(), advance();
-  while (isUpper(at()) || isDigit(at()) || at() == '-' || (at() >= 'a' && at() <= 'z'))
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(at()))), advance();
+  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at()) {
+    word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    advance();
+  }
   token.kind = HxSpfToken::kKeyword;
   token.text = word;
 }

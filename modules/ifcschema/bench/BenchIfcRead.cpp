@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,7 +71,8 @@ int readOnce(bool readOnly)
                  opened.errors.empty() ? "" : opened.errors.back().message.c_str());
     return 1;
   }
-  const double fileBytes = double(fileText(g_path).size());
+  struct stat status{};
+  const double fileBytes = stat(g_path.c_str(), &status) == 0 ? double(status.st_size) : 0.0;
   const double heldAfterReading = residentMegabytes();
   const HxDAI::HxSpfReadTimes& t = opened.times;
   std::printf("file       %.1f MB, %zu instances, %zu problems\n", megabytes(fileBytes),

@@ -49,8 +49,8 @@ inline bool leftOutOnWrite(const HxDAIObjectId& id)
 }
 
 // Places the items of one field into an aggregate handle. The handle's
-// instance is looked up again for every item, so a handle that lost its
-// instance is an error (380), not a write into freed storage.
+// instance is looked up once the field has given it one (start), checked
+// there (380 when it has none), and filled item by item.
 template <class H, bool ordered>
 class AggrPushCommonInterface
 {
@@ -61,22 +61,23 @@ public:
   H& aggregate() const { return *m_aggr; }
   void start()
   {
+    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
   // An ARRAY stores within its bounds (470 past them); a LIST grows.
   bool push(const Item& item)
   {
-    auto& instance = instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
     if (m_array)
-      instance.putByIndex(m_next++, item);
+      m_instance->putByIndex(m_next++, item);
     else
-      instance.insertByIndex(m_next++, item);
+      m_instance->insertByIndex(m_next++, item);
     return true;
   }
 
 private:
   H* m_aggr;
+  AggrOrdered::AggrOrderedInstance<Item>* m_instance = nullptr;
   std::int32_t m_next = 0;
   bool m_array = false;
 };
@@ -89,15 +90,16 @@ public:
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
   H& aggregate() const { return *m_aggr; }
-  void start() {}
+  void start() { m_instance = &instanceOf<typename H::Instance>(*m_aggr); }
   bool push(const Item& item)
   {
-    instanceOf<typename H::Instance>(*m_aggr).add(item);
+    m_instance->add(item);
     return true;
   }
 
 private:
   H* m_aggr;
+  typename H::Instance* m_instance = nullptr;
 };
 
 template <class H>
