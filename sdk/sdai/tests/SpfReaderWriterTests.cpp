@@ -424,4 +424,23 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
   EXPECT_EQ(model->numRefs(), refs) << "the checks give back the reference they took";
 }
 
+// Numbers as files give them: dense runs, gaps, one far beyond the rest.
+TEST(SdaiModel, InstancesKeepTheirNumbersInOrderDenseOrNot) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  const std::uint64_t numbers[] = {5, 3, 9, 4, 1000000000000ULL, 7, 2000};
+  for (std::uint64_t number : numbers)
+    EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number).isNull()) << number;
+  EXPECT_TRUE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 9).isNull()) << "a number in use";
+  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(7)));
+  EXPECT_FALSE(model->findInstance(7).isValid());
+  EXPECT_TRUE(model->findInstance(1000000000000ULL).isValid());
+  const HxDAIObjectId next = model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject());
+  std::vector<std::uint64_t> order;
+  for (const HxDAIObjectId& id : model->instanceIds())
+    order.push_back(id.handle());
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 4, 5, 9, 2000, 1000000000000ULL, next.handle()}));
+  EXPECT_EQ(model->instanceCount(), order.size());
+}
+
 }  // namespace
