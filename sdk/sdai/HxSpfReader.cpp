@@ -1,6 +1,10 @@
 #include "sdai/HxSpfReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIText.h"
+#include "sdai/HxSpfFieldReader.h"
 
 namespace HxDAI {
 
@@ -96,7 +101,6 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
   std::vector<HxSpfRecordSpan>().swap(m_spans);
   std::vector<HxDAIObjectId>().swap(m_recordIds);
   m_labels.clear();
-  m_current = HxSpfRecord();
   std::string().swap(m_data);
   m_dataRead = true;
   return m_failed;
@@ -132,55 +136,94 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) 
   m_labels.assign(std::move(labels));
 }
 
-void HxSpfReader::readFields(Model& model) {
-  setReferenceResolver([this](std::uint64_t label) { return HxDAIObjectId(m_labels.find(label)); });
-  setProblemSink([this](const std::string& message, bool warning) { report(m_current, message, warning); });
-  for (std::size_t i = 0; i < m_spans.size(); ++i) {
-    ApplicationInstance* instance = m_recordIds[i].instance();
-    if (!instance)
-      continue;
-    if (!m_scanner.scanSpan(m_spans[i], m_current)) {
-      // A record that cannot be split into its values is not read at all.
-      report(m_current, m_current.error, false);
-      m_labels.remove(m_spans[i].label);
-      model.eraseEntityInstance(m_recordIds[i]);
-      continue;
-    }
-    for (const std::string& warning : m_current.warnings)
-      report(m_current, warning, true);
-    readHelper()->reset(&m_current.tokens);
+namespace {
+
+// Runs work(fieldReader, first, last, chunk) over the records cut in chunks,
+// on `threads` threads that take the chunks in turn; an exception that leaves
+// a chunk is passed on once all threads are done.
+template <class Work>
+void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const HxSpfRecordScanner& scanner,
+              const HxSpfLabelIndex& labels, Work&& work) {
+  const std::size_t size = (records + chunks - 1) / chunks;
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto loop = [&] {
     try {
-      instance->inFields(this);
-      if (!readHelper()->atEnd())
-        report(m_current, "the record has more parameters than its entity; the rest is ignored", true);
-      checkEnumerations(m_current, *instance);
-    } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
-      report(m_current, error.what(), false);
+      HxSpfFieldReader reader(scanner, labels);
+      for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
+        work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      failure = std::current_exception();
     }
-  }
-  setProblemSink(nullptr);
-  readHelper()->reset(nullptr);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i)
+    helpers.emplace_back(loop);
+  loop();
+  for (std::thread& helper : helpers)
+    helper.join();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
-void HxSpfReader::checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance) {
-  const Entity* entity = instance.getInstanceType();
-  if (!entity)
-    return;
-  const std::vector<const Attribute*>& fields = entity->recordAttributes();
-  std::size_t field = 0;
-  int depth = 0;
-  for (const HxSpfToken& token : record.tokens) {
-    if (token.kind == HxSpfToken::kOpen)
-      ++depth;
-    else if (token.kind == HxSpfToken::kClose)
-      --depth;
-    else if (token.kind == HxSpfToken::kComma && depth == 0)
-      ++field;
-    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
-      continue;
-    const auto* type = dynamic_cast<const EnumerationType*>(fields[field]->domain()->finalType());
-    if (type && type->itemIndex(token.text.c_str()) < 0)
-      report(record, "." + token.text + ". is no item of " + type->name().c_str() + "; left unset", true);
+bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
+
+}  // namespace
+
+unsigned HxSpfReader::threadsFor(std::size_t records) const {
+  if (m_threadCount)
+    return m_threadCount;
+  constexpr std::size_t kRecordsPerThread = 20000;  // below that a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(cores, records / kRecordsPerThread)));
+}
+
+void HxSpfReader::readFields(Model& model) {
+  const std::size_t records = m_spans.size();
+  const unsigned threads = threadsFor(records);
+  const std::size_t chunks = threads == 1 ? 1 : threads * 16;
+  std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
+
+  // First every record is split into its values: one that cannot be is not
+  // read at all, and references to it name no instance.
+  std::vector<char> unreadable(records, 0);
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i)
+               if (m_recordIds[i].instance() && !reader.scan(m_spans[i], i))
+                 unreadable[i] = 1;
+             problems[chunk] = reader.takeProblems();
+           });
+  for (std::size_t i = 0; i < records; ++i) {
+    if (unreadable[i]) {
+      m_labels.remove(m_spans[i].label);
+      model.eraseEntityInstance(m_recordIds[i]);
+      m_recordIds[i] = HxDAIObjectId();
+    }
+  }
+  std::vector<char>().swap(unreadable);
+
+  // Then each record's values go into its instance, every thread on its own records.
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i) {
+               ApplicationInstance* instance = m_recordIds[i].instance();
+               if (instance && reader.scan(m_spans[i], i))
+                 reader.read(*instance);
+             }
+             std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
+             std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
+             all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+             std::stable_sort(all.begin(), all.end(), byRecord);
+           });
+  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
+    for (HxSpfFieldReader::Problem& problem : chunk) {
+      if (!problem.second.warning)
+        ++m_failed;
+      m_errors.push_back(std::move(problem.second));
+    }
   }
 }
 
@@ -193,19 +236,9 @@ void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message
 }
 
 void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {
-  if (warning && !m_errors.empty() && m_errors.back().label == record.label &&
-      m_errors.back().message.size() >= message.size() &&
-      m_errors.back().message.compare(m_errors.back().message.size() - message.size(), message.size(), message) == 0)
-    return;  // one warning of a kind per record is enough
-  HxSpfDiagnostic diagnostic;
-  diagnostic.line = record.line;
-  diagnostic.label = record.label;
-  diagnostic.warning = warning;
-  diagnostic.message = "line " + std::to_string(record.line) + ", #" + std::to_string(record.label) +
-                       (record.name.empty() ? std::string() : "=" + record.name) + ": " + message;
   if (!warning)
     ++m_failed;
-  m_errors.push_back(std::move(diagnostic));
+  m_errors.push_back(HxSpfFieldReader::diagnosticFor(record, message, warning));
 }
 
 }  // namespace HxDAI

@@ -36,7 +36,12 @@ public:
   // the header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
-  // Errors and warnings in the order they were found.
+  // How many threads read the records' fields: 0 (the default) lets the
+  // reader choose by the machine and the file's size. The result is the same
+  // whatever the number.
+  void setThreadCount(unsigned count) noexcept { m_threadCount = count; }
+
+  // Errors and warnings in the order of the file.
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
   std::size_t errorCount() const noexcept;
   const HxSpfReadTimes& times() const noexcept { return m_times; }
@@ -44,8 +49,7 @@ public:
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
   void readFields(Model& model);
-  // Reports enumeration items that the entity's types do not have.
-  void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
+  unsigned threadsFor(std::size_t records) const;
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
   void report(const HxSpfRecordSpan& span, const std::string& message, bool warning);
 
@@ -58,8 +62,8 @@ private:
   std::vector<HxSpfRecordSpan> m_spans;
   std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
   HxSpfLabelIndex m_labels;
-  HxSpfRecord m_current;  // the record whose fields are being read
   std::size_t m_failed = 0;
+  unsigned m_threadCount = 0;
   HxSpfReadTimes m_times;
 };
 

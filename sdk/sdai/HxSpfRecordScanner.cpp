@@ -43,10 +43,6 @@ std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
 
 }  // namespace
 
-HxSpfRecordScanner::HxSpfRecordScanner(const std::string& text) : m_text(text) {}
-
-HxSpfRecordScanner::~HxSpfRecordScanner() = default;
-
 bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics) {
   HxSpfTokenizer tokenizer(m_text);
   HxSpfToken token = tokenizer.next();
@@ -216,17 +212,16 @@ std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {
   return id;
 }
 
-bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfRecord& record) {
-  if (!m_spanTokenizer)
-    m_spanTokenizer.reset(new HxSpfTokenizer(m_text));
-  m_spanTokenizer->seek(span.body - 1, span.line);  // at the '('
+bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& tokenizer, HxSpfRecord& record) const {
+  tokenizer.seek(span.body - 1, span.line);  // at the '('
   record.label = span.label;
   record.line = span.line;
   record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
   record.tokens.clear();
   record.warnings.clear();
   record.error.clear();
-  return scanRecordBody(*m_spanTokenizer, record);
+  HxSpfToken last;
+  return scanParameters(tokenizer, record, last);
 }
 
 void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first,
@@ -269,9 +264,9 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer) {
   return tokenizer.skipPastSemicolon();
 }
 
-bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) {
-  m_last = tokenizer.next();
-  if (m_last.kind != Kind::kOpen) {
+bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last) {
+  last = tokenizer.next();
+  if (last.kind != Kind::kOpen) {
     record.error = "'(' missing after " + record.name;
     return false;
   }
@@ -280,7 +275,7 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     HxSpfToken token = tokenizer.next();
     if (!tokenizer.warning().empty())
       record.warnings.push_back(tokenizer.warning());
-    m_last = token;
+    last = token;
     switch (token.kind) {
       case Kind::kEnd:
         record.error = "the file ends inside the record";
@@ -288,7 +283,7 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       case Kind::kError:
         record.error = token.text;
         if (token.text.rfind("unterminated", 0) == 0)
-          m_last.kind = Kind::kEnd;  // it ran to the end of the text
+          last.kind = Kind::kEnd;  // it ran to the end of the text
         return false;
       case Kind::kSemicolon:
         record.error = "';' inside the parameter list";
@@ -298,8 +293,8 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
         break;
       case Kind::kClose:
         if (--depth == 0) {
-          m_last = tokenizer.next();
-          if (m_last.kind != Kind::kSemicolon) {
+          last = tokenizer.next();
+          if (last.kind != Kind::kSemicolon) {
             record.error = "';' missing after the record";
             return false;
           }

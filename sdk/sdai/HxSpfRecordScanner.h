@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,8 +38,7 @@ struct HxSpfRecordSpan {
 // fault of the structure itself is reported in diagnostics.
 class HxSpfRecordScanner {
 public:
-  explicit HxSpfRecordScanner(const std::string& text);
-  ~HxSpfRecordScanner();
+  explicit HxSpfRecordScanner(const std::string& text) : m_text(text) {}
 
   // Reads "ISO-10303-21;" and the HEADER section into the header.
   bool scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics);
@@ -55,13 +53,18 @@ public:
   // The entity names of indexData, upper case, each once.
   const std::vector<std::string>& names() const noexcept { return m_names; }
   // The parameters of a located record into record (its tokens, warnings and
-  // error replaced); false when they cannot be read.
-  bool scanSpan(const HxSpfRecordSpan& span, HxSpfRecord& record);
+  // error replaced), read with the caller's tokenizer over this text, so that
+  // several threads can split records at once; false when they cannot be read.
+  bool scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& tokenizer, HxSpfRecord& record) const;
+  const std::string& text() const noexcept { return m_text; }
 
 private:
   // The record's name and label, and with withBody its parameters.
   void scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record, bool withBody);
-  bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record);
+  bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) { return scanParameters(tokenizer, record, m_last); }
+  // The parameters between the record's parentheses and the ';' after them;
+  // last receives the last token taken.
+  static bool scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last);
   // Moves past the rest of a record that failed; false at the end of the text.
   bool recover(HxSpfTokenizer& tokenizer);
   static void applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header);
@@ -72,7 +75,6 @@ private:
   std::size_t m_dataStart = 0;
   std::vector<std::string> m_names;
   std::unordered_map<std::string, std::uint32_t> m_nameIds;
-  std::unique_ptr<HxSpfTokenizer> m_spanTokenizer;
   HxSpfToken m_last;  // the last token a record scan took
 };
 

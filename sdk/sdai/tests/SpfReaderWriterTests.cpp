@@ -37,10 +37,11 @@ struct ReadResult {
   std::size_t failed = 0;
 };
 
-std::unique_ptr<ReadResult> readText(const std::string& text) {
+std::unique_ptr<ReadResult> readText(const std::string& text, unsigned threads = 0) {
   auto result = std::make_unique<ReadResult>();
   result->model = HxDAI::Model::create(testSchema());
   result->model->openReadWrite();
+  result->reader.setThreadCount(threads);
   result->reader.openBuffer(text);
   static TestFactory factory;
   result->failed = result->reader.readData(*result->model, factory);
@@ -441,6 +442,35 @@ TEST(SdaiModel, InstancesKeepTheirNumbersInOrderDenseOrNot) {
     order.push_back(id.handle());
   EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 4, 5, 9, 2000, 1000000000000ULL, next.handle()}));
   EXPECT_EQ(model->instanceCount(), order.size());
+}
+
+// Records read on several threads give what one thread gives: the same
+// instances and values, and the same problems in the order of the file.
+TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
+  std::string data = kHeader;
+  for (int i = 1; i <= 3000; i += 6) {
+    const std::string n = std::to_string(i);
+    const auto ref = [i](int k) { return "#" + std::to_string(i + k); };
+    data += "#" + n + "=TPOINT('0123456789abcdefghijkl','p" + n + "'," + n + ".5,-2.,.T.,(0.1,3.));\n";
+    data += ref(1) + "=TNODE('NODE_GUID_000000000000',$,.BETA.," + ref(5) + ",TLENGTH(2.5),7,.U.,$);\n";
+    if (i % 60 == 1)
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#1,@,1,.T.,$);\n";  // not a value
+    else if (i % 60 == 7)
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#999999,$,1,.T.,$);\n";  // names nothing
+    else
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.," + ref(-12 + 2 * (i > 12)) + ",$,1,.T.,$);\n";
+    data += ref(3) + "=TNODE('NODE_GUID_000000000002',$,.OMEGA.," + ref(2) + ",$,1,.T.,$);\n";  // no such item
+    data += ref(5) + "=TPOINT('0123456789abcdefghijkl','q',1.,2.,.F.,$);\n";
+  }
+  data += kFooter;
+  auto one = readText(data, 1);
+  auto four = readText(data, 4);
+  ASSERT_GT(one->reader.errors().size(), 100u);
+  EXPECT_EQ(four->failed, one->failed);
+  ASSERT_EQ(four->reader.errors().size(), one->reader.errors().size());
+  for (std::size_t i = 0; i < one->reader.errors().size(); ++i)
+    EXPECT_EQ(four->reader.errors()[i].message, one->reader.errors()[i].message) << i;
+  EXPECT_EQ(writeModel(*four->model), writeModel(*one->model));
 }
 
 }  // namespace
