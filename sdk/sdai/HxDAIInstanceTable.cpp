@@ -6,30 +6,35 @@
 
 namespace HxDAI {
 
-ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const {
-  if (m_dense)
-    return number < m_table.size() ? m_table[static_cast<std::size_t>(number)].get() : nullptr;
-  const auto it = m_sparse.find(number);
-  return it == m_sparse.end() ? nullptr : it->second.get();
+const HxDAIInstanceTable::Slot* HxDAIInstanceTable::slotOf(std::uint64_t number) const {
+  const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
+                                   [](const Slot& slot, std::uint64_t n) { return slot.first < n; });
+  return it != m_sorted.end() && it->first == number ? &*it : nullptr;
 }
 
-// A table costs a pointer per number up to the largest: worth it while at
-// least one number in four is used.
-bool HxDAIInstanceTable::fitsTable(std::uint64_t number) const noexcept {
-  return number < m_table.size() || number <= 4 * (m_count + 1) + 1024;
+ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const {
+  if (!m_ordered) {
+    const auto it = m_map.find(number);
+    return it == m_map.end() ? nullptr : it->second.get();
+  }
+  const Slot* slot = slotOf(number);
+  return slot ? slot->second.get() : nullptr;
 }
 
 bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance) {
-  if (contains(number))
-    return false;
-  if (m_dense && !fitsTable(number))
-    becomeSparse();
-  if (m_dense) {
-    if (number >= m_table.size())
-      m_table.resize(std::max<std::size_t>(static_cast<std::size_t>(number) + 1, m_table.size() * 3 / 2));
-    m_table[static_cast<std::size_t>(number)] = std::move(instance);
+  if (m_ordered && (m_sorted.empty() || number > m_sorted.back().first)) {
+    m_sorted.emplace_back(number, std::move(instance));
+  } else if (m_ordered && slotOf(number)) {
+    // The place of an erased instance takes a new one; a live one refuses it.
+    Slot* slot = const_cast<Slot*>(slotOf(number));
+    if (slot->second)
+      return false;
+    slot->second = std::move(instance);
   } else {
-    m_sparse.emplace(number, std::move(instance));
+    if (m_ordered)
+      becomeMap();
+    if (!m_map.emplace(number, std::move(instance)).second)
+      return false;
   }
   ++m_count;
   return true;
@@ -37,27 +42,34 @@ bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance) {
 
 HxDAIInstanceTable::Instance HxDAIInstanceTable::take(std::uint64_t number) {
   Instance taken;
-  if (m_dense) {
-    if (number < m_table.size())
-      taken = std::move(m_table[static_cast<std::size_t>(number)]);
+  if (m_ordered) {
+    if (const Slot* slot = slotOf(number))
+      taken = std::move(const_cast<Slot*>(slot)->second);
   } else {
-    const auto it = m_sparse.find(number);
-    if (it != m_sparse.end()) {
+    const auto it = m_map.find(number);
+    if (it != m_map.end()) {
       taken = std::move(it->second);
-      m_sparse.erase(it);
+      m_map.erase(it);
     }
   }
   if (taken)
     --m_count;
+  if (m_ordered && m_sorted.size() > 64 && m_count < m_sorted.size() / 2)
+    dropEmptyPlaces();
   return taken;
 }
 
-void HxDAIInstanceTable::becomeSparse() {
-  for (std::size_t number = 0; number < m_table.size(); ++number)
-    if (m_table[number])
-      m_sparse.emplace(number, std::move(m_table[number]));
-  std::vector<Instance>().swap(m_table);
-  m_dense = false;
+void HxDAIInstanceTable::dropEmptyPlaces() {
+  m_sorted.erase(std::remove_if(m_sorted.begin(), m_sorted.end(), [](const Slot& slot) { return !slot.second; }),
+                 m_sorted.end());
+}
+
+void HxDAIInstanceTable::becomeMap() {
+  for (Slot& slot : m_sorted)
+    if (slot.second)
+      m_map.emplace(slot.first, std::move(slot.second));
+  std::vector<Slot>().swap(m_sorted);
+  m_ordered = false;
 }
 
 }  // namespace HxDAI

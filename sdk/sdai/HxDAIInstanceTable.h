@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "kit/HxSmartPtr.h"
@@ -9,10 +10,11 @@ namespace HxDAI {
 
 class ApplicationInstance;
 
-// A model's instances by number, visited in number order. A table indexed by
-// number while the numbers are dense, as files number their instances (no
-// node per instance, a walk through one array); an ordered map once they are
-// not.
+// A model's instances by number, visited in number order. While numbers come
+// in ascending order, as files give them, they are kept in one sorted array
+// (no node per instance, found by halving, walked in order); an erased
+// instance leaves an empty place there until they are many. The first number
+// that comes out of order turns the table into an ordered map.
 class HxDAIInstanceTable {
 public:
   using Instance = HxSmartPtr<ApplicationInstance>;
@@ -28,24 +30,26 @@ public:
 
   template <class F>
   void forEach(F&& visit) const {
-    if (m_dense) {
-      for (const Instance& instance : m_table)
-        if (instance)
-          visit(*instance);
+    if (m_ordered) {
+      for (const auto& slot : m_sorted)
+        if (slot.second)
+          visit(*slot.second);
     } else {
-      for (const auto& entry : m_sparse)
+      for (const auto& entry : m_map)
         visit(*entry.second);
     }
   }
 
 private:
-  bool fitsTable(std::uint64_t number) const noexcept;
-  void becomeSparse();
+  using Slot = std::pair<std::uint64_t, Instance>;
+  const Slot* slotOf(std::uint64_t number) const;
+  void becomeMap();
+  void dropEmptyPlaces();
 
-  bool m_dense = true;
+  bool m_ordered = true;
   std::size_t m_count = 0;
-  std::vector<Instance> m_table;
-  std::map<std::uint64_t, Instance> m_sparse;
+  std::vector<Slot> m_sorted;
+  std::map<std::uint64_t, Instance> m_map;
 };
 
 }  // namespace HxDAI

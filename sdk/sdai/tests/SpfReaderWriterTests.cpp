@@ -425,23 +425,50 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
   EXPECT_EQ(model->numRefs(), refs) << "the checks give back the reference they took";
 }
 
-// Numbers as files give them: dense runs, gaps, one far beyond the rest.
-TEST(SdaiModel, InstancesKeepTheirNumbersInOrderDenseOrNot) {
+// Numbers as files give them (ascending, with gaps and one far beyond the
+// rest), then an erased one taken again, then one out of order.
+TEST(SdaiModel, InstancesKeepTheirNumbersInOrder) {
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
-  const std::uint64_t numbers[] = {5, 3, 9, 4, 1000000000000ULL, 7, 2000};
-  for (std::uint64_t number : numbers)
-    EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number).isNull()) << number;
-  EXPECT_TRUE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 9).isNull()) << "a number in use";
-  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(7)));
-  EXPECT_FALSE(model->findInstance(7).isValid());
-  EXPECT_TRUE(model->findInstance(1000000000000ULL).isValid());
+  auto append = [&](std::uint64_t number) {
+    return !model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number).isNull();
+  };
+  for (std::uint64_t number : {3ULL, 4ULL, 5ULL, 9ULL, 2000ULL, 1000000000000ULL})
+    EXPECT_TRUE(append(number)) << number;
+  EXPECT_FALSE(append(9)) << "a number in use";
+  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(4)));
+  EXPECT_FALSE(model->findInstance(4).isValid());
+  EXPECT_TRUE(append(4)) << "an erased instance's number is free again";
+  EXPECT_TRUE(append(7)) << "out of order";
+  EXPECT_FALSE(append(2000));
+  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(5)));
   const HxDAIObjectId next = model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject());
   std::vector<std::uint64_t> order;
   for (const HxDAIObjectId& id : model->instanceIds())
     order.push_back(id.handle());
-  EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 4, 5, 9, 2000, 1000000000000ULL, next.handle()}));
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 4, 7, 9, 2000, 1000000000000ULL, next.handle()}));
   EXPECT_EQ(model->instanceCount(), order.size());
+  EXPECT_TRUE(model->findInstance(1000000000000ULL).isValid());
+}
+
+TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  for (std::uint64_t number = 1; number <= 100; ++number)
+    model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number * 10);
+  for (std::uint64_t number = 1; number <= 100; ++number)
+    if (number % 5)
+      EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(number * 10))) << number;
+  EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 30).isNull());
+  std::vector<std::uint64_t> order;
+  for (const HxDAIObjectId& id : model->instanceIds())
+    order.push_back(id.handle());
+  std::vector<std::uint64_t> expected = {30};
+  for (std::uint64_t number = 50; number <= 1000; number += 50)
+    expected.push_back(number);
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(model->findInstance(500).isValid());
+  EXPECT_FALSE(model->findInstance(510).isValid());
 }
 
 // Records read on several threads give what one thread gives: the same
