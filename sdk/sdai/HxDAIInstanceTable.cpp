@@ -22,20 +22,28 @@ ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const {
 }
 
 bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance) {
-  if (m_ordered && (m_sorted.empty() || number > m_sorted.back().first)) {
-    m_sorted.emplace_back(number, std::move(instance));
-  } else if (m_ordered && slotOf(number)) {
-    // The place of an erased instance takes a new one; a live one refuses it.
-    Slot* slot = const_cast<Slot*>(slotOf(number));
-    if (slot->second)
-      return false;
-    slot->second = std::move(instance);
-  } else {
-    if (m_ordered)
-      becomeMap();
-    if (!m_map.emplace(number, std::move(instance)).second)
-      return false;
+  // Files write their records mostly in order: a number a little out of it
+  // moves a few places; one far out of it turns the table into a map.
+  constexpr std::ptrdiff_t kFurthestMove = 4096;
+  if (m_ordered) {
+    const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
+                                     [](const Slot& slot, std::uint64_t n) { return slot.first < n; });
+    if (it != m_sorted.end() && it->first == number) {
+      if (it->second)
+        return false;
+      it->second = std::move(instance);  // the place of an erased instance
+      ++m_count;
+      return true;
+    }
+    if (m_sorted.end() - it <= kFurthestMove) {
+      m_sorted.emplace(it, number, std::move(instance));
+      ++m_count;
+      return true;
+    }
+    becomeMap();
   }
+  if (!m_map.emplace(number, std::move(instance)).second)
+    return false;
   ++m_count;
   return true;
 }

@@ -11,10 +11,10 @@ namespace HxDAI {
 class ApplicationInstance;
 
 // A model's instances by number, visited in number order. While numbers come
-// in ascending order, as files give them, they are kept in one sorted array
-// (no node per instance, found by halving, walked in order); an erased
-// instance leaves an empty place there until they are many. The first number
-// that comes out of order turns the table into an ordered map.
+// in ascending order or close to it, as files give them, they are kept in one
+// sorted array (no node per instance, found by halving, walked in order); an
+// erased instance leaves an empty place there until they are many. A number
+// far out of order turns the table into an ordered map.
 class HxDAIInstanceTable {
 public:
   using Instance = HxSmartPtr<ApplicationInstance>;

@@ -469,6 +469,18 @@ TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder) {
   EXPECT_EQ(order, expected);
   EXPECT_TRUE(model->findInstance(500).isValid());
   EXPECT_FALSE(model->findInstance(510).isValid());
+
+  // Then thousands more, and one far before them all.
+  for (std::uint64_t number = 2000; number < 7000; ++number)
+    model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number);
+  EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 1).isNull());
+  EXPECT_TRUE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 6999).isNull());
+  const std::vector<HxDAIObjectId> ids = model->instanceIds();
+  ASSERT_EQ(ids.size(), expected.size() + 5001);
+  EXPECT_EQ(ids.front().handle(), 1u);
+  EXPECT_EQ(ids[1].handle(), 30u);
+  EXPECT_EQ(ids.back().handle(), 6999u);
+  EXPECT_TRUE(model->findInstance(4321).isValid());
 }
 
 // Records read on several threads give what one thread gives: the same
