@@ -59,9 +59,10 @@ public:
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
   H& aggregate() const { return *m_aggr; }
-  void start()
+  void start(std::size_t items)
   {
     m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
+    m_instance->reserve(static_cast<std::uint32_t>(items));
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
@@ -90,7 +91,11 @@ public:
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
   H& aggregate() const { return *m_aggr; }
-  void start() { m_instance = &instanceOf<typename H::Instance>(*m_aggr); }
+  void start(std::size_t items)
+  {
+    m_instance = &instanceOf<typename H::Instance>(*m_aggr);
+    m_instance->reserve(static_cast<std::uint32_t>(items));
+  }
   bool push(const Item& item)
   {
     m_instance->add(item);
@@ -131,7 +136,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   if (first.kind != HxSpfToken::kOpen)
     throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
   push.aggregate().createEmpty();
-  push.start();
+  push.start(m_readHelper.itemsAhead());
   if (m_readHelper.skipUntilRet(')'))
     return kOk;
   T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
