@@ -1,4 +1,5 @@
 // The writing half of the filer: each value in its ISO 10303-21 form.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -39,18 +40,34 @@ bool isBinaryText(const char* text, std::size_t length) {
 
 }  // namespace
 
+namespace {
+
+// The shortest text that reads back to the same double, with a decimal point
+// and a capital exponent: "1.", "0.25", "1.5E-07". Returns its end.
+char* realText(double value, char* text, char* end) {
+  if (std::isinf(value)) {
+    const char* infinity = value > 0 ? "1.E+999" : "-1.E+999";
+    const std::size_t length = std::strlen(infinity);
+    std::memcpy(text, infinity, length);
+    return text + length;
+  }
+  char* last = std::to_chars(text, end - 1, value).ptr;
+  char* exponent = std::find(text, last, 'e');
+  if (std::find(text, exponent, '.') == exponent) {
+    std::memmove(exponent + 1, exponent, static_cast<std::size_t>(last - exponent));
+    *exponent++ = '.';
+    ++last;
+  }
+  if (exponent != last)
+    *exponent = 'E';
+  return last;
+}
+
+}  // namespace
+
 std::string HxSpfFilerBase::formatReal(double value) {
-  if (std::isinf(value))
-    return value > 0 ? "1.E+999" : "-1.E+999";
-  // The shortest text that reads back to the same double.
   char text[40];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, result.ptr);
-  const std::size_t exponent = out.find('e');
-  std::string mantissa = out.substr(0, exponent);
-  if (mantissa.find('.') == std::string::npos)
-    mantissa += '.';
-  return exponent == std::string::npos ? mantissa : mantissa + "E" + out.substr(exponent + 1);
+  return std::string(text, realText(value, text, text + sizeof text));
 }
 
 void HxSpfFilerBase::write(const char* text) {
@@ -59,7 +76,11 @@ void HxSpfFilerBase::write(const char* text) {
   m_out->append(text);
 }
 
-void HxSpfFilerBase::write(const std::string& text) { write(text.c_str()); }
+void HxSpfFilerBase::write(const std::string& text) {
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text);
+}
 
 void HxSpfFilerBase::writeComma(bool comma) {
   if (comma) {
@@ -152,8 +173,9 @@ HxResult HxSpfFilerBase::wrDerive(bool comma) {
 }
 
 HxResult HxSpfFilerBase::wrChar(char c) {
-  const char text[2] = {c, '\0'};
-  write(text);
+  if (!m_out)
+    fail("no output to write to");
+  m_out->push_back(c);
   return kOk;
 }
 
@@ -176,12 +198,22 @@ HxResult HxSpfFilerBase::wrPrimitive(const HxAnsiString& item) {
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const double& item) {
-  write(std::isnan(item) ? std::string("$") : formatReal(item));
+  if (std::isnan(item))
+    return wrChar('$');
+  char text[40];
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text, realText(item, text, text + sizeof text));
   return kOk;
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
-  write(item == Consts::HxIntUnset ? std::string("$") : std::to_string(item));
+  if (item == Consts::HxIntUnset)
+    return wrChar('$');
+  char text[16];
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text, std::to_chars(text, text + sizeof text, item).ptr);
   return kOk;
 }
 
