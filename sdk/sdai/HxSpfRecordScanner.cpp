@@ -101,55 +101,10 @@ void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeade
   }
 }
 
-void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
-                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+template <class Record>
+void HxSpfRecordScanner::walkData(std::vector<HxSpfDiagnostic>& diagnostics, Record&& record) {
   HxSpfTokenizer tokenizer(m_text, m_dataStart);
   bool inData = false;
-  for (;;) {
-    HxSpfToken token = tokenizer.next();
-    if (token.kind == Kind::kEnd) {
-      addDiagnostic(diagnostics, token.line, 0,
-                    inData ? "the file ends inside the DATA section (ENDSEC missing)"
-                           : "the file ends without END-ISO-10303-21");
-      return;
-    }
-    const bool keyword = token.kind == Kind::kKeyword;
-    if (!inData) {
-      if (keyword && token.text == "END-ISO-10303-21")
-        return;
-      if (keyword && token.text == "DATA")
-        inData = true;
-      else
-        addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
-      if (!tokenizer.skipPastSemicolon()) {
-        addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
-        return;
-      }
-      continue;
-    }
-    if (keyword && token.text == "ENDSEC") {
-      inData = false;
-      tokenizer.skipPastSemicolon();
-      continue;
-    }
-    HxSpfRecord record;
-    record.line = token.line;
-    scanDataRecord(tokenizer, token, record, true);
-    const bool failed = !record.error.empty();
-    records.push_back(std::move(record));
-    if (failed && !recover(tokenizer)) {
-      addDiagnostic(diagnostics, records.back().line, records.back().label,
-                    "the file ends inside this record");
-      return;
-    }
-  }
-}
-
-void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
-                                   std::vector<HxSpfDiagnostic>& diagnostics) {
-  HxSpfTokenizer tokenizer(m_text, m_dataStart);
-  bool inData = false;
-  std::string error;
   for (;;) {
     HxSpfToken token = tokenizer.next();
     if (token.kind == Kind::kEnd) {
@@ -174,9 +129,38 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
       }
       continue;
     }
+    if (!record(tokenizer, token))
+      return;
+  }
+}
+
+bool HxSpfRecordScanner::goOnAfter(HxSpfTokenizer& tokenizer, const HxSpfRecord& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+  if (recover(tokenizer))
+    return true;
+  addDiagnostic(diagnostics, failed.line, failed.label, "the file ends inside this record");
+  return false;
+}
+
+void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
+                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
-    record.line = token.line;
-    scanDataRecord(tokenizer, token, record, false);
+    record.line = first.line;
+    scanDataRecord(tokenizer, first, record, true);
+    const bool failed = !record.error.empty();
+    records.push_back(std::move(record));
+    return !failed || goOnAfter(tokenizer, records.back(), diagnostics);
+  });
+}
+
+void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+  std::string error;
+  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
+    HxSpfRecord record;
+    record.line = first.line;
+    scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
       HxSpfRecordSpan span;
       span.label = record.label;
@@ -185,7 +169,7 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
       span.line = record.line;
       if (tokenizer.skipParameters(error)) {
         spans.push_back(span);
-        continue;
+        return true;
       }
       record.error = error;
       // Where the scan stopped says how to go on: past a ';' inside the
@@ -195,11 +179,8 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
                                                              : Kind::kError;
     }
     failed.push_back(std::move(record));
-    if (!recover(tokenizer)) {
-      addDiagnostic(diagnostics, failed.back().line, failed.back().label, "the file ends inside this record");
-      return;
-    }
-  }
+    return goOnAfter(tokenizer, failed.back(), diagnostics);
+  });
 }
 
 std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {

@@ -65,8 +65,14 @@ private:
   // The parameters between the record's parentheses and the ';' after them;
   // last receives the last token taken.
   static bool scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last);
+  // Walks the DATA sections and hands each record's first token to record,
+  // which reads the record and answers false when the text ends inside it.
+  template <class Record>
+  void walkData(std::vector<HxSpfDiagnostic>& diagnostics, Record&& record);
   // Moves past the rest of a record that failed; false at the end of the text.
   bool recover(HxSpfTokenizer& tokenizer);
+  // recover, with a diagnostic when the text ends inside the failed record.
+  bool goOnAfter(HxSpfTokenizer& tokenizer, const HxSpfRecord& failed, std::vector<HxSpfDiagnostic>& diagnostics);
   static void applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header);
 
   std::uint32_t internName(const std::string& name);

@@ -26,7 +26,7 @@ struct ValueCase
 {
   const char* name;
   const char* record;  // #9, read among the records of kContext
-  const char* written; // how #9 is written
+  const char* written; // how #9 is written; null: as it was read
   Problem problem;
 };
 
@@ -88,7 +88,7 @@ TEST_P(Ifc4x1Values, ComeBackAsWritten)
   EXPECT_EQ(worstProblemOf(first, messages), c.problem) << messages;
   ASSERT_TRUE(first.model->findInstance(9).isValid()) << "the record is kept:\n" << messages;
   const std::string firstText = written(first, c.name);
-  EXPECT_EQ(recordLine(firstText, "#9="), c.written);
+  EXPECT_EQ(recordLine(firstText, "#9="), c.written ? c.written : c.record);
 
   HxIfcOpenResult second = HxIfcModelFile::openBuffer(firstText);
   ASSERT_TRUE(second.model);
@@ -100,26 +100,21 @@ TEST_P(Ifc4x1Values, ComeBackAsWritten)
 
 const ValueCase kValueCases[] = {
     // Strings
-    {"QuoteLikeStringsStayStrings", "#9=IFCPROPERTYSINGLEVALUE('\"3D\"',$,IFCLABEL('\"0\"'),$);",
-     "#9=IFCPROPERTYSINGLEVALUE('\"3D\"',$,IFCLABEL('\"0\"'),$);", Problem::kNone},
-    {"BinaryAttribute", "#9=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0FF\");",
-     "#9=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0FF\");", Problem::kNone},
-    {"BinaryInASelect", "#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBINARY(\"3D\"),$);",
-     "#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBINARY(\"3D\"),$);", Problem::kNone},
+    {"QuoteLikeStringsStayStrings", "#9=IFCPROPERTYSINGLEVALUE('\"3D\"',$,IFCLABEL('\"0\"'),$);", nullptr, Problem::kNone},
+    {"BinaryAttribute", "#9=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0FF\");", nullptr, Problem::kNone},
+    {"BinaryInASelect", "#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBINARY(\"3D\"),$);", nullptr, Problem::kNone},
     {"CodePageForTheHighHalf", "#9=IFCPROPERTYSINGLEVALUE('\\PE\\\\S\\P\\S\\a\\PA\\\\S\\D',$,$,$);",
      "#9=IFCPROPERTYSINGLEVALUE('\\X2\\0430044100C4\\X0\\',$,$,$);", Problem::kNone},
     {"SurrogatePair", "#9=IFCPROPERTYSINGLEVALUE('\\X2\\D83DDE00\\X0\\x',$,$,$);",
      "#9=IFCPROPERTYSINGLEVALUE('\\X4\\0001F600\\X0\\x',$,$,$);", Problem::kNone},
-    {"EmptyAndUnsetStrings", "#9=IFCPROPERTYSINGLEVALUE('',$,$,$);", "#9=IFCPROPERTYSINGLEVALUE('',$,$,$);",
+    {"EmptyAndUnsetStrings", "#9=IFCPROPERTYSINGLEVALUE('',$,$,$);", nullptr,
      Problem::kNone},
     {"AmbiguousUntypedString", "#9=IFCPROPERTYSINGLEVALUE('s',$,'abc',$);",
      "#9=IFCPROPERTYSINGLEVALUE('s',$,IFCDESCRIPTIVEMEASURE('abc'),$);", Problem::kWarning},
     // Numbers
-    {"IntegerLimitsInASelect", "#9=IFCPROPERTYLISTVALUE('i',$,(IFCINTEGER(2147483647),IFCINTEGER(-2147483648)),$);",
-     "#9=IFCPROPERTYLISTVALUE('i',$,(IFCINTEGER(2147483647),IFCINTEGER(-2147483648)),$);", Problem::kNone},
+    {"IntegerLimitsInASelect", "#9=IFCPROPERTYLISTVALUE('i',$,(IFCINTEGER(2147483647),IFCINTEGER(-2147483648)),$);", nullptr, Problem::kNone},
     {"SmallestInteger",
-     "#9=IFCBSPLINECURVEWITHKNOTS(-2147483648,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);",
-     "#9=IFCBSPLINECURVEWITHKNOTS(-2147483648,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);",
+     "#9=IFCBSPLINECURVEWITHKNOTS(-2147483648,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);", nullptr,
      Problem::kNone},
     {"IntegerThatMarksUnset",
      "#9=IFCBSPLINECURVEWITHKNOTS(2147483647,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);",
@@ -143,7 +138,7 @@ const ValueCase kValueCases[] = {
     // Aggregates
     {"UnsetOptionalAndMandatoryListsOfLists", "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,$,$);",
      "#9=IFCTRIANGULATEDFACESET(#6,$,.T.,(),$);", Problem::kNone},
-    {"EmptyList", "#9=IFCPOLYLINE(());", "#9=IFCPOLYLINE(());", Problem::kNone},
+    {"EmptyList", "#9=IFCPOLYLINE(());", nullptr, Problem::kNone},
     {"InnerListUnset", "#9=IFCTRIANGULATEDFACESET(#6,((0.,0.,1.),$),$,((1,2,3)),$);",
      "#9=IFCTRIANGULATEDFACESET(#6,((0.,0.,1.),()),$,((1,2,3)),$);", Problem::kNone},
     {"BadFirstItem", "#9=IFCPOLYLINE(('text',#1));", "#9=IFCPOLYLINE($);", Problem::kError},
