@@ -238,3 +238,45 @@ TEST(LightsLimits, HardLimitedCounts) {
     EXPECT_EQ(limits.getHardLimitedNumLights(c.count), c.expected) << c.requested << " " << c.count;
   }
 }
+
+TEST(LightsLimits, CountFromUniformVectors) {
+  const struct {
+    int32_t limit;
+    uint32_t available, reserved, perLight, expected;
+  } cases[] = {{0, 256, 100, 16, 8}, {0, 256, 100, 40, 5}, {12, 256, 100, 16, 8}, {0, 50, 100, 16, 2}};
+  for (const auto& c : cases) {
+    HxSrRndNumLightsLimits limits;
+    limits.requested = c.limit;
+    limits.computed = HxSrRndNumLightsLimits::kComputed;
+    limits.initialize(c.available, c.reserved, c.perLight);
+    EXPECT_EQ(limits.numLights(), c.expected) << c.limit << " " << c.perLight;
+    EXPECT_TRUE(limits.isComputed());
+  }
+}
+
+TEST(Light, DefinitionRoundTripTypesAndRounding) {
+  HxSrVisLightDef def;
+  def.type = 2;  // spot
+  def.flags = 0x1 | 0x4 | 0x20;
+  def.values[4 + 3] = 2.0f;  // limits 2 to 10
+  def.values[4 + 4] = 10.0f;
+  def.parameters[1] = 3;
+  HxSrRndLight light;
+  light.setFromDef(def);
+  EXPECT_FLOAT_EQ(light.type(), 3.0f);
+  EXPECT_FLOAT_EQ(light.extended[14], 8.0f);
+  EXPECT_FLOAT_EQ(light.extended[15], 0.0f) << "bit 1 alone switches the limits on";
+  HxSrVisLightDef back;
+  light.copyToDef(back);
+  EXPECT_EQ(back.type, 2u);
+  EXPECT_EQ(back.flags, 0x5) << "bits above 2 are not kept";
+  EXPECT_EQ(back.parameters[1], 3);
+  light.extended[9] = 2.5f;
+  EXPECT_EQ(light.shadowMapSoftness(), 3);
+  def.flags = 0;
+  light.setFromDef(def);
+  EXPECT_FALSE(light.isOn());
+  EXPECT_EQ(light.lightType(), 0u);
+  EXPECT_EQ(HxRoundToLong(-2.5), -3);
+  EXPECT_THROW(HxRoundToLong(1e19), HxError);
+}
