@@ -194,6 +194,7 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
     m_readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(m_readerState->displayFlags | bit)
                                                                          : uint16_t(m_readerState->displayFlags & ~bit);
   }
+  initializeHighlightingStyles(client);
   setSceneGraphManagingState(client, 1);
 }
 

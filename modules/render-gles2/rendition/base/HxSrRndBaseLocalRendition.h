@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
@@ -208,6 +209,26 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
                                       OverlayRec* overlay);
   void unsyncOverlayWithViewport(uint64_t viewportId, ViewportRec* viewport, uint64_t overlayId, OverlayRec* overlay);
 
+  // Highlighting styles and the multipass recorders.
+  void initializeHighlightingStyles(HxSrVisRenderClient* client);
+  void activateHighlightingStyle(uint32_t index, const HxSrVisSelectionStyle* style);
+  bool highlightingStylesInvokeFadingOpt(bool secondPair) const;
+  bool beginHighlightingPass();
+  bool switchToNextHighlightingPass();
+  void finalizeHighlightingPass();
+  // Mode 0 skips a switch to the index in force, 1 always switches, 2 and up also ask the
+  // reader to keep the style.
+  bool mfSwitchSelectionStyle(uint32_t index, uint32_t mode);
+  void storeMetafileForNextPass(HxSrRndMultiPassRecorder& recorder, HxSrVisMetafileContainer* container,
+                                bool highlighted, bool recordBranches);
+  // Reorders a recorded stream back to front by the distance of each metafile's extents
+  // centre from the viewer; metafiles without extents leave the pass.
+  void sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const;
+  const std::vector<HxSrRndHighlightingStyleEntry>& highlightingStyles() const { return m_hlStyles; }
+  HxSrRndMultiPassRecorder& highlightingRecorder() { return m_hlRenderPass; }
+  HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
+  void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
+
   // Presentation.
   virtual void render() { presentSurface(); }
   virtual void presentSurface();
@@ -252,6 +273,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
+  // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
+  // second-pass state around it).
+  virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count) {
+    presentMetafilesList(words, count);
+  }
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, uint32_t value) const;
 
@@ -313,6 +340,14 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   std::map<uint64_t, TPtr<ExtensionObjectRec>> m_extensionObjects;
   std::map<uint64_t, StateBranchRec> m_stateBranches;
   HxSrRndVisualStyleManager m_visualStyles;
+
+  std::vector<HxSrRndHighlightingStyleEntry> m_hlStyles;
+  HxSrRndMultiPassRecorder m_hlRenderPass;
+  HxSrRndMultiPassRecorder m_mfRenderPass;
+  uint64_t m_hlBranch = 0;
+  uint64_t m_vsBranch = 0;
+  uint8_t m_fadingMask = 0;
+  uint16_t m_lastDisplayFlags = 0;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;
