@@ -62,9 +62,14 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
     uint32_t style = 0;
   };
   struct LayerRec {
+    enum Props : uint16_t { kVisible = 0x1, kFaded = 0x2 };
     uint16_t flags = 0;
     // Per-viewport overrides: viewport id and properties word.
     std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
+    // The override of a viewport, made from the layer's own word when there is none.
+    uint16_t& editVpDepSpec(uint64_t viewportId);
+    // The properties in effect in a viewport.
+    uint16_t propsIn(uint64_t viewportId) const;
   };
 
   HxSrRndBaseLocalRendition();
@@ -156,6 +161,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) override;
   void onLayerDeleted(uint64_t id) override;
   void onLayerVisibilityChanged(uint64_t id, bool visible) override;
+  void onLayerFadingChanged(uint64_t id, bool faded) override;
+  void onLayerVpDepPropsOverride(uint64_t layerId, uint64_t viewportId, bool override, uint16_t props) override;
+  void onExtensionObjectAdded(uint64_t id, HxRxObject* object) override;
+  void onExtensionObjectDeleted(uint64_t id) override;
+  void onExtensionObjectVisibilityChanged(uint64_t id, bool visible) override;
+  const std::map<uint64_t, TPtr<ExtensionObjectRec>>& extensionObjects() const { return m_extensionObjects; }
   bool getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const;
   void onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) override;
   void onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) override;
@@ -250,6 +261,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void finalizeViewportRec(uint64_t id, ViewportRec* record) {}
   virtual void finalizeTextureRec(uint64_t id, TextureRec* record) {}
   virtual void finalizeMaterialRec(uint64_t id, MaterialRec* record) {}
+  virtual void finalizeExtensionObjectRec(uint64_t id, ExtensionObjectRec* record) {}
+  virtual ExtensionObjectRec* newExtensionObjectRec(uint64_t id, HxRxObject* object);
   virtual void finalizeLightRec(uint64_t id, LightRec* record) {}
   virtual void updateLightRec(uint64_t id, LightRec* record) {}
   virtual void finalizeLightRef(LightRef* ref) {}
