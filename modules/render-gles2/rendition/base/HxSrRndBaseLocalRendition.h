@@ -194,6 +194,19 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   const StateBranchRec* stateBranchGetPtr(uint64_t id) const;
   const StateBranchRec* stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const;
 
+  // Callbacks of the metafile reader while it plays.
+  // A nested metafile (its id in own-id mode, else its address) played as a list of one.
+  void mfPlayMetafile(uint64_t reference);
+  void mfPlayMetafileImp(uint64_t word) { presentMetafilesList(&word, 1); }
+  // Flags 0x1 highlighted, 0x2 hidden, after the selection marker under the branches in force.
+  uint32_t mfCheckMarker(uint64_t marker, uint32_t flags) const;
+  // The flags a part of a stream starts with (metafile: its container, or null); switches the
+  // selection style the branch or the metafile asks for.
+  uint32_t mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker, uint32_t flags,
+                            bool keepStyle);
+  bool mfSetHighlightBranch(uint64_t id);
+  bool mfSetVisibilityBranch(uint64_t id);
+
   // Records, for derived renditions and tests.
   const std::map<uint64_t, TPtr<OverlayRec>>& overlays() const { return m_overlays; }
   const std::vector<TPtr<ViewportRec>>& viewports() const { return m_viewports; }
@@ -357,6 +370,14 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   std::vector<HxSrRndHighlightingStyleEntry> m_hlStyles;
   HxSrRndMultiPassRecorder m_hlRenderPass;
   HxSrRndMultiPassRecorder m_mfRenderPass;
+  // The highlighting and visibility branches in force while a metafile plays; `hasBranch`
+  // while the reader chose the branch itself.
+  struct StateBranchProc {
+    const StateBranchRec* current = nullptr;
+    bool hasBranch = false;
+  };
+  StateBranchProc m_hlBranchProc;
+  StateBranchProc m_vsBranchProc;
   uint64_t m_hlBranch = 0;
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;

@@ -95,3 +95,31 @@ TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths) {
   EXPECT_EQ(order, (std::vector<int64_t>{2, 3, 1}));
   EXPECT_EQ(s.back(), uint64_t(HxSrRndBaseLocalRendition::kCodePopMatrix)) << "back to the state after the list";
 }
+
+TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding) {
+  ScriptedRendition r;
+  r.run("update\nmetafile+ 100");
+  HxSrVisStateBranchDef marked;
+  marked.markers = {5, 6};
+  r.rendition.onStateBranchAdded(1, marked);
+  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{});  // empty: the whole part
+  const HxSrVisMetafileContainer* metafile = r.device.container(100);
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 0, 0, true), 0u);
+  ASSERT_TRUE(r.rendition.mfSetHighlightBranch(1));
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 5, 0, true), 0x1u) << "a marker of the branch";
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 7, 0, true), 0x0u);
+  ASSERT_TRUE(r.rendition.mfSetVisibilityBranch(2));
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 0, 0, true) & 0x2, 0x2u) << "an empty visibility branch hides";
+  EXPECT_FALSE(r.rendition.mfSetVisibilityBranch(77));
+  EXPECT_EQ(r.rendition.mfCheckMarker(6, 0x2), 0x3u) << "a branch without markers leaves the hidden bit";
+}
+
+TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
+  ScriptedRendition r;
+  r.run("metafile+ 100");
+  r.rendition.attach(&r.device);
+  r.rendition.mfPlayMetafile(100);
+  r.rendition.mfPlayMetafile(101);
+  r.rendition.mfPlayMetafileImp(0xdead0);
+  EXPECT_EQ(r.rendition.log, (Log{"play 100"}));
+}
