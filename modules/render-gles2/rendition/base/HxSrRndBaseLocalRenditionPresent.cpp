@@ -1,0 +1,390 @@
+// Presentation of a frame: which parts of the surface are invalid, the overlays in
+// presentation order, each overlay's viewports, and each viewport's metafile list decoded
+// into calls of the metafile reader.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
+#include "state/HxSrRndRectanglesMerger.h"
+#include "state/HxSrRndRenderStateManager.h"
+
+namespace {
+// Hands a decoded display stream to the rendition and its reader, one call per word group.
+class PresentationContext : public HxSrVisRenderDataInvoke {
+ public:
+  using MetafileSink = std::function<bool(uint64_t)>;
+  PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink)) {}
+
+  bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
+  bool incomeHighlight(bool on) override { return forward([&] { m_reader->setHighlight(on); }); }
+  bool incomeMatrix(const double* matrix) override { return forward([&] { m_reader->setTransform(matrix); }); }
+  bool incomeFade(int64_t kind, bool on) override {
+    if (kind == 1 || kind == 2) m_rendition.fadingChanged(uint32_t(kind), on);
+    return forward([&] { m_reader->setFade(kind, on); });
+  }
+  bool incomeMarkers(BranchType type, uint64_t branch) override {
+    return forward([&] { m_reader->setBranch(type, branch); });
+  }
+  bool incomeDrawOrder(const double* order) override { return forward([&] { m_reader->setDrawOrder(order); }); }
+  bool incomeExploded(bool on) override { return forward([&] { m_reader->setExploded(on); }); }
+  bool incomeSelectionStyle(uint32_t style) override {
+    return forward([&] { m_reader->setSelectionStyle(style); });
+  }
+
+ private:
+  template <class Call>
+  bool forward(Call&& call) {
+    if (m_reader) call();
+    return true;
+  }
+  HxSrRndBaseLocalRendition& m_rendition;
+  HxSrRndMetafileReaderIface* m_reader;
+  MetafileSink m_sink;
+};
+}  // namespace
+
+bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidateData& data) const {
+  if (!(m_renderProcCaps & kPartialUpdate)) {
+    data.wholeSurface = true;
+    return true;
+  }
+  bool appendedToExisting = false;
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kSetChanged)) {
+      data.rects = HxArray<HxGsDCRect>();
+      data.wholeSurface = true;
+      break;
+    }
+    if (overlay->invalidRects.isEmpty()) continue;
+    appendedToExisting = appendedToExisting || !data.rects.isEmpty();
+    for (const HxGsDCRect& rect : overlay->invalidRects) data.rects.push_back(rect);
+  }
+  if (appendedToExisting) data.rects = HxSrRndRectanglesMerger(data.rects).proc();
+  return data.wholeSurface || !data.rects.isEmpty();
+}
+
+void HxSrRndBaseLocalRendition::presentSurface() {
+  SurfaceInvalidateData data;
+  if (!computeSurfaceInvalidationData(data)) return;
+  presentOverlays();
+  if (!(m_surfaceDef.flags & 0x1)) clear(data);
+  blitOverlays(data);
+  if (m_renditionFlags & kSceneGraphInUse)
+    for (auto& [id, overlay] : m_overlays) overlay->overlayFlags &= ~OverlayRec::kInvalid;
+}
+
+void HxSrRndBaseLocalRendition::presentOverlays() {
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    bool drawnOnSurface = (m_renditionFlags & kSingleOverlayMutation) && (overlay->overlayFlags & 0x12) == 0x2;
+    if (!drawnOnSurface) presentOverlay(overlay);
+  }
+}
+
+void HxSrRndBaseLocalRendition::constructOverlayPresentationContext(OverlayPresentationContext& context,
+                                                                    OverlayRec* overlay,
+                                                                    const HxArray<HxGsDCRect>* rects,
+                                                                    uint32_t value) const {
+  context.overlay = overlay;
+  context.value = value;
+  context.rects = rects ? rects : &context.ownRects;
+}
+
+void HxSrRndBaseLocalRendition::blitOverlays(const SurfaceInvalidateData& data) {
+  OverlayPresentationContext context;
+  constructOverlayPresentationContext(context, nullptr, &data.rects, 0);
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    context.overlay = overlay;
+    blitOverlay(context, data);
+  }
+}
+
+void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
+  OverlayPresentationContext context;
+  constructOverlayPresentationContext(context, overlay, &overlay->invalidRects, 0);
+  for (OverlayRef* ref = overlay->firstRef; ref; ref = ref->nextRef) {
+    if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible)) continue;
+    HxGsDCRect rect;
+    if (!computeClippedViewport(ref, rect)) continue;
+    OverlayRef* saved = m_currentOverlayRef;
+    m_currentOverlayRef = ref;
+    try {
+      presentViewport(context, ref, rect);
+    } catch (...) {
+      m_currentOverlayRef = saved;
+      throw;
+    }
+    m_currentOverlayRef = saved;
+  }
+}
+
+// From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
+bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const {
+  const double* c = ref->viewport->def.corners;
+  double left = c[0], right = c[2];
+  if (c[0] > c[2]) {
+    left = 1 - c[0];
+    right = 1 - c[2];
+  }
+  double top = c[1], bottom = c[3];
+  if (c[1] < c[3]) {
+    top = 1 - c[1];
+    bottom = 1 - c[3];
+  }
+  double w = m_outputWidth, h = m_outputHeight;
+  rect.m_min.x = int64_t(std::trunc(left * w));
+  rect.m_max.x = rect.m_min.x + int64_t(std::trunc((right - left) * w));
+  rect.m_max.y = int64_t(h) - int64_t(std::trunc(top * h));
+  rect.m_min.y = rect.m_max.y + int64_t(std::trunc((top - bottom) * h));
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
+                                                const HxGsDCRect&) {
+  beginHighlightingPass();
+  struct PassEnd {
+    HxSrRndBaseLocalRendition& rendition;
+    ~PassEnd() { rendition.finalizeHighlightingPass(); }
+  } passEnd{*this};
+  presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
+  presentExternalDrawables(ref);
+  if (switchToNextHighlightingPass()) {
+    // The recorded stream is played from a copy: playing may record again.
+    std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
+    secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
+  }
+}
+
+void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
+  if (!m_externalDrawablesProc) return;
+  const uint32_t saved = m_nestLevel;
+  m_nestLevel = 0;
+  try {
+    m_externalDrawablesProc(m_externalDrawablesData, ref->viewport->viewportId, ref->overlayId);
+  } catch (...) {
+    m_nestLevel = saved;
+    throw;
+  }
+  m_nestLevel = saved;
+}
+
+// The list, then the list passes of the render state in force over what the list recorded.
+void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count) {
+  using R = HxSrRndMultiPassRecorder;
+  HxSrRndRenderSettings::Ptr listPass;
+  if (m_renderStateManager && m_renderStateManager->current())
+    listPass = m_renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
+  m_mfRenderPass.clearRecording();
+  if (listPass) {
+    m_mfRenderPass.flags |= R::kListPass;
+    m_mfRenderPass.listPassMask = uint16_t(listPass->intValue(HxSrRndRenderSettings::kMetafilesFilter));
+  } else {
+    m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
+    m_mfRenderPass.listPassMask = 0;
+  }
+  const uint16_t savedPresenting = m_hlRenderPass.flags & R::kPresentingList;
+  m_hlRenderPass.flags |= R::kPresentingList;
+  try {
+    presentMetafilesList(words, count);
+  } catch (...) {
+    m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+    throw;
+  }
+  m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+  if (m_mfRenderPass.flags & R::kListPass) storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
+  m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
+  m_mfRenderPass.listPassMask = 0;
+  if (!listPass || m_mfRenderPass.displayStream.empty()) return;
+  std::vector<uint64_t> recorded = m_mfRenderPass.displayStream;
+  uint32_t pushed = 0;
+  for (HxSrRndRenderSettings* pass = listPass.get(); pass;
+       pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByList).get()) {
+    if (m_renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0)) ++pushed;
+    presentMetafilesList(recorded.data(), uint32_t(recorded.size()));
+  }
+  while (pushed--) m_renderStateManager->popRenderState(0);
+}
+
+void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
+  if (!words || !count) return;
+  const uint32_t savedNestLevel = m_nestLevel;
+  const uint16_t passMask =
+      m_renderStateManager && m_renderStateManager->current()
+          ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
+          : uint16_t(1);
+  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
+  // A word that names no live container is skipped, as every reader of a list does.
+  PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
+    HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
+    if (entry && entry->container) presentListMetafile(entry->container, savedNestLevel, passMask);
+    return true;
+  });
+  try {
+    context.incomeDataStream(words, count);
+  } catch (...) {
+    m_nestLevel = savedNestLevel;
+    throw;
+  }
+  m_nestLevel = savedNestLevel;
+}
+
+void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on) {
+  m_fadingMask = on ? uint8_t(m_fadingMask | bits) : uint8_t(m_fadingMask & ~bits);
+}
+
+// The fading kinds in force sit in the top byte of the nesting word; the reader fades by the
+// weakest intensity of the kinds 1 and 2, scaled by kind 3, and never below 25.
+void HxSrRndBaseLocalRendition::propagateFading() {
+  const uint32_t w = m_nestLevel;
+  const uint32_t f = m_currentOverlayRef ? m_currentOverlayRef->viewport->fadingWord : 0x00ffffffu;
+  const uint32_t f0 = f & 0xff, f1 = (f >> 8) & 0xff, f2 = (f >> 16) & 0xff;
+  uint32_t intensity = 255;
+  if ((w & (1u << 24)) && (w & (1u << 25)))
+    intensity = std::min(f0, f1);
+  else if (w & (1u << 24))
+    intensity = f0;
+  else if (w & (1u << 25))
+    intensity = f1;
+  if (w & (1u << 26)) intensity = f2 * intensity / 255;
+  if (m_metafileReader) m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
+}
+
+// One metafile of a list: the pass mask, the fading kinds, the branches and the selection
+// style decide how (and whether) it is presented.
+void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel,
+                                                    uint16_t passMask) {
+  const uint16_t flags = container->displayFlags();
+  if (!(flags & passMask)) return;
+  const uint32_t viewportKinds =
+      m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
+  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u);
+  uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
+  if (kinds != (m_nestLevel >> 24)) {
+    m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
+    propagateFading();
+  }
+  const bool nested = (savedNestLevel & 0x00ffffffu) != 0 || (flags & 0x8);
+  if (nested) {
+    presentMetafile(container, true);
+    return;
+  }
+  // Without the scene graph's stream properties only the branches the reader chose apply.
+  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
+  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  const StateBranchRec* hl = m_hlBranchProc.current;
+  const StateBranchRec* vs = m_vsBranchProc.current;
+  uint32_t b = 0;
+  if (hl) b |= (hl->markers.empty() ? 0u : 0x1u) | (hl->markers.empty() && hl->children.empty() ? 0x4u : 0u);
+  if (vs) b |= (vs->markers.empty() ? 0u : 0x2u) | (vs->markers.empty() && vs->children.empty() ? 0x8u : 0u);
+  if (b & 0x8) return;  // an empty visibility branch hides the whole metafile
+  if ((flags & 0x2) || (b & 0x4)) b |= 0x10;
+  if (b & 0x11) {
+    uint32_t style = (hl && (b & 0x5)) ? hl->style : 0;
+    const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+    if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
+  }
+  presentMetafile(container, false);
+}
+
+void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {
+  using R = HxSrRndMultiPassRecorder;
+  const uint16_t displayFlags = container->displayFlags();
+  if (displayFlags != m_lastDisplayFlags) {
+    m_lastDisplayFlags = displayFlags;
+    if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
+  }
+  if (m_metafileReader) m_metafileReader->playMetafile(container, nested, false);
+  // A metafile nested in another one is recorded with its parent.
+  if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;
+  const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
+  if (highlighted && (m_hlRenderPass.flags & R::kHighlightingPass) && (m_hlRenderPass.flags & R::kPresentingList))
+    storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
+  if ((m_mfRenderPass.flags & R::kListPass) &&
+      (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
+    storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
+}
+
+// Invalidation.
+void HxSrRndBaseLocalRendition::invalidateOverlay(uint64_t overlayId, OverlayRec* record) {
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  if (!record && overlayId != kNoId) record = findOverlay(overlayId);
+  if (!record) return;
+  record->overlayFlags |= OverlayRec::kInvalid;
+  for (OverlayRef* ref = record->firstRef; ref; ref = ref->nextRef) invalidateSelectionTexture(ref->viewport->viewportId);
+}
+
+void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, ViewportRec* record) {
+  invalidateSelectionTexture(viewportId);
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  if (!record && viewportId != kNoId) record = findViewport(viewportId);
+  if (!record) return;
+  for (auto& [overlayId, ref] : record->overlayRefs)
+    if (overlayId != kNoId) invalidateOverlay(overlayId, nullptr);
+}
+
+void HxSrRndBaseLocalRendition::invalidateAllOverlays() {
+  for (auto& [id, overlay] : m_overlays) overlay->overlayFlags |= OverlayRec::kInvalid;
+}
+
+void HxSrRndBaseLocalRendition::setOverlaysInvalidationStatus(bool status) {
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  for (auto& [id, overlay] : m_overlays)
+    overlay->overlayFlags = status ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
+                                   : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
+}
+
+void HxSrRndBaseLocalRendition::invalidateOverlayLights(const OverlayRef* ref) {
+  OverlayRec* overlay = ref ? findOverlay(ref->overlayId) : nullptr;
+  if (!overlay || !(overlay->def.flags & HxSrVisOverlayDef::kLightsDependOnContent)) return;
+  for (auto& [id, light] : ref->viewport->attachedLights.lights) updateLightRef(light.get());
+  for (auto& [id, light] : ref->viewport->defaultLights.lights) updateLightRef(light.get());
+}
+
+void HxSrRndBaseLocalRendition::onSurfaceChanged(const HxSrVisSurfaceDef& def) {
+  m_surfaceDef = def;
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onSurfaceInvalidated() {
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects,
+                                                            bool invalid) {
+  OverlayRec* overlay = findOverlay(overlayId);
+  if (!overlay) return;
+  overlay->invalidRects = rects;
+  overlay->overlayFlags = invalid ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
+                                  : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
+}
+
+// Factories.
+OverlayRef* HxSrRndBaseLocalRendition::newOverlayRef(uint64_t overlayId, ViewportRec* viewport) {
+  return new OverlayRef(overlayId, viewport);
+}
+OverlayRec* HxSrRndBaseLocalRendition::newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def) {
+  return new OverlayRec(id, def);
+}
+ViewportRec* HxSrRndBaseLocalRendition::newViewportRec(uint64_t id, const HxSrVisViewportDef& def) {
+  return new ViewportRec(id, def);
+}
+TextureRec* HxSrRndBaseLocalRendition::newTextureRec(uint64_t, const HxSrVisTextureDef& def) {
+  return new TextureRec(def);
+}
+MaterialRec* HxSrRndBaseLocalRendition::newMaterialRec(uint64_t, const HxSrVisMaterialDef& def) {
+  return new MaterialRec(def);
+}
+LightRec* HxSrRndBaseLocalRendition::newLightRec(uint64_t id, const HxSrVisLightDef& def) {
+  return new LightRec(id, def);
+}
+LightRef* HxSrRndBaseLocalRendition::newLightRef(LightRec* record, uint64_t viewportId, const HxSrVisLightDef& def,
+                                                 uint32_t index, uint32_t overrideMask) {
+  return new LightRef(record, viewportId, def, index, overrideMask);
+}

@@ -1,0 +1,185 @@
+// The base rendition driven by the scripted device: what it presents, in which order.
+#include <gtest/gtest.h>
+
+#include "RenditionTestUtil.h"
+
+using Log = std::vector<std::string>;
+
+TEST(BaseRenditionPresentation, OverlaysInRenderOrderEachWithItsViewportsAndList) {
+  ScriptedRendition r;
+  Log log = r.run(R"(
+    viewport+ 10
+    viewport+ 20
+    overlay+ 5 5
+    overlay+ 1 1
+    overlay+ 6 5
+    overlay+ 3 3
+    metafile+ 100
+    metafile+ 101
+    metafile+ 102
+    list 10 0 100 101
+    list 20 0 102
+    list 10 3 102
+    update)");
+  // Overlay 0 (order 0) first, then orders 1, 3, 5 (the first added), 5 (the second).
+  // Only overlay 0 is bound everywhere; 3 was bound to viewport 10 by its list.
+  Log expected = {"overlay 0", "viewport 10", "play 100", "play 101", "viewport 20", "play 102",
+                  "overlay 1", "overlay 3", "viewport 10", "play 102", "overlay 5", "overlay 6",
+                  "clear", "blit 0", "blit 1", "blit 3", "blit 5", "blit 6"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented) {
+  ScriptedRendition r;
+  r.run(R"(
+    viewport+ 10
+    viewport+ 20
+    overlay+ 7 2
+    metafile+ 100
+    metafile+ 101
+    list 10 0 100 101
+    list 20 7 101)");
+  struct Step {
+    const char* script;
+    Log expected;
+  };
+  const Step steps[] = {
+      {"overlay-order 7 -1\nupdate",
+       {"overlay 7", "viewport 20", "play 101", "overlay 0", "viewport 10", "play 100", "play 101", "viewport 20",
+        "clear", "blit 7", "blit 0"}},
+      {"viewport-hide 10\noverlay-hide 7\nupdate", {"overlay 0", "viewport 20", "clear", "blit 0"}},
+      {"viewport-show 10\nmetafile- 100\nupdate",
+       {"overlay 0", "viewport 10", "play 101", "viewport 20", "clear", "blit 0"}},
+      {"viewport- 10\noverlay- 7\noverlay-show 7\nupdate", {"overlay 0", "viewport 20", "clear", "blit 0"}},
+      {"viewport-at 30 0\nlist 30 0 101\nupdate",
+       {"overlay 0", "viewport 30", "play 101", "viewport 20", "clear", "blit 0"}},
+      {"metafile-hide 101\nupdate", {"overlay 0", "viewport 30", "viewport 20", "clear", "blit 0"}},
+  };
+  for (const Step& step : steps) EXPECT_EQ(r.run(step.script), step.expected) << step.script;
+}
+
+TEST(BaseRenditionPresentation, DirectIdsAreCheckedAgainstLiveContainers) {
+  ScriptedRendition r(true);
+  r.run(R"(
+    viewport+ 10
+    metafile+ 100
+    metafile+ 101
+    list 10 0 100 101)");
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}));
+  // The device keeps the address of a deleted metafile in its list: it is skipped.
+  EXPECT_EQ(r.run("metafile- 100\nupdate"), (Log{"overlay 0", "viewport 10", "play 101", "clear", "blit 0"}));
+}
+
+TEST(BaseRenditionPresentation, OverlayFlagsFollowTheNumberOfOverlays) {
+  ScriptedRendition r;
+  OverlayRec* main = r.rendition.findOverlay(0);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->overlayFlags & 0x6, 0x2);
+  r.run("overlay+ 1 0");
+  EXPECT_EQ(main->overlayFlags & 0x6, 0x4);
+  EXPECT_EQ(r.rendition.findOverlay(1)->overlayFlags & 0x2, 0);
+  r.run("overlay- 1");
+  EXPECT_EQ(main->overlayFlags & 0xA, 0xA);
+}
+
+TEST(BaseRenditionPresentation, OverlayReferencesStayInViewportDrawingOrder) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\nviewport+ 20\nviewport+ 30\noverlay+ 4 1\nlist 30 4\nlist 10 4\nlist 20 4");
+  std::vector<uint64_t> order;
+  for (OverlayRef* ref = r.rendition.findOverlay(4)->firstRef; ref; ref = ref->nextRef)
+    order.push_back(ref->viewport->viewportId);
+  EXPECT_EQ(order, (std::vector<uint64_t>{10, 20, 30}));
+  // Overlay 0 first and overlay 4 last in each viewport.
+  ViewportRec* viewport = r.rendition.findViewport(20);
+  EXPECT_EQ(viewport->overlayRefs.at(0)->refFlags & 0x6, 0x2);
+  EXPECT_EQ(viewport->overlayRefs.at(4)->refFlags & 0x6, 0x4);
+  // Binding the same pair again answers the same reference.
+  OverlayRef* ref = viewport->overlayRefs.at(4).get();
+  EXPECT_EQ(r.rendition.syncOverlayWithViewport(20, nullptr, 4, nullptr), ref);
+}
+
+TEST(BaseRenditionPresentation, ReAddingAnOverlayKeepsThePresentationOrderSound) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\noverlay+ 4 1\nlist 10 4\noverlay+ 4 -2\nlist 10 4");
+  EXPECT_EQ(r.run("update"), (Log{"overlay 4", "viewport 10", "overlay 0", "viewport 10", "clear", "blit 4", "blit 0"}));
+}
+
+namespace {
+// Counts the texture records the rendition finalizes (the GL rendition frees its names there).
+class TextureCountingRendition : public LoggingRendition {
+ public:
+  int finalized = 0;
+
+ protected:
+  void finalizeTextureRec(uint64_t, TextureRec*) override { ++finalized; }
+};
+}  // namespace
+
+TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld) {
+  TextureCountingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  rendition.onTextureAdded(5, HxSrVisTextureDef{});
+  rendition.onTextureAdded(5, HxSrVisTextureDef{});
+  EXPECT_EQ(rendition.finalized, 1) << "the replaced texture is finalized";
+  rendition.onTextureDeleted(5);
+  EXPECT_EQ(rendition.finalized, 2);
+
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("viewport+ 10\nlight+ 7\nattach 10 7\nlight+ 7\nattach 10 7");
+  const ViewportRec* viewport = rendition.findViewport(10);
+  ASSERT_EQ(viewport->attachedLights.lights.size(), 1u);
+  EXPECT_EQ(viewport->attachedLights.lights.at(7)->lightRec.get(), rendition.lights().at(7).get());
+  EXPECT_EQ(rendition.lights().at(7)->refs.size(), 1u);
+  device.run("light- 7");
+  EXPECT_TRUE(viewport->attachedLights.lights.empty());
+}
+
+TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues) {
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  rendition.onLayerAdded(3, HxSrVisLayerDef{1});
+  rendition.onLayerVpDepPropsOverride(3, 7, true, 0x2);
+  rendition.onLayerVpDepPropsOverride(3, 5, true, 0x0);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(7), 0x2);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(6), 0x1);
+  rendition.onLayerVisibilityChanged(3, true);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(7), 0x3);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(5), 0x1);
+  rendition.onLayerAdded(3, HxSrVisLayerDef{0});
+  EXPECT_TRUE(rendition.layers().at(3).vpDepSpecs.empty());
+}
+
+TEST(BaseRenditionRecords, StateBranchesAndIdConversion) {
+  ScriptedRendition r;
+  r.run("metafile+ 100");
+  HxSrVisStateBranchDef parent;
+  parent.childIds = {21, 22};
+  r.rendition.onStateBranchAdded(20, parent);
+  r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertyOwner, 9);
+  r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertySelectionStyle, 3);
+  const auto* child = r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 9);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->style, 3u) << "the style the property names";
+  EXPECT_EQ(r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 8), nullptr);
+
+  auto entry = r.rendition.metafileIdToMetafilePtr(100);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(r.rendition.metafilePtrToMetafileId(entry->container), 100u);
+  EXPECT_FALSE(r.rendition.metafileIdToMetafilePtr(101));
+  EXPECT_EQ(r.rendition.displayIdToMetafileId(55), 55u) << "own ids pass unchanged";
+  uint64_t words[] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99, 100};
+  r.rendition.implicateDisplayListIds(words, 19);
+  EXPECT_EQ(words[17], 0u);
+  EXPECT_EQ(words[18], uint64_t(reinterpret_cast<uintptr_t>(entry->container)));
+  EXPECT_EQ(words[1], 0u) << "matrix operands untouched";
+  // A stream lent to the device outlives the metafile's deletion until it is given back.
+  void* lent = nullptr;
+  ASSERT_TRUE(r.rendition.queryMetafileStream(0, 0, 100, &lent));
+  r.run("metafile- 100");
+  entry.reset();
+  EXPECT_EQ(r.rendition.lentStreams().numLent(), 1u);
+  r.rendition.unlockMetafileStream(lent);
+  EXPECT_EQ(r.rendition.lentStreams().numLent(), 0u);
+  EXPECT_FALSE(r.rendition.queryMetafileStream(0, 0, 100, &lent));
+}
