@@ -4,6 +4,7 @@ template per pattern, filled once per entity, type or unit."""
 import os
 
 from accessor_gen import AccessorWriter
+from late_bound_gen import LateBoundWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
@@ -63,7 +64,20 @@ class ModuleWriter:
                 files[self._name(f"Accessors{index}.cpp")] = self._fill(
                     "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
                     accessors="".join(self._accessors.definitions(c) for c in unit))
+        if self._late_bound is not None:
+            for index, unit in enumerate(self.model.units, 1):
+                files[self._name(f"LateBound{index}.cpp")] = self._fill(
+                    "late_bound_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
+                    definitions="".join(self._late_bound.definitions(c) for c in unit))
         return files
+
+    @property
+    def _late_bound(self):
+        """The writer of the access by name and by code, when the module has it."""
+        settings = self.config.get("late_bound")
+        if settings is None:
+            return None
+        return LateBoundWriter(self._fill, self.model, settings)
 
     @property
     def _typed_accessors(self):
@@ -89,6 +103,8 @@ class ModuleWriter:
             steps += self._fill("entity_inverse_pass.h.in")
         if self._typed_accessors:
             steps += self._accessors.declarations(cls)
+        if self._late_bound is not None:
+            steps += self._late_bound.declarations(cls, self._base(cls))
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
