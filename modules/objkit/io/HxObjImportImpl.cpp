@@ -24,7 +24,7 @@ const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
 // the locale (a Qt program runs under the user's locale); 0 when there is none.
 double real(const char* word)
 {
-  return hxStrToD(word);
+  return hxStrToD(word, word + std::strlen(word)); // words are cut in place
 }
 
 // Up to max words of the statement, cut in place.
