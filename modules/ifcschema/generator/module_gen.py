@@ -320,8 +320,12 @@ class TestTableWriter(ModuleWriter):
         return text
 
     def _entry(self, cls):
+        attributes = "".join(self._fill("test_class_attribute.in", cls=cls.name, attr=m.name,
+                                        lower=m.name.lower(), accessor=_typed_accessor(m))
+                             for m in cls.members)
         return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
-                          super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+                          super=cls.supertype or "", abstract="true" if cls.abstract else "false",
+                          attributes=attributes).rstrip("\n")
 
 
 def _writer(kind):
@@ -331,6 +335,16 @@ def _writer(kind):
     if kind == ("LIST", "BINARY"):
         return "writeBinaryListField"
     return "writeField"
+
+
+def _typed_accessor(member):
+    """The call of a member's typed accessor: a getter for scalars and
+    enumerations, the select's wrapper, the aggregate's handle."""
+    if member.kind[0] == "SELECT":
+        return f"{member.name[0].lower()}{member.name[1:]}().select()"
+    if len(member.kind) > 1 and member.kind[0] != "ENUMERATION":
+        return f"{member.name[0].lower()}{member.name[1:]}()"
+    return f"get{member.name}()"
 
 
 def _expected_type(kind):
