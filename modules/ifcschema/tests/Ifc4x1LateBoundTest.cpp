@@ -178,6 +178,162 @@ TEST_P(Ifc4x1LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAcce
   EXPECT_EQ(written(), before);
 }
 
+TEST_F(Ifc4x1LateBound, AccessChecksRefuseByModeWithTheOperationsName)
+{
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  wall->setName("kept");
+  HxSmartPtr<IfcProject> project = create<IfcProject>();
+  HxSmartPtr<IfcVertex> vertex = create<IfcVertex>();
+  const HxRxValue text("other");
+  enum Mode { kNone, kReadOnly };
+  const struct
+  {
+    const char* what;
+    Mode mode;
+    std::function<void()> call;
+    unsigned code;         // 0: no exception
+    const char* function;
+  } cases[] = {
+      {"get by name", kNone, [&] { wall->getAttr("name"); }, 190, "getAttr"},
+      {"get of no attribute", kNone, [&] { wall->getAttr("nosuchname"); }, 190, "getAttr"},
+      {"get without own attributes", kNone, [&] { project->getAttr("name"); }, 190, "getAttr"},
+      {"test by name", kNone, [&] { wall->testAttr("name"); }, 190, "testAttr"},
+      {"test by name read-only", kReadOnly, [&] { wall->testAttr("name"); }, 0, ""},
+      {"get by name read-only", kReadOnly, [&] { wall->getAttr("name"); }, 0, ""},
+      {"unset by name", kReadOnly, [&] { wall->unsetAttr("name"); }, 180, "unsetAttr"},
+      {"unset of an inverse", kReadOnly, [&] { wall->unsetAttr("isdecomposedby"); }, 180, "unsetAttr"},
+      {"put by name", kReadOnly, [&] { wall->putAttr("name", text); }, 180, "putAttr"},
+      {"put by name, no access", kNone, [&] { wall->putAttr("name", text); }, 180, "putAttr"},
+      {"unset by code", kReadOnly, [&] { wall->unsetAttr(HxIfc::kAttrName); }, 180, "unsetAttr"},
+      {"unset of a foreign code", kReadOnly, [&] { wall->unsetAttr(HxIfc::HxIfcAttribute(3)); }, 180, "unsetAttr"},
+      {"put by code", kReadOnly, [&] { wall->putAttr(HxIfc::kAttrName, text); }, 180, "putAttr"},
+      {"get by code", kNone, [&] { wall->getAttr(HxIfc::kAttrName); }, 0, ""},
+      {"test by code", kNone, [&] { wall->testAttr(HxIfc::kAttrName); }, 0, ""},
+      {"put by code, nothing explicit", kReadOnly, [&] { EXPECT_FALSE(vertex->putAttr(HxIfc::kAttrName, text)); }, 0, ""},
+      {"unset by code, nothing explicit", kReadOnly, [&] { vertex->unsetAttr(HxIfc::kAttrName); }, 0, ""},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    if (c.mode == kNone)
+      model->close();
+    else
+      model->openReadOnly();
+    const long refs = model->numRefs();
+    if (c.code)
+    {
+      try
+      {
+        c.call();
+        ADD_FAILURE() << "no exception";
+      }
+      catch (const HxDAI::DaiException& e)
+      {
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_STREQ(e.function(), c.function);
+      }
+    }
+    else
+    {
+      EXPECT_NO_THROW(c.call());
+    }
+    EXPECT_EQ(model->numRefs(), refs);
+    model->openReadWrite();
+    EXPECT_STREQ(wall->getName().c_str(), "kept");
+  }
+}
+
+TEST_F(Ifc4x1LateBound, TestRulesTellSetFromUnsetByNameAndByCode)
+{
+  HxSmartPtr<IfcOwnerHistory> history = create<IfcOwnerHistory>();
+  const HxDAIObjectId historyId(history->id());
+  HxSmartPtr<IfcOwnerHistory> erased = create<IfcOwnerHistory>();
+  const HxDAIObjectId erasedId(erased->id());
+  ASSERT_TRUE(model->eraseEntityInstance(erasedId));
+  using Setup = std::function<HxSmartPtr<HxIfc::HxIfcEntity>()>;
+  auto wallWith = [&](std::function<void(IfcWall&)> set) -> Setup {
+    return [this, set] {
+      HxSmartPtr<IfcWall> wall = create<IfcWall>();
+      set(*wall);
+      return HxSmartPtr<HxIfc::HxIfcEntity>(wall.get());
+    };
+  };
+  auto circleOf = [this](double radius) -> Setup {
+    return [this, radius] {
+      HxSmartPtr<IfcCircle> circle = create<IfcCircle>();
+      circle->setRadius(radius);
+      return HxSmartPtr<HxIfc::HxIfcEntity>(circle.get());
+    };
+  };
+  auto contextOf = [this](int dimension) -> Setup {
+    return [this, dimension] {
+      HxSmartPtr<IfcGeometricRepresentationContext> context = create<IfcGeometricRepresentationContext>();
+      context->setCoordinateSpaceDimension(dimension);
+      return HxSmartPtr<HxIfc::HxIfcEntity>(context.get());
+    };
+  };
+  auto boundOf = [this](HxDAI::Boolean orientation) -> Setup {
+    return [this, orientation] {
+      HxSmartPtr<IfcFaceBound> bound = create<IfcFaceBound>();
+      bound->setOrientation(orientation);
+      return HxSmartPtr<HxIfc::HxIfcEntity>(bound.get());
+    };
+  };
+  auto curveOf = [this](HxDAI::Logical closed) -> Setup {
+    return [this, closed] {
+      HxSmartPtr<IfcBSplineCurveWithKnots> curve = create<IfcBSplineCurveWithKnots>();
+      curve->setClosedCurve(closed);
+      return HxSmartPtr<HxIfc::HxIfcEntity>(curve.get());
+    };
+  };
+  const double otherNan = std::nan("7");
+  const struct
+  {
+    const char* what;
+    Setup setup;
+    const char* name;
+    HxIfc::HxIfcAttribute code;
+    bool set;
+  } cases[] = {
+      {"empty string", wallWith([](IfcWall& w) { w.setName(""); }), "name", HxIfc::kAttrName, true},
+      {"unset string", wallWith([](IfcWall& w) { w.setName("\xff"); }), "name", HxIfc::kAttrName, false},
+      {"two unset bytes", wallWith([](IfcWall& w) { w.setName("\xff\xff"); }), "name", HxIfc::kAttrName, true},
+      {"one character", wallWith([](IfcWall& w) { w.setName("a"); }), "name", HxIfc::kAttrName, true},
+      {"unset GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("\xff")); }), "globalid", HxIfc::kAttrGlobalId, false},
+      {"empty GUID", wallWith([](IfcWall& w) { w.setGlobalId(HxIfcGUID("")); }), "globalid", HxIfc::kAttrGlobalId, true},
+      {"null reference", wallWith([](IfcWall& w) { w.setOwnerHistory(HxDAIObjectId()); }), "ownerhistory", HxIfc::kAttrOwnerHistory, false},
+      {"erased reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(erasedId); }), "ownerhistory", HxIfc::kAttrOwnerHistory, false},
+      {"live reference", wallWith([&](IfcWall& w) { w.setOwnerHistory(historyId); }), "ownerhistory", HxIfc::kAttrOwnerHistory, true},
+      {"unset enumeration", wallWith([](IfcWall&) {}), "predefinedtype", HxIfc::kAttrPredefinedType, false},
+      {"enumeration", wallWith([](IfcWall& w) { w.setPredefinedType(kIfcWallTypeEnum_SHEAR); }), "predefinedtype", HxIfc::kAttrPredefinedType, true},
+      {"other NaN", circleOf(otherNan), "radius", HxIfc::kAttrRadius, false},
+      {"infinity", circleOf(std::numeric_limits<double>::infinity()), "radius", HxIfc::kAttrRadius, true},
+      {"zero", circleOf(0.0), "radius", HxIfc::kAttrRadius, true},
+      {"unset integer", contextOf(0x7fffffff), "coordinatespacedimension", HxIfc::kAttrCoordinateSpaceDimension, false},
+      {"negative integer", contextOf(-1), "coordinatespacedimension", HxIfc::kAttrCoordinateSpaceDimension, true},
+      {"unset boolean", boundOf(HxDAI::kBooleanUnset), "orientation", HxIfc::kAttrOrientation, false},
+      {"false", boundOf(HxDAI::kBooleanFalse), "orientation", HxIfc::kAttrOrientation, true},
+      {"unset logical", curveOf(HxDAI::kLogicalUnset), "closedcurve", HxIfc::kAttrClosedCurve, false},
+      {"unknown", curveOf(HxDAI::kLogicalUnknown), "closedcurve", HxIfc::kAttrClosedCurve, true},
+      {"unset aggregate", curveOf(HxDAI::kLogicalTrue), "knots", HxIfc::kAttrKnots, false},
+      {"unset select", circleOf(1.0), "position", HxIfc::kAttrPosition, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    HxSmartPtr<HxIfc::HxIfcEntity> instance = c.setup();
+    EXPECT_EQ(instance->testAttr(c.name), c.set);
+    EXPECT_EQ(instance->testAttr(c.code), c.set);
+    instance->unsetAttr(c.name);
+    EXPECT_FALSE(instance->testAttr(c.code)) << "after the unset by name";
+  }
+  HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
+  point->coordinates().createEmpty();
+  EXPECT_TRUE(point->testAttr("coordinates")) << "an empty aggregate holds a value";
+  point->unsetAttr(HxIfc::kAttrCoordinates);
+  EXPECT_FALSE(point->testAttr("coordinates"));
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1LateBoundSamples,
                          testing::Values("IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
                                          "IFC4--Basic_geometric_shape--Brep_model.ifc",
