@@ -122,6 +122,12 @@ protected:
     return object;
   }
 
+  template <class T>
+  std::function<HxSmartPtr<HxIfc::HxIfcEntity>()> maker()
+  {
+    return [this] { return HxSmartPtr<HxIfc::HxIfcEntity>(create<T>().get()); };
+  }
+
   std::string written()
   {
     HxDAI::HxSpfWriter writer;
@@ -332,6 +338,148 @@ TEST_F(Ifc4x1LateBound, TestRulesTellSetFromUnsetByNameAndByCode)
   EXPECT_TRUE(point->testAttr("coordinates")) << "an empty aggregate holds a value";
   point->unsetAttr(HxIfc::kAttrCoordinates);
   EXPECT_FALSE(point->testAttr("coordinates"));
+}
+
+TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
+{
+  HxSmartPtr<IfcSIUnit> unit = create<IfcSIUnit>();
+  const HxDAIObjectId unitId(unit->id());
+  HxSmartPtr<IfcDimensionalExponents> exponents = create<IfcDimensionalExponents>();
+  const HxDAIObjectId exponentsId(exponents->id());
+  HxSmartPtr<IfcCartesianPoint> source = create<IfcCartesianPoint>();
+  source->coordinates().setArray(HxArray<double>{4.0, 5.0});
+  using Instance = HxSmartPtr<HxIfc::HxIfcEntity>;
+  auto rows = [](std::initializer_list<HxArray<int> > list) { return HxArray<HxArray<int> >(list); };
+  auto itemCount = [](const HxRxValue& value) -> std::uint32_t {
+    HxDAI::Aggr* aggregate = nullptr;
+    if (const auto* list = rxvalue_cast<HxDAI::List<double>*>(&value))
+      aggregate = *list;
+    else if (const auto* set = rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&value))
+      aggregate = *set;
+    else if (const auto* nested = rxvalue_cast<HxDAI::List2d<HxDAI::List<int> >*>(&value))
+      aggregate = *nested;
+    else if (const auto* doubles = rxvalue_cast<HxDAI::List2d<HxDAI::List<double> >*>(&value))
+      aggregate = *doubles;
+    else if (const auto* units = rxvalue_cast<HxDAI::Set<HxDAI::Select>*>(&value))
+      aggregate = *units;
+    return aggregate && !aggregate->isNil() ? aggregate->getMemberCount() : 99;
+  };
+  const struct
+  {
+    const char* what;
+    std::function<Instance()> make;
+    const char* name;
+    HxIfc::HxIfcAttribute code;
+    HxRxValue value;
+    bool taken;
+    std::uint32_t items;   // 0 and up: the aggregate's items after the put
+  } cases[] = {
+      {"no rows", maker<IfcCartesianPointList3D>(), "coordlist", HxIfc::kAttrCoordList, HxArray<HxArray<double> >(), true, 0},
+      {"three rows", maker<IfcTriangulatedFaceSet>(), "coordindex", HxIfc::kAttrCoordIndex,
+       rows({{1, 2, 3}, {2, 3, 4}, {3, 4, 1}}), true, 3},
+      {"rows of another item type", maker<IfcTriangulatedFaceSet>(), "coordindex", HxIfc::kAttrCoordIndex,
+       HxArray<HxArray<double> >{{1.0}}, false, 99},
+      {"array of items", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<double>{1.0, 2.0}, true, 2},
+      {"no variant values", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxArray<HxRxValue>(), true, 0},
+      {"variant values", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates,
+       HxArray<HxRxValue>{HxRxValue(1.0), HxRxValue(2)}, true, 2},
+      {"a single real", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates, HxRxValue(1.0), false, 99},
+      {"another aggregate", maker<IfcCartesianPoint>(), "coordinates", HxIfc::kAttrCoordinates,
+       HxRxValue(&source->coordinates()), true, 2},
+      {"a repeated reference", maker<IfcRelAggregates>(), "relatedobjects", HxIfc::kAttrRelatedObjects,
+       HxArray<HxDAIObjectId>{unitId, unitId}, true, 1},
+      {"references into selects", maker<IfcUnitAssignment>(), "units", HxIfc::kAttrUnits, HxArray<HxDAIObjectId>{unitId}, true, 1},
+      {"a redeclared attribute", maker<IfcSIUnit>(), "dimensions", HxIfc::kAttrDimensions, HxRxValue(exponentsId), true, 99},
+      {"through a supertype", maker<IfcGroup>(), "objecttype", HxIfc::kAttrObjectType, HxRxValue("grouped"), true, 99},
+      {"a GUID", maker<IfcWall>(), "globalid", HxIfc::kAttrGlobalId, HxRxValue(HxIfcGUID("2O2Fr$t4X7Zf8NOew3FLOH")), true, 99},
+      {"a boolean", maker<IfcFaceBound>(), "orientation", HxIfc::kAttrOrientation, HxRxValue(HxDAI::kBooleanTrue), true, 99},
+      {"a select from an id", maker<IfcLocalPlacement>(), "relativeplacement", HxIfc::kAttrRelativePlacement,
+       HxRxValue(HxDAIObjectId(create<IfcAxis2Placement3D>()->id())), true, 99},
+      {"an enumeration by its text", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType, HxRxValue(HxAnsiString("SHEAR")), true, 99},
+      {"an enumeration it lacks", maker<IfcWall>(), "predefinedtype", HxIfc::kAttrPredefinedType, HxRxValue(HxAnsiString("ROUND")), false, 99},
+  };
+  for (const auto& c : cases)
+  {
+    for (bool byName : {true, false})
+    {
+      SCOPED_TRACE(std::string(c.what) + (byName ? " by name" : " by code"));
+      Instance instance = c.make();
+      const bool taken = byName ? instance->putAttr(c.name, c.value) : instance->putAttr(c.code, c.value);
+      EXPECT_EQ(taken, c.taken);
+      EXPECT_EQ(instance->testAttr(c.code), c.taken);
+      if (c.items != 99)
+        EXPECT_EQ(itemCount(instance->getAttr(c.name)), c.items);
+    }
+  }
+  // The code of a redeclared attribute reads empty; its name reads the
+  // derived value; test and put reach the supertype's member.
+  ASSERT_TRUE(unit->putAttr(HxIfc::kAttrDimensions, HxRxValue(exponentsId)));
+  EXPECT_TRUE(unit->getAttr(HxIfc::kAttrDimensions).isEmpty());
+  EXPECT_TRUE(unit->testAttr("dimensions"));
+  // Names in another case, and codes of no attribute, reach the ends of the chain.
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  EXPECT_FALSE(wall->putAttr("PredefinedType", HxRxValue(HxAnsiString("SHEAR"))));
+  EXPECT_FALSE(wall->testAttr("predefinedtype"));
+  EXPECT_FALSE(wall->putAttr(HxIfc::HxIfcAttribute(3), HxRxValue(1.0)));
+  EXPECT_TRUE(wall->getAttr(HxIfc::HxIfcAttribute(-1)).isEmpty());
+  EXPECT_FALSE(wall->testAttr(HxIfc::kAttrIsDecomposedBy));
+  const HxRxValue inverse = wall->getAttr(HxIfc::kAttrIsDecomposedBy);
+  EXPECT_TRUE(rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&inverse));
+}
+
+TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhole)
+{
+  HxSmartPtr<IfcSIUnit> unit = create<IfcSIUnit>();
+  HxDAI::Select ownType(IfcUnitTypeProvider::SchemaType());
+  ASSERT_TRUE(ownType.setHandle(HxDAIObjectId(unit->id())));
+  HxDAI::Select foreign(IfcValueTypeProvider::SchemaType());
+  ASSERT_TRUE(HxDAI::operator>>(HxRxValue(1.5), foreign));
+  HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
+  HxSmartPtr<IfcCartesianPoint> unsetPoint = create<IfcCartesianPoint>();
+  HxSmartPtr<IfcMaterialLayerWithOffsets> layer = create<IfcMaterialLayerWithOffsets>();
+  for (bool byName : {true, false})
+  {
+    SCOPED_TRACE(byName ? "by name" : "by code");
+    auto put = [byName](HxIfc::HxIfcEntity& e, const char* name, HxIfc::HxIfcAttribute code, const HxRxValue& v) {
+      return byName ? e.putAttr(name, v) : e.putAttr(code, v);
+    };
+    HxSmartPtr<IfcUnitAssignment> units = create<IfcUnitAssignment>();
+    ASSERT_TRUE(put(*units, "units", HxIfc::kAttrUnits, HxArray<HxDAI::Select>{ownType}));
+    EXPECT_FALSE(put(*units, "units", HxIfc::kAttrUnits, HxArray<HxDAI::Select>{foreign}));
+    ASSERT_EQ(units->units().items().size(), 1u);
+    EXPECT_EQ(units->units().items()[0].getHandle(), HxDAIObjectId(unit->id()));
+
+    point->coordinates().setArray(HxArray<double>{1.0, 2.0});
+    const HxArray<HxRxValue> halfGood{HxRxValue(3.0), HxRxValue(HxDAIObjectId())};
+    EXPECT_FALSE(put(*point, "coordinates", HxIfc::kAttrCoordinates, halfGood));
+    EXPECT_EQ(point->coordinates().items(), (HxArray<double>{1.0, 2.0}));
+    EXPECT_FALSE(put(*unsetPoint, "coordinates", HxIfc::kAttrCoordinates, halfGood));
+    EXPECT_TRUE(unsetPoint->coordinates().isNil());
+
+    layer->offsetValues().setArray(HxArray<double>{0.5});
+    try
+    {
+      put(*layer, "offsetvalues", HxIfc::kAttrOffsetValues, HxArray<double>{1.0, 2.0, 3.0});
+      ADD_FAILURE() << "an array over its bounds was taken";
+    }
+    catch (const HxDAI::DaiException& e)
+    {
+      EXPECT_EQ(e.code(), 1000u);
+    }
+    EXPECT_EQ(layer->offsetValues().items(), (HxArray<double>{0.5}));
+  }
+}
+
+TEST_F(Ifc4x1LateBound, EveryClassReportsItsOwnCodeAndDefinition)
+{
+  for (const auto& cls : entityClasses())
+  {
+    HxSmartPtr<HxIfc::HxIfcEntity> instance = cls.make();
+    ASSERT_TRUE(instance) << cls.name;
+    EXPECT_EQ(instance->type(), cls.code) << cls.name;
+    EXPECT_TRUE(instance->isKindOf(cls.code)) << cls.name;
+    EXPECT_EQ(instance->getInstanceType(), *cls.entityDef) << cls.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1LateBoundSamples,
