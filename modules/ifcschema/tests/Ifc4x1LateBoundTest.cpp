@@ -5,52 +5,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1Entities.h"
-#include "IfcSchemaModuleSupport.h"
+#include "Ifc4x1ModelFixture.h"
+#include "Ifc4x1Samples.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
-#include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
-
-extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* moduleName);
 
 namespace
 {
 using namespace HxIfc4x1;
 
-HxExpSchemaModule& moduleObject()
+template <class Match>
+const EntityClassInfo& findClass(Match match)
 {
-  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, L"IfcSchema4x1"));
-}
-
-const EntityClassInfo& classInfo(const std::string& name)
-{
-  static const std::map<std::string, const EntityClassInfo*> byName = [] {
-    std::map<std::string, const EntityClassInfo*> map;
-    for (const auto& cls : entityClasses())
-      map[cls.name] = &cls;
-    return map;
-  }();
-  return *byName.at(name);
-}
-
-const EntityClassInfo& classInfo(HxIfc::HxIfcEntityType code)
-{
-  static const std::map<HxIfc::HxIfcEntityType, const EntityClassInfo*> byCode = [] {
-    std::map<HxIfc::HxIfcEntityType, const EntityClassInfo*> map;
-    for (const auto& cls : entityClasses())
-      map[cls.code] = &cls;
-    return map;
-  }();
-  return *byCode.at(code);
+  for (const auto& cls : entityClasses())
+  {
+    if (match(cls))
+      return cls;
+  }
+  throw std::out_of_range("no such class");
 }
 
 // Every explicit attribute of a class in record order: the root's first.
@@ -58,7 +42,7 @@ std::vector<const AttributeInfo*> recordAttributes(const EntityClassInfo& cls)
 {
   std::vector<const AttributeInfo*> attributes;
   if (*cls.supertype)
-    attributes = recordAttributes(classInfo(cls.supertype));
+    attributes = recordAttributes(findClass([&](const EntityClassInfo& c) { return !std::strcmp(c.name, cls.supertype); }));
   for (const auto& a : cls.attributes)
     attributes.push_back(&a);
   return attributes;
@@ -102,26 +86,9 @@ std::map<std::uint64_t, std::vector<std::string>> recordFields(const std::string
   return records;
 }
 
-class Ifc4x1LateBound : public testing::Test
+class Ifc4x1LateBound : public Ifc4x1ModelTest
 {
 protected:
-  static void SetUpTestSuite() { moduleObject().initApp(); }
-  static void TearDownTestSuite() { moduleObject().uninitApp(); }
-
-  void SetUp() override
-  {
-    model = HxDAI::Model::create(moduleObject().getSchemaDef());
-    model->openReadWrite();
-  }
-
-  template <class T>
-  HxSmartPtr<T> create()
-  {
-    HxSmartPtr<T> object = T::createObject(model.get());
-    EXPECT_TRUE(object);
-    return object;
-  }
-
   template <class T>
   std::function<HxSmartPtr<HxIfc::HxIfcEntity>()> maker()
   {
@@ -134,11 +101,10 @@ protected:
     return writer.write(*model, header);
   }
 
-  HxSmartPtr<HxDAI::Model> model;
   HxDAI::HxSpfHeader header;
 };
 
-class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<const char*>
+class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<std::string>
 {
 };
 
@@ -156,7 +122,7 @@ TEST_P(Ifc4x1LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAcce
   {
     auto* instance = dynamic_cast<HxIfc::HxIfcEntity*>(id.instance());
     ASSERT_TRUE(instance);
-    const EntityClassInfo& cls = classInfo(instance->type());
+    const EntityClassInfo& cls = findClass([&](const EntityClassInfo& c) { return c.code == instance->type(); });
     const auto attributes = recordAttributes(cls);
     const std::vector<std::string>& fields = records.at(id.handle());
     ASSERT_EQ(fields.size(), attributes.size()) << cls.name << " #" << id.handle();
@@ -482,17 +448,5 @@ TEST_F(Ifc4x1LateBound, EveryClassReportsItsOwnCodeAndDefinition)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Ifc4x1LateBoundSamples,
-                         testing::Values("IFC4--Advanced_geometric_shape--Basin_tessellation.ifc",
-                                         "IFC4--Basic_geometric_shape--Brep_model.ifc",
-                                         "IFC4--Basic_geometric_shape--Extruded_solid.ifc",
-                                         "IFC4--Basic_geometric_shape--Tessellated_item.ifc",
-                                         "IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc",
-                                         "IFC4--Building_element_standard_case--Column_extruded_solid.ifc",
-                                         "IFC4--Building_element_standard_case--Slab_standard_case.ifc",
-                                         "IFC4--Mapped_geometric_shape--Mapped_shape_with_transformation.ifc",
-                                         "IFC4--Placements_and_GIS_referencing--Grid_placement.ifc",
-                                         "IFC4X1--Alignment--Horizontal_Alignment.ifc",
-                                         "IFC4X1--Alignment--Sectioned_Solid.ifc",
-                                         "IFC4X1--Alignment--Vertical_Alignment.ifc"));
+INSTANTIATE_TEST_SUITE_P(All, Ifc4x1LateBoundSamples, testing::ValuesIn(kIfc4x1Samples));
 }
