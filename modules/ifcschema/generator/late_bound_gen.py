@@ -96,21 +96,24 @@ class LateBoundWriter:
         return self._fill("late_get_name.cpp.in", name=cls.name, check=check, cases="\n".join(cases),
                           next=f"{base}::getAttr(attrName)")
 
+    def _operation(self, cls, template, case, form, nxt, **extra):
+        """One operation over the class's own explicit attributes: a case per
+        member through its form, then the hand-on."""
+        cases = [case(m.name, f"{_FORMS}{form}m_{m.name})") for m in cls.members]
+        return self._fill(template, name=cls.name, cases="\n".join(cases), next=nxt, **extra)
+
     def _test_by_name(self, cls):
-        cases = [self._name_case(m.name, f"{_FORMS}isSet(m_{m.name})") for m in cls.members]
         nxt = f"{cls.supertype}::testAttr(attrName)" if cls.supertype else "false"
-        return self._fill("late_test_name.cpp.in", name=cls.name, cases="\n".join(cases), next=nxt)
+        return self._operation(cls, "late_test_name.cpp.in", self._name_case, "isSet(", nxt)
 
     def _unset_by_name(self, cls):
-        cases = [self._name_case(m.name, f"{_FORMS}unsetValue(m_{m.name})") for m in cls.members]
         nxt = f"  {cls.supertype}::unsetAttr(attrName);" if cls.supertype else ""
-        return self._fill("late_unset_name.cpp.in", name=cls.name, cases="\n".join(cases), next=nxt)
+        return self._operation(cls, "late_unset_name.cpp.in", self._name_case, "unsetValue(", nxt)
 
     def _put_by_name(self, cls):
-        cases = [self._name_case(m.name, f"{_FORMS}putValue(value, m_{m.name})") for m in cls.members]
         target = self.put_target(cls) or "HxDAI::ApplicationInstance"
-        return self._fill("late_put_name.cpp.in", name=cls.name, cases="\n".join(cases),
-                          next=f"{target}::putAttr(attrName, value)")
+        return self._operation(cls, "late_put_name.cpp.in", self._name_case, "putValue(value, ",
+                               f"{target}::putAttr(attrName, value)")
 
     @staticmethod
     def _code_case(name, statement):
@@ -127,24 +130,21 @@ class LateBoundWriter:
         return self._fill("late_get_code.cpp.in", name=cls.name, cases="\n".join(cases), next=nxt)
 
     def _test_by_code(self, cls):
-        cases = [self._code_case(m.name, f"{_FORMS}isSet(m_{m.name})") for m in cls.members]
         nxt = f"{cls.supertype}::testAttr(attribute)" if cls.supertype else "false"
-        return self._fill("late_test_code.cpp.in", name=cls.name, cases="\n".join(cases), next=nxt)
+        return self._operation(cls, "late_test_code.cpp.in", self._code_case, "isSet(", nxt)
 
     def _write_check(self, cls, operation):
         return f'  HxDAI::checkWriteAccess(this, "{operation}");\n' if cls.members else ""
 
     def _unset_by_code(self, cls):
-        cases = [self._code_case(m.name, f"{_FORMS}unsetValue(m_{m.name})") for m in cls.members]
         nxt = f"{cls.supertype}::unsetAttr(attribute);" if cls.supertype else "break;"
-        return self._fill("late_unset_code.cpp.in", name=cls.name, check=self._write_check(cls, "unsetAttr"),
-                          cases="\n".join(cases), next=nxt)
+        return self._operation(cls, "late_unset_code.cpp.in", self._code_case, "unsetValue(", nxt,
+                               check=self._write_check(cls, "unsetAttr"))
 
     def _put_by_code(self, cls):
-        cases = [self._code_case(m.name, f"{_FORMS}putValue(value, m_{m.name})") for m in cls.members]
         nxt = f"{cls.supertype}::putAttr(attribute, value)" if cls.supertype else "false"
-        return self._fill("late_put_code.cpp.in", name=cls.name, check=self._write_check(cls, "putAttr"),
-                          cases="\n".join(cases), next=nxt)
+        return self._operation(cls, "late_put_code.cpp.in", self._code_case, "putValue(value, ", nxt,
+                               check=self._write_check(cls, "putAttr"))
 
 
 def late_bound_figures(model, settings=None):
