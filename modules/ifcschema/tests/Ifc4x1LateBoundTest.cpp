@@ -393,6 +393,38 @@ TEST_F(Ifc4x1LateBound, PutsTakeEachKindByItsRouteByNameAndByCode)
   EXPECT_TRUE(rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&inverse));
 }
 
+TEST_F(Ifc4x1LateBound, InverseAttributesReadByCodeFromTheHolderMadeOnFirstUse)
+{
+  HxSmartPtr<IfcBuilding> building = create<IfcBuilding>();
+  ASSERT_FALSE(building->dynamicAttributes().hasStorage());
+  const HxRxValue first = building->getAttr(HxIfc::kAttrIsDecomposedBy);
+  const auto* set = rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&first);
+  ASSERT_TRUE(set && *set);
+  EXPECT_TRUE(building->dynamicAttributes().hasStorage());
+  const HxRxValue second = building->getAttr(HxIfc::kAttrIsDecomposedBy);
+  EXPECT_EQ(*rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&second), *set);
+
+  HxSmartPtr<IfcMaterialLayer> layer = create<IfcMaterialLayer>();
+  const HxRxValue single = layer->getAttr(HxIfc::kAttrToMaterialLayerSet);
+  ASSERT_TRUE(rxvalue_cast<HxDAIObjectId>(&single));
+  EXPECT_TRUE(rxvalue_cast<HxDAIObjectId>(&single)->isNull());
+
+  // Another aggregate of another item type is refused with the SDAI error.
+  HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
+  point->coordinates().setArray(HxArray<double>{1.0});
+  HxSmartPtr<IfcIndexedColourMap> map = create<IfcIndexedColourMap>();
+  try
+  {
+    map->putAttr("colourindex", HxRxValue(static_cast<HxDAI::Aggr*>(&point->coordinates())));
+    ADD_FAILURE() << "a list of reals was taken as a list of integers";
+  }
+  catch (const HxDAI::DaiException& e)
+  {
+    EXPECT_EQ(e.code(), 380u);
+  }
+  EXPECT_FALSE(map->testAttr("colourindex"));
+}
+
 TEST_F(Ifc4x1LateBound, ARefusedAggregatePutAnswersFalseAndLeavesTheOldItemsWhole)
 {
   HxSmartPtr<IfcSIUnit> unit = create<IfcSIUnit>();
