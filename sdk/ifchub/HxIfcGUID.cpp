@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kit/HxRxValue.h"
+
 namespace
 {
 constexpr char kUnsetByte = '\xff';
@@ -63,4 +65,35 @@ bool HxIfcGUID::operator<(const HxIfcGUID& other) const noexcept
   return std::strcmp(m_text, other.m_text) < 0;
 }
 
-HX_DEFINE_VALUE_TYPE(L"HxIfcGUID", HxIfcGUID)
+namespace
+{
+// A GUID is also taken from its text, as a late-bound read hands it out.
+class GuidValueType : public HxRxTypedValueType<HxIfcGUID>
+{
+public:
+  GuidValueType() : HxRxTypedValueType<HxIfcGUID>(L"HxIfcGUID") {}
+
+  bool convertFrom(const HxRxValue& source, HxRxValue& destination) const override
+  {
+    if (const char* const* text = rxvalue_cast<const char*>(&source))
+    {
+      if (!*text)
+        return false;
+      destination = HxIfcGUID(*text);
+      return true;
+    }
+    if (const HxAnsiString* text = rxvalue_cast<HxAnsiString>(&source))
+    {
+      destination = HxIfcGUID(*text);
+      return true;
+    }
+    return false;
+  }
+};
+}
+
+const HxRxValueType& HxRxValueType::Desc<HxIfcGUID>::value()
+{
+  static const GuidValueType s_type;
+  return s_type;
+}

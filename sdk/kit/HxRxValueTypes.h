@@ -31,3 +31,5 @@ HX_DECLARE_VALUE_TYPE(HXKIT_EXPORT, HxArray<HxString>);
 HX_DECLARE_VALUE_TYPE(HXKIT_EXPORT, HxArray<HxAnsiString>);
 HX_DECLARE_VALUE_TYPE(HXKIT_EXPORT, HxArray<HxArray<int> >);
 HX_DECLARE_VALUE_TYPE(HXKIT_EXPORT, HxArray<HxArray<double> >);
+// An array of values of any types, item by item.
+HX_DECLARE_VALUE_TYPE(HXKIT_EXPORT, HxArray<HxRxValue>);

@@ -3,6 +3,7 @@
 // declared beside its class; this header gathers them.
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIAggr.h"
+#include "sdai/HxDAIAggrPointerTypes.h"
 #include "sdai/HxDAIBoolean.h"
 #include "sdai/HxDAIEnum.h"
 #include "sdai/HxDAIObjectId.h"

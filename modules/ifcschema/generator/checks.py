@@ -4,6 +4,7 @@ from collections import Counter
 
 from express.model import DefinedType
 from kinds import kind_label
+from late_bound_gen import late_bound_figures
 
 
 def module_figures(model, text):
@@ -12,7 +13,7 @@ def module_figures(model, text):
     orders = model.registration_order(), model.unregistration_order()
     kinds = Counter(kind_label(m.kind) for c in classes for m in c.members)
     lengths = model.factory_names_by_length()
-    return {
+    figures = {
         "text_bytes": len(text.encode("latin-1")),
         "text_lines": text.count("\n"),
         "entities": len(classes),
@@ -36,6 +37,8 @@ def module_figures(model, text):
         "list_selects": model.aggregate_selects("LIST"),
         "attribute_kinds": dict(kinds),
     }
+    figures.update(late_bound_figures(model))
+    return figures
 
 
 def compare(expected, figures):

@@ -4,6 +4,7 @@ template per pattern, filled once per entity, type or unit."""
 import os
 
 from accessor_gen import AccessorWriter
+from late_bound_gen import LateBoundWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
@@ -63,7 +64,20 @@ class ModuleWriter:
                 files[self._name(f"Accessors{index}.cpp")] = self._fill(
                     "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
                     accessors="".join(self._accessors.definitions(c) for c in unit))
+        if self._late_bound is not None:
+            for index, unit in enumerate(self.model.units, 1):
+                files[self._name(f"LateBound{index}.cpp")] = self._fill(
+                    "late_bound_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
+                    definitions="".join(self._late_bound.definitions(c) for c in unit))
         return files
+
+    @property
+    def _late_bound(self):
+        """The writer of the access by name and by code, when the module has it."""
+        settings = self.config.get("late_bound")
+        if settings is None:
+            return None
+        return LateBoundWriter(self._fill, self.model, settings)
 
     @property
     def _typed_accessors(self):
@@ -89,6 +103,8 @@ class ModuleWriter:
             steps += self._fill("entity_inverse_pass.h.in")
         if self._typed_accessors:
             steps += self._accessors.declarations(cls)
+        if self._late_bound is not None:
+            steps += self._late_bound.declarations(cls, self._base(cls))
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
@@ -304,8 +320,12 @@ class TestTableWriter(ModuleWriter):
         return text
 
     def _entry(self, cls):
+        attributes = "".join(self._fill("test_class_attribute.in", cls=cls.name, attr=m.name,
+                                        lower=m.name.lower(), accessor=_typed_accessor(m))
+                             for m in cls.members)
         return self._fill("test_class_entry.in", name=cls.name, lower=cls.binding_name,
-                          super=cls.supertype or "", abstract="true" if cls.abstract else "false").rstrip("\n")
+                          super=cls.supertype or "", abstract="true" if cls.abstract else "false",
+                          attributes=attributes).rstrip("\n")
 
 
 def _writer(kind):
@@ -315,6 +335,16 @@ def _writer(kind):
     if kind == ("LIST", "BINARY"):
         return "writeBinaryListField"
     return "writeField"
+
+
+def _typed_accessor(member):
+    """The call of a member's typed accessor: a getter for scalars and
+    enumerations, the select's wrapper, the aggregate's handle."""
+    if member.kind[0] == "SELECT":
+        return f"{member.name[0].lower()}{member.name[1:]}().select()"
+    if len(member.kind) > 1 and member.kind[0] != "ENUMERATION":
+        return f"{member.name[0].lower()}{member.name[1:]}()"
+    return f"get{member.name}()"
 
 
 def _expected_type(kind):

@@ -7,43 +7,18 @@
 #include <vector>
 
 #include "Ifc4x1Entities.h"
-#include "IfcSchemaModuleSupport.h"
-#include "kit/HxRxDynamicLinker.h"
+#include "Ifc4x1ModelFixture.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAISchema.h"
-
-extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* moduleName);
 
 namespace
 {
 using namespace HxIfc4x1;
 
-HxExpSchemaModule& moduleObject()
-{
-  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, L"IfcSchema4x1"));
-}
-
-class Ifc4x1Accessors : public testing::Test
+class Ifc4x1Accessors : public Ifc4x1ModelTest
 {
 protected:
-  static void SetUpTestSuite() { moduleObject().initApp(); }
-  static void TearDownTestSuite() { moduleObject().uninitApp(); }
-
-  void SetUp() override
-  {
-    model = HxDAI::Model::create(moduleObject().getSchemaDef());
-    model->openReadWrite();
-  }
-
-  template <class T>
-  HxSmartPtr<T> create()
-  {
-    HxSmartPtr<T> object = T::createObject(model.get());
-    EXPECT_TRUE(object);
-    return object;
-  }
-
   // An instance outside any model.
   template <class T>
   static HxSmartPtr<T> loose(const char* lowerName)
@@ -52,8 +27,6 @@ protected:
         moduleObject().getInstanceFactory()->createEntityInstance(lowerName);
     return HxSmartPtr<T>(dynamic_cast<T*>(object.get()));
   }
-
-  HxSmartPtr<HxDAI::Model> model;
 };
 
 struct Refusal

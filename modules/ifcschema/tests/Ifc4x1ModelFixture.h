@@ -1,0 +1,39 @@
+#pragma once
+// The IfcSchema4x1 module linked into the tests, and a fixture that gives
+// each test a read-write model of its schema.
+#include <gtest/gtest.h>
+
+#include "IfcSchemaModuleSupport.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "sdai/HxDAIModel.h"
+#include "sdai/HxDAISchema.h"
+
+extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* moduleName);
+
+inline HxExpSchemaModule& moduleObject()
+{
+  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, L"IfcSchema4x1"));
+}
+
+class Ifc4x1ModelTest : public testing::Test
+{
+protected:
+  static void SetUpTestSuite() { moduleObject().initApp(); }
+  static void TearDownTestSuite() { moduleObject().uninitApp(); }
+
+  void SetUp() override
+  {
+    model = HxDAI::Model::create(moduleObject().getSchemaDef());
+    model->openReadWrite();
+  }
+
+  template <class T>
+  HxSmartPtr<T> create()
+  {
+    HxSmartPtr<T> object = T::createObject(model.get());
+    EXPECT_TRUE(object);
+    return object;
+  }
+
+  HxSmartPtr<HxDAI::Model> model;
+};
