@@ -39,7 +39,6 @@ public:
   virtual void makeCurrentContext(HxSrVisRenderClient* client) = 0;
   virtual void finalizeCurrentContext(HxSrVisRenderClient* client) = 0;
 
-<<<<<<< HEAD
   // Device update.
   virtual void onDeviceUpdateBegin(HxSrVisRenderClient* client) {}
   virtual void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {}
@@ -138,10 +137,4 @@ public:
   virtual void onLayerAdded(std::uint64_t id, const HxSrVisLayerDef& def) {}
   virtual void onLayerDeleted(std::uint64_t id) {}
   virtual void onLayerVisibilityChanged(std::uint64_t id, bool visible) {}
-=======
-  // A texture made available to display metafiles under the identifier (replacing one
-  // the identifier had), and its removal; an unknown identifier is ignored.
-  virtual void onTextureAdded(std::uint64_t textureId, const HxSrVisTextureDef& def) {}
-  virtual void onTextureDeleted(std::uint64_t textureId) {}
->>>>>>> textures
 };
