@@ -22,16 +22,22 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
   m_reader.setCallback(nullptr);
 }
 
-void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const FogDef& fog)
+void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
 {
   if (findViewport(id))
     m_viewportGL[id].fog = fog;
 }
 
-void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const BorderDef& border)
+void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip)
 {
   if (findViewport(id))
-    m_viewportGL[id].border = border;
+    m_viewportGL[id].clip = clip;
+}
+
+const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
+{
+  auto it = m_viewportGL.find(id);
+  return it != m_viewportGL.end() ? &it->second.clip : nullptr;
 }
 
 void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRec*)
@@ -133,7 +139,7 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.viewDirection = vp.axes[2];
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
-    const FogDef& fog = it->second.fog;
+    const HxSrVisViewportFogDef& fog = it->second.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
                      std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
@@ -165,8 +171,8 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
   auto it = m_viewportGL.find(viewport.viewportId);
-  if (it != m_viewportGL.end() && it->second.border.visible && !it->second.border.counts.empty() && drawsBorder(*ref))
-    drawBorder(it->second.border);
+  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(it->second.clip);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.
@@ -183,11 +189,11 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
   return last == &ref;
 }
 
-void HxSrRndNoGLLocalRendition::drawBorder(const BorderDef& border)
+void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, border.color, true);
-  paint.drawPolylines(border.points, border.counts, border.weight);
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, clip.borderColor, true);
+  paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
 }
 
 // Metafiles and their streams ----------------------------------------------------------------
