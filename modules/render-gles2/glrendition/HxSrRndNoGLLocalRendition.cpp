@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
 
 #include <GL/gl.h>
@@ -50,7 +51,13 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    m_pendingBuffers.release(nullptr);
+    // The context is still there while it is being given up: its names go with it.
+    const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+    m_pendingBuffers.release(gl);
+    m_predefinedTextures.clear(gl);
+    for (const auto& [id, name] : m_textureNames)
+      if (gl && name)
+        gl->noglDeleteTextures(1, &name);
     m_textureNames.clear();
     m_extensionsReady = false;
     return;
@@ -304,4 +311,29 @@ void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*
   if (m_localContext && it->second)
     m_localContext->noglDeleteTextures(1, &it->second);
   m_textureNames.erase(it);
+}
+
+void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
+                                                                    TextureBinding& binding)
+{
+  HxSrVisClientSettings settings;
+  obtainClientSettings(settings);
+  HxSrRndNoGLPredefinedTextures::Setup setup;
+  setup.samplers = &m_reader.samplers();
+  setup.gl = m_localContext.get();
+  // Without the client's word that non-power-of-two textures work, sides are powers of two.
+  setup.powerOfTwo = !(settings.featureFlags & 0x2);
+  if (settings.maxTextureSize)
+    setup.largestSize = settings.maxTextureSize;
+  setup.linetype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisLinetype linetype;
+    linetype.lineType = slot;
+    return generateLinetypeTexture(&linetype, bytes, 1);
+  };
+  setup.filltype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisFillStyle fill;
+    fill.fillStyle = 64 + slot;
+    return generateFilltypeTexture(&fill, bytes, 32, 32, 1);
+  };
+  m_predefinedTextures.binding(type, index, setup, binding);
 }

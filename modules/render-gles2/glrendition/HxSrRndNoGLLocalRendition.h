@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
+#include "HxSrRndNoGLPredefinedTextures.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
@@ -46,6 +47,8 @@ public:
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
+  void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
+                                           TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
 
@@ -76,6 +79,7 @@ private:
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
+  HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
