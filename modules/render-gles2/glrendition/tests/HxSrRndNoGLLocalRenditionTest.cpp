@@ -37,30 +37,7 @@ public:
   int draws = 0;
 };
 
-class RenditionClient : public HxSrRndLocalRenditionClient
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
-  {
-    context = HxRxObjectImpl<TestContext>::createObject();
-    context->createContext(client);
-    return HxSmartPtr<HxSrRndLocalContext>(context.get());
-  }
-  void* createSharingProvider() override { return nullptr; }
-  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return HxSmartPtr<HxRxObject>(); }
-  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
-  {
-    return false;
-  }
-  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
-                               std::uint8_t) override
-  {
-    return false;
-  }
-  HxSmartPtr<TestContext> context;
-};
+using RenditionClient = ContextRenditionClient<TestContext>;
 
 std::vector<float> square(float x0, float y0, float x1, float y1)
 {
