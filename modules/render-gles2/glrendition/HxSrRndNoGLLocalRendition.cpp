@@ -85,12 +85,9 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
 
 void HxSrRndNoGLLocalRendition::setViewport(int x, int y, int width, int height)
 {
-  const int next[4] = {x, y, width, height};
-  if (std::equal(next, next + 4, m_viewport))
-    return;
-  std::copy(next, next + 4, m_viewport);
-  if (width >= 0 && m_localContext)
-    m_localContext->noglViewport(x, y, width, height);
+  HxSrRndNoGLViewportState& viewport = m_reader.glStates().viewport;
+  if (!viewport.locked())
+    viewport.setRect(HxGsDCRect{{x, y}, {std::int64_t(x) + width, std::int64_t(y) + height}});
 }
 
 void HxSrRndNoGLLocalRendition::render()
@@ -105,7 +102,11 @@ void HxSrRndNoGLLocalRendition::render()
       m_processingDevice->emitError("The frame buffer is incomplete: the frame is skipped.");
     return;
   }
-  m_viewport[2] = -1; // the surface viewport is sent afresh each frame
+  // The host may have had the context since the last frame: every state is sent afresh.
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.viewport.setOutputSize(m_outputWidth, m_outputHeight);
+  HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+  states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   presentSurface();
 }

@@ -84,5 +84,4 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
-  int m_viewport[4] = {0, 0, -1, -1};
 };

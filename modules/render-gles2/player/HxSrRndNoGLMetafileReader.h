@@ -7,7 +7,7 @@
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
-#include "transitions/HxSrRndNoGLStateCache.h"
+#include "HxSrRndNoGLMultiBufOperation.h"
 
 #include <array>
 #include <cstdint>
@@ -129,7 +129,7 @@ public:
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
   HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
-  HxSrRndNoGLStateCache* glStates() const { return m_states.get(); }
+  HxSrRndNoGLMultiBufOperation& glStates() { return m_glStates; }
   std::uint32_t optionsState() const { return m_optionsState; }
   bool markerHidden() const { return m_markerHidden; }
 
@@ -166,7 +166,7 @@ private:
   std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
   std::unique_ptr<HxSrGL2ShaderState> m_shaderState;
   std::unique_ptr<HxSrRndNoGLUniformStates> m_uniforms;
-  std::unique_ptr<HxSrRndNoGLStateCache> m_states;
+  HxSrRndNoGLMultiBufOperation m_glStates;
   HxSrRndNoGLSamplersManager m_samplers;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;

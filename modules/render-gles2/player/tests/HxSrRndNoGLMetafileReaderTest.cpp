@@ -87,6 +87,9 @@ protected:
 
   void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
   {
+    // A frame starts from its defaults (blend factors for transparency among them).
+    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
     reader.initiateDefaults(persistent);
     reader.play(&container, false, inprocMarkers);
     reader.disembodyDefaults();
@@ -165,6 +168,28 @@ TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
          w.drawArrays(kPrimTriangles, 0, 6).type(kMrPopMatrix);
        },
        {{10, 10, kBlack}, {40, 40, kBlue}}},
+      {"blending on for a half-transparent colour, then off",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+         const auto u = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 0, 64, 64));
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrEnableOpt, kAttrBlending).color(0, 0, 255, 128).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrDisableOpt, kAttrBlending).enableArray(kArrVertexes, u).drawArrays(kPrimTriangles, 0, 6);
+       },
+       // Alpha blends like the colour; without blending the colour is written as it is.
+       {{10, 10, {127, 0, 128, 191}}, {50, 10, {0, 0, 255, 128}}}},
+      {"depth test on: the nearer square stays in front",
+       [](RecordWriter& w) {
+         const auto nearSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                          {0, 0, -0.5f, 40, 0, -0.5f, 40, 40, -0.5f, 0, 0, -0.5f, 40, 40, -0.5f, 0, 40, -0.5f});
+         const auto farSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                         {20, 20, 0.5f, 64, 20, 0.5f, 64, 64, 0.5f, 20, 20, 0.5f, 64, 64, 0.5f, 20, 64, 0.5f});
+         w.withU8(kMrDisableOpt, kAttrNoDepthTest); // not on: nothing to turn off
+         w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+         w.color(0, 0, 255).enableArray(kArrVertexes, nearSquare).drawArrays(kPrimTriangles, 0, 6);
+         w.color(255, 0, 0).enableArray(kArrVertexes, farSquare).drawArrays(kPrimTriangles, 0, 6);
+       },
+       {{30, 30, kBlue}, {50, 50, kRed}}},
       {"draws outside the arrays are refused",
        [](RecordWriter& w) {
          const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
