@@ -357,3 +357,23 @@ TEST(MetafileReaderMarkers, SkippedRangesConsumeTheirMarkersInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MetafileReaderTest, AWrappedUniformCounterStillReachesNewPrograms)
+{
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  // The colour's next change wraps its counter; a program that has never received the
+  // colour must not take the wrapped counter for its own.
+  reader.uniforms()->setVersion(HxSrGL2ScGeneratedShaders::u_ColorVec, 0xFFFFFFFFu);
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  EXPECT_EQ(reader.uniforms()->version(HxSrGL2ScGeneratedShaders::u_ColorVec), 1u);
+}
+
+} // namespace
