@@ -4,6 +4,7 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <GL/gl.h>
@@ -374,6 +375,57 @@ TEST_F(MetafileReaderTest, AWrappedUniformCounterStillReachesNewPrograms)
   playPass(container);
   EXPECT_TRUE(near(pixel(32, 32), kRed));
   EXPECT_EQ(reader.uniforms()->version(HxSrGL2ScGeneratedShaders::u_ColorVec), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A nested play whose owner fails part-way.
+struct FailingOwner : Owner
+{
+  void metafilePlayMetafile(std::uint64_t id) override
+  {
+    Owner::metafilePlayMetafile(id);
+    throw HxError(HxResult(5));
+  }
+};
+
+TEST_F(MetafileReaderTest, DamagedStreamsAndFailingCallbacksLeaveTheReaderUsable)
+{
+  HxSrVisFlatMetafileContainer truncated, good, inner, outer;
+  {
+    RecordWriter w(truncated);
+    w.color(255, 0, 0).type(kMrDrawArrays).put(std::uint8_t(kPrimTriangles)).put(std::int32_t(0));
+  }
+  {
+    RecordWriter w(good);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  {
+    RecordWriter w(inner);
+    // Hides what follows and writes the play's registers into the reader's.
+    w.withU8(kMrVisibilityFlags, 1).withU64(kMrVisualStyle, 0);
+  }
+  {
+    RecordWriter w(outer);
+    w.withU64(kMrMetafile, 7);
+  }
+  reader.initiateDefaults(persistent);
+  EXPECT_THROW(reader.play(&truncated, false, false), HxError) << "a record cut short is an error";
+  FailingOwner failing;
+  failing.reader = &reader;
+  failing.metafiles[7] = &inner;
+  reader.setCallback(&failing);
+  const Reader::InprocRegisters before = reader.registers();
+  EXPECT_THROW(reader.play(&outer, false, false), HxError);
+  EXPECT_EQ(reader.registers().flags, before.flags) << "the reader's registers come back";
+  reader.setCallback(&owner);
+  reader.play(&good, false, false);
+  reader.disembodyDefaults();
+  glFinish();
+  EXPECT_TRUE(near(pixel(32, 32), kGreen)) << "the next play draws";
 }
 
 } // namespace
