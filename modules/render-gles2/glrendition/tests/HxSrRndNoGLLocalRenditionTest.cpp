@@ -189,3 +189,38 @@ TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
 }
 
 } // namespace
+
+#include "textures/HxSrVisTextureManager.h"
+
+namespace {
+
+TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
+{
+  // A 2 x 2 BGRA image from the device: blue, green / red, white (first row stored first).
+  const std::uint8_t bgra[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  HxSrVisTextureDef def;
+  def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+  ASSERT_TRUE(def.texture);
+  rendition->onTextureAdded(5, def);
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimTriangles, 0, 6);
+    w.type(kMrUninitTexture);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kBlue));
+  EXPECT_TRUE(near(probe(50, 10), kGreen));
+  EXPECT_TRUE(near(probe(10, 50), kRed));
+  EXPECT_TRUE(near(probe(50, 50), {255, 255, 255, 255}));
+  rendition->onTextureDeleted(5);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
+}
+
+} // namespace
