@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
 
@@ -240,11 +241,30 @@ void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)
     m_reader.playMetafileMultiOrder();
 }
 
+void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)
+{
+  if (branchType == HxSrVisRenderDataInvoke::kBranchType0)
+    metafileSetHighlightBranch(branch);
+  else
+    metafileSetVisibilityBranch(branch);
+}
+
 void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)
 {
-  HxSrRndContainerRegistry::Handle entry = displayIdToMetafilePtr(id);
-  if (entry && entry->container)
-    m_reader.play(entry->container, m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted, true);
+  mfPlayMetafile(id);
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileCheckMarker(std::uint64_t marker, std::uint8_t state)
+{
+  return std::uint8_t(mfCheckMarker(marker, state));
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetafileContainer* container,
+                                                               std::uint64_t marker, std::uint64_t,
+                                                               std::uint8_t state, bool keepStyle)
+{
+  return std::uint8_t(mfChangeMetafile(dynamic_cast<const HxSrVisMetafileContainer*>(container), marker, state,
+                                       keepStyle));
 }
 
 void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* container)

@@ -44,12 +44,19 @@ public:
   void setHighlight(bool on) override;
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
+  void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;
+  std::uint8_t metafileChangeMetafile(const HxBaseMetafileContainer* container, std::uint64_t marker,
+                                      std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
+  void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
+  void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
+  bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
 
 protected:

@@ -224,3 +224,22 @@ TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 40, 40, 60, 60, 0, 0, 255);
+  {
+    RecordWriter w(*device.container(20));
+    w.pushTranslation(-30, 0).withU64(kMrMetafile, 21).type(kMrPopMatrix).withU64(kMrMetafile, 99);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty());
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(15, 50), kBlue)) << "the nested square, moved";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "not at its own place";
+}
+
+} // namespace
