@@ -17,6 +17,8 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   // The reader is built without a callback; the rendition then installs itself.
   m_reader.setCallback(this);
   m_metafileReader = this;
+  m_renderConfig = &m_config;
+  m_readerState = &m_state;
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
@@ -168,6 +170,11 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
+  m_reader.setDefaultCulling(m_config.discardBackFaces);
+  const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
+  m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
+                             ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
+                             : readerFlags);
   m_reader.initiateDefaults(persistentState(viewport, rect));
   struct Leave
   {

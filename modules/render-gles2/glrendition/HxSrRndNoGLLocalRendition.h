@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLPredefinedTextures.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
+#include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 
@@ -82,6 +83,8 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
 
+  HxSrRndRenderConfig m_config;
+  HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;

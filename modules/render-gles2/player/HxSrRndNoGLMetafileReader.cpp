@@ -254,9 +254,9 @@ void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
 
 void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
 {
-  if ((culling & 3) == 3)
-    culling = std::uint8_t((culling & ~3u) | 1u); // the default culls back faces
   culling &= 3;
+  if (culling == 3)
+    culling = m_defaultCulling ? 1 : 0;
   if (culling == m_culling)
     return;
   if (!culling)

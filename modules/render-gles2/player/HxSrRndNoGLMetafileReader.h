@@ -97,6 +97,8 @@ public:
   void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
+  // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
+  void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -180,6 +182,7 @@ private:
   double m_drawOrder = 0;
   std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;
+  std::uint32_t m_defaultCulling = 1;
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;

@@ -243,3 +243,30 @@ TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    // Clockwise seen from the viewer: a back face.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 0, 32, 0, 32, 0, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrCullFace, kCullDefault).drawArrays(kPrimTriangles, 0, 3);
+  }
+  struct Row
+  {
+    bool discard;
+    Pixel color;
+  };
+  for (const Row r : {Row{true, kGrey}, Row{false, kRed}}) {
+    client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
+    update();
+    EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
+  }
+}
+
+} // namespace
