@@ -42,12 +42,6 @@ HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCa
       m_runtime = runtime;
 }
 
-HxSrRndNoGLMetafileReader::~HxSrRndNoGLMetafileReader()
-{
-  if (const GLFunctions* functions = gl(); functions && m_elementBuffer)
-    functions->noglDeleteBuffers(1, &m_elementBuffer);
-}
-
 void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context)
 {
   m_runtime = &runtime;

@@ -88,7 +88,6 @@ public:
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
-  ~HxSrRndNoGLMetafileReader();
   HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
   HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
 
@@ -178,7 +177,6 @@ private:
   std::uint32_t m_readerFlags = 0;
   std::uint32_t m_optionsState = 0;
   bool m_markerHidden = false;
-  bool m_startedHighlighted = false;
   double m_drawOrder = 0;
   std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;
@@ -190,5 +188,4 @@ private:
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
-  std::uint32_t m_elementBuffer = 0;
 };
