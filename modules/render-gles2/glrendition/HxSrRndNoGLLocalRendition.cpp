@@ -175,6 +175,9 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
+  auto gl = m_viewportGL.find(viewport.viewportId);
+  if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
+    drawFogBackground(gl->second.fog, width, height);
   m_reader.initiateDefaults(persistentState(viewport, rect));
   struct Leave
   {
@@ -203,6 +206,25 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
       last = it->second;
   }
   return last == &ref;
+}
+
+// The fog background: the viewport covered with the fog colour at its own opacity.
+void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height)
+{
+  HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
+  blending.push();
+  struct Pop
+  {
+    HxSrRndNoGLBlendingState& blending;
+    ~Pop() { blending.pop(); }
+  } pop{blending};
+  blending.enable(); // with the frame's factors
+
+  const std::uint32_t color = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
+                              std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, width, height, color, true);
+  const float w = float(width), h = float(height);
+  paint.drawTriangles({0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
 }
 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)

@@ -131,6 +131,13 @@ TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
   rendition->onViewportFogChanged(1, fog);
   update();
   EXPECT_TRUE(near(probe(10, 10), {255, 127, 127, 255})) << "half way: half fog";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "no fog background asked for";
+  fog.flags = 3;
+  fog.color[3] = 128;
+  rendition->onViewportFogChanged(1, fog);
+  update();
+  // Blended with the frame's factors, alpha too.
+  EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 191})) << "the fog background over the grey";
   fog.flags = 0;
   rendition->onViewportFogChanged(1, fog);
   update();
