@@ -31,10 +31,12 @@ public:
   void glesSafeDrawArrays(Enum mode, int first, int count) override
   {
     ++draws;
+    ranges.emplace_back(first, count);
     HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
   }
   bool incomplete = false;
   int draws = 0;
+  std::vector<std::pair<int, int>> ranges;
 };
 
 using RenditionClient = ContextRenditionClient<TestContext>;
@@ -274,6 +276,37 @@ TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
     update();
     EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, HighlightBranchMarkersSplitTheDraws)
+{
+  HxSrVisStateBranchDef branch;
+  branch.markers = {2};
+  rendition->onStateBranchAdded(100, branch);
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    std::vector<float> points;
+    for (int i = 0; i < 100; ++i)
+      points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+    const auto m = w.markers({{1, 0}, {2, 50}, {3, 80}});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+    w.drawArrays(kPrimPoints, 0, 100);
+  }
+  // The display stream names the highlight branch before the metafile.
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightBranch, 100, 20};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 3);
+  update();
+  ASSERT_TRUE(renditionClient.context);
+  EXPECT_EQ(renditionClient.context->ranges, (std::vector<std::pair<int, int>>{{0, 50}, {50, 30}, {80, 20}}))
+      << "the highlighting changes at the markers the branch lists";
 }
 
 } // namespace
