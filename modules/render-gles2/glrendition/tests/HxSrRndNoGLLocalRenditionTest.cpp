@@ -1,5 +1,6 @@
 // The GL rendition driven by a scripted device: frames read back with pixel probes.
 
+#include "ContextRenditionClient.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-using Pixel = std::array<int, 4>;
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
 const Pixel kGrey{64, 64, 64, 255};
 
 // The real GL context, able to pretend that its frame buffer is incomplete, counting draws.

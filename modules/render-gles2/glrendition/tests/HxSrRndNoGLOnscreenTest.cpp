@@ -1,6 +1,7 @@
 // The GL rendition rendering into an X11 window through the onscreen context (Xvfb in CI):
 // the same probes as offscreen.
 
+#include "ContextRenditionClient.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"

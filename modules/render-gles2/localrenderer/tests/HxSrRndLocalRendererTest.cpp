@@ -17,7 +17,6 @@
 namespace {
 
 using Module = HxRxMacModule<HxSrGL2ModuleObject>;
-using Pixel = std::array<int, 4>;
 
 HxSrVisViewParamsDef pixelView()
 {
