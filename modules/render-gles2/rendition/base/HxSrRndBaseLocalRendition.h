@@ -253,12 +253,33 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
   void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
 
+  // Per-viewport render settings for the render-state services; an index out of range throws
+  // HxError_InvalidIndex.
+  uint32_t rsNumViewports() const { return uint32_t(m_viewports.size()); }
+  uint64_t rsViewportId(uint32_t index) const;
+  // 14 for a 0x4 viewport, 6 for 0x1, 2 for 0x2, else 0; plus 1 when visible.
+  uint32_t rsViewportFlags(uint32_t index) const;
+  const HxSrRndRenderSettings::Ptr& rsViewportSettings(uint32_t index) const;
+  bool rsIsViewportRenderModeOverride(uint32_t index) const;
+  void rsSetViewportRenderModeOverride(uint32_t index, bool override);
+  // Re-derives the render mode from the shading switches unless the mode is overridden.
+  void rsApplyViewportRenderModeOverride(uint32_t index);
+
+  // Drawables outside the metafile lists (transients): called once per presented viewport
+  // with the nesting level cleared.
+  using ExternalDrawablesProc = void (*)(void* data, uint64_t viewportId, uint64_t overlayId);
+  void setExternalDrawablesProc(ExternalDrawablesProc proc, void* data) {
+    m_externalDrawablesProc = proc;
+    m_externalDrawablesData = data;
+  }
+
   // Presentation.
   virtual void render() { presentSurface(); }
   virtual void presentSurface();
   bool computeSurfaceInvalidationData(SurfaceInvalidateData& data) const;
   void presentViewports(OverlayRec* overlay);
   void presentMetafilesList(const uint64_t* words, uint32_t count);
+  void presentExternalDrawables(const OverlayRef* ref);
 
  protected:
   // Record factories and hooks; the hooks are empty here.
@@ -382,6 +403,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
   uint16_t m_lastDisplayFlags = 0;
+
+  ExternalDrawablesProc m_externalDrawablesProc = nullptr;
+  void* m_externalDrawablesData = nullptr;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;

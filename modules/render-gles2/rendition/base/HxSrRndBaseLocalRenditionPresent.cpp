@@ -148,11 +148,26 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
     ~PassEnd() { rendition.finalizeHighlightingPass(); }
   } passEnd{*this};
   presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
+  presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {
     // The recorded stream is played from a copy: playing may record again.
     std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
     secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
   }
+}
+
+void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
+  if (!m_externalDrawablesProc) return;
+  const uint32_t saved = m_nestLevel;
+  m_nestLevel = 0;
+  try {
+    m_externalDrawablesProc(m_externalDrawablesData, ref->viewport->viewportId, ref->overlayId);
+  } catch (...) {
+    m_nestLevel = saved;
+    throw;
+  }
+  m_nestLevel = saved;
 }
 
 // The list, then the list passes of the render state in force over what the list recorded.
