@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "base/HxSrRndHighlightingStyle.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
@@ -268,6 +269,16 @@ void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)
     m_reader.playMetafileDrawOrder(*order);
   else
     m_reader.playMetafileMultiOrder();
+}
+
+void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep)
+{
+  HxSrRndNoGLMetafileReader::HighlightingStyle* slot = nullptr;
+  if (style) {
+    slot = &m_styles[keep ? 1 : 0];
+    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index};
+  }
+  m_reader.setSelectionStyle(slot, keep);
 }
 
 void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)

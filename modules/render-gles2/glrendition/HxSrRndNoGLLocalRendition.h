@@ -46,6 +46,9 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
+  // The reader tests a style's pass flags; `keep` makes it the style that waits for the
+  // next state change.
+  void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) override;
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
@@ -85,6 +88,7 @@ private:
   void setViewport(int x, int y, int width, int height);
 
   HxSrRndRenderConfig m_config;
+  HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
   HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;
   HxSrRndNoGLMetafileReader m_reader;

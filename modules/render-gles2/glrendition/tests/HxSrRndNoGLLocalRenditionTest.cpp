@@ -307,3 +307,45 @@ TEST_F(GlRenditionTest, HighlightBranchMarkersSplitTheDraws)
 }
 
 } // namespace
+
+namespace {
+
+// A device whose selection style draws highlighted lines but no highlighted faces.
+class StyledClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1;
+    return true;
+  }
+};
+
+TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the fallback style draws highlighted faces";
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  StyledClient styled(64, 64);
+  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  const auto at = [&](int x, int y) {
+    const auto p = styled.pixel(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(at(10, 10), kGrey)) << "this style draws no highlighted faces";
+  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces are drawn";
+}
+
+} // namespace
