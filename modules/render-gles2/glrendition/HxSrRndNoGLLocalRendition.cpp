@@ -55,8 +55,14 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    // The context is still there while it is being given up: its names go with it.
+    // The context is still there while it is being given up: its names go with it, and
+    // programs and shaders are made again in the next one.
     const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+    if (gl)
+      m_localContext->makeCurrentContext();
+    m_shaders.setRenderClient(nullptr);
+    if (gl)
+      m_shaders.clear();
     m_pendingBuffers.release(gl);
     m_predefinedTextures.clear(gl);
     for (const auto& [id, name] : m_textureNames)

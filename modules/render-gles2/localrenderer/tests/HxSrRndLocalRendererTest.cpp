@@ -111,6 +111,13 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   EXPECT_EQ(byHost, byDevice) << "the same frame, pixel for pixel";
   EXPECT_TRUE(viewer->detachWindowContext());
   EXPECT_FALSE(viewer->detachWindowContext()) << "nothing left to detach";
+  // A new window context continues with the same records.
+  HxRenderHarnessClient again(64, 64);
+  viewer->attachWindowContext(&again);
+  viewer->update(&again);
+  ASSERT_TRUE(again.readBack());
+  EXPECT_EQ(frameOf(again), byDevice);
+  EXPECT_TRUE(viewer->detachWindowContext());
 }
 
 TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)
