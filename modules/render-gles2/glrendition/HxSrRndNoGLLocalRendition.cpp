@@ -75,6 +75,12 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
   m_reader.setup(m_shaders, context);
 }
 
+void HxSrRndNoGLLocalRendition::destroyContext()
+{
+  HxSrRndBaseLocalRendition::destroyContext();
+  m_pendingBuffers.release(nullptr);
+}
+
 void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client)
 {
   HxSrRndBaseLocalRendition::beginDeviceProcessing(client);

@@ -39,6 +39,8 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // The buffers the streams give up while the context goes away go with it.
+  void destroyContext() override;
 
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;

@@ -174,6 +174,14 @@ TEST_F(GlRenditionTest, BufferObjectsOfADeletedMetafileAreFreedAtTheNextUpdate)
   update();
   EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
   EXPECT_FALSE(glIsBuffer(name));
+
+  device.run("metafile+ 22\nlist 1 0 22");
+  fillSquare(*device.container(22), 0, 0, 32, 32, 255, 0, 0);
+  update();
+  ASSERT_NE(device.container(22)->array(0).bufferName(), 0u);
+  rendition->destroyContext();
+  EXPECT_EQ(device.container(22)->array(0).bufferName(), 0u) << "the stream forgets the buffer";
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "no name of the old context waits for the next one";
 }
 
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
