@@ -125,6 +125,11 @@ void HxSrRndNoGLLocalRendition::render()
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   presentSurface();
+  // A client that wants the frame in its own memory takes it now.
+  if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
+    unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
+    m_processingDevice->getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes);
+  }
 }
 
 void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData&)

@@ -120,6 +120,13 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   EXPECT_TRUE(near(probe(50, 4), kGrey));
 }
 
+TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
+{
+  device.run("update");
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "read back by the frame itself";
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
   HxSrVisViewportFogDef fog;
