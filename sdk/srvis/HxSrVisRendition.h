@@ -5,6 +5,7 @@
 #include "kit/HxRxObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class HxSrVisRenderClient;
 class HxGsFiler;
@@ -18,6 +19,10 @@ struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
 struct HxSrVisViewportFogDef;
 struct HxSrVisViewportClipDef;
+struct HxSrVisViewportLineStyleDef;
+struct HxSrVisViewportFadingDef;
+struct HxSrVisViewportLineweightsDef;
+class HxSrVisFlatMetafileContainer;
 struct HxSrVisLightDef;
 struct HxSrVisMetafileDef;
 struct HxSrVisStateBranchDef;
@@ -83,6 +88,15 @@ public:
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
   virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
   virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
+  virtual void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) {}
+  virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
+  virtual void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) {}
+  // The viewport's background stream (shared; null for none).
+  virtual void onViewportBackgroundChanged(std::uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background)
+  {
+  }
+  // Red, green, blue and a fourth value, as the device's material colour holds them.
+  virtual void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,

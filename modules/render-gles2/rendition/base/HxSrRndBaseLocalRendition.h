@@ -128,6 +128,16 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) override;
   void onViewportSSAOChanged(uint64_t id, bool on) override;
   void onViewportAntiAliasingChanged(uint64_t id, uint32_t value) override;
+  void onViewportLineStylesModified(uint64_t id, const HxSrVisViewportLineStyleDef& def) override;
+  void onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) override;
+  void onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) override;
+  void onViewportBackgroundChanged(uint64_t id,
+                                   const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
+  void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;
+  // A fading kind (1 to 3) switched on or off while a list plays: the reader gets the amount
+  // from the current viewport's fading intensities.
+  void fadingChanged(uint32_t kind, bool on);
+  uint32_t nestLevel() const { return m_nestLevel; }
 
   // Lights.
   void onViewportDefaultLightsChanged(uint64_t viewportId, bool on, const HxSrVisLightDef* defs,

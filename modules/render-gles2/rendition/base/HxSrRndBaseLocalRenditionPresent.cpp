@@ -3,6 +3,7 @@
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,13 +17,16 @@ namespace {
 class PresentationContext : public HxSrVisRenderDataInvoke {
  public:
   using MetafileSink = std::function<bool(uint64_t)>;
-  PresentationContext(HxSrRndMetafileReaderIface* reader, MetafileSink sink)
-      : m_reader(reader), m_sink(std::move(sink)) {}
+  PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink)) {}
 
   bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
   bool incomeHighlight(bool on) override { return forward([&] { m_reader->setHighlight(on); }); }
   bool incomeMatrix(const double* matrix) override { return forward([&] { m_reader->setTransform(matrix); }); }
-  bool incomeFade(int64_t kind, bool on) override { return forward([&] { m_reader->setFade(kind, on); }); }
+  bool incomeFade(int64_t kind, bool on) override {
+    if (kind >= 1 && kind <= 3) m_rendition.fadingChanged(uint32_t(kind), on);
+    return forward([&] { m_reader->setFade(kind, on); });
+  }
   bool incomeMarkers(BranchType type, uint64_t branch) override {
     return forward([&] { m_reader->setBranch(type, branch); });
   }
@@ -38,6 +42,7 @@ class PresentationContext : public HxSrVisRenderDataInvoke {
     if (m_reader) call();
     return true;
   }
+  HxSrRndBaseLocalRendition& m_rendition;
   HxSrRndMetafileReaderIface* m_reader;
   MetafileSink m_sink;
 };
@@ -212,7 +217,7 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
   uint32_t savedNestLevel = m_nestLevel;
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
-  PresentationContext context(m_metafileReader, [this](uint64_t address) {
+  PresentationContext context(*this, m_metafileReader, [this](uint64_t address) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
     if (entry && entry->container) presentMetafile(entry->container, (m_nestLevel & 0x00ffffffu) > 1);
     return true;
@@ -224,6 +229,26 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
     throw;
   }
   m_nestLevel = savedNestLevel;
+}
+
+// The fading kinds in force sit in the top byte of the nesting word; the reader fades by the
+// weakest intensity of the kinds 1 and 2, scaled by kind 3, and never below 25.
+void HxSrRndBaseLocalRendition::fadingChanged(uint32_t kind, bool on) {
+  const uint32_t bit = 1u << (23 + kind);
+  m_nestLevel = on ? m_nestLevel | bit : m_nestLevel & ~bit;
+  if (kind <= 2) m_fadingMask = on ? uint8_t(m_fadingMask | kind) : uint8_t(m_fadingMask & ~kind);
+  const uint32_t w = m_nestLevel;
+  const uint32_t f = m_currentOverlayRef ? m_currentOverlayRef->viewport->fadingWord : 0x00ffffffu;
+  const uint32_t f0 = f & 0xff, f1 = (f >> 8) & 0xff, f2 = (f >> 16) & 0xff;
+  uint32_t intensity = 255;
+  if ((w & (1u << 24)) && (w & (1u << 25)))
+    intensity = std::min(f0, f1);
+  else if (w & (1u << 24))
+    intensity = f0;
+  else if (w & (1u << 25))
+    intensity = f1;
+  if (w & (1u << 26)) intensity = f2 * intensity / 255;
+  if (m_metafileReader) m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
 }
 
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {

@@ -76,6 +76,42 @@ void HxSrRndBaseLocalRendition::onViewportViewParamsModified(uint64_t id, const 
   }
 }
 
+void HxSrRndBaseLocalRendition::onViewportLineStylesModified(uint64_t id, const HxSrVisViewportLineStyleDef& def) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->lineStyle = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) {
+  ViewportRec* viewport = findViewport(id);
+  if (!viewport) return;
+  viewport->setFading(def);
+  invalidateOverlays(id, viewport);
+}
+
+void HxSrRndBaseLocalRendition::onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->lineweights = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
+    uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) {
+  ViewportRec* viewport = findViewport(id);
+  if (!viewport) return;
+  viewport->background = background;
+  invalidateOverlays(id, viewport);
+}
+
+void HxSrRndBaseLocalRendition::onViewportAmbientLightChanged(uint64_t id, const float color[4]) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    std::copy(color, color + 4, viewport->ambientLight);
+    invalidateOverlays(id, viewport);
+  }
+}
+
 void HxSrRndBaseLocalRendition::onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) {
   uint32_t index = viewportListId(id);
   if (index == ~0u) return;

@@ -123,3 +123,31 @@ TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
   r.rendition.mfPlayMetafileImp(0xdead0);
   EXPECT_EQ(r.rendition.log, (Log{"play 100"}));
 }
+
+namespace {
+class FadingRendition : public LoggingRendition {
+ public:
+  void setFadingAmount(bool fading, uint32_t amount) override {
+    log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
+  }
+};
+}  // namespace
+
+TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
+  FadingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("viewport+ 10\nmetafile+ 100");
+  HxSrVisViewportFadingDef fading;
+  fading.fading = 200 | (100 << 8) | (128 << 16);
+  rendition.onViewportFadingModified(10, fading);
+  EXPECT_EQ(rendition.findViewport(10)->fadingWord, 0x078064c8u);
+  const uint64_t list[] = {5, 1, 5, 2, 100, 5, 3, 100, 6, 3, 6, 1, 6, 2, 100};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 15);
+  rendition.log.clear();
+  device.run("update");
+  // Kind 1 alone: 255 - 200; kinds 1 and 2: the weaker 100; with kind 3 (128) too: 50.
+  EXPECT_EQ(rendition.log, (Log{"overlay 0", "viewport 10", "fade 1 55", "fade 1 155", "play -1", "fade 1 205",
+                                "play -1", "fade 1 155", "fade 1 155", "fade 0 0", "play -1", "clear", "blit 0"}));
+}
