@@ -189,6 +189,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
+  m_reader.setFadingBackground(getBackgroundColor());
   const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
   m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry

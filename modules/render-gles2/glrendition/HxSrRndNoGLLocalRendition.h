@@ -48,6 +48,7 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
+  void setFadingAmount(bool fading, std::uint32_t amount) override { m_reader.setFadingAmount(fading, std::uint8_t(amount)); }
   // The reader tests a style's pass flags; `keep` makes it the style that waits for the
   // next state change.
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) override;

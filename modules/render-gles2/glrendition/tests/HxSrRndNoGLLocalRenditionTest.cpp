@@ -364,3 +364,23 @@ TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  HxSrVisViewportFadingDef fading;
+  fading.fading = 0x404040; // intensity 64 for every kind
+  rendition->onViewportFadingModified(1, fading);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn, 1, 20,
+                                 HxSrRndBaseLocalRendition::kCodeFadeOff, 1, 21};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
+  update();
+  // Amount 255 - 64 = 191 of the grey background over the red.
+  EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+}
+
+} // namespace
