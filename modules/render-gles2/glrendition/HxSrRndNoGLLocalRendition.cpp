@@ -4,6 +4,7 @@
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
 #include "base/HxSrRndHighlightingStyle.h"
+#include "state/HxSrRndRenderSettings.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
@@ -194,6 +195,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
+  drawBackground(viewport, width, height);
   auto gl = m_viewportGL.find(viewport.viewportId);
   if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
     drawFogBackground(gl->second.fog, width, height);
@@ -225,6 +227,27 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
       last = it->second;
   }
   return last == &ref;
+}
+
+// The viewport's background stream, in the viewport's own normalised coordinates, under
+// settings that draw backgrounds (a viewport without settings draws its background).
+void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, int width, int height)
+{
+  constexpr std::uint32_t kDrawBackgrounds = 11;
+  if (!viewport.background || (viewport.renderSettings && !viewport.renderSettings->option(kDrawBackgrounds)))
+    return;
+  HxSrRndNoGLMetafileReader::PersistentState neutral;
+  neutral.viewportSize[0] = float(width);
+  neutral.viewportSize[1] = float(height);
+  neutral.windowSize[0] = float(m_outputWidth);
+  neutral.windowSize[1] = float(m_outputHeight);
+  m_reader.initiateDefaults(neutral);
+  struct Leave
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    ~Leave() { reader.disembodyDefaults(); }
+  } leave{m_reader};
+  m_reader.play(viewport.background.get(), false, false);
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.

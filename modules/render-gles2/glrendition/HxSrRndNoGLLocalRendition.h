@@ -85,6 +85,7 @@ private:
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
   void drawBorder(const HxSrVisViewportClipDef& clip);
+  void drawBackground(const ViewportRec& viewport, int width, int height);
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);

@@ -384,3 +384,23 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
+{
+  auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+  {
+    RecordWriter w(*background);
+    // The left half of the viewport, in its normalised coordinates.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  rendition->onViewportBackgroundChanged(1, background);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the metafile goes over the background";
+  EXPECT_TRUE(near(probe(10, 50), kGreen));
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
+} // namespace
