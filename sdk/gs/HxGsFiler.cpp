@@ -19,7 +19,7 @@ void HxGsFiler::putArray(Tag tag, uint32_t count, const void* data, size_t eleme
 
 void HxGsFiler::takeRaw(void* data, size_t bytes) {
   if (m_buffer.size() - m_position < bytes) hxGsFilerFail("Unexpected end of filer data");
-  std::memcpy(data, m_buffer.data() + m_position, bytes);
+  if (bytes) std::memcpy(data, m_buffer.data() + m_position, bytes);  // an empty array has no storage
   m_position += bytes;
 }
 

@@ -134,9 +134,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onViewportBackgroundChanged(uint64_t id,
                                    const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
   void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;
-  // A fading kind (1 to 3) switched on or off while a list plays: the reader gets the amount
-  // from the current viewport's fading intensities.
-  void fadingChanged(uint32_t kind, bool on);
+  // Fading bits (1 first kind, 2 second) switched on or off while a list plays.
+  void fadingChanged(uint32_t bits, bool on);
+  // Hands the reader the fading amount of the kinds in force (the top byte of the nesting
+  // word) from the current viewport's intensities.
+  void propagateFading();
   uint32_t nestLevel() const { return m_nestLevel; }
 
   // Lights.
@@ -330,6 +332,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).

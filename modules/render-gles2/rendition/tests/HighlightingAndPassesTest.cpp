@@ -35,14 +35,14 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   first->setPassId(4);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);  // visible metafiles
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
   auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   second->setPassId(5);
   first->setNextPass(HxSrRndRenderSettings::kMultiPassByList, second, kRSReactorsSkip);
   settings->setNextPass(HxSrRndRenderSettings::kMultiPassByList, first, kRSReactorsSkip);
   r.rendition.useRenderStates(settings);
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
-  r.rendition.onMetafileVisibilityChanged(100, false);
+  r.device.container(101)->setDisplayFlags(0x5);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 4",
                                   "play 101 pass 5", "clear", "blit 0"}));
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
@@ -138,16 +138,20 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
   rendition.setupClientContext(nullptr, nullptr);
   HxRenderHarnessClient client(8, 8);
   HxRenderHarnessScriptedDevice device(rendition, client);
-  device.run("viewport+ 10\nmetafile+ 100");
+  rendition.attach(&device);
+  device.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103");
   HxSrVisViewportFadingDef fading;
-  fading.fading = 200 | (100 << 8) | (128 << 16);
+  fading.fading = 200 | (100 << 8) | (128 << 16) | (7 << 24);  // every kind enabled
   rendition.onViewportFadingModified(10, fading);
   EXPECT_EQ(rendition.findViewport(10)->fadingWord, 0x078064c8u);
-  const uint64_t list[] = {5, 1, 5, 2, 100, 5, 3, 100, 6, 3, 6, 1, 6, 2, 100};
-  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 15);
-  rendition.log.clear();
-  device.run("update");
-  // Kind 1 alone: 255 - 200; kinds 1 and 2: the weaker 100; with kind 3 (128) too: 50.
-  EXPECT_EQ(rendition.log, (Log{"overlay 0", "viewport 10", "fade 1 55", "fade 1 155", "play -1", "fade 1 205",
-                                "play -1", "fade 1 155", "fade 1 155", "fade 0 0", "play -1", "clear", "blit 0"}));
+  rendition.onMetafileFadingChanged(102, true);
+  const uint64_t list[] = {100, 5, 2, 101, 6, 2, 102, 103};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 8);
+  // Kind 2 (intensity 100) while the second fading is on; kind 3 (128) for the faded metafile.
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101",
+                                           "fade 1 127", "play 102", "fade 0 0", "play 103", "clear", "blit 0"}));
+  fading.fading &= 0x00ffffff;  // no kind enabled: nothing fades
+  rendition.onViewportFadingModified(10, fading);
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102",
+                                           "play 103", "clear", "blit 0"}));
 }
