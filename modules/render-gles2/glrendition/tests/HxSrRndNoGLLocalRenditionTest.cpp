@@ -372,10 +372,10 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
   device.run("metafile+ 21");
   fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
   HxSrVisViewportFadingDef fading;
-  fading.fading = 0x404040; // intensity 64 for every kind
+  fading.fading = 0x404040 | (7 << 24); // intensity 64 for every kind, every kind enabled
   rendition->onViewportFadingModified(1, fading);
-  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn, 1, 20,
-                                 HxSrRndBaseLocalRendition::kCodeFadeOff, 1, 21};
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn, 2, 20,
+                                 HxSrRndBaseLocalRendition::kCodeFadeOff, 2, 21};
   rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
   update();
   // Amount 255 - 64 = 191 of the grey background over the red.

@@ -95,6 +95,7 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   vp.flags = 0x8;
   r.onViewportAdded(1, vp);
   auto* container = new HxSrVisMetafileContainer();
+  container->setDisplayFlags(0x1); // as the device makes its metafiles
   scene(*container);
   HxSrVisMetafileDef def;
   def.metafile = container;
