@@ -87,8 +87,16 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   HxSrRndBaseLocalRendition::beginDeviceProcessing(client);
   if (!client)
     return;
+  const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
-  m_reader.setStaticBuffers(m_properties.vboLevel & 2, std::uint32_t(std::max(m_properties.staticVboLimit, 0)));
+  const bool staticNow = m_properties.vboLevel & 2;
+  m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
+  // Static buffers switched off: every stream gives its buffers back.
+  if (staticBefore && !staticNow)
+    m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+      if (entry.lendCount.load() == 0)
+        finalizeStream(entry.container);
+    });
   m_shaders.setRenderClient(client);
   if (m_localContext && m_localContext->isContextCreated()) {
     if (!m_extensionsReady) {

@@ -193,20 +193,43 @@ TEST_F(GlRenditionTest, BufferObjectsOfADeletedMetafileAreFreedAtTheNextUpdate)
 
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
 {
-  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.5));
+  client.defineProperty(L"AntiAliasLevelExt", HxRxVariantValue(0.5));
   client.defineProperty(L"SSAOLoops", HxRxVariantValue(int(12)));
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(64)));
   update();
   const HxSrRndNoGLDeviceProperties& p = rendition->deviceProperties();
-  EXPECT_DOUBLE_EQ(p.antiAliasLevel, 0.5);
-  EXPECT_EQ(p.ssaoLoops, 12);
+  EXPECT_DOUBLE_EQ(p.antiAliasLevelExt, 1.0) << "read only with AntiAliasLevel";
+  EXPECT_EQ(p.ssaoLoops, 32u) << "read only with SSAOEnable";
+  EXPECT_EQ(p.staticVboLimit, 0u) << "read only with VBOLevel";
   EXPECT_TRUE(p.fxaaEnable);
-  EXPECT_EQ(p.lineweightCacheLimit, 16) << "absent: unchanged";
+  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.25));
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(false));
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  update();
+  EXPECT_DOUBLE_EQ(p.antiAliasLevel, 0.25);
+  EXPECT_DOUBLE_EQ(p.antiAliasLevelExt, 0.5);
+  EXPECT_EQ(p.ssaoLoops, 12u);
+  EXPECT_EQ(p.staticVboLimit, 64u);
+  EXPECT_EQ(p.lineweightCacheLimit, 16u) << "absent: unchanged";
   client.removeProperty(L"SSAOLoops");
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(false));
   update();
-  EXPECT_EQ(p.ssaoLoops, 12) << "a property that goes away leaves its value";
+  EXPECT_EQ(p.ssaoLoops, 12u) << "a property that goes away leaves its value";
   EXPECT_FALSE(p.fxaaEnable);
+}
+
+TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  update();
+  const std::uint32_t name = device.container(20)->array(0).bufferName();
+  ASSERT_NE(name, 0u);
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(0)));
+  update();
+  EXPECT_EQ(device.container(20)->array(0).bufferName(), 0u);
+  EXPECT_FALSE(glIsBuffer(name)) << "deleted in the same update";
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "drawn from client memory";
 }
 
 } // namespace
