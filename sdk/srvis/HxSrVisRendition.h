@@ -70,6 +70,11 @@ public:
   virtual void onSurfaceChanged(const HxSrVisSurfaceDef& def) {}
   virtual void onSurfaceInvalidated() {}
   virtual void onPartialUpdateInvalidRects(std::uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) {}
+  // The metafiles an overlay draws in a viewport (the device keeps the list alive).
+  virtual void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
+                                   std::uint32_t count)
+  {
+  }
 
   // Overlays.
   virtual void onOverlayAdded(std::uint64_t id, const HxSrVisOverlayDef& def) {}
@@ -110,6 +115,11 @@ public:
   virtual void onViewportLightDetached(std::uint64_t viewportId, std::uint64_t lightId) {}
 
   // Overlay overrides and the metafiles of an overlay in a viewport.
+  // View parameters of an overlay in a viewport of its own (override), or the viewport's again.
+  virtual void onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId, bool override,
+                                           const HxSrVisViewParamsDef& def)
+  {
+  }
   virtual void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def)
   {
   }

@@ -108,6 +108,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onSurfaceChanged(const HxSrVisSurfaceDef& def) override;
   void onSurfaceInvalidated() override;
   void onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override;
+  void onPartialUpdateList(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
 
   // Overlays.
   void onOverlayAdded(uint64_t id, const HxSrVisOverlayDef& def) override;
@@ -115,6 +116,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onOverlayVisibilityChanged(uint64_t id, bool visible) override;
   void onOverlayRenderOrderChanged(uint64_t id, int16_t order) override;
   void onOverlayExtentsOverride(uint64_t viewportId, uint64_t overlayId, const HxSrVisExtentsDef& def) override;
+  void onOverlayViewParamsOverride(uint64_t viewportId, uint64_t overlayId, bool override,
+                                   const HxSrVisViewParamsDef& def) override;
+  // The view parameters a reference is presented with: its own while overridden.
+  static const HxSrVisViewParamsDef& viewParamsOf(const OverlayRef& ref);
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, uint32_t position, uint32_t removed,
                               const uint64_t* ids, uint32_t inserted) override;

@@ -52,6 +52,7 @@ struct OverlayRef : HxSrRndRecordBase {
   uint32_t metafileCount = 0;
   std::vector<uint64_t> ownList;
   HxSrVisExtentsDef overlayExtents;
+  HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
   OverlayRef* nextRef = nullptr;
   OverlayRef* prevRef = nullptr;
 };

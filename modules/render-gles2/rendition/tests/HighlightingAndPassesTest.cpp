@@ -155,3 +155,38 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
   EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102",
                                            "play 103", "clear", "blit 0"}));
 }
+
+namespace {
+// Sorts a prepared recording while a viewport is presented, as a GL rendition does.
+class SortingRendition : public LoggingRendition {
+ public:
+  HxSrRndMultiPassRecorder recorder;
+
+ protected:
+  void presentViewport(OverlayPresentationContext&, OverlayRef*, const HxGsDCRect&) override {
+    sortAccumulatedPassMetafiles(recorder);
+  }
+};
+}  // namespace
+
+TEST(MultiPassRecorder, SortedAlongTheOverlaysOwnViewWhileOverridden) {
+  SortingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("viewport+ 10\nmetafile+ 1\nmetafile+ 2");
+  HxSrVisViewParamsDef reversed;
+  reversed.axes[2] = HxGeVector3d(0, 0, -1);
+  rendition.onOverlayViewParamsOverride(10, 0, true, reversed);
+  auto address = [&](uint64_t id) { return uint64_t(reinterpret_cast<uintptr_t>(device.container(id))); };
+  for (auto [id, z] : {std::pair<uint64_t, double>{1, 1}, {2, 5}}) {
+    HxSrVisMetafileDef def;
+    def.metafile = device.container(id);
+    def.extents = HxGeExtents3d(HxGePoint3d(0, 0, z), HxGePoint3d(1, 1, z));
+    rendition.onMetafileAdded(id, def);
+    rendition.recorder.displayStream.push_back(address(id));
+  }
+  device.run("update");
+  EXPECT_EQ(rendition.recorder.displayStream, (std::vector<uint64_t>{address(2), address(1)}))
+      << "ascending depth along the overlay's own z axis, not the viewport's";
+}

@@ -22,6 +22,8 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
     states.setBase(&baseState);
     m_renderStateManager = &states;
   }
+  // The GL rendition marks the light count computed; tests do it here.
+  HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
   HxSrRndReaderState readerState;
   HxSrRndRenderState baseState;
   HxSrRndRenderStateManager states;
