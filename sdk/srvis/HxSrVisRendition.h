@@ -15,6 +15,8 @@ struct HxSrVisOverlayDef;
 struct HxSrVisViewportDef;
 struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
+struct HxSrVisViewportFogDef;
+struct HxSrVisViewportClipDef;
 struct HxSrVisViewportLineStyleDef;
 struct HxSrVisViewportFadingDef;
 struct HxSrVisViewportLineweightsDef;
@@ -87,6 +89,8 @@ public:
   virtual void onViewportShadingModified(std::uint64_t id, const HxSrVisViewportShadingDef& def) {}
   virtual void onViewportSSAOChanged(std::uint64_t id, bool on) {}
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
+  virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
+  virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
   virtual void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) {}
   virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
   virtual void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) {}
