@@ -29,6 +29,11 @@ int findMetrics(const std::string& baseFont)
 }
 } // namespace
 
+std::string PDFType1Font::standardFontName(int font)
+{
+  return font >= 0 && font < static_cast<int>(std::size(kBase14)) ? kBase14[font].name : "Helvetica";
+}
+
 bool PDFType1Font::isStandardFont(const std::string& baseFont)
 {
   return findMetrics(baseFont) >= 0;

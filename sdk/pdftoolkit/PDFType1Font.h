@@ -13,6 +13,16 @@ namespace SX_PDF
 class PDFType1Font : public PDFFontBase
 {
 public:
+  enum StandardType1FontsEnum
+  {
+    kTimesRoman, kTimesBold, kTimesItalic, kTimesBoldItalic,
+    kHelvetica, kHelveticaBold, kHelveticaOblique, kHelveticaBoldOblique,
+    kCourier, kCourierBold, kCourierOblique, kCourierBoldOblique,
+    kSymbol, kZapfDingbats,
+  };
+  // The PostScript name of a standard font; Helvetica for a value outside the list.
+  static std::string standardFontName(int font);
+
   // The standard font of that PostScript name, or null for any other name.
   static std::shared_ptr<PDFType1Font> create(PDFDocument& document, const std::string& baseFont);
   static bool isStandardFont(const std::string& baseFont);

@@ -43,6 +43,11 @@ bool qpdfCheckPasses(const std::string& path, std::string* report)
   return result.status == 0 && result.output.find("No syntax or stream encoding errors") != std::string::npos;
 }
 
+std::string objectsText(const std::string& path)
+{
+  return run("qpdf --qdf --object-streams=disable '" + path + "' -").output;
+}
+
 std::string pdfinfoField(const std::string& path, const std::string& field)
 {
   std::istringstream lines(run("pdfinfo '" + path + "'").output);

@@ -18,6 +18,8 @@ std::string writeFile(const std::string& name, const std::string& bytes);
 
 // `qpdf --check` passes on the file.
 bool qpdfCheckPasses(const std::string& path, std::string* report = nullptr);
+// Every object of the file as text: uncompressed, outside object streams.
+std::string objectsText(const std::string& path);
 // A value from `pdfinfo` ("Producer", "PDF version", "Page size", ...), trimmed.
 std::string pdfinfoField(const std::string& path, const std::string& field);
 
