@@ -73,9 +73,8 @@ TEST(PdfAux, WatermarkPlacement)
   HxGsDCRect empty;
   mark.m_fontSize = 30;
   EXPECT_EQ(getOffsetAndRotation(mark, empty).fontSize, 30);
-  mark.m_text = L" ";
-  mark.m_font = 13; // ZapfDingbats: the space is its only measured glyph here
-  EXPECT_GT(getOffsetAndRotation(mark, rect).fontSize, 0);
+  mark.m_text = L"\t"; // a control character has no width
+  EXPECT_EQ(getOffsetAndRotation(mark, rect).fontSize, 30);
 
   mark.m_text = L"X";
   mark.m_font = 4;
