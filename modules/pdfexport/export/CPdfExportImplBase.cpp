@@ -116,6 +116,12 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   try
   {
     setupPdfLayout(holder, paper, *pDevice);
+    if (pExtension && m_layoutHelper)
+    {
+      HxArray<const HxGiDrawable*> drawables;
+      pExtension->collectLayoutDrawables(m_layoutHelper.get(), drawables);
+      pExtension->addDrawables(drawables, m_layoutHelper.get(), nullptr);
+    }
   }
   catch (const HxError&)
   {

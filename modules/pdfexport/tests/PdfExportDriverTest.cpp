@@ -192,3 +192,37 @@ TEST_F(PdfExportDriver, ModuleRegistrationAndXObjectEntry)
   EXPECT_THROW(m_pModule->uninitApp(), HxError);
   m_pModule->initApp();
 }
+
+namespace
+{
+// A host that takes part in the page set-up and records what it was asked.
+class RecordingHost : public HxPdfExportPE
+{
+public:
+  std::vector<uint32_t> m_pageSetups;
+  int m_helpersReady = 0;
+  int m_collections = 0;
+
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) override { return nullptr; }
+  void collectLayoutDrawables(HxGsBaseVectorizeDevice*, HxArray<const HxGiDrawable*>&) override { ++m_collections; }
+  void layoutHelperReady(HxGsBaseVectorizeDevice* pHelper) override { m_helpersReady += pHelper != nullptr; }
+  void applyPageSetup(uint32_t page) override { m_pageSetups.push_back(page); }
+};
+} // namespace
+
+TEST_F(PdfExportDriver, HostExtensionTakesPartInEveryPage)
+{
+  auto pHost = HxRxObjectImpl<RecordingHost, HxPdfExportPE>::createObject();
+  HxPdfExport::desc()->addX(HxPdfExportPE::desc(), pHost.get());
+  PDFExportParams params = twoLayouts();
+  params.m_flags &= ~uint32_t(kZoomToExtents);
+  params.m_pageParams.clear();
+  EXPECT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  HxPdfExport::desc()->delX(HxPdfExportPE::desc());
+  auto& host = static_cast<RecordingHost&>(*pHost);
+  // Page setup for the page sizes, then again for each page drawn.
+  EXPECT_EQ(host.m_pageSetups, (std::vector<uint32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(host.m_helpersReady, 2);
+  EXPECT_EQ(host.m_collections, 2);
+  EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+}
