@@ -6,11 +6,13 @@
 #include "kit/HxError.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "module/PdfExportModule.h"
 #include "export/CPdfExportImplXObject.h"
 #include "module/PdfExporter.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -225,4 +227,34 @@ TEST_F(PdfExportDriver, HostExtensionTakesPartInEveryPage)
   EXPECT_EQ(host.m_helpersReady, 2);
   EXPECT_EQ(host.m_collections, 2);
   EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+}
+
+TEST_F(PdfExportDriver, PublishThreeDimensionalUsesAPrcOnlyCopy)
+{
+  HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();
+  PDFExportParams params = twoLayouts();
+  std::map<uint32_t, HxSmartPtr<HxStreamBuf>> streams;
+  streams[7] = HxMemoryStream::createNew();
+  // Without the wrapper class nothing can collect the streams: a kit error, the map kept.
+  EXPECT_EQ(pExporter->publish3d(params, streams), 0x20000u + kNotInitializedYet);
+  EXPECT_EQ(streams.size(), 1u);
+
+  HxPrcContextForPdfExportWrapper::rxInit();
+  // No 3D service is registered: the copy (mode 2 although the caller asked for 0) is refused.
+  EXPECT_EQ(pExporter->publish3d(params, streams), 0x10011u);
+  EXPECT_TRUE(streams.empty()) << "the wrapper's (empty) map replaces the caller's";
+  EXPECT_EQ(params.m_prcMode, 0);
+  EXPECT_FALSE(params.m_prcContext);
+
+  const std::pair<uint32_t, uint32_t> compression[] = {{0x7, 0x7}, {0xE, 0xE}, {0x8, 0x8}, {0x3, 0x0}};
+  for (const auto& [source, expected] : compression)
+  {
+    PDFExportParams from, to;
+    from.m_prcCompression = source;
+    fillPdfExportParamsForPRC(from, to);
+    EXPECT_EQ(to.m_prcCompression, expected) << source;
+    EXPECT_EQ(to.m_prcMode, 2);
+    EXPECT_TRUE(HxPrcContextForPdfExportWrapper::cast(to.m_prcContext.get()));
+  }
+  HxPrcContextForPdfExportWrapper::rxUninit();
 }
