@@ -8,6 +8,7 @@
 #include "pdftoolkit/PdfException.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -165,4 +166,41 @@ TEST(PdfLinearizer, DamagedInputLeavesOutputEmpty)
   HxSmartPtr<HxStreamBuf> destination = HxMemoryStream::createNew();
   EXPECT_FALSE(PDFLinearizer::linearize(source, destination));
   EXPECT_EQ(destination->length(), 0u);
+}
+
+TEST(PdfAux, DocumentInformation)
+{
+  SX_PDF::PDFDocument document;
+  PDFExportParams params;
+  params.m_pageParams.append(HxGsPageParams(595, 842));
+  PDFAUX::createBasePDF4DWG(document, params.m_pageParams, params);
+  PDFAUX::createDocumentInformation(document, params);
+  SX_PDF::PDFObject info = document.documentInformation();
+  EXPECT_EQ(info.getKeys(), (std::set<std::string>{"/CreationDate", "/Producer"}));
+  EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "HFN PDF Export v22.8.0.0 (v22.8.0.0)");
+  EXPECT_EQ(info.getKey("/CreationDate").getStringValue().rfind("D:20", 0), 0u);
+  EXPECT_FALSE(document.Root().hasKey("/Metadata"));
+
+  params.m_producer = L"Plotter ß";
+  params.m_author = L" ";
+  PDFAUX::createDocumentInformation(document, params);
+  info = document.documentInformation();
+  EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "Plotter ß");
+  EXPECT_EQ(info.getKey("/Author").getUTF8Value(), " ") << "blanks are not empty";
+}
+
+TEST(PdfAux, PdfA2PagesSelectDeviceRgbAndHaveOwnResources)
+{
+  for (int mode : {0, 2})
+  {
+    SX_PDF::PDFDocument document;
+    PDFExportParams params;
+    params.m_pdfAMode = mode;
+    params.m_pageParams.append(HxGsPageParams(595, 842));
+    PDFAUX::createBasePDF4DWG(document, params.m_pageParams, params);
+    SX_PDF::PDFObject page = document.Root().getKey("/Pages").getKey("/Kids").getArrayItem(0);
+    const std::string content = document.contentOf(page.getKey("/Contents").getArrayItem(0))->text();
+    EXPECT_EQ(content, mode == 2 ? "/DeviceRGB cs\n/DeviceRGB CS\n" : "") << mode;
+    EXPECT_EQ(page.hasKey("/Resources"), mode == 2) << mode;
+  }
 }
