@@ -17,6 +17,8 @@ public:
   const PDFObject& dictionary() const { return m_dictionary; }
   // Fills in the parts that depend on the text shown; the document calls it before writing.
   virtual void complete(PDFDocument& document) {}
+  // Reduces an embedded program to the glyphs the text uses; false when there is none.
+  virtual bool subsetProgram() { return false; }
 
 protected:
   PDFObject m_dictionary;

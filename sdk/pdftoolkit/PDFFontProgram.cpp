@@ -1,6 +1,8 @@
 // TrueType programs read through FreeType.
 #include "pdftoolkit/PDFFontProgram.h"
 
+#include "pdftoolkit/PDFFontSubsetter.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +94,31 @@ PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::strin
     descriptor.replaceKey("/FontFile2", file);
   }
   return descriptor;
+}
+
+bool PDFFontProgram::embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs,
+                                 const std::vector<PDFObject>& fonts) const
+{
+  PDFObject file = descriptor.getKey("/FontFile2");
+  if (!file.isStream())
+    return false;
+  const std::string subset = subsetTrueType(m_bytes, glyphs);
+  if (subset.empty())
+    return false;
+  file.replaceStreamData(subset, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  file.getDict().replaceKey("/Length1", PDFObjects::integer(static_cast<long long>(subset.size())));
+  // The tag names this subset: six capitals drawn from the glyphs it holds.
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned glyph : glyphs)
+    hash = (hash ^ glyph) * 1099511628211ull;
+  std::string tag;
+  for (int i = 0; i < 6; ++i, hash /= 26)
+    tag += static_cast<char>('A' + hash % 26);
+  const std::string name = "/" + tag + "+" + m_postScriptName;
+  descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+  for (PDFObject font : fonts)
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+  return true;
 }
 
 } // namespace SX_PDF

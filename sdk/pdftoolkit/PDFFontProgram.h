@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "pdftoolkit/PDFDocument.h"
 
@@ -23,6 +25,10 @@ public:
   int advanceWidth(unsigned glyph) const;
   // /FontDescriptor with /FontFile2 holding the whole font program when embed is set.
   PDFObject makeDescriptor(PDFDocument& document, const std::string& fontName, bool embed, bool symbolic) const;
+  // Replaces the descriptor's embedded program by the subset of the glyphs and renames
+  // the font "<tag>+<name>" in the descriptor and the given font dictionaries. False when
+  // nothing is embedded or the program cannot be subset.
+  bool embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs, const std::vector<PDFObject>& fonts) const;
 
 private:
   PDFFontProgram() = default;

@@ -22,7 +22,8 @@ std::shared_ptr<PDFType0Font> PDFType0Font::create(PDFDocument& document, std::s
   systemInfo.replaceKey("/Ordering", PDFObjects::byteString("Identity"));
   systemInfo.replaceKey("/Supplement", PDFObjects::integer(0));
   font->m_descendant.replaceKey("/CIDSystemInfo", systemInfo);
-  font->m_descendant.replaceKey("/FontDescriptor", font->m_program->makeDescriptor(document, name, embed, true));
+  font->m_descriptor = font->m_program->makeDescriptor(document, name, embed, true);
+  font->m_descendant.replaceKey("/FontDescriptor", font->m_descriptor);
   font->m_dictionary = document.newDictionary(true, "Font");
   font->m_dictionary.replaceKey("/Subtype", PDFObjects::name("Type0"));
   font->m_dictionary.replaceKey("/BaseFont", PDFObjects::name(name));
@@ -74,6 +75,14 @@ void PDFType0Font::complete(PDFDocument& document)
   m_dictionary.replaceKey("/ToUnicode", document.newStream(toUnicodeCMap(toUnicode, 2)));
 }
 
+bool PDFType0Font::subsetProgram()
+{
+  std::set<unsigned> glyphs;
+  for (uint32_t code : m_used)
+    glyphs.insert(m_program->glyphIndex(code));
+  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary, m_descendant});
+}
+
 std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document,
                                                          std::shared_ptr<PDFFontProgram> program, bool embed)
 {
@@ -86,7 +95,8 @@ std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document,
   font->m_dictionary.replaceKey("/Subtype", PDFObjects::name("TrueType"));
   font->m_dictionary.replaceKey("/BaseFont", PDFObjects::name(name));
   font->m_dictionary.replaceKey("/Encoding", PDFObjects::name("WinAnsiEncoding"));
-  font->m_dictionary.replaceKey("/FontDescriptor", font->m_program->makeDescriptor(document, name, embed, false));
+  font->m_descriptor = font->m_program->makeDescriptor(document, name, embed, false);
+  font->m_dictionary.replaceKey("/FontDescriptor", font->m_descriptor);
   document.registerFont(font);
   return font;
 }
@@ -119,6 +129,14 @@ void PDFTrueTypeFont::complete(PDFDocument&)
   m_dictionary.replaceKey("/FirstChar", PDFObjects::integer(first));
   m_dictionary.replaceKey("/LastChar", PDFObjects::integer(last));
   m_dictionary.replaceKey("/Widths", widths);
+}
+
+bool PDFTrueTypeFont::subsetProgram()
+{
+  std::set<unsigned> glyphs;
+  for (uint8_t code : m_used)
+    glyphs.insert(m_program->glyphIndex(winAnsiUnicode(code)));
+  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary});
 }
 
 } // namespace SX_PDF

@@ -22,10 +22,12 @@ public:
   std::string encode(const std::u32string& text);
   const std::set<uint32_t>& usedCodes() const { return m_used; }
   void complete(PDFDocument& document) override;
+  bool subsetProgram() override;
 
 private:
   std::shared_ptr<PDFFontProgram> m_program;
   PDFObject m_descendant;
+  PDFObject m_descriptor;
   std::set<uint32_t> m_used;
 };
 
@@ -38,9 +40,11 @@ public:
   // One byte per character; a character WinAnsi lacks becomes '?'.
   std::string encode(const std::u32string& text);
   void complete(PDFDocument& document) override;
+  bool subsetProgram() override;
 
 private:
   std::shared_ptr<PDFFontProgram> m_program;
+  PDFObject m_descriptor;
   std::set<uint8_t> m_used;
 };
 

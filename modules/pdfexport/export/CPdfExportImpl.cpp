@@ -59,7 +59,12 @@ uint32_t CPdfExportImpl::run()
   if (!tree.isDictionary())
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   tree.replaceKey("/Resources", resources);
-  return base_run(m_holder, false);
+  m_fontOptimizer.clear(params.hasFlag(kFontEmbeddingVariant), params.hasFlag(kFontEmbedding));
+  const uint32_t result = base_run(m_holder, false);
+  // A failed page loop writes no file, so its fonts stay as they are.
+  if (result == kPdfOk)
+    m_fontOptimizer.Optimize(m_document);
+  return result;
 }
 
 uint32_t CPdfExportImpl::exportFile()

@@ -2,6 +2,7 @@
 
 #include "export/CPdfExportImplBase.h"
 #include "pdftoolkit/PDFDocument.h"
+#include "pdftoolkit/PDFFontOptimizer.h"
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -24,6 +25,7 @@ public:
 private:
   SX_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;
+  SX_PDF::PDFFontOptimizer m_fontOptimizer;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -3,12 +3,14 @@
 
 #include "pdftoolkit/PDFAnnotations.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFFontOptimizer.h"
 #include "pdftoolkit/PDFHelperFuncs.h"
 #include "pdftoolkit/PDFImage.h"
 #include "pdftoolkit/PDFOCManager.h"
 #include "pdftoolkit/PDFShadingT4.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -18,6 +20,7 @@ namespace Helpers = SX_PDF::SX_PDF_HELPER_FUNCS;
 namespace
 {
 const char* const kTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct TestPage
 {
@@ -54,21 +57,25 @@ struct TestPage
     content->ET();
   }
 };
-} // namespace
 
-TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
+// Writes the page with every kind of object; subset: embedded programs cut to the glyphs used.
+std::string writeTestPage(const std::string& name, bool subset)
 {
   TestPage t;
   auto cid = Helpers::addType0Font(t.document, kTrueTypeFile, t.resources, true);
-  ASSERT_FALSE(cid.resourceName.empty());
+  EXPECT_FALSE(cid.resourceName.empty());
   t.text(cid.resourceName, 50, 780, cid.font->encode(U"Größe Ωμέγα"));
 
   auto type3 = Helpers::addType3Font(t.document, "Shx1", t.resources, 1000, 0);
   type3.font->addGlyph('A', 600, "0 0 m 300 700 l 600 0 l S\n", U'A');
   t.text(type3.resourceName, 50, 740, "AA");
 
+  auto trueType = Helpers::addTrueTypeFont(t.document, kBoldTrueTypeFile, t.resources, true);
+  EXPECT_FALSE(trueType.resourceName.empty());
+  t.text(trueType.resourceName, 300, 740, trueType.font->encode(U"Bold café"));
+
   auto helvetica = Helpers::addType1Font(t.document, "Helvetica", t.resources);
-  ASSERT_FALSE(helvetica.resourceName.empty());
+  EXPECT_FALSE(helvetica.resourceName.empty());
   t.text(helvetica.resourceName, 50, 700, "Hello (base 14)");
 
   PDFImageData image;
@@ -79,7 +86,7 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
     image.alpha += char(i * 17);
   }
   const std::string imageName = addNewImage(t.document, t.resources, image);
-  ASSERT_FALSE(imageName.empty());
+  EXPECT_FALSE(imageName.empty());
   t.content->q();
   t.content->cm(100, 0, 0, 100, 50, 550);
   t.content->Do(imageName);
@@ -104,7 +111,16 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
   model.renderMode = "Solid";
   add3DAnnotation(t.document, t.page, {50, 100, 300, 400}, model);
 
-  const std::string path = PdfTest::writeFile("test-page.pdf", t.document.write(SX_PDF::PDFVersion::v17));
+  PDFFontOptimizer optimizer;
+  optimizer.clear(false, subset);
+  EXPECT_EQ(optimizer.Optimize(t.document), subset ? 2 : 0);
+  return PdfTest::writeFile(name, t.document.write(SX_PDF::PDFVersion::v17));
+}
+} // namespace
+
+TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
+{
+  const std::string path = writeTestPage("test-page.pdf", false);
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
 
@@ -131,6 +147,25 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
   EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
   EXPECT_NE(text.find("AA"), std::string::npos) << text;
   EXPECT_NE(text.find("Hello (base 14)"), std::string::npos) << text;
+}
+
+TEST(PdfTestPage, SubsetFontsKeepTheirText)
+{
+  const std::string whole = writeTestPage("test-page-whole.pdf", false);
+  const std::string path = writeTestPage("test-page-subset.pdf", true);
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans +CID TrueType +Identity-H +yes yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans-Bold +TrueType +WinAnsi +yes yes"))) << fonts;
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bold café"), std::string::npos) << text;
+  // Rendering draws the glyphs from the subset program without complaint.
+  const PdfTest::CommandResult render = PdfTest::run("pdftoppm -r 20 -png '" + path + "' > /dev/null");
+  EXPECT_EQ(render.status, 0);
+  EXPECT_EQ(render.output, "");
+  EXPECT_LT(std::filesystem::file_size(path) * 5, std::filesystem::file_size(whole));
 }
 
 TEST(PdfTestPage, UnreadableFontFileGivesNoFont)
