@@ -3,11 +3,15 @@
 
 #include "pdftoolkit/PDFColorProfile.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFFontSubsetter.h"
 #include "pdftoolkit/PDFMetadataStream.h"
 #include "pdftoolkit/PDFType1Font.h"
 #include "pdftoolkit/PdfException.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace SX_PDF;
@@ -163,4 +167,19 @@ TEST(PdfMetadata, PacketCarriesFieldsEscapedAndPdfAIdentification)
   EXPECT_NE(packet.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
   EXPECT_NE(packet.find("1970-01-01T00:00:00Z"), std::string::npos);
   EXPECT_EQ(packet.find("dc:creator"), std::string::npos);
+}
+
+TEST(PdfFonts, SubsetterRefusesDamagedPrograms)
+{
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(program.size(), 100000u);
+  const std::set<unsigned> glyphs = {36, 37, 38};
+  const std::string subset = subsetTrueType(program, glyphs);
+  ASSERT_FALSE(subset.empty());
+  EXPECT_LT(subset.size(), program.size() / 2);
+  EXPECT_EQ(subsetTrueType(subset, glyphs).size(), subset.size()) << "a subset subsets to itself";
+  for (size_t cut : {size_t(0), size_t(11), size_t(100), program.size() / 2, program.size() - 1})
+    EXPECT_TRUE(subsetTrueType(program.substr(0, cut), glyphs).empty()) << cut;
+  EXPECT_TRUE(subsetTrueType(std::string(4096, '\xFF'), glyphs).empty());
 }
