@@ -1,6 +1,8 @@
 // Image XObjects with soft masks.
 #include "pdftoolkit/PDFImage.h"
 
+#include "pdftoolkit/PDFJpegEncoder.h"
+
 namespace SX_PDF
 {
 namespace
@@ -25,8 +27,18 @@ std::string addNewImage(PDFDocument& document, PDFObject resources, const PDFIma
   if (image.width <= 0 || image.height <= 0 || (image.components != 1 && image.components != 3) ||
       image.pixels.size() != pixels * image.components || (!image.alpha.empty() && image.alpha.size() != pixels))
     return std::string();
-  PDFObject xobject = imageStream(document, image.width, image.height,
-                                  image.components == 3 ? "DeviceRGB" : "DeviceGray", image.pixels);
+  const char* colorSpace = image.components == 3 ? "DeviceRGB" : "DeviceGray";
+  PDFObject xobject;
+  const std::string jpeg = image.jpegQuality > 0 ? encodeJpeg(image.pixels, image.width, image.height,
+                                                              image.components, image.jpegQuality)
+                                                 : std::string();
+  if (!jpeg.empty())
+  {
+    xobject = imageStream(document, image.width, image.height, colorSpace, std::string());
+    xobject.replaceStreamData(jpeg, PDFObjects::name("DCTDecode"), QPDFObjectHandle::newNull());
+  }
+  else
+    xobject = imageStream(document, image.width, image.height, colorSpace, image.pixels);
   if (!image.alpha.empty())
     xobject.getDict().replaceKey("/SMask", imageStream(document, image.width, image.height, "DeviceGray", image.alpha));
   return PDFObjects::addResource(resources, "/XObject", "Im", xobject);

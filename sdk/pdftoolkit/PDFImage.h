@@ -17,6 +17,9 @@ struct PDFImageData
   int components = 3;
   std::string pixels;
   std::string alpha;
+  // 0 keeps the pixels lossless (Flate when the document compresses); 1 to 100 stores
+  // them as JPEG of that quality. A soft mask always stays lossless.
+  int jpegQuality = 0;
 };
 
 // A new image XObject entered in resources["XObject"]; returns its resource name, or

@@ -92,6 +92,17 @@ std::string writeTestPage(const std::string& name, bool subset)
   t.content->Do(imageName);
   t.content->Q();
 
+  PDFImageData photo;
+  photo.width = photo.height = 16;
+  for (int i = 0; i < 256; ++i)
+    photo.pixels += std::string{char(i), char(255 - i), char(i / 2)};
+  photo.jpegQuality = 80;
+  const std::string photoName = addNewImage(t.document, t.resources, photo);
+  t.content->q();
+  t.content->cm(100, 0, 0, 100, 450, 550);
+  t.content->Do(photoName);
+  t.content->Q();
+
   PDFShadingT4 shading(t.document);
   shading.preFill();
   shading.addTriangle({200, 550, 400, 550, 300, 680}, {255, 0, 0, 0, 255, 0, 0, 0, 255});
@@ -142,6 +153,11 @@ TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
       EXPECT_TRUE(std::regex_search(row, std::regex("WinAnsi +no"))) << row;
     }
   }
+  // One Flate image with its soft mask, one JPEG.
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" image +4 +4 +rgb +3 +8 +image"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" smask +4 +4 +gray +1 +8 +image"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" image +16 +16 +rgb +3 +8 +jpeg"))) << images;
   // The text comes back out of the CID font and the Type 3 font through their ToUnicode maps.
   const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
   EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;

@@ -4,6 +4,7 @@
 #include "pdftoolkit/PDFColorProfile.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFFontSubsetter.h"
+#include "pdftoolkit/PDFJpegEncoder.h"
 #include "pdftoolkit/PDFMetadataStream.h"
 #include "pdftoolkit/PDFType1Font.h"
 #include "pdftoolkit/PdfException.h"
@@ -182,4 +183,16 @@ TEST(PdfFonts, SubsetterRefusesDamagedPrograms)
   for (size_t cut : {size_t(0), size_t(11), size_t(100), program.size() / 2, program.size() - 1})
     EXPECT_TRUE(subsetTrueType(program.substr(0, cut), glyphs).empty()) << cut;
   EXPECT_TRUE(subsetTrueType(std::string(4096, '\xFF'), glyphs).empty());
+}
+
+TEST(PdfImages, JpegEncoding)
+{
+  const std::string grey(64 * 8, '\x80');
+  const std::string jpeg = encodeJpeg(grey, 64, 8, 1, 75);
+  ASSERT_GT(jpeg.size(), 4u);
+  EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+  EXPECT_TRUE(encodeJpeg(grey, 64, 9, 1, 75).empty()) << "pixels short of the size";
+  EXPECT_TRUE(encodeJpeg(grey, 64, 8, 2, 75).empty()) << "two components";
+  EXPECT_TRUE(encodeJpeg(std::string(), 0, 0, 3, 75).empty());
 }
