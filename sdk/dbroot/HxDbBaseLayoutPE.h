@@ -16,6 +16,15 @@ class HxDbBaseLayoutPE : public HxRxObject
   virtual void margins(const HxRxObject* pLayout, double& left, double& right, double& top, double& bottom) const = 0;
   // 0 to 3 quarter turns; 1 and 3 swap the paper's sides.
   virtual int plotRotation(const HxRxObject* pLayout) const = 0;
+  // Whether lineweights grow with the plot scale.
+  virtual bool scaleLineweights(const HxRxObject* pLayout) const = 0;
+  // The plot scale, paper length per drawing length: a standard scale's value, or the
+  // custom scale as paper units per drawing units.
+  virtual bool useStandardScale(const HxRxObject* pLayout) const = 0;
+  virtual double standardScale(const HxRxObject* pLayout) const = 0;
+  virtual void customScale(const HxRxObject* pLayout, double& paperUnits, double& drawingUnits) const = 0;
+  // Millimetres, or else inches.
+  virtual bool paperInMillimetres(const HxRxObject* pLayout) const = 0;
 };
 
 typedef HxSmartPtr<HxDbBaseLayoutPE> HxDbBaseLayoutPEPtr;

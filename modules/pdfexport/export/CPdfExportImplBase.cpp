@@ -2,6 +2,7 @@
 #include "export/CPdfExportImplBase.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
+#include "dbroot/HxDbBaseLayoutPE.h"
 #include "document/PDFAUX.h"
 #include "export/PagesetupToLayout.h"
 #include "kit/HxError.h"
@@ -110,6 +111,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   if (pExtension)
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
+  applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);
   const double widthPoints = paper.getPaperWidth(), heightPoints = paper.getPaperHeight();
@@ -171,14 +173,43 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
     throw HxError(kInvalidInput);
   device.setClipOutline({{area.m_min.x, area.m_max.y}, {area.m_min.x, area.m_min.y}, {area.m_max.x, area.m_min.y},
                          {area.m_max.x, area.m_max.y}});
-  if (params.hasFlag(kMeasuringViewports) && holder.m_currentPage.isDictionary())
+  if (params.hasFlag(kMeasuringViewports))
+    setMeasuringViewport(holder, area);
+}
+
+void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device)
+{
+  HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
+  if (pLayout && HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))
+    device.geometry().setLineweightScale(params.m_geomDPI / 25.4 * 0.01);
+}
+
+void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect)
+{
+  const PDFExportParams& params = holder.params();
+  HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
+  if (!pLayout || !holder.m_currentPage.isDictionary())
+    return;
+  HxDbBaseLayoutPEPtr pLayoutPE(pLayout.get());
+  double scale = 0.0;
+  if (pLayoutPE->useStandardScale(pLayout.get()))
+    scale = pLayoutPE->standardScale(pLayout.get());
+  else
   {
-    // The viewport in points; distances read in paper millimetres.
-    HxGsDCRect points;
-    points.m_min = {static_cast<int64_t>(area.m_min.x / scale), static_cast<int64_t>(area.m_min.y / scale)};
-    points.m_max = {static_cast<int64_t>(area.m_max.x / scale), static_cast<int64_t>(area.m_max.y / scale)};
-    PDFAUX::createMeasuringViewPort(points, holder.document(), holder.m_currentPage, 25.4 / 72.0);
+    double paperUnits = 0.0, drawingUnits = 0.0;
+    pLayoutPE->customScale(pLayout.get(), paperUnits, drawingUnits);
+    if (drawingUnits != 0.0)
+      scale = paperUnits / drawingUnits;
   }
+  if (scale == 0.0)
+    return;
+  // Paper units per point, divided by paper length per drawing length: drawing units per point.
+  const double paperPerPoint = pLayoutPE->paperInMillimetres(pLayout.get()) ? 25.4 / 72.0 : 1.0 / 72.0;
+  const double toPoints = 72.0 / params.m_geomDPI;
+  HxGsDCRect points;
+  points.m_min = {static_cast<int64_t>(deviceRect.m_min.x * toPoints), static_cast<int64_t>(deviceRect.m_min.y * toPoints)};
+  points.m_max = {static_cast<int64_t>(deviceRect.m_max.x * toPoints), static_cast<int64_t>(deviceRect.m_max.y * toPoints)};
+  PDFAUX::createMeasuringViewPort(points, holder.document(), holder.m_currentPage, paperPerPoint / scale);
 }
 
 } // namespace SX_PDF_2D_EXPORT

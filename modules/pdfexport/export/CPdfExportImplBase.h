@@ -31,6 +31,10 @@ public:
 
 protected:
   void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device);
+  // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
+  void applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device);
+  // The page's measuring viewport over its printable area, measured in drawing units.
+  void setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect);
 
 private:
   uint32_t exportPage(PdfExportParamsHolder& holder, unsigned index, bool intoForm);

@@ -135,6 +135,10 @@ TEST_F(PdfExportDriver, WatermarkAndMeasuringViewportPassQpdf)
   params.m_watermarks.append(mark);
   params.m_watermarks.append(mark);
   params.m_flags |= kMeasuringViewports;
+  // Sheet2 is drawn 1:100 in millimetres: 0.3527 mm of paper per point, 35.27 mm of drawing.
+  m_pDrawing->m_layouts[1]->m_useStandardScale = true;
+  m_pDrawing->m_layouts[1]->m_standardScale = 0.01;
+  m_pDrawing->m_layouts[0]->m_drawingUnits = 0.0; // no scale: no viewport
   const std::string path = exportToFile(params, "watermarked.pdf");
   ASSERT_FALSE(path.empty());
   std::string report;
@@ -142,7 +146,11 @@ TEST_F(PdfExportDriver, WatermarkAndMeasuringViewportPassQpdf)
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_NE(objects.find("/WatermarkGS40"), std::string::npos);
   EXPECT_NE(objects.find("/Watermark"), std::string::npos);
-  EXPECT_NE(objects.find("/VP"), std::string::npos);
+  EXPECT_NE(objects.find("/C 35.277778"), std::string::npos);
+  size_t viewports = 0;
+  for (size_t at = objects.find("/VP ["); at != std::string::npos; at = objects.find("/VP [", at + 1))
+    ++viewports;
+  EXPECT_EQ(viewports, 1u);
   // One shared graphics state for the four watermarks.
   size_t states = 0;
   for (size_t at = objects.find("/Type /ExtGState"); at != std::string::npos; at = objects.find("/Type /ExtGState", at + 1))

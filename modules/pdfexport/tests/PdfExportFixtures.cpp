@@ -97,6 +97,15 @@ public:
     l = layout(p).m_left, r = layout(p).m_right, t = layout(p).m_top, b = layout(p).m_bottom;
   }
   int plotRotation(const HxRxObject* p) const override { return layout(p).m_rotation; }
+  bool scaleLineweights(const HxRxObject* p) const override { return layout(p).m_scaleLineweights; }
+  bool useStandardScale(const HxRxObject* p) const override { return layout(p).m_useStandardScale; }
+  double standardScale(const HxRxObject* p) const override { return layout(p).m_standardScale; }
+  void customScale(const HxRxObject* p, double& paper, double& drawing) const override
+  {
+    paper = layout(p).m_paperUnits;
+    drawing = layout(p).m_drawingUnits;
+  }
+  bool paperInMillimetres(const HxRxObject* p) const override { return layout(p).m_millimetres; }
 };
 
 TestLayer& layer(const HxRxObject* p) { return *const_cast<TestLayer*>(static_cast<const TestLayer*>(p)); }

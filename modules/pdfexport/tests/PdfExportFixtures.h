@@ -20,6 +20,11 @@ class TestLayout : public HxRxObject
   double m_width = 210.0, m_height = 297.0;
   double m_left = 0.0, m_right = 0.0, m_top = 0.0, m_bottom = 0.0;
   int m_rotation = 0;
+  bool m_scaleLineweights = false;
+  bool m_useStandardScale = false;
+  double m_standardScale = 1.0;
+  double m_paperUnits = 1.0, m_drawingUnits = 1.0;
+  bool m_millimetres = true;
 };
 
 class TestLayer : public HxRxObject
