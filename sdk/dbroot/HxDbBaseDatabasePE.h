@@ -4,10 +4,14 @@
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxRxClass.h"
+#include "kit/HxString.h"
+
+#include <vector>
 
 // What any drawing database offers its exporters, registered as a protocol extension of
-// the database's class: its host services, a drawing context, and the views of its
-// active layout set up on a device.
+// the database's class: its host services, a drawing context, the views of its active
+// layout set up on a device, and (for databases that have them) transactions, layouts
+// and layers. A database without layouts or transactions keeps the defaults.
 class HxDbBaseDatabasePE : public HxRxObject
 {
   HX_DECLARE_MEMBERS(HxDbBaseDatabasePE);
@@ -17,6 +21,21 @@ class HxDbBaseDatabasePE : public HxRxObject
   // Adds the active layout's views to the device and answers the device to draw with.
   virtual HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                             HxGiDefaultContext* pContext) const = 0;
+
+  // Opens a transaction; everything changed until the matching abort is undone by it.
+  virtual void startTransaction(HxRxObject* pDb) const {}
+  // Undoes and closes the innermost open transaction.
+  virtual void abortTransaction(HxRxObject* pDb) const {}
+  // The layout of that name (with an HxDbBaseLayoutPE), or null.
+  virtual HxRxObjectPtr findLayout(HxRxObject* pDb, const HxString& name) const { return HxRxObjectPtr(); }
+  // The current layout, or null for a database without layouts.
+  virtual HxRxObjectPtr currentLayout(HxRxObject* pDb) const { return HxRxObjectPtr(); }
+  // Makes the layout of that name current; false when there is none.
+  virtual bool setCurrentLayout(HxRxObject* pDb, const HxString& name) const { return false; }
+  // Brings the database's fields up to date for the given evaluation context.
+  virtual void evaluateFields(HxRxObject* pDb, int context) const {}
+  // Every layer (each with an HxDbBaseLayerPE), in the database's order.
+  virtual std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const { return {}; }
 };
 
 typedef HxSmartPtr<HxDbBaseDatabasePE> HxDbBaseDatabasePEPtr;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "export/PDFExportParams.h"
+#include "gs/HxGsDCRect.h"
+#include "pdftoolkit/PDFDocument.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace PDFAUX
+{
+
+// The catalog, the page tree and one empty page per entry (sizes in points).
+void createBasePDF4DWG(SX_PDF::PDFDocument& document, const HxArray<HxGsPageParams>& pages,
+                       const PDFExportParams& params);
+// The information dictionary, and the XMP metadata of a PDF/A document.
+void createDocumentInformation(SX_PDF::PDFDocument& document, const PDFExportParams& params);
+// The PDF/A output intent, unless the catalog has one.
+void CreateOutputIntent(SX_PDF::PDFDocument& document);
+// A new, empty, indirect resource dictionary.
+SX_PDF::PDFObject createResDictionary4DWG(SX_PDF::PDFDocument& document);
+// An indexed colour space over DeviceRGB of packed colours (red in the low byte).
+SX_PDF::PDFObject CreateIndexedRGBColorSpace(const uint32_t* colors, uint32_t count, SX_PDF::PDFDocument& document);
+// The palette as colour space "DWGPalette" of the resources.
+void createIndexedDWGPalette(SX_PDF::PDFObject resources, const uint32_t* colors, uint32_t count,
+                             SX_PDF::PDFDocument& document);
+// Puts a stream scaling device units to points in front of the page's only content stream.
+void updateContentStreamWithCM(SX_PDF::PDFDocument& document, SX_PDF::PDFObject page, const PDFExportParams& params);
+// The page's measuring viewport over rect (points) with the given conversion factor.
+void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document, SX_PDF::PDFObject page,
+                             double factor);
+// Watermark index of the parameters as an annotation of the page.
+void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document, SX_PDF::PDFObject page,
+                     const PDFExportParams& params);
+
+// The producer text written when the caller gives none.
+const char* builtInProducer();
+
+} // namespace PDFAUX
+
+// The 2x2 linear part and origin of a watermark's text, and the size to draw with.
+struct WatermarkPlacement
+{
+  double cosine = 1.0;
+  double sine = 0.0;
+  std::pair<int64_t, int64_t> origin;
+  uint16_t fontSize = 0;
+};
+WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect);
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,180 @@
+// Watermarks: a fixed-print annotation whose appearance draws one line of text.
+#include "document/PDFAUX.h"
+
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
+#include "pdftoolkit/PdfException.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace SX_PDF_2D_EXPORT
+{
+using SX_PDF::PDFObject;
+namespace PDFObjects = SX_PDF::PDFObjects;
+
+namespace
+{
+// Sizes are 16-bit: the search never leaves 1..65535, whatever the width available.
+constexpr int kLargestFontSize = 65535;
+
+std::string latin1(const HxString& text)
+{
+  std::string bytes;
+  for (wchar_t ch : text.str())
+    bytes += ch < 0x100 ? static_cast<char>(ch) : '?';
+  return bytes;
+}
+
+// The largest size whose text is narrower than available, or the requested size when
+// no size can be (nothing available, or text without width).
+int fittedSize(int requested, double baseWidth, int64_t available)
+{
+  if (available <= 0 || baseWidth <= 0.0)
+    return requested;
+  int size = std::max(requested, 1);
+  if (size * baseWidth >= available)
+  {
+    while (size > 1 && size * baseWidth >= available)
+      --size;
+    return size;
+  }
+  while (size < kLargestFontSize && size * baseWidth < available)
+    ++size;
+  return size * baseWidth >= available ? size - 1 : size;
+}
+} // namespace
+
+WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDCRect& rect)
+{
+  WatermarkPlacement placement;
+  SX_PDF::PDFDocument scratch;
+  auto font = SX_PDF::PDFType1Font::create(scratch, SX_PDF::PDFType1Font::standardFontName(watermark.m_font));
+  const double baseWidth = SX_PDF::PDFType1Font::getTextBaseWidth(*font, latin1(watermark.m_text));
+  const auto box = SX_PDF::PDFType1Font::getTextBBox(*font);
+  int size = watermark.m_fontSize;
+  const int64_t width = rect.m_max.x - rect.m_min.x, height = rect.m_max.y - rect.m_min.y;
+  if (watermark.m_scaleToPage)
+  {
+    int64_t available = width;
+    if (watermark.m_position == 1 || watermark.m_position == 2)
+    {
+      const auto diagonal = static_cast<int64_t>(std::sqrt(double(width * width + height * height)));
+      available = static_cast<int64_t>(diagonal - diagonal / 10.0);
+    }
+    size = fittedSize(size, baseWidth, available);
+  }
+  placement.fontSize = static_cast<uint16_t>(size);
+  const double w = size * baseWidth;
+  const double h = (box[3] - std::abs(box[1]) + 1) / 1000.0 * size;
+  const double descent = std::fabs(box[1] / 1000.0 * watermark.m_fontSize);
+  const double cx = static_cast<double>(rect.m_min.x + rect.m_max.x) * 0.5;
+  const double cy = static_cast<double>(rect.m_min.y + rect.m_max.y) * 0.5;
+  double x = 0.0, y = 0.0;
+  switch (watermark.m_position)
+  {
+  case 0: x = cx - w / 2, y = cy - h / 2; break;
+  case 1:
+  case 2:
+  {
+    const double angle = std::atan(double(height) / double(width)) * (watermark.m_position == 1 ? -1.0 : 1.0);
+    placement.cosine = std::cos(angle);
+    placement.sine = std::sin(angle);
+    const double dx = (cx - w / 2) - cx, dy = (cy - h / 2) - cy;
+    x = cx + dx * placement.cosine - dy * placement.sine;
+    y = cy + dx * placement.sine + dy * placement.cosine;
+    break;
+  }
+  case 3: x = double(rect.m_min.x), y = rect.m_max.y - h; break;
+  case 4: x = rect.m_max.x - w, y = rect.m_max.y - h; break;
+  case 5: x = rect.m_max.x - w, y = rect.m_min.y + descent; break;
+  case 6: x = double(rect.m_min.x), y = rect.m_min.y + descent; break;
+  default: break;
+  }
+  placement.origin = {static_cast<int64_t>(x), static_cast<int64_t>(y)};
+  return placement;
+}
+
+namespace PDFAUX
+{
+namespace
+{
+// The shared transparency state of an opacity, made once per document.
+std::string opacityState(SX_PDF::PDFDocument& document, int opacity, SX_PDF::PDFXObjectForm& form)
+{
+  const std::string name = "WatermarkGS" + std::to_string(opacity);
+  PDFObject tree = document.Root().getKey("/Pages");
+  if (!tree.isDictionary())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  PDFObject shared = PDFObjects::subDictionary(PDFObjects::subDictionary(tree, "/Resources"), "/ExtGState");
+  PDFObject state = shared.getKey("/" + name);
+  if (!state.isDictionary())
+  {
+    state = document.newDictionary(true, "ExtGState");
+    state.replaceKey("/CA", PDFObjects::real(opacity / 100.0));
+    state.replaceKey("/ca", PDFObjects::real(opacity / 100.0));
+    shared.replaceKey("/" + name, state);
+  }
+  PDFObject own = PDFObjects::subDictionary(form.resources(), "/ExtGState");
+  if (!own.hasKey("/" + name))
+    own.replaceKey("/" + name, state);
+  return name;
+}
+} // namespace
+
+void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document, PDFObject page,
+                     const PDFExportParams& params)
+{
+  if (index < 0 || static_cast<unsigned>(index) >= params.m_watermarks.length())
+    throw HxError_InvalidIndex();
+  const Watermark watermark = params.m_watermarks[static_cast<unsigned>(index)];
+  if (!page.isDictionary() || watermark.m_text.isEmpty())
+    return;
+  const int64_t dx = (pageRect.m_max.x - pageRect.m_min.x) / 20, dy = (pageRect.m_max.y - pageRect.m_min.y) / 20;
+  HxGsDCRect r;
+  r.m_min = {pageRect.m_min.x + dx, pageRect.m_min.y + dy};
+  r.m_max = {pageRect.m_max.x - dx, pageRect.m_max.y - dy};
+  const std::array<double, 4> box = {double(r.m_min.x), double(r.m_min.y), double(r.m_max.x), double(r.m_max.y)};
+
+  SX_PDF::PDFXObjectForm form = SX_PDF::newXObjectForm(document, box);
+  const auto font = SX_PDF::SX_PDF_HELPER_FUNCS::addType1Font(
+      document, SX_PDF::PDFType1Font::standardFontName(watermark.m_font), form.resources());
+  const WatermarkPlacement placement = getOffsetAndRotation(watermark, r);
+  SX_PDF::PDFContentStream& content = *form.content;
+  content.q();
+  const double red = (watermark.m_color & 0xFF) / 255.0, green = ((watermark.m_color >> 8) & 0xFF) / 255.0,
+               blue = ((watermark.m_color >> 16) & 0xFF) / 255.0;
+  content.rg(red, green, blue);
+  content.RG(red, green, blue);
+  if (watermark.m_opacity <= 99)
+    content.gs(opacityState(document, watermark.m_opacity, form));
+  content.BT();
+  content.Tf(font.resourceName, placement.fontSize);
+  content.Tm(placement.cosine, placement.sine, -placement.sine, placement.cosine, double(placement.origin.first),
+             double(placement.origin.second));
+  content.Tj(latin1(watermark.m_text));
+  content.ET();
+  content.Q();
+
+  PDFObject annotation = document.newDictionary(true, "Annot");
+  annotation.replaceKey("/Subtype", PDFObjects::name("Watermark"));
+  annotation.replaceKey("/Rect", form.dictionary().getKey("/BBox"));
+  annotation.replaceKey("/P", page);
+  PDFObject fixedPrint = document.newDictionary(false, "FixedPrint");
+  PDFObject matrix = document.newArray();
+  for (double v : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
+    matrix.appendItem(PDFObjects::real(v));
+  fixedPrint.replaceKey("/Matrix", matrix);
+  fixedPrint.replaceKey("/H", PDFObjects::real(0));
+  fixedPrint.replaceKey("/V", PDFObjects::real(0));
+  annotation.replaceKey("/FixedPrint", fixedPrint);
+  annotation.replaceKey("/F", PDFObjects::integer(196));
+  PDFObject appearance = document.newDictionary(false);
+  appearance.replaceKey("/N", form.stream);
+  annotation.replaceKey("/AP", appearance);
+  PDFObjects::subArray(page, "/Annots").appendItem(annotation);
+}
+
+} // namespace PDFAUX
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,215 @@
+// Transactions and the page loop of the export drivers.
+#include "export/CPdfExportImplBase.h"
+
+#include "dbroot/HxDbBaseDatabasePE.h"
+#include "dbroot/HxDbBaseLayoutPE.h"
+#include "document/PDFAUX.h"
+#include "export/PagesetupToLayout.h"
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/HxPdfExport.h"
+#include "module/PdfExportResults.h"
+#include "pdftoolkit/PdfException.h"
+
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+constexpr double kPointTolerance = 1e-10;
+}
+
+CPdfExportImplBase::~CPdfExportImplBase()
+{
+  m_layoutHelper = nullptr;
+  abortTransactions();
+}
+
+uint32_t CPdfExportImplBase::startTransactions(const PDFExportParams& params)
+{
+  auto start = [this](HxRxObject* pDb) {
+    if (m_databasesHolder.count(pDb))
+      return;
+    HxDbBaseDatabasePEPtr(pDb)->startTransaction(pDb);
+    m_databasesHolder[pDb] = true;
+  };
+  if (!params.m_databases.isEmpty())
+  {
+    for (const HxRxObjectPtr& pDb : params.m_databases)
+    {
+      if (!pDb)
+        return kDatabaseNull;
+      start(pDb.get());
+    }
+    return kPdfOk;
+  }
+  if (!params.m_database)
+    return kDatabaseNull;
+  start(params.m_database);
+  return kPdfOk;
+}
+
+void CPdfExportImplBase::abortTransactions()
+{
+  while (!m_databasesHolder.empty())
+  {
+    HxRxObject* pDb = m_databasesHolder.begin()->first;
+    HxDbBaseDatabasePEPtr(pDb)->abortTransaction(pDb);
+    m_databasesHolder.erase(m_databasesHolder.begin());
+  }
+}
+
+uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoForm)
+{
+  if (!intoForm && !holder.document().Root().getKey("/Pages").isDictionary())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  for (unsigned i = 0; i < holder.params().m_layouts.length(); ++i)
+    if (uint32_t result = exportPage(holder, i, intoForm))
+      return result;
+  return kPdfOk;
+}
+
+uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned index, bool intoForm)
+{
+  PDFExportParams& params = holder.params();
+  if (!params.m_databases.isEmpty())
+    params.m_database = params.m_databases.at(index).get();
+  HxRxObject* pDb = params.m_database;
+  HxDbBaseDatabasePEPtr pDbPE(pDb);
+  PagesetupToLayout pageSetup(pDb, index);
+  HxSmartPtr<HxPdfExportPE> pExtension = pdfExportExtension();
+  HxSmartPtr<HxGiDefaultContext> pContext = pExtension ? pExtension->createGiContext(pDb) : nullptr;
+  if (!pContext)
+    pContext = pDbPE->createGiContext(pDb);
+  pDbPE->setCurrentLayout(pDb, params.m_layouts.at(index));
+  if (pExtension)
+    pExtension->evaluateFields(pDb);
+  else
+    pDbPE->evaluateFields(pDb, 4);
+
+  SX_PDF::PDFObject page;
+  if (!intoForm)
+  {
+    SX_PDF::PDFObject kids = holder.document().Root().getKey("/Pages").getKey("/Kids");
+    if (!kids.isArray() || static_cast<int>(index) >= kids.getArrayNItems())
+      throw HxError_InvalidIndex();
+    page = kids.getArrayItem(static_cast<int>(index));
+    holder.m_currentPage = page;
+    SX_PDF::PDFObject contents = page.getKey("/Contents");
+    if (!contents.isArray())
+      throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+    if (contents.getArrayNItems() == 0)
+      throw HxError_InvalidIndex();
+    holder.m_currentContent = holder.document().contentOf(contents.getArrayItem(contents.getArrayNItems() - 1)).get();
+  }
+
+  auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
+  pDevice->setParams(&holder);
+  pDevice->setUserGiContext(pContext.get());
+  m_layoutHelper = pDbPE->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());
+  if (pExtension)
+    pExtension->layoutHelperReady(m_layoutHelper.get());
+  pDevice->setRenderDevice(params.m_prcMode == 0);
+  applyLineweightToDcScale(params, *pDevice);
+
+  HxGsPageParams& paper = params.m_pageParams.at(index);
+  const double widthPoints = paper.getPaperWidth(), heightPoints = paper.getPaperHeight();
+  try
+  {
+    setupPdfLayout(holder, paper, *pDevice);
+    if (pExtension && m_layoutHelper)
+    {
+      HxArray<const HxGiDrawable*> drawables;
+      pExtension->collectLayoutDrawables(m_layoutHelper.get(), drawables);
+      pExtension->addDrawables(drawables, m_layoutHelper.get(), nullptr);
+    }
+  }
+  catch (const HxError&)
+  {
+    m_layoutHelper = nullptr;
+    return kLayoutViewportInvalid;
+  }
+  if (m_layoutHelper)
+    m_layoutHelper->update();
+
+  if (!intoForm)
+  {
+    HxGsDCRect pageRect;
+    pageRect.m_max = {static_cast<int64_t>(widthPoints), static_cast<int64_t>(heightPoints)};
+    for (uint16_t j = 0; j < params.m_watermarks.length(); ++j)
+      PDFAUX::CreateWatermark(j, pageRect, holder.document(), holder.m_currentPage, params);
+  }
+  pDevice->geometry().setLineweightScale(0.0);
+  m_layoutHelper = nullptr;
+  return kPdfOk;
+}
+
+void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device)
+{
+  const PDFExportParams& params = holder.params();
+  const double scale = params.m_geomDPI / 72.0;
+  if (scale > 1e-8)
+    page.scale(scale);
+  const double width = std::round(page.getPaperWidth()), height = std::round(page.getPaperHeight());
+  const double left = std::trunc(page.getLeftMargin()), right = std::trunc(page.getRightMargin());
+  const double top = std::trunc(page.getTopMargin()), bottom = std::trunc(page.getBottomMargin());
+  if (width >= 0 && left >= 0 && right >= 0 && top >= 0 && bottom >= 0 && left + right < width - kPointTolerance &&
+      top + bottom < height - kPointTolerance)
+    page.set(width, height, left, right, top, bottom);
+
+  HxGsDCRect paperBox;
+  paperBox.m_max = {static_cast<int64_t>(page.getPaperWidth()), static_cast<int64_t>(page.getPaperHeight())};
+  device.geometry().setPaperBox(paperBox);
+  if (m_layoutHelper)
+    m_layoutHelper->onSize(paperBox);
+
+  // The printable area: inside the margins, in whole device units.
+  HxGsDCRect area;
+  area.m_min = {static_cast<int64_t>(page.getLeftMargin()), static_cast<int64_t>(page.getBottomMargin())};
+  area.m_max = {static_cast<int64_t>(page.getPaperWidth() - page.getRightMargin()),
+                static_cast<int64_t>(page.getPaperHeight() - page.getTopMargin())};
+  if (area.m_max.x <= area.m_min.x || area.m_max.y <= area.m_min.y)
+    throw HxError(kInvalidInput);
+  device.setClipOutline({{area.m_min.x, area.m_max.y}, {area.m_min.x, area.m_min.y}, {area.m_max.x, area.m_min.y},
+                         {area.m_max.x, area.m_max.y}});
+  if (params.hasFlag(kMeasuringViewports))
+    setMeasuringViewport(holder, area);
+}
+
+void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device)
+{
+  HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
+  if (pLayout && HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))
+    device.geometry().setLineweightScale(params.m_geomDPI / 25.4 * 0.01);
+}
+
+void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect)
+{
+  const PDFExportParams& params = holder.params();
+  HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
+  if (!pLayout || !holder.m_currentPage.isDictionary())
+    return;
+  HxDbBaseLayoutPEPtr pLayoutPE(pLayout.get());
+  double scale = 0.0;
+  if (pLayoutPE->useStandardScale(pLayout.get()))
+    scale = pLayoutPE->standardScale(pLayout.get());
+  else
+  {
+    double paperUnits = 0.0, drawingUnits = 0.0;
+    pLayoutPE->customScale(pLayout.get(), paperUnits, drawingUnits);
+    if (drawingUnits != 0.0)
+      scale = paperUnits / drawingUnits;
+  }
+  if (scale == 0.0)
+    return;
+  // Paper units per point, divided by paper length per drawing length: drawing units per point.
+  const double paperPerPoint = pLayoutPE->paperInMillimetres(pLayout.get()) ? 25.4 / 72.0 : 1.0 / 72.0;
+  const double toPoints = 72.0 / params.m_geomDPI;
+  HxGsDCRect points;
+  points.m_min = {static_cast<int64_t>(deviceRect.m_min.x * toPoints), static_cast<int64_t>(deviceRect.m_min.y * toPoints)};
+  points.m_max = {static_cast<int64_t>(deviceRect.m_max.x * toPoints), static_cast<int64_t>(deviceRect.m_max.y * toPoints)};
+  PDFAUX::createMeasuringViewPort(points, holder.document(), holder.m_currentPage, paperPerPoint / scale);
+}
+
+} // namespace SX_PDF_2D_EXPORT

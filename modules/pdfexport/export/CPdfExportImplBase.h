@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "export/PdfExportDevice.h"
+#include "export/PdfExportParamsHolder.h"
+
+class HxGiDefaultContext;
+
+namespace SX_PDF_2D_EXPORT
+{
+
+// Base of the export drivers: the database transactions that leave every exported
+// database as it was, and the page loop with one export device per layout.
+class CPdfExportImplBase
+{
+public:
+  CPdfExportImplBase() = default;
+  virtual ~CPdfExportImplBase();
+  CPdfExportImplBase(const CPdfExportImplBase&) = delete;
+  CPdfExportImplBase& operator=(const CPdfExportImplBase&) = delete;
+
+  virtual uint32_t init(const PDFExportParams& params) = 0;
+  virtual uint32_t run() = 0;
+
+  // One transaction on each database of the export; 0x10005 for a null database.
+  uint32_t startTransactions(const PDFExportParams& params);
+  // The page loop: pages of the document (intoForm false) or the form in hand (true).
+  uint32_t base_run(PdfExportParamsHolder& holder, bool intoForm);
+
+protected:
+  void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device);
+  // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
+  void applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device);
+  // The page's measuring viewport over its printable area, measured in drawing units.
+  void setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect);
+
+private:
+  uint32_t exportPage(PdfExportParamsHolder& holder, unsigned index, bool intoForm);
+  void abortTransactions();
+
+  HxGsBaseVectorizeDevicePtr m_layoutHelper;
+  // Databases with a transaction of this export open, in address order.
+  std::map<HxRxObject*, bool> m_databasesHolder;
+};
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,26 @@
+// The page-setup scope.
+#include "export/PagesetupToLayout.h"
+
+#include "dbroot/HxDbBaseDatabasePE.h"
+#include "module/HxPdfExport.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+PagesetupToLayout::PagesetupToLayout(HxRxObject* pDb, uint32_t page)
+{
+  HxSmartPtr<HxPdfExportPE> pExtension = pdfExportExtension();
+  if (!pDb || !pExtension)
+    return;
+  HxDbBaseDatabasePEPtr(pDb)->startTransaction(pDb);
+  m_pDb = pDb;
+  pExtension->applyPageSetup(page);
+}
+
+PagesetupToLayout::~PagesetupToLayout()
+{
+  if (m_pDb)
+    HxDbBaseDatabasePEPtr(m_pDb)->abortTransaction(m_pDb);
+}
+
+} // namespace SX_PDF_2D_EXPORT

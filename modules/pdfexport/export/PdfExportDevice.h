@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "gs/HxGsDCRect.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+class PdfExportParamsHolder;
+
+// Where a page's views are vectorized to: the page's paper box in device units, and the
+// page content in hand through the parameters holder.
+class PDF2dExportGeometry
+{
+public:
+  void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
+  const HxGsDCRect& paperBox() const { return m_paperBox; }
+  void setLineweightScale(double scale) { m_lineweightScale = scale; }
+  double lineweightScale() const { return m_lineweightScale; }
+
+private:
+  HxGsDCRect m_paperBox;
+  double m_lineweightScale = 0.0;
+};
+
+// The device of one exported page: the layout's views are added to it and vectorized
+// into its geometry.
+class PdfExportDevice : public HxGsBaseVectorizeDevice
+{
+public:
+  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
+  PdfExportParamsHolder* params() const { return m_pHolder; }
+  PDF2dExportGeometry& geometry() { return m_geometry; }
+  // Whether shaded viewports may be rendered through render devices.
+  void setRenderDevice(bool enabled) { m_renderDevice = enabled; }
+  bool renderDevice() const { return m_renderDevice; }
+  // The page's printable area as a closed outline of four corners.
+  void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
+  const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
+
+private:
+  PdfExportParamsHolder* m_pHolder = nullptr;
+  PDF2dExportGeometry m_geometry;
+  bool m_renderDevice = true;
+  std::vector<HxGsDCPoint> m_clipOutline;
+};
+
+} // namespace SX_PDF_2D_EXPORT

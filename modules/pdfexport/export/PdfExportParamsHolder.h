@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "export/PDFExportParams.h"
+#include "pdftoolkit/PDFContentStream.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+// The validated working copy of an export's parameters, shared by the page loop, the
+// export device and its geometry, with the document and the page in hand.
+class PdfExportParamsHolder
+{
+public:
+  explicit PdfExportParamsHolder(SX_PDF::PDFDocument& document) : m_document(document) {}
+  virtual ~PdfExportParamsHolder() = default;
+
+  // Copies and validates the caller's record; 0 or the first failing check's code.
+  uint32_t init(const PDFExportParams& params);
+  // Reads a layout's paper into page (millimetres, rotation applied); 0 or 0x10008.
+  static uint32_t getPageParamsFromLayout(const HxRxObject* pLayout, HxGsPageParams& page);
+  // Turns on and thaws every layer of every exported database, remembering what changed.
+  void showAllLayers();
+  void showAllLayers(HxRxObject* pDb);
+  // Freezes (true) or thaws (false) the layers showAllLayers thawed.
+  void frozenLayers(bool freeze);
+  bool isLayerOriginallyVisible(const HxString& layer) const;
+
+  SX_PDF::PDFDocument& document() { return m_document; }
+  const PDFExportParams& params() const { return m_params; }
+  PDFExportParams& params() { return m_params; }
+
+  SX_PDF::PDFContentStream* m_currentContent = nullptr;
+  SX_PDF::PDFObject m_currentPage;
+
+private:
+  uint32_t checkVersionAndPrc();
+  uint32_t resolveLayouts();
+  uint32_t resolvePageSizes();
+  void selectDatabase(unsigned index);
+  void applyPdfA1();
+
+  SX_PDF::PDFDocument& m_document;
+  PDFExportParams m_params;
+  HxArray<HxString> m_shownLayerNames;
+  std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
+};
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,39 @@
+// Run-time classes of the exporter interface and its extension; the extension's defaults.
+#include "module/HxPdfExport.h"
+
+#include "dbroot/HxDbBaseDatabasePE.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+HX_NO_CONS_DEFINE_MEMBERS(HxPdfExport, HxRxObject)
+HX_NO_CONS_DEFINE_MEMBERS(HxPdfExportPE, HxRxObject)
+
+void HxPdfExportPE::addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
+                                 const void* pModel)
+{
+  for (int i = 0; i < pDevice->numViews(); ++i)
+    if (HxGsViewImpl* pView = pDevice->viewAt(i))
+      for (const HxGiDrawable* pDrawable : drawables)
+        pView->add(pDrawable, pModel);
+}
+
+void HxPdfExportPE::evaluateFields(HxRxObject* pDb) const
+{
+  HxDbBaseDatabasePEPtr(pDb)->evaluateFields(pDb, 4);
+}
+
+uint32_t HxPdfExportPE::gsBitmapDevices(HxGsBaseVectorizeDevice*, HxRxObject*, uint32_t)
+{
+  return 3;
+}
+
+HxSmartPtr<HxPdfExportPE> pdfExportExtension()
+{
+  if (!HxPdfExport::desc() || !HxPdfExportPE::desc())
+    return HxSmartPtr<HxPdfExportPE>();
+  HxRxObjectPtr pX = HxPdfExport::desc()->getX(HxPdfExportPE::desc());
+  return pX ? HxPdfExportPE::cast(pX.get()) : HxSmartPtr<HxPdfExportPE>();
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "export/PDFExportParams.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "kit/HxRxClass.h"
+
+class HxGiDrawable;
+class HxGiDefaultContext;
+
+namespace SX_PDF_2D_EXPORT
+{
+
+struct PdfExportParamsForXObject;
+
+// The exporter a host runs: one export per call, every outcome a 32-bit result code.
+class HxPdfExport : public HxRxObject
+{
+  HX_DECLARE_MEMBERS(HxPdfExport);
+
+  virtual uint32_t exportPdf(PDFExportParams& params) = 0;
+  virtual HxString exportPdfErrorCode(uint32_t code) = 0;
+  virtual uint32_t publish3d(PDFExportParams& params, std::map<uint32_t, HxSmartPtr<HxStreamBuf>>& streams) = 0;
+  virtual uint32_t export2XObject(PDFExportParams& params, PdfExportParamsForXObject* pXObject) = 0;
+};
+
+// Steps of the page set-up a host may take over, registered on HxPdfExport's class.
+class HxPdfExportPE : public HxRxObject
+{
+  HX_DECLARE_MEMBERS(HxPdfExportPE);
+
+  // The drawing context for a database, or null to let the database make one.
+  virtual HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject* pDb) = 0;
+  // Extra drawables for the page whose layout helper device is given.
+  virtual void collectLayoutDrawables(HxGsBaseVectorizeDevice* pLayoutHelper,
+                                      HxArray<const HxGiDrawable*>& drawables) = 0;
+  virtual void layoutHelperReady(HxGsBaseVectorizeDevice* pLayoutHelper) = 0;
+  // Applies the host's page setup of page n inside the open transaction.
+  virtual void applyPageSetup(uint32_t page) = 0;
+  // Adds the drawables to every view of the device.
+  virtual void addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
+                            const void* pModel);
+  virtual void evaluateFields(HxRxObject* pDb) const;
+  // 0 when the host made the render devices; any other value lets the export make them.
+  virtual uint32_t gsBitmapDevices(HxGsBaseVectorizeDevice* pDevice, HxRxObject* pDb, uint32_t useHLR);
+};
+
+// The extension registered on HxPdfExport's class, or null.
+HxSmartPtr<HxPdfExportPE> pdfExportExtension();
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,6 @@
+// The entry points by which the kit loader binds the module.
+#include "module/PdfExportModule.h"
+
+#include "kit/HxRxModule.h"
+
+HX_DEFINE_DYNAMIC_MODULE(SX_PDF_2D_EXPORT::HxPdfExportModule)

@@ -1,0 +1,268 @@
+// Whole exports: the module object, the written file as qpdf and poppler see it, and
+// failures that must never pass for success.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "kit/HxError.h"
+#include "kit/HxMemoryStream.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
+#include "module/PdfExportModule.h"
+#include "export/CPdfExportImplXObject.h"
+#include "module/PdfExporter.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A stream that keeps only its first bytes, like a full disk.
+class ShortStream : public HxStreamBuf
+{
+public:
+  bool isEof() override { return true; }
+  uint64_t tell() override { return m_kept; }
+  uint64_t length() override { return m_kept; }
+  uint64_t seek(int64_t, HxSeekType) override { return m_kept; }
+  void getBytes(void*, uint32_t) override {}
+  void putBytes(const void*, uint32_t count) override { m_kept = std::min<uint64_t>(m_kept + count, 100); }
+
+private:
+  uint64_t m_kept = 0;
+};
+
+class PdfExportDriver : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+
+  PdfExportDriver()
+  {
+    m_pModule->initApp();
+    m_pDrawing->addLayout(L"Sheet1");
+    m_pDrawing->addLayout(L"Sheet2");
+  }
+  ~PdfExportDriver() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+  PDFExportParams twoLayouts()
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Sheet1"));
+    params.m_layouts.append(HxString(L"Sheet2"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    return params;
+  }
+  // Exports and writes the file; empty when the export failed.
+  std::string exportToFile(PDFExportParams& params, const std::string& name)
+  {
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u) << m_pModule->create()->exportPdfErrorCode(result).str().size();
+    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDriver, TwoLayoutsGiveTwoA4Pages)
+{
+  PDFExportParams params = twoLayouts();
+  const std::string path = exportToFile(params, "two-layouts.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "Producer"), "HFN PDF Export v22.8.0.0 (v22.8.0.0)");
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "PDF version"), "1.7");
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "Pages"), "2");
+  const std::string sizes = PdfTest::run("pdfinfo -f 1 -l 2 '" + path + "'").output;
+  EXPECT_NE(sizes.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("Page    2 size:  595 x 842 pts (A4)"), std::string::npos) << sizes;
+  EXPECT_EQ(m_pDrawing->m_openTransactions, 0) << "every transaction of the export is rolled back";
+  EXPECT_GT(m_pDrawing->m_transactionsStarted, 0);
+}
+
+TEST_F(PdfExportDriver, LinearizedExportPassesQpdf)
+{
+  PDFExportParams params = twoLayouts();
+  params.m_flags |= kLinearize;
+  const std::string path = exportToFile(params, "linearized.pdf");
+  ASSERT_FALSE(path.empty());
+  const PdfTest::CommandResult check = PdfTest::run("qpdf --check-linearization '" + path + "'");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("no linearization errors"), std::string::npos) << check.output;
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "Optimized"), "yes");
+}
+
+TEST_F(PdfExportDriver, PdfA1HasMetadataAndOutputIntent)
+{
+  PDFExportParams params = twoLayouts();
+  params.m_pdfAMode = 1;
+  params.m_title = L"Plan";
+  const std::string path = exportToFile(params, "pdfa1.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "PDF version"), "1.4");
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "Title"), "Plan");
+  const std::string catalog = PdfTest::objectsText(path);
+  EXPECT_NE(catalog.find("/OutputIntents"), std::string::npos);
+  EXPECT_NE(catalog.find("/GTS_PDFA1"), std::string::npos);
+  EXPECT_NE(catalog.find("/Metadata"), std::string::npos);
+  const std::string xmp = PdfTest::run("pdfinfo -meta '" + path + "'").output;
+  EXPECT_NE(xmp.find("<pdfaid:part>1</pdfaid:part>"), std::string::npos) << xmp;
+
+  // Without PDF/A: neither.
+  PDFExportParams plain = twoLayouts();
+  const std::string plainPath = exportToFile(plain, "plain.pdf");
+  const std::string plainObjects = PdfTest::objectsText(plainPath);
+  EXPECT_EQ(plainObjects.find("/OutputIntents"), std::string::npos);
+  EXPECT_EQ(plainObjects.find("/Metadata"), std::string::npos);
+}
+
+TEST_F(PdfExportDriver, WatermarkAndMeasuringViewportPassQpdf)
+{
+  PDFExportParams params = twoLayouts();
+  Watermark mark;
+  mark.m_text = L"DRAFT";
+  mark.m_opacity = 40;
+  mark.m_position = 1;
+  mark.m_scaleToPage = true;
+  params.m_watermarks.append(mark);
+  params.m_watermarks.append(mark);
+  params.m_flags |= kMeasuringViewports;
+  // Sheet2 is drawn 1:100 in millimetres: 0.3527 mm of paper per point, 35.27 mm of drawing.
+  m_pDrawing->m_layouts[1]->m_useStandardScale = true;
+  m_pDrawing->m_layouts[1]->m_standardScale = 0.01;
+  m_pDrawing->m_layouts[0]->m_drawingUnits = 0.0; // no scale: no viewport
+  const std::string path = exportToFile(params, "watermarked.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("/WatermarkGS40"), std::string::npos);
+  EXPECT_NE(objects.find("/Watermark"), std::string::npos);
+  EXPECT_NE(objects.find("/C 35.277778"), std::string::npos);
+  size_t viewports = 0;
+  for (size_t at = objects.find("/VP ["); at != std::string::npos; at = objects.find("/VP [", at + 1))
+    ++viewports;
+  EXPECT_EQ(viewports, 1u);
+  // One shared graphics state for the four watermarks.
+  size_t states = 0;
+  for (size_t at = objects.find("/Type /ExtGState"); at != std::string::npos; at = objects.find("/Type /ExtGState", at + 1))
+    ++states;
+  EXPECT_EQ(states, 1u);
+}
+
+TEST_F(PdfExportDriver, FailuresAreReportedNotHidden)
+{
+  HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();
+  // No database at all: refused before the output stream is touched.
+  PDFExportParams none = paramsFor(nullptr);
+  EXPECT_EQ(pExporter->exportPdf(none), 0x10005u);
+  EXPECT_EQ(none.m_output->length(), 0u);
+
+  // A stream that takes only part of the file.
+  for (uint32_t flags : {0u, uint32_t(kLinearize)})
+  {
+    PDFExportParams params = twoLayouts();
+    params.m_flags |= flags;
+    params.m_output = HxRxObjectImpl<ShortStream, HxStreamBuf>::createObject();
+    EXPECT_EQ(pExporter->exportPdf(params), 0x10000u) << "linearized " << flags;
+  }
+  // A kit error inside the export: 0x20000 plus its code.
+  PDFExportParams pastTheList = twoLayouts();
+  pastTheList.m_databases.append(HxRxObjectPtr(m_pDrawing.get()));
+  EXPECT_EQ(pExporter->exportPdf(pastTheList), 0x20000u + kInvalidIndex);
+  EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+}
+
+TEST_F(PdfExportDriver, ModuleRegistrationAndXObjectEntry)
+{
+  HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();
+  PDFExportParams params = twoLayouts();
+  EXPECT_EQ(pExporter->export2XObject(params, nullptr), 0x20014u);
+
+  SX_PDF::PDFDocument document;
+  PdfExportParamsForXObject target;
+  target.m_document = &document;
+  target.m_page = document.newDictionary(true, "Page");
+  target.m_form = SX_PDF::newXObjectForm(document, {0, 0, 1, 1});
+  PDFExportParams one = paramsFor(m_pDrawing.get());
+  EXPECT_EQ(pExporter->export2XObject(one, &target), 0u);
+  EXPECT_TRUE(one.m_exportToXObject);
+  EXPECT_EQ(target.m_form.dictionary().getKey("/BBox").unparse(), "[ 0 0 4961 7016 ]");
+  EXPECT_EQ(pExporter->export2XObject(params, &target), 0x20005u) << "a form takes one layout";
+
+  m_pModule->uninitApp();
+  EXPECT_THROW(m_pModule->uninitApp(), HxError);
+  m_pModule->initApp();
+}
+
+namespace
+{
+// A host that takes part in the page set-up and records what it was asked.
+class RecordingHost : public HxPdfExportPE
+{
+public:
+  std::vector<uint32_t> m_pageSetups;
+  int m_helpersReady = 0;
+  int m_collections = 0;
+
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) override { return nullptr; }
+  void collectLayoutDrawables(HxGsBaseVectorizeDevice*, HxArray<const HxGiDrawable*>&) override { ++m_collections; }
+  void layoutHelperReady(HxGsBaseVectorizeDevice* pHelper) override { m_helpersReady += pHelper != nullptr; }
+  void applyPageSetup(uint32_t page) override { m_pageSetups.push_back(page); }
+};
+} // namespace
+
+TEST_F(PdfExportDriver, HostExtensionTakesPartInEveryPage)
+{
+  auto pHost = HxRxObjectImpl<RecordingHost, HxPdfExportPE>::createObject();
+  HxPdfExport::desc()->addX(HxPdfExportPE::desc(), pHost.get());
+  PDFExportParams params = twoLayouts();
+  params.m_flags &= ~uint32_t(kZoomToExtents);
+  params.m_pageParams.clear();
+  EXPECT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  HxPdfExport::desc()->delX(HxPdfExportPE::desc());
+  auto& host = static_cast<RecordingHost&>(*pHost);
+  // Page setup for the page sizes, then again for each page drawn.
+  EXPECT_EQ(host.m_pageSetups, (std::vector<uint32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(host.m_helpersReady, 2);
+  EXPECT_EQ(host.m_collections, 2);
+  EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
+}
+
+TEST_F(PdfExportDriver, PublishThreeDimensionalUsesAPrcOnlyCopy)
+{
+  HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();
+  PDFExportParams params = twoLayouts();
+  std::map<uint32_t, HxSmartPtr<HxStreamBuf>> streams;
+  streams[7] = HxMemoryStream::createNew();
+  // Without the wrapper class nothing can collect the streams: a kit error, the map kept.
+  EXPECT_EQ(pExporter->publish3d(params, streams), 0x20000u + kNotInitializedYet);
+  EXPECT_EQ(streams.size(), 1u);
+
+  HxPrcContextForPdfExportWrapper::rxInit();
+  // No 3D service is registered: the copy (mode 2 although the caller asked for 0) is refused.
+  EXPECT_EQ(pExporter->publish3d(params, streams), 0x10011u);
+  EXPECT_TRUE(streams.empty()) << "the wrapper's (empty) map replaces the caller's";
+  EXPECT_EQ(params.m_prcMode, 0);
+  EXPECT_FALSE(params.m_prcContext);
+
+  const std::pair<uint32_t, uint32_t> compression[] = {{0x7, 0x7}, {0xE, 0xE}, {0x8, 0x8}, {0x3, 0x0}};
+  for (const auto& [source, expected] : compression)
+  {
+    PDFExportParams from, to;
+    from.m_prcCompression = source;
+    fillPdfExportParamsForPRC(from, to);
+    EXPECT_EQ(to.m_prcCompression, expected) << source;
+    EXPECT_EQ(to.m_prcMode, 2);
+    EXPECT_TRUE(HxPrcContextForPdfExportWrapper::cast(to.m_prcContext.get()));
+  }
+  HxPrcContextForPdfExportWrapper::rxUninit();
+}

@@ -1,0 +1,181 @@
+#include "PdfExportFixtures.h"
+
+#include "gi/HxGiContext.h"
+#include "gs/HxGsInitialize.h"
+#include "kit/HxMemoryStream.h"
+#include "kit/HxRxObjectImpl.h"
+
+namespace PdfExportTest
+{
+
+HX_CONS_DEFINE_MEMBERS(TestLayout, HxRxObject)
+HX_CONS_DEFINE_MEMBERS(TestLayer, HxRxObject)
+HX_CONS_DEFINE_MEMBERS(TestDrawing, HxRxObject)
+
+TestLayout& TestDrawing::addLayout(const wchar_t* name)
+{
+  m_layouts.push_back(TestLayout::createObject());
+  m_layouts.back()->m_name = name;
+  if (m_current.isEmpty())
+    m_current = name;
+  return *m_layouts.back();
+}
+
+TestLayer& TestDrawing::addLayer(const wchar_t* name, bool off, bool frozen)
+{
+  m_layers.push_back(TestLayer::createObject());
+  m_layers.back()->m_name = name;
+  m_layers.back()->m_off = off;
+  m_layers.back()->m_frozen = frozen;
+  return *m_layers.back();
+}
+
+namespace
+{
+class NoMaterials : public HxGiDefaultContext
+{
+public:
+  bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+};
+
+TestDrawing& drawing(HxRxObject* pDb) { return *static_cast<TestDrawing*>(pDb); }
+
+class DrawingPE : public HxDbBaseDatabasePE
+{
+public:
+  HxDbBaseHostAppServices* appServices(HxRxObject*) const override { return nullptr; }
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) const override
+  {
+    return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
+  }
+  HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject*, HxGsBaseVectorizeDevice* pDevice,
+                                                    HxGiDefaultContext*) const override
+  {
+    return HxGsBaseVectorizeDevicePtr(pDevice);
+  }
+  void startTransaction(HxRxObject* pDb) const override
+  {
+    ++drawing(pDb).m_openTransactions;
+    ++drawing(pDb).m_transactionsStarted;
+  }
+  void abortTransaction(HxRxObject* pDb) const override { --drawing(pDb).m_openTransactions; }
+  HxRxObjectPtr findLayout(HxRxObject* pDb, const HxString& name) const override
+  {
+    for (const auto& pLayout : drawing(pDb).m_layouts)
+      if (pLayout->m_name == name)
+        return pLayout;
+    return HxRxObjectPtr();
+  }
+  HxRxObjectPtr currentLayout(HxRxObject* pDb) const override { return findLayout(pDb, drawing(pDb).m_current); }
+  bool setCurrentLayout(HxRxObject* pDb, const HxString& name) const override
+  {
+    if (!findLayout(pDb, name))
+      return false;
+    drawing(pDb).m_current = name;
+    return true;
+  }
+  std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
+  {
+    return std::vector<HxRxObjectPtr>(drawing(pDb).m_layers.begin(), drawing(pDb).m_layers.end());
+  }
+};
+
+const TestLayout& layout(const HxRxObject* p) { return *static_cast<const TestLayout*>(p); }
+
+class LayoutPE : public HxDbBaseLayoutPE
+{
+public:
+  HxString name(const HxRxObject* p) const override { return layout(p).m_name; }
+  HxString mediaName(const HxRxObject* p) const override { return layout(p).m_media; }
+  void paperSize(const HxRxObject* p, double& w, double& h) const override
+  {
+    w = layout(p).m_width;
+    h = layout(p).m_height;
+  }
+  void margins(const HxRxObject* p, double& l, double& r, double& t, double& b) const override
+  {
+    l = layout(p).m_left, r = layout(p).m_right, t = layout(p).m_top, b = layout(p).m_bottom;
+  }
+  int plotRotation(const HxRxObject* p) const override { return layout(p).m_rotation; }
+  bool scaleLineweights(const HxRxObject* p) const override { return layout(p).m_scaleLineweights; }
+  bool useStandardScale(const HxRxObject* p) const override { return layout(p).m_useStandardScale; }
+  double standardScale(const HxRxObject* p) const override { return layout(p).m_standardScale; }
+  void customScale(const HxRxObject* p, double& paper, double& drawing) const override
+  {
+    paper = layout(p).m_paperUnits;
+    drawing = layout(p).m_drawingUnits;
+  }
+  bool paperInMillimetres(const HxRxObject* p) const override { return layout(p).m_millimetres; }
+};
+
+TestLayer& layer(const HxRxObject* p) { return *const_cast<TestLayer*>(static_cast<const TestLayer*>(p)); }
+
+class LayerPE : public HxDbBaseLayerPE
+{
+public:
+  HxString name(const HxRxObject* p) const override { return layer(p).m_name; }
+  bool isOff(const HxRxObject* p) const override { return layer(p).m_off; }
+  void setOff(HxRxObject* p, bool off) const override { layer(p).m_off = off; }
+  bool isFrozen(const HxRxObject* p) const override { return layer(p).m_frozen; }
+  void setFrozen(HxRxObject* p, bool frozen) const override { layer(p).m_frozen = frozen; }
+};
+
+HxRxObjectPtr g_pDrawingPE, g_pLayoutPE, g_pLayerPE;
+} // namespace
+
+TestClasses::TestClasses()
+{
+  hxgsInitialize();
+  HxDbBaseDatabasePE::rxInit();
+  HxDbBaseLayoutPE::rxInit();
+  HxDbBaseLayerPE::rxInit();
+  TestDrawing::rxInit();
+  TestLayout::rxInit();
+  TestLayer::rxInit();
+  g_pDrawingPE = HxRxObjectImpl<DrawingPE, HxDbBaseDatabasePE>::createObject();
+  g_pLayoutPE = HxRxObjectImpl<LayoutPE, HxDbBaseLayoutPE>::createObject();
+  g_pLayerPE = HxRxObjectImpl<LayerPE, HxDbBaseLayerPE>::createObject();
+  TestDrawing::desc()->addX(HxDbBaseDatabasePE::desc(), g_pDrawingPE.get());
+  TestLayout::desc()->addX(HxDbBaseLayoutPE::desc(), g_pLayoutPE.get());
+  TestLayer::desc()->addX(HxDbBaseLayerPE::desc(), g_pLayerPE.get());
+}
+
+TestClasses::~TestClasses()
+{
+  TestDrawing::desc()->delX(HxDbBaseDatabasePE::desc());
+  TestLayout::desc()->delX(HxDbBaseLayoutPE::desc());
+  TestLayer::desc()->delX(HxDbBaseLayerPE::desc());
+  g_pDrawingPE = g_pLayoutPE = g_pLayerPE = HxRxObjectPtr();
+  TestLayer::rxUninit();
+  TestLayout::rxUninit();
+  TestDrawing::rxUninit();
+  HxDbBaseLayerPE::rxUninit();
+  HxDbBaseLayoutPE::rxUninit();
+  HxDbBaseDatabasePE::rxUninit();
+  hxgsUninitialize();
+}
+
+HxSmartPtr<TestDrawing> newDrawing()
+{
+  return TestDrawing::createObject();
+}
+
+SX_PDF_2D_EXPORT::PDFExportParams paramsFor(TestDrawing* pDrawing)
+{
+  SX_PDF_2D_EXPORT::PDFExportParams params;
+  params.m_database = pDrawing;
+  params.m_output = HxMemoryStream::createNew();
+  return params;
+}
+
+std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params)
+{
+  HxStreamBuf& stream = *params.m_output;
+  std::string bytes(static_cast<size_t>(stream.length()), '\0');
+  stream.rewind();
+  if (!bytes.empty())
+    stream.getBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+} // namespace PdfExportTest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "pdftoolkit/PDFContentStream.h"
+
+namespace SX_PDF
+{
+
+// A link that opens a URI when clicked; appended to the page's /Annots.
+PDFObject addLinkAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
+                            const std::string& uri);
+// A link to another page of the document, shown fitted in the window.
+PDFObject addGoToAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
+                            PDFObject targetPage);
+// A square annotation with a note.
+PDFObject addSquareAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
+                              const std::array<double, 3>& color, const std::wstring& contents);
+
+// What a 3D annotation shows: the 3D data stream (/Subtype PRC or U3D), the name and
+// camera-to-world matrix of its default view, the render mode (empty for none).
+struct PDF3DContent
+{
+  std::string subtype = "PRC";
+  std::string data;
+  std::string viewName = "Default";
+  std::array<double, 12> cameraToWorld{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  double centerOfOrbit = 0.0;
+  std::string renderMode;
+};
+// A 3D annotation activated when the page opens.
+PDFObject add3DAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
+                          const PDF3DContent& content);
+
+// A form XObject with its own resources and content.
+struct PDFXObjectForm
+{
+  PDFObject stream;
+  std::shared_ptr<PDFContentStream> content;
+  PDFObject dictionary() { return stream.getDict(); }
+  PDFObject resources() { return PDFObjects::subDictionary(stream.getDict(), "/Resources"); }
+};
+PDFXObjectForm newXObjectForm(PDFDocument& document, const std::array<double, 4>& bbox);
+
+} // namespace SX_PDF

@@ -1,0 +1,20 @@
+// Subsetting the document's embedded fonts.
+#include "pdftoolkit/PDFFontOptimizer.h"
+
+#include "pdftoolkit/PDFDocument.h"
+#include "pdftoolkit/PDFFontBase.h"
+
+namespace SX_PDF
+{
+
+int PDFFontOptimizer::Optimize(PDFDocument& document) const
+{
+  if (m_keepWholePrograms || !m_subsetEmbedded)
+    return 0;
+  int subset = 0;
+  for (const auto& font : document.fonts())
+    subset += font->subsetProgram();
+  return subset;
+}
+
+} // namespace SX_PDF

@@ -1,0 +1,124 @@
+// TrueType programs read through FreeType.
+#include "pdftoolkit/PDFFontProgram.h"
+
+#include "pdftoolkit/PDFFontSubsetter.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+namespace SX_PDF
+{
+namespace
+{
+FT_Face face(void* p) { return static_cast<FT_Face>(p); }
+
+int toGlyphSpace(FT_Face f, long fontUnits)
+{
+  return static_cast<int>(fontUnits * 1000 / static_cast<long>(f->units_per_EM ? f->units_per_EM : 1000));
+}
+} // namespace
+
+std::shared_ptr<PDFFontProgram> PDFFontProgram::open(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return nullptr;
+  std::shared_ptr<PDFFontProgram> program(new PDFFontProgram);
+  program->m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0)
+    return nullptr;
+  program->m_library = library;
+  FT_Face f = nullptr;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program->m_bytes.data()),
+                         static_cast<FT_Long>(program->m_bytes.size()), 0, &f) != 0)
+    return nullptr;
+  program->m_face = f;
+  // Only fonts with TrueType outlines can go into /FontFile2.
+  if (!FT_IS_SFNT(f) || !FT_Get_Sfnt_Table(f, FT_SFNT_HEAD) || !FT_Get_Sfnt_Table(f, FT_SFNT_MAXP) ||
+      FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0)
+    return nullptr;
+  const char* psName = FT_Get_Postscript_Name(f);
+  program->m_postScriptName = psName ? psName : "Unnamed";
+  return program;
+}
+
+PDFFontProgram::~PDFFontProgram()
+{
+  if (m_face)
+    FT_Done_Face(face(m_face));
+  if (m_library)
+    FT_Done_FreeType(static_cast<FT_Library>(m_library));
+}
+
+unsigned PDFFontProgram::glyphIndex(uint32_t unicode) const
+{
+  return FT_Get_Char_Index(face(m_face), unicode);
+}
+
+int PDFFontProgram::advanceWidth(unsigned glyph) const
+{
+  FT_Fixed advance = 0;
+  if (FT_Get_Advance(face(m_face), glyph, FT_LOAD_NO_SCALE, &advance) != 0)
+    return 0;
+  return toGlyphSpace(face(m_face), advance);
+}
+
+PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::string& fontName, bool embed,
+                                         bool symbolic) const
+{
+  FT_Face f = face(m_face);
+  PDFObject descriptor = document.newDictionary(true, "FontDescriptor");
+  descriptor.replaceKey("/FontName", PDFObjects::name(fontName));
+  // Flags: 4 symbolic (glyphs outside the standard Latin set), 32 non-symbolic.
+  descriptor.replaceKey("/Flags", PDFObjects::integer(symbolic ? 4 : 32));
+  descriptor.replaceKey("/FontBBox", PDFObjects::rectangle(toGlyphSpace(f, f->bbox.xMin), toGlyphSpace(f, f->bbox.yMin),
+                                                           toGlyphSpace(f, f->bbox.xMax), toGlyphSpace(f, f->bbox.yMax)));
+  const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(f, FT_SFNT_POST));
+  descriptor.replaceKey("/ItalicAngle", PDFObjects::real(post ? post->italicAngle / 65536.0 : 0.0));
+  descriptor.replaceKey("/Ascent", PDFObjects::integer(toGlyphSpace(f, f->ascender)));
+  descriptor.replaceKey("/Descent", PDFObjects::integer(toGlyphSpace(f, f->descender)));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  const long capHeight = os2 && os2->version >= 2 ? os2->sCapHeight : f->ascender;
+  descriptor.replaceKey("/CapHeight", PDFObjects::integer(toGlyphSpace(f, capHeight)));
+  descriptor.replaceKey("/StemV", PDFObjects::integer(80));
+  if (embed)
+  {
+    PDFObject file = document.newStream(m_bytes);
+    file.getDict().replaceKey("/Length1", PDFObjects::integer(static_cast<long long>(m_bytes.size())));
+    descriptor.replaceKey("/FontFile2", file);
+  }
+  return descriptor;
+}
+
+bool PDFFontProgram::embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs,
+                                 const std::vector<PDFObject>& fonts) const
+{
+  PDFObject file = descriptor.getKey("/FontFile2");
+  if (!file.isStream())
+    return false;
+  const std::string subset = subsetTrueType(m_bytes, glyphs);
+  if (subset.empty())
+    return false;
+  file.replaceStreamData(subset, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  file.getDict().replaceKey("/Length1", PDFObjects::integer(static_cast<long long>(subset.size())));
+  // The tag names this subset: six capitals drawn from the glyphs it holds.
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned glyph : glyphs)
+    hash = (hash ^ glyph) * 1099511628211ull;
+  std::string tag;
+  for (int i = 0; i < 6; ++i, hash /= 26)
+    tag += static_cast<char>('A' + hash % 26);
+  const std::string name = "/" + tag + "+" + m_postScriptName;
+  descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+  for (PDFObject font : fonts)
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+  return true;
+}
+
+} // namespace SX_PDF

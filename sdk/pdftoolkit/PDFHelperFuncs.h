@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pdftoolkit/PDFTrueTypeFonts.h"
+#include "pdftoolkit/PDFType1Font.h"
+#include "pdftoolkit/PDFType3Font.h"
+
+namespace SX_PDF
+{
+namespace SX_PDF_HELPER_FUNCS
+{
+
+// A font entered in a resource dictionary under its resource name. An empty name means
+// the font could not be made (unreadable file, not a standard font).
+template <class Font> struct PDFFontResource
+{
+  std::string resourceName;
+  std::shared_ptr<Font> font;
+};
+
+PDFFontResource<PDFType0Font> addType0Font(PDFDocument& document, const std::string& fontFile, PDFObject resources,
+                                           bool embed);
+PDFFontResource<PDFTrueTypeFont> addTrueTypeFont(PDFDocument& document, const std::string& fontFile,
+                                                 PDFObject resources, bool embed);
+PDFFontResource<PDFType1Font> addType1Font(PDFDocument& document, const std::string& baseFont, PDFObject resources);
+PDFFontResource<PDFType3Font> addType3Font(PDFDocument& document, const std::string& name, PDFObject resources,
+                                           double scale, double lineWeight);
+// The Type 3 font of that name made earlier in the document, or null.
+std::shared_ptr<PDFType3Font> getType3FontByName(const PDFDocument& document, const std::string& name);
+// Height of text of the given size in a font whose em box spans ascent to descent.
+double textHeight(double size, int ascent, int descent);
+// True for a font file name of an SHX (compiled shape) font.
+bool isShx(const std::string& fontFile);
+
+} // namespace SX_PDF_HELPER_FUNCS
+} // namespace SX_PDF

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdftoolkit/PDFDocument.h"
+
+namespace SX_PDF
+{
+
+// Pixels of an image: rows top to bottom, 8 bits per component, 1 (grey) or 3 (RGB)
+// components; alpha, when not empty, holds one byte per pixel and becomes a soft mask.
+struct PDFImageData
+{
+  int width = 0;
+  int height = 0;
+  int components = 3;
+  std::string pixels;
+  std::string alpha;
+  // 0 keeps the pixels lossless (Flate when the document compresses); 1 to 100 stores
+  // them as JPEG of that quality. A soft mask always stays lossless.
+  int jpegQuality = 0;
+};
+
+// A new image XObject entered in resources["XObject"]; returns its resource name, or
+// an empty name when the data does not fit the size.
+std::string addNewImage(PDFDocument& document, PDFObject resources, const PDFImageData& image);
+
+} // namespace SX_PDF

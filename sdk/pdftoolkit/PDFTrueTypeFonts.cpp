@@ -1,0 +1,142 @@
+// Type 0 (CID TrueType) and simple TrueType fonts.
+#include "pdftoolkit/PDFTrueTypeFonts.h"
+
+#include "pdftoolkit/PDFToUnicode.h"
+
+namespace SX_PDF
+{
+
+std::shared_ptr<PDFType0Font> PDFType0Font::create(PDFDocument& document, std::shared_ptr<PDFFontProgram> program,
+                                                   bool embed)
+{
+  if (!program)
+    return nullptr;
+  auto font = std::make_shared<PDFType0Font>();
+  font->m_program = std::move(program);
+  const std::string name = font->m_program->postScriptName();
+  font->m_descendant = document.newDictionary(true, "Font");
+  font->m_descendant.replaceKey("/Subtype", PDFObjects::name("CIDFontType2"));
+  font->m_descendant.replaceKey("/BaseFont", PDFObjects::name(name));
+  PDFObject systemInfo = QPDFObjectHandle::newDictionary();
+  systemInfo.replaceKey("/Registry", PDFObjects::byteString("Adobe"));
+  systemInfo.replaceKey("/Ordering", PDFObjects::byteString("Identity"));
+  systemInfo.replaceKey("/Supplement", PDFObjects::integer(0));
+  font->m_descendant.replaceKey("/CIDSystemInfo", systemInfo);
+  font->m_descriptor = font->m_program->makeDescriptor(document, name, embed, true);
+  font->m_descendant.replaceKey("/FontDescriptor", font->m_descriptor);
+  font->m_dictionary = document.newDictionary(true, "Font");
+  font->m_dictionary.replaceKey("/Subtype", PDFObjects::name("Type0"));
+  font->m_dictionary.replaceKey("/BaseFont", PDFObjects::name(name));
+  font->m_dictionary.replaceKey("/Encoding", PDFObjects::name("Identity-H"));
+  PDFObject descendants = QPDFObjectHandle::newArray();
+  descendants.appendItem(font->m_descendant);
+  font->m_dictionary.replaceKey("/DescendantFonts", descendants);
+  document.registerFont(font);
+  return font;
+}
+
+std::string PDFType0Font::encode(const std::u32string& text)
+{
+  std::string bytes;
+  for (char32_t ch : text)
+  {
+    const uint32_t code = ch < 0x10000 ? static_cast<uint32_t>(ch) : 0;
+    m_used.insert(code);
+    bytes += static_cast<char>(code >> 8);
+    bytes += static_cast<char>(code & 0xFF);
+  }
+  return bytes;
+}
+
+void PDFType0Font::complete(PDFDocument& document)
+{
+  PDFObject widths = QPDFObjectHandle::newArray();
+  std::map<uint32_t, uint32_t> toUnicode;
+  uint32_t maxCode = 0;
+  for (uint32_t code : m_used)
+  {
+    PDFObject one = QPDFObjectHandle::newArray();
+    one.appendItem(PDFObjects::integer(m_program->advanceWidth(m_program->glyphIndex(code))));
+    widths.appendItem(PDFObjects::integer(code));
+    widths.appendItem(one);
+    if (code)
+      toUnicode[code] = code;
+    maxCode = std::max(maxCode, code);
+  }
+  m_descendant.replaceKey("/W", widths);
+  std::string map(2 * (maxCode + 1), '\0');
+  for (uint32_t code : m_used)
+  {
+    const unsigned glyph = m_program->glyphIndex(code);
+    map[2 * code] = static_cast<char>(glyph >> 8);
+    map[2 * code + 1] = static_cast<char>(glyph & 0xFF);
+  }
+  m_descendant.replaceKey("/CIDToGIDMap", document.newStream(map));
+  m_dictionary.replaceKey("/ToUnicode", document.newStream(toUnicodeCMap(toUnicode, 2)));
+}
+
+bool PDFType0Font::subsetProgram()
+{
+  std::set<unsigned> glyphs;
+  for (uint32_t code : m_used)
+    glyphs.insert(m_program->glyphIndex(code));
+  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary, m_descendant});
+}
+
+std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document,
+                                                         std::shared_ptr<PDFFontProgram> program, bool embed)
+{
+  if (!program)
+    return nullptr;
+  auto font = std::make_shared<PDFTrueTypeFont>();
+  font->m_program = std::move(program);
+  const std::string name = font->m_program->postScriptName();
+  font->m_dictionary = document.newDictionary(true, "Font");
+  font->m_dictionary.replaceKey("/Subtype", PDFObjects::name("TrueType"));
+  font->m_dictionary.replaceKey("/BaseFont", PDFObjects::name(name));
+  font->m_dictionary.replaceKey("/Encoding", PDFObjects::name("WinAnsiEncoding"));
+  font->m_descriptor = font->m_program->makeDescriptor(document, name, embed, false);
+  font->m_dictionary.replaceKey("/FontDescriptor", font->m_descriptor);
+  document.registerFont(font);
+  return font;
+}
+
+std::string PDFTrueTypeFont::encode(const std::u32string& text)
+{
+  std::string bytes;
+  for (char32_t ch : text)
+  {
+    uint8_t code = winAnsiCode(static_cast<uint32_t>(ch));
+    if (code < 32)
+      code = '?';
+    m_used.insert(code);
+    bytes += static_cast<char>(code);
+  }
+  return bytes;
+}
+
+void PDFTrueTypeFont::complete(PDFDocument&)
+{
+  const int first = m_used.empty() ? 32 : *m_used.begin();
+  const int last = m_used.empty() ? 32 : *m_used.rbegin();
+  PDFObject widths = QPDFObjectHandle::newArray();
+  for (int code = first; code <= last; ++code)
+  {
+    const bool used = m_used.count(static_cast<uint8_t>(code)) != 0;
+    const unsigned glyph = used ? m_program->glyphIndex(winAnsiUnicode(static_cast<uint8_t>(code))) : 0;
+    widths.appendItem(PDFObjects::integer(used ? m_program->advanceWidth(glyph) : 0));
+  }
+  m_dictionary.replaceKey("/FirstChar", PDFObjects::integer(first));
+  m_dictionary.replaceKey("/LastChar", PDFObjects::integer(last));
+  m_dictionary.replaceKey("/Widths", widths);
+}
+
+bool PDFTrueTypeFont::subsetProgram()
+{
+  std::set<unsigned> glyphs;
+  for (uint8_t code : m_used)
+    glyphs.insert(m_program->glyphIndex(winAnsiUnicode(code)));
+  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary});
+}
+
+} // namespace SX_PDF

@@ -1,0 +1,63 @@
+// Runs qpdf and poppler's tools on written files.
+#include "PdfCheckTools.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace PdfTest
+{
+
+CommandResult run(const std::string& command)
+{
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe)
+    return result;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string writeFile(const std::string& name, const std::string& bytes)
+{
+  const std::filesystem::path folder = std::filesystem::path(HFN_TEST_OUTPUT_DIR);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / name).string();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
+
+bool qpdfCheckPasses(const std::string& path, std::string* report)
+{
+  const CommandResult result = run("qpdf --check '" + path + "'");
+  if (report)
+    *report = result.output;
+  return result.status == 0 && result.output.find("No syntax or stream encoding errors") != std::string::npos;
+}
+
+std::string objectsText(const std::string& path)
+{
+  return run("qpdf --qdf --object-streams=disable '" + path + "' -").output;
+}
+
+std::string pdfinfoField(const std::string& path, const std::string& field)
+{
+  std::istringstream lines(run("pdfinfo '" + path + "'").output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(field + ":", 0) == 0)
+    {
+      const size_t start = line.find_first_not_of(' ', field.size() + 1);
+      return start == std::string::npos ? std::string() : line.substr(start);
+    }
+  return std::string();
+}
+
+} // namespace PdfTest

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace PdfTest
+{
+
+// Output (stdout and stderr) and exit status of a shell command.
+struct CommandResult
+{
+  int status = -1;
+  std::string output;
+};
+CommandResult run(const std::string& command);
+
+// Writes bytes to a fresh file under the test output folder and returns its path.
+std::string writeFile(const std::string& name, const std::string& bytes);
+
+// `qpdf --check` passes on the file.
+bool qpdfCheckPasses(const std::string& path, std::string* report = nullptr);
+// Every object of the file as text: uncompressed, outside object streams.
+std::string objectsText(const std::string& path);
+// A value from `pdfinfo` ("Producer", "PDF version", "Page size", ...), trimmed.
+std::string pdfinfoField(const std::string& path, const std::string& field);
+
+} // namespace PdfTest

@@ -1,0 +1,193 @@
+// One page that uses every kind of object the toolkit makes, checked by qpdf and poppler.
+#include "PdfCheckTools.h"
+
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFFontOptimizer.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
+#include "pdftoolkit/PDFImage.h"
+#include "pdftoolkit/PDFOCManager.h"
+#include "pdftoolkit/PDFShadingT4.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+using namespace SX_PDF;
+namespace Helpers = SX_PDF::SX_PDF_HELPER_FUNCS;
+
+namespace
+{
+const char* const kTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldTrueTypeFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct TestPage
+{
+  PDFDocument document;
+  PDFObject page;
+  PDFObject resources;
+  std::shared_ptr<PDFContentStream> content;
+
+  TestPage()
+  {
+    PDFObject pages = document.newDictionary(true, "Pages");
+    page = document.newDictionary(true, "Page");
+    page.replaceKey("/Parent", pages);
+    page.replaceKey("/MediaBox", PDFObjects::rectangle(0, 0, 595, 842));
+    content = document.newContentStream();
+    page.replaceKey("/Contents", content->stream());
+    resources = document.newDictionary(false);
+    page.replaceKey("/Resources", resources);
+    PDFObject kids = QPDFObjectHandle::newArray();
+    kids.appendItem(page);
+    pages.replaceKey("/Kids", kids);
+    pages.replaceKey("/Count", PDFObjects::integer(1));
+    PDFObject catalog = document.newDictionary(true, "Catalog");
+    catalog.replaceKey("/Pages", pages);
+    document.setRoot(catalog);
+  }
+
+  void text(const std::string& font, double x, double y, const std::string& bytes)
+  {
+    content->BT();
+    content->Tf(font, 14);
+    content->Tm(1, 0, 0, 1, x, y);
+    content->Tj(bytes);
+    content->ET();
+  }
+};
+
+// Writes the page with every kind of object; subset: embedded programs cut to the glyphs used.
+std::string writeTestPage(const std::string& name, bool subset)
+{
+  TestPage t;
+  auto cid = Helpers::addType0Font(t.document, kTrueTypeFile, t.resources, true);
+  EXPECT_FALSE(cid.resourceName.empty());
+  t.text(cid.resourceName, 50, 780, cid.font->encode(U"Größe Ωμέγα"));
+
+  auto type3 = Helpers::addType3Font(t.document, "Shx1", t.resources, 1000, 0);
+  type3.font->addGlyph('A', 600, "0 0 m 300 700 l 600 0 l S\n", U'A');
+  t.text(type3.resourceName, 50, 740, "AA");
+
+  auto trueType = Helpers::addTrueTypeFont(t.document, kBoldTrueTypeFile, t.resources, true);
+  EXPECT_FALSE(trueType.resourceName.empty());
+  t.text(trueType.resourceName, 300, 740, trueType.font->encode(U"Bold café"));
+
+  auto helvetica = Helpers::addType1Font(t.document, "Helvetica", t.resources);
+  EXPECT_FALSE(helvetica.resourceName.empty());
+  t.text(helvetica.resourceName, 50, 700, "Hello (base 14)");
+
+  PDFImageData image;
+  image.width = image.height = 4;
+  for (int i = 0; i < 16; ++i)
+  {
+    image.pixels += std::string{char(i * 16), char(255 - i * 16), char(128)};
+    image.alpha += char(i * 17);
+  }
+  const std::string imageName = addNewImage(t.document, t.resources, image);
+  EXPECT_FALSE(imageName.empty());
+  t.content->q();
+  t.content->cm(100, 0, 0, 100, 50, 550);
+  t.content->Do(imageName);
+  t.content->Q();
+
+  PDFImageData photo;
+  photo.width = photo.height = 16;
+  for (int i = 0; i < 256; ++i)
+    photo.pixels += std::string{char(i), char(255 - i), char(i / 2)};
+  photo.jpegQuality = 80;
+  const std::string photoName = addNewImage(t.document, t.resources, photo);
+  t.content->q();
+  t.content->cm(100, 0, 0, 100, 450, 550);
+  t.content->Do(photoName);
+  t.content->Q();
+
+  PDFShadingT4 shading(t.document);
+  shading.preFill();
+  shading.addTriangle({200, 550, 400, 550, 300, 680}, {255, 0, 0, 0, 255, 0, 0, 0, 255});
+  shading.postFill(200, 400, 550, 680);
+  t.content->sh(PDFObjects::addResource(t.resources, "/Shading", "Sh", shading.stream()));
+
+  PDFObject layer = t.document.ocManager().createOCG("Layer 1");
+  const std::string layerName = PDFObjects::addResource(t.resources, "/Properties", "oc", layer);
+  t.content->BDC("OC", layerName);
+  t.content->re(50, 450, 200, 50);
+  t.content->f();
+  t.content->EMC();
+  addLinkAnnotation(t.document, t.page, {50, 450, 250, 500}, "https://example.org/");
+  addSquareAnnotation(t.document, t.page, {300, 450, 400, 500}, {1, 0, 0}, L"Note");
+  PDF3DContent model;
+  model.data = std::string("PRC") + std::string(29, '\0');
+  model.renderMode = "Solid";
+  add3DAnnotation(t.document, t.page, {50, 100, 300, 400}, model);
+
+  PDFFontOptimizer optimizer;
+  optimizer.clear(false, subset);
+  EXPECT_EQ(optimizer.Optimize(t.document), subset ? 2 : 0);
+  return PdfTest::writeFile(name, t.document.write(SX_PDF::PDFVersion::v17));
+}
+} // namespace
+
+TEST(PdfTestPage, EveryObjectKindPassesQpdfAndListsThreeFontKinds)
+{
+  const std::string path = writeTestPage("test-page.pdf", false);
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
+  // The CID font is embedded and the base-14 font is not: the "emb" column of each row.
+  std::istringstream rows(fonts);
+  for (std::string row; std::getline(rows, row);)
+  {
+    if (row.find("CID TrueType") != std::string::npos)
+    {
+      EXPECT_TRUE(std::regex_search(row, std::regex("Identity-H +yes"))) << row;
+    }
+    if (row.find("Helvetica") != std::string::npos)
+    {
+      EXPECT_TRUE(std::regex_search(row, std::regex("WinAnsi +no"))) << row;
+    }
+  }
+  // One Flate image with its soft mask, one JPEG.
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" image +4 +4 +rgb +3 +8 +image"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" smask +4 +4 +gray +1 +8 +image"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(" image +16 +16 +rgb +3 +8 +jpeg"))) << images;
+  // The text comes back out of the CID font and the Type 3 font through their ToUnicode maps.
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
+  EXPECT_NE(text.find("AA"), std::string::npos) << text;
+  EXPECT_NE(text.find("Hello (base 14)"), std::string::npos) << text;
+}
+
+TEST(PdfTestPage, SubsetFontsKeepTheirText)
+{
+  const std::string whole = writeTestPage("test-page-whole.pdf", false);
+  const std::string path = writeTestPage("test-page-subset.pdf", true);
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans +CID TrueType +Identity-H +yes yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("[A-Z]{6}\\+DejaVuSans-Bold +TrueType +WinAnsi +yes yes"))) << fonts;
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_NE(text.find("Größe Ωμέγα"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bold café"), std::string::npos) << text;
+  // Rendering draws the glyphs from the subset program without complaint.
+  const PdfTest::CommandResult render = PdfTest::run("pdftoppm -r 20 -png '" + path + "' > /dev/null");
+  EXPECT_EQ(render.status, 0);
+  EXPECT_EQ(render.output, "");
+  EXPECT_LT(std::filesystem::file_size(path) * 5, std::filesystem::file_size(whole));
+}
+
+TEST(PdfTestPage, UnreadableFontFileGivesNoFont)
+{
+  TestPage t;
+  EXPECT_TRUE(Helpers::addType0Font(t.document, "/nonexistent/font.ttf", t.resources, true).resourceName.empty());
+  EXPECT_TRUE(Helpers::addTrueTypeFont(t.document, "/etc/hostname", t.resources, true).resourceName.empty());
+  EXPECT_TRUE(Helpers::addType1Font(t.document, "Arial", t.resources).resourceName.empty());
+}
