@@ -1,0 +1,102 @@
+#include "document/IfcImporter.h"
+
+#include "ifchub/HxIfcModelFile.h"
+#include "lumiste/HxSkError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace ifcimport {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t msSince(Clock::time_point start)
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+HxString hxText(const std::string& ascii)
+{
+  return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
+}
+
+unsigned threadCount(const HxSkIfcImportParams& params)
+{
+  if (!params.getEnableMultithreading())
+    return 1;
+  return std::max<unsigned>(1, params.getThreadsCount());
+}
+
+} // namespace
+
+const char* modelerName(unsigned type)
+{
+  switch (type)
+  {
+  case 0: return "HFN Mesh Kernel";
+  case 1: return "Spatial ACIS";
+  case 2: return "HFN Solid Kernel";
+  default: return "unknown modeler";
+  }
+}
+
+IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
+{
+  const unsigned modeler = m_params.getModelerType();
+  if (modeler != 0)
+    throw HxSkError(eHxSkImportFailed, hxText(std::string("The modeler \"") + modelerName(modeler) +
+                                              "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
+  IfcImportReport report;
+  auto start = Clock::now();
+  HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
+  report.loadingMs = msSince(start);
+  for (const auto& problem : opened.errors)
+    if (!problem.warning)
+      report.skipped.push_back({problem.label, problem.message});
+  if (!opened.model)
+  {
+    std::string reason = opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
+    throw HxSkError(eHxSkDamagedFile, hxText("IFC: " + reason));
+  }
+
+  start = Clock::now();
+  IfcRecordTable table;
+  table.build(*opened.model, threadCount(m_params), [&](std::uint64_t label, const std::string& reason) {
+    report.skipped.push_back({label, reason});
+  });
+  report.composingMs = msSince(start);
+
+  start = Clock::now();
+  Tessellation tessellation;
+  tessellation.deviation = m_params.getDeviation();
+  tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
+  tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
+  const StyleTable styles(table);
+  ProductGeometryBuilder builder(table, styles, tessellation, planeAngleUnit(table));
+  const std::vector<ProductGeometry> products = builder.build(threadCount(m_params));
+  for (SkippedItem& s : builder.takeSkipped())
+    report.skipped.push_back(std::move(s));
+  report.products = products.size();
+  std::map<std::uint64_t, HxSkEntityId> entities;
+  SceneWriter writer(database, m_params.getDefaultColor());
+  report.scene = writer.write(std::filesystem::path(path).stem().string(), products, entities);
+  report.geometryMs = msSince(start);
+  if (report.scene.entities == 0)
+    throw HxSkError(eHxSkEmptyImport, hxText("IFC: the file holds no product with geometry"));
+
+  std::sort(report.skipped.begin(), report.skipped.end(),
+            [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
+  if (timing)
+  {
+    timing->setLoadingTime(report.loadingMs);
+    timing->setComposingEntitiesTime(report.composingMs);
+    timing->setTessellationTime(report.geometryMs);
+    timing->setPXMCreationTime(report.pxmMs);
+  }
+  return report;
+}
+
+} // namespace ifcimport

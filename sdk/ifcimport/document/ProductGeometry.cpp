@@ -1,0 +1,189 @@
+#include "document/ProductGeometry.h"
+
+#include "geometry/GeometryError.h"
+#include "geometry/MeshBoolean.h"
+
+#include <atomic>
+#include <thread>
+
+namespace ifcimport {
+namespace {
+
+// Representations that show something other than the body.
+bool isDrawnRepresentation(const IfcRecord& representation)
+{
+  const std::string id = textOf(representation.arg(1));
+  return id != "Box" && id != "Clearance" && id != "BoundingBox";
+}
+
+} // namespace
+
+double planeAngleUnit(const IfcRecordTable& table)
+{
+  for (const IfcRecord& r : table.records())
+  {
+    if (!r.is("IFCPROJECT"))
+      continue;
+    const IfcRecord* assignment = table.ref(r, 8);
+    if (!assignment)
+      return 1.0;
+    for (const IfcRecord* unit : table.refs(assignment->arg(0)))
+    {
+      const bool isAngle = textOf(unit->arg(1)) == "PLANEANGLEUNIT";
+      if (!isAngle)
+        continue;
+      if (unit->is("IFCCONVERSIONBASEDUNIT") || unit->is("IFCCONVERSIONBASEDUNITWITHOFFSET"))
+        if (const IfcRecord* measure = table.ref(*unit, 3))
+          return realOf(measure->arg(0), 1.0);
+      return 1.0;
+    }
+  }
+  return 1.0;
+}
+
+ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,
+                                               const Tessellation& tessellation, double angleUnit)
+  : m_table(table), m_styles(styles), m_tessellation(tessellation), m_angleUnit(angleUnit)
+{
+  for (const IfcRecord& r : table.records())
+    if (r.is("IFCRELVOIDSELEMENT"))
+    {
+      const IfcRecord* host = table.ref(r, 4);
+      const IfcRecord* opening = table.ref(r, 5);
+      if (host && opening)
+        m_openings[host->label].push_back(opening);
+    }
+}
+
+bool ProductGeometryBuilder::isDrawnProduct(const IfcRecord& r)
+{
+  if (!r.isKindOf(HxIfc::kIfcProduct) || r.isKindOf(HxIfc::kIfcFeatureElementSubtraction))
+    return false;
+  const bool linear = r.is("IFCALIGNMENT") && r.arg(7).untyped().kind == IfcValue::Kind::Reference;
+  return r.arg(6).untyped().kind == IfcValue::Kind::Reference || linear;
+}
+
+void ProductGeometryBuilder::skip(std::uint64_t label, const std::string& reason)
+{
+  std::lock_guard<std::mutex> lock(m_skippedMutex);
+  m_skipped.push_back({label, reason});
+}
+
+void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world, MeshKernel& kernel,
+                                                std::vector<ItemGeometry>& out)
+{
+  if (const IfcRecord* shape = m_table.ref(product, 6))
+    for (const IfcRecord* representation : m_table.refs(shape->arg(2)))
+    {
+      if (!isDrawnRepresentation(*representation))
+        continue;
+      for (const IfcRecord* item : m_table.refs(representation->arg(3)))
+      {
+        try
+        {
+          kernel.addItem(*item, world, out);
+        }
+        catch (const GeometryError& e)
+        {
+          skip(e.label(), e.what());
+        }
+        catch (const std::exception& e)
+        {
+          skip(item->label, e.what());
+        }
+      }
+    }
+  // An alignment draws its axis curve.
+  if (product.is("IFCALIGNMENT") && out.empty())
+    if (const IfcRecord* axis = m_table.ref(product, 7))
+    {
+      try
+      {
+        kernel.addItem(*axis, world, out);
+      }
+      catch (const GeometryError& e)
+      {
+        skip(e.label(), e.what());
+      }
+    }
+}
+
+void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, MeshKernel& kernel,
+                                         Placements& placements)
+{
+  const auto found = m_openings.find(host.label);
+  if (found == m_openings.end())
+    return;
+  for (const IfcRecord* opening : found->second)
+  {
+    try
+    {
+      std::vector<ItemGeometry> cut;
+      addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
+      for (const ItemGeometry& piece : cut)
+        if (!piece.mesh.isEmpty())
+          MeshKernel::subtract(items, piece.mesh);
+    }
+    catch (const BooleanError& e)
+    {
+      skip(opening->label, std::string("the opening was not cut: ") + e.what());
+    }
+    catch (const GeometryError& e)
+    {
+      skip(e.label(), std::string("the opening was not cut: ") + e.what());
+    }
+  }
+}
+
+ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, MeshKernel& kernel, Placements& placements)
+{
+  ProductGeometry result;
+  result.product = &product;
+  Transform world;
+  try
+  {
+    world = placements.objectPlacement(m_table.ref(product, 5));
+  }
+  catch (const GeometryError& e)
+  {
+    skip(e.label(), e.what());
+    return result;
+  }
+  addRepresentations(product, world, kernel, result.items);
+  cutOpenings(product, result.items, kernel, placements);
+  const std::optional<SurfaceColor> elementColor = m_styles.ofElement(product.label);
+  for (const ItemGeometry& item : result.items)
+  {
+    std::optional<SurfaceColor> c = m_styles.ofItem(item.styleItem);
+    if (!c && item.mappedBy)
+      c = m_styles.ofItem(item.mappedBy);
+    result.colors.push_back(c ? c : elementColor);
+  }
+  return result;
+}
+
+std::vector<ProductGeometry> ProductGeometryBuilder::build(unsigned threads)
+{
+  std::vector<const IfcRecord*> products;
+  for (const IfcRecord& r : m_table.records())
+    if (isDrawnProduct(r))
+      products.push_back(&r);
+  std::vector<ProductGeometry> results(products.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    Placements placements(m_table);
+    MeshKernel kernel(placements, m_tessellation, m_angleUnit);
+    for (std::size_t i = next++; i < products.size(); i = next++)
+      results[i] = buildOne(*products[i], kernel, placements);
+  };
+  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(products.size())));
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t)
+    workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers)
+    w.join();
+  return results;
+}
+
+} // namespace ifcimport
