@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -24,27 +25,88 @@ std::vector<std::string> sampleFiles()
   return files;
 }
 
+std::string sample(const std::string& name)
+{
+  return std::string(HFN_SAMPLES_DIR) + "/ifc/" + name;
+}
+
+// A file with a metre project and one proxy whose body is #50; `data` adds the records.
+std::string proxyFile(const std::string& data)
+{
+  static int counter = 0;
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ifcimport_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".ifc")).string();
+  std::ofstream out(path);
+  out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+         "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+         "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+         "#3=IFCUNITASSIGNMENT((#4,#5));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+         "#5=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
+         "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+         "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
+         "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'proxy',$,$,#20,#41,$,$);\n"
+         "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+      << data << "ENDSEC;\nEND-ISO-10303-21;\n";
+  return path;
+}
+
+struct Shells
+{
+  std::size_t entities = 0;
+  std::size_t triangles = 0;
+  double volume = 0.0;
+};
+
 class IfcImport : public ::testing::Test
 {
 protected:
   void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
   void TearDown() override { hxSkUninitialize(); }
 
-  // Imports through the factory, as the viewer does; the triangle count of every shell.
-  HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
+  static HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
   {
     return hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
   }
 
-  static std::size_t triangles(const HxSkDatabaseId& db)
+  // Runs the importer itself, for its report.
+  static ifcimport::IfcImportReport report(const std::string& path, HxSkIfcImportParams params = {})
   {
-    std::size_t count = 0;
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    return ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+  }
+
+  // Counts and the enclosed volume of every shell of the database (entity `only` when set).
+  static Shells shells(const HxSkDatabaseId& db, const std::string& only = std::string())
+  {
+    Shells s;
     for (const HxSkModelId& model : db.openObject()->getModels())
-      for (const HxSkEntityId& entity : model.openObject()->getEntities())
-        for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
-          if (const auto shell = geometry.openAsShell(); !shell.isNull())
-            count += shell->getFacesCount();
-    return count;
+      for (const HxSkEntityId& id : model.openObject()->getEntities())
+      {
+        const auto entity = id.openObject();
+        const HxString wideName = entity->getName();
+        std::string name;
+        for (const wchar_t* p = wideName.c_str(); *p; ++p)
+          name += static_cast<char>(*p);
+        if (!only.empty() && name != only)
+          continue;
+        ++s.entities;
+        for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
+        {
+          const auto shell = geometry.openAsShell();
+          if (shell.isNull())
+            continue;
+          const auto v = shell->getVertices();
+          const auto f = shell->getFaces();
+          for (std::size_t i = 0; i + 3 < f.size(); i += 4)
+          {
+            const HxGePoint3d a = v[f[i + 1]], b = v[f[i + 2]], c = v[f[i + 3]];
+            s.volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+            ++s.triangles;
+          }
+        }
+      }
+    return s;
   }
 };
 
@@ -62,6 +124,161 @@ TEST_F(IfcImport, EverySampleImportsWithTheMeshKernel)
     EXPECT_FALSE(database->getModels().front().openObject()->getEntities().empty()) << path;
     EXPECT_TRUE(database->getExtents().isValidExtents()) << path;
   }
+}
+
+TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
+{
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
+  ASSERT_FALSE(db.isNull());
+  const Shells wall = shells(db, "Wall for Test Example");
+  ASSERT_EQ(wall.entities, 1u);
+  // The wall is 3000 x 300 x 2000 mm; the opening, 1000 x 300 x 1000 mm, goes through it.
+  EXPECT_NEAR(wall.volume, 3000.0 * 300.0 * 2000.0 - 1000.0 * 300.0 * 1000.0, 1e3);
+}
+
+TEST_F(IfcImport, ProfilesEncloseTheirAreas)
+{
+  struct Case
+  {
+    const char* profile;
+    double area;
+    double tolerance;
+  };
+  const double pi = 3.14159265358979;
+  const Case cases[] = {
+    {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-9},
+    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-9},
+    {"IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.)", pi, 0.01},
+    {"IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,0.5)", pi * 0.75, 0.01},
+    {"IFCELLIPSEPROFILEDEF(.AREA.,$,#13,2.,1.)", pi * 2.0, 0.02},
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-9},
+    {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
+     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-9},
+    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-9},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-9},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-9},
+    {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-9},
+    {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-9},
+    {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-9},
+    {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-9},
+    {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-9},
+    {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-9},
+  };
+  const std::string shared =
+    "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
+    "#62=IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$);\n"
+    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR2D($,$,#14,2.);\n#64=IFCRECTANGLEPROFILEDEF(.AREA.,$,#73,1.,1.);\n"
+    "#73=IFCAXIS2PLACEMENT2D(#74,$);\n#74=IFCCARTESIANPOINT((5.,5.));\n"
+    "#65=IFCCARTESIANPOINT((0.,0.));\n#66=IFCCARTESIANPOINT((4.,0.));\n#67=IFCCARTESIANPOINT((4.,4.));\n"
+    "#68=IFCCARTESIANPOINT((0.,4.));\n#69=IFCCARTESIANPOINT((1.,1.));\n#70=IFCCARTESIANPOINT((2.,1.));\n"
+    "#71=IFCCARTESIANPOINT((2.,2.));\n#72=IFCCARTESIANPOINT((1.,2.));\n";
+  for (const Case& c : cases)
+  {
+    const std::string path =
+      proxyFile(shared + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(c.profile) + ";\n");
+    HxSkIfcImportParams params;
+    params.setDeviation(0.001);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(db.isNull()) << c.profile;
+    EXPECT_EQ(result, eHxSkOk) << c.profile;
+    EXPECT_NEAR(shells(db).volume, 2.0 * c.area, 2.0 * c.tolerance * c.area) << c.profile;
+  }
+}
+
+TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
+{
+  const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
+  struct Case
+  {
+    double deviation;
+    std::uint16_t minPerCircle, maxPerCircle;
+    std::size_t sides; // segments of the circle: sides walls plus two caps of sides - 2
+  };
+  const Case cases[] = {{0.5, 8, 128, 8}, {0.01, 8, 128, 23}, {0.0001, 8, 128, 128}, {0.01, 8, 16, 16}, {10.0, 12, 128, 12}};
+  for (const Case& c : cases)
+  {
+    HxSkIfcImportParams params;
+    params.setDeviation(c.deviation);
+    params.setMinPerCircle(c.minPerCircle);
+    params.setMaxPerCircle(c.maxPerCircle);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(shells(db).triangles, 2 * c.sides + 2 * (c.sides - 2)) << c.deviation;
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
+{
+  const std::string path = std::string(HFN_TEST_DATA_DIR) + "/malformed.ifc";
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const Shells all = shells(db);
+  EXPECT_EQ(all.entities, 1u);
+  EXPECT_NEAR(all.volume, 6.0, 1e-9);
+
+  const ifcimport::IfcImportReport r = report(path);
+  std::vector<std::uint64_t> labels;
+  for (const auto& s : r.skipped)
+  {
+    labels.push_back(s.label);
+    EXPECT_FALSE(s.reason.empty()) << s.label;
+  }
+  // The unknown entity, the extrusion without its profile, the record cut short and the
+  // representation item that names it.
+  for (std::uint64_t label : {203u, 303u, 403u})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+}
+
+TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
+{
+  struct Case
+  {
+    std::string path;
+    std::uint8_t modeler;
+    HxSkResult result;
+  };
+  const std::string empty = proxyFile("");
+  const Case cases[] = {
+    {sample("no_such_file.ifc"), 0, eHxSkDamagedFile},
+    {empty, 0, eHxSkEmptyImport},
+    {sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), 1, eHxSkImportFailed},
+  };
+  for (const Case& c : cases)
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(c.modeler);
+    HxSkResult result = eHxSkOk;
+    EXPECT_TRUE(import(c.path, params, result).isNull()) << c.path;
+    EXPECT_EQ(result, c.result) << c.path;
+  }
+  std::filesystem::remove(empty);
+}
+
+TEST_F(IfcImport, ThreadCountsGiveTheSameScene)
+{
+  const std::string path = sample("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc");
+  std::vector<std::pair<std::size_t, double>> seen;
+  for (const bool multithreaded : {false, true})
+  {
+    HxSkIfcImportParams params;
+    params.setEnableMultithreading(multithreaded);
+    params.setThreadsCount(6);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const Shells s = shells(db);
+    seen.emplace_back(s.triangles, s.volume);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
 }
 
 } // namespace
