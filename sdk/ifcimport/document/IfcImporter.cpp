@@ -80,9 +80,9 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
   report.products = products.size();
-  std::map<std::uint64_t, HxSkEntityId> entities;
+  report.lengthUnit = lengthUnit(table);
   SceneWriter writer(database, m_params.getDefaultColor());
-  report.scene = writer.write(std::filesystem::path(path).stem().string(), products, entities);
+  report.scene = writer.write(std::filesystem::path(path).stem().string(), products, report.entities);
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, hxText("IFC: the file holds no product with geometry"));

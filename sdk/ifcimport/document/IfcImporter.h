@@ -7,6 +7,8 @@
 #include "lumiste/HxSkFilerTimeProfiling.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 
+#include <map>
+
 namespace ifcimport {
 
 // What an import did: what it drew, what it skipped and why, how long each stage took.
@@ -15,6 +17,8 @@ struct IfcImportReport
   std::vector<SkippedItem> skipped;
   std::size_t products = 0;     // products that should show geometry
   SceneCounts scene;
+  std::map<std::uint64_t, HxSkEntityId> entities; // the entity of each drawn product
+  double lengthUnit = 1.0;                        // metres per model length unit
   std::int64_t loadingMs = 0, composingMs = 0, geometryMs = 0, pxmMs = 0;
 };
 

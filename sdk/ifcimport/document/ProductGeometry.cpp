@@ -18,27 +18,51 @@ bool isDrawnRepresentation(const IfcRecord& representation)
 
 } // namespace
 
-double planeAngleUnit(const IfcRecordTable& table)
+namespace {
+
+// The unit of the project's unit assignment of that type, or null.
+const IfcRecord* projectUnit(const IfcRecordTable& table, const char* unitType)
 {
   for (const IfcRecord& r : table.records())
+    if (r.is("IFCPROJECT"))
+      if (const IfcRecord* assignment = table.ref(r, 8))
+        for (const IfcRecord* unit : table.refs(assignment->arg(0)))
+          if (textOf(unit->arg(1)) == unitType)
+            return unit;
+  return nullptr;
+}
+
+// The factor of an SI unit's prefix, or of a conversion-based unit to its SI unit.
+double unitFactor(const IfcRecordTable& table, const IfcRecord* unit)
+{
+  if (!unit)
+    return 1.0;
+  if (unit->is("IFCCONVERSIONBASEDUNIT") || unit->is("IFCCONVERSIONBASEDUNITWITHOFFSET"))
   {
-    if (!r.is("IFCPROJECT"))
-      continue;
-    const IfcRecord* assignment = table.ref(r, 8);
-    if (!assignment)
-      return 1.0;
-    for (const IfcRecord* unit : table.refs(assignment->arg(0)))
-    {
-      const bool isAngle = textOf(unit->arg(1)) == "PLANEANGLEUNIT";
-      if (!isAngle)
-        continue;
-      if (unit->is("IFCCONVERSIONBASEDUNIT") || unit->is("IFCCONVERSIONBASEDUNITWITHOFFSET"))
-        if (const IfcRecord* measure = table.ref(*unit, 3))
-          return realOf(measure->arg(0), 1.0);
-      return 1.0;
-    }
+    const IfcRecord* measure = table.ref(*unit, 3);
+    return measure ? realOf(measure->arg(0), 1.0) * unitFactor(table, table.ref(*measure, 1)) : 1.0;
   }
+  static const std::pair<const char*, double> prefixes[] = {
+    {"EXA", 1e18}, {"PETA", 1e15}, {"TERA", 1e12}, {"GIGA", 1e9}, {"MEGA", 1e6}, {"KILO", 1e3}, {"HECTO", 1e2},
+    {"DECA", 1e1}, {"DECI", 1e-1}, {"CENTI", 1e-2}, {"MILLI", 1e-3}, {"MICRO", 1e-6}, {"NANO", 1e-9},
+    {"PICO", 1e-12}, {"FEMTO", 1e-15}, {"ATTO", 1e-18}};
+  const std::string prefix = textOf(unit->arg(2));
+  for (const auto& p : prefixes)
+    if (prefix == p.first)
+      return p.second;
   return 1.0;
+}
+
+} // namespace
+
+double planeAngleUnit(const IfcRecordTable& table)
+{
+  return unitFactor(table, projectUnit(table, "PLANEANGLEUNIT"));
+}
+
+double lengthUnit(const IfcRecordTable& table)
+{
+  return unitFactor(table, projectUnit(table, "LENGTHUNIT"));
 }
 
 ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,

@@ -54,5 +54,7 @@ private:
 
 // The factor from the model's plane angle unit to radians (1 for radians).
 double planeAngleUnit(const IfcRecordTable& table);
+// The model's length unit in metres.
+double lengthUnit(const IfcRecordTable& table);
 
 } // namespace ifcimport
