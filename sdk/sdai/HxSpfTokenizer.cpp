@@ -262,7 +262,10 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    token.real = hxStrToD(first); // whatever the C locale says
+    // The kit's parser measures its whole argument: give it the number alone, not the rest
+    // of the file, or reading turns quadratic in the file's size.
+    const std::string digits(first, m_pos - start);
+    token.real = hxStrToD(digits.c_str()); // whatever the C locale says
   } else {
     token.kind = HxSpfToken::kInteger;
     token.integer = std::strtoll(first, nullptr, 10);
