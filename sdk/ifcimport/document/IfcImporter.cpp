@@ -1,5 +1,7 @@
 #include "document/IfcImporter.h"
 
+#include "document/PxmTreeBuilder.h"
+
 #include "ifchub/HxIfcModelFile.h"
 #include "lumiste/HxSkError.h"
 
@@ -86,6 +88,16 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, hxText("IFC: the file holds no product with geometry"));
+
+  if (m_params.getNeedPXMTree())
+  {
+    start = Clock::now();
+    const std::string file = std::filesystem::path(path).filename().string();
+    const HxString caption(std::wstring(file.begin(), file.end()).c_str());
+    PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+    database.addPXMTreeStorage(caption, HxRxModelTree::create(tree.build(caption, report.scene.model)));
+    report.pxmMs = msSince(start);
+  }
 
   std::sort(report.skipped.begin(), report.skipped.end(),
             [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });

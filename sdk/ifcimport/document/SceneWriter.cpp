@@ -60,7 +60,8 @@ SceneCounts SceneWriter::write(const std::string& modelName, const std::vector<P
                                std::map<std::uint64_t, HxSkEntityId>& entities)
 {
   SceneCounts counts;
-  HxSkSmartPtr<HxSkModel> model = m_database.createModel(wide(modelName)).openObject(HxSk::kForWrite);
+  counts.model = m_database.createModel(wide(modelName));
+  HxSkSmartPtr<HxSkModel> model = counts.model.openObject(HxSk::kForWrite);
   for (const ProductGeometry& product : products)
   {
     if (product.items.empty())

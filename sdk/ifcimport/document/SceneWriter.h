@@ -13,6 +13,7 @@ struct SceneCounts
   std::size_t entities = 0;
   std::size_t triangles = 0;
   std::size_t polylines = 0;
+  HxSkModelId model;
 };
 
 // Puts the products' geometry into a scene database: one model, one entity per product

@@ -282,3 +282,85 @@ TEST_F(IfcImport, ThreadCountsGiveTheSameScene)
 }
 
 } // namespace
+
+namespace {
+
+std::string narrow(const HxString& text)
+{
+  std::string out;
+  for (const wchar_t* p = text.c_str(); *p; ++p)
+    out += static_cast<char>(*p);
+  return out;
+}
+
+// The first node of that caption under the node, depth first.
+HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const std::string& caption)
+{
+  if (narrow(node->caption()) == caption)
+    return node;
+  for (const auto& child : node->childNodes())
+    if (auto found = findNode(child, caption))
+      return found;
+  return nullptr;
+}
+
+std::string propertyText(const HxRxModelTreeBaseNodePtr& node, const std::string& section, const std::string& name)
+{
+  for (const PropertyInfo& p : node->properties())
+    if (narrow(p.sectionName) == section && narrow(p.name) == name)
+      return narrow(p.value.toString());
+  return "(none)";
+}
+
+TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
+{
+  const std::string path = sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+  for (const bool collect : {true, false})
+  {
+    HxSkIfcImportParams params;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(collect);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto storages = db.openObject()->getPXMTreeStorages();
+    ASSERT_EQ(storages.size(), 1u);
+    const HxRxModelTreePtr tree = storages.front().openObject()->getModelTree();
+    ASSERT_TRUE(tree);
+    const HxRxModelTreeBaseNodePtr root = tree->getRootNode();
+    EXPECT_EQ(root->kind(), HxRxModelTreeBaseNode::kDatabase);
+
+    // Project, site, building, storey, then the wall and the window contained in it.
+    std::vector<std::string> chain;
+    for (HxRxModelTreeBaseNodePtr node = root; !node->childNodes().empty(); node = node->childNodes().front())
+      chain.push_back(narrow(node->childNodes().front()->caption()));
+    EXPECT_EQ(chain, (std::vector<std::string>{"Default Project", "Default Site", "Default Building",
+                                               "Default Building Storey", "Wall for Test Example"}));
+    const auto storey = findNode(root, "Default Building Storey");
+    ASSERT_TRUE(storey);
+    ASSERT_EQ(storey->childNodes().size(), 2u);
+    EXPECT_EQ(narrow(storey->childNodes()[1]->caption()), "Window for Test Example");
+    EXPECT_EQ(storey->parentNodes().front(), findNode(root, "Default Building"));
+
+    const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(findNode(root, "Wall for Test Example"));
+    ASSERT_TRUE(wall);
+    ASSERT_EQ(wall->linkedEntities().size(), 1u);
+    EXPECT_EQ(narrow(wall->linkedEntities().front().openObject()->getName()), "Wall for Test Example");
+    EXPECT_TRUE(std::dynamic_pointer_cast<HxSkPXMTreeNode>(storey)->linkedEntities().empty());
+    EXPECT_EQ(propertyText(wall, "Attributes", "ClassName"), "IfcWallStandardCase");
+    EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), collect ? "True" : "(none)");
+    EXPECT_EQ(propertyText(wall, "Material", "Name"), collect ? "Name of the material used for the wall" : "(none)");
+    EXPECT_EQ(propertyText(wall, "Attributes", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
+  }
+}
+
+TEST_F(IfcImport, NoTreeUnlessAsked)
+{
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+} // namespace
