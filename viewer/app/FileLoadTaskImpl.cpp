@@ -45,7 +45,9 @@ void FileLoadTaskImpl::run()
   if (!hxSkSucceeded(result) || m_database.isNull())
     throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result,
                           failureText(result, m_path));
-  m_timer.setLoadingTime(m_timer.elapsed());
+  // An importer that read the file in a stage of its own reported that stage as loading.
+  if (m_sceneStream || m_timer.getLoadingTime() == 0)
+    m_timer.setLoadingTime(m_timer.elapsed());
 }
 
 HxSkDatabaseId FileLoadTaskImpl::takeDatabase()

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace ifcimport {
@@ -53,6 +54,8 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                                               "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   IfcImportReport report;
   auto start = Clock::now();
+  if (!std::ifstream(path, std::ios::binary))
+    throw HxSkError(eHxSkCantOpenFile, hxText("IFC: the file " + path + " cannot be opened"));
   HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
   report.loadingMs = msSince(start);
   for (const auto& problem : opened.errors)

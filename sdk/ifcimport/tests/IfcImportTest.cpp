@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -248,7 +249,7 @@ TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
   };
   const std::string empty = proxyFile("");
   const Case cases[] = {
-    {sample("no_such_file.ifc"), 0, eHxSkDamagedFile},
+    {sample("no_such_file.ifc"), 0, eHxSkCantOpenFile},
     {empty, 0, eHxSkEmptyImport},
     {sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), 1, eHxSkImportFailed},
   };
@@ -361,6 +362,49 @@ TEST_F(IfcImport, NoTreeUnlessAsked)
   const HxSkDatabaseId db = import(sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), params, result);
   ASSERT_FALSE(db.isNull());
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+} // namespace
+
+namespace {
+
+class StageTimer : public HxSkFilerTimeProfiling
+{
+public:
+  std::int64_t getLoadingTime() const override { return m_times[0]; }
+  std::int64_t getImportTime() const override { return m_times[1]; }
+  std::int64_t getTessellationTime() const override { return m_times[2]; }
+  std::int64_t getPXMCreationTime() const override { return m_times[3]; }
+  std::int64_t getComposingEntitiesTime() const override { return m_times[4]; }
+  void setLoadingTime(std::int64_t ms) override { m_times[0] = ms; }
+  void setImportTime(std::int64_t ms) override { m_times[1] = ms; }
+  void setTessellationTime(std::int64_t ms) override { m_times[2] = ms; }
+  void setPXMCreationTime(std::int64_t ms) override { m_times[3] = ms; }
+  void setComposingEntitiesTime(std::int64_t ms) override { m_times[4] = ms; }
+
+  std::int64_t m_times[5] = {0, 0, 0, 0, 0};
+};
+
+TEST_F(IfcImport, TimingRowsAddUpToTheImport)
+{
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  StageTimer timer;
+  HxSkResult result = eHxSkImportFailed;
+  const auto start = std::chrono::steady_clock::now();
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(
+    hx(sample("IFC4X1--Alignment--Sectioned_Solid.ifc")), &params, &timer, &result);
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_FALSE(db.isNull());
+  std::int64_t sum = 0;
+  for (const std::int64_t t : timer.m_times)
+  {
+    EXPECT_GE(t, 0);
+    sum += t;
+  }
+  EXPECT_LE(sum, whole + 1); // no stage is counted twice
+  EXPECT_GE(sum, whole - 2); // and none is left out
 }
 
 } // namespace
