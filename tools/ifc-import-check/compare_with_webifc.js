@@ -4,9 +4,10 @@
 // of the model's size. web-ifc is only measured against, never a dependency: install it in
 // a scratch folder (npm install web-ifc) and name that folder in WEBIFC_DIR.
 //
-//   WEBIFC_DIR=/tmp/webifc node compare_with_webifc.js DUMP_TOOL FILE...
+//   WEBIFC_DIR=/tmp/webifc [MODELER=2] node compare_with_webifc.js DUMP_TOOL FILE...
 //
-// DUMP_TOOL is build/release/bin/ifc-import-dump. Exit status 1 when any file differs.
+// DUMP_TOOL is build/release/bin/ifc-import-dump; MODELER picks the import's modeler (0, the
+// mesh kernel, unless set). Exit status 1 when any file differs.
 'use strict';
 
 const fs = require('fs');
@@ -63,7 +64,7 @@ function webIfcProducts(api, file) {
 }
 
 function ourProducts(tool, file) {
-  const dump = JSON.parse(execFileSync(tool, [file], { maxBuffer: 1 << 30, stdio: ['ignore', 'pipe', 'ignore'] }));
+  const dump = JSON.parse(execFileSync(tool, [file, '0.5', process.env.MODELER || '0'], { maxBuffer: 1 << 30, stdio: ['ignore', 'pipe', 'ignore'] }));
   const products = new Map();
   for (const p of dump.products)
     if (p.triangles > 0)

@@ -1,4 +1,4 @@
-// ifc-import-dump FILE [DEVIATION]: imports the file as the viewer does and prints one
+// ifc-import-dump FILE [DEVIATION [MODELER]]: imports the file as the viewer does and prints one
 // JSON object: the length unit in metres, the skipped items, and per drawn product its
 // instance number, triangle count and box in model units.
 #include "document/IfcImporter.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
 {
   if (argc < 2)
   {
-    std::fprintf(stderr, "usage: ifc-import-dump FILE [DEVIATION]\n");
+    std::fprintf(stderr, "usage: ifc-import-dump FILE [DEVIATION [MODELER]]\n");
     return 2;
   }
   hxSkInitialize();
@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     HxSkIfcImportParams params;
     if (argc > 2)
       params.setDeviation(std::atof(argv[2]));
+    if (argc > 3)
+      params.setModelerType(static_cast<std::uint8_t>(std::atoi(argv[3])));
     const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
     const ifcimport::IfcImportReport report =
       ifcimport::IfcImporter(params).run(argv[1], *db.openObject(HxSk::kForWrite), nullptr);

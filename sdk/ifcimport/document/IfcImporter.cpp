@@ -1,6 +1,7 @@
 #include "document/IfcImporter.h"
 
 #include "document/PxmTreeBuilder.h"
+#include "geometry/KernelChoice.h"
 
 #include "ifchub/HxIfcModelFile.h"
 #include "lumiste/HxSkError.h"
@@ -49,7 +50,7 @@ const char* modelerName(unsigned type)
 IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
 {
   const unsigned modeler = m_params.getModelerType();
-  if (modeler != 0)
+  if (!isModelerAvailable(modeler))
     throw HxSkError(eHxSkImportFailed, hxText(std::string("The modeler \"") + modelerName(modeler) +
                                               "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   IfcImportReport report;
@@ -80,7 +81,10 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
   tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
   const StyleTable styles(table);
-  ProductGeometryBuilder builder(table, styles, tessellation, planeAngleUnit(table));
+  const double angleUnit = planeAngleUnit(table);
+  ProductGeometryBuilder builder(table, styles, [&](Placements& placements) {
+    return makeKernel(modeler, placements, tessellation, angleUnit);
+  });
   const std::vector<ProductGeometry> products = builder.build(threadCount(m_params));
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));

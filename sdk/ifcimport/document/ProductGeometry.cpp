@@ -1,7 +1,6 @@
 #include "document/ProductGeometry.h"
 
 #include "geometry/GeometryError.h"
-#include "geometry/MeshBoolean.h"
 
 #include <atomic>
 #include <thread>
@@ -66,8 +65,8 @@ double lengthUnit(const IfcRecordTable& table)
 }
 
 ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,
-                                               const Tessellation& tessellation, double angleUnit)
-  : m_table(table), m_styles(styles), m_tessellation(tessellation), m_angleUnit(angleUnit)
+                                               KernelFactory kernels)
+  : m_table(table), m_styles(styles), m_kernels(std::move(kernels))
 {
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELVOIDSELEMENT"))
@@ -93,7 +92,7 @@ void ProductGeometryBuilder::skip(std::uint64_t label, const std::string& reason
   m_skipped.push_back({label, reason});
 }
 
-void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world, MeshKernel& kernel,
+void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
                                                 std::vector<ItemGeometry>& out)
 {
   if (const IfcRecord* shape = m_table.ref(product, 6))
@@ -132,7 +131,7 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
     }
 }
 
-void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, MeshKernel& kernel,
+void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
                                          Placements& placements)
 {
   const auto found = m_openings.find(host.label);
@@ -144,22 +143,16 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
     {
       std::vector<ItemGeometry> cut;
       addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
-      for (const ItemGeometry& piece : cut)
-        if (!piece.mesh.isEmpty())
-          MeshKernel::subtract(items, piece.mesh);
-    }
-    catch (const BooleanError& e)
-    {
-      skip(opening->label, std::string("the opening was not cut: ") + e.what());
+      kernel.subtract(items, cut);
     }
     catch (const GeometryError& e)
     {
-      skip(e.label(), std::string("the opening was not cut: ") + e.what());
+      skip(e.label() ? e.label() : opening->label, std::string("the opening was not cut: ") + e.what());
     }
   }
 }
 
-ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, MeshKernel& kernel, Placements& placements)
+ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements)
 {
   ProductGeometry result;
   result.product = &product;
@@ -175,6 +168,14 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, MeshK
   }
   addRepresentations(product, world, kernel, result.items);
   cutOpenings(product, result.items, kernel, placements);
+  try
+  {
+    kernel.finish(result.items);
+  }
+  catch (const GeometryError& e)
+  {
+    skip(e.label() ? e.label() : product.label, e.what());
+  }
   const std::optional<SurfaceColor> elementColor = m_styles.ofElement(product.label);
   for (const ItemGeometry& item : result.items)
   {
@@ -196,9 +197,9 @@ std::vector<ProductGeometry> ProductGeometryBuilder::build(unsigned threads)
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     Placements placements(m_table);
-    MeshKernel kernel(placements, m_tessellation, m_angleUnit);
+    const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
     for (std::size_t i = next++; i < products.size(); i = next++)
-      results[i] = buildOne(*products[i], kernel, placements);
+      results[i] = buildOne(*products[i], *kernel, placements);
   };
   threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(products.size())));
   std::vector<std::thread> workers;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "document/StyleTable.h"
-#include "geometry/MeshKernel.h"
+#include "geometry/GeometryKernel.h"
+#include "geometry/Placements.h"
+
+#include <functional>
 
 #include <mutex>
 
@@ -26,8 +29,10 @@ struct ProductGeometry
 class ProductGeometryBuilder
 {
 public:
-  ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles, const Tessellation& tessellation,
-                         double angleUnit);
+  // Makes one kernel for each thread, over that thread's placements.
+  using KernelFactory = std::function<std::unique_ptr<GeometryKernel>(Placements&)>;
+
+  ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles, KernelFactory kernels);
 
   std::vector<ProductGeometry> build(unsigned threads);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
@@ -37,16 +42,15 @@ public:
   static bool isDrawnProduct(const IfcRecord& record);
 
 private:
-  ProductGeometry buildOne(const IfcRecord& product, MeshKernel& kernel, Placements& placements);
-  void addRepresentations(const IfcRecord& product, const Transform& world, MeshKernel& kernel,
+  ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
+  void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
                           std::vector<ItemGeometry>& out);
-  void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, MeshKernel& kernel, Placements& placements);
+  void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel, Placements& placements);
   void skip(std::uint64_t label, const std::string& reason);
 
   const IfcRecordTable& m_table;
   const StyleTable& m_styles;
-  Tessellation m_tessellation;
-  double m_angleUnit;
+  KernelFactory m_kernels;
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;

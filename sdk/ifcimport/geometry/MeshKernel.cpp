@@ -556,11 +556,22 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
   out.push_back(std::move(geometry));
 }
 
-void MeshKernel::subtract(std::vector<ItemGeometry>& host, const Mesh& opening)
+void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
-  for (ItemGeometry& g : host)
-    if (!g.mesh.isEmpty())
-      g.mesh = booleanOf(g.mesh, opening, BooleanOp::Difference);
+  for (const ItemGeometry& opening : openings)
+    if (!opening.mesh.isEmpty())
+      for (ItemGeometry& g : host)
+        if (!g.mesh.isEmpty())
+        {
+          try
+          {
+            g.mesh = booleanOf(g.mesh, opening.mesh, BooleanOp::Difference);
+          }
+          catch (const BooleanError& e)
+          {
+            throw GeometryError(opening.styleItem, e.what());
+          }
+        }
 }
 
 } // namespace ifcimport

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "geometry/GeometryKernel.h"
 #include "geometry/Profiles.h"
-
-#include <functional>
 
 namespace ifcimport {
 
-// The geometry of one representation item: surfaces as triangles, curves as polylines.
-struct ItemGeometry
-{
-  std::uint64_t styleItem = 0; // the item whose style colours it
-  std::uint64_t mappedBy = 0;  // the mapped item that placed it, whose style it takes otherwise
-  Mesh mesh;
-  std::vector<Polyline3> lines;
-};
-
 // The mesh kernel: representation items to triangles and polylines, in the coordinates of
 // their representation. Booleans, clipping and openings are done on meshes.
-class MeshKernel
+class MeshKernel : public GeometryKernel
 {
 public:
   MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
@@ -26,14 +16,16 @@ public:
   {
   }
 
-  // The geometry of an item, mapped items opened into their own items. Throws GeometryError.
-  void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out);
+  void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
+  void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
-  // Cuts the opening out of the host's meshes.
-  static void subtract(std::vector<ItemGeometry>& host, const Mesh& opening);
+  // The half-space as a closed box beyond the given extent, on the material's side.
+  Mesh halfSpace(const IfcRecord& item, const Box3& around);
 
   const Curves& curves() const { return m_curves; }
+  const Profiles& profiles() const { return m_profiles; }
 
 private:
   Mesh extrusion(const IfcRecord& item);
@@ -44,7 +36,6 @@ private:
   Mesh polygonalFaceSet(const IfcRecord& item);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh boolean(const IfcRecord& item);
-  Mesh halfSpace(const IfcRecord& item, const Box3& around);
   Mesh primitive(const IfcRecord& item);
   Polyline3 loopPoints(const IfcRecord& loop);
 

@@ -1,4 +1,5 @@
 #include "document/IfcImporter.h"
+#include "geometry/KernelChoice.h"
 
 #include "lumiste/HxSkLumiste.h"
 
@@ -50,6 +51,15 @@ std::string proxyFile(const std::string& data)
          "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
       << data << "ENDSEC;\nEND-ISO-10303-21;\n";
   return path;
+}
+
+// The modelers this build has: the mesh kernel, and the solid kernel where it was built.
+std::vector<std::uint8_t> availableModelers()
+{
+  std::vector<std::uint8_t> modelers{0};
+  if (ifcimport::isModelerAvailable(2))
+    modelers.push_back(2);
+  return modelers;
 }
 
 struct Shells
@@ -111,11 +121,14 @@ protected:
   }
 };
 
-TEST_F(IfcImport, EverySampleImportsWithTheMeshKernel)
+TEST_F(IfcImport, EverySampleImportsWithEachModeler)
 {
+  for (const std::uint8_t modeler : availableModelers())
   for (const std::string& path : sampleFiles())
   {
+    SCOPED_TRACE(modeler);
     HxSkIfcImportParams params;
+    params.setModelerType(modeler);
     HxSkResult result = eHxSkImportFailed;
     const HxSkDatabaseId db = import(path, params, result);
     ASSERT_FALSE(db.isNull()) << path << " result " << result;
@@ -129,14 +142,19 @@ TEST_F(IfcImport, EverySampleImportsWithTheMeshKernel)
 
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
 {
-  HxSkIfcImportParams params;
-  HxSkResult result = eHxSkImportFailed;
-  const HxSkDatabaseId db = import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
-  ASSERT_FALSE(db.isNull());
-  const Shells wall = shells(db, "Wall for Test Example");
-  ASSERT_EQ(wall.entities, 1u);
-  // The wall is 3000 x 300 x 2000 mm; the opening, 1000 x 300 x 1000 mm, goes through it.
-  EXPECT_NEAR(wall.volume, 3000.0 * 300.0 * 2000.0 - 1000.0 * 300.0 * 1000.0, 1e3);
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db =
+      import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
+    ASSERT_FALSE(db.isNull());
+    const Shells wall = shells(db, "Wall for Test Example");
+    ASSERT_EQ(wall.entities, 1u);
+    // The wall is 3000 x 300 x 2000 mm; the opening, 1000 x 300 x 1000 mm, goes through it.
+    EXPECT_NEAR(wall.volume, 3000.0 * 300.0 * 2000.0 - 1000.0 * 300.0 * 1000.0, 1e3) << int(modeler);
+  }
 }
 
 TEST_F(IfcImport, ProfilesEncloseTheirAreas)
@@ -145,27 +163,27 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   {
     const char* profile;
     double area;
-    double tolerance;
+    double tolerance; // relative; the solid kernel's triangles come as single-precision numbers
   };
   const double pi = 3.14159265358979;
   const Case cases[] = {
-    {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-9},
-    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-9},
+    {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-6},
+    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-6},
     {"IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.)", pi, 0.01},
     {"IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,0.5)", pi * 0.75, 0.01},
     {"IFCELLIPSEPROFILEDEF(.AREA.,$,#13,2.,1.)", pi * 2.0, 0.02},
-    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-9},
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-6},
     {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
-     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-9},
-    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-9},
-    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-9},
-    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-9},
-    {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-9},
-    {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-9},
-    {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-9},
-    {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-9},
-    {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-9},
-    {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-9},
+     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
+    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-6},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+    {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-6},
+    {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+    {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-6},
+    {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+    {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
+    {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
   };
   const std::string shared =
     "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
@@ -175,11 +193,14 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
     "#65=IFCCARTESIANPOINT((0.,0.));\n#66=IFCCARTESIANPOINT((4.,0.));\n#67=IFCCARTESIANPOINT((4.,4.));\n"
     "#68=IFCCARTESIANPOINT((0.,4.));\n#69=IFCCARTESIANPOINT((1.,1.));\n#70=IFCCARTESIANPOINT((2.,1.));\n"
     "#71=IFCCARTESIANPOINT((2.,2.));\n#72=IFCCARTESIANPOINT((1.,2.));\n";
+  for (const std::uint8_t modeler : availableModelers())
   for (const Case& c : cases)
   {
     const std::string path =
       proxyFile(shared + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(c.profile) + ";\n");
+    SCOPED_TRACE(modeler);
     HxSkIfcImportParams params;
+    params.setModelerType(modeler);
     params.setDeviation(0.001);
     HxSkResult result = eHxSkImportFailed;
     const HxSkDatabaseId db = import(path, params, result);
