@@ -242,6 +242,8 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
     return composite(curve);
   if (curve.is("IFCALIGNMENTCURVE"))
     return alignmentCurve(curve);
+  if (curve.is("IFCOFFSETCURVEBYDISTANCES"))
+    return offsetCurve(curve);
   throw GeometryError(curve.label, "unsupported curve " + curve.entity);
 }
 
@@ -340,6 +342,37 @@ Curves::Station Curves::alignmentStation(const IfcRecord& curve, double distance
   const Vec2 p = pieceAt(pieces[i], along, &heading);
   const double h = heightAt(m_table, m_table.ref(curve, 1), distance);
   return {{p.x, p.y, h}, {std::cos(heading), std::sin(heading), 0.0}};
+}
+
+// A curve through points at distances along an alignment, moved sideways and up.
+Polyline3 Curves::offsetCurve(const IfcRecord& curve) const
+{
+  const IfcRecord* basis = m_table.ref(curve, 0);
+  if (!basis || !basis->is("IFCALIGNMENTCURVE"))
+    throw GeometryError(curve.label, "the offset curve's basis is not an alignment curve");
+  const std::vector<const IfcRecord*> offsets = m_table.refs(curve.arg(1));
+  if (offsets.empty())
+    throw GeometryError(curve.label, "the offset curve has no offsets");
+  Polyline3 out;
+  for (std::size_t i = 0; i < offsets.size(); ++i)
+  {
+    // Between two given stations the curve follows the alignment, so sample the stretch.
+    const double from = realOf(offsets[i]->arg(0), 0.0);
+    const double to = i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(0), from) : from;
+    const unsigned steps = i + 1 < offsets.size() ? 8 : 1;
+    for (unsigned k = 0; k < steps; ++k)
+    {
+      const double t = static_cast<double>(k) / steps;
+      const double lateral = realOf(offsets[i]->arg(1), 0.0) * (1 - t) +
+                             (i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(1), 0.0) : 0.0) * t;
+      const double vertical = realOf(offsets[i]->arg(2), 0.0) * (1 - t) +
+                              (i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(2), 0.0) : 0.0) * t;
+      const Station s = alignmentStation(*basis, from + (to - from) * t);
+      const Vec3 left = normalized(cross({0, 0, 1}, s.tangent));
+      out.push_back(s.point + left * lateral + Vec3{0, 0, vertical});
+    }
+  }
+  return out;
 }
 
 Polyline3 Curves::alignmentCurve(const IfcRecord& curve) const

@@ -137,6 +137,9 @@ TEST_F(IfcImport, EverySampleImportsWithEachModeler)
     ASSERT_EQ(database->getModels().size(), 1u) << path;
     EXPECT_FALSE(database->getModels().front().openObject()->getEntities().empty()) << path;
     EXPECT_TRUE(database->getExtents().isValidExtents()) << path;
+    // Every item of the samples is understood: nothing is skipped.
+    for (const auto& skipped : report(path, params).skipped)
+      ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
   }
 }
 
