@@ -1,6 +1,7 @@
 #include "document/IfcImporter.h"
 
 #include "document/PxmTreeBuilder.h"
+#include "io/TextConversion.h"
 #include "geometry/KernelChoice.h"
 
 #include "ifchub/HxIfcModelFile.h"
@@ -20,11 +21,6 @@ using Clock = std::chrono::steady_clock;
 std::int64_t msSince(Clock::time_point start)
 {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-HxString hxText(const std::string& ascii)
-{
-  return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
 }
 
 unsigned threadCount(const HxSkIfcImportParams& params)
@@ -51,12 +47,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
 {
   const unsigned modeler = m_params.getModelerType();
   if (!isModelerAvailable(modeler))
-    throw HxSkError(eHxSkImportFailed, hxText(std::string("The modeler \"") + modelerName(modeler) +
+    throw HxSkError(eHxSkImportFailed, toHxString(std::string("The modeler \"") + modelerName(modeler) +
                                               "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   IfcImportReport report;
   auto start = Clock::now();
   if (!std::ifstream(path, std::ios::binary))
-    throw HxSkError(eHxSkCantOpenFile, hxText("IFC: the file " + path + " cannot be opened"));
+    throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " cannot be opened"));
   HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
   report.loadingMs = msSince(start);
   for (const auto& problem : opened.errors)
@@ -65,7 +61,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   if (!opened.model)
   {
     std::string reason = opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
-    throw HxSkError(eHxSkDamagedFile, hxText("IFC: " + reason));
+    throw HxSkError(eHxSkDamagedFile, toHxString("IFC: " + reason));
   }
 
   start = Clock::now();
@@ -94,13 +90,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.scene = writer.write(std::filesystem::path(path).stem().string(), products, report.entities);
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
-    throw HxSkError(eHxSkEmptyImport, hxText("IFC: the file holds no product with geometry"));
+    throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
 
   if (m_params.getNeedPXMTree())
   {
     start = Clock::now();
-    const std::string file = std::filesystem::path(path).filename().string();
-    const HxString caption(std::wstring(file.begin(), file.end()).c_str());
+    const HxString caption = toHxString(std::filesystem::path(path).filename().string());
     PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(tree.build(caption, report.scene.model)));
     report.pxmMs = msSince(start);

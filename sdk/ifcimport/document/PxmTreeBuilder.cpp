@@ -1,5 +1,7 @@
 #include "document/PxmTreeBuilder.h"
 
+#include "io/TextConversion.h"
+
 #include "ifchub/HxIfcEntity.h"
 #include "sdai/HxDAIEntity.h"
 
@@ -7,22 +9,6 @@
 
 namespace ifcimport {
 namespace {
-
-HxString hxText(const std::string& utf8)
-{
-  std::wstring out;
-  for (std::size_t i = 0; i < utf8.size();)
-  {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    std::uint32_t code = extra ? c & (0x3F >> extra) : c;
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(static_cast<wchar_t>(code));
-    i += extra + 1;
-  }
-  return HxString(out.c_str());
-}
 
 // The IFC class name as the schema spells it, from the upper-case record name.
 std::string className(const IfcRecord& r)
@@ -41,8 +27,8 @@ HxRxPropertyVariant valueOf(const IfcValue& value)
   case IfcValue::Kind::Enumeration:
     if (v.text == "T" || v.text == "F")
       return HxRxPropertyVariant(v.text == "T");
-    return HxRxPropertyVariant(hxText(v.text));
-  case IfcValue::Kind::String: return HxRxPropertyVariant(hxText(v.text));
+    return HxRxPropertyVariant(toHxString(v.text));
+  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text));
   default: return HxRxPropertyVariant();
   }
 }
@@ -50,9 +36,9 @@ HxRxPropertyVariant valueOf(const IfcValue& value)
 PropertyInfo property(const std::string& section, const std::string& name, HxRxPropertyVariant value, float weight)
 {
   PropertyInfo p;
-  p.name = hxText(name);
+  p.name = toHxString(name);
   p.localizedName = p.name;
-  p.sectionName = hxText(section);
+  p.sectionName = toHxString(section);
   p.weight = weight;
   p.value = std::move(value);
   return p;
@@ -113,7 +99,7 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
         std::string joined;
         for (const IfcValue& v : p->arg(2).items)
           joined += (joined.empty() ? "" : ", ") + textOf(v);
-        node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(hxText(joined)), weight++));
+        node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(toHxString(joined)), weight++));
       }
     }
   else if (set.is("IFCELEMENTQUANTITY"))
@@ -124,14 +110,14 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
-  node.addProperty(property("Attributes", "ClassName", HxRxPropertyVariant(hxText(className(object))), 0.0f));
+  node.addProperty(property("Attributes", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
   if (!m_collect)
     return;
   static const char* const names[] = {"GlobalId", "Name", "Description", "ObjectType"};
   for (std::size_t i = 0; i < 4; ++i)
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
-        node.addProperty(property("Attributes", names[i], HxRxPropertyVariant(hxText(text)), 1.0f + i));
+        node.addProperty(property("Attributes", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
   node.addProperty(property("Attributes", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
   const auto definitions = m_definitions.find(object.label);
   if (definitions != m_definitions.end())
@@ -140,8 +126,8 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   const auto type = m_types.find(object.label);
   if (type != m_types.end())
   {
-    node.addProperty(property("Type", "Name", HxRxPropertyVariant(hxText(textOf(type->second->arg(2)))), 0.0f));
-    node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(hxText(className(*type->second))), 1.0f));
+    node.addProperty(property("Type", "Name", HxRxPropertyVariant(toHxString(textOf(type->second->arg(2)))), 0.0f));
+    node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(toHxString(className(*type->second))), 1.0f));
     for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
       addPropertySet(*set, node, "Type: ");
   }
@@ -173,7 +159,7 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
     }
     float weight = 0.0f;
     for (const std::string& name : names)
-      node.addProperty(property("Material", "Name", HxRxPropertyVariant(hxText(name)), weight++));
+      node.addProperty(property("Material", "Name", HxRxPropertyVariant(toHxString(name)), weight++));
   }
 }
 
@@ -183,7 +169,7 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   if (found != m_nodes.end())
     return found->second;
   const std::string name = textOf(object.arg(2));
-  auto node = HxSkPXMTreeNode::create(hxText(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
+  auto node = HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
   m_nodes.emplace(object.label, node);
   const auto entity = m_entities.find(object.label);
   if (entity != m_entities.end())

@@ -1,5 +1,7 @@
 #include "document/SceneWriter.h"
 
+#include "io/TextConversion.h"
+
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkModel.h"
@@ -9,22 +11,6 @@
 
 namespace ifcimport {
 namespace {
-
-HxString wide(const std::string& utf8)
-{
-  std::wstring out;
-  for (std::size_t i = 0; i < utf8.size();)
-  {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    std::uint32_t code = extra ? c & (0x3F >> extra) : c;
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(static_cast<wchar_t>(code));
-    i += extra + 1;
-  }
-  return HxString(out.c_str());
-}
 
 HxSkColorDef colorDef(std::uint32_t packed)
 {
@@ -48,7 +34,7 @@ HxSkMaterialId SceneWriter::materialFor(const SurfaceColor& color)
     return found->second;
   char name[48];
   std::snprintf(name, sizeof name, "IfcStyle %06X %d%%", color.packed(), opacityStep);
-  const HxSkMaterialId id = m_database.createMaterial(wide(name));
+  const HxSkMaterialId id = m_database.createMaterial(toHxString(name));
   HxSkSmartPtr<HxSkMaterial> material = id.openObject(HxSk::kForWrite);
   material->setDiffuseColor(colorDef(color.packed()));
   material->setOpacity(opacityStep / 100.0);
@@ -60,7 +46,7 @@ SceneCounts SceneWriter::write(const std::string& modelName, const std::vector<P
                                std::map<std::uint64_t, HxSkEntityId>& entities)
 {
   SceneCounts counts;
-  counts.model = m_database.createModel(wide(modelName));
+  counts.model = m_database.createModel(toHxString(modelName));
   HxSkSmartPtr<HxSkModel> model = counts.model.openObject(HxSk::kForWrite);
   for (const ProductGeometry& product : products)
   {
@@ -71,7 +57,7 @@ SceneCounts SceneWriter::write(const std::string& modelName, const std::vector<P
       drawn = drawn || !item.mesh.isEmpty() || !item.lines.empty();
     if (!drawn)
       continue;
-    const HxSkEntityId id = model->appendEntity(wide(entityName(*product.product)));
+    const HxSkEntityId id = model->appendEntity(toHxString(entityName(*product.product)));
     HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
     const std::optional<SurfaceColor>& first = product.colors.front();
     entity->setColor(colorDef(first ? first->packed() : m_defaultColor));

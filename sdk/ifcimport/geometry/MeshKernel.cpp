@@ -541,8 +541,8 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
       if (!element->is("IFCCARTESIANPOINT"))
         geometry.lines.push_back(m_curves.polyline(*element));
   }
-  else if (item.entity.size() > 5 && (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") ||
-                                      item.is("IFCCIRCLE") || item.is("IFCELLIPSE") || item.is("IFCLINE")))
+  else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
+           item.is("IFCELLIPSE") || item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
   else
     geometry.mesh = solid(item);

@@ -223,21 +223,13 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
 // polygon's prism when it is a bounded half-space.
 TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const TopoDS_Shape& other)
 {
+  // The mesh kernel's box, rebuilt exactly in the plane's frame.
   const Mesh box = m_mesh.halfSpace(item, boundsOf(other));
-  const Box3 b = box.bounds();
-  // The mesh kernel's box is planar-faced; rebuild it exactly from its frame.
-  const IfcRecord* surface = m_table.ref(item, 0);
-  const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
-  const bool agreement = textOf(item.arg(1)) != "F";
-  const Box3 local = [&] {
-    Box3 l;
-    const Transform inv = plane.inverse();
-    for (const Vec3& p : box.points)
-      l.add(inv.point(p));
-    return l;
-  }();
-  (void)b;
-  (void)agreement;
+  const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(item, 0), 0));
+  const Transform toPlane = plane.inverse();
+  Box3 local;
+  for (const Vec3& p : box.points)
+    local.add(toPlane.point(p));
   TopoDS_Shape solid = BRepPrimAPI_MakeBox(pnt(local.min), pnt(local.max)).Shape();
   if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
   {
