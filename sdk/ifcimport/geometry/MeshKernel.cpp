@@ -209,9 +209,56 @@ Mesh MeshKernel::extrusion(const IfcRecord& item)
   if (!(depth > 0.0) || std::fabs(direction.z) < 1e-12)
     throw GeometryError(item.label, "the extrusion has no depth");
   Mesh mesh;
-  for (const Region& region : m_profiles.regions(*profile))
-    mesh.append(extrudeRegion(region, direction, depth));
+  if (item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
+    mesh = taperedExtrusion(item, *profile, direction * depth);
+  else
+    for (const Region& region : m_profiles.regions(*profile))
+      mesh.append(extrudeRegion(region, direction, depth));
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  return mesh;
+}
+
+// The start profile at the base and the end profile at the top, joined point to point.
+Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset)
+{
+  const IfcRecord* endProfile = m_table.ref(item, 4);
+  if (!endProfile)
+    throw GeometryError(item.label, "the tapered extrusion has no end profile");
+  const std::vector<Region> starts = m_profiles.regions(profile), ends = m_profiles.regions(*endProfile);
+  auto sameShape = [](const Region& a, const Region& b) {
+    if (a.outer.size() != b.outer.size() || a.holes.size() != b.holes.size())
+      return false;
+    for (std::size_t i = 0; i < a.holes.size(); ++i)
+      if (a.holes[i].size() != b.holes[i].size())
+        return false;
+    return true;
+  };
+  if (starts.size() != ends.size())
+    throw GeometryError(item.label, "the tapered extrusion's profiles do not match");
+  Mesh mesh;
+  for (std::size_t r = 0; r < starts.size(); ++r)
+  {
+    if (!sameShape(starts[r], ends[r]))
+      throw GeometryError(item.label, "the tapered extrusion's profiles do not match point for point");
+    Transform top;
+    top.origin = offset;
+    addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
+    addCap(mesh, ends[r], triangulate(ends[r]), top, true);
+    auto walls = [&](const std::vector<Vec2>& bottom, const std::vector<Vec2>& upper) {
+      std::vector<std::vector<Vec3>> rings(2);
+      for (const Vec2& p : bottom)
+        rings[0].push_back({p.x, p.y, 0});
+      for (const Vec2& p : upper)
+        rings[1].push_back(Vec3{p.x, p.y, 0} + offset);
+      addRingWalls(mesh, rings, true);
+    };
+    walls(starts[r].outer, ends[r].outer);
+    for (std::size_t h = 0; h < starts[r].holes.size(); ++h)
+      walls(starts[r].holes[h], ends[r].holes[h]);
+  }
+  if (offset.z < 0.0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
   return mesh;
 }
 
@@ -474,7 +521,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
 {
   if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
     return extrusion(item);
-  if (item.is("IFCREVOLVEDAREASOLID") || item.is("IFCREVOLVEDAREASOLIDTAPERED"))
+  if (item.is("IFCREVOLVEDAREASOLID"))
     return revolution(item);
   if (item.is("IFCSWEPTDISKSOLID") || item.is("IFCSWEPTDISKSOLIDPOLYGONAL"))
     return sweptDisk(item);

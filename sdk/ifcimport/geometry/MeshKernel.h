@@ -29,6 +29,7 @@ public:
 
 private:
   Mesh extrusion(const IfcRecord& item);
+  Mesh taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset);
   Mesh revolution(const IfcRecord& item);
   Mesh sweptDisk(const IfcRecord& item);
   Mesh sectionedSolid(const IfcRecord& item);

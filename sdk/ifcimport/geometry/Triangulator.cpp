@@ -69,8 +69,10 @@ void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
       const bool inside = c.y > m.y ? inTriangle(p, m, hit, c) : inTriangle(p, m, c, hit);
       if (!inside)
         continue;
+      // The smallest angle to the ray wins; of equal ones the nearest, so that a bridge
+      // along the ray stops at the first vertex on it.
       const double angle = std::fabs(std::atan2(p.y - m.y, p.x - m.x));
-      if (angle < bestAngle)
+      if (angle < bestAngle || (angle == bestAngle && p.x < ring[candidate].p.x))
       {
         bestAngle = angle;
         candidate = i;
@@ -98,7 +100,10 @@ bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next
     const Vec2 p = ring[j].p;
     if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y))
       continue;
-    if (inTriangle(p, a, b, c))
+    // Only a reflex vertex can cut into an ear; convex ones on its edge (bridges, collinear
+    // points) do not.
+    const bool reflex = cross(p - ring[prev[j]].p, ring[next[j]].p - p) <= 0.0;
+    if (reflex && inTriangle(p, a, b, c))
       return false;
   }
   return true;

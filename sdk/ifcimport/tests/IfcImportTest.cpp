@@ -214,6 +214,20 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   }
 }
 
+TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
+{
+  // A 2 x 2 square tapering to 1 x 1 over a height of 3: a frustum of volume h/3 (A + a + sqrt(A a)).
+  const std::string path = proxyFile(
+    "#50=IFCEXTRUDEDAREASOLIDTAPERED(#51,#10,#12,3.,#52);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,2.);\n"
+    "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n");
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 3.0 / 3.0 * (4.0 + 1.0 + 2.0), 1e-9);
+}
+
 TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
 {
   const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
