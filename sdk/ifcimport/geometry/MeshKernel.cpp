@@ -531,6 +531,18 @@ Mesh MeshKernel::solid(const IfcRecord& item)
     return triangulatedFaceSet(item);
   if (item.is("IFCPOLYGONALFACESET"))
     return polygonalFaceSet(item);
+  if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
+  {
+    const IfcRecord* shell = m_table.ref(item, 0);
+    if (!shell)
+      throw GeometryError(item.label, "the B-rep has no shell");
+    const std::vector<const IfcRecord*> faces = m_table.refs(shell->arg(0));
+    // Faces on planes are exact; curved faces would need their surfaces sampled.
+    for (const IfcRecord* face : faces)
+      if (const IfcRecord* surface = m_table.ref(*face, 1); surface && !surface->is("IFCPLANE"))
+        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + surface->entity + ")");
+    return faceSet(faces);
+  }
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
   {
     const IfcRecord* shell = m_table.ref(item, 0);

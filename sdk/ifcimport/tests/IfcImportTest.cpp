@@ -228,6 +228,69 @@ TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
   EXPECT_NEAR(shells(db).volume, 3.0 / 3.0 * (4.0 + 1.0 + 2.0), 1e-9);
 }
 
+TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
+{
+  // A unit tetrahedron whose faces are bounded by edge loops; a curved face is refused.
+  std::string data =
+    "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
+    "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
+    "#72=IFCVERTEXPOINT(#62);\n#73=IFCVERTEXPOINT(#63);\n#80=IFCPLANE(#10);\n";
+  const char* edges[][2] = {{"70", "71"}, {"71", "72"}, {"72", "70"}, {"70", "73"}, {"71", "73"}, {"72", "73"}};
+  for (int i = 0; i < 6; ++i)
+    data += "#" + std::to_string(100 + i) + "=IFCEDGECURVE(#" + edges[i][0] + ",#" + edges[i][1] + ",$,.T.);\n";
+  // Faces as oriented edges (edge, forward?) seen from outside.
+  const std::vector<std::vector<std::pair<int, bool>>> faces = {
+    {{100, false}, {102, false}, {101, false}}, {{100, true}, {104, true}, {103, false}},
+    {{101, true}, {105, true}, {104, false}}, {{102, true}, {103, true}, {105, false}}};
+  std::string faceList;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+  {
+    std::string loop;
+    for (std::size_t e = 0; e < faces[f].size(); ++e)
+    {
+      const int id = 200 + static_cast<int>(f * 10 + e);
+      data += "#" + std::to_string(id) + "=IFCORIENTEDEDGE(*,*,#" + std::to_string(faces[f][e].first) + "," +
+              (faces[f][e].second ? ".T." : ".F.") + ");\n";
+      loop += (e ? ",#" : "#") + std::to_string(id);
+    }
+    const int face = 300 + static_cast<int>(f);
+    data += "#" + std::to_string(face + 10) + "=IFCEDGELOOP((" + loop + "));\n";
+    data += "#" + std::to_string(face + 20) + "=IFCFACEOUTERBOUND(#" + std::to_string(face + 10) + ",.T.);\n";
+    data += "#" + std::to_string(face) + "=IFCADVANCEDFACE((#" + std::to_string(face + 20) + "),#80,.T.);\n";
+    faceList += (f ? ",#" : "#") + std::to_string(face);
+  }
+  data += "#51=IFCCLOSEDSHELL((" + faceList + "));\n";
+  for (const bool curved : {false, true})
+  {
+    const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" +
+                                       (curved ? "#81=IFCCYLINDRICALSURFACE(#10,1.);\n" : ""));
+    if (curved)
+    {
+      std::string text;
+      {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      text.replace(text.find("#303=IFCADVANCEDFACE((#323),#80"), 32, "#303=IFCADVANCEDFACE((#323),#81");
+      std::ofstream(path) << text;
+    }
+    HxSkIfcImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    if (curved)
+    {
+      EXPECT_TRUE(db.isNull()); // the only product's only item is skipped
+      EXPECT_EQ(result, eHxSkEmptyImport);
+    }
+    else
+    {
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, 1.0 / 6.0, 1e-12);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
 {
   const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
