@@ -262,8 +262,12 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
   data += "#51=IFCCLOSEDSHELL((" + faceList + "));\n";
   for (const bool curved : {false, true})
   {
-    const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" +
-                                       (curved ? "#81=IFCCYLINDRICALSURFACE(#10,1.);\n" : ""));
+    // With a curved face, a second proxy keeps the import from being empty.
+    const std::string second =
+      "#81=IFCCYLINDRICALSURFACE(#10,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
+      "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
+      "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+    const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" + (curved ? second : ""));
     if (curved)
     {
       std::string text;
@@ -271,7 +275,8 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
         std::ifstream in(path);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
-      text.replace(text.find("#303=IFCADVANCEDFACE((#323),#80"), 32, "#303=IFCADVANCEDFACE((#323),#81");
+      const std::string planar = "#303=IFCADVANCEDFACE((#323),#80";
+      text.replace(text.find(planar), planar.size(), "#303=IFCADVANCEDFACE((#323),#81");
       std::ofstream(path) << text;
     }
     HxSkIfcImportParams params;
@@ -279,8 +284,12 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     const HxSkDatabaseId db = import(path, params, result);
     if (curved)
     {
-      EXPECT_TRUE(db.isNull()); // the only product's only item is skipped
-      EXPECT_EQ(result, eHxSkEmptyImport);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_EQ(result, eHxSkImportedWithWarnings);
+      const auto skipped = report(path).skipped;
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].label, 303u);
+      EXPECT_NE(skipped[0].reason.find("IFCCYLINDRICALSURFACE"), std::string::npos) << skipped[0].reason;
     }
     else
     {
@@ -289,6 +298,48 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     }
     std::filesystem::remove(path);
   }
+}
+
+TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
+{
+  // Item #50 has a transparent style of its own; item #55 takes the colour of the proxy's
+  // material through the material's representation; the proxy is the first item's colour.
+  const std::string path = proxyFile(
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
+    "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('glass',.BOTH.,(#54));\n"
+    "#54=IFCSURFACESTYLERENDERING(#56,0.4,$,$,$,$,$,$,.NOTDEFINED.);\n#56=IFCCOLOURRGB($,1.,0.5,0.);\n"
+    "#55=IFCEXTRUDEDAREASOLID(#51,#57,#12,1.);\n#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5.,0.,0.));\n"
+    "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#55));\n"
+    "#60=IFCMATERIAL('steel',$,$);\n#61=IFCRELASSOCIATESMATERIAL('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#60);\n"
+    "#62=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#63),#60);\n#63=IFCSTYLEDREPRESENTATION(#2,$,$,(#64));\n"
+    "#64=IFCSTYLEDITEM($,(#65),$);\n#65=IFCSURFACESTYLE('steel',.BOTH.,(#66));\n"
+    "#66=IFCSURFACESTYLESHADING(#67,$);\n#67=IFCCOLOURRGB($,0.,0.,1.);\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The shared proxy representation gives way to the one above.
+  const std::string shared = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));";
+  text.erase(text.find(shared), shared.size());
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto entity = db.openObject()->getModels().front().openObject()->getEntities().front().openObject();
+    EXPECT_EQ(entity->getColor(), HxSkColorDef(255, 128, 0));
+    ASSERT_FALSE(entity->getMaterial().isNull());
+    EXPECT_NEAR(entity->getMaterial().openObject()->getOpacity(), 0.6, 1e-9);
+    const auto geometries = entity->getGeometryDataList();
+    ASSERT_EQ(geometries.size(), 2u);
+    EXPECT_EQ(geometries[0].openObject()->getColor().getType(), HxSkColorDef::kDefault); // the entity's
+    EXPECT_EQ(geometries[1].openObject()->getColor(), HxSkColorDef(0, 0, 255));
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
