@@ -88,22 +88,9 @@ Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation)
   return out;
 }
 
-Polyline3 Curves::pointList(const IfcRecord* list) const
-{
-  Polyline3 out;
-  if (!list)
-    return out;
-  for (const IfcValue& row : list->arg(0).items)
-  {
-    const std::vector<double> c = realsOf(row);
-    out.push_back({c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0});
-  }
-  return out;
-}
-
 Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
 {
-  const Polyline3 points = pointList(m_table.ref(curve, 0));
+  const Polyline3 points = m_placements.pointList(m_table.ref(curve, 0));
   const IfcValue& segments = curve.arg(1);
   if (segments.kind != IfcValue::Kind::List)
     return points;

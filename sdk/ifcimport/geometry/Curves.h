@@ -37,7 +37,6 @@ private:
   Polyline3 composite(const IfcRecord& curve) const;
   Polyline3 alignmentCurve(const IfcRecord& curve) const;
   Polyline3 offsetCurve(const IfcRecord& curve) const;
-  Polyline3 pointList(const IfcRecord* list) const;
   double trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const;
 
   Placements& m_placements;

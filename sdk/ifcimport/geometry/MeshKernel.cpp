@@ -144,11 +144,7 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
   if (!list)
     throw GeometryError(item.label, "the face set has no coordinates");
   Mesh mesh;
-  for (const IfcValue& row : list->arg(0).items)
-  {
-    const std::vector<double> c = realsOf(row);
-    mesh.points.push_back({c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0});
-  }
+  mesh.points = m_placements.pointList(list);
   const auto count = mesh.points.size();
   for (const IfcValue& tri : item.arg(3).items)
   {
@@ -172,12 +168,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   const IfcRecord* list = m_table.ref(item, 0);
   if (!list)
     throw GeometryError(item.label, "the face set has no coordinates");
-  Polyline3 coords;
-  for (const IfcValue& row : list->arg(0).items)
-  {
-    const std::vector<double> c = realsOf(row);
-    coords.push_back({c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0});
-  }
+  const Polyline3 coords = m_placements.pointList(list);
   auto loopOf = [&](const IfcValue& indexes, std::uint64_t label) {
     Polyline3 loop;
     for (double i : realsOf(indexes))
@@ -199,21 +190,28 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   return mesh;
 }
 
+Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
+{
+  Extrusion e;
+  e.profile = placements.table().ref(item, 0);
+  if (!e.profile)
+    throw GeometryError(item.label, "the extrusion has no profile");
+  e.direction = placements.direction(placements.table().ref(item, 2), {0, 0, 1});
+  e.depth = realOf(item.arg(3), 0.0);
+  if (!(e.depth > 0.0) || std::fabs(e.direction.z) < 1e-12)
+    throw GeometryError(item.label, "the extrusion has no depth");
+  return e;
+}
+
 Mesh MeshKernel::extrusion(const IfcRecord& item)
 {
-  const IfcRecord* profile = m_table.ref(item, 0);
-  if (!profile)
-    throw GeometryError(item.label, "the extrusion has no profile");
-  const Vec3 direction = m_placements.direction(m_table.ref(item, 2), {0, 0, 1});
-  const double depth = realOf(item.arg(3), 0.0);
-  if (!(depth > 0.0) || std::fabs(direction.z) < 1e-12)
-    throw GeometryError(item.label, "the extrusion has no depth");
+  const Extrusion e = extrusionOf(item, m_placements);
   Mesh mesh;
   if (item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
-    mesh = taperedExtrusion(item, *profile, direction * depth);
+    mesh = taperedExtrusion(item, *e.profile, e.direction * e.depth);
   else
-    for (const Region& region : m_profiles.regions(*profile))
-      mesh.append(extrudeRegion(region, direction, depth));
+    for (const Region& region : m_profiles.regions(*e.profile))
+      mesh.append(extrudeRegion(region, e.direction, e.depth));
   mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
   return mesh;
 }

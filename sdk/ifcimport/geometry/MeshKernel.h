@@ -46,6 +46,15 @@ private:
   Profiles m_profiles;
 };
 
+// What an extruded area solid sweeps: its profile, unit direction and depth (checked).
+struct Extrusion
+{
+  const IfcRecord* profile = nullptr;
+  Vec3 direction;
+  double depth = 0.0;
+};
+Extrusion extrusionOf(const IfcRecord& item, const Placements& placements);
+
 // Meshes of the kernel's shapes, in their own coordinates.
 Mesh extrudeRegion(const Region& region, Vec3 direction, double depth);
 Mesh boxMesh(Vec3 min, Vec3 max);

@@ -20,22 +20,34 @@ Vec3 orthogonalAxis(Vec3 z, Vec3 wanted)
   return normalized(x);
 }
 
+// Up to three numbers of a list as a point; missing ones are 0.
+Vec3 vectorOf(const IfcValue& list)
+{
+  const std::vector<double> c = realsOf(list);
+  return {c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0};
+}
+
 } // namespace
 
 Vec3 Placements::point(const IfcRecord* p) const
 {
-  if (!p)
-    return Vec3{};
-  const std::vector<double> c = realsOf(p->arg(0));
-  return {c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0};
+  return p ? vectorOf(p->arg(0)) : Vec3{};
+}
+
+Polyline3 Placements::pointList(const IfcRecord* list) const
+{
+  Polyline3 out;
+  if (list)
+    for (const IfcValue& row : list->arg(0).items)
+      out.push_back(vectorOf(row));
+  return out;
 }
 
 Vec3 Placements::direction(const IfcRecord* d, Vec3 fallback) const
 {
   if (!d)
     return fallback;
-  const std::vector<double> c = realsOf(d->arg(0));
-  const Vec3 v{c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0};
+  const Vec3 v = vectorOf(d->arg(0));
   return length(v) > 0.0 ? normalized(v) : fallback;
 }
 

@@ -14,6 +14,8 @@ public:
   explicit Placements(const IfcRecordTable& table) : m_table(table) {}
 
   Vec3 point(const IfcRecord* cartesianPoint) const;
+  // The points of a cartesian point list (2D or 3D).
+  Polyline3 pointList(const IfcRecord* list) const;
   Vec3 direction(const IfcRecord* direction, Vec3 fallback) const;
   // An axis placement (2D or 3D); the identity for null.
   Transform axisPlacement(const IfcRecord* placement) const;

@@ -176,13 +176,10 @@ bool SolidKernel::isExact(const IfcRecord& item) const
 
 TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
 {
-  const IfcRecord* profile = m_table.ref(item, 0);
-  if (!profile)
-    throw GeometryError(item.label, "the extrusion has no profile");
-  const Vec3 d = m_placements.direction(m_table.ref(item, 2), {0, 0, 1});
-  const double depth = realOf(item.arg(3), 0.0);
-  if (!(depth > 0.0) || std::fabs(d.z) < 1e-12)
-    throw GeometryError(item.label, "the extrusion has no depth");
+  const Extrusion e = extrusionOf(item, m_placements);
+  const IfcRecord* profile = e.profile;
+  const Vec3 d = e.direction;
+  const double depth = e.depth;
   TopoDS_Face face;
   TopoDS_Shape solid;
   if (circleFace(*profile, face))
