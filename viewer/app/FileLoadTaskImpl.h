@@ -29,8 +29,9 @@ public:
   HxSkDatabaseId takeDatabase();
 
   // The text of a failed load: a missing importer gets the system's own sentence,
-  // every other result names the file and adds the SDK's text.
-  static QString failureText(int result, const QString& path);
+  // every other result names the file and adds the SDK's text: the error's own description
+  // when it has one (what exactly went wrong), else the text of the result.
+  static QString failureText(int result, const QString& path, const QString& description = QString());
 
 private:
   HxSkFactoryId m_factory;

@@ -146,6 +146,13 @@ TEST_F(MainWindowTest, OpensAnIfcWithTheImportParameters)
   }
   EXPECT_EQ(tabCount(), 2);
   EXPECT_LT(triangles[0], triangles[1]); // the slab's arcs are cut finer
+
+  // A modeler that is not part of the build says so, and nothing is opened.
+  params.setModelerType(1);
+  const QStringList shown = openAndWait({slab});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.first().contains("\"Spatial ACIS\" is not available")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 2);
 }
 
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
