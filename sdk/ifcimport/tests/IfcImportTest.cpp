@@ -391,6 +391,44 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
     EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
 }
 
+TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
+{
+  // Every sample cut at several places, and with its references shifted by one: each import
+  // gives a database or a failure, never a crash or a hang.
+  const std::string path = (std::filesystem::temp_directory_path() / ("ifcimport_cut_" + std::to_string(::getpid()) + ".ifc")).string();
+  std::size_t imported = 0, failed = 0;
+  for (const std::string& sampleFile : sampleFiles())
+  {
+    std::string text;
+    {
+      std::ifstream in(sampleFile, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string shifted = text;
+    for (std::size_t at = shifted.find("(#"); at != std::string::npos; at = shifted.find("(#", at + 2))
+      shifted.insert(at + 2, "1");
+    std::vector<std::string> variants = {shifted};
+    for (const double fraction : {0.3, 0.55, 0.8, 0.95})
+      variants.push_back(text.substr(0, static_cast<std::size_t>(static_cast<double>(text.size()) * fraction)));
+    for (const std::string& variant : variants)
+    {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << variant;
+      for (const std::uint8_t modeler : availableModelers())
+      {
+        HxSkIfcImportParams params;
+        params.setModelerType(modeler);
+        HxSkResult result = eHxSkOk;
+        const HxSkDatabaseId db = import(path, params, result);
+        (db.isNull() ? failed : imported) += 1;
+        EXPECT_EQ(db.isNull(), !hxSkSucceeded(result)) << sampleFile;
+      }
+    }
+  }
+  std::filesystem::remove(path);
+  EXPECT_GT(imported, 0u);
+  EXPECT_GT(failed, 0u);
+}
+
 TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
 {
   struct Case
