@@ -55,8 +55,10 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " cannot be opened"));
   HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
   report.loadingMs = msSince(start);
+  // Records that could not be read are skipped; loading with validation also lists the
+  // values the reader had to drop or default (dangling references among them).
   for (const auto& problem : opened.errors)
-    if (!problem.warning)
+    if (!problem.warning || m_params.getLoadingWithValidation())
       report.skipped.push_back({problem.label, problem.message});
   if (!opened.model)
   {

@@ -389,6 +389,15 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   // representation item that names it.
   for (std::uint64_t label : {203u, 303u, 403u})
     EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+
+  // Loading with validation also names what the reader dropped: the dangling reference.
+  HxSkIfcImportParams validating;
+  validating.setLoadingWithValidation(true);
+  std::size_t danglingNamed = 0;
+  for (const auto& s : report(path, validating).skipped)
+    danglingNamed += s.label == 203u && s.reason.find("9999") != std::string::npos;
+  EXPECT_EQ(danglingNamed, 1u);
+  EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
 TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
