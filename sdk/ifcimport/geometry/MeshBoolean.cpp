@@ -179,12 +179,28 @@ private:
   std::unique_ptr<BspNode> m_front, m_back;
 };
 
+// Whether the polygon turns the same way at every corner about its normal.
+bool isConvex(const std::vector<Vec3>& v, Vec3 normal)
+{
+  for (std::size_t i = 0; i < v.size(); ++i)
+  {
+    const Vec3 a = v[i], b = v[(i + 1) % v.size()], c = v[(i + 2) % v.size()];
+    if (dot(cross(b - a, c - b), normal) <= 0.0)
+      return false;
+  }
+  return true;
+}
+
+// The mesh's triangles as polygons to split. A triangle and the next one that together make
+// a flat convex quad (as the kernel's walls are written) go in as one: fewer polygons, fewer
+// pieces in the result.
 Polygons polygonsOf(const Mesh& mesh)
 {
   Polygons out;
   out.reserve(mesh.triangles.size());
-  for (const auto& t : mesh.triangles)
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
   {
+    const auto& t = mesh.triangles[i];
     Polygon p;
     p.vertices = {mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]};
     const Vec3 n = cross(p.vertices[1] - p.vertices[0], p.vertices[2] - p.vertices[0]);
@@ -192,6 +208,20 @@ Polygons polygonsOf(const Mesh& mesh)
       continue; // a sliver has no plane to split by
     p.plane.normal = normalized(n);
     p.plane.w = dot(p.plane.normal, p.vertices[0]);
+    if (i + 1 < mesh.triangles.size())
+    {
+      const auto& u = mesh.triangles[i + 1];
+      const Vec3 d = mesh.points[u[2]];
+      const Vec3 un = normalized(cross(mesh.points[u[1]] - mesh.points[u[0]], d - mesh.points[u[0]]));
+      std::vector<Vec3> quad = {p.vertices[0], p.vertices[1], p.vertices[2], d};
+      // (a, b, c) then (a, c, d): the shared diagonal a-c.
+      if (u[0] == t[0] && u[1] == t[2] && dot(un, p.plane.normal) > 1.0 - 1e-12 &&
+          std::fabs(dot(p.plane.normal, d) - p.plane.w) < 1e-9 * (1.0 + std::fabs(p.plane.w)) && isConvex(quad, p.plane.normal))
+      {
+        p.vertices = std::move(quad);
+        ++i;
+      }
+    }
     out.push_back(std::move(p));
   }
   return out;
