@@ -226,3 +226,18 @@ void HxSkDatabase::writeFile(const HxString& path) const
     throw toHxSkError(f);
   }
 }
+
+std::vector<HxSkPXMTreeStorageId> HxSkDatabase::getPXMTreeStorages() const
+{
+  std::vector<HxSkPXMTreeStorageId> ids;
+  for (std::size_t i = 0; i < data().pxmStorages.size(); ++i)
+    ids.push_back(makeId<HxSkPXMTreeStorageId>(i + 1));
+  return ids;
+}
+
+HxSkPXMTreeStorageId HxSkDatabase::addPXMTreeStorage(const HxString& name, HxRxModelTreePtr tree)
+{
+  assertWriteEnabled();
+  data().pxmStorages.push_back({lumiste::toWide(name), std::move(tree)});
+  return makeId<HxSkPXMTreeStorageId>(data().pxmStorages.size());
+}

@@ -4,6 +4,8 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkObject.h"
 
+#include "pxm/HxRxModelTreeBaseNode.h"
+
 #include <vector>
 
 // A Lumiste scene database: models, blocks, the layer, material, linetype and text style
@@ -79,6 +81,10 @@ public:
   HxSkRegAppId registerApp(const HxString& name);
   // The id of a registered application name, or 0; registers nothing.
   HxSkRegAppId findRegisteredApp(const HxString& name) const;
+
+  // Model trees of the property exchange model that an import stored, in the order stored.
+  std::vector<HxSkPXMTreeStorageId> getPXMTreeStorages() const;
+  HxSkPXMTreeStorageId addPXMTreeStorage(const HxString& name, HxRxModelTreePtr tree);
 
   HxSkDatabaseStatistic getStatistic() const;
   // The box around the geometry of every model.

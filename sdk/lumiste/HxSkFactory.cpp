@@ -44,6 +44,26 @@ std::int64_t msSince(std::chrono::steady_clock::time_point start)
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The stage times an importer may report besides the import itself.
+struct StageTimes
+{
+  std::int64_t times[4] = {0, 0, 0, 0};
+
+  static StageTimes of(const HxSkFilerTimeProfiling& t)
+  {
+    return {{t.getLoadingTime(), t.getComposingEntitiesTime(), t.getPXMCreationTime(), t.getTessellationTime()}};
+  }
+  // The sum of the stages set anew since `before`.
+  std::int64_t reportedSince(const StageTimes& before) const
+  {
+    std::int64_t sum = 0;
+    for (int i = 0; i < 4; ++i)
+      if (times[i] != before.times[i] && times[i] > 0)
+        sum += times[i];
+    return sum;
+  }
+};
+
 // Runs a load that makes a new database; registers it on success. Every failure becomes a
 // result or an HxSkError, whatever the loader threw.
 template <class Load>
@@ -177,9 +197,12 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
 {
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
+  const StageTimes before = pTiming ? StageTimes::of(*pTiming) : StageTimes{};
   HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult,
                            [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+  // The import row is what the importer's own stages leave of the whole, so that the rows
+  // add up to the time the import took.
   if (pTiming && !id.isNull())
-    pTiming->setImportTime(msSince(start));
+    pTiming->setImportTime(std::max<std::int64_t>(0, msSince(start) - StageTimes::of(*pTiming).reportedSince(before)));
   return id;
 }

@@ -13,6 +13,8 @@
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"

@@ -1,5 +1,6 @@
 #include "lumiste/HxSkObjectIds.h"
 
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/detail/ObjectTables.h"
 
 using namespace lumiste;
@@ -92,7 +93,21 @@ HxSkSmartPtr<HxSkDatabase> HxSkTypedId<HxSkDatabase>::openObject(HxSk::OpenMode 
   return HxSkSmartPtr<HxSkDatabase>(std::make_shared<HxSkDatabase>(db, mode));
 }
 
+template <>
+HxSkSmartPtr<HxSkPXMTreeStorage> HxSkTypedId<HxSkPXMTreeStorage>::openObject(HxSk::OpenMode mode,
+                                                                           HxSkResult* pResult) const
+{
+  if (isNull())
+    return none<HxSkPXMTreeStorage>(eHxSkNullObjectPtr, pResult);
+  const auto db = database();
+  if (!db || getHandle() > db->pxmStorages.size())
+    return none<HxSkPXMTreeStorage>(eHxSkInvalidObjectId, pResult);
+  reportOk(eHxSkOk, pResult);
+  return HxSkSmartPtr<HxSkPXMTreeStorage>(std::make_shared<HxSkPXMTreeStorage>(db, getHandle(), mode));
+}
+
 template class HxSkTypedId<HxSkDatabase>;
+template class HxSkTypedId<HxSkPXMTreeStorage>;
 template class HxSkTypedId<HxSkModel>;
 template class HxSkTypedId<HxSkBlock>;
 template class HxSkTypedId<HxSkEntity>;

@@ -26,6 +26,7 @@ class HxSkLinetype;
 class HxSkTextStyle;
 class HxSkGsDevice;
 class HxSkGsView;
+class HxSkPXMTreeStorage;
 
 // Handle of an object in a Lumiste database. An id stays valid as a value after its object
 // or database is gone: opening it then gives an empty pointer and eHxSkInvalidObjectId.
@@ -68,6 +69,9 @@ public:
 constexpr std::uint64_t kHxSkDatabaseHandle = ~std::uint64_t(0);
 template <>
 HxSkSmartPtr<HxSkDatabase> HxSkTypedId<HxSkDatabase>::openObject(HxSk::OpenMode mode, HxSkResult* pResult) const;
+template <>
+HxSkSmartPtr<HxSkPXMTreeStorage> HxSkTypedId<HxSkPXMTreeStorage>::openObject(HxSk::OpenMode mode,
+                                                                           HxSkResult* pResult) const;
 
 #define HXSK_SIMPLE_ID(IdClass, ObjectClass)                                                     \
   class IdClass : public HxSkTypedId<ObjectClass>                                                \
@@ -85,6 +89,7 @@ HXSK_SIMPLE_ID(HxSkLinetypeId, HxSkLinetype)
 HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
 HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
+HXSK_SIMPLE_ID(HxSkPXMTreeStorageId, HxSkPXMTreeStorage)
 
 #undef HXSK_SIMPLE_ID
 

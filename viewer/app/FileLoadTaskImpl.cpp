@@ -4,6 +4,7 @@
 #include "app/StringConversion.h"
 #include "app/ViewerError.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkError.h"
 
 FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path,
                                    HxSkBaseImportParams* params, bool sceneStream,
@@ -26,9 +27,9 @@ FileLoadTaskImpl::~FileLoadTaskImpl()
   });
 }
 
-QString FileLoadTaskImpl::failureText(int result, const QString& path)
+QString FileLoadTaskImpl::failureText(int result, const QString& path, const QString& description)
 {
-  const QString sdkText = QString::fromUtf8(hxSkResultText(result));
+  const QString sdkText = description.isEmpty() ? QString::fromUtf8(hxSkResultText(result)) : description;
   // A missing importer's text already says what went wrong; it only needs the file.
   if (result == eHxSkImportModuleMissed)
     return QStringLiteral("Can't import the file \"%1\". %2").arg(path, sdkText);
@@ -45,16 +46,28 @@ void FileLoadTaskImpl::run()
 {
   m_timer.start();
   HxSkResult result = eHxSkOk;
+  QString description;
   const HxString path = toHxString(m_path);
-  m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, &result, m_multithreaded, m_partialOpen)
-                             : m_factory.importFile(path, m_params, &m_timer, &result);
+  // Without a result pointer the SDK raises its error with what exactly went wrong.
+  try
+  {
+    m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, nullptr, m_multithreaded, m_partialOpen)
+                               : m_factory.importFile(path, m_params, &m_timer, nullptr);
+  }
+  catch (const HxSkError& e)
+  {
+    result = e.code();
+    description = toQString(e.description());
+  }
   // Imports that finish with warnings still give a usable database.
   if (!hxSkSucceeded(result) || m_database.isNull())
     throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result,
-                          failureText(result, m_path));
-  if (result == eHxSkImportedWithWarnings)
-    m_warnings = toQString(m_database.openObject()->getImportWarnings());
-  m_timer.setLoadingTime(m_timer.elapsed());
+                          failureText(result, m_path, description));
+  // The SDK raises only failures; what an import left out stays with its database.
+  m_warnings = toQString(m_database.openObject()->getImportWarnings());
+  // An importer that read the file in a stage of its own reported that stage as loading.
+  if (m_sceneStream || m_timer.getLoadingTime() == 0)
+    m_timer.setLoadingTime(m_timer.elapsed());
 }
 
 HxSkDatabaseId FileLoadTaskImpl::takeDatabase()

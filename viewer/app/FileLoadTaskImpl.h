@@ -31,8 +31,9 @@ public:
   const QString& warnings() const { return m_warnings; }
 
   // The text of a failed load: a missing importer gets the system's own sentence,
-  // every other result names the file and adds the SDK's text.
-  static QString failureText(int result, const QString& path);
+  // every other result names the file and adds the SDK's text: the error's own description
+  // when it has one (what exactly went wrong), else the text of the result.
+  static QString failureText(int result, const QString& path, const QString& description = QString());
   // The text of a load that succeeded with warnings: the file, then what was left out.
   static QString warningText(const QString& path, const QString& warnings);
 

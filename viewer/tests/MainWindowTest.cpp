@@ -11,6 +11,8 @@
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkLumiste.h"
+#include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
@@ -112,6 +114,46 @@ TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
   ASSERT_EQ(tabCount(), 1);
   EXPECT_FALSE(window->viewer()->activeDatabase().openObject()->getModels().empty());
+}
+
+// The triangles of every shell of the active database.
+std::size_t shellTriangles(const HxSkDatabaseId& db)
+{
+  std::size_t triangles = 0;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+        if (const auto shell = geometry.openAsShell(); !shell.isNull())
+          triangles += shell->getFacesCount();
+  return triangles;
+}
+
+TEST_F(MainWindowTest, OpensAnIfcWithTheImportParameters)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  const QString slab = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  std::vector<std::size_t> triangles;
+  for (const double deviation : {50.0, 0.5})
+  {
+    params.setDeviation(deviation);
+    const QStringList shown = openAndWait({slab});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    const HxSkDatabaseId db = window->viewer()->activeDatabase();
+    ASSERT_FALSE(db.isNull());
+    triangles.push_back(shellTriangles(db));
+    EXPECT_EQ(db.openObject()->getPXMTreeStorages().size(), 1u);
+  }
+  EXPECT_EQ(tabCount(), 2);
+  EXPECT_LT(triangles[0], triangles[1]); // the slab's arcs are cut finer
+
+  // A modeler that is not part of the build says so, and nothing is opened.
+  params.setModelerType(1);
+  const QStringList shown = openAndWait({slab});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.first().contains("\"Spatial ACIS\" is not available")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 2);
 }
 
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)

@@ -3,6 +3,8 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/store/SceneStore.h"
 
+#include "pxm/HxRxModelTreeBaseNode.h"
+
 #include <string>
 
 namespace lumiste {
@@ -20,6 +22,13 @@ struct DatabaseData
   // How a scene stream was opened.
   bool multithreadedOpen = false;
   bool partiallyOpened = false;
+  // Model trees of the source's own hierarchy; a storage's handle is its place plus one.
+  struct PxmStorage
+  {
+    std::wstring name;
+    HxRxModelTreePtr tree;
+  };
+  std::vector<PxmStorage> pxmStorages;
 };
 
 } // namespace lumiste

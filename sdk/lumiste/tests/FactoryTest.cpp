@@ -102,7 +102,7 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
     {fixture("empty_solid.stl"), eHxSkEmptyImport},
     {fixture("not_stl.stl"), eHxSkBadFileFormat},
     {fixture("drawing.dwg"), eHxSkImportModuleMissed},
-    {fixture("model.ifc"), eHxSkImportModuleMissed},
+    {fixture("model.rvt"), eHxSkImportModuleMissed},
     {fixture("unknown.qqq"), eHxSkImportModuleMissed},
     {fixture(""), eHxSkCantOpenFile}, // the fixture folder
   };

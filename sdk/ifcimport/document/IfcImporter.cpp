@@ -1,0 +1,118 @@
+#include "document/IfcImporter.h"
+
+#include "document/PxmTreeBuilder.h"
+#include "io/TextConversion.h"
+#include "geometry/KernelChoice.h"
+
+#include "ifchub/HxIfcModelFile.h"
+#include "lumiste/HxSkError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace ifcimport {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t msSince(Clock::time_point start)
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+unsigned threadCount(const HxSkIfcImportParams& params)
+{
+  if (!params.getEnableMultithreading())
+    return 1;
+  return std::max<unsigned>(1, params.getThreadsCount());
+}
+
+} // namespace
+
+const char* modelerName(unsigned type)
+{
+  switch (type)
+  {
+  case 0: return "HFN Mesh Kernel";
+  case 1: return "Spatial ACIS";
+  case 2: return "HFN Solid Kernel";
+  default: return "unknown modeler";
+  }
+}
+
+IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
+{
+  const unsigned modeler = m_params.getModelerType();
+  if (!isModelerAvailable(modeler))
+    throw HxSkError(eHxSkImportFailed, toHxString(std::string("The modeler \"") + modelerName(modeler) +
+                                              "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
+  IfcImportReport report;
+  auto start = Clock::now();
+  if (!std::ifstream(path, std::ios::binary))
+    throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " cannot be opened"));
+  HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
+  report.loadingMs = msSince(start);
+  // Records that could not be read are skipped; loading with validation also lists the
+  // values the reader had to drop or default (dangling references among them).
+  for (const auto& problem : opened.errors)
+    if (!problem.warning || m_params.getLoadingWithValidation())
+      report.skipped.push_back({problem.label, problem.message});
+  if (!opened.model)
+  {
+    std::string reason = opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
+    throw HxSkError(eHxSkDamagedFile, toHxString("IFC: " + reason));
+  }
+
+  start = Clock::now();
+  IfcRecordTable table;
+  table.build(*opened.model, threadCount(m_params), [&](std::uint64_t label, const std::string& reason) {
+    report.skipped.push_back({label, reason});
+  });
+  report.composingMs = msSince(start);
+
+  start = Clock::now();
+  Tessellation tessellation;
+  tessellation.deviation = m_params.getDeviation();
+  tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
+  tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
+  const StyleTable styles(table);
+  const double angleUnit = planeAngleUnit(table);
+  ProductGeometryBuilder builder(table, styles, [&](Placements& placements) {
+    return makeKernel(modeler, placements, tessellation, angleUnit);
+  });
+  const std::vector<ProductGeometry> products = builder.build(threadCount(m_params));
+  for (SkippedItem& s : builder.takeSkipped())
+    report.skipped.push_back(std::move(s));
+  report.products = products.size();
+  report.lengthUnit = lengthUnit(table);
+  SceneWriter writer(database, m_params.getDefaultColor());
+  report.scene = writer.write(std::filesystem::path(path).stem().string(), products, report.entities);
+  report.geometryMs = msSince(start);
+  if (report.scene.entities == 0)
+    throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
+
+  if (m_params.getNeedPXMTree())
+  {
+    start = Clock::now();
+    const HxString caption = toHxString(std::filesystem::path(path).filename().string());
+    PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+    database.addPXMTreeStorage(caption, HxRxModelTree::create(tree.build(caption, report.scene.model)));
+    report.pxmMs = msSince(start);
+  }
+
+  std::sort(report.skipped.begin(), report.skipped.end(),
+            [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
+  if (timing)
+  {
+    timing->setLoadingTime(report.loadingMs);
+    timing->setComposingEntitiesTime(report.composingMs);
+    timing->setTessellationTime(report.geometryMs);
+    timing->setPXMCreationTime(report.pxmMs);
+  }
+  return report;
+}
+
+} // namespace ifcimport

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/ProductGeometry.h"
+#include "document/SceneWriter.h"
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFilerTimeProfiling.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+
+#include <map>
+
+namespace ifcimport {
+
+// What an import did: what it drew, what it skipped and why, how long each stage took.
+struct IfcImportReport
+{
+  std::vector<SkippedItem> skipped;
+  std::size_t products = 0;     // products that should show geometry
+  SceneCounts scene;
+  std::map<std::uint64_t, HxSkEntityId> entities; // the entity of each drawn product
+  double lengthUnit = 1.0;                        // metres per model length unit
+  std::int64_t loadingMs = 0, composingMs = 0, geometryMs = 0, pxmMs = 0;
+};
+
+// The IFC import: reads the file through the IFC core and its schema module, composes the
+// instances' records, builds the geometry with the chosen modeler and fills the database.
+class IfcImporter
+{
+public:
+  explicit IfcImporter(const HxSkIfcImportParams& params) : m_params(params) {}
+
+  // Throws HxSkError when nothing can be imported (unreadable file, no products, a modeler
+  // that is not present).
+  IfcImportReport run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing);
+
+private:
+  const HxSkIfcImportParams& m_params;
+};
+
+// The modeler names as the import dialog shows them.
+const char* modelerName(unsigned type);
+
+} // namespace ifcimport

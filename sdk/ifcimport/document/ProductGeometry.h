@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/StyleTable.h"
+#include "geometry/GeometryKernel.h"
+#include "geometry/Placements.h"
+
+#include <functional>
+
+#include <mutex>
+
+namespace ifcimport {
+
+struct SkippedItem
+{
+  std::uint64_t label = 0;
+  std::string reason;
+};
+
+// The drawable result for one product, in world coordinates.
+struct ProductGeometry
+{
+  const IfcRecord* product = nullptr;
+  std::vector<ItemGeometry> items;
+  std::vector<std::optional<SurfaceColor>> colors; // one per item
+};
+
+// Turns every product of the model into world geometry with the mesh kernel, openings cut
+// from their hosts, on several threads. Items that fail are left out and listed.
+class ProductGeometryBuilder
+{
+public:
+  // Makes one kernel for each thread, over that thread's placements.
+  using KernelFactory = std::function<std::unique_ptr<GeometryKernel>(Placements&)>;
+
+  ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles, KernelFactory kernels);
+
+  std::vector<ProductGeometry> build(unsigned threads);
+  std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
+
+  // Products drawn by the import: products with a representation or an axis, openings and
+  // other subtraction features left out.
+  static bool isDrawnProduct(const IfcRecord& record);
+
+private:
+  ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
+  void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
+                          std::vector<ItemGeometry>& out);
+  void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel, Placements& placements);
+  void skip(std::uint64_t label, const std::string& reason);
+
+  const IfcRecordTable& m_table;
+  const StyleTable& m_styles;
+  KernelFactory m_kernels;
+  std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
+  std::mutex m_skippedMutex;
+  std::vector<SkippedItem> m_skipped;
+};
+
+// The factor from the model's plane angle unit to radians (1 for radians).
+double planeAngleUnit(const IfcRecordTable& table);
+// The model's length unit in metres.
+double lengthUnit(const IfcRecordTable& table);
+
+} // namespace ifcimport

@@ -1,0 +1,200 @@
+#include "document/PxmTreeBuilder.h"
+
+#include "io/TextConversion.h"
+
+#include "ifchub/HxIfcEntity.h"
+#include "sdai/HxDAIEntity.h"
+
+#include <set>
+
+namespace ifcimport {
+namespace {
+
+// The IFC class name as the schema spells it, from the upper-case record name.
+std::string className(const IfcRecord& r)
+{
+  return r.instance && r.instance->getInstanceType() ? std::string(r.instance->getInstanceType()->name().c_str())
+                                                      : r.entity;
+}
+
+HxRxPropertyVariant valueOf(const IfcValue& value)
+{
+  const IfcValue& v = value.untyped();
+  switch (v.kind)
+  {
+  case IfcValue::Kind::Integer: return HxRxPropertyVariant(static_cast<std::int64_t>(v.integer));
+  case IfcValue::Kind::Real: return HxRxPropertyVariant(v.real);
+  case IfcValue::Kind::Enumeration:
+    if (v.text == "T" || v.text == "F")
+      return HxRxPropertyVariant(v.text == "T");
+    return HxRxPropertyVariant(toHxString(v.text));
+  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text));
+  default: return HxRxPropertyVariant();
+  }
+}
+
+PropertyInfo property(const std::string& section, const std::string& name, HxRxPropertyVariant value, float weight)
+{
+  PropertyInfo p;
+  p.name = toHxString(name);
+  p.localizedName = p.name;
+  p.sectionName = toHxString(section);
+  p.weight = weight;
+  p.value = std::move(value);
+  return p;
+}
+
+} // namespace
+
+PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::uint64_t, HxSkEntityId>& entities,
+                               bool collectProperties)
+  : m_table(table), m_entities(entities), m_collect(collectProperties)
+{
+  for (const IfcRecord& r : table.records())
+  {
+    if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS"))
+    {
+      if (const IfcRecord* whole = table.ref(r, 4))
+        for (const IfcRecord* part : table.refs(r.arg(5)))
+          m_children[whole->label].push_back(part);
+    }
+    else if (r.is("IFCRELCONTAINEDINSPATIALSTRUCTURE"))
+    {
+      if (const IfcRecord* structure = table.ref(r, 5))
+        for (const IfcRecord* element : table.refs(r.arg(4)))
+          m_children[structure->label].push_back(element);
+    }
+    else if (r.is("IFCRELDEFINESBYPROPERTIES"))
+    {
+      if (const IfcRecord* definition = table.ref(r, 5))
+        for (const IfcRecord* object : table.refs(r.arg(4)))
+          m_definitions[object->label].push_back(definition);
+    }
+    else if (r.is("IFCRELASSOCIATESMATERIAL"))
+    {
+      if (const IfcRecord* material = table.ref(r, 5))
+        for (const IfcRecord* object : table.refs(r.arg(4)))
+          m_materials.emplace(object->label, material);
+    }
+    else if (r.is("IFCRELDEFINESBYTYPE"))
+    {
+      if (const IfcRecord* type = table.ref(r, 5))
+        for (const IfcRecord* object : table.refs(r.arg(4)))
+          m_types.emplace(object->label, type);
+    }
+  }
+}
+
+void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node, const char* prefix)
+{
+  const std::string section = prefix + textOf(set.arg(2));
+  float weight = 0.0f;
+  if (set.is("IFCPROPERTYSET"))
+    for (const IfcRecord* p : m_table.refs(set.arg(4)))
+    {
+      if (p->is("IFCPROPERTYSINGLEVALUE"))
+        node.addProperty(property(section, textOf(p->arg(0)), valueOf(p->arg(2)), weight++));
+      else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE"))
+      {
+        std::string joined;
+        for (const IfcValue& v : p->arg(2).items)
+          joined += (joined.empty() ? "" : ", ") + textOf(v);
+        node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(toHxString(joined)), weight++));
+      }
+    }
+  else if (set.is("IFCELEMENTQUANTITY"))
+    for (const IfcRecord* q : m_table.refs(set.arg(5)))
+      if (q->entity.rfind("IFCQUANTITY", 0) == 0)
+        node.addProperty(property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++));
+}
+
+void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
+{
+  node.addProperty(property("Attributes", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
+  if (!m_collect)
+    return;
+  static const char* const names[] = {"GlobalId", "Name", "Description", "ObjectType"};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
+      if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
+        node.addProperty(property("Attributes", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+  node.addProperty(property("Attributes", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
+  const auto definitions = m_definitions.find(object.label);
+  if (definitions != m_definitions.end())
+    for (const IfcRecord* set : definitions->second)
+      addPropertySet(*set, node, "");
+  const auto type = m_types.find(object.label);
+  if (type != m_types.end())
+  {
+    node.addProperty(property("Type", "Name", HxRxPropertyVariant(toHxString(textOf(type->second->arg(2)))), 0.0f));
+    node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(toHxString(className(*type->second))), 1.0f));
+    for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
+      addPropertySet(*set, node, "Type: ");
+  }
+  const auto material = m_materials.find(object.label);
+  if (material != m_materials.end())
+  {
+    // The materials named by the association, through layer and profile sets.
+    std::vector<std::string> names;
+    std::vector<const IfcRecord*> pending{material->second};
+    std::set<std::uint64_t> seen;
+    while (!pending.empty())
+    {
+      const IfcRecord* m = pending.back();
+      pending.pop_back();
+      if (!seen.insert(m->label).second)
+        continue;
+      if (m->is("IFCMATERIAL"))
+        names.push_back(textOf(m->arg(0)));
+      else
+        for (const IfcValue& v : m->args)
+        {
+          if (const IfcRecord* r = m_table.deref(v))
+            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+              pending.push_back(r);
+          for (const IfcRecord* r : m_table.refs(v))
+            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+              pending.push_back(r);
+        }
+    }
+    float weight = 0.0f;
+    for (const std::string& name : names)
+      node.addProperty(property("Material", "Name", HxRxPropertyVariant(toHxString(name)), weight++));
+  }
+}
+
+HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
+{
+  const auto found = m_nodes.find(object.label);
+  if (found != m_nodes.end())
+    return found->second;
+  const std::string name = textOf(object.arg(2));
+  auto node = HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
+  m_nodes.emplace(object.label, node);
+  const auto entity = m_entities.find(object.label);
+  if (entity != m_entities.end())
+    node->linkEntity(entity->second);
+  addProperties(object, *node);
+  const auto children = m_children.find(object.label);
+  if (children != m_children.end())
+    for (const IfcRecord* child : children->second)
+      node->addChild(nodeFor(*child));
+  return node;
+}
+
+HxSkPXMTreeNodePtr PxmTreeBuilder::build(const HxString& fileCaption, const HxSkModelId& model)
+{
+  auto root = HxSkPXMTreeNode::create(fileCaption, HxRxModelTreeBaseNode::kDatabase);
+  root->setLinkedModel(model);
+  for (const IfcRecord& r : m_table.records())
+    if (r.is("IFCPROJECT"))
+      root->addChild(nodeFor(r));
+  // Drawn products that no relation places still get a node.
+  for (const auto& [label, entity] : m_entities)
+    if (!m_nodes.count(label))
+      if (const IfcRecord* r = m_table.find(label))
+        root->addChild(nodeFor(*r));
+  return root;
+}
+
+} // namespace ifcimport

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "io/IfcRecordTable.h"
+
+#include <optional>
+#include <unordered_map>
+
+namespace ifcimport {
+
+// A surface colour with its transparency (0 opaque, 1 clear).
+struct SurfaceColor
+{
+  double red = 0.0, green = 0.0, blue = 0.0;
+  double transparency = 0.0;
+
+  // Packed as red | green << 8 | blue << 16.
+  std::uint32_t packed() const;
+};
+
+// The surface colours of a model: of styled items, and of materials through their
+// representations, found once so that any thread can ask.
+class StyleTable
+{
+public:
+  explicit StyleTable(const IfcRecordTable& table);
+
+  std::optional<SurfaceColor> ofItem(std::uint64_t item) const;
+  // The colour of the element's material (directly, or through layer and profile sets).
+  std::optional<SurfaceColor> ofElement(std::uint64_t element) const;
+
+private:
+  std::optional<SurfaceColor> colorOfStyles(const IfcValue& styles, int depth) const;
+  std::optional<SurfaceColor> colorOfMaterial(const IfcRecord* material, int depth) const;
+
+  const IfcRecordTable& m_table;
+  std::unordered_map<std::uint64_t, SurfaceColor> m_items;
+  std::unordered_map<std::uint64_t, SurfaceColor> m_materials;
+  std::unordered_map<std::uint64_t, SurfaceColor> m_elements;
+};
+
+} // namespace ifcimport

@@ -1,0 +1,393 @@
+#include "geometry/Curves.h"
+
+#include "geometry/GeometryError.h"
+
+#include <algorithm>
+
+namespace ifcimport {
+namespace {
+
+void appendJoined(Polyline3& out, const Polyline3& piece)
+{
+  for (const Vec3& p : piece)
+    if (out.empty() || length(p - out.back()) > 1e-12)
+      out.push_back(p);
+}
+
+// The horizontal geometry of one alignment segment, sampled from its start.
+struct HorizontalPiece
+{
+  Vec2 start;
+  double direction = 0.0; // radians
+  double length = 0.0;
+  double startCurvature = 0.0, endCurvature = 0.0; // signed, left positive
+};
+
+// Integrates a clothoid-like piece whose curvature changes linearly with the distance.
+Vec2 pieceAt(const HorizontalPiece& piece, double s, double* heading)
+{
+  const double k0 = piece.startCurvature, dk = piece.length > 0 ? (piece.endCurvature - k0) / piece.length : 0.0;
+  if (dk == 0.0 && k0 == 0.0)
+  {
+    if (heading)
+      *heading = piece.direction;
+    return piece.start + Vec2{std::cos(piece.direction), std::sin(piece.direction)} * s;
+  }
+  if (dk == 0.0)
+  {
+    const double theta = piece.direction + k0 * s;
+    if (heading)
+      *heading = theta;
+    return piece.start + Vec2{(std::sin(theta) - std::sin(piece.direction)) / k0,
+                              (std::cos(piece.direction) - std::cos(theta)) / k0};
+  }
+  // Simpson integration of the heading along the piece.
+  const int steps = std::max(8, static_cast<int>(std::ceil(s / std::max(piece.length, 1e-9) * 64)));
+  const double h = s / steps;
+  Vec2 p = piece.start;
+  auto dir = [&](double t) {
+    const double a = piece.direction + k0 * t + 0.5 * dk * t * t;
+    return Vec2{std::cos(a), std::sin(a)};
+  };
+  for (int i = 0; i < steps; ++i)
+  {
+    const double t = i * h;
+    p = p + (dir(t) + dir(t + h * 0.5) * 4.0 + dir(t + h)) * (h / 6.0);
+  }
+  if (heading)
+    *heading = piece.direction + k0 * s + 0.5 * dk * s * s;
+  return p;
+}
+
+} // namespace
+
+Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation)
+{
+  const Vec3 ab = b - a, ac = c - a, n = cross(ab, ac);
+  const double n2 = dot(n, n);
+  if (n2 < 1e-24)
+    return {a, c}; // collinear: a straight piece
+  const Vec3 centre = a + (cross(n, ab) * dot(ac, ac) + cross(ac, n) * dot(ab, ab)) * (1.0 / (2.0 * n2));
+  const Vec3 u = a - centre, axis = normalized(n);
+  const double radius = length(u);
+  const Vec3 v = cross(axis, u);
+  auto angleOf = [&](Vec3 p) {
+    const Vec3 d = p - centre;
+    double t = std::atan2(dot(d, v) / radius, dot(d, u) / radius);
+    return t < 0 ? t + 2 * kPi : t;
+  };
+  const double sweep = angleOf(c);
+  const unsigned n2seg = tessellation.segments(radius, sweep);
+  Polyline3 out;
+  for (unsigned i = 0; i <= n2seg; ++i)
+  {
+    const double t = sweep * i / n2seg;
+    out.push_back(centre + u * std::cos(t) + v * std::sin(t));
+  }
+  out.back() = c;
+  return out;
+}
+
+Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
+{
+  const Polyline3 points = m_placements.pointList(m_table.ref(curve, 0));
+  const IfcValue& segments = curve.arg(1);
+  if (segments.kind != IfcValue::Kind::List)
+    return points;
+  auto at = [&](const IfcValue& index) {
+    const auto i = static_cast<std::size_t>(realOf(index, 0.0));
+    if (i < 1 || i > points.size())
+      throw GeometryError(curve.label, "a segment index is outside the point list");
+    return points[i - 1];
+  };
+  Polyline3 out;
+  for (const IfcValue& segment : segments.items)
+  {
+    const IfcValue& indexes = segment.untyped();
+    if (segment.text == "IFCARCINDEX" && indexes.items.size() == 3)
+      appendJoined(out, arcThrough(at(indexes.items[0]), at(indexes.items[1]), at(indexes.items[2]), m_tessellation));
+    else
+    {
+      Polyline3 line;
+      for (const IfcValue& index : indexes.items)
+        line.push_back(at(index));
+      appendJoined(out, line);
+    }
+  }
+  return out;
+}
+
+// A circle or ellipse from parameter start to end (angle units of the file).
+Polyline3 Curves::conic(const IfcRecord& curve, double start, double end, bool sense) const
+{
+  const Transform frame = m_placements.axisPlacement(m_table.ref(curve, 0));
+  const double a = realOf(curve.arg(1), 0.0);
+  const double b = curve.is("IFCELLIPSE") ? realOf(curve.arg(2), a) : a;
+  if (a <= 0.0 || b <= 0.0)
+    throw GeometryError(curve.label, "the conic has no radius");
+  double t0 = start * m_angleUnit, t1 = end * m_angleUnit;
+  if (sense)
+    while (t1 <= t0 + 1e-12)
+      t1 += 2 * kPi;
+  else
+    while (t1 >= t0 - 1e-12)
+      t1 -= 2 * kPi;
+  const unsigned n = m_tessellation.segments(std::max(a, b), t1 - t0);
+  Polyline3 out;
+  for (unsigned i = 0; i <= n; ++i)
+  {
+    const double t = t0 + (t1 - t0) * i / n;
+    out.push_back(frame.point({a * std::cos(t), b * std::sin(t), 0.0}));
+  }
+  return out;
+}
+
+// A trimming parameter: the parameter value, or the parameter of the trimming point.
+double Curves::trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const
+{
+  for (const IfcValue& trim : trims.items)
+    if (trim.kind == IfcValue::Kind::Typed && trim.text == "IFCPARAMETERVALUE")
+      return realOf(trim, fallback);
+  for (const IfcValue& trim : trims.items)
+    if (const IfcRecord* p = m_table.deref(trim))
+    {
+      const Vec3 q = m_placements.point(p);
+      if (basis.is("IFCLINE"))
+      {
+        const Vec3 origin = m_placements.point(m_table.ref(basis, 0));
+        const IfcRecord* vector = m_table.ref(basis, 1);
+        const Vec3 dir = vector ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
+                                : Vec3{1, 0, 0};
+        return dot(q - origin, dir) / std::max(dot(dir, dir), 1e-300);
+      }
+      const Transform frame = m_placements.axisPlacement(m_table.ref(basis, 0)).inverse();
+      const Vec3 local = frame.point(q);
+      const double a = realOf(basis.arg(1), 1.0), b = basis.is("IFCELLIPSE") ? realOf(basis.arg(2), a) : a;
+      return std::atan2(local.y / b, local.x / a) / m_angleUnit;
+    }
+  return fallback;
+}
+
+Polyline3 Curves::trimmed(const IfcRecord& curve) const
+{
+  const IfcRecord* basis = m_table.ref(curve, 0);
+  if (!basis)
+    throw GeometryError(curve.label, "the trimmed curve has no basis curve");
+  const bool sense = textOf(curve.arg(3)) != "F";
+  if (basis->is("IFCCIRCLE") || basis->is("IFCELLIPSE"))
+    return conic(*basis, trimParameter(*basis, curve.arg(1), 0.0), trimParameter(*basis, curve.arg(2), 360.0), sense);
+  if (basis->is("IFCLINE"))
+  {
+    const Vec3 origin = m_placements.point(m_table.ref(*basis, 0));
+    const IfcRecord* vector = m_table.ref(*basis, 1);
+    const Vec3 dir = vector ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
+                            : Vec3{1, 0, 0};
+    const double t0 = trimParameter(*basis, curve.arg(1), 0.0), t1 = trimParameter(*basis, curve.arg(2), 1.0);
+    return {origin + dir * t0, origin + dir * t1};
+  }
+  Polyline3 points = polyline(*basis);
+  if (!sense)
+    std::reverse(points.begin(), points.end());
+  return points;
+}
+
+Polyline3 Curves::composite(const IfcRecord& curve) const
+{
+  Polyline3 out;
+  for (const IfcRecord* segment : m_table.refs(curve.arg(0)))
+  {
+    const IfcRecord* parent = m_table.ref(*segment, 2);
+    if (!parent)
+      throw GeometryError(segment->label, "the curve segment has no parent curve");
+    Polyline3 piece = polyline(*parent);
+    if (textOf(segment->arg(1)) == "F")
+      std::reverse(piece.begin(), piece.end());
+    appendJoined(out, piece);
+  }
+  return out;
+}
+
+Polyline3 Curves::polyline(const IfcRecord& curve) const
+{
+  if (curve.is("IFCPOLYLINE"))
+  {
+    Polyline3 out;
+    for (const IfcRecord* p : m_table.refs(curve.arg(0)))
+      out.push_back(m_placements.point(p));
+    return out;
+  }
+  if (curve.is("IFCINDEXEDPOLYCURVE"))
+    return indexedPolyCurve(curve);
+  if (curve.is("IFCCIRCLE") || curve.is("IFCELLIPSE"))
+  {
+    Polyline3 out = conic(curve, 0.0, 2 * kPi / m_angleUnit, true);
+    return out;
+  }
+  if (curve.is("IFCTRIMMEDCURVE"))
+    return trimmed(curve);
+  if (curve.is("IFCCOMPOSITECURVE") || curve.is("IFCCOMPOSITECURVEONSURFACE"))
+    return composite(curve);
+  if (curve.is("IFCALIGNMENTCURVE"))
+    return alignmentCurve(curve);
+  if (curve.is("IFCOFFSETCURVEBYDISTANCES"))
+    return offsetCurve(curve);
+  throw GeometryError(curve.label, "unsupported curve " + curve.entity);
+}
+
+std::vector<Vec2> Curves::loop(const IfcRecord& curve) const
+{
+  std::vector<Vec2> out;
+  for (const Vec3& p : polyline(curve))
+    out.push_back({p.x, p.y});
+  if (out.size() > 1 && std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) < 1e-12)
+    out.pop_back();
+  return out;
+}
+
+namespace {
+
+std::vector<HorizontalPiece> horizontalPieces(const IfcRecordTable& table, const Placements& placements,
+                                              const IfcRecord& horizontal, double angleUnit)
+{
+  std::vector<HorizontalPiece> pieces;
+  for (const IfcRecord* segment : table.refs(horizontal.arg(1)))
+  {
+    const IfcRecord* geometry = table.ref(*segment, 3);
+    if (!geometry)
+      throw GeometryError(segment->label, "the alignment segment has no geometry");
+    HorizontalPiece piece;
+    const Vec3 start = placements.point(table.ref(*geometry, 0));
+    piece.start = {start.x, start.y};
+    piece.direction = realOf(geometry->arg(1), 0.0) * angleUnit;
+    piece.length = realOf(geometry->arg(2), 0.0);
+    auto curvature = [](double radius, bool ccw) { return radius > 0.0 ? (ccw ? 1.0 : -1.0) / radius : 0.0; };
+    if (geometry->is("IFCCIRCULARARCSEGMENT2D"))
+      piece.startCurvature = piece.endCurvature = curvature(realOf(geometry->arg(3), 0.0), textOf(geometry->arg(4)) == "T");
+    else if (geometry->is("IFCTRANSITIONCURVESEGMENT2D"))
+    {
+      piece.startCurvature = curvature(realOf(geometry->arg(3), 0.0), textOf(geometry->arg(5)) == "T");
+      piece.endCurvature = curvature(realOf(geometry->arg(4), 0.0), textOf(geometry->arg(6)) == "T");
+    }
+    else if (!geometry->is("IFCLINESEGMENT2D"))
+      throw GeometryError(geometry->label, "unsupported alignment segment " + geometry->entity);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+// Height along the vertical profile at a distance; 0 without one.
+double heightAt(const IfcRecordTable& table, const IfcRecord* vertical, double distance)
+{
+  if (!vertical)
+    return 0.0;
+  const std::vector<const IfcRecord*> segments = table.refs(vertical->arg(0));
+  const IfcRecord* chosen = nullptr;
+  for (const IfcRecord* s : segments)
+    if (realOf(s->arg(3), 0.0) <= distance + 1e-9 || !chosen)
+      chosen = s;
+  if (!chosen)
+    return 0.0;
+  const double x = distance - realOf(chosen->arg(3), 0.0);
+  const double h0 = realOf(chosen->arg(5), 0.0), g0 = realOf(chosen->arg(6), 0.0);
+  if (chosen->is("IFCALIGNMENT2DVERSEGPARABOLICARC"))
+  {
+    const double k = realOf(chosen->arg(7), 0.0);
+    const double sign = textOf(chosen->arg(8)) == "T" ? 1.0 : -1.0;
+    return h0 + g0 * x + (k > 0 ? sign * x * x / (2.0 * k) : 0.0);
+  }
+  if (chosen->is("IFCALIGNMENT2DVERSEGCIRCULARARC"))
+  {
+    const double r = realOf(chosen->arg(7), 0.0);
+    const double sign = textOf(chosen->arg(8)) == "T" ? 1.0 : -1.0;
+    if (r <= 0.0)
+      return h0 + g0 * x;
+    // The arc's centre sits off the start point, square to its gradient.
+    const double s0 = g0 / std::sqrt(1 + g0 * g0), c0 = 1 / std::sqrt(1 + g0 * g0);
+    const double cx = -sign * r * s0, cy = sign * r * c0;
+    const double dx = x - cx;
+    const double root = std::sqrt(std::max(0.0, r * r - dx * dx));
+    return h0 + cy - sign * root;
+  }
+  return h0 + g0 * x;
+}
+
+} // namespace
+
+Curves::Station Curves::alignmentStation(const IfcRecord& curve, double distance) const
+{
+  const IfcRecord* horizontal = m_table.ref(curve, 0);
+  if (!horizontal)
+    throw GeometryError(curve.label, "the alignment curve has no horizontal part");
+  const std::vector<HorizontalPiece> pieces = horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit);
+  if (pieces.empty())
+    throw GeometryError(curve.label, "the alignment has no segments");
+  double along = distance - realOf(horizontal->arg(0), 0.0);
+  std::size_t i = 0;
+  while (i + 1 < pieces.size() && along > pieces[i].length)
+    along -= pieces[i++].length;
+  double heading = 0.0;
+  const Vec2 p = pieceAt(pieces[i], along, &heading);
+  const double h = heightAt(m_table, m_table.ref(curve, 1), distance);
+  return {{p.x, p.y, h}, {std::cos(heading), std::sin(heading), 0.0}};
+}
+
+// A curve through points at distances along an alignment, moved sideways and up.
+Polyline3 Curves::offsetCurve(const IfcRecord& curve) const
+{
+  const IfcRecord* basis = m_table.ref(curve, 0);
+  if (!basis || !basis->is("IFCALIGNMENTCURVE"))
+    throw GeometryError(curve.label, "the offset curve's basis is not an alignment curve");
+  const std::vector<const IfcRecord*> offsets = m_table.refs(curve.arg(1));
+  if (offsets.empty())
+    throw GeometryError(curve.label, "the offset curve has no offsets");
+  Polyline3 out;
+  for (std::size_t i = 0; i < offsets.size(); ++i)
+  {
+    // Between two given stations the curve follows the alignment, so sample the stretch.
+    const double from = realOf(offsets[i]->arg(0), 0.0);
+    const double to = i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(0), from) : from;
+    const unsigned steps = i + 1 < offsets.size() ? 8 : 1;
+    for (unsigned k = 0; k < steps; ++k)
+    {
+      const double t = static_cast<double>(k) / steps;
+      const double lateral = realOf(offsets[i]->arg(1), 0.0) * (1 - t) +
+                             (i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(1), 0.0) : 0.0) * t;
+      const double vertical = realOf(offsets[i]->arg(2), 0.0) * (1 - t) +
+                              (i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(2), 0.0) : 0.0) * t;
+      const Station s = alignmentStation(*basis, from + (to - from) * t);
+      const Vec3 left = normalized(cross({0, 0, 1}, s.tangent));
+      out.push_back(s.point + left * lateral + Vec3{0, 0, vertical});
+    }
+  }
+  return out;
+}
+
+Polyline3 Curves::alignmentCurve(const IfcRecord& curve) const
+{
+  const IfcRecord* horizontal = m_table.ref(curve, 0);
+  if (!horizontal)
+    throw GeometryError(curve.label, "the alignment curve has no horizontal part");
+  const IfcRecord* vertical = m_table.ref(curve, 1);
+  double distance = realOf(horizontal->arg(0), 0.0);
+  Polyline3 out;
+  for (const HorizontalPiece& piece : horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit))
+  {
+    const double bend = std::fabs(piece.endCurvature + piece.startCurvature) * 0.5 * piece.length;
+    const double radius = std::max(std::fabs(piece.startCurvature), std::fabs(piece.endCurvature));
+    unsigned n = radius > 0 ? m_tessellation.segments(1.0 / radius, std::max(bend, 1e-3)) : 1;
+    if (vertical)
+      n = std::max(n, 16u);
+    Polyline3 samples;
+    for (unsigned k = 0; k <= n; ++k)
+    {
+      const double s = piece.length * k / n;
+      const Vec2 p = pieceAt(piece, s, nullptr);
+      samples.push_back({p.x, p.y, heightAt(m_table, vertical, distance + s)});
+    }
+    appendJoined(out, samples);
+    distance += piece.length;
+  }
+  return out;
+}
+
+} // namespace ifcimport

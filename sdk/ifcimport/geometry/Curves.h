@@ -1,0 +1,51 @@
+#pragma once
+
+#include "geometry/Placements.h"
+
+namespace ifcimport {
+
+// Curves as polylines: polylines, indexed poly curves with arcs, circles, ellipses, lines,
+// trimmed and composite curves, and alignment curves (horizontal and vertical).
+class Curves
+{
+public:
+  Curves(Placements& placements, const Tessellation& tessellation, double angleUnit)
+    : m_placements(placements), m_table(placements.table()), m_tessellation(tessellation), m_angleUnit(angleUnit)
+  {
+  }
+
+  // The curve's points in its own coordinates; GeometryError when it cannot be made.
+  Polyline3 polyline(const IfcRecord& curve) const;
+  // A closed curve as a loop in the plane (z dropped), without the closing point.
+  std::vector<Vec2> loop(const IfcRecord& curve) const;
+
+  // Point and unit tangent of an alignment curve at a distance along its horizontal part.
+  struct Station
+  {
+    Vec3 point;
+    Vec3 tangent;
+  };
+  Station alignmentStation(const IfcRecord& alignmentCurve, double distanceAlong) const;
+
+  const Tessellation& tessellation() const { return m_tessellation; }
+  double angleUnit() const { return m_angleUnit; }
+
+private:
+  Polyline3 indexedPolyCurve(const IfcRecord& curve) const;
+  Polyline3 conic(const IfcRecord& curve, double start, double end, bool sense) const;
+  Polyline3 trimmed(const IfcRecord& curve) const;
+  Polyline3 composite(const IfcRecord& curve) const;
+  Polyline3 alignmentCurve(const IfcRecord& curve) const;
+  Polyline3 offsetCurve(const IfcRecord& curve) const;
+  double trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const;
+
+  Placements& m_placements;
+  const IfcRecordTable& m_table;
+  Tessellation m_tessellation;
+  double m_angleUnit;
+};
+
+// Points along a three-point arc, the first point included, the last one included.
+Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation);
+
+} // namespace ifcimport

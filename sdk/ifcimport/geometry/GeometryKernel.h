@@ -1,0 +1,41 @@
+#pragma once
+
+#include "geometry/MeshTypes.h"
+#include "io/IfcRecordTable.h"
+
+#include <memory>
+
+namespace ifcimport {
+
+// A kernel's exact solid, opaque to all but that kernel.
+struct SolidShape;
+
+// The geometry of one representation item: surfaces as triangles (or a kernel's exact
+// solid until it is tessellated), curves as polylines.
+struct ItemGeometry
+{
+  std::uint64_t styleItem = 0; // the item whose style colours it
+  std::uint64_t mappedBy = 0;  // the mapped item that placed it, whose style it takes otherwise
+  Mesh mesh;
+  std::vector<Polyline3> lines;
+  std::shared_ptr<SolidShape> solid;
+
+  bool isEmpty() const { return mesh.isEmpty() && lines.empty() && !solid; }
+};
+
+// A modeler of the import: turns representation items into geometry in world coordinates,
+// cuts openings, and leaves triangles at the end. One instance serves one thread.
+class GeometryKernel
+{
+public:
+  virtual ~GeometryKernel() = default;
+
+  // The geometry of an item, mapped items opened into their own items. Throws GeometryError.
+  virtual void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) = 0;
+  // Cuts the openings' solids out of the host's. Throws GeometryError.
+  virtual void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) = 0;
+  // Leaves every item as triangles and polylines.
+  virtual void finish(std::vector<ItemGeometry>& items) {}
+};
+
+} // namespace ifcimport

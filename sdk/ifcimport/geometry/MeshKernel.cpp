@@ -1,0 +1,634 @@
+#include "geometry/MeshKernel.h"
+
+#include "geometry/GeometryError.h"
+#include "geometry/MeshBoolean.h"
+#include "geometry/Triangulator.h"
+
+#include <algorithm>
+
+namespace ifcimport {
+namespace {
+
+void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d)
+{
+  const auto base = static_cast<std::uint32_t>(mesh.points.size());
+  mesh.points.insert(mesh.points.end(), {a, b, c, d});
+  mesh.triangles.push_back({base, base + 1, base + 2});
+  mesh.triangles.push_back({base, base + 2, base + 3});
+}
+
+// A flat cap of the region at height z, facing up or down.
+void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::uint32_t, 3>>& triangles,
+            const Transform& at, bool up)
+{
+  const auto base = static_cast<std::uint32_t>(mesh.points.size());
+  auto add = [&](const std::vector<Vec2>& loop) {
+    for (const Vec2& p : loop)
+      mesh.points.push_back(at.point({p.x, p.y, 0}));
+  };
+  add(region.outer);
+  for (const auto& hole : region.holes)
+    add(hole);
+  for (const auto& t : triangles)
+    mesh.triangles.push_back(up ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
+                                : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
+}
+
+// A tube of rings: each ring has the same point count; closed rings join their ends.
+void addRingWalls(Mesh& mesh, const std::vector<std::vector<Vec3>>& rings, bool closed)
+{
+  for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+  {
+    const auto& a = rings[r];
+    const auto& b = rings[r + 1];
+    const std::size_t n = a.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      if (!closed && i + 1 == n)
+        break;
+      const std::size_t j = (i + 1) % n;
+      addQuad(mesh, a[i], a[j], b[j], b[i]);
+    }
+  }
+}
+
+} // namespace
+
+Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
+{
+  Mesh mesh;
+  const Vec3 offset = direction * depth;
+  const auto triangles = triangulate(region);
+  Transform top;
+  top.origin = offset;
+  addCap(mesh, region, triangles, Transform{}, false);
+  addCap(mesh, region, triangles, top, true);
+  auto walls = [&](const std::vector<Vec2>& loop) {
+    for (std::size_t i = 0; i < loop.size(); ++i)
+    {
+      const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+      const Vec3 a0{a.x, a.y, 0}, b0{b.x, b.y, 0};
+      addQuad(mesh, a0, b0, b0 + offset, a0 + offset);
+    }
+  };
+  walls(region.outer);
+  for (const auto& hole : region.holes)
+    walls(hole);
+  if (offset.z < 0.0) // extruded downwards: the faces point inwards
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+Mesh boxMesh(Vec3 min, Vec3 max)
+{
+  Region r;
+  r.outer = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+  Mesh mesh = extrudeRegion(r, {0, 0, 1}, max.z - min.z);
+  for (Vec3& p : mesh.points)
+    p.z += min.z;
+  return mesh;
+}
+
+Polyline3 MeshKernel::loopPoints(const IfcRecord& loop)
+{
+  Polyline3 out;
+  if (loop.is("IFCPOLYLOOP"))
+    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
+      out.push_back(m_placements.point(p));
+  else if (loop.is("IFCEDGELOOP"))
+    for (const IfcRecord* oriented : m_table.refs(loop.arg(0)))
+    {
+      const IfcRecord* edge = m_table.ref(*oriented, 2);
+      const IfcRecord* vertex = edge ? m_table.ref(*edge, textOf(oriented->arg(3)) == "F" ? 1 : 0) : nullptr;
+      if (vertex)
+        out.push_back(m_placements.point(m_table.ref(*vertex, 0)));
+    }
+  else
+    throw GeometryError(loop.label, "unsupported face bound " + loop.entity);
+  return out;
+}
+
+Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
+{
+  Mesh mesh;
+  for (const IfcRecord* face : faces)
+  {
+    Polyline3 outer;
+    std::vector<Polyline3> holes;
+    for (const IfcRecord* bound : m_table.refs(face->arg(0)))
+    {
+      const IfcRecord* loop = m_table.ref(*bound, 0);
+      if (!loop)
+        continue;
+      Polyline3 points = loopPoints(*loop);
+      if (textOf(bound->arg(1)) == "F")
+        std::reverse(points.begin(), points.end());
+      if (bound->is("IFCFACEOUTERBOUND") || outer.empty())
+      {
+        if (!outer.empty())
+          holes.push_back(std::move(outer));
+        outer = std::move(points);
+      }
+      else
+        holes.push_back(std::move(points));
+    }
+    addPlanarFace(mesh, outer, holes);
+  }
+  return mesh;
+}
+
+Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
+{
+  const IfcRecord* list = m_table.ref(item, 0);
+  if (!list)
+    throw GeometryError(item.label, "the face set has no coordinates");
+  Mesh mesh;
+  mesh.points = m_placements.pointList(list);
+  const auto count = mesh.points.size();
+  for (const IfcValue& tri : item.arg(3).items)
+  {
+    const std::vector<double> idx = realsOf(tri);
+    if (idx.size() != 3)
+      throw GeometryError(item.label, "a triangle does not have three indexes");
+    std::array<std::uint32_t, 3> t{};
+    for (int k = 0; k < 3; ++k)
+    {
+      if (idx[k] < 1 || idx[k] > static_cast<double>(count))
+        throw GeometryError(item.label, "a triangle index is outside the coordinate list");
+      t[k] = static_cast<std::uint32_t>(idx[k]) - 1;
+    }
+    mesh.triangles.push_back(t);
+  }
+  return mesh;
+}
+
+Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
+{
+  const IfcRecord* list = m_table.ref(item, 0);
+  if (!list)
+    throw GeometryError(item.label, "the face set has no coordinates");
+  const Polyline3 coords = m_placements.pointList(list);
+  auto loopOf = [&](const IfcValue& indexes, std::uint64_t label) {
+    Polyline3 loop;
+    for (double i : realsOf(indexes))
+    {
+      if (i < 1 || i > static_cast<double>(coords.size()))
+        throw GeometryError(label, "a face index is outside the coordinate list");
+      loop.push_back(coords[static_cast<std::size_t>(i) - 1]);
+    }
+    return loop;
+  };
+  Mesh mesh;
+  for (const IfcRecord* face : m_table.refs(item.arg(2)))
+  {
+    std::vector<Polyline3> holes;
+    for (const IfcValue& inner : face->arg(1).items)
+      holes.push_back(loopOf(inner, face->label));
+    addPlanarFace(mesh, loopOf(face->arg(0), face->label), holes);
+  }
+  return mesh;
+}
+
+Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
+{
+  Extrusion e;
+  e.profile = placements.table().ref(item, 0);
+  if (!e.profile)
+    throw GeometryError(item.label, "the extrusion has no profile");
+  e.direction = placements.direction(placements.table().ref(item, 2), {0, 0, 1});
+  e.depth = realOf(item.arg(3), 0.0);
+  if (!(e.depth > 0.0) || std::fabs(e.direction.z) < 1e-12)
+    throw GeometryError(item.label, "the extrusion has no depth");
+  return e;
+}
+
+Mesh MeshKernel::extrusion(const IfcRecord& item)
+{
+  const Extrusion e = extrusionOf(item, m_placements);
+  Mesh mesh;
+  if (item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
+    mesh = taperedExtrusion(item, *e.profile, e.direction * e.depth);
+  else
+    for (const Region& region : m_profiles.regions(*e.profile))
+      mesh.append(extrudeRegion(region, e.direction, e.depth));
+  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  return mesh;
+}
+
+// The start profile at the base and the end profile at the top, joined point to point.
+Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset)
+{
+  const IfcRecord* endProfile = m_table.ref(item, 4);
+  if (!endProfile)
+    throw GeometryError(item.label, "the tapered extrusion has no end profile");
+  const std::vector<Region> starts = m_profiles.regions(profile), ends = m_profiles.regions(*endProfile);
+  auto sameShape = [](const Region& a, const Region& b) {
+    if (a.outer.size() != b.outer.size() || a.holes.size() != b.holes.size())
+      return false;
+    for (std::size_t i = 0; i < a.holes.size(); ++i)
+      if (a.holes[i].size() != b.holes[i].size())
+        return false;
+    return true;
+  };
+  if (starts.size() != ends.size())
+    throw GeometryError(item.label, "the tapered extrusion's profiles do not match");
+  Mesh mesh;
+  for (std::size_t r = 0; r < starts.size(); ++r)
+  {
+    if (!sameShape(starts[r], ends[r]))
+      throw GeometryError(item.label, "the tapered extrusion's profiles do not match point for point");
+    Transform top;
+    top.origin = offset;
+    addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
+    addCap(mesh, ends[r], triangulate(ends[r]), top, true);
+    auto walls = [&](const std::vector<Vec2>& bottom, const std::vector<Vec2>& upper) {
+      std::vector<std::vector<Vec3>> rings(2);
+      for (const Vec2& p : bottom)
+        rings[0].push_back({p.x, p.y, 0});
+      for (const Vec2& p : upper)
+        rings[1].push_back(Vec3{p.x, p.y, 0} + offset);
+      addRingWalls(mesh, rings, true);
+    };
+    walls(starts[r].outer, ends[r].outer);
+    for (std::size_t h = 0; h < starts[r].holes.size(); ++h)
+      walls(starts[r].holes[h], ends[r].holes[h]);
+  }
+  if (offset.z < 0.0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+Mesh MeshKernel::revolution(const IfcRecord& item)
+{
+  const IfcRecord* profile = m_table.ref(item, 0);
+  const IfcRecord* axis = m_table.ref(item, 2);
+  if (!profile || !axis)
+    throw GeometryError(item.label, "the revolution has no profile or no axis");
+  const double angle = realOf(item.arg(3), 0.0) * m_curves.angleUnit();
+  if (!(std::fabs(angle) > 0.0))
+    throw GeometryError(item.label, "the revolution has no angle");
+  const Vec3 origin = m_placements.point(m_table.ref(*axis, 0));
+  const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
+  Mesh mesh;
+  for (const Region& region : m_profiles.regions(*profile))
+  {
+    double radius = 0.0;
+    for (const Vec2& p : region.outer)
+      radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
+    const unsigned steps = m_curves.tessellation().segments(radius, std::fabs(angle));
+    auto rotate = [&](Vec3 p, double t) {
+      // Rodrigues' rotation about the axis through origin.
+      const Vec3 v = p - origin;
+      return origin + v * std::cos(t) + cross(dir, v) * std::sin(t) + dir * (dot(dir, v) * (1 - std::cos(t)));
+    };
+    auto sweepLoop = [&](const std::vector<Vec2>& loop) {
+      std::vector<std::vector<Vec3>> rings;
+      for (unsigned s = 0; s <= steps; ++s)
+      {
+        std::vector<Vec3> ring;
+        for (const Vec2& p : loop)
+          ring.push_back(rotate({p.x, p.y, 0}, angle * s / steps));
+        rings.push_back(std::move(ring));
+      }
+      Mesh walls;
+      addRingWalls(walls, rings, true);
+      if (angle < 0)
+        for (auto& t : walls.triangles)
+          std::swap(t[1], t[2]);
+      mesh.append(walls);
+    };
+    sweepLoop(region.outer);
+    for (const auto& hole : region.holes)
+      sweepLoop(hole);
+    if (std::fabs(angle) < 2 * kPi - 1e-9)
+    {
+      const auto triangles = triangulate(region);
+      Mesh caps;
+      addCap(caps, region, triangles, Transform{}, angle < 0);
+      Mesh end;
+      addCap(end, region, triangles, Transform{}, angle > 0);
+      for (Vec3& p : end.points)
+        p = rotate(p, angle);
+      caps.append(end);
+      mesh.append(caps);
+    }
+  }
+  // The sweep's sense depends on which side of the axis the profile lies: face outwards.
+  if (mesh.volume() < 0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  return mesh;
+}
+
+// A disk swept along a curve: rings square to the path, an inner tube when hollow.
+Mesh MeshKernel::sweptDisk(const IfcRecord& item)
+{
+  const IfcRecord* directrix = m_table.ref(item, 0);
+  const double radius = realOf(item.arg(1), 0.0), inner = realOf(item.arg(2), 0.0);
+  if (!directrix || !(radius > 0.0))
+    throw GeometryError(item.label, "the swept disk has no path or no radius");
+  Polyline3 path = m_curves.polyline(*directrix);
+  if (path.size() < 2)
+    throw GeometryError(item.label, "the swept disk's path is too short");
+  const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
+  Vec3 previousNormal;
+  std::vector<std::vector<Vec3>> outerRings, innerRings;
+  for (std::size_t i = 0; i < path.size(); ++i)
+  {
+    const Vec3 t = normalized(i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1]);
+    Vec3 u = i == 0 ? (std::fabs(t.z) < 0.9 ? cross(t, {0, 0, 1}) : cross(t, {1, 0, 0})) : previousNormal - t * dot(previousNormal, t);
+    u = normalized(u);
+    previousNormal = u;
+    const Vec3 v = cross(t, u);
+    std::vector<Vec3> ring, hole;
+    for (unsigned k = 0; k < n; ++k)
+    {
+      const double a = 2 * kPi * k / n;
+      ring.push_back(path[i] + u * (radius * std::cos(a)) + v * (radius * std::sin(a)));
+      if (inner > 0.0)
+        hole.push_back(path[i] + u * (inner * std::cos(a)) + v * (inner * std::sin(a)));
+    }
+    outerRings.push_back(std::move(ring));
+    innerRings.push_back(std::move(hole));
+  }
+  Mesh mesh;
+  addRingWalls(mesh, outerRings, true);
+  if (inner > 0.0)
+  {
+    Mesh tube;
+    addRingWalls(tube, innerRings, true);
+    for (auto& tri : tube.triangles)
+      std::swap(tri[1], tri[2]);
+    mesh.append(tube);
+  }
+  for (const auto* ends : {&outerRings.front(), &outerRings.back()})
+    addPlanarFace(mesh, *ends, inner > 0.0 ? std::vector<Polyline3>{ends == &outerRings.front() ? innerRings.front() : innerRings.back()}
+                                           : std::vector<Polyline3>{});
+  if (mesh.volume() < 0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+// Profiles placed along an alignment at their stations, joined ring to ring.
+Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
+{
+  const IfcRecord* directrix = m_table.ref(item, 0);
+  const std::vector<const IfcRecord*> sections = m_table.refs(item.arg(1));
+  const std::vector<const IfcRecord*> positions = m_table.refs(item.arg(2));
+  if (!directrix || !directrix->is("IFCALIGNMENTCURVE"))
+    throw GeometryError(item.label, "the sectioned solid's directrix is not an alignment curve");
+  if (sections.size() < 2 || sections.size() != positions.size())
+    throw GeometryError(item.label, "the sectioned solid needs matching sections and positions");
+  std::vector<std::vector<Region>> profiles;
+  for (const IfcRecord* s : sections)
+    profiles.push_back(m_profiles.regions(*s));
+  for (const auto& p : profiles)
+    if (p.size() != profiles.front().size() || p.front().outer.size() != profiles.front().front().outer.size())
+      throw GeometryError(item.label, "the sections do not have the same number of points");
+  Mesh mesh;
+  std::vector<Transform> frames;
+  for (const IfcRecord* position : positions)
+  {
+    const Curves::Station station = m_curves.alignmentStation(*directrix, realOf(position->arg(0), 0.0));
+    Transform f;
+    f.z = station.tangent;
+    f.y = {0, 0, 1}; // the profile's y stays vertical
+    f.x = normalized(cross(f.y, f.z));
+    f.origin = station.point + f.x * realOf(position->arg(1), 0.0) + f.y * realOf(position->arg(2), 0.0);
+    frames.push_back(f);
+  }
+  for (std::size_t r = 0; r < profiles.front().size(); ++r)
+  {
+    std::vector<std::vector<Vec3>> rings;
+    for (std::size_t s = 0; s < profiles.size(); ++s)
+    {
+      std::vector<Vec3> ring;
+      for (const Vec2& p : profiles[s][r].outer)
+        ring.push_back(frames[s].point({p.x, p.y, 0}));
+      rings.push_back(std::move(ring));
+    }
+    addRingWalls(mesh, rings, true);
+    addPlanarFace(mesh, Polyline3(rings.front().rbegin(), rings.front().rend()), {});
+    addPlanarFace(mesh, rings.back(), {});
+  }
+  if (mesh.volume() < 0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+// The half-space as a box beyond the other operand's extent, on the material's side.
+Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
+{
+  const IfcRecord* surface = m_table.ref(item, 0);
+  if (!surface || !surface->is("IFCPLANE"))
+    throw GeometryError(item.label, "the half-space is not bounded by a plane");
+  const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  const bool agreement = textOf(item.arg(1)) != "F";
+  const Vec3 size = around.size();
+  const double reach = 2.0 * (length(size) + length((around.min + around.max) * 0.5 - plane.origin)) + 1.0;
+  // The material lies opposite the plane's normal when the flag agrees.
+  Mesh box = boxMesh({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
+  if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
+  {
+    const IfcRecord* boundary = m_table.ref(item, 3);
+    if (!boundary)
+      throw GeometryError(item.label, "the bounded half-space has no boundary");
+    Region region;
+    region.outer = m_curves.loop(*boundary);
+    normalizeRegion(region);
+    Mesh prism = extrudeRegion(region, {0, 0, 1}, 2 * reach);
+    for (Vec3& p : prism.points)
+      p.z -= reach;
+    const Transform position = m_placements.axisPlacement(m_table.ref(item, 2));
+    prism.transform(plane.inverse() * position);
+    box = booleanOf(box, prism, BooleanOp::Intersection);
+  }
+  box.transform(plane);
+  return box;
+}
+
+Mesh MeshKernel::boolean(const IfcRecord& item)
+{
+  const IfcRecord* first = m_table.ref(item, 1);
+  const IfcRecord* second = m_table.ref(item, 2);
+  if (!first || !second)
+    throw GeometryError(item.label, "the boolean lacks an operand");
+  const std::string op = textOf(item.arg(0));
+  const Mesh a = solid(*first);
+  const bool halfSpaceOperand = second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") ||
+                                second->is("IFCBOXEDHALFSPACE");
+  const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : solid(*second);
+  try
+  {
+    return booleanOf(a, b, op == "UNION" ? BooleanOp::Union : op == "INTERSECTION" ? BooleanOp::Intersection
+                                                                                   : BooleanOp::Difference);
+  }
+  catch (const BooleanError& e)
+  {
+    throw GeometryError(item.label, e.what());
+  }
+}
+
+Mesh MeshKernel::primitive(const IfcRecord& item)
+{
+  const Transform position = m_placements.axisPlacement(m_table.ref(item, 0));
+  Mesh mesh;
+  if (item.is("IFCBLOCK"))
+    mesh = boxMesh({0, 0, 0}, {realOf(item.arg(1), 0.0), realOf(item.arg(2), 0.0), realOf(item.arg(3), 0.0)});
+  else if (item.is("IFCRIGHTCIRCULARCYLINDER"))
+  {
+    const double height = realOf(item.arg(1), 0.0), radius = realOf(item.arg(2), 0.0);
+    Region r;
+    const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
+    for (unsigned i = 0; i < n; ++i)
+      r.outer.push_back({radius * std::cos(2 * kPi * i / n), radius * std::sin(2 * kPi * i / n)});
+    mesh = extrudeRegion(r, {0, 0, 1}, height);
+  }
+  else if (item.is("IFCSPHERE"))
+  {
+    const double radius = realOf(item.arg(1), 0.0);
+    const unsigned n = std::max(4u, m_curves.tessellation().segments(radius, 2 * kPi));
+    std::vector<std::vector<Vec3>> rings;
+    for (unsigned k = 0; k <= n / 2; ++k)
+    {
+      const double phi = -kPi / 2 + kPi * k / (n / 2);
+      std::vector<Vec3> ring;
+      for (unsigned i = 0; i < n; ++i)
+      {
+        const double t = 2 * kPi * i / n;
+        ring.push_back({radius * std::cos(phi) * std::cos(t), radius * std::cos(phi) * std::sin(t), radius * std::sin(phi)});
+      }
+      rings.push_back(std::move(ring));
+    }
+    addRingWalls(mesh, rings, true);
+  }
+  else
+    throw GeometryError(item.label, "unsupported solid " + item.entity);
+  if (mesh.isEmpty() || mesh.bounds().isEmpty())
+    throw GeometryError(item.label, "the solid has no size");
+  mesh.transform(position);
+  return mesh;
+}
+
+Mesh MeshKernel::solid(const IfcRecord& item)
+{
+  if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
+    return extrusion(item);
+  if (item.is("IFCREVOLVEDAREASOLID"))
+    return revolution(item);
+  if (item.is("IFCSWEPTDISKSOLID") || item.is("IFCSWEPTDISKSOLIDPOLYGONAL"))
+    return sweptDisk(item);
+  if (item.is("IFCSECTIONEDSOLIDHORIZONTAL"))
+    return sectionedSolid(item);
+  if (item.is("IFCTRIANGULATEDFACESET") || item.is("IFCTRIANGULATEDIRREGULARNETWORK"))
+    return triangulatedFaceSet(item);
+  if (item.is("IFCPOLYGONALFACESET"))
+    return polygonalFaceSet(item);
+  if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
+  {
+    const IfcRecord* shell = m_table.ref(item, 0);
+    if (!shell)
+      throw GeometryError(item.label, "the B-rep has no shell");
+    const std::vector<const IfcRecord*> faces = m_table.refs(shell->arg(0));
+    // Faces on planes are exact; curved faces would need their surfaces sampled.
+    for (const IfcRecord* face : faces)
+      if (const IfcRecord* surface = m_table.ref(*face, 1); surface && !surface->is("IFCPLANE"))
+        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + surface->entity + ")");
+    return faceSet(faces);
+  }
+  if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
+  {
+    const IfcRecord* shell = m_table.ref(item, 0);
+    if (!shell)
+      throw GeometryError(item.label, "the B-rep has no shell");
+    return faceSet(m_table.refs(shell->arg(0)));
+  }
+  if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
+    return boolean(item);
+  if (item.is("IFCCSGSOLID"))
+  {
+    const IfcRecord* root = m_table.ref(item, 0);
+    if (!root)
+      throw GeometryError(item.label, "the CSG solid has no tree");
+    return solid(*root);
+  }
+  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL"))
+  {
+    Mesh mesh;
+    for (const IfcRecord* shell : m_table.refs(item.arg(0)))
+      mesh.append(faceSet(m_table.refs(shell->arg(0))));
+    return mesh;
+  }
+  if (item.is("IFCCLOSEDSHELL") || item.is("IFCOPENSHELL") || item.is("IFCCONNECTEDFACESET"))
+    return faceSet(m_table.refs(item.arg(0)));
+  return primitive(item);
+}
+
+void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
+{
+  if (item.is("IFCMAPPEDITEM"))
+  {
+    const IfcRecord* source = m_table.ref(item, 0);
+    const IfcRecord* representation = source ? m_table.ref(*source, 1) : nullptr;
+    if (!representation)
+      throw GeometryError(item.label, "the mapped item has no representation");
+    const IfcRecord* origin = m_table.ref(*source, 0);
+    const Transform mapping = placement * m_placements.transformationOperator(m_table.ref(item, 1)) *
+                              (origin && origin->entity.rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
+                                   ? m_placements.transformationOperator(origin)
+                                   : m_placements.axisPlacement(origin));
+    const std::size_t first = out.size();
+    for (const IfcRecord* inner : m_table.refs(representation->arg(3)))
+      addItem(*inner, mapping, out);
+    // Items without a style of their own take the mapped item's.
+    for (std::size_t i = first; i < out.size(); ++i)
+      if (!out[i].mappedBy)
+        out[i].mappedBy = item.label;
+    return;
+  }
+  ItemGeometry geometry;
+  if (item.is("IFCGEOMETRICCURVESET") || item.is("IFCGEOMETRICSET"))
+  {
+    for (const IfcRecord* element : m_table.refs(item.arg(0)))
+      if (!element->is("IFCCARTESIANPOINT"))
+        geometry.lines.push_back(m_curves.polyline(*element));
+  }
+  else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
+           item.is("IFCELLIPSE") || item.is("IFCLINE"))
+    geometry.lines.push_back(m_curves.polyline(item));
+  else
+    geometry.mesh = solid(item);
+  if (geometry.mesh.isEmpty() && geometry.lines.empty())
+    return;
+  geometry.mesh.transform(placement);
+  for (Polyline3& line : geometry.lines)
+    for (Vec3& p : line)
+      p = placement.point(p);
+  geometry.styleItem = item.label;
+  out.push_back(std::move(geometry));
+}
+
+void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
+{
+  for (const ItemGeometry& opening : openings)
+    if (!opening.mesh.isEmpty())
+      for (ItemGeometry& g : host)
+        if (!g.mesh.isEmpty())
+        {
+          try
+          {
+            g.mesh = booleanOf(g.mesh, opening.mesh, BooleanOp::Difference);
+          }
+          catch (const BooleanError& e)
+          {
+            throw GeometryError(opening.styleItem, e.what());
+          }
+        }
+}
+
+} // namespace ifcimport

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "geometry/GeometryKernel.h"
+#include "geometry/Profiles.h"
+
+namespace ifcimport {
+
+// The mesh kernel: representation items to triangles and polylines, in the coordinates of
+// their representation. Booleans, clipping and openings are done on meshes.
+class MeshKernel : public GeometryKernel
+{
+public:
+  MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
+    : m_placements(placements), m_table(placements.table()), m_curves(placements, tessellation, angleUnit),
+      m_profiles(m_curves, placements)
+  {
+  }
+
+  void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
+  void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+
+  // The closed solid of an item, for booleans and openings; GeometryError otherwise.
+  Mesh solid(const IfcRecord& item);
+  // The half-space as a closed box beyond the given extent, on the material's side.
+  Mesh halfSpace(const IfcRecord& item, const Box3& around);
+
+  const Curves& curves() const { return m_curves; }
+  const Profiles& profiles() const { return m_profiles; }
+
+private:
+  Mesh extrusion(const IfcRecord& item);
+  Mesh taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset);
+  Mesh revolution(const IfcRecord& item);
+  Mesh sweptDisk(const IfcRecord& item);
+  Mesh sectionedSolid(const IfcRecord& item);
+  Mesh triangulatedFaceSet(const IfcRecord& item);
+  Mesh polygonalFaceSet(const IfcRecord& item);
+  Mesh faceSet(const std::vector<const IfcRecord*>& faces);
+  Mesh boolean(const IfcRecord& item);
+  Mesh primitive(const IfcRecord& item);
+  Polyline3 loopPoints(const IfcRecord& loop);
+
+  Placements& m_placements;
+  const IfcRecordTable& m_table;
+  Curves m_curves;
+  Profiles m_profiles;
+};
+
+// What an extruded area solid sweeps: its profile, unit direction and depth (checked).
+struct Extrusion
+{
+  const IfcRecord* profile = nullptr;
+  Vec3 direction;
+  double depth = 0.0;
+};
+Extrusion extrusionOf(const IfcRecord& item, const Placements& placements);
+
+// Meshes of the kernel's shapes, in their own coordinates.
+Mesh extrudeRegion(const Region& region, Vec3 direction, double depth);
+Mesh boxMesh(Vec3 min, Vec3 max);
+
+} // namespace ifcimport

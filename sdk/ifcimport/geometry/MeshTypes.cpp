@@ -1,0 +1,130 @@
+#include "geometry/MeshTypes.h"
+
+#include <algorithm>
+
+namespace ifcimport {
+
+Transform Transform::inverse() const
+{
+  const double det = determinant();
+  if (std::fabs(det) < 1e-300)
+    return Transform{};
+  // Rows of the inverse are the cross products of the columns over the determinant.
+  const Vec3 r0 = cross(y, z) * (1.0 / det), r1 = cross(z, x) * (1.0 / det), r2 = cross(x, y) * (1.0 / det);
+  Transform inv;
+  inv.x = {r0.x, r1.x, r2.x};
+  inv.y = {r0.y, r1.y, r2.y};
+  inv.z = {r0.z, r1.z, r2.z};
+  inv.origin = -inv.vector(origin);
+  return inv;
+}
+
+void Box3::add(Vec3 p)
+{
+  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+}
+
+void Box3::add(const Box3& b)
+{
+  if (!b.isEmpty())
+  {
+    add(b.min);
+    add(b.max);
+  }
+}
+
+bool Box3::overlaps(const Box3& b, double tolerance) const
+{
+  return !isEmpty() && !b.isEmpty() && min.x <= b.max.x + tolerance && b.min.x <= max.x + tolerance &&
+         min.y <= b.max.y + tolerance && b.min.y <= max.y + tolerance && min.z <= b.max.z + tolerance &&
+         b.min.z <= max.z + tolerance;
+}
+
+void Mesh::append(const Mesh& other)
+{
+  const auto base = static_cast<std::uint32_t>(points.size());
+  points.insert(points.end(), other.points.begin(), other.points.end());
+  for (const auto& t : other.triangles)
+    triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+}
+
+void Mesh::transform(const Transform& t)
+{
+  for (Vec3& p : points)
+    p = t.point(p);
+  if (t.determinant() < 0.0) // a mirror turns the faces inside out
+    for (auto& tri : triangles)
+      std::swap(tri[1], tri[2]);
+}
+
+Box3 Mesh::bounds() const
+{
+  Box3 box;
+  for (const auto& t : triangles)
+    for (std::uint32_t i : t)
+      box.add(points[i]);
+  return box;
+}
+
+double Mesh::volume() const
+{
+  double v = 0.0;
+  for (const auto& t : triangles)
+    v += dot(points[t[0]], cross(points[t[1]], points[t[2]]));
+  return v / 6.0;
+}
+
+double signedArea(const std::vector<Vec2>& loop)
+{
+  double a = 0.0;
+  for (std::size_t i = 0, n = loop.size(); i < n; ++i)
+    a += cross(loop[i], loop[(i + 1) % n]);
+  return a * 0.5;
+}
+
+namespace {
+
+void dropRepeats(std::vector<Vec2>& loop)
+{
+  std::vector<Vec2> out;
+  for (const Vec2& p : loop)
+    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) > 1e-12)
+      out.push_back(p);
+  while (out.size() > 1 && std::fabs(out.front().x - out.back().x) + std::fabs(out.front().y - out.back().y) <= 1e-12)
+    out.pop_back();
+  loop.swap(out);
+}
+
+} // namespace
+
+void normalizeRegion(Region& region)
+{
+  dropRepeats(region.outer);
+  if (signedArea(region.outer) < 0.0)
+    std::reverse(region.outer.begin(), region.outer.end());
+  for (auto& hole : region.holes)
+  {
+    dropRepeats(hole);
+    if (signedArea(hole) > 0.0)
+      std::reverse(hole.begin(), hole.end());
+  }
+  region.holes.erase(std::remove_if(region.holes.begin(), region.holes.end(),
+                                    [](const std::vector<Vec2>& h) { return h.size() < 3; }),
+                     region.holes.end());
+}
+
+unsigned Tessellation::segments(double radius, double angle) const
+{
+  const double full = 2.0 * kPi;
+  double perCircle = maxPerCircle;
+  if (deviation > 0.0 && radius > deviation)
+    perCircle = kPi / std::acos(1.0 - deviation / radius);
+  else if (radius > 0.0)
+    perCircle = minPerCircle;
+  perCircle = std::clamp(perCircle, double(std::max(3u, minPerCircle)), double(std::max(minPerCircle, maxPerCircle)));
+  const double n = std::ceil(perCircle * std::fabs(angle) / full - 1e-9);
+  return static_cast<unsigned>(std::max(1.0, n));
+}
+
+} // namespace ifcimport

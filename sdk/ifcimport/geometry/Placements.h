@@ -1,0 +1,41 @@
+#pragma once
+
+#include "geometry/MeshTypes.h"
+#include "io/IfcRecordTable.h"
+
+#include <unordered_map>
+
+namespace ifcimport {
+
+// Points, directions, axis placements and transformation operators of a model.
+class Placements
+{
+public:
+  explicit Placements(const IfcRecordTable& table) : m_table(table) {}
+
+  Vec3 point(const IfcRecord* cartesianPoint) const;
+  // The points of a cartesian point list (2D or 3D).
+  Polyline3 pointList(const IfcRecord* list) const;
+  Vec3 direction(const IfcRecord* direction, Vec3 fallback) const;
+  // An axis placement (2D or 3D); the identity for null.
+  Transform axisPlacement(const IfcRecord* placement) const;
+  // A cartesian transformation operator (2D, 3D, uniform or not).
+  Transform transformationOperator(const IfcRecord* op) const;
+  // The world transform of a product's object placement (local or grid), cached.
+  Transform objectPlacement(const IfcRecord* placement);
+
+  const IfcRecordTable& table() const { return m_table; }
+
+private:
+  Transform resolve(const IfcRecord* placement, int depth);
+  Transform gridPlacement(const IfcRecord* placement, int depth);
+  Vec3 gridIntersection(const IfcRecord* intersection, const Transform& gridFrame);
+  const IfcRecord* gridOf(const IfcRecord* axis);
+
+  const IfcRecordTable& m_table;
+  std::unordered_map<std::uint64_t, Transform> m_cache;
+  std::unordered_map<std::uint64_t, const IfcRecord*> m_gridOfAxis;
+  bool m_gridsIndexed = false;
+};
+
+} // namespace ifcimport

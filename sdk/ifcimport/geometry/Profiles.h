@@ -1,0 +1,29 @@
+#pragma once
+
+#include "geometry/Curves.h"
+
+namespace ifcimport {
+
+// Profile definitions as planar regions in the profile's coordinates (its position
+// applied): parameterized shapes, arbitrary closed profiles with voids, composite, derived
+// and mirrored profiles.
+class Profiles
+{
+public:
+  explicit Profiles(const Curves& curves, const Placements& placements)
+    : m_curves(curves), m_placements(placements), m_table(placements.table())
+  {
+  }
+
+  std::vector<Region> regions(const IfcRecord& profile) const;
+
+private:
+  Region parameterized(const IfcRecord& profile) const;
+  std::vector<Vec2> ellipse(double a, double b) const;
+
+  const Curves& m_curves;
+  const Placements& m_placements;
+  const IfcRecordTable& m_table;
+};
+
+} // namespace ifcimport

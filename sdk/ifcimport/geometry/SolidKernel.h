@@ -1,0 +1,40 @@
+#pragma once
+
+#include "geometry/MeshKernel.h"
+
+class TopoDS_Shape;
+
+namespace ifcimport {
+
+// The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
+// on Open CASCADE, tessellated at the end with the deviation. Items it does not model
+// exactly (face sets, B-reps given as faces, curves, sections along alignments) come from
+// the mesh kernel.
+class SolidKernel : public GeometryKernel
+{
+public:
+  SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit);
+  ~SolidKernel() override;
+
+  void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
+  void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+  void finish(std::vector<ItemGeometry>& items) override;
+
+private:
+  bool isExact(const IfcRecord& item) const;
+  TopoDS_Shape shape(const IfcRecord& item);
+  TopoDS_Shape extrusion(const IfcRecord& item);
+  TopoDS_Shape revolution(const IfcRecord& item);
+  TopoDS_Shape boolean(const IfcRecord& item);
+  TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
+  TopoDS_Shape primitive(const IfcRecord& item);
+  Mesh tessellate(const TopoDS_Shape& shape) const;
+
+  Placements& m_placements;
+  const IfcRecordTable& m_table;
+  Tessellation m_tessellation;
+  double m_angleUnit;
+  MeshKernel m_mesh;
+};
+
+} // namespace ifcimport

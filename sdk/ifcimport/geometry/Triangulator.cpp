@@ -1,0 +1,237 @@
+#include "geometry/Triangulator.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ifcimport {
+namespace {
+
+struct Vertex
+{
+  Vec2 p;
+  std::uint32_t index;
+};
+
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
+{
+  return cross(b - a, p - a) >= 0.0 && cross(c - b, p - b) >= 0.0 && cross(a - c, p - c) >= 0.0;
+}
+
+// Joins a clockwise hole into the counter-clockwise ring by a bridge from its rightmost
+// point to the nearest visible ring vertex on its right.
+void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
+{
+  std::size_t h = 0;
+  for (std::size_t i = 1; i < hole.size(); ++i)
+    if (hole[i].p.x > hole[h].p.x)
+      h = i;
+  const Vec2 m = hole[h].p;
+  // The ring edge first hit by a ray from m towards +x.
+  double bestX = std::numeric_limits<double>::infinity();
+  std::size_t candidate = ring.size();
+  for (std::size_t i = 0; i < ring.size(); ++i)
+  {
+    const Vec2 a = ring[i].p, b = ring[(i + 1) % ring.size()].p;
+    if ((a.y > m.y) == (b.y > m.y))
+      continue;
+    const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (x >= m.x && x < bestX)
+    {
+      bestX = x;
+      candidate = a.x > b.x ? i : (i + 1) % ring.size();
+    }
+  }
+  if (candidate == ring.size())
+  {
+    // No edge to the right (a hole outside the ring): join to the nearest vertex.
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < ring.size(); ++i)
+    {
+      const Vec2 d = ring[i].p - m;
+      if (dot(d, d) < best)
+      {
+        best = dot(d, d);
+        candidate = i;
+      }
+    }
+  }
+  else
+  {
+    // A reflex vertex inside the triangle (m, hit, candidate) may hide the candidate: take
+    // the one with the smallest angle to the ray.
+    const Vec2 hit{bestX, m.y}, c = ring[candidate].p;
+    double bestAngle = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < ring.size(); ++i)
+    {
+      const Vec2 p = ring[i].p;
+      if (i == candidate || p.x < m.x)
+        continue;
+      const bool inside = c.y > m.y ? inTriangle(p, m, hit, c) : inTriangle(p, m, c, hit);
+      if (!inside)
+        continue;
+      // The smallest angle to the ray wins; of equal ones the nearest, so that a bridge
+      // along the ray stops at the first vertex on it.
+      const double angle = std::fabs(std::atan2(p.y - m.y, p.x - m.x));
+      if (angle < bestAngle || (angle == bestAngle && p.x < ring[candidate].p.x))
+      {
+        bestAngle = angle;
+        candidate = i;
+      }
+    }
+  }
+  std::vector<Vertex> joined;
+  joined.reserve(ring.size() + hole.size() + 2);
+  joined.insert(joined.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(candidate) + 1);
+  for (std::size_t k = 0; k <= hole.size(); ++k)
+    joined.push_back(hole[(h + k) % hole.size()]);
+  joined.push_back(ring[candidate]);
+  joined.insert(joined.end(), ring.begin() + static_cast<std::ptrdiff_t>(candidate) + 1, ring.end());
+  ring.swap(joined);
+}
+
+bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next, const std::vector<std::size_t>& prev,
+           std::size_t i)
+{
+  const Vec2 a = ring[prev[i]].p, b = ring[i].p, c = ring[next[i]].p;
+  if (cross(b - a, c - b) <= 0.0)
+    return false;
+  for (std::size_t j = next[next[i]]; j != prev[i]; j = next[j])
+  {
+    const Vec2 p = ring[j].p;
+    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y))
+      continue;
+    // Only a reflex vertex can cut into an ear; convex ones on its edge (bridges, collinear
+    // points) do not.
+    const bool reflex = cross(p - ring[prev[j]].p, ring[next[j]].p - p) <= 0.0;
+    if (reflex && inTriangle(p, a, b, c))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
+{
+  std::vector<std::array<std::uint32_t, 3>> out;
+  std::vector<Vertex> ring;
+  std::uint32_t index = 0;
+  for (const Vec2& p : region.outer)
+    ring.push_back({p, index++});
+  if (ring.size() < 3)
+    return out;
+  std::vector<std::vector<Vertex>> holes;
+  for (const auto& loop : region.holes)
+  {
+    std::vector<Vertex> hole;
+    for (const Vec2& p : loop)
+      hole.push_back({p, index++});
+    if (hole.size() >= 3)
+      holes.push_back(std::move(hole));
+  }
+  // Holes further right first, so that earlier bridges do not cross later ones.
+  std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
+    auto right = [](const std::vector<Vertex>& h) {
+      double x = -std::numeric_limits<double>::infinity();
+      for (const Vertex& v : h)
+        x = std::max(x, v.p.x);
+      return x;
+    };
+    return right(a) > right(b);
+  });
+  for (const auto& hole : holes)
+    bridgeHole(ring, hole);
+
+  const std::size_t n = ring.size();
+  std::vector<std::size_t> next(n), prev(n);
+  for (std::size_t i = 0; i < n; ++i)
+  {
+    next[i] = (i + 1) % n;
+    prev[i] = (i + n - 1) % n;
+  }
+  std::size_t remaining = n, i = 0, stall = 0;
+  while (remaining > 3 && stall < remaining)
+  {
+    if (isEar(ring, next, prev, i))
+    {
+      out.push_back({ring[prev[i]].index, ring[i].index, ring[next[i]].index});
+      next[prev[i]] = next[i];
+      prev[next[i]] = prev[i];
+      --remaining;
+      stall = 0;
+      i = prev[i];
+    }
+    else
+    {
+      i = next[i];
+      ++stall;
+    }
+  }
+  if (remaining > 3)
+  {
+    // What is left is not simple (touching or crossing edges): close it as a fan.
+    const std::size_t start = i;
+    for (std::size_t j = next[start]; next[j] != start; j = next[j])
+      out.push_back({ring[start].index, ring[j].index, ring[next[j]].index});
+  }
+  else
+    out.push_back({ring[prev[i]].index, ring[i].index, ring[next[i]].index});
+  // Bridges repeat points: drop triangles that collapsed onto them.
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
+            out.end());
+  return out;
+}
+
+void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polyline3>& holes)
+{
+  if (outer.size() < 3)
+    return;
+  // Newell's normal of the outer loop decides the plane to project onto.
+  Vec3 normal;
+  for (std::size_t i = 0; i < outer.size(); ++i)
+  {
+    const Vec3 a = outer[i], b = outer[(i + 1) % outer.size()];
+    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  if (length(normal) == 0.0)
+    return;
+  normal = normalized(normal);
+  const Vec3 u = normalized(std::fabs(normal.x) < 0.9 ? cross(Vec3{1, 0, 0}, normal) : cross(Vec3{0, 1, 0}, normal));
+  const Vec3 v = cross(normal, u);
+  auto flat = [&](const Polyline3& loop) {
+    std::vector<Vec2> out;
+    for (const Vec3& p : loop)
+      out.push_back({dot(p, u), dot(p, v)});
+    return out;
+  };
+  const auto base = static_cast<std::uint32_t>(mesh.points.size());
+  if (outer.size() == 3 && holes.empty())
+  {
+    mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
+    mesh.triangles.push_back({base, base + 1, base + 2});
+    return;
+  }
+  // The projection keeps the outer loop counter-clockwise; holes are oriented clockwise.
+  Region region;
+  region.outer = flat(outer);
+  mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
+  for (const Polyline3& hole : holes)
+  {
+    if (hole.size() < 3)
+      continue;
+    std::vector<Vec2> h = flat(hole);
+    Polyline3 h3 = hole;
+    if (signedArea(h) > 0.0)
+    {
+      std::reverse(h.begin(), h.end());
+      std::reverse(h3.begin(), h3.end());
+    }
+    region.holes.push_back(std::move(h));
+    mesh.points.insert(mesh.points.end(), h3.begin(), h3.end());
+  }
+  for (const auto& t : triangulate(region))
+    mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+}
+
+} // namespace ifcimport

@@ -1,0 +1,609 @@
+#include "document/IfcImporter.h"
+#include "geometry/KernelChoice.h"
+
+#include "lumiste/HxSkLumiste.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+HxString hx(const std::string& ascii)
+{
+  return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
+}
+
+std::vector<std::string> sampleFiles()
+{
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HFN_SAMPLES_DIR) + "/ifc"))
+    if (entry.path().extension() == ".ifc")
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string sample(const std::string& name)
+{
+  return std::string(HFN_SAMPLES_DIR) + "/ifc/" + name;
+}
+
+// A file with a metre project and one proxy whose body is #50; `data` adds the records.
+std::string proxyFile(const std::string& data)
+{
+  static int counter = 0;
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ifcimport_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".ifc")).string();
+  std::ofstream out(path);
+  out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+         "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+         "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+         "#3=IFCUNITASSIGNMENT((#4,#5));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+         "#5=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
+         "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+         "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
+         "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'proxy',$,$,#20,#41,$,$);\n"
+         "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+      << data << "ENDSEC;\nEND-ISO-10303-21;\n";
+  return path;
+}
+
+// The modelers this build has: the mesh kernel, and the solid kernel where it was built.
+std::vector<std::uint8_t> availableModelers()
+{
+  std::vector<std::uint8_t> modelers{0};
+  if (ifcimport::isModelerAvailable(2))
+    modelers.push_back(2);
+  return modelers;
+}
+
+struct Shells
+{
+  std::size_t entities = 0;
+  std::size_t triangles = 0;
+  double volume = 0.0;
+};
+
+class IfcImport : public ::testing::Test
+{
+protected:
+  void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
+  void TearDown() override { hxSkUninitialize(); }
+
+  static HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
+  {
+    return hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  }
+
+  // Runs the importer itself, for its report.
+  static ifcimport::IfcImportReport report(const std::string& path, HxSkIfcImportParams params = {})
+  {
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    return ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+  }
+
+  // Counts and the enclosed volume of every shell of the database (entity `only` when set).
+  static Shells shells(const HxSkDatabaseId& db, const std::string& only = std::string())
+  {
+    Shells s;
+    for (const HxSkModelId& model : db.openObject()->getModels())
+      for (const HxSkEntityId& id : model.openObject()->getEntities())
+      {
+        const auto entity = id.openObject();
+        const HxString wideName = entity->getName();
+        std::string name;
+        for (const wchar_t* p = wideName.c_str(); *p; ++p)
+          name += static_cast<char>(*p);
+        if (!only.empty() && name != only)
+          continue;
+        ++s.entities;
+        for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
+        {
+          const auto shell = geometry.openAsShell();
+          if (shell.isNull())
+            continue;
+          const auto v = shell->getVertices();
+          const auto f = shell->getFaces();
+          for (std::size_t i = 0; i + 3 < f.size(); i += 4)
+          {
+            const HxGePoint3d a = v[f[i + 1]], b = v[f[i + 2]], c = v[f[i + 3]];
+            s.volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+            ++s.triangles;
+          }
+        }
+      }
+    return s;
+  }
+};
+
+TEST_F(IfcImport, EverySampleImportsWithEachModeler)
+{
+  for (const std::uint8_t modeler : availableModelers())
+  for (const std::string& path : sampleFiles())
+  {
+    SCOPED_TRACE(modeler);
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull()) << path << " result " << result;
+    EXPECT_TRUE(hxSkSucceeded(result)) << path;
+    const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
+    ASSERT_EQ(database->getModels().size(), 1u) << path;
+    EXPECT_FALSE(database->getModels().front().openObject()->getEntities().empty()) << path;
+    EXPECT_TRUE(database->getExtents().isValidExtents()) << path;
+    // Every item of the samples is understood: nothing is skipped.
+    for (const auto& skipped : report(path, params).skipped)
+      ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
+  }
+}
+
+TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
+{
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db =
+      import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
+    ASSERT_FALSE(db.isNull());
+    const Shells wall = shells(db, "Wall for Test Example");
+    ASSERT_EQ(wall.entities, 1u);
+    // The wall is 3000 x 300 x 2000 mm; the opening, 1000 x 300 x 1000 mm, goes through it.
+    EXPECT_NEAR(wall.volume, 3000.0 * 300.0 * 2000.0 - 1000.0 * 300.0 * 1000.0, 1e3) << int(modeler);
+  }
+}
+
+TEST_F(IfcImport, ProfilesEncloseTheirAreas)
+{
+  struct Case
+  {
+    const char* profile;
+    double area;
+    double tolerance; // relative; the solid kernel's triangles come as single-precision numbers
+  };
+  const double pi = 3.14159265358979;
+  const Case cases[] = {
+    {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-6},
+    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-6},
+    {"IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.)", pi, 0.01},
+    {"IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,0.5)", pi * 0.75, 0.01},
+    {"IFCELLIPSEPROFILEDEF(.AREA.,$,#13,2.,1.)", pi * 2.0, 0.02},
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-6},
+    {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
+     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
+    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-6},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+    {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-6},
+    {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+    {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-6},
+    {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+    {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
+    {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
+  };
+  const std::string shared =
+    "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
+    "#62=IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$);\n"
+    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR2D($,$,#14,2.);\n#64=IFCRECTANGLEPROFILEDEF(.AREA.,$,#73,1.,1.);\n"
+    "#73=IFCAXIS2PLACEMENT2D(#74,$);\n#74=IFCCARTESIANPOINT((5.,5.));\n"
+    "#65=IFCCARTESIANPOINT((0.,0.));\n#66=IFCCARTESIANPOINT((4.,0.));\n#67=IFCCARTESIANPOINT((4.,4.));\n"
+    "#68=IFCCARTESIANPOINT((0.,4.));\n#69=IFCCARTESIANPOINT((1.,1.));\n#70=IFCCARTESIANPOINT((2.,1.));\n"
+    "#71=IFCCARTESIANPOINT((2.,2.));\n#72=IFCCARTESIANPOINT((1.,2.));\n";
+  for (const std::uint8_t modeler : availableModelers())
+  for (const Case& c : cases)
+  {
+    const std::string path =
+      proxyFile(shared + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(c.profile) + ";\n");
+    SCOPED_TRACE(modeler);
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    params.setDeviation(0.001);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(db.isNull()) << c.profile;
+    EXPECT_EQ(result, eHxSkOk) << c.profile;
+    EXPECT_NEAR(shells(db).volume, 2.0 * c.area, 2.0 * c.tolerance * c.area) << c.profile;
+  }
+}
+
+TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
+{
+  // A 2 x 2 square tapering to 1 x 1 over a height of 3: a frustum of volume h/3 (A + a + sqrt(A a)).
+  const std::string path = proxyFile(
+    "#50=IFCEXTRUDEDAREASOLIDTAPERED(#51,#10,#12,3.,#52);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,2.);\n"
+    "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n");
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 3.0 / 3.0 * (4.0 + 1.0 + 2.0), 1e-9);
+}
+
+TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
+{
+  // A unit tetrahedron whose faces are bounded by edge loops; a curved face is refused.
+  std::string data =
+    "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
+    "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
+    "#72=IFCVERTEXPOINT(#62);\n#73=IFCVERTEXPOINT(#63);\n#80=IFCPLANE(#10);\n";
+  const char* edges[][2] = {{"70", "71"}, {"71", "72"}, {"72", "70"}, {"70", "73"}, {"71", "73"}, {"72", "73"}};
+  for (int i = 0; i < 6; ++i)
+    data += "#" + std::to_string(100 + i) + "=IFCEDGECURVE(#" + edges[i][0] + ",#" + edges[i][1] + ",$,.T.);\n";
+  // Faces as oriented edges (edge, forward?) seen from outside.
+  const std::vector<std::vector<std::pair<int, bool>>> faces = {
+    {{100, false}, {102, false}, {101, false}}, {{100, true}, {104, true}, {103, false}},
+    {{101, true}, {105, true}, {104, false}}, {{102, true}, {103, true}, {105, false}}};
+  std::string faceList;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+  {
+    std::string loop;
+    for (std::size_t e = 0; e < faces[f].size(); ++e)
+    {
+      const int id = 200 + static_cast<int>(f * 10 + e);
+      data += "#" + std::to_string(id) + "=IFCORIENTEDEDGE(*,*,#" + std::to_string(faces[f][e].first) + "," +
+              (faces[f][e].second ? ".T." : ".F.") + ");\n";
+      loop += (e ? ",#" : "#") + std::to_string(id);
+    }
+    const int face = 300 + static_cast<int>(f);
+    data += "#" + std::to_string(face + 10) + "=IFCEDGELOOP((" + loop + "));\n";
+    data += "#" + std::to_string(face + 20) + "=IFCFACEOUTERBOUND(#" + std::to_string(face + 10) + ",.T.);\n";
+    data += "#" + std::to_string(face) + "=IFCADVANCEDFACE((#" + std::to_string(face + 20) + "),#80,.T.);\n";
+    faceList += (f ? ",#" : "#") + std::to_string(face);
+  }
+  data += "#51=IFCCLOSEDSHELL((" + faceList + "));\n";
+  for (const bool curved : {false, true})
+  {
+    // With a curved face, a second proxy keeps the import from being empty.
+    const std::string second =
+      "#81=IFCCYLINDRICALSURFACE(#10,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
+      "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
+      "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+    const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" + (curved ? second : ""));
+    if (curved)
+    {
+      std::string text;
+      {
+        std::ifstream in(path);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      const std::string planar = "#303=IFCADVANCEDFACE((#323),#80";
+      text.replace(text.find(planar), planar.size(), "#303=IFCADVANCEDFACE((#323),#81");
+      std::ofstream(path) << text;
+    }
+    HxSkIfcImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    if (curved)
+    {
+      ASSERT_FALSE(db.isNull());
+      EXPECT_EQ(result, eHxSkImportedWithWarnings);
+      const auto skipped = report(path).skipped;
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].label, 303u);
+      EXPECT_NE(skipped[0].reason.find("IFCCYLINDRICALSURFACE"), std::string::npos) << skipped[0].reason;
+    }
+    else
+    {
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, 1.0 / 6.0, 1e-12);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
+{
+  // Item #50 has a transparent style of its own; item #55 takes the colour of the proxy's
+  // material through the material's representation; the proxy is the first item's colour.
+  const std::string path = proxyFile(
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
+    "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('glass',.BOTH.,(#54));\n"
+    "#54=IFCSURFACESTYLERENDERING(#56,0.4,$,$,$,$,$,$,.NOTDEFINED.);\n#56=IFCCOLOURRGB($,1.,0.5,0.);\n"
+    "#55=IFCEXTRUDEDAREASOLID(#51,#57,#12,1.);\n#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5.,0.,0.));\n"
+    "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#55));\n"
+    "#60=IFCMATERIAL('steel',$,$);\n#61=IFCRELASSOCIATESMATERIAL('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#60);\n"
+    "#62=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#63),#60);\n#63=IFCSTYLEDREPRESENTATION(#2,$,$,(#64));\n"
+    "#64=IFCSTYLEDITEM($,(#65),$);\n#65=IFCSURFACESTYLE('steel',.BOTH.,(#66));\n"
+    "#66=IFCSURFACESTYLESHADING(#67,$);\n#67=IFCCOLOURRGB($,0.,0.,1.);\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The shared proxy representation gives way to the one above.
+  const std::string shared = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));";
+  text.erase(text.find(shared), shared.size());
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto entity = db.openObject()->getModels().front().openObject()->getEntities().front().openObject();
+    EXPECT_EQ(entity->getColor(), HxSkColorDef(255, 128, 0));
+    ASSERT_FALSE(entity->getMaterial().isNull());
+    EXPECT_NEAR(entity->getMaterial().openObject()->getOpacity(), 0.6, 1e-9);
+    const auto geometries = entity->getGeometryDataList();
+    ASSERT_EQ(geometries.size(), 2u);
+    EXPECT_EQ(geometries[0].openObject()->getColor().getType(), HxSkColorDef::kDefault); // the entity's
+    EXPECT_EQ(geometries[1].openObject()->getColor(), HxSkColorDef(0, 0, 255));
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
+{
+  const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
+  struct Case
+  {
+    double deviation;
+    std::uint16_t minPerCircle, maxPerCircle;
+    std::size_t sides; // segments of the circle: sides walls plus two caps of sides - 2
+  };
+  const Case cases[] = {{0.5, 8, 128, 8}, {0.01, 8, 128, 23}, {0.0001, 8, 128, 128}, {0.01, 8, 16, 16}, {10.0, 12, 128, 12}};
+  for (const Case& c : cases)
+  {
+    HxSkIfcImportParams params;
+    params.setDeviation(c.deviation);
+    params.setMinPerCircle(c.minPerCircle);
+    params.setMaxPerCircle(c.maxPerCircle);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(shells(db).triangles, 2 * c.sides + 2 * (c.sides - 2)) << c.deviation;
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
+{
+  const std::string path = std::string(HFN_TEST_DATA_DIR) + "/malformed.ifc";
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const Shells all = shells(db);
+  EXPECT_EQ(all.entities, 1u);
+  EXPECT_NEAR(all.volume, 6.0, 1e-9);
+
+  const ifcimport::IfcImportReport r = report(path);
+  std::vector<std::uint64_t> labels;
+  for (const auto& s : r.skipped)
+  {
+    labels.push_back(s.label);
+    EXPECT_FALSE(s.reason.empty()) << s.label;
+  }
+  // The unknown entity, the extrusion without its profile, the record cut short and the
+  // representation item that names it.
+  for (std::uint64_t label : {203u, 303u, 403u})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+
+  // Loading with validation also names what the reader dropped: the dangling reference.
+  HxSkIfcImportParams validating;
+  validating.setLoadingWithValidation(true);
+  std::size_t danglingNamed = 0;
+  for (const auto& s : report(path, validating).skipped)
+    danglingNamed += s.label == 203u && s.reason.find("9999") != std::string::npos;
+  EXPECT_EQ(danglingNamed, 1u);
+  EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
+}
+
+TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
+{
+  // Every sample cut at several places, and with its references shifted by one: each import
+  // gives a database or a failure, never a crash or a hang.
+  const std::string path = (std::filesystem::temp_directory_path() / ("ifcimport_cut_" + std::to_string(::getpid()) + ".ifc")).string();
+  std::size_t imported = 0, failed = 0;
+  for (const std::string& sampleFile : sampleFiles())
+  {
+    std::string text;
+    {
+      std::ifstream in(sampleFile, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string shifted = text;
+    for (std::size_t at = shifted.find("(#"); at != std::string::npos; at = shifted.find("(#", at + 2))
+      shifted.insert(at + 2, "1");
+    std::vector<std::string> variants = {shifted};
+    for (const double fraction : {0.3, 0.55, 0.8, 0.95})
+      variants.push_back(text.substr(0, static_cast<std::size_t>(static_cast<double>(text.size()) * fraction)));
+    for (const std::string& variant : variants)
+    {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << variant;
+      for (const std::uint8_t modeler : availableModelers())
+      {
+        HxSkIfcImportParams params;
+        params.setModelerType(modeler);
+        HxSkResult result = eHxSkOk;
+        const HxSkDatabaseId db = import(path, params, result);
+        (db.isNull() ? failed : imported) += 1;
+        EXPECT_EQ(db.isNull(), !hxSkSucceeded(result)) << sampleFile;
+      }
+    }
+  }
+  std::filesystem::remove(path);
+  EXPECT_GT(imported, 0u);
+  EXPECT_GT(failed, 0u);
+}
+
+TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
+{
+  struct Case
+  {
+    std::string path;
+    std::uint8_t modeler;
+    HxSkResult result;
+  };
+  const std::string empty = proxyFile("");
+  const Case cases[] = {
+    {sample("no_such_file.ifc"), 0, eHxSkCantOpenFile},
+    {empty, 0, eHxSkEmptyImport},
+    {sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), 1, eHxSkImportFailed},
+  };
+  for (const Case& c : cases)
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(c.modeler);
+    HxSkResult result = eHxSkOk;
+    EXPECT_TRUE(import(c.path, params, result).isNull()) << c.path;
+    EXPECT_EQ(result, c.result) << c.path;
+  }
+  std::filesystem::remove(empty);
+}
+
+TEST_F(IfcImport, ThreadCountsGiveTheSameScene)
+{
+  const std::string path = sample("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc");
+  std::vector<std::pair<std::size_t, double>> seen;
+  for (const bool multithreaded : {false, true})
+  {
+    HxSkIfcImportParams params;
+    params.setEnableMultithreading(multithreaded);
+    params.setThreadsCount(6);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const Shells s = shells(db);
+    seen.emplace_back(s.triangles, s.volume);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
+} // namespace
+
+namespace {
+
+std::string narrow(const HxString& text)
+{
+  std::string out;
+  for (const wchar_t* p = text.c_str(); *p; ++p)
+    out += static_cast<char>(*p);
+  return out;
+}
+
+// The first node of that caption under the node, depth first.
+HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const std::string& caption)
+{
+  if (narrow(node->caption()) == caption)
+    return node;
+  for (const auto& child : node->childNodes())
+    if (auto found = findNode(child, caption))
+      return found;
+  return nullptr;
+}
+
+std::string propertyText(const HxRxModelTreeBaseNodePtr& node, const std::string& section, const std::string& name)
+{
+  for (const PropertyInfo& p : node->properties())
+    if (narrow(p.sectionName) == section && narrow(p.name) == name)
+      return narrow(p.value.toString());
+  return "(none)";
+}
+
+TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
+{
+  const std::string path = sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+  for (const bool collect : {true, false})
+  {
+    HxSkIfcImportParams params;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(collect);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto storages = db.openObject()->getPXMTreeStorages();
+    ASSERT_EQ(storages.size(), 1u);
+    const HxRxModelTreePtr tree = storages.front().openObject()->getModelTree();
+    ASSERT_TRUE(tree);
+    const HxRxModelTreeBaseNodePtr root = tree->getRootNode();
+    EXPECT_EQ(root->kind(), HxRxModelTreeBaseNode::kDatabase);
+
+    // Project, site, building, storey, then the wall and the window contained in it.
+    std::vector<std::string> chain;
+    for (HxRxModelTreeBaseNodePtr node = root; !node->childNodes().empty(); node = node->childNodes().front())
+      chain.push_back(narrow(node->childNodes().front()->caption()));
+    EXPECT_EQ(chain, (std::vector<std::string>{"Default Project", "Default Site", "Default Building",
+                                               "Default Building Storey", "Wall for Test Example"}));
+    const auto storey = findNode(root, "Default Building Storey");
+    ASSERT_TRUE(storey);
+    ASSERT_EQ(storey->childNodes().size(), 2u);
+    EXPECT_EQ(narrow(storey->childNodes()[1]->caption()), "Window for Test Example");
+    EXPECT_EQ(storey->parentNodes().front(), findNode(root, "Default Building"));
+
+    const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(findNode(root, "Wall for Test Example"));
+    ASSERT_TRUE(wall);
+    ASSERT_EQ(wall->linkedEntities().size(), 1u);
+    EXPECT_EQ(narrow(wall->linkedEntities().front().openObject()->getName()), "Wall for Test Example");
+    EXPECT_TRUE(std::dynamic_pointer_cast<HxSkPXMTreeNode>(storey)->linkedEntities().empty());
+    EXPECT_EQ(propertyText(wall, "Attributes", "ClassName"), "IfcWallStandardCase");
+    EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), collect ? "True" : "(none)");
+    EXPECT_EQ(propertyText(wall, "Material", "Name"), collect ? "Name of the material used for the wall" : "(none)");
+    EXPECT_EQ(propertyText(wall, "Attributes", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
+  }
+}
+
+TEST_F(IfcImport, NoTreeUnlessAsked)
+{
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+} // namespace
+
+namespace {
+
+class StageTimer : public HxSkFilerTimeProfiling
+{
+public:
+  std::int64_t getLoadingTime() const override { return m_times[0]; }
+  std::int64_t getImportTime() const override { return m_times[1]; }
+  std::int64_t getTessellationTime() const override { return m_times[2]; }
+  std::int64_t getPXMCreationTime() const override { return m_times[3]; }
+  std::int64_t getComposingEntitiesTime() const override { return m_times[4]; }
+  void setLoadingTime(std::int64_t ms) override { m_times[0] = ms; }
+  void setImportTime(std::int64_t ms) override { m_times[1] = ms; }
+  void setTessellationTime(std::int64_t ms) override { m_times[2] = ms; }
+  void setPXMCreationTime(std::int64_t ms) override { m_times[3] = ms; }
+  void setComposingEntitiesTime(std::int64_t ms) override { m_times[4] = ms; }
+
+  std::int64_t m_times[5] = {0, 0, 0, 0, 0};
+};
+
+TEST_F(IfcImport, TimingRowsAddUpToTheImport)
+{
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  StageTimer timer;
+  HxSkResult result = eHxSkImportFailed;
+  const auto start = std::chrono::steady_clock::now();
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(
+    hx(sample("IFC4X1--Alignment--Sectioned_Solid.ifc")), &params, &timer, &result);
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_FALSE(db.isNull());
+  std::int64_t sum = 0;
+  for (const std::int64_t t : timer.m_times)
+  {
+    EXPECT_GE(t, 0);
+    sum += t;
+  }
+  EXPECT_LE(sum, whole + 1); // no stage is counted twice
+  EXPECT_GE(sum, whole - 2); // and none is left out
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "pxm/HxRxModelTreeBaseNode.h"
+
+#include <algorithm>
+
+HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
+
+std::vector<HxRxModelTreeBaseNodePtr> HxRxModelTreeBaseNode::parentNodes() const
+{
+  std::vector<HxRxModelTreeBaseNodePtr> parents;
+  for (const auto& weak : m_parents)
+    if (auto parent = weak.lock())
+      parents.push_back(std::move(parent));
+  return parents;
+}
+
+void HxRxModelTreeBaseNode::addChild(const HxRxModelTreeBaseNodePtr& child)
+{
+  if (!child || child.get() == this)
+    return;
+  if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
+    return;
+  m_children.push_back(child);
+  child->m_parents.push_back(weak_from_this());
+}
+
+HxRxModelTreePtr HxRxModelTree::create(HxRxModelTreeBaseNodePtr root)
+{
+  return std::make_shared<HxRxModelTree>(std::move(root));
+}

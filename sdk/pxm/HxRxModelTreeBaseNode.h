@@ -1,0 +1,67 @@
+#pragma once
+
+#include "pxm/PropertyInfo.h"
+
+#include <memory>
+
+class HxRxModelTreeBaseNode;
+using HxRxModelTreeBaseNodePtr = std::shared_ptr<HxRxModelTreeBaseNode>;
+
+// A node of the property exchange model: the source file's own hierarchy, with the
+// properties of each object. Nodes share ownership of their children and only observe
+// their parents, so a tree goes when its root does.
+class HxRxModelTreeBaseNode : public std::enable_shared_from_this<HxRxModelTreeBaseNode>
+{
+public:
+  // 0 the database (root) node; 1 to 4 object nodes.
+  enum Kind
+  {
+    kDatabase = 0,
+    kModel = 1,
+    kBlockReference = 2,
+    kObject = 3,
+    kViewport = 4
+  };
+
+  HxRxModelTreeBaseNode(const HxString& caption, int kind) : m_caption(caption), m_kind(kind) {}
+  virtual ~HxRxModelTreeBaseNode();
+
+  HxString caption() const { return m_caption; }
+  int kind() const { return m_kind; }
+  std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
+  // Every parent that still exists.
+  std::vector<HxRxModelTreeBaseNodePtr> parentNodes() const;
+  const std::vector<PropertyInfo>& properties() const { return m_properties; }
+
+  // The child is listed last; a node may have several parents.
+  void addChild(const HxRxModelTreeBaseNodePtr& child);
+  void addProperty(PropertyInfo property) { m_properties.push_back(std::move(property)); }
+
+  bool isHiddenInTree() const { return false; }
+  bool showsChildrenInPlace() const { return false; }
+  bool alwaysGroupsChildren() const { return false; }
+  bool groupsSeveralChildren() const { return false; }
+
+private:
+  HxString m_caption;
+  int m_kind;
+  std::vector<HxRxModelTreeBaseNodePtr> m_children;
+  std::vector<std::weak_ptr<HxRxModelTreeBaseNode>> m_parents;
+  std::vector<PropertyInfo> m_properties;
+};
+
+class HxRxModelTree;
+using HxRxModelTreePtr = std::shared_ptr<HxRxModelTree>;
+
+// A stored tree: its root node.
+class HxRxModelTree
+{
+public:
+  // Made here, so that the tree does not depend on the code of whoever built it.
+  static HxRxModelTreePtr create(HxRxModelTreeBaseNodePtr root);
+  explicit HxRxModelTree(HxRxModelTreeBaseNodePtr root) : m_root(std::move(root)) {}
+  HxRxModelTreeBaseNodePtr getRootNode() const { return m_root; }
+
+private:
+  HxRxModelTreeBaseNodePtr m_root;
+};
