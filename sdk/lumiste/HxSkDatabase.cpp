@@ -54,6 +54,11 @@ HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKin
 bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
 bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
 HxString HxSkDatabase::getImportWarnings() const { return toHx(data().importWarnings); }
+void HxSkDatabase::setImportWarnings(const HxString& text)
+{
+  assertWriteEnabled();
+  data().importWarnings = toWide(text);
+}
 
 HxSkModelId HxSkDatabase::createModel(const HxString& name)
 {

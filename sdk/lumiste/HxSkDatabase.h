@@ -33,6 +33,8 @@ public:
   // What the import left out when it answered eHxSkImportedWithWarnings (a cut file:
   // what was read and what is missing), one sentence per line; empty otherwise.
   HxString getImportWarnings() const;
+  // Set by an import module that read the file only in part.
+  void setImportWarnings(const HxString& text);
 
   HxSkModelId createModel(const HxString& name);
   std::vector<HxSkModelId> getModels() const;

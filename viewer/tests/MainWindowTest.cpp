@@ -163,9 +163,8 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
     {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
     {"plan.dwg", QByteArray("AC1032 pretend drawing"),
      "The import module or some of the modules which are need for the import module is missed."},
-    // Until an IFC import module is there, any .ifc gets the missing module's message.
-    {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8),
-     "The import module or some of the modules which are need for the import module is missed."},
+    // A damaged IFC file is reported as one that could not be read, not as a missing importer.
+    {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8), "Error: Can't load the file"},
     {"missing.stl", QByteArray(), "Error: "},
   };
   for (const Case& c : cases) {

@@ -18,6 +18,18 @@ void writeLog(const std::string& path, const IfcImportReport& report)
                report.skipped.size());
 }
 
+// The user's summary of what was left out: the count, then the first few items.
+std::string skippedSummary(const IfcImportReport& report)
+{
+  const std::size_t kListed = 10;
+  std::string text = std::to_string(report.skipped.size()) + " items skipped";
+  for (std::size_t i = 0; i < report.skipped.size() && i < kListed; ++i)
+    text += "\n#" + std::to_string(report.skipped[i].label) + ": " + report.skipped[i].reason;
+  if (report.skipped.size() > kListed)
+    text += "\n...";
+  return text;
+}
+
 } // namespace
 
 HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString& path, HxSkBaseImportParams* pParams,
@@ -30,7 +42,10 @@ HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString&
   const IfcImportReport report = importer.run(file, database, pTiming);
   if ((params ? *params : defaults).getIsLogOn())
     writeLog(file, report);
-  return report.skipped.empty() ? eHxSkOk : eHxSkImportedWithWarnings;
+  if (report.skipped.empty())
+    return eHxSkOk;
+  database.setImportWarnings(toHxString(skippedSummary(report)));
+  return eHxSkImportedWithWarnings;
 }
 
 } // namespace ifcimport

@@ -1,5 +1,6 @@
 #include "document/IfcImporter.h"
 #include "geometry/KernelChoice.h"
+#include "io/TextConversion.h"
 
 #include "lumiste/HxSkLumiste.h"
 
@@ -374,6 +375,10 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   const HxSkDatabaseId db = import(path, params, result);
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  // The user is told how many items were left out and which.
+  const std::string warnings = ifcimport::toUtf8(db.openObject()->getImportWarnings());
+  EXPECT_NE(warnings.find(" items skipped"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("\n#303: "), std::string::npos) << warnings;
   const Shells all = shells(db);
   EXPECT_EQ(all.entities, 1u);
   EXPECT_NEAR(all.volume, 6.0, 1e-9);
