@@ -1,0 +1,74 @@
+// The manager's construction, teardown, managing state and scene-graph list.
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+
+HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
+  m_expandsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
+  m_managingLock.bind(&m_mtContext, 15);
+  m_streamsLock.bind(&m_mtContext, 16);
+  m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kSceneGraphs, sizeof(HxSrRndSgSceneGraph));
+  m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
+  m_settings.m_owner = this;
+}
+
+HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
+  // Teardown must complete whatever a graph's release reports.
+  try {
+    destroySceneGraphs();
+  } catch (...) {
+  }
+  unlockDetachedStreams();
+  m_rendersPool.clear();
+  m_expandsPool.clear();
+}
+
+HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
+  auto* graph = new HxSrRndSgSceneGraph(this);
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kSceneGraphs);
+  graph->m_prev = m_lastSceneGraph;
+  (m_lastSceneGraph ? m_lastSceneGraph->m_next : m_firstSceneGraph) = graph;
+  m_lastSceneGraph = graph;
+  graph->m_id = m_nextSceneGraphId++;
+  return graph;
+}
+
+void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph) {
+  graph->release(this);
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kSceneGraphs)) hxSrRndSgFail(kSgCountBelowZero);
+  (graph->m_prev ? graph->m_prev->m_next : m_firstSceneGraph) = graph->m_next;
+  (graph->m_next ? graph->m_next->m_prev : m_lastSceneGraph) = graph->m_prev;
+  --m_nextSceneGraphId;
+  delete graph;
+}
+
+void HxSrRndSgSceneGraphGlobal::destroySceneGraphs() {
+  while (m_lastSceneGraph) releaseSceneGraph(m_lastSceneGraph);
+}
+
+void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig() {
+  for (HxSrRndSgSceneGraph* g = m_firstSceneGraph; g; g = g->m_next) g->applyRootsConfig(m_rootsConfig);
+  m_rootsConfig.m_changedFlags = m_rootsConfig.m_changedValues = 0;
+}
+
+void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state) {
+  bool release = false;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    m_managingState = state;
+    release = state != kRendering && !m_detachedStreams.empty();
+  }
+  if (release) unlockDetachedStreams();
+}
+
+void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {
+  HxSrVisAutoLock streams(m_streamsLock);
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> parked;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    parked.swap(m_detachedStreams);
+  }
+  for (auto& entry : parked) entry.second->release();
+}

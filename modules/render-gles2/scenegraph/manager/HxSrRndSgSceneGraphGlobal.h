@@ -1,0 +1,80 @@
+#pragma once
+// The scene-graph manager of one rendition: the pools of node records, the scene graphs
+// of its viewports, the settings every tree reads, the counters and the locks that
+// guard shared stream data.
+
+#include <cstdint>
+#include <map>
+
+#include "core/HxSrRndSgAllocationCounters.h"
+#include "core/HxSrRndSgPrefetcher.h"
+#include "manager/HxSrRndSgRootConfig.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
+#include "writer/HxSrVisMtContext.h"
+#include "writer/HxSrVisMutex.h"
+
+class HxSrRndSgSceneGraph;
+
+class HxSrRndSgSceneGraphGlobal {
+ public:
+  enum ManagingState : uint32_t { kIdle = 0, kUpdating = 1, kRendering = 2 };
+
+  HxSrRndSgSceneGraphGlobal();
+  ~HxSrRndSgSceneGraphGlobal();
+  HxSrRndSgSceneGraphGlobal(const HxSrRndSgSceneGraphGlobal&) = delete;
+  HxSrRndSgSceneGraphGlobal& operator=(const HxSrRndSgSceneGraphGlobal&) = delete;
+
+  // Scene graphs; default ids count the graphs that exist, from 0.
+  HxSrRndSgSceneGraph* createSceneGraph();
+  void releaseSceneGraph(HxSrRndSgSceneGraph* graph);
+  void destroySceneGraphs();
+  HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
+
+  // Managing state: leaving the rendering state releases the streams parked during it.
+  void updateManagingState(ManagingState state);
+  ManagingState managingState() const { return m_managingState; }
+
+  // Expansions: one per stream and manager.
+  HxSrRndSgExpand* attachStreamExpand(HxSrRndSgStream* stream);
+  void detachStreamExpand(HxSrRndSgStream* stream);
+  // Renders: one per stream and scene graph; the first makes the stream a render stream.
+  HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
+  void detachSceneGraphRender(HxSrRndSgRender* render);
+
+  void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
+  // The stored extents; false when none valid are stored.
+  bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
+
+  HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
+  HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
+  // Applies the manager's root configuration to every scene graph and clears its changes.
+  void applyDefRootsConfig();
+  HxSrVisMtContext& mtContext() { return m_mtContext; }
+  HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
+  HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
+  std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
+
+ private:
+  void attachRenderStream(HxSrRndSgStream* stream);
+  void destroyRenderStream(HxSrRndSgStream* stream);
+  void unlockDetachedStreams();
+  void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
+  void freeStreamRender(HxSrRndSgRender* render);
+
+  HxSrRndSgAllocationCounters m_allocationCounters;
+  HxSrRndSgPerformanceCounters m_performanceCounters;
+  HxSrVisMtContext m_mtContext;
+  HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
+  HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
+  HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
+  HxSrVisMutex<15> m_managingLock;
+  HxSrVisMutex<16> m_streamsLock;
+  HxSrRndSgRootConfig m_rootsConfig;
+  HxSrRndSgSceneGraphGlobalSettings m_settings;
+  uint64_t m_nextSceneGraphId = 0;
+  ManagingState m_managingState = kIdle;
+};

@@ -1,0 +1,120 @@
+// Attaching streams to the manager: expansions, renders, render streams and extents.
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* stream) {
+  if (!stream) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgExpand* last = nullptr;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    if (e->m_owner == this) return e;
+    last = e;
+  }
+  HxSrRndSgExpand* expand = m_expandsPool.take();
+  if (HxSrRndSgExpand* model = stream->firstExpand()) {
+    if (model->m_flags & HxSrRndSgExpand::kExtentsValid) {
+      expand->m_extents = model->m_extents;
+      expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+    }
+    expand->m_flags |= model->m_flags & HxSrRndSgExpand::kPurged;
+  }
+  expand->m_owner = this;
+  expand->m_next = nullptr;
+  if (last)
+    last->m_next = expand;
+  else
+    stream->setFirstExpand(expand);
+  return expand;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, this) : nullptr;
+  if (!expand) return;
+  freeStreamExpand(stream, expand);
+  m_expandsPool.give(expand);
+}
+
+void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
+  HxSrRndSgExpand* prev = nullptr;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
+  if (prev)
+    prev->m_next = expand->m_next;
+  else
+    stream->setFirstExpand(expand->m_next);
+  expand->m_next = nullptr;
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachSceneGraphRender(HxSrRndSgStream* stream,
+                                                                   HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgRender* render = m_rendersPool.take();
+  try {
+    initStreamRender(stream, render, graph);
+  } catch (...) {
+    m_rendersPool.give(render);
+    throw;
+  }
+  return render;
+}
+
+void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render,
+                                                 HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (!expand) hxSrRndSgFail(kSgMissingObject);
+  render->m_sceneGraph = graph;
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (!expand->m_firstRender) attachRenderStream(stream);
+  stream->addRef();
+  render->m_stream = stream;
+  render->m_expandPrev = expand->m_lastRender;
+  render->m_expandNext = nullptr;
+  (expand->m_lastRender ? expand->m_lastRender->m_expandNext : expand->m_firstRender) = render;
+  expand->m_lastRender = render;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render) {
+  freeStreamRender(render);
+  m_rendersPool.give(render);
+}
+
+void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render) {
+  HxSrRndSgStream* stream = render->m_stream;
+  if (!stream) return;
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
+    (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
+    (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
+    if (!expand->m_firstRender) destroyRenderStream(stream);
+  }
+  render->m_expandPrev = render->m_expandNext = nullptr;
+  render->m_stream = nullptr;
+  stream->release();
+}
+
+void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream*) {
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreams);
+}
+
+void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);
+  // The player may still be drawing the stream: keep it alive until rendering ends.
+  HxSrVisAutoLock lock(m_managingLock);
+  if (m_managingState == kRendering && !m_detachedStreams.count(stream)) {
+    stream->addRef();
+    m_detachedStreams.emplace(stream, stream);
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  expand->m_extents = extents;
+  if (extents.isValidExtents())
+    expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+  else
+    expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kExtentsValid);
+}
+
+bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  extents = expand->m_extents;
+  return (expand->m_flags & HxSrRndSgExpand::kExtentsValid) != 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Builds the view volume of a camera as a query shape: a 2D box for an unclipped
+// parallel view along world Z, an oriented box for a parallel view clipped at both
+// ends, and otherwise a set of up to six planes.
+
+#include "queries/HxSrRndSgQuery.h"
+
+class HxSrRndSgCameraQueryBuilder {
+ public:
+  // Takes a reference to the query; a null query is created on first use.
+  explicit HxSrRndSgCameraQueryBuilder(HxSrRndSgQuery* query = nullptr) : m_pQuery(query) {}
+  virtual ~HxSrRndSgCameraQueryBuilder() = default;
+
+  // Parallel view from origin o with axes x, y, z (the view looks along -z), width and
+  // height across, and optional front and back clip distances along z.
+  void setForOrtho(const HxGePoint3d& o, const HxGeVector3d& x, const HxGeVector3d& y, const HxGeVector3d& z,
+                   double width, double height, bool front, double frontDist, bool back, double backDist);
+  bool setForOrtho_AABB2d(const HxGePoint3d& o, const HxGeVector3d& x, const HxGeVector3d& y, const HxGeVector3d& z,
+                          double width, double height, bool front, bool back);
+  bool setForOrtho_OBB(const HxGePoint3d& o, const HxGeVector3d& x, const HxGeVector3d& y, const HxGeVector3d& z,
+                       double width, double height, bool front, double frontDist, bool back, double backDist);
+  // Perspective view: the eye at o + z * focal, looking along -z, with the full field
+  // angles across x and y; there is always a front plane, the back one is optional.
+  void setForPerspective(const HxGePoint3d& o, const HxGeVector3d& x, const HxGeVector3d& y, const HxGeVector3d& z,
+                         double fieldX, double fieldY, double focal, bool front, double frontDist, bool back,
+                         double backDist);
+  // Appends the enabled clip planes at o + d * value: the front one facing d, the back
+  // one facing -d.
+  void setClip(const HxGePoint3d& o, const HxGeVector3d& d, bool front, double frontValue, bool back,
+               double backValue);
+  virtual void setDist(const HxGePoint3d&, const HxGeVector3d&) {}
+
+  HxSrRndSgQuery* query();
+
+ private:
+  HxSrRndSgRef<HxSrRndSgQuery> m_pQuery;
+};

@@ -1,0 +1,45 @@
+// Query levels, transforms and the render test.
+#include "queries/HxSrRndSgQuery.h"
+
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "streams/HxSrRndSgRecords.h"
+
+HxSrRndSgQuery* HxSrRndSgQuery::cloneImpl(HxSrRndSgShape* shape, HxSrRndSgQueryTransform* transform) const {
+  auto* query = new HxSrRndSgQuery(shape, transform);
+  query->addRef();
+  return query;
+}
+
+HxSrRndSgShape* HxSrRndSgQuery::transform(const HxGeMatrix3d& m, bool* changed) {
+  if (m_pShape) m_pShape = HxSrRndSgRef<HxSrRndSgShape>::adopt(m_pShape->transform(m, nullptr));
+  if (m_pTransform) m_pTransform->transform(m);
+  if (changed) *changed = false;
+  addRef();
+  return this;
+}
+
+HxSrRndSgShape* HxSrRndSgQuery::transformedClone(const HxGeMatrix3d& m) const {
+  HxSrRndSgRef<HxSrRndSgShape> shape;
+  HxSrRndSgRef<HxSrRndSgQueryTransform> transform;
+  if (m_pShape) shape = HxSrRndSgRef<HxSrRndSgShape>::adopt(m_pShape->transformedClone(m));
+  if (m_pTransform) transform = HxSrRndSgRef<HxSrRndSgQueryTransform>::adopt(m_pTransform->transformedClone(m));
+  return cloneImpl(shape.get(), transform.get());
+}
+
+HxSrRndSgQuery* HxSrRndSgQuery::increaseQueryLevel(const HxGeMatrix3d* m) const {
+  auto* next = static_cast<HxSrRndSgQuery*>(m ? transformedClone(*m) : clone());
+  next->m_pParent = this;
+  return next;
+}
+
+HxSrRndSgQuery* HxSrRndSgQuery::decreaseQueryLevel() const {
+  if (!m_pParent) return nullptr;
+  m_pParent->addRef();
+  return const_cast<HxSrRndSgQuery*>(m_pParent.get());
+}
+
+HxSrRndSgShape::QueryResult HxSrRndSgQuery::intersectWith(const HxSrRndSgRender* render, QueryResult q) const {
+  const HxSrRndSgExpand* expand = render->expand();
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) return q;
+  return intersectWith(expand->m_extents, q);
+}
