@@ -109,3 +109,9 @@ void HxSrRndSgCameraQueryBuilder::setForPerspective(const HxGePoint3d& o, const 
   setClip(apex, -z, true, focal - (front ? frontDist : focal), back, focal - backDist);
   setDist(o, -z);
 }
+
+void HxSrRndSgCameraSelectionQueryBuilder::setDist(const HxGePoint3d& point, const HxGeVector3d& direction) {
+  auto* calc = new HxSrRndSgPlanarDistCalc();
+  calc->setup(point, direction);
+  query()->setDistCalc(calc);
+}

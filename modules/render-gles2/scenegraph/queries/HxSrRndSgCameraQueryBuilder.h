@@ -35,3 +35,10 @@ class HxSrRndSgCameraQueryBuilder {
  private:
   HxSrRndSgRef<HxSrRndSgQuery> m_pQuery;
 };
+
+// The builder of pick queries: hits are ranked by their distance from the view plane.
+class HxSrRndSgCameraSelectionQueryBuilder : public HxSrRndSgCameraQueryBuilder {
+ public:
+  using HxSrRndSgCameraQueryBuilder::HxSrRndSgCameraQueryBuilder;
+  void setDist(const HxGePoint3d& point, const HxGeVector3d& direction) override;
+};
