@@ -51,10 +51,10 @@ HxSrRndSgDistCalc* HxSrRndSgPlanarDistCalc::clone() const {
 }
 
 void HxSrRndSgPlanarDistCalc::transform(const HxGeMatrix3d& m) {
-  m_scale *= m.transformVector(m_plane.normal).length();
-  const double length = m_plane.normal.length();
-  m_plane.transformBy(m);  // leaves a unit normal
-  if (length > 0.0) m_scale /= length;
+  // The mapped plane has a unit normal; the weight of the given normal's length moves
+  // into the scale, so distances stay in the units of the space the plane now lives in.
+  m_scale *= m_plane.normal.length();
+  m_plane.transformBy(m);
 }
 
 HxSrRndSgDistCalc* HxSrRndSgSphericalDistCalc::clone() const {
