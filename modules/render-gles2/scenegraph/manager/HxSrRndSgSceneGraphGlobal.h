@@ -50,6 +50,9 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
   // Applies the manager's root configuration to every scene graph and clears its changes.
   void applyDefRootsConfig();
+  // Takes the device's options; changed root values reach every scene graph's roots.
+  void setExternalSceneGraphOptions(const HxSrRndSgSceneGraphSettingsUI& options);
+  void externalSceneGraphOptions(HxSrRndSgSceneGraphSettingsUI& options) const;
   HxSrVisMtContext& mtContext() { return m_mtContext; }
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
