@@ -116,25 +116,26 @@ class HxSrRndSgPrefetcher {
 };
 
 // A pool that counts its records in the manager's allocation counters and takes its own
-// conditional lock around each operation.
-template <class T, unsigned N, unsigned Value, uint32_t LockId>
+// conditional lock around each operation. With Bytes 0 the count is of records (unit
+// size sizeof(T)); otherwise each record counts Bytes bytes (unit size 1).
+template <class T, unsigned N, unsigned Value, uint32_t LockId, unsigned Bytes = 0>
 class HxSrRndSgCountedPool {
  public:
   void bind(HxSrVisMtContext* context, HxSrRndSgAllocationCounters* counters) {
     m_lock.bind(context, LockId);
     m_counters = counters;
-    if (counters) counters->setUnitSize(Value, sizeof(T));
+    if (counters) counters->setUnitSize(Value, Bytes ? 1 : sizeof(T));
   }
   T* take() {
     HxSrVisAutoLock lock(m_lock);
-    if (m_counters) m_counters->increment(Value);
+    if (m_counters) m_counters->increment(Value, kAmount);
     return m_pool.take();
   }
   // Throws kSgCountBelowZero after the record is back when the count was already 0.
   void give(T* record) {
     HxSrVisAutoLock lock(m_lock);
     m_pool.give(record);
-    if (m_counters && !m_counters->decrement(Value)) hxSrRndSgFail(kSgCountBelowZero);
+    if (m_counters && !m_counters->decrement(Value, kAmount)) hxSrRndSgFail(kSgCountBelowZero);
   }
   void clear() {
     HxSrVisAutoLock lock(m_lock);
@@ -144,6 +145,7 @@ class HxSrRndSgCountedPool {
   HxSrRndSgPrefetcher<T, N>& pool() { return m_pool; }
 
  private:
+  static constexpr uint64_t kAmount = Bytes ? Bytes : 1;
   HxSrRndSgPrefetcher<T, N> m_pool;
   HxSrRndSgAllocationCounters* m_counters = nullptr;
   HxSrVisMutex<LockId> m_lock;

@@ -11,6 +11,7 @@
 #include "manager/HxSrRndSgRootConfig.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
+#include "streams/HxSrRndSgStreamProps.h"
 #include "writer/HxSrVisMtContext.h"
 #include "writer/HxSrVisMutex.h"
 
@@ -54,6 +55,8 @@ class HxSrRndSgSceneGraphGlobal {
   void setExternalSceneGraphOptions(const HxSrRndSgSceneGraphSettingsUI& options);
   void externalSceneGraphOptions(HxSrRndSgSceneGraphSettingsUI& options) const;
   HxSrVisMtContext& mtContext() { return m_mtContext; }
+  HxSrRndSgStreamPropsManager& streamPropsManager() { return m_streamPropsManager; }
+  const HxSrRndSgStreamPropsManager& streamPropsManager() const { return m_streamPropsManager; }
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
@@ -69,6 +72,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
   HxSrVisMtContext m_mtContext;
+  HxSrRndSgStreamPropsManager m_streamPropsManager;
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;

@@ -35,6 +35,7 @@ void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
 }
 
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
+  m_streamPropsManager.clearProperties(expand->m_props);
   HxSrRndSgExpand* prev = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
   if (prev)

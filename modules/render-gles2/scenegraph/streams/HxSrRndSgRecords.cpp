@@ -2,12 +2,30 @@
 #include "streams/HxSrRndSgRecords.h"
 
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgStream.h"
 
 HxSrRndSgRender* HxSrRndSgExpand::renderIn(const HxSrRndSgSceneGraph* graph) const {
   for (HxSrRndSgRender* r = m_firstRender; r; r = r->m_expandNext)
     if (r->m_sceneGraph == graph) return r;
   return nullptr;
+}
+
+const HxGeMatrix3d* HxSrRndSgExpand::nativeTransform() const {
+  if (!m_owner || !m_props.hasNative(HxSrRndSgStreamProps::kPropTransform)) return nullptr;
+  return m_owner->streamPropsManager().matrixProperty(m_props, HxSrRndSgStreamProps::kPropTransform);
+}
+
+HxGeExtents3d HxSrRndSgExpand::sceneExtents() const {
+  const HxGeMatrix3d* m = nativeTransform();
+  if (!m || !(m_flags & kExtentsValid)) return m_extents;
+  HxGeExtents3d placed;
+  for (int i = 0; i < 8; ++i) {
+    const HxGePoint3d& a = m_extents.minPoint();
+    const HxGePoint3d& b = m_extents.maxPoint();
+    placed.addPoint(m->transformPoint({(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z}));
+  }
+  return placed;
 }
 
 HxSrRndSgExpand* HxSrRndSgRender::expand() const {
@@ -27,6 +45,7 @@ void hxSrRndSgReset(HxSrRndSgExpand& e) {
   e.m_next = nullptr;
   e.m_firstRender = e.m_lastRender = nullptr;
   e.m_pathData = nullptr;
+  e.m_props = HxSrRndSgStreamProps();
   e.resetExtents();
 }
 

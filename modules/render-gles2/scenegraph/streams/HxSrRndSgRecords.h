@@ -7,6 +7,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "spatialindex/HxSiSpatialIndex.h"
+#include "streams/HxSrRndSgStreamProps.h"
 
 class HxSrRndSgSceneGraph;
 class HxSrRndSgSceneGraphGlobal;
@@ -26,13 +27,19 @@ class HxSrRndSgExpand : public HxSiEntity {
   };
 
   HxSrRndSgExpand() { resetExtents(); }
+  // The extents in scene space (placed by the stream's own transform), which is where
+  // the spatial index keeps the expansion.
   bool extents(HxGeExtents3d& out) const override {
-    out = m_extents;
+    out = sceneExtents();
     return (m_flags & kExtentsValid) != 0;
   }
   void resetExtents() { m_extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20}); }
   // The render of this expansion that the scene graph shows, or null.
   HxSrRndSgRender* renderIn(const HxSrRndSgSceneGraph* graph) const;
+  // The stream's own transform property, or null.
+  const HxGeMatrix3d* nativeTransform() const;
+  // The stored extents placed by the stream's transform, when it has one.
+  HxGeExtents3d sceneExtents() const;
 
   uint32_t m_flags = 0;
   HxSrRndSgSceneGraphGlobal* m_owner = nullptr;
@@ -40,6 +47,7 @@ class HxSrRndSgExpand : public HxSiEntity {
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
   void* m_pathData = nullptr;
+  HxSrRndSgStreamProps m_props;
   HxGeExtents3d m_extents;
 };
 

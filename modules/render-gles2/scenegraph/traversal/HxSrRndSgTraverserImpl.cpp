@@ -147,10 +147,15 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
     injectNonExploded();
     clearFlags(kExplodedOpen);
   }
-  // Streams carry no transform of their own here: stages 1 to 3 stay inactive.
+  // Streams draw their own data and groups hold no transform here: stages 1 and 2 stay
+  // inactive; the stream's own transform goes on stage 3 for this render only.
   m_xformBalancer.setStageXform(kStreamXform, nullptr);
   m_xformBalancer.setStageXform(kGroupXform, nullptr);
-  m_xformBalancer.setStageXform(kNativeXform, nullptr);
+  const HxSrRndSgExpand* expand = render->expand();
+  const HxGeMatrix3d* native = expand ? expand->nativeTransform() : nullptr;
+  if (native) m_xformBalancer.setStageXform(kNativeXform, native);
   m_xformBalancer.applyChanges();
-  return entranceImpl(render) == 1 ? 1 : 0;
+  if (entranceImpl(render) != 1) return 0;
+  if (native) m_xformBalancer.setStageXform(kNativeXform, nullptr);
+  return 1;
 }
