@@ -1,5 +1,6 @@
 // Attaching streams to the manager: expansions, renders, render streams and extents.
 #include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
@@ -116,6 +117,16 @@ void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeEx
 
 bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents) {
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  if (!(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) {
+    // Measured once by playing the stream; kept until extents are set again.
+    HxSrRndSgExtentsCalculator calculator(false);
+    HxGeExtents3d measured;
+    uint64_t triangles = 0;
+    if (calculator.getExtents(stream, measured, triangles)) {
+      expand->m_extents = measured;
+      expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+    }
+  }
   extents = expand->m_extents;
   return (expand->m_flags & HxSrRndSgExpand::kExtentsValid) != 0;
 }
