@@ -52,3 +52,9 @@ void hxSrRndSgReset(HxSrRndSgExpand& e) {
 void hxSrRndSgReset(HxSrRndSgRender& r) { r = HxSrRndSgRender(); }
 
 void hxSrRndSgReset(HxSrRndSgUnion& u) { u = HxSrRndSgUnion(); }
+
+bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render) {
+  const HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph ? render->m_sceneGraph->manager() : nullptr;
+  return manager && manager->streamPropsManager().kind(HxSrRndSgStreamProps::kPropTransform) ==
+                        HxSrRndSgStreamPropsManager::kMatrix;
+}

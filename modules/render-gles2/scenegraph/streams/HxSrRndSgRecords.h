@@ -102,5 +102,9 @@ void hxSrRndSgReset(HxSrRndSgExpand& e);
 void hxSrRndSgReset(HxSrRndSgRender& r);
 void hxSrRndSgReset(HxSrRndSgUnion& u);
 
+// Whether any stream of the render's manager has had a transform property; lets a
+// traversal skip the stream look-up for every render of scenes without transforms.
+bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render);
+
 // The expansion of a stream that belongs to the manager, or null.
 HxSrRndSgExpand* hxSrRndSgFindExpand(const HxSrRndSgStream* stream, const HxSrRndSgSceneGraphGlobal* manager);

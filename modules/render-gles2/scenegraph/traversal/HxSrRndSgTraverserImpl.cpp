@@ -151,8 +151,11 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
   // inactive; the stream's own transform goes on stage 3 for this render only.
   m_xformBalancer.setStageXform(kStreamXform, nullptr);
   m_xformBalancer.setStageXform(kGroupXform, nullptr);
-  const HxSrRndSgExpand* expand = render->expand();
-  const HxGeMatrix3d* native = expand ? expand->nativeTransform() : nullptr;
+  const HxGeMatrix3d* native = nullptr;
+  if (hxSrRndSgTransformsInUse(render)) {
+    const HxSrRndSgExpand* expand = render->expand();
+    native = expand ? expand->nativeTransform() : nullptr;
+  }
   if (native) m_xformBalancer.setStageXform(kNativeXform, native);
   m_xformBalancer.applyChanges();
   if (entranceImpl(render) != 1) return 0;
