@@ -5,11 +5,18 @@
 
 #include "queries/HxSrRndSgQuery.h"
 
+class HxSrVisCamera;
+struct HxGsDCRect;
+
 class HxSrRndSgCameraQueryBuilder {
  public:
   // Takes a reference to the query; a null query is created on first use.
   explicit HxSrRndSgCameraQueryBuilder(HxSrRndSgQuery* query = nullptr) : m_pQuery(query) {}
   virtual ~HxSrRndSgCameraQueryBuilder() = default;
+
+  // The view volume of the camera in world space, over the device rectangle (y down
+  // from the top of the screen) or, without one, over the camera's viewport.
+  virtual HxSrRndSgQuery* setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect);
 
   // Parallel view from origin o with axes x, y, z (the view looks along -z), width and
   // height across, and optional front and back clip distances along z.
