@@ -74,33 +74,36 @@ QR HxSrRndSgVolume::intersectWith(const HxGeExtents2d& box, QR q) const {
   return planarApproxCheck(&wrapper, q);
 }
 
-QR HxSrRndSgVolume::intersectWith(const HxSrRndSgOBB& box, QR q) const {
+// A body of the given reach r about a centre s, plane by plane: outside when s < -r on
+// any plane; wholly inside when asked for and s > r on every plane.
+template <class Reach>
+QR HxSrRndSgVolume::classifyBody(const HxGePoint3d& centre, Reach reach, QR q, bool insideWithoutPlanes) const {
   const uint32_t n = numPlanes();
   uint32_t inside = 0;
   HxSrRndSgPlane plane;
   for (uint32_t i = 0; i < n; ++i) {
     getPlane(i, plane);
-    double r = 0.0;
-    for (int a = 0; a < 3; ++a) r += std::fabs(plane.normal.dotProduct(box.axis[a])) * box.half[a];
-    const double s = plane.distance(box.centre);
+    const double r = reach(plane);
+    const double s = plane.distance(centre);
     if (s < -r) return kOutside;
     if (q >= kInside && s > r) ++inside;
   }
+  if (q <= kIntersects && !insideWithoutPlanes) return kIntersects;
   return inside == n ? kInside : kIntersects;
 }
 
+QR HxSrRndSgVolume::intersectWith(const HxSrRndSgOBB& box, QR q) const {
+  auto reach = [&box](const HxSrRndSgPlane& plane) {
+    double r = 0.0;
+    for (int a = 0; a < 3; ++a) r += std::fabs(plane.normal.dotProduct(box.axis[a])) * box.half[a];
+    return r;
+  };
+  // Without planes an oriented box counts as inside, whatever was asked.
+  return classifyBody(box.centre, reach, q, true);
+}
+
 QR HxSrRndSgVolume::intersectWith(const HxSrRndSgSphere& sphere, QR q) const {
-  const uint32_t n = numPlanes();
-  uint32_t inside = 0;
-  HxSrRndSgPlane plane;
-  for (uint32_t i = 0; i < n; ++i) {
-    getPlane(i, plane);
-    const double s = plane.distance(sphere.centre);
-    if (s < -sphere.radius) return kOutside;
-    if (q >= kInside && s > sphere.radius) ++inside;
-  }
-  if (q <= kIntersects) return kIntersects;
-  return inside == n ? kInside : kIntersects;
+  return classifyBody(sphere.centre, [&sphere](const HxSrRndSgPlane&) { return sphere.radius; }, q, false);
 }
 
 QR HxSrRndSgVolume::intersectWith(const HxGePoint3d& point, QR q) const {

@@ -66,6 +66,10 @@ class HxSrRndSgVolume : public HxSrRndSgShape {
   // Volume against volume by polyhedral approximation; no approximation is built in
   // this module, so the answer is kUndefined.
   virtual QueryResult planarApproxCheck(const HxSrRndSgVolume* volume, QueryResult q) const;
+
+ private:
+  template <class Reach>
+  QueryResult classifyBody(const HxGePoint3d& centre, Reach reach, QueryResult q, bool insideWithoutPlanes) const;
 };
 
 class HxSrRndSgLinear : public HxSrRndSgShape {

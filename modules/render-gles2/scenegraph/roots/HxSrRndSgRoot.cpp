@@ -33,10 +33,7 @@ HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, ui
 // ---- collector
 
 void HxSrRndSgRootCollector::applyConfig() {
-  if (m_config.m_changedFlags & 4) {
-    ++m_changes.added;
-    ++m_changes.removed;
-  }
+  if (m_config.m_changedFlags & 4) m_changes.forceUpdate();
   HxSrRndSgRoot::applyConfig();
 }
 
@@ -118,10 +115,7 @@ class TraverserAdaptor : public HxSiVisitor {
 }  // namespace
 
 void HxSrRndSgRootSpatialIndex::applyConfig() {
-  if (m_config.m_changedFlags & 6) {
-    ++m_changes.added;
-    ++m_changes.removed;
-  }
+  if (m_config.m_changedFlags & 6) m_changes.forceUpdate();
   HxSrRndSgRoot::applyConfig();
 }
 

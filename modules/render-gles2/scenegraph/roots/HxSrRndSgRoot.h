@@ -48,6 +48,11 @@ class HxSrRndSgRoot {
     int32_t added = 0;
     int32_t removed = 0;
     bool any() const { return added || removed; }
+    // Makes the next statistics update run (and rebuild the overlay) without a change.
+    void forceUpdate() {
+      ++added;
+      ++removed;
+    }
     void foldInto(uint32_t& counter) {
       counter = uint32_t(int64_t(counter) + added - removed);
       added = removed = 0;
