@@ -43,6 +43,11 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
   void detachSceneGraphRender(HxSrRndSgRender* render);
 
+  enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
+  // Sets or clears a stream flag; the unions that hold the stream's renders count it.
+  // False when the flag already had that state (or controls no bit).
+  bool toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state);
+
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);

@@ -165,3 +165,46 @@ TEST_F(StreamsTest, DetachingANullRenderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
+  const uint64_t a[] = {L('A')};
+  graph->appendStreams(a, 1);
+  HxSrRndSgRender* render = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
+  HxSrRndSgUnion u;
+  render->m_renderFlags |= HxSrRndSgRender::kGrouped;
+  render->m_union = &u;
+  using M = HxSrRndSgSceneGraphGlobal;
+  struct Step {
+    M::StreamFlag flag;
+    bool state, changed;
+    uint16_t flags;
+    uint16_t visible, highlighted, faded;
+  };
+  const Step steps[] = {{M::kFlagVisibility, true, true, 0x1, 1, 0, 0},
+                        {M::kFlagVisibility, true, false, 0x1, 1, 0, 0},
+                        {M::kFlagHighlighting, true, true, 0x3, 1, 1, 0},
+                        {M::kFlagFading, true, true, 0x203, 1, 1, 1},
+                        {M::kFlagVisibility, false, true, 0x202, 0, 1, 1},
+                        {M::StreamFlag(7), true, false, 0x202, 0, 1, 1}};
+  for (const Step& st : steps) {
+    EXPECT_EQ(manager.toggleStreamFlag(s[0], st.flag, st.state), st.changed);
+    EXPECT_EQ(s[0]->streamFlags(), st.flags);
+    EXPECT_EQ(u.m_counters[2], st.visible);
+    EXPECT_EQ(u.m_counters[3], st.highlighted);
+    EXPECT_EQ(u.m_counters[4], st.faded);
+  }
+  render->m_renderFlags &= uint16_t(~HxSrRndSgRender::kGrouped);
+  render->m_union = nullptr;
+  // A filter on the stream flags now tells the faded stream apart.
+  auto faded = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generatePassThroughFilter());
+  faded->m_streamFlagsValue = faded->m_streamFlagsMask = HxSrRndSgStream::kFaded;
+  faded->m_filterFlags = HxSrRndSgTraverseFilter::kStreamTest | HxSrRndSgTraverseFilter::kStreamTestEqual |
+                         HxSrRndSgTraverseFilter::kTestsReject | HxSrRndSgTraverseFilter::kDefaultAccept;
+  EXPECT_EQ(faded->accept(render), 0);
+  manager.toggleStreamFlag(s[0], M::kFlagFading, false);
+  EXPECT_EQ(faded->accept(render), 1);
+}
+
+}  // namespace
