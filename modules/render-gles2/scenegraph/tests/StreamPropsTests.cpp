@@ -115,3 +115,36 @@ TEST(StreamTransforms, AStreamsOwnTransformIsPushedAroundItsIdOnly) {
 }
 
 }  // namespace
+
+#include "streams/HxSrRndSgStreamPropsMap.h"
+
+namespace {
+
+TEST(StreamPropsMap, LayerEntriesComeAndGoWithTheirProperties) {
+  HxSrRndSgSceneGraphGlobal manager;
+  HxSrRndSgStreamPropsMap unbound;
+  EXPECT_FALSE(unbound.attachIdProperty(1, P::kPropOwner, 5, false));
+  EXPECT_FALSE(unbound.hasProperties());
+
+  HxSrRndSgStreamPropsMap layers(&manager);
+  EXPECT_EQ(layers.getProperties(7), nullptr);
+  EXPECT_EQ(&layers.getPropertiesSafe(7), &HxSrRndSgStreamPropsMap::kEmptyStreamProps);
+  EXPECT_FALSE(layers.detachProperty(7, P::kPropName));
+
+  EXPECT_TRUE(layers.attachStringProperty(7, P::kPropName, HxString(L"Walls"), true));
+  EXPECT_FALSE(layers.attachStringProperty(7, P::kPropName, HxString(L"Walls"), true));
+  EXPECT_TRUE(layers.attachBooleanProperty(8, P::kPropBoolean, false, true));
+  EXPECT_FALSE(layers.hasProperties(8));  // only a boolean: counts as empty
+  EXPECT_TRUE(layers.attachBooleanProperty(7, P::kPropBoolean, true, false));
+  EXPECT_TRUE(layers.hasProperties(7));
+
+  const auto& counters = manager.allocationCounters();
+  EXPECT_GT(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), 0u);
+  EXPECT_TRUE(layers.detachProperty(7, P::kPropName));  // only the boolean is left: entry goes
+  EXPECT_EQ(layers.getProperties(7), nullptr);
+  EXPECT_TRUE(layers.clearProperties(8));
+  EXPECT_FALSE(layers.clearProperties());
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), 0u);
+}
+
+}  // namespace
