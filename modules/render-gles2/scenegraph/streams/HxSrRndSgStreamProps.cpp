@@ -46,7 +46,18 @@ void HxSrRndSgStreamPropsManager::setMtContext(HxSrVisMtContext* context, HxSrRn
   m_ids.bind(context, counters);
   m_matrices.bind(context, counters);
   m_strings.bind(context, counters);
+  m_references.bind(context, counters);
+  m_pseudoGroups.bind(context, counters);
+  m_groups.bind(context, counters);
   m_ownerKey = ownerKey;
+}
+
+HxSrRndSgStreamPropsManager::~HxSrRndSgStreamPropsManager() {
+  // At teardown the streams' records may be gone already: groups are dropped without
+  // visiting their streams.
+  m_groups.clear();
+  m_pseudoGroups.clear();
+  m_references.clear();
 }
 
 void HxSrRndSgStreamPropsManager::monitorType(uint32_t type, Kind kind) {
@@ -133,6 +144,14 @@ bool HxSrRndSgStreamPropsManager::resetProperty(Props& p, uint32_t type) {
 }
 
 bool HxSrRndSgStreamPropsManager::clearProperties(Props& p) {
+  if (HxSrRndSgStreamPropsGroupAdaptor* ref = reference(p)) {
+    if (ref->m_stream && streamProps(ref->m_stream) == &p) {
+      detachStream(ref->m_stream, false);
+    } else {
+      unlinkFromGroup(p);  // a copied reference, or one whose stream lost this record
+      m_references.give(ref);
+    }
+  }
   if (p.m_nativeMask == 0) return false;
   HxSrRndSgStreamProp** first = linkOf(p, 0);
   HxSrRndSgStreamProp* node = *first;
