@@ -16,16 +16,31 @@ const HxGeMatrix3d* HxSrRndSgExpand::nativeTransform() const {
   return m_owner->streamPropsManager().matrixProperty(m_props, HxSrRndSgStreamProps::kPropTransform);
 }
 
-HxGeExtents3d HxSrRndSgExpand::sceneExtents() const {
-  const HxGeMatrix3d* m = nativeTransform();
-  if (!m || !(m_flags & kExtentsValid)) return m_extents;
-  HxGeExtents3d placed;
+const HxGeMatrix3d* HxSrRndSgExpand::groupTransform() const {
+  if (!m_owner || !m_props.hasGroupLink() || !(m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropTransform)))
+    return nullptr;
+  const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(m_props.m_head);
+  return m_owner->streamPropsManager().matrixProperty(ref->m_group->m_props, HxSrRndSgStreamProps::kPropTransform);
+}
+
+namespace {
+HxGeExtents3d placed(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
+  HxGeExtents3d out;
   for (int i = 0; i < 8; ++i) {
-    const HxGePoint3d& a = m_extents.minPoint();
-    const HxGePoint3d& b = m_extents.maxPoint();
-    placed.addPoint(m->transformPoint({(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z}));
+    const HxGePoint3d& a = e.minPoint();
+    const HxGePoint3d& b = e.maxPoint();
+    out.addPoint(m.transformPoint({(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z}));
   }
-  return placed;
+  return out;
+}
+}  // namespace
+
+HxGeExtents3d HxSrRndSgExpand::sceneExtents() const {
+  if (!(m_flags & kExtentsValid)) return m_extents;
+  HxGeExtents3d out = m_extents;
+  if (const HxGeMatrix3d* group = groupTransform()) out = placed(out, *group);
+  if (const HxGeMatrix3d* native = nativeTransform()) out = placed(out, *native);
+  return out;
 }
 
 HxSrRndSgExpand* HxSrRndSgRender::expand() const {

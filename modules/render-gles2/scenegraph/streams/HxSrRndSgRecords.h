@@ -38,7 +38,9 @@ class HxSrRndSgExpand : public HxSiEntity {
   HxSrRndSgRender* renderIn(const HxSrRndSgSceneGraph* graph) const;
   // The stream's own transform property, or null.
   const HxGeMatrix3d* nativeTransform() const;
-  // The stored extents placed by the stream's transform, when it has one.
+  // The transform the stream's property group provides, or null.
+  const HxGeMatrix3d* groupTransform() const;
+  // The stored extents placed by the group's transform, then by the stream's own.
   HxGeExtents3d sceneExtents() const;
 
   uint32_t m_flags = 0;

@@ -127,3 +127,51 @@ TEST_F(SelectionTest, APickWithoutAQueryIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GroupReports : HxSrRndSgSelection {
+  int selected(const Result* path, uint32_t, uint64_t, const Info&) override {
+    hits.push_back(*path);
+    return 1;
+  }
+  std::vector<Result> hits;
+};
+
+TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
+  HxSrRndSgStream* first = metafile({tri(1, 1, 0)});
+  HxSrRndSgStream* second = metafile({tri(2, 2, 0)});
+  HxSrRndSgStream* alone = metafile({tri(3, 3, 0)});
+  auto& props = manager.streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
+  props.groupStreamAttach(group, first);
+  props.groupStreamAttach(group, second);
+  GroupReports groupReports;
+  auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+  auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
+  query->addRef();
+  HxSrRndSgSelection::Info info;
+  info.renderMode = 2;
+  for (uint32_t flags : {0u, uint32_t(HxSrRndSgSelection::kIgnoreGroups)}) {
+    groupReports.hits.clear();
+    info.flags = flags;
+    HxSrRndSgSelector selector(query, info, &groupReports);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+    std::vector<const void*> groups;
+    std::vector<const HxSrRndSgStream*> reported;
+    for (const auto& r : groupReports.hits) {
+      groups.push_back(r.group);
+      reported.push_back(r.stream);
+    }
+    if (flags == 0) {
+      EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, alone}));
+      EXPECT_EQ(groups, (std::vector<const void*>{group, nullptr}));
+    } else {
+      EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, second, alone}));
+    }
+  }
+}
+
+}  // namespace

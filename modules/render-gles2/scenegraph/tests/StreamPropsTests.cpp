@@ -148,3 +148,34 @@ TEST(StreamPropsMap, LayerEntriesComeAndGoWithTheirProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers) {
+  SceneGraphFixture scene;
+  auto& props = scene.manager.streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+  props.setGroupMatrixProperty(group, P::kPropTransform, HxGeMatrix3d::translation({20, 0, 0}), true);
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    HxSrRndSgStream* s = scene.addStream();
+    scene.manager.attachStreamExpand(s);
+    if (i < 2) props.groupStreamAttach(group, s);
+    ids.push_back(scene.id(s));
+  }
+  scene.graph->appendStreams(ids.data(), 3);
+  auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({-100, -100, -100}, {100, 100, 100}));
+  auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
+  query->addRef();
+  scene.graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
+  uint32_t n = 0;
+  const uint64_t* words = scene.graph->getRenderStream(&n);
+  ASSERT_EQ(n, 1u + 16 + 2 + 1 + 1);
+  EXPECT_EQ(words[0], 3u);
+  EXPECT_EQ(std::vector<uint64_t>(words + 17, words + n), (std::vector<uint64_t>{ids[0], ids[1], 4, ids[2]}));
+  // The members' boxes are found where the group puts them.
+  HxGeExtents3d placedBox = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &scene.manager)->sceneExtents();
+  EXPECT_EQ(placedBox.minPoint().x, 20.0);
+}
+
+}  // namespace

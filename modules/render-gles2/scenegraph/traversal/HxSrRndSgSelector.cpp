@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -15,8 +17,8 @@ constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
 constexpr uint32_t kGeomKindFaces = 11;
 }  // namespace
 
-void HxSrRndSgSelector::Layer::reset(const HxSrRndSgStream* stream) {
-  result = {stream, nullptr};
+void HxSrRndSgSelector::Layer::reset(const HxSrRndSgStream* stream, const void* group) {
+  result = {stream, group};
   marker = 0;
   hitState = 0;
   results.clear();
@@ -57,6 +59,7 @@ int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
       !m_results.path.empty() && m_reactor)
     m_reactor->selected(m_results.path.data(), uint32_t(m_results.path.size() - 1), m_results.marker, m_info);
   m_results.clear();
+  m_root.processedGroups.clear();
   m_curLayer = nullptr;
   m_playback.reset();
   m_sceneGraph = nullptr;
@@ -67,20 +70,38 @@ int HxSrRndSgSelector::entrance(HxSrRndSgRender* render) {
   return selectMetafile(render->m_stream, has(HxSrRndSgSelection::kMarkers), false);
 }
 
+HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStream* stream) const {
+  if (!m_sceneGraph || has(HxSrRndSgSelection::kIgnoreGroups)) return nullptr;
+  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->manager()->streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream);
+  const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
+  // Only a group that gives its streams an owner selects them as a whole.
+  if (!group || !expand || !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner))) return nullptr;
+  if (!group->isPseudo()) return group;
+  for (HxSrRndSgStreamPropsGroup* component : group->m_set)
+    if (component->m_props.hasNative(HxSrRndSgStreamProps::kPropOwner)) return component;
+  return nullptr;
+}
+
 int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested) {
+  HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);
+  if (group) {
+    if (m_curLayer->isGroupProcessed(group)) return 1;
+    m_curLayer->processedGroups.insert(group);
+  }
   if (!nested) {
-    m_curLayer->reset(stream);
-    return playAndProcess(stream, markers);
+    m_curLayer->reset(stream, group);
+    return playAndProcess(stream, group, markers);
   }
   if (!m_curLayer->query) hxSrRndSgFail(kSgMissingObject);
   Layer layer;
-  layer.reset(stream);
+  layer.reset(stream, group);
   layer.query = m_curLayer->query;
   layer.parent = m_curLayer;
   m_curLayer = &layer;
   int result = 0;
   try {
-    result = playAndProcess(stream, markers);
+    result = playAndProcess(stream, group, markers);
   } catch (...) {
     m_curLayer = layer.parent;
     throw;
@@ -90,8 +111,21 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
   return result;
 }
 
-int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, bool markers) {
-  m_playback->play(stream, true, false);
+int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers) {
+  if (group) {
+    // Every stream of the group plays into this one layer.
+    struct PlayAll : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
+      HxSrRndSgMetafilePlayback* playback;
+      bool groupStreamCallback(HxSrRndSgStream* s) override {
+        playback->play(s, true, false);
+        return true;
+      }
+    } all;
+    all.playback = m_playback.get();
+    m_sceneGraph->manager()->streamPropsManager().traverseGroupStreams(group, &all);
+  } else {
+    m_playback->play(stream, true, false);
+  }
   if (!markers) return processSelection();
   Layer& layer = *m_curLayer;
   if (layer.result.stream != stream || layer.marker == 0) return 1;

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "graph/HxSrRndSgMetafilePlayback.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgStream;
+struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndSgSelection {
  public:
@@ -78,11 +80,17 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
     HxSrRndSgSelectionResults results;
     HxSrRndSgRef<HxSrRndSgQuery> query;
     Layer* parent = nullptr;
-    void reset(const HxSrRndSgStream* stream);
+    std::set<const void*> processedGroups;
+    void reset(const HxSrRndSgStream* stream, const void* group);
+    bool isGroupProcessed(const void* group) const {
+      return processedGroups.count(group) || (parent && parent->isGroupProcessed(group));
+    }
   };
 
   int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
-  int playAndProcess(HxSrRndSgStream* stream, bool markers);
+  int playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers);
+  // The group through which the stream is selected as a whole, or null.
+  HxSrRndSgStreamPropsGroup* getPropsGroup(const HxSrRndSgStream* stream) const;
   int processSelection();
   bool testGeometry(const HxGePoint3d* points, int count);
   static void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer);

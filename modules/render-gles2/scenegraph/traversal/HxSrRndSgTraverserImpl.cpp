@@ -147,15 +147,18 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
     injectNonExploded();
     clearFlags(kExplodedOpen);
   }
-  // Streams draw their own data and groups hold no transform here: stages 1 and 2 stay
-  // inactive; the stream's own transform goes on stage 3 for this render only.
+  // Streams draw their own data here, so stage 2 stays inactive. The group's transform
+  // stays on stage 1 while consecutive renders share it; the stream's own transform goes
+  // on stage 3 for this render only.
   m_xformBalancer.setStageXform(kStreamXform, nullptr);
-  m_xformBalancer.setStageXform(kGroupXform, nullptr);
   const HxGeMatrix3d* native = nullptr;
-  if (hxSrRndSgTransformsInUse(render)) {
-    const HxSrRndSgExpand* expand = render->expand();
-    native = expand ? expand->nativeTransform() : nullptr;
-  }
+  const HxGeMatrix3d* group = nullptr;
+  if (hxSrRndSgTransformsInUse(render))
+    if (const HxSrRndSgExpand* expand = render->expand()) {
+      native = expand->nativeTransform();
+      group = expand->groupTransform();
+    }
+  m_xformBalancer.setStageXform(kGroupXform, group);
   if (native) m_xformBalancer.setStageXform(kNativeXform, native);
   m_xformBalancer.applyChanges();
   if (entranceImpl(render) != 1) return 0;
