@@ -13,9 +13,11 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
   m_settings.m_owner = this;
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
+  m_streamPropsManager.setReactor(&m_propsModifyMonitor);
 }
 
 HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
+  m_streamPropsManager.setReactor(nullptr);
   // Teardown must complete whatever a graph's release reports.
   try {
     destroySceneGraphs();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgPrefetcher.h"
@@ -48,6 +49,17 @@ class HxSrRndSgSceneGraphGlobal {
   // False when the flag already had that state (or controls no bit).
   bool toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state);
 
+  // The stream flag for every stream of the group; true when any changed.
+  bool toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state);
+
+  // Property groups of the device: created, released, and streams added and removed.
+  // Every stream whose effective properties change has its renders updated in their roots.
+  HxSrRndSgStreamPropsGroup* attachStreamsGroup();
+  void detachStreamsGroup(HxSrRndSgStreamPropsGroup* group);
+  void attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
+  void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
+  bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
+
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
@@ -67,6 +79,23 @@ class HxSrRndSgSceneGraphGlobal {
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
 
  private:
+  // Collects the renders that property and group changes touch and updates each once in
+  // its root when the change is complete.
+  class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor {
+   public:
+    explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+    void groupStreamPropsModified(HxSrRndSgStream* stream, const HxSrRndSgStreamProps& previous,
+                                  uint16_t changed) override;
+    void filterAndDropModifiedRenders();
+
+   private:
+    std::set<HxSrRndSgRender*> m_modifiedRenders;
+    HxSrRndSgSceneGraphGlobal* m_manager;
+  };
+  // Runs a property or group change and then updates what it touched.
+  template <class Work>
+  auto inPropsFrame(Work work) -> decltype(work());
+
   void attachRenderStream(HxSrRndSgStream* stream);
   void destroyRenderStream(HxSrRndSgStream* stream);
   void unlockDetachedStreams();
@@ -78,6 +107,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgPerformanceCounters m_performanceCounters;
   HxSrVisMtContext m_mtContext;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
+  StreamPropsModifyMonitor m_propsModifyMonitor{this};
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;

@@ -135,6 +135,12 @@ void HxSrRndSgRootSpatialIndex::detach(HxSrRndSgRender* render) {
   ++m_changes.removed;
 }
 
+void HxSrRndSgRootSpatialIndex::update(HxSrRndSgRender* render) {
+  // The index reads extents when it rebuilds; taking the entity out and in again makes
+  // it rebuild with the new ones.
+  if (m_index && m_index->remove(render->expand())) m_index->insert(render->expand());
+}
+
 int HxSrRndSgRootSpatialIndex::traverse(HxSrRndSgTraverser* traverser) const {
   if (!m_index || !isTraversed()) return 1;
   if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);

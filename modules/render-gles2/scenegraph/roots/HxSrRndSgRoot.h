@@ -90,6 +90,8 @@ class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
   void applyConfig() override;
   void attach(HxSrRndSgRender* render) override;
   void detach(HxSrRndSgRender* render) override;
+  // Places the render again where its changed extents or transform put it.
+  void update(HxSrRndSgRender* render) override;
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SceneGraphTestUtil.h"
+#include "queries/HxSrRndSgVolumes.h"
 
 namespace {
 using P = HxSrRndSgStreamProps;
@@ -129,6 +130,46 @@ TEST_F(PropertyGroupTest, ReleasingAGroupMovesItsStreamsAndReportsEachMove) {
   // Detaching the expansion of a member stream takes it out of its group first.
   manager.detachStreamExpand(s[0]);
   EXPECT_EQ(b->m_firstRef, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
+  SceneGraphFixture scene;
+  HxSrRndSgStream* member = scene.addStream();
+  HxSrRndSgStream* other = scene.addStream();
+  const uint64_t ids[] = {scene.id(member), scene.id(other)};
+  scene.graph->appendStreams(ids, 2);
+  HxSrRndSgStreamPropsGroup* group = scene.manager.attachStreamsGroup();
+  scene.manager.attachStreamsGroupStreams(group, &member, 1);
+  ASSERT_TRUE(scene.manager.setStreamsGroupMatrixProperty(group, P::kPropTransform,
+                                                          HxGeMatrix3d::translation({40, 0, 0})));
+  auto visibleIn = [&](double x) {
+    auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({x - 1, -1, -1}, {x + 2, 2, 2}));
+    auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
+    query->addRef();
+    scene.graph->solveSceneGraph(query.get(), 0, nullptr);
+    uint32_t n = 0;
+    const uint64_t* w = scene.graph->getRenderStream(&n);
+    std::vector<uint64_t> ids;
+    for (uint32_t i = 0; i < n; ++i)
+      if (w[i] > 15) ids.push_back(w[i]);
+      else if (w[i] == 3) i += 16;
+    return ids;
+  };
+  EXPECT_EQ(visibleIn(40), (std::vector<uint64_t>{ids[0]}));
+  EXPECT_EQ(visibleIn(0), (std::vector<uint64_t>{ids[1]}));
+
+  EXPECT_TRUE(scene.manager.toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
+  EXPECT_FALSE(scene.manager.toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
+  EXPECT_EQ(member->streamFlags() & HxSrRndSgStream::kHighlighted, HxSrRndSgStream::kHighlighted);
+  EXPECT_EQ(other->streamFlags() & HxSrRndSgStream::kHighlighted, 0);
+
+  scene.manager.detachStreamsGroupStreams(group, &member, 1);
+  EXPECT_EQ(visibleIn(0).size(), 2u);  // back at its own place
+  scene.manager.detachStreamsGroup(group);
 }
 
 }  // namespace
