@@ -1,7 +1,11 @@
 // Extents and triangle counts of a stream.
 #include "graph/HxSrRndSgExtentsCalculator.h"
 
-HxSrRndSgExtentsCalculator::HxSrRndSgExtentsCalculator(bool withFontCache) {
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+HxSrRndSgExtentsCalculator::HxSrRndSgExtentsCalculator(HxSrVisMetafileDisplayIdConverter* converter,
+                                                       bool withFontCache)
+    : m_converter(converter ? converter : &HxSrVisMetafileDisplayIdConverter_direct::instance()) {
   setCallback(this);
   setOptions(withFontCache ? 0 : kSchemeOne);
 }
@@ -31,9 +35,9 @@ bool HxSrRndSgExtentsCalculator::getNumberOfTriangles(const HxBaseMetafileContai
 }
 
 bool HxSrRndSgExtentsCalculator::metafilePlayMetafile(uint64_t id) {
-  // Stream ids are the streams themselves; words of 15 or less are codes, not streams.
-  if (id <= 15) return false;
-  return play(reinterpret_cast<const HxBaseMetafileContainer*>(id), false, false);
+  // An id the converter cannot resolve ends the playback instead of playing nothing.
+  const HxSrVisMetafileContainer* nested = id > 15 ? m_converter->displayIdToMetafilePtr(id) : nullptr;
+  return nested && play(nested, false, false);
 }
 
 void HxSrRndSgExtentsCalculator::metafilePushTransform(const HxGeMatrix3d& matrix) {

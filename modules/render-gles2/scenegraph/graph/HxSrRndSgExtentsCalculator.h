@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "graph/HxSrRndSgMetafilePlayback.h"
+#include "selector/HxSrVisMetafileDisplayIdConverter.h"
 
 class HxSrRndSgExtentsCalculator : public HxSrRndSgMetafilePlayback, public HxSrVisMetafilePlaybackCallback {
  public:
   // Without a TrueType font cache the records are read with the second layout scheme.
-  explicit HxSrRndSgExtentsCalculator(bool withFontCache);
+  // Nested metafile ids are resolved through the converter (ids as addresses for null).
+  HxSrRndSgExtentsCalculator(HxSrVisMetafileDisplayIdConverter* converter, bool withFontCache);
 
   // False when the playback failed (outputs untouched), the stream pops a transform it
   // never pushed (outputs untouched), or it has no geometry.
@@ -32,6 +34,7 @@ class HxSrRndSgExtentsCalculator : public HxSrRndSgMetafilePlayback, public HxSr
   HxGeExtents3d m_extents;
   uint64_t m_triangles = 0;
   std::vector<HxGeMatrix3d> m_stack;
+  HxSrVisMetafileDisplayIdConverter* m_converter;
   bool m_countOnly = false;
   bool m_unbalanced = false;
 };

@@ -9,6 +9,7 @@
 
 #include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgPrefetcher.h"
+#include "manager/HxSrRndSgRendererConnection.h"
 #include "manager/HxSrRndSgRootConfig.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -64,6 +65,12 @@ class HxSrRndSgSceneGraphGlobal {
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
 
+  void setRendererConnection(HxSrRndSgRendererConnection* connection) { m_rendererConnection = connection; }
+  // The rendition's connection, or the null connection when none is set.
+  HxSrRndSgRendererConnection& rendererConnection() const {
+    return m_rendererConnection ? *m_rendererConnection : HxSrRndSgRendererConnection::nullConnection();
+  }
+
   HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
   HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
   // Applies the manager's root configuration to every scene graph and clears its changes.
@@ -118,5 +125,6 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgRootConfig m_rootsConfig;
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
+  HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
   ManagingState m_managingState = kIdle;
 };

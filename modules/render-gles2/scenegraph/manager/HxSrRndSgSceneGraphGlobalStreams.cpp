@@ -119,7 +119,8 @@ bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   if (!(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) {
     // Measured once by playing the stream; kept until extents are set again.
-    HxSrRndSgExtentsCalculator calculator(false);
+    HxSrRndSgRendererConnection& connection = rendererConnection();
+    HxSrRndSgExtentsCalculator calculator(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
     HxGeExtents3d measured;
     uint64_t triangles = 0;
     if (calculator.getExtents(stream, measured, triangles)) {

@@ -44,7 +44,7 @@ TEST(ExtentsCalculator, BoxesAndCountsUnderTransforms) {
     SCOPED_TRACE(testing::Message() << c.triangle << c.push << c.extraPops);
     HxSrVisMetafileContainer stream;
     write(stream, c.triangle, c.push, c.extraPops);
-    HxSrRndSgExtentsCalculator calc(false);
+    HxSrRndSgExtentsCalculator calc(nullptr, false);
     HxGeExtents3d box;
     uint64_t triangles = 99;
     EXPECT_EQ(calc.getExtents(&stream, box, triangles), c.ok);
@@ -60,7 +60,7 @@ TEST(ExtentsCalculator, BoxesAndCountsUnderTransforms) {
     EXPECT_EQ(counted, c.triangles);
   }
   HxSrVisMetafileContainer empty;
-  HxSrRndSgExtentsCalculator calc(false);
+  HxSrRndSgExtentsCalculator calc(nullptr, false);
   HxGeExtents3d box;
   uint64_t triangles = 5;
   EXPECT_FALSE(calc.getExtents(&empty, box, triangles));
@@ -77,6 +77,40 @@ TEST(ExtentsCalculator, TheManagerMeasuresStreamsWithoutExtents) {
   EXPECT_EQ(box.maxPoint(), HxGePoint3d(11, 1, 0));
   EXPECT_EQ(hxSrRndSgFindExpand(s, &scene.manager)->renderIn(scene.graph)->m_treeId,
             HxSrRndSgSceneGraph::kMainRoot);
+}
+
+}  // namespace
+
+namespace {
+
+// Resolves display id 77 to one container and nothing else.
+struct OneIdConnection : HxSrRndSgRendererConnection {
+  HxSrVisMetafileContainer* target = nullptr;
+  HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override { return id == 77 ? target : nullptr; }
+};
+
+TEST(ExtentsCalculator, NestedIdsResolveThroughTheConnectionAndUnknownOnesFail) {
+  HxSrVisMetafileContainer nested;
+  write(nested, true, false, 0);
+  OneIdConnection connection;
+  connection.target = &nested;
+  for (uint64_t id : {77u, 78u}) {
+    HxSrVisMetafileContainer outer;
+    {
+      StreamBuilder b(outer);
+      b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({0, 0, 30}));
+      b.type(kMrMetafile).put(id);
+      b.type(kMrPopMatrix);
+    }
+    HxSrRndSgExtentsCalculator calc(&connection, false);
+    HxGeExtents3d box;
+    uint64_t triangles = 0;
+    EXPECT_EQ(calc.getExtents(&outer, box, triangles), id == 77);
+    if (id == 77) {
+      EXPECT_EQ(box.maxPoint().z, 30.0);
+      EXPECT_EQ(triangles, 1u);
+    }
+  }
 }
 
 }  // namespace

@@ -223,8 +223,11 @@ bool HxSrRndSgSelector::metafileSelectMarker(uint64_t marker, const HxBaseMetafi
 }
 
 bool HxSrRndSgSelector::metafilePlayMetafile(uint64_t id) {
-  auto* stream = reinterpret_cast<HxSrRndSgStream*>(id);
-  return id > 15 && selectMetafile(stream, has(HxSrRndSgSelection::kMarkers), true) == 1;
+  // Nested ids are display ids of the rendition; one it cannot resolve is not played.
+  HxSrVisMetafileContainer* nested =
+      id > 15 && m_sceneGraph ? m_sceneGraph->manager()->rendererConnection().idConverter().displayIdToMetafilePtr(id)
+                              : nullptr;
+  return nested && selectMetafile(static_cast<HxSrRndSgStream*>(nested), has(HxSrRndSgSelection::kMarkers), true) == 1;
 }
 
 void HxSrRndSgSelector::metafilePushTransform(const HxGeMatrix3d& matrix) {
