@@ -168,24 +168,27 @@ QR HxSrRndSgVolume::intersectWith(const HxSrRndSgVolume* volume, VolumeClassific
 
 QR HxSrRndSgVolume::planarApproxCheck(const HxSrRndSgVolume*, QR) const { return kUndefined; }
 
+namespace {
+// A linear shape against a bare box or sphere: wrapped in a volume on the stack (never
+// released), asked whether it is touched at all.
+template <class Volume, class Arg>
+QR linearAgainst(const HxSrRndSgLinear* linear, const Arg& arg) {
+  const Volume volume(arg);
+  return volume.intersectWith(linear, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kIntersects);
+}
+}  // namespace
+
 QR HxSrRndSgLinear::intersectWith(const HxGeExtents2d& box, QR) const {
-  HxSrRndSgAABB2dShape volume(box);
-  return volume.intersectWith(this, LinearClassification(-1), kIntersects);
+  return linearAgainst<HxSrRndSgAABB2dShape>(this, box);
 }
-
 QR HxSrRndSgLinear::intersectWith(const HxGeExtents3d& box, QR) const {
-  HxSrRndSgAABBShape volume(box);
-  return volume.intersectWith(this, LinearClassification(-1), kIntersects);
+  return linearAgainst<HxSrRndSgAABBShape>(this, box);
 }
-
 QR HxSrRndSgLinear::intersectWith(const HxSrRndSgOBB& box, QR) const {
-  HxSrRndSgOBBShape volume(box);
-  return volume.intersectWith(this, LinearClassification(-1), kIntersects);
+  return linearAgainst<HxSrRndSgOBBShape>(this, box);
 }
-
 QR HxSrRndSgLinear::intersectWith(const HxSrRndSgSphere& sphere, QR) const {
-  HxSrRndSgBSphereShape volume(sphere);
-  return volume.intersectWith(this, LinearClassification(-1), kIntersects);
+  return linearAgainst<HxSrRndSgBSphereShape>(this, sphere);
 }
 
 QR HxSrRndSgLinear::intersectWith(const HxSrRndSgVolume* volume, VolumeClassification, QR) const {
