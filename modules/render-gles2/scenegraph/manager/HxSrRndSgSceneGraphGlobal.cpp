@@ -14,6 +14,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_settings.m_owner = this;
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);
+  m_stateBranches.setModificationReactor(&m_propsModifyMonitor);
 }
 
 HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {

@@ -11,6 +11,7 @@
 #include "core/HxSrRndSgPrefetcher.h"
 #include "manager/HxSrRndSgRendererConnection.h"
 #include "manager/HxSrRndSgRootConfig.h"
+#include "manager/HxSrRndSgStateBranchController.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "streams/HxSrRndSgStreamProps.h"
@@ -61,6 +62,11 @@ class HxSrRndSgSceneGraphGlobal {
   void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
 
+  // The device changed or deleted a state branch; the expansions that name it hear of it.
+  void stateBranchExternallyUpdated(uint64_t branchId);
+  void stateBranchExternallyDeleted(uint64_t branchId);
+  HxSrRndSgStateBranchController& stateBranchController() { return m_stateBranches; }
+
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
@@ -88,11 +94,13 @@ class HxSrRndSgSceneGraphGlobal {
  private:
   // Collects the renders that property and group changes touch and updates each once in
   // its root when the change is complete.
-  class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor {
+  class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
+                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor {
    public:
     explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
     void groupStreamPropsModified(HxSrRndSgStream* stream, const HxSrRndSgStreamProps& previous,
                                   uint16_t changed) override;
+    void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) override;
     void filterAndDropModifiedRenders();
 
    private:
@@ -115,6 +123,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrVisMtContext m_mtContext;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
+  HxSrRndSgStateBranchController m_stateBranches;
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;

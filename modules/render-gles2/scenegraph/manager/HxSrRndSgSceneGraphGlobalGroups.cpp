@@ -17,6 +17,20 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModifi
     for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) m_modifiedRenders.insert(r);
 }
 
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand, uint64_t) {
+  for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) m_modifiedRenders.insert(r);
+}
+
+void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId) {
+  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_stateBranches.stateBranchUpdated(branchId); });
+}
+
+void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId) {
+  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_stateBranches.stateBranchDeleted(branchId); });
+}
+
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders() {
   std::set<HxSrRndSgRender*> renders;
   renders.swap(m_modifiedRenders);
