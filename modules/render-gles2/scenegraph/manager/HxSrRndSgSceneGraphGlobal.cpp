@@ -74,5 +74,8 @@ void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {
     HxSrVisAutoLock lock(m_managingLock);
     parked.swap(m_detachedStreams);
   }
-  for (auto& entry : parked) entry.second->release();
+  for (auto& entry : parked) {
+    destroyRenderStream(entry.first);
+    entry.second->release();
+  }
 }

@@ -113,6 +113,9 @@ class HxSrRndSgSceneGraphGlobal {
 
   void attachRenderStream(HxSrRndSgStream* stream);
   void destroyRenderStream(HxSrRndSgStream* stream);
+  // Parks a stream that lost its last render while rendering; false in other states.
+  bool lockRenderStream(HxSrRndSgStream* stream);
+  bool unparkRenderStream(HxSrRndSgStream* stream);
   void unlockDetachedStreams();
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);

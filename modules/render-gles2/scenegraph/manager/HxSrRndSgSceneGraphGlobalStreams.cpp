@@ -64,7 +64,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRn
   if (!expand) hxSrRndSgFail(kSgMissingObject);
   render->m_sceneGraph = graph;
   HxSrVisAutoLock lock(m_streamsLock);
-  if (!expand->m_firstRender) attachRenderStream(stream);
+  if (!expand->m_firstRender && !unparkRenderStream(stream)) attachRenderStream(stream);
   stream->addRef();
   render->m_stream = stream;
   render->m_expandPrev = expand->m_lastRender;
@@ -85,25 +85,58 @@ void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render) {
   if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
     (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
     (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
-    if (!expand->m_firstRender) destroyRenderStream(stream);
+    if (!expand->m_firstRender && !lockRenderStream(stream)) destroyRenderStream(stream);
   }
   render->m_expandPrev = render->m_expandNext = nullptr;
   render->m_stream = nullptr;
   stream->release();
 }
 
-void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream*) {
+namespace {
+// What a render stream weighs: its records, and each array with its descriptor.
+uint64_t streamMemory(const HxSrRndSgStream* stream) {
+  uint64_t bytes = stream->size();
+  for (const HxSrVisArrayWrapper& a : stream->arrays()) bytes += a.byteSize() + 16;
+  return bytes;
+}
+constexpr uint64_t kRenderStreamOverhead = 48;
+}  // namespace
+
+void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreams);
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes,
+                                 streamMemory(stream) + kRenderStreamOverhead);
 }
 
 void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
+  // A stream that found a render again while it was parked lives on.
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this))
+    if (expand->m_firstRender) return;
+  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
+                                 streamMemory(stream) + kRenderStreamOverhead);
   if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);
-  // The player may still be drawing the stream: keep it alive until rendering ends.
+}
+
+bool HxSrRndSgSceneGraphGlobal::unparkRenderStream(HxSrRndSgStream* stream) {
+  // A parked stream that gets a render again is still counted: it is taken back instead
+  // of being counted a second time.
   HxSrVisAutoLock lock(m_managingLock);
-  if (m_managingState == kRendering && !m_detachedStreams.count(stream)) {
+  auto it = m_detachedStreams.find(stream);
+  if (it == m_detachedStreams.end()) return false;
+  it->second->release();
+  m_detachedStreams.erase(it);
+  return true;
+}
+
+bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
+  // The player may still be drawing the stream: it stays until rendering ends.
+  HxSrVisAutoLock lock(m_managingLock);
+  if (m_managingState != kRendering) return false;
+  if (!m_detachedStreams.count(stream)) {
     stream->addRef();
     m_detachedStreams.emplace(stream, stream);
   }
+  return true;
 }
 
 void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {

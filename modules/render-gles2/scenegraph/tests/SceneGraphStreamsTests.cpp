@@ -106,17 +106,31 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kExpands), 6u);
   EXPECT_EQ(s[0]->refCount(), 3u);  // the fixture and two renders
 
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), s[0]->size() + 48u);
   graph->removeStreams(a, 1);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
   second->removeStreams(a, 1);
-  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
+  // Parked for the player: still counted and held until rendering ends.
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   EXPECT_EQ(manager.numParkedStreams(), 1u);
-  EXPECT_EQ(s[0]->refCount(), 2u);  // parked for the player
+  EXPECT_EQ(s[0]->refCount(), 2u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
   EXPECT_EQ(manager.numParkedStreams(), 1u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
   EXPECT_EQ(manager.numParkedStreams(), 0u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), 0u);
+
+  // A stream shown again while it is parked is counted once.
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  graph->appendStreams(a, 1);
+  graph->removeStreams(a, 1);
+  graph->appendStreams(a, 1);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
+  graph->removeStreams(a, 1);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
   EXPECT_EQ(s[0]->refCount(), 1u);
 }
 
