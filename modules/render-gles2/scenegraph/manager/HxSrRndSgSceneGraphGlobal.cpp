@@ -59,12 +59,30 @@ void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig() {
 
 void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state) {
   bool release = false;
+  ManagingState previous;
   {
     HxSrVisAutoLock lock(m_managingLock);
+    previous = m_managingState;
     m_managingState = state;
     release = state != kRendering && !m_detachedStreams.empty();
   }
   if (release) unlockDetachedStreams();
+  timeRendering(previous, state);
+  m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kTraverse).accumulated = 0.0;
+  m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kReserved).accumulated = 0.0;
+}
+
+void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingState state) {
+  // Timed only while an overlay shows timings (settings bits 0 and 1).
+  if (!(m_settings.m_flags & 0x3)) return;
+  auto& rendering = m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kRendering);
+  if (state == kRendering && previous != kRendering) {
+    rendering.accumulated = 0.0;
+    m_renderingStart = std::chrono::steady_clock::now();
+  } else if (previous == kRendering && state != kRendering) {
+    rendering.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_renderingStart).count();
+    rendering.shown = rendering.accumulated;
+  }
 }
 
 void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {

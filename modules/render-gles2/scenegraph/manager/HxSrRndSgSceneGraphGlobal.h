@@ -3,6 +3,7 @@
 // of its viewports, the settings every tree reads, the counters and the locks that
 // guard shared stream data.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -117,6 +118,7 @@ class HxSrRndSgSceneGraphGlobal {
   bool lockRenderStream(HxSrRndSgStream* stream);
   bool unparkRenderStream(HxSrRndSgStream* stream);
   void unlockDetachedStreams();
+  void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
   void freeStreamRender(HxSrRndSgRender* render);
@@ -139,4 +141,5 @@ class HxSrRndSgSceneGraphGlobal {
   uint64_t m_nextSceneGraphId = 0;
   HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
   ManagingState m_managingState = kIdle;
+  std::chrono::steady_clock::time_point m_renderingStart;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "SceneGraphTestUtil.h"
 
 namespace {
@@ -74,6 +76,28 @@ TEST_F(OptionsTest, UnchangedRootValuesLeaveTheRootsAlone) {
   manager.setExternalSceneGraphOptions(o);
   EXPECT_EQ(root.m_treeFlags & 0x2, o.rootFlags & 0x2u);
   EXPECT_EQ(root.m_depthLimit, 99u);  // values without change bits stay
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
+  for (uint32_t flags : {0x3d8u, 0x3d9u}) {
+    HxSrRndSgSceneGraphGlobal manager;
+    manager.globalSettings().m_flags = flags;
+    auto& rendering = manager.performanceCounters().counter(HxSrRndSgPerformanceCounters::kRendering);
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kUpdating);
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {
+    }
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+    if (flags & 1)
+      EXPECT_GE(rendering.shown, 0.005);
+    else
+      EXPECT_EQ(rendering.shown, 0.0);
+  }
 }
 
 }  // namespace
