@@ -38,6 +38,10 @@ void HxSrRndSgSceneGraph::detachAll() {
       detachRender(render, false);
     } catch (...) {
       if (m_drawingOrder.first() == render) m_drawingOrder.detachRender(render, false);
+      try {
+        m_manager->detachSceneGraphRender(render);  // give back what can still be given back
+      } catch (...) {
+      }
     }
   }
 }

@@ -222,3 +222,22 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown) {
+  const uint64_t ab[] = {L('A'), L('B')};
+  graph->appendStreams(ab, 2);
+  // Point A's render at the unordered root, which holds no index yet: detaching it
+  // there fails with a missing-object error while the graph is torn down.
+  hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph)->m_treeId = HxSrRndSgSceneGraph::kUnorderedRoot;
+  manager.releaseSceneGraph(graph);
+  graph = manager.createSceneGraph();
+  EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kSceneGraphs), 1u);
+  EXPECT_EQ(hxSrRndSgFindExpand(s[1], &manager)->m_firstRender, nullptr);  // B was released
+  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager)->m_firstRender, nullptr);  // and A given back
+  EXPECT_EQ(s[0]->refCount(), 1u);
+  EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kRenders), 0u);
+}
+
+}  // namespace
