@@ -48,4 +48,7 @@ class HxSrRndSgCameraSelectionQueryBuilder : public HxSrRndSgCameraQueryBuilder 
  public:
   using HxSrRndSgCameraQueryBuilder::HxSrRndSgCameraQueryBuilder;
   void setDist(const HxGePoint3d& point, const HxGeVector3d& direction) override;
+  // The base volume; a camera drawing under a metafile transform also gives the query
+  // that transform (not composable), through which hits are mapped back.
+  HxSrRndSgQuery* setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect) override;
 };

@@ -54,3 +54,10 @@ HxSrRndSgQuery* HxSrRndSgCameraQueryBuilder::setCamera(HxSrVisCamera& camera, co
   m_pQuery->transform(toWorld, nullptr)->release();
   return m_pQuery.get();
 }
+
+HxSrRndSgQuery* HxSrRndSgCameraSelectionQueryBuilder::setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect) {
+  HxSrRndSgQuery* q = HxSrRndSgCameraQueryBuilder::setCamera(camera, rect);
+  const HxGeMatrix3d& metafile = camera.matrix(HxSrVisCamera::kMetafile);
+  if (!metafile.isEqualTo(HxGeMatrix3d::kIdentity)) q->setQueryTransform(new HxSrRndSgQueryTransform(metafile, false));
+  return q;
+}

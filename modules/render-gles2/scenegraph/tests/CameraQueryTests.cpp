@@ -86,6 +86,18 @@ TEST_P(CameraQueryTest, PickRectangleIsFlippedAgainstTheScreenHeight) {
   EXPECT_NE(query->distCalc(), nullptr);
 }
 
+TEST_P(CameraQueryTest, PicksUnderAMetafileTransformCarryIt) {
+  for (bool moved : {false, true}) {
+    HxSrVisViewParamsDef params = camera.viewParams();
+    params.matrices[HxSrVisCamera::kMetafile] = moved ? HxGeMatrix3d::translation({0, 0, 3}) : HxGeMatrix3d();
+    camera.setViewParams(params, true);
+    HxSrRndSgCameraSelectionQueryBuilder builder;
+    HxSrRndSgQuery* query = builder.setCamera(camera, nullptr);
+    EXPECT_EQ(query->queryTransform() != nullptr, moved);
+    if (moved) EXPECT_EQ(query->queryTransform()->flags() & 0x7F, HxSrRndSgQueryTransform::kTranslation);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ParallelAndPerspective, CameraQueryTest, ::testing::Bool());
 
 }  // namespace
