@@ -24,6 +24,27 @@ const HxGeMatrix3d* HxSrRndSgExpand::groupTransform() const {
 }
 
 namespace {
+// An id property of the expansion: its own value, else its group's, else 0.
+uint64_t idOf(const HxSrRndSgExpand& e, uint32_t type) {
+  if (!e.m_owner) return 0;
+  const HxSrRndSgStreamPropsManager& props = e.m_owner->streamPropsManager();
+  if (const uint64_t* own = props.idProperty(e.m_props, type)) return *own;
+  if (!e.m_props.hasGroupLink()) return 0;
+  const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(e.m_props.m_head);
+  const uint64_t* inherited = props.idProperty(ref->m_group->m_props, type);
+  return inherited ? *inherited : 0;
+}
+}  // namespace
+
+uint64_t HxSrRndSgExpand::getBranch(uint32_t branch) const {
+  if (branch == 1) return idOf(*this, HxSrRndSgStreamProps::kPropHighlightBranch);
+  if (branch == 2) return idOf(*this, HxSrRndSgStreamProps::kPropVisibilityBranch);
+  return 0;
+}
+
+uint64_t HxSrRndSgExpand::getSelStyle() const { return idOf(*this, HxSrRndSgStreamProps::kPropSelectionStyle); }
+
+namespace {
 HxGeExtents3d placed(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
   HxGeExtents3d out;
   for (int i = 0; i < 8; ++i) {

@@ -40,6 +40,11 @@ class HxSrRndSgExpand : public HxSiEntity {
   const HxGeMatrix3d* nativeTransform() const;
   // The transform the stream's property group provides, or null.
   const HxGeMatrix3d* groupTransform() const;
+  // The highlighting (1) or visibility (2) state branch the stream names, its own value
+  // first, else its group's; 0 when none.
+  uint64_t getBranch(uint32_t branch) const;
+  // The selection style, its own first, else its group's; 0 when none.
+  uint64_t getSelStyle() const;
   // The stored extents placed by the group's transform, then by the stream's own.
   HxGeExtents3d sceneExtents() const;
 

@@ -173,3 +173,27 @@ TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroupsInTheManager, BranchesAndSelectionStylesComeFromTheStreamOrItsGroup) {
+  SceneGraphFixture scene;
+  auto& props = scene.manager.streamPropsManager();
+  HxSrRndSgStream* s = scene.addStream();
+  HxSrRndSgExpand* e = scene.manager.attachStreamExpand(s);
+  EXPECT_EQ(e->getBranch(1), 0u);
+  HxSrRndSgStreamPropsGroup* group = scene.manager.attachStreamsGroup();
+  props.setGroupIdProperty(group, P::kPropHighlightBranch, 7, true);
+  props.setGroupIdProperty(group, P::kPropSelectionStyle, 3, true);
+  scene.manager.attachStreamsGroupStreams(group, &s, 1);
+  EXPECT_EQ(e->getBranch(1), 7u);
+  EXPECT_EQ(e->getBranch(2), 0u);
+  EXPECT_EQ(e->getSelStyle(), 3u);
+  props.setIdProperty(e->m_props, P::kPropHighlightBranch, 9, true);  // its own value wins
+  props.setIdProperty(e->m_props, P::kPropVisibilityBranch, 4, true);
+  EXPECT_EQ(e->getBranch(1), 9u);
+  EXPECT_EQ(e->getBranch(2), 4u);
+  EXPECT_EQ(e->getBranch(3), 0u);
+}
+
+}  // namespace
