@@ -19,6 +19,11 @@ public:
   bool isValidExtents() const { return m_min.x <= m_max.x && m_min.y <= m_max.y && m_min.z <= m_max.z; }
   const HxGePoint3d& minPoint() const { return m_min; }
   const HxGePoint3d& maxPoint() const { return m_max; }
+  void set(const HxGePoint3d& mn, const HxGePoint3d& mx)
+  {
+    m_min = mn;
+    m_max = mx;
+  }
   HxGeExtents3d& addPoint(const HxGePoint3d& p)
   {
     m_min = {std::min(m_min.x, p.x), std::min(m_min.y, p.y), std::min(m_min.z, p.z)};

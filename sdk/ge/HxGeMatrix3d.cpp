@@ -1,6 +1,8 @@
 #include "ge/HxGeMatrix3d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 const HxGeMatrix3d HxGeMatrix3d::kIdentity;
 
@@ -109,4 +111,47 @@ HxGeVector3d HxGeMatrix3d::transformVector(const HxGeVector3d& v) const
     for (int k = 0; k < 3; ++k)
       out[r] += m_e[r][k] * in[k];
   return {out[0], out[1], out[2]};
+}
+
+bool HxGeMatrix3d::inverse(HxGeMatrix3d& out, double tol) const
+{
+  double a[4][8];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+    {
+      a[r][c] = m_e[r][c];
+      a[r][c + 4] = r == c ? 1.0 : 0.0;
+    }
+  for (int col = 0; col < 4; ++col)
+  {
+    int pivot = col;
+    for (int r = col + 1; r < 4; ++r)
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
+        pivot = r;
+    if (!(std::fabs(a[pivot][col]) > tol))
+      return false;
+    if (pivot != col)
+      for (int c = 0; c < 8; ++c)
+        std::swap(a[pivot][c], a[col][c]);
+    const double inv = 1.0 / a[col][col];
+    for (int c = 0; c < 8; ++c)
+      a[col][c] *= inv;
+    for (int r = 0; r < 4; ++r)
+    {
+      if (r == col || a[r][col] == 0.0)
+        continue;
+      const double f = a[r][col];
+      for (int c = 0; c < 8; ++c)
+        a[r][c] -= f * a[col][c];
+    }
+  }
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      out.m_e[r][c] = a[r][c + 4];
+  return true;
+}
+
+double HxGeMatrix3d::scale() const
+{
+  return std::max({getCsXAxis().length(), getCsYAxis().length(), getCsZAxis().length()});
 }

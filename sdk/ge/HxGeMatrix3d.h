@@ -31,6 +31,18 @@ public:
   HxGePoint3d transformPoint(const HxGePoint3d& p) const;
   HxGeVector3d transformVector(const HxGeVector3d& v) const;
 
+  // The full 4x4 inverse by Gauss-Jordan elimination with partial pivoting. A pivot
+  // whose magnitude is at most tol marks the matrix singular: the answer is false and
+  // out is left as it was.
+  bool inverse(HxGeMatrix3d& out, double tol) const;
+  // The largest length of the three axis columns: how far the matrix stretches a
+  // unit length at most.
+  double scale() const;
+  HxGePoint3d getCsOrigin() const { return {m_e[0][3], m_e[1][3], m_e[2][3]}; }
+  HxGeVector3d getCsXAxis() const { return {m_e[0][0], m_e[1][0], m_e[2][0]}; }
+  HxGeVector3d getCsYAxis() const { return {m_e[0][1], m_e[1][1], m_e[2][1]}; }
+  HxGeVector3d getCsZAxis() const { return {m_e[0][2], m_e[1][2], m_e[2][2]}; }
+
 private:
   double m_e[4][4];
 };

@@ -78,10 +78,10 @@ HxBaseMetafileContainer* HxSrVisMetafileContainer::clone(const Gap* gaps) const 
 }
 
 void HxSrVisMetafileContainer::release() {
-  if (m_refCount == 1) {
-    m_refCount = 0;
-    selfRelease();
-    return;
-  }
-  if (m_refCount) --m_refCount;
+  uint32_t count = m_refCount.load(std::memory_order_relaxed);
+  do {
+    if (count == 0) return;
+  } while (!m_refCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                             std::memory_order_relaxed));
+  if (count == 1) selfRelease();
 }

@@ -2,6 +2,7 @@
 // The render module's containers: a record stream plus the typed arrays its records
 // refer to by position.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +45,13 @@ class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
   uint16_t displayFlags() const { return m_displayFlags; }
   void setDisplayFlags(uint16_t flags) { m_displayFlags = flags; }
 
-  // Plain (non-atomic) count changed only on the owning thread.
-  void addRef() { ++m_refCount; }
+  // One atomic word: the scene graph's worker threads take and drop references on the
+  // same container as the rendition's thread.
+  void addRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+  // Drops one reference; the holder of the last one frees the container. Releasing a
+  // container that holds no reference does nothing.
   void release();
-  uint16_t refCount() const { return m_refCount; }
+  uint32_t refCount() const { return m_refCount.load(std::memory_order_acquire); }
   void selfRelease() { delete this; }
   HxSrVisMetafileContainer* metafileContainer() { return this; }
 
@@ -56,6 +60,6 @@ class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
 
  private:
   uint16_t m_displayFlags = 0;
-  uint16_t m_refCount = 0;
+  std::atomic<uint32_t> m_refCount{0};
   void* m_attachments = nullptr;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// Holds a conditional lock that may be absent: locks only when there is a mutex and
+// its MT context has locking on for its id.
+
+#include <mutex>
+
+#include "writer/HxSrVisMutex.h"
+
+class HxSrRndSgOptionalLock {
+ public:
+  explicit HxSrRndSgOptionalLock(const HxSrVisMutexImpl* lock) {
+    if (lock && lock->shouldLock()) {
+      m_mutex = &lock->create();
+      m_mutex->lock();
+    }
+  }
+  ~HxSrRndSgOptionalLock() {
+    if (m_mutex) m_mutex->unlock();
+  }
+  HxSrRndSgOptionalLock(const HxSrRndSgOptionalLock&) = delete;
+  HxSrRndSgOptionalLock& operator=(const HxSrRndSgOptionalLock&) = delete;
+
+ private:
+  std::recursive_mutex* m_mutex = nullptr;
+};

@@ -1,0 +1,168 @@
+// Construction, teardown, roots and the stream operations of a scene graph.
+#include "graph/HxSrRndSgSceneGraph.h"
+
+#include "core/HxSrRndSgError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
+
+namespace {
+HxSrRndSgStream* streamOf(uint64_t id) {
+  return id > HxSrRndSgSceneGraph::kLargestCode ? reinterpret_cast<HxSrRndSgStream*>(id) : nullptr;
+}
+}  // namespace
+
+HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {
+  auto* traverser = new HxSrRndSgRenderStreamTraverser(nullptr, nullptr, 2, nullptr, nullptr, &m_renderWords);
+  m_renderStream = traverser;
+  const HxSrRndSgSceneGraphGlobalSettings* settings = manager ? &manager->globalSettings() : nullptr;
+  const HxSrRndSgRootConfig* config = manager ? &manager->rootsConfig() : nullptr;
+  m_roots[kMainRoot].reset(hxSrRndSgCreateRoot(settings ? settings->m_rootTreeType0 : 2, this, 0, config));
+  m_roots[kUnorderedRoot].reset(hxSrRndSgCreateRoot(settings ? settings->m_rootTreeType1 : 3, this, 1, config));
+  m_roots[kCollectorRoot].reset(new HxSrRndSgRootCollector(this, 2, config));
+}
+
+HxSrRndSgSceneGraph::~HxSrRndSgSceneGraph() { detachAll(); }
+
+void HxSrRndSgSceneGraph::detachAll() {
+  // A failing record must not end the program: it is unlinked from the order and the
+  // teardown goes on; the manager's pools reclaim what is left.
+  for (auto& root : m_roots)
+    if (root) try {
+        root->clear();
+      } catch (...) {
+      }
+  while (HxSrRndSgRender* render = m_drawingOrder.first()) {
+    render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
+    try {
+      detachRender(render, false);
+    } catch (...) {
+      if (m_drawingOrder.first() == render) m_drawingOrder.detachRender(render, false);
+      try {
+        m_manager->detachSceneGraphRender(render);  // give back what can still be given back
+      } catch (...) {
+      }
+    }
+  }
+}
+
+void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
+  if (manager != m_manager) hxSrRndSgFail(kSgForeignManager);
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
+  m_manager->attachStreamExpand(stream);
+  HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  if (render->isOrdered()) m_drawingOrder.attachRender(after, render, false);
+  SceneRootType root = kCollectorRoot;
+  HxGeExtents3d extents;
+  if (!(stream->streamFlags() & HxSrRndSgStream::kUnbounded) && m_manager->getExtents(stream, extents) &&
+      HxSi::properExtents(extents))
+    root = render->isOrdered() ? kMainRoot : kUnorderedRoot;
+  m_roots[root]->attach(render);
+  return render;
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::appendAuxiliaryStream(HxSrRndSgStream* stream) {
+  return attachRender(nullptr, stream);
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
+  HxSrRndSgStream* stream = streamOf(id);
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
+  return expand ? expand->renderIn(this) : nullptr;
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool) const { return renderOf(id); }
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (HxSrRndSgStream* stream = streamOf(ids[i])) after = attachRender(after, stream);
+  m_drawingOrder.updateOrdering();
+  return after;
+}
+
+void HxSrRndSgSceneGraph::appendStreams(const uint64_t* ids, uint32_t count) {
+  attachRun(m_drawingOrder.last(), ids, count);
+}
+
+void HxSrRndSgSceneGraph::insertStreams(uint64_t afterId, const uint64_t* ids, uint32_t count) {
+  attachRun(openLastRender(afterId, false), ids, count);
+}
+
+void HxSrRndSgSceneGraph::insertStreams(const uint64_t* ids, uint32_t count, uint64_t beforeId) {
+  HxSrRndSgRender* anchor = openLastRender(beforeId, true);
+  attachRun(anchor ? anchor->m_orderPrev : nullptr, ids, count);
+}
+
+void HxSrRndSgSceneGraph::removeStreams(uint64_t afterId, uint32_t count) {
+  HxSrRndSgRender* anchor = openLastRender(afterId, false);
+  for (uint32_t i = 0; i < count; ++i) {
+    HxSrRndSgRender* next = anchor ? anchor->m_orderNext : m_drawingOrder.first();
+    if (!next) break;
+    detachRender(next, true);
+  }
+}
+
+void HxSrRndSgSceneGraph::removeStreams(uint32_t count, uint64_t beforeId) {
+  HxSrRndSgRender* anchor = openLastRender(beforeId, true);
+  for (uint32_t i = 0; anchor && i < count; ++i) {
+    if (!anchor->m_orderPrev) break;
+    detachRender(anchor->m_orderPrev, true);
+  }
+}
+
+void HxSrRndSgSceneGraph::removeStreams(const uint64_t* ids, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (HxSrRndSgStream* stream = streamOf(ids[i])) detachRender(stream);
+}
+
+void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
+  if (!hxSrRndSgFindExpand(stream, m_manager)) return;
+  detachRender(renderOf(reinterpret_cast<uint64_t>(stream)), true);
+}
+
+void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
+  if (!render) hxSrRndSgFail(kSgNoSuchRender);
+  if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
+  if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
+  m_manager->detachSceneGraphRender(render);
+}
+
+void HxSrRndSgSceneGraph::clearStreams() {
+  while (HxSrRndSgRender* render = m_drawingOrder.first()) {
+    render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
+    detachRender(render, false);
+  }
+}
+
+uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const {
+  HxSrRndSgRender* render = m_drawingOrder.getManagedRenderByIndex(index);
+  return render ? reinterpret_cast<uint64_t>(render->m_stream) : 0;
+}
+
+void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config) {
+  for (auto& root : m_roots)
+    if (root) {
+      config.applyTo(root->config());
+      root->applyConfig();
+    }
+}
+
+void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
+  for (const auto& root : m_roots)
+    if (root) {
+      root->updateStats();
+      const HxSrRndSgRootStats& s = root->stats();
+      stats.renders += s.renders;
+      stats.nodes += s.nodes;
+      stats.unions += s.unions;
+      if (s.levels > stats.levels) stats.levels = s.levels;
+    }
+}
+
+const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render) {
+  if (!render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
+  HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One scene graph: the streams one viewport draws, kept in drawing order and sorted
+// into three spatial roots, solved per frame into the render stream the player plays.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "order/HxSrRndSgDrawingOrder.h"
+#include "roots/HxSrRndSgRoot.h"
+#include "traversal/HxSrRndSgTraverser.h"
+
+class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
+class HxSrVisMutexImpl;
+
+class HxSrRndSgSceneGraph {
+ public:
+  enum SceneRootType : uint32_t { kMainRoot = 0, kUnorderedRoot = 1, kCollectorRoot = 2, kNumRoots = 3 };
+  enum SolveFlags : uint32_t { kOrderingQuery = 1, kInjectDrawOrders = 2, kSingleRenders = 4, kRebuildOverlays = 8 };
+  // Stream ids at or below this value are display-stream codes, never streams.
+  static constexpr uint64_t kLargestCode = 15;
+
+  explicit HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager);
+  ~HxSrRndSgSceneGraph();
+  HxSrRndSgSceneGraph(const HxSrRndSgSceneGraph&) = delete;
+  HxSrRndSgSceneGraph& operator=(const HxSrRndSgSceneGraph&) = delete;
+
+  // Throws kSgForeignManager for another manager than the owner.
+  void release(HxSrRndSgSceneGraphGlobal* manager);
+
+  // Streams by id (the stream pointer). Entries of kLargestCode or less are skipped.
+  void clearStreams();
+  void appendStreams(const uint64_t* ids, uint32_t count);
+  void insertStreams(uint64_t afterId, const uint64_t* ids, uint32_t count);
+  void insertStreams(const uint64_t* ids, uint32_t count, uint64_t beforeId);
+  void removeStreams(uint64_t afterId, uint32_t count);
+  void removeStreams(uint32_t count, uint64_t beforeId);
+  void removeStreams(const uint64_t* ids, uint32_t count);
+  void detachRender(HxSrRndSgStream* stream);
+  // Throws kSgNoSuchRender for a null render.
+  void detachRender(HxSrRndSgRender* render, bool update);
+  HxSrRndSgRender* attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream);
+  HxSrRndSgRender* appendAuxiliaryStream(HxSrRndSgStream* stream);
+  HxSrRndSgRender* openLastRender(uint64_t id, bool first) const;
+  uint64_t getManagedStream(uint32_t index) const;
+
+  void applyRootsConfig(const HxSrRndSgRootConfig& config);
+  void rootStats(HxSrRndSgRootStats& stats) const;
+
+  // 1 on success, 0 when a traverser refused or stopped.
+  int solveSceneGraph(HxSrRndSgTraverser* traverser);
+  int solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint32_t flags);
+  // The camera solve: fills the scene graph's render stream.
+  int solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, HxSrRndSgTraverseFilter* filter);
+  void initializeOrderingQuery(bool mark);
+  int traverseOrderingList(HxSrRndSgTraverser* traverser, bool marked, bool unmarked);
+  // The words of the last camera solve, or null when there are none.
+  const uint64_t* getRenderStream(uint32_t* count) const;
+
+  HxSrRndSgSceneGraphGlobal* manager() const { return m_manager; }
+  const HxSrRndSgDrawingOrder& drawingOrder() const { return m_drawingOrder; }
+  HxSrRndSgRoot* root(SceneRootType type) const { return m_roots[type].get(); }
+  uint64_t id() const { return m_id; }
+
+ private:
+  friend class HxSrRndSgSceneGraphGlobal;
+  HxSrRndSgRender* renderOf(uint64_t id) const;
+  HxSrRndSgRender* attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count);
+  int traverseRoots(HxSrRndSgTraverser* traverser);
+  void detachAll();
+
+  uint64_t m_id = 0;
+  HxSrRndSgSceneGraphGlobal* m_manager;
+  HxSrRndSgSceneGraph* m_prev = nullptr;
+  HxSrRndSgSceneGraph* m_next = nullptr;
+  HxSrRndSgDrawingOrder m_drawingOrder;
+  std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
+  std::vector<uint64_t> m_renderWords;
+  HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
+};
+
+// The informational lock of the root that holds the render, or null.
+const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render);

@@ -1,0 +1,117 @@
+// Solving a scene graph: the roots find what the query keeps, the drawing order puts
+// it in play order, and a traverser writes it out.
+#include <chrono>
+
+#include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgOptionalLock.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+
+namespace {
+// Times one solve into the manager's traverse counter.
+class TraverseTimer {
+ public:
+  explicit TraverseTimer(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+  ~TraverseTimer() {
+    if (!m_manager) return;
+    auto& counter = m_manager->performanceCounters().counter(HxSrRndSgPerformanceCounters::kTraverse);
+    counter.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    counter.shown = counter.accumulated;
+  }
+
+ private:
+  HxSrRndSgSceneGraphGlobal* m_manager;
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+}  // namespace
+
+int HxSrRndSgSceneGraph::traverseRoots(HxSrRndSgTraverser* traverser) {
+  for (auto& root : m_roots)
+    if (root && root->traverse(traverser) == 0) return 0;
+  return 1;
+}
+
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverser* traverser) {
+  if (!traverser || !traverser->beginTraversing(this)) return 0;
+  const int result = traverseRoots(traverser);
+  if (!traverser->completeTraversing(this)) return 0;
+  return result;
+}
+
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint32_t flags) {
+  TraverseTimer timer(m_manager);
+  if (flags & kInjectDrawOrders)
+    traverser->setDefaultDrawOrder(m_drawingOrder.defaultDrawOrder());
+  else
+    traverser->clearFlags(HxSrRndSgTraverser::kInjectDrawOrder);
+  if (m_manager && (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped))
+    traverser->setFlags(HxSrRndSgTraverser::kUnionsAsUnions);
+  else
+    traverser->clearFlags(HxSrRndSgTraverser::kUnionsAsUnions);
+
+  if (flags & kOrderingQuery) {
+    initializeOrderingQuery(false);
+    if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
+    HxSrRndSgOrderingTraverser marker(traverser->query(), traverser->filter(), traverser->traverseMode(), traverser);
+    marker.addRef();  // lives on the stack: never deleted through its count
+    const int found = traverseRoots(&marker) && marker.completeTraversing(this);
+    return found ? traverseOrderingList(traverser, true, false) : 0;
+  }
+  const uint32_t mode = traverser->traverseMode();
+  if (flags & kSingleRenders) traverser->setTraverseMode(HxSrRndSgTraverser::kModeSingle);
+  const int result = solveSceneGraph(static_cast<HxSrRndSgTraverser*>(traverser));
+  traverser->setTraverseMode(mode);
+  return result;
+}
+
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, HxSrRndSgTraverseFilter* filter) {
+  m_renderWords.clear();
+  m_renderStream->setQuery(query);
+  m_renderStream->setFilter(filter);
+  return solveSceneGraph(m_renderStream.get(), flags);
+}
+
+const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const {
+  if (count) *count = uint32_t(m_renderWords.size());
+  return m_renderWords.empty() ? nullptr : m_renderWords.data();
+}
+
+void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark) {
+  const HxSrVisMutexImpl* mutex = m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
+  HxSrRndSgOptionalLock lock(mutex);
+  for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext)
+    if (mark)
+      r->m_renderFlags |= HxSrRndSgRender::kMarked;
+    else
+      r->m_renderFlags &= uint16_t(~HxSrRndSgRender::kMarked);
+}
+
+int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, bool marked, bool unmarked) {
+  if (!traverser || !traverser->beginTraversing(this)) return 0;
+  int result = 1;
+  {
+    const HxSrVisMutexImpl* mutex =
+        m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
+    HxSrRndSgOptionalLock lock(mutex);
+    for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext) {
+      const bool isMarked = r->m_renderFlags & HxSrRndSgRender::kMarked;
+      if (!(marked ? (isMarked || unmarked) : (!isMarked && unmarked))) continue;
+      HxSrRndSgRender* drawn = r;
+      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union &&
+          traverser->traverseMode() == HxSrRndSgTraverser::kModeUnions) {
+        const HxSrRndSgUnion* u = r->m_union;
+        if ((traverser->flags() & HxSrRndSgTraverser::kUnionsAsUnions) ||
+            (!(u->m_renderFlags & HxSrRndSgRender::kExplodedUnion) && !u->m_modifiers))
+          drawn = r->m_union;
+      }
+      if (!traverser->filtersAccept(drawn)) continue;
+      if (!traverser->entrance(drawn)) {
+        result = 0;
+        break;
+      }
+    }
+  }
+  if (!traverser->completeTraversing(this)) return 0;
+  return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// How the scene graph reaches its rendition: id conversions of nested metafiles, the
+// font cache and the cameras of its scene graphs. Without a rendition the null
+// connection answers: ids convert to themselves, there is no font cache and no camera.
+
+#include <cstdint>
+
+#include "selector/HxSrVisMetafileDisplayIdConverter.h"
+
+class HxSrVisCamera;
+class HxSrVisTtfFontsCacheClient;
+class HxSrRndSgStream;
+
+class HxSrRndSgRendererConnection : public HxSrVisMetafileDisplayIdConverter_direct {
+ public:
+  virtual ~HxSrRndSgRendererConnection() = default;
+  virtual HxSrVisMetafileDisplayIdConverter& idConverter() { return *this; }
+  virtual HxSrVisTtfFontsCacheClient* ttfFontsCache() { return nullptr; }
+  virtual HxSrVisCamera* getSceneGraphCamera(uint64_t) { return nullptr; }
+  virtual void registerStream(HxSrRndSgStream*) {}
+  virtual void unregisterStream(HxSrRndSgStream*) {}
+
+  static HxSrRndSgRendererConnection& nullConnection();
+};

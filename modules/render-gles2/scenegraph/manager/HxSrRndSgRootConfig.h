@@ -1,0 +1,68 @@
+#pragma once
+// The configuration of the spatial roots and the manager's global settings.
+
+#include <cstdint>
+
+class HxSrRndSgSceneGraphGlobal;
+
+struct HxSrRndSgRootConfig {
+  enum ChangedValue : uint32_t { kDepthLimit = 1, kNodeCapacity = 2, kTolerance = 4, kRatio = 8, kFactor = 16 };
+
+  uint32_t m_treeFlags = 1;  // bit 0: the root is traversed
+  uint32_t m_depthLimit = 30;
+  uint32_t m_nodeCapacity = 20;
+  double m_tolerance = 0.0001;
+  double m_ratio = 1.2;
+  double m_factor = 10.0;
+  uint32_t m_changedFlags = 0;
+  uint32_t m_changedValues = 0;
+
+  // Stores the bounded values and marks what differs from the stored ones.
+  void setValues(uint32_t treeFlags, uint32_t depthLimit, uint32_t nodeCapacity, double tolerance,
+                 double ratio, double factor);
+  // Copies the fields whose change bits are set here into dest, bounded, and marks in
+  // dest what really changed there.
+  void applyTo(HxSrRndSgRootConfig& dest) const;
+};
+
+struct HxSrRndSgSceneGraphGlobalSettings {
+  enum Flags : uint32_t { kExplodeBlockRefs = 0x80, kPostprocessModifier0 = 0x100, kPurgeGrouped = 0x200 };
+  enum SceneTreeType : uint32_t { kCollector = 0, kSpatialIndex = 1, kOctree = 2, kKdTree = 3 };
+
+  HxSrRndSgSceneGraphGlobal* m_owner = nullptr;
+  uint32_t m_flags = 0x3d8;
+  uint32_t m_rootTreeType0 = kOctree;
+  uint32_t m_rootTreeType1 = kKdTree;
+  uint32_t m_weightFunction = 2;
+  uint32_t m_weightThreshold = 50, m_weightThresholdScale = 100;
+  uint32_t m_balancingDepth = 10, m_balancingDepthScale = 100;
+  uint32_t m_dependencyDepth = 15, m_dependencyDepthScale = 100;
+  uint32_t m_memoryLimit = 262144000;
+  uint32_t m_limitA = 512;
+  uint32_t m_limitB = 342;
+  uint32_t m_explodeLimit = 128;
+  uint32_t m_maxThreads = 4;
+};
+
+// The options record a device hands over through its "SceneGraphOptions" property.
+struct HxSrRndSgSceneGraphSettingsUI {
+  uint64_t header = 0;  // not read; left as it is when the record is filled
+  uint16_t settingsFlags = 0;
+  uint16_t rootFlags = 0;
+  uint32_t rootTreeType0 = 0;
+  uint32_t rootTreeType1 = 0;
+  uint32_t weightFunction = 0;
+  uint16_t weightThreshold = 0;  // percent
+  uint16_t balancingDepth = 0;   // percent
+  uint16_t dependencyDepth = 0;  // percent
+  uint16_t maxThreads = 0;
+  uint32_t memoryLimit = 0;
+  uint32_t limitA = 0;
+  uint32_t limitB = 0;
+  uint32_t explodeLimit = 0;
+  uint32_t depthLimit = 0;
+  uint32_t nodeCapacity = 0;
+  double tolerance = 0.0;
+  double ratio = 0.0;
+  double factor = 0.0;
+};

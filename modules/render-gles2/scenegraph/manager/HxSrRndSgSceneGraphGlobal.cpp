@@ -1,0 +1,99 @@
+// The manager's construction, teardown, managing state and scene-graph list.
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+
+HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
+  m_expandsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
+  m_managingLock.bind(&m_mtContext, 15);
+  m_streamsLock.bind(&m_mtContext, 16);
+  m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kSceneGraphs, sizeof(HxSrRndSgSceneGraph));
+  m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
+  m_settings.m_owner = this;
+  m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
+  m_streamPropsManager.setReactor(&m_propsModifyMonitor);
+  m_stateBranches.setModificationReactor(&m_propsModifyMonitor);
+}
+
+HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
+  m_streamPropsManager.setReactor(nullptr);
+  // Teardown must complete whatever a graph's release reports.
+  try {
+    destroySceneGraphs();
+  } catch (...) {
+  }
+  unlockDetachedStreams();
+  m_rendersPool.clear();
+  m_expandsPool.clear();
+}
+
+HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
+  auto* graph = new HxSrRndSgSceneGraph(this);
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kSceneGraphs);
+  graph->m_prev = m_lastSceneGraph;
+  (m_lastSceneGraph ? m_lastSceneGraph->m_next : m_firstSceneGraph) = graph;
+  m_lastSceneGraph = graph;
+  graph->m_id = m_nextSceneGraphId++;
+  return graph;
+}
+
+void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph) {
+  graph->release(this);
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kSceneGraphs)) hxSrRndSgFail(kSgCountBelowZero);
+  (graph->m_prev ? graph->m_prev->m_next : m_firstSceneGraph) = graph->m_next;
+  (graph->m_next ? graph->m_next->m_prev : m_lastSceneGraph) = graph->m_prev;
+  --m_nextSceneGraphId;
+  delete graph;
+}
+
+void HxSrRndSgSceneGraphGlobal::destroySceneGraphs() {
+  while (m_lastSceneGraph) releaseSceneGraph(m_lastSceneGraph);
+}
+
+void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig() {
+  for (HxSrRndSgSceneGraph* g = m_firstSceneGraph; g; g = g->m_next) g->applyRootsConfig(m_rootsConfig);
+  m_rootsConfig.m_changedFlags = m_rootsConfig.m_changedValues = 0;
+}
+
+void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state) {
+  bool release = false;
+  ManagingState previous;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    previous = m_managingState;
+    m_managingState = state;
+    release = state != kRendering && !m_detachedStreams.empty();
+  }
+  if (release) unlockDetachedStreams();
+  timeRendering(previous, state);
+  m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kTraverse).accumulated = 0.0;
+  m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kReserved).accumulated = 0.0;
+}
+
+void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingState state) {
+  // Timed only while an overlay shows timings (settings bits 0 and 1).
+  if (!(m_settings.m_flags & 0x3)) return;
+  auto& rendering = m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kRendering);
+  if (state == kRendering && previous != kRendering) {
+    rendering.accumulated = 0.0;
+    m_renderingStart = std::chrono::steady_clock::now();
+  } else if (previous == kRendering && state != kRendering) {
+    rendering.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_renderingStart).count();
+    rendering.shown = rendering.accumulated;
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {
+  HxSrVisAutoLock streams(m_streamsLock);
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> parked;
+  {
+    HxSrVisAutoLock lock(m_managingLock);
+    parked.swap(m_detachedStreams);
+  }
+  for (auto& entry : parked) {
+    destroyRenderStream(entry.first);
+    entry.second->release();
+  }
+}

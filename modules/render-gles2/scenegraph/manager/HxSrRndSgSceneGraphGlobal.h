@@ -1,0 +1,145 @@
+#pragma once
+// The scene-graph manager of one rendition: the pools of node records, the scene graphs
+// of its viewports, the settings every tree reads, the counters and the locks that
+// guard shared stream data.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "core/HxSrRndSgAllocationCounters.h"
+#include "core/HxSrRndSgPrefetcher.h"
+#include "manager/HxSrRndSgRendererConnection.h"
+#include "manager/HxSrRndSgRootConfig.h"
+#include "manager/HxSrRndSgStateBranchController.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
+#include "streams/HxSrRndSgStreamProps.h"
+#include "writer/HxSrVisMtContext.h"
+#include "writer/HxSrVisMutex.h"
+
+class HxSrRndSgSceneGraph;
+
+class HxSrRndSgSceneGraphGlobal {
+ public:
+  enum ManagingState : uint32_t { kIdle = 0, kUpdating = 1, kRendering = 2 };
+
+  HxSrRndSgSceneGraphGlobal();
+  ~HxSrRndSgSceneGraphGlobal();
+  HxSrRndSgSceneGraphGlobal(const HxSrRndSgSceneGraphGlobal&) = delete;
+  HxSrRndSgSceneGraphGlobal& operator=(const HxSrRndSgSceneGraphGlobal&) = delete;
+
+  // Scene graphs; default ids count the graphs that exist, from 0.
+  HxSrRndSgSceneGraph* createSceneGraph();
+  void releaseSceneGraph(HxSrRndSgSceneGraph* graph);
+  void destroySceneGraphs();
+  HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
+
+  // Managing state: leaving the rendering state releases the streams parked during it.
+  void updateManagingState(ManagingState state);
+  ManagingState managingState() const { return m_managingState; }
+
+  // Expansions: one per stream and manager.
+  HxSrRndSgExpand* attachStreamExpand(HxSrRndSgStream* stream);
+  void detachStreamExpand(HxSrRndSgStream* stream);
+  // Renders: one per stream and scene graph; the first makes the stream a render stream.
+  HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
+  void detachSceneGraphRender(HxSrRndSgRender* render);
+
+  enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
+  // Sets or clears a stream flag; the unions that hold the stream's renders count it.
+  // False when the flag already had that state (or controls no bit).
+  bool toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state);
+
+  // The stream flag for every stream of the group; true when any changed.
+  bool toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state);
+
+  // Property groups of the device: created, released, and streams added and removed.
+  // Every stream whose effective properties change has its renders updated in their roots.
+  HxSrRndSgStreamPropsGroup* attachStreamsGroup();
+  void detachStreamsGroup(HxSrRndSgStreamPropsGroup* group);
+  void attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
+  void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
+  bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
+
+  // The device changed or deleted a state branch; the expansions that name it hear of it.
+  void stateBranchExternallyUpdated(uint64_t branchId);
+  void stateBranchExternallyDeleted(uint64_t branchId);
+  HxSrRndSgStateBranchController& stateBranchController() { return m_stateBranches; }
+
+  void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
+  // The stored extents; false when none valid are stored.
+  bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
+
+  void setRendererConnection(HxSrRndSgRendererConnection* connection) { m_rendererConnection = connection; }
+  // The rendition's connection, or the null connection when none is set.
+  HxSrRndSgRendererConnection& rendererConnection() const {
+    return m_rendererConnection ? *m_rendererConnection : HxSrRndSgRendererConnection::nullConnection();
+  }
+
+  HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
+  HxSrRndSgRootConfig& rootsConfig() { return m_rootsConfig; }
+  // Applies the manager's root configuration to every scene graph and clears its changes.
+  void applyDefRootsConfig();
+  // Takes the device's options; changed root values reach every scene graph's roots.
+  void setExternalSceneGraphOptions(const HxSrRndSgSceneGraphSettingsUI& options);
+  void externalSceneGraphOptions(HxSrRndSgSceneGraphSettingsUI& options) const;
+  HxSrVisMtContext& mtContext() { return m_mtContext; }
+  HxSrRndSgStreamPropsManager& streamPropsManager() { return m_streamPropsManager; }
+  const HxSrRndSgStreamPropsManager& streamPropsManager() const { return m_streamPropsManager; }
+  HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
+  HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
+  std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
+
+ private:
+  // Collects the renders that property and group changes touch and updates each once in
+  // its root when the change is complete.
+  class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
+                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor {
+   public:
+    explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+    void groupStreamPropsModified(HxSrRndSgStream* stream, const HxSrRndSgStreamProps& previous,
+                                  uint16_t changed) override;
+    void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) override;
+    void filterAndDropModifiedRenders();
+
+   private:
+    std::set<HxSrRndSgRender*> m_modifiedRenders;
+    HxSrRndSgSceneGraphGlobal* m_manager;
+  };
+  // Runs a property or group change and then updates what it touched.
+  template <class Work>
+  auto inPropsFrame(Work work) -> decltype(work());
+
+  void attachRenderStream(HxSrRndSgStream* stream);
+  void destroyRenderStream(HxSrRndSgStream* stream);
+  // Parks a stream that lost its last render while rendering; false in other states.
+  bool lockRenderStream(HxSrRndSgStream* stream);
+  bool unparkRenderStream(HxSrRndSgStream* stream);
+  void unlockDetachedStreams();
+  void timeRendering(ManagingState previous, ManagingState state);
+  void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
+  void freeStreamRender(HxSrRndSgRender* render);
+
+  HxSrRndSgAllocationCounters m_allocationCounters;
+  HxSrRndSgPerformanceCounters m_performanceCounters;
+  HxSrVisMtContext m_mtContext;
+  HxSrRndSgStreamPropsManager m_streamPropsManager;
+  StreamPropsModifyMonitor m_propsModifyMonitor{this};
+  HxSrRndSgStateBranchController m_stateBranches;
+  HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
+  HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
+  HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
+  HxSrVisMutex<15> m_managingLock;
+  HxSrVisMutex<16> m_streamsLock;
+  HxSrRndSgRootConfig m_rootsConfig;
+  HxSrRndSgSceneGraphGlobalSettings m_settings;
+  uint64_t m_nextSceneGraphId = 0;
+  HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
+  ManagingState m_managingState = kIdle;
+  std::chrono::steady_clock::time_point m_renderingStart;
+};

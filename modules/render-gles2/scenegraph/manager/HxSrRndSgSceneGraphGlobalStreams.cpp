@@ -1,0 +1,166 @@
+// Attaching streams to the manager: expansions, renders, render streams and extents.
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgExtentsCalculator.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* stream) {
+  if (!stream) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgExpand* last = nullptr;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    if (e->m_owner == this) return e;
+    last = e;
+  }
+  HxSrRndSgExpand* expand = m_expandsPool.take();
+  if (HxSrRndSgExpand* model = stream->firstExpand()) {
+    if (model->m_flags & HxSrRndSgExpand::kExtentsValid) {
+      expand->m_extents = model->m_extents;
+      expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+    }
+    expand->m_flags |= model->m_flags & HxSrRndSgExpand::kPurged;
+  }
+  expand->m_owner = this;
+  expand->m_next = nullptr;
+  if (last)
+    last->m_next = expand;
+  else
+    stream->setFirstExpand(expand);
+  return expand;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, this) : nullptr;
+  if (!expand) return;
+  freeStreamExpand(stream, expand);
+  m_expandsPool.give(expand);
+}
+
+void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
+  m_streamPropsManager.clearProperties(expand->m_props);
+  HxSrRndSgExpand* prev = nullptr;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
+  if (prev)
+    prev->m_next = expand->m_next;
+  else
+    stream->setFirstExpand(expand->m_next);
+  expand->m_next = nullptr;
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachSceneGraphRender(HxSrRndSgStream* stream,
+                                                                   HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgRender* render = m_rendersPool.take();
+  try {
+    initStreamRender(stream, render, graph);
+  } catch (...) {
+    m_rendersPool.give(render);
+    throw;
+  }
+  return render;
+}
+
+void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render,
+                                                 HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (!expand) hxSrRndSgFail(kSgMissingObject);
+  render->m_sceneGraph = graph;
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (!expand->m_firstRender && !unparkRenderStream(stream)) attachRenderStream(stream);
+  stream->addRef();
+  render->m_stream = stream;
+  render->m_expandPrev = expand->m_lastRender;
+  render->m_expandNext = nullptr;
+  (expand->m_lastRender ? expand->m_lastRender->m_expandNext : expand->m_firstRender) = render;
+  expand->m_lastRender = render;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render) {
+  freeStreamRender(render);
+  m_rendersPool.give(render);
+}
+
+void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render) {
+  HxSrRndSgStream* stream = render->m_stream;
+  if (!stream) return;
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
+    (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
+    (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
+    if (!expand->m_firstRender && !lockRenderStream(stream)) destroyRenderStream(stream);
+  }
+  render->m_expandPrev = render->m_expandNext = nullptr;
+  render->m_stream = nullptr;
+  stream->release();
+}
+
+namespace {
+// What a render stream weighs: its records, and each array with its descriptor.
+uint64_t streamMemory(const HxSrRndSgStream* stream) {
+  uint64_t bytes = stream->size();
+  for (const HxSrVisArrayWrapper& a : stream->arrays()) bytes += a.byteSize() + 16;
+  return bytes;
+}
+constexpr uint64_t kRenderStreamOverhead = 48;
+}  // namespace
+
+void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreams);
+  m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes,
+                                 streamMemory(stream) + kRenderStreamOverhead);
+}
+
+void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
+  // A stream that found a render again while it was parked lives on.
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this))
+    if (expand->m_firstRender) return;
+  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
+                                 streamMemory(stream) + kRenderStreamOverhead);
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);
+}
+
+bool HxSrRndSgSceneGraphGlobal::unparkRenderStream(HxSrRndSgStream* stream) {
+  // A parked stream that gets a render again is still counted: it is taken back instead
+  // of being counted a second time.
+  HxSrVisAutoLock lock(m_managingLock);
+  auto it = m_detachedStreams.find(stream);
+  if (it == m_detachedStreams.end()) return false;
+  it->second->release();
+  m_detachedStreams.erase(it);
+  return true;
+}
+
+bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
+  // The player may still be drawing the stream: it stays until rendering ends.
+  HxSrVisAutoLock lock(m_managingLock);
+  if (m_managingState != kRendering) return false;
+  if (!m_detachedStreams.count(stream)) {
+    stream->addRef();
+    m_detachedStreams.emplace(stream, stream);
+  }
+  return true;
+}
+
+void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  expand->m_extents = extents;
+  if (extents.isValidExtents())
+    expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+  else
+    expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kExtentsValid);
+}
+
+bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  if (!(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) {
+    // Measured once by playing the stream; kept until extents are set again.
+    HxSrRndSgRendererConnection& connection = rendererConnection();
+    HxSrRndSgExtentsCalculator calculator(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
+    HxGeExtents3d measured;
+    uint64_t triangles = 0;
+    if (calculator.getExtents(stream, measured, triangles)) {
+      expand->m_extents = measured;
+      expand->m_flags |= HxSrRndSgExpand::kExtentsValid;
+    }
+  }
+  extents = expand->m_extents;
+  return (expand->m_flags & HxSrRndSgExpand::kExtentsValid) != 0;
+}

@@ -1,0 +1,137 @@
+// Planar and spherical clipping of points, segments and convex polygons.
+#include "queries/HxSrRndSgClipper.h"
+
+#include <cmath>
+
+#include "kit/HxError.h"
+
+void HxSrRndSgClipperShape::setShape(const HxSrRndSgVolume* volume, const HxSrRndSgQueryTransform*) {
+  m_pVolume = volume;
+}
+
+int HxSrRndSgClipperShape::clipPoint(const HxGePoint3d& p) const {
+  return m_pVolume ? m_pVolume->intersectWith(p, HxSrRndSgShape::kInside) : 0;
+}
+
+void HxSrRndSgPlanarConvexClipperShape::setShape(const HxSrRndSgVolume* volume,
+                                                 const HxSrRndSgQueryTransform* transform) {
+  m_planes.clear();
+  for (uint32_t i = 0; volume && i < volume->numPlanes(); ++i) {
+    HxSrRndSgPlane plane;
+    volume->getPlane(i, plane);
+    if (transform) transform->transformPlane(plane);
+    m_planes.push_back(plane);
+  }
+  HxSrRndSgClipperShape::setShape(volume, transform);
+}
+
+int HxSrRndSgPlanarConvexClipperShape::clipLine(HxGePoint3d& p1, HxGePoint3d& p2) const {
+  bool cut = false;
+  for (const HxSrRndSgPlane& plane : m_planes) {
+    const double d1 = plane.distance(p1), d2 = plane.distance(p2);
+    const bool in1 = d1 >= -m_tolerance, in2 = d2 >= -m_tolerance;
+    if (in1 && in2) continue;
+    if (!in1 && !in2) return 0;
+    const HxGePoint3d x = p1 + (p2 - p1) * (-d1 / (d2 - d1));
+    (in1 ? p2 : p1) = x;
+    cut = true;
+  }
+  return cut ? 1 : 2;
+}
+
+int HxSrRndSgPlanarConvexClipperShape::clipPolygon(Polygon& polygon) const {
+  bool cut = false;
+  std::vector<double> dist;
+  for (const HxSrRndSgPlane& plane : m_planes) {
+    if (polygon.empty()) return 0;
+    dist.clear();
+    size_t inside = 0;
+    for (const HxGePoint3d& p : polygon) {
+      dist.push_back(plane.distance(p));
+      inside += dist.back() >= -m_tolerance;
+    }
+    if (inside == 0) return 0;
+    if (inside == polygon.size()) continue;
+    Polygon kept;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const size_t j = (i + 1) % polygon.size();
+      const bool inI = dist[i] >= -m_tolerance, inJ = dist[j] >= -m_tolerance;
+      if (inI) kept.push_back(polygon[i]);
+      if (inI != inJ) kept.push_back(polygon[i] + (polygon[j] - polygon[i]) * (-dist[i] / (dist[j] - dist[i])));
+    }
+    polygon.swap(kept);
+    cut = true;
+  }
+  return cut ? 1 : 2;
+}
+
+bool hxSrRndSgSphereLineClip(const HxSrRndSgSphere& s, HxGePoint3d& p1, HxGePoint3d& p2, bool* cut, double tol) {
+  const HxGeVector3d d = p2 - p1, m = p1 - s.centre;
+  const double a = d.dotProduct(d), b = m.dotProduct(d), c = m.dotProduct(m) - s.radius * s.radius;
+  const double disc = b * b - a * c;
+  if (disc < -tol || a == 0.0) return false;
+  if (disc > tol) {
+    const double root = std::sqrt(disc), t0 = (-b - root) / a, t1 = (root - b) / a;
+    if (t0 > 1 || t1 < 0) return false;
+    const HxGePoint3d start = p1;
+    if (t1 < 1) {
+      p2 = start + d * t1;
+      if (cut) *cut = true;
+    }
+    if (t0 > 0) {
+      p1 = start + d * t0;
+      if (cut) *cut = true;
+    }
+    return true;
+  }
+  const double t = -b / a;
+  if (!(t > 0 && t < 1)) return false;
+  p1 = p2 = p1 + d * t;
+  if (cut) *cut = true;
+  return true;
+}
+
+void HxSrRndSgSphericalClipperShape::setShape(const HxSrRndSgVolume* volume,
+                                              const HxSrRndSgQueryTransform* transform) {
+  if (volume && volume->unifiedSphere()) m_sphere = *volume->unifiedSphere();
+  if (transform) transform->transformSphere(m_sphere);
+  HxSrRndSgClipperShape::setShape(volume, transform);
+}
+
+int HxSrRndSgSphericalClipperShape::clipLine(HxGePoint3d& p1, HxGePoint3d& p2) const {
+  bool cut = false;
+  if (!hxSrRndSgSphereLineClip(m_sphere, p1, p2, &cut, m_tolerance)) return 0;
+  return cut ? 1 : 2;
+}
+
+int HxSrRndSgSphericalClipperShape::clipPolygon(Polygon& polygon) const {
+  if (polygon.empty()) return 0;
+  throw HxError(HxResult(3));
+}
+
+void HxSrRndSgClipper::updateShape(const HxSrRndSgShape* shape, const HxSrRndSgQueryTransform* transform) {
+  const HxSrRndSgShape* basic = shape ? shape->basicShape() : nullptr;
+  const auto* volume = basic && basic->shapeType() == HxSrRndSgShape::kVolumeShape
+                           ? static_cast<const HxSrRndSgVolume*>(basic)
+                           : nullptr;
+  if (!volume) {
+    m_pClipShape = nullptr;
+    return;
+  }
+  const auto wanted = volume->classify() == HxSrRndSgShape::kBSphere ? HxSrRndSgClipperShape::kSpherical
+                                                                     : HxSrRndSgClipperShape::kPlanarConvex;
+  if (!m_pClipShape || m_pClipShape->type() != wanted) {
+    HxSrRndSgClipperShape* created = wanted == HxSrRndSgClipperShape::kSpherical
+                                         ? static_cast<HxSrRndSgClipperShape*>(new HxSrRndSgSphericalClipperShape())
+                                         : new HxSrRndSgPlanarConvexClipperShape();
+    m_pClipShape = created;
+  }
+  m_pClipShape->setShape(volume, transform);
+}
+
+void HxSrRndSgClipper::preparePending() {
+  if (!m_pPendingShape) return;
+  updateShape(m_pPendingShape.get(), m_pPendingTransform.get());
+  m_pPendingShape = nullptr;
+  m_pPendingTransform = nullptr;
+}

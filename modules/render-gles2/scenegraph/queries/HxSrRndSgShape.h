@@ -1,0 +1,106 @@
+#pragma once
+// Query shapes: everything a traversal tests boxes, oriented boxes, spheres, points and
+// lines against. Volumes classify through their planes unless a class has a closed
+// formula; linear shapes ask the volume they are tested against.
+
+#include <cstdint>
+
+#include "core/HxSrRndSgAbstractObject.h"
+#include "ge/HxGeExtents2d.h"
+#include "ge/HxGeExtents3d.h"
+#include "queries/HxSrRndSgGeomRecords.h"
+
+class HxSrRndSgVolume;
+class HxSrRndSgLinear;
+
+class HxSrRndSgShape : public HxSrRndSgAbstractObject {
+ public:
+  enum QueryResult : int32_t { kUndefined = -1, kOutside = 0, kIntersects = 1, kInside = 2 };
+  enum ShapeType : int32_t { kNoShape = -1, kLinearShape = 0, kVolumeShape = 1 };
+  enum LinearClassification : int32_t { kPoint = 0, kSegment = 1, kRay = 2, kXLine = 3, kLineSet = 4 };
+  enum VolumeClassification : int32_t { kAABB2d = 0, kAABB = 1, kOBB = 2, kBSphere = 3, kPlanesSet = 4 };
+
+  virtual int32_t shapeType() const = 0;
+  virtual int32_t basicShapeType() const { return shapeType(); }
+  virtual const HxSrRndSgShape* basicShape() const { return this; }
+  // A new shape of the same class and geometry, with one reference.
+  virtual HxSrRndSgShape* clone() const = 0;
+  // The shape under the matrix, with one reference: this shape changed in place, or a
+  // new shape when the kind cannot be kept (then *changed is set true).
+  virtual HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) = 0;
+  virtual HxSrRndSgShape* transformedClone(const HxGeMatrix3d& m) const;
+
+  virtual QueryResult intersectWith(const HxGeExtents2d& box, QueryResult q) const = 0;
+  virtual QueryResult intersectWith(const HxGeExtents3d& box, QueryResult q) const = 0;
+  virtual QueryResult intersectWith(const HxSrRndSgOBB& box, QueryResult q) const = 0;
+  virtual QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const = 0;
+  virtual QueryResult intersectWith(const HxSrRndSgVolume* volume, VolumeClassification c, QueryResult q) const = 0;
+
+  // The static shape that answers kUndefined to everything.
+  static HxSrRndSgShape* shapeStub();
+};
+
+class HxSrRndSgVolume : public HxSrRndSgShape {
+ public:
+  using HxSrRndSgShape::intersectWith;
+
+  int32_t shapeType() const override { return kVolumeShape; }
+  virtual VolumeClassification classify() const = 0;
+  virtual const HxGeExtents2d* unifiedPlanarAABB() const { return nullptr; }
+  virtual const HxGeExtents3d* unifiedAABB() const { return nullptr; }
+  virtual const HxSrRndSgOBB* unifiedOBB() const { return nullptr; }
+  virtual const HxSrRndSgSphere* unifiedSphere() const { return nullptr; }
+  virtual uint32_t numPlanes() const { return 0; }
+  virtual void getPlane(uint32_t, HxSrRndSgPlane&) const {}
+
+  // Generic tests over the planes.
+  QueryResult intersectWith(const HxGeExtents2d& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxGeExtents3d& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgOBB& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgVolume* volume, VolumeClassification c, QueryResult q) const override;
+  virtual QueryResult intersectWith(const HxGePoint3d& point, QueryResult q) const;
+  virtual QueryResult intersectWith(const HxGePoint3d& p, const HxGeVector3d& v, LinearClassification type,
+                                    QueryResult q) const;
+  QueryResult intersectWith(const HxSrRndSgLinear* linear, LinearClassification c, QueryResult q) const;
+  // Volume against volume by polyhedral approximation; no approximation is built in
+  // this module, so the answer is kUndefined.
+  virtual QueryResult planarApproxCheck(const HxSrRndSgVolume* volume, QueryResult q) const;
+
+ private:
+  template <class Reach>
+  QueryResult classifyBody(const HxGePoint3d& centre, Reach reach, QueryResult q, bool insideWithoutPlanes) const;
+};
+
+class HxSrRndSgLinear : public HxSrRndSgShape {
+ public:
+  using HxSrRndSgShape::intersectWith;
+
+  int32_t shapeType() const override { return kLinearShape; }
+  virtual LinearClassification classify() const = 0;
+  virtual const HxGePoint3d* unifiedPoint() const { return nullptr; }
+  virtual const HxGeVector3d* unifiedVector() const { return nullptr; }
+
+  QueryResult intersectWith(const HxGeExtents2d& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxGeExtents3d& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgOBB& box, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const override;
+  QueryResult intersectWith(const HxSrRndSgVolume* volume, VolumeClassification c, QueryResult q) const override;
+};
+
+// A point (no vector) or a segment, ray or infinite line from a point along a vector.
+class HxSrRndSgLineShape : public HxSrRndSgLinear {
+ public:
+  HxSrRndSgLineShape(LinearClassification kind, const HxGePoint3d& p, const HxGeVector3d& v = {})
+      : m_kind(kind), m_point(p), m_vector(v) {}
+  LinearClassification classify() const override { return m_kind; }
+  const HxGePoint3d* unifiedPoint() const override { return &m_point; }
+  const HxGeVector3d* unifiedVector() const override { return m_kind == kPoint ? nullptr : &m_vector; }
+  HxSrRndSgShape* clone() const override;
+  HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
+
+ private:
+  LinearClassification m_kind;
+  HxGePoint3d m_point;
+  HxGeVector3d m_vector;
+};

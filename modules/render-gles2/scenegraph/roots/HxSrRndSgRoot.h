@@ -1,0 +1,106 @@
+#pragma once
+// The spatial roots of a scene graph: each holds some of its renders and offers the
+// ones a traverser's query keeps.
+
+#include <cstdint>
+
+#include "manager/HxSrRndSgRootConfig.h"
+#include "spatialindex/HxSiSpatialIndex.h"
+
+class HxSrRndSgSceneGraph;
+class HxSrRndSgTraverser;
+class HxSrVisMutexImpl;
+struct HxSrRndSgRender;
+
+struct HxSrRndSgRootStats {
+  uint32_t renders = 0;
+  uint32_t levels = 0;
+  uint32_t nodes = 0;
+  uint32_t unions = 0;
+};
+
+class HxSrRndSgRoot {
+ public:
+  enum MtSyncObject { kStructural = 0, kInformational = 1 };
+
+  HxSrRndSgRoot(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
+  virtual ~HxSrRndSgRoot() = default;
+
+  virtual void applyConfig();
+  virtual const HxSrVisMutexImpl* mtSyncObject(MtSyncObject) const { return nullptr; }
+  virtual void attach(HxSrRndSgRender* render) = 0;
+  virtual void detach(HxSrRndSgRender* render) = 0;
+  virtual void update(HxSrRndSgRender*) {}
+  // 1 when the traversal may go on; anything else stops it.
+  virtual int traverse(HxSrRndSgTraverser* traverser) const = 0;
+  virtual void clear() {}
+  virtual void updateStats() {}
+
+  HxSrRndSgRootConfig& config() { return m_config; }
+  const HxSrRndSgRootStats& stats() const { return m_stats; }
+  uint8_t rootIndex() const { return m_rootIndex; }
+  HxSrRndSgSceneGraph* sceneGraph() const { return m_sceneGraph; }
+  bool isTraversed() const { return (m_config.m_treeFlags & 1) != 0; }
+
+ protected:
+  // Renders added and removed since the statistics were last folded.
+  struct ChangesCounter {
+    int32_t added = 0;
+    int32_t removed = 0;
+    bool any() const { return added || removed; }
+    // Makes the next statistics update run (and rebuild the overlay) without a change.
+    void forceUpdate() {
+      ++added;
+      ++removed;
+    }
+    void foldInto(uint32_t& counter) {
+      counter = uint32_t(int64_t(counter) + added - removed);
+      added = removed = 0;
+    }
+  };
+  // Offers one render that passed the spatial test: filters, then entrance.
+  static int offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render);
+
+  HxSrRndSgSceneGraph* m_sceneGraph;
+  HxSrRndSgRootConfig m_config;
+  HxSrRndSgRootStats m_stats;
+  uint8_t m_rootIndex;
+};
+
+// Keeps renders in two plain lists: bounded ones first, then unbounded ones.
+class HxSrRndSgRootCollector : public HxSrRndSgRoot {
+ public:
+  using HxSrRndSgRoot::HxSrRndSgRoot;
+  void applyConfig() override;
+  void attach(HxSrRndSgRender* render) override;
+  void detach(HxSrRndSgRender* render) override;
+  int traverse(HxSrRndSgTraverser* traverser) const override;
+  void updateStats() override;
+
+ private:
+  HxSrRndSgRender* m_head[2] = {nullptr, nullptr};
+  HxSrRndSgRender* m_tail[2] = {nullptr, nullptr};
+  ChangesCounter m_changes;
+};
+
+// Keeps the renders' expansions in the spatial index and lets it find them.
+class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
+ public:
+  using HxSrRndSgRoot::HxSrRndSgRoot;
+  void applyConfig() override;
+  void attach(HxSrRndSgRender* render) override;
+  void detach(HxSrRndSgRender* render) override;
+  // Places the render again where its changed extents or transform put it.
+  void update(HxSrRndSgRender* render) override;
+  int traverse(HxSrRndSgTraverser* traverser) const override;
+  void updateStats() override;
+
+ private:
+  HxSiSpatialIndexPtr m_index;
+  ChangesCounter m_changes;
+};
+
+// The root of a tree kind; kinds without a tree of their own (octree, kd-tree) are kept
+// in the spatial index. Unknown kinds give null.
+HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
+                                   const HxSrRndSgRootConfig* config);

@@ -1,0 +1,117 @@
+#pragma once
+// The node records the scene graph hangs on streams: one expansion per stream and
+// manager, one render per stream and scene graph, and unions that stand for renders
+// merged together.
+
+#include <cstdint>
+
+#include "ge/HxGeExtents3d.h"
+#include "spatialindex/HxSiSpatialIndex.h"
+#include "streams/HxSrRndSgStreamProps.h"
+
+class HxSrRndSgSceneGraph;
+class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
+struct HxSrRndSgRender;
+
+class HxSrRndSgExpand : public HxSiEntity {
+ public:
+  enum Flags : uint32_t {
+    kExtentsValid = 0x1,
+    kExploded = 0x2,
+    kKeptWhole = 0x8,
+    kIntermediate = 0x10,
+    kTransferStream = 0x20,
+    kMultiProps = 0x40,
+    kPurged = 0x200,
+  };
+
+  HxSrRndSgExpand() { resetExtents(); }
+  // The extents in scene space (placed by the stream's own transform), which is where
+  // the spatial index keeps the expansion.
+  bool extents(HxGeExtents3d& out) const override {
+    out = sceneExtents();
+    return (m_flags & kExtentsValid) != 0;
+  }
+  void resetExtents() { m_extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20}); }
+  // The render of this expansion that the scene graph shows, or null.
+  HxSrRndSgRender* renderIn(const HxSrRndSgSceneGraph* graph) const;
+  // The stream's own transform property, or null.
+  const HxGeMatrix3d* nativeTransform() const;
+  // The transform the stream's property group provides, or null.
+  const HxGeMatrix3d* groupTransform() const;
+  // The highlighting (1) or visibility (2) state branch the stream names, its own value
+  // first, else its group's; 0 when none.
+  uint64_t getBranch(uint32_t branch) const;
+  // The selection style, its own first, else its group's; 0 when none.
+  uint64_t getSelStyle() const;
+  // The stored extents placed by the group's transform, then by the stream's own.
+  HxGeExtents3d sceneExtents() const;
+
+  uint32_t m_flags = 0;
+  HxSrRndSgSceneGraphGlobal* m_owner = nullptr;
+  HxSrRndSgExpand* m_next = nullptr;
+  HxSrRndSgRender* m_firstRender = nullptr;
+  HxSrRndSgRender* m_lastRender = nullptr;
+  void* m_pathData = nullptr;
+  HxSrRndSgStreamProps m_props;
+  HxGeExtents3d m_extents;
+};
+
+struct HxSrRndSgUnion;
+
+struct HxSrRndSgRender {
+  enum Flags : uint16_t {
+    kMarked = 0x1,
+    kUnordered = 0x2,
+    kUnion = 0x4,
+    kGrouped = 0x8,
+    kStub = 0x20,
+    kExplodedUnion = 0x40,
+    kUnionDying = 0x80,
+    kRemovedInBulk = 0x200,
+  };
+  static constexpr uint8_t kNoTree = 255;
+
+  bool isOrdered() const { return !(m_renderFlags & kUnordered); }
+  bool isUnion() const { return (m_renderFlags & (kUnordered | kUnion)) == (kUnordered | kUnion); }
+  // This render's expansion in its scene graph's manager (null without a stream).
+  HxSrRndSgExpand* expand() const;
+
+  HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
+  HxSrRndSgStream* m_stream = nullptr;
+  void* m_intersections = nullptr;
+  HxSrRndSgRender* m_orderPrev = nullptr;
+  HxSrRndSgRender* m_orderNext = nullptr;
+  HxSrRndSgRender* m_expandPrev = nullptr;
+  HxSrRndSgRender* m_expandNext = nullptr;
+  HxSrRndSgRender* m_nodePrev = nullptr;
+  HxSrRndSgRender* m_nodeNext = nullptr;
+  HxSrRndSgRender* m_unionPrev = nullptr;
+  HxSrRndSgRender* m_unionNext = nullptr;
+  void* m_rootData = nullptr;
+  uint16_t m_renderFlags = 0;
+  uint8_t m_treeId = kNoTree;
+  uint8_t m_modifiers = 0;
+  HxSrRndSgUnion* m_union = nullptr;
+  float m_depthKey = 0.0f;
+};
+
+struct HxSrRndSgUnion : HxSrRndSgRender {
+  HxSrRndSgRender* m_firstMember = nullptr;
+  HxSrRndSgRender* m_lastMember = nullptr;
+  uint16_t m_counters[7] = {};
+  uint16_t m_selectionStyles = 0;
+};
+
+// Resets applied when a record goes back to its pool.
+void hxSrRndSgReset(HxSrRndSgExpand& e);
+void hxSrRndSgReset(HxSrRndSgRender& r);
+void hxSrRndSgReset(HxSrRndSgUnion& u);
+
+// Whether any stream of the render's manager has had a transform property; lets a
+// traversal skip the stream look-up for every render of scenes without transforms.
+bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render);
+
+// The expansion of a stream that belongs to the manager, or null.
+HxSrRndSgExpand* hxSrRndSgFindExpand(const HxSrRndSgStream* stream, const HxSrRndSgSceneGraphGlobal* manager);

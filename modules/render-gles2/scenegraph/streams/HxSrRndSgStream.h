@@ -1,0 +1,27 @@
+#pragma once
+// A metafile container as the scene graph sees it: its display flags are the stream
+// flags, its attachment link heads the chain of expansion records (one per manager).
+
+#include <cstdint>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+class HxSrRndSgExpand;
+
+class HxSrRndSgStream : public HxSrVisMetafileContainer {
+ public:
+  enum StreamFlags : uint16_t {
+    kVisible = 0x1,
+    kHighlighted = 0x2,
+    kUnbounded = 0x4,  // kept in the collector root, never in a spatial tree
+    kBlockReference = 0x10,
+    kFaded = 0x200,
+  };
+
+  // The stream whose data this stream draws.
+  virtual HxSrRndSgStream* selfRenderStream() { return this; }
+
+  HxSrRndSgExpand* firstExpand() const { return static_cast<HxSrRndSgExpand*>(attachments()); }
+  void setFirstExpand(HxSrRndSgExpand* e) { setAttachments(e); }
+  uint16_t streamFlags() const { return displayFlags(); }
+};

@@ -1,0 +1,276 @@
+// Property groups: membership of streams, pseudo-groups for combinations of groups,
+// group property changes and their notification.
+#include <algorithm>
+
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStreamProps.h"
+
+namespace {
+using Props = HxSrRndSgStreamProps;
+using Group = HxSrRndSgStreamPropsGroup;
+using Ref = HxSrRndSgStreamPropsGroupAdaptor;
+
+// A stream's record as it was before a change; a heading reference is copied too, so the
+// copy still shows the previous group.
+struct PreviousRecord {
+  explicit PreviousRecord(const Props& p) : props(p) {
+    if (p.hasGroupLink() && p.m_head) {
+      ref = *static_cast<const Ref*>(p.m_head);
+      props.m_head = &ref;
+    }
+  }
+  Props props;
+  Ref ref;
+};
+
+template <class T>
+void unlinkFromList(T*& first, T*& last, T* item) {
+  (item->m_prev ? item->m_prev->m_next : first) = item->m_next;
+  (item->m_next ? item->m_next->m_prev : last) = item->m_prev;
+  item->m_prev = item->m_next = nullptr;
+}
+
+template <class T>
+void appendToList(T*& first, T*& last, T* item) {
+  item->m_prev = last;
+  item->m_next = nullptr;
+  (last ? last->m_next : first) = item;
+  last = item;
+}
+}  // namespace
+
+void hxSrRndSgReset(HxSrRndSgStreamPropsGroupAdaptor& a) { a = HxSrRndSgStreamPropsGroupAdaptor(); }
+void hxSrRndSgReset(HxSrRndSgStreamPropsGroup& g) { g = HxSrRndSgStreamPropsGroup(); }
+void hxSrRndSgReset(HxSrRndSgStreamPropsPseudoGroup& g) { g = HxSrRndSgStreamPropsPseudoGroup(); }
+
+Props* HxSrRndSgStreamPropsManager::streamProps(const HxSrRndSgStream* stream) const {
+  if (!stream) return nullptr;
+  HxSrRndSgExpand* e = hxSrRndSgFindExpand(stream, reinterpret_cast<const HxSrRndSgSceneGraphGlobal*>(m_ownerKey));
+  return e ? &e->m_props : nullptr;
+}
+
+Ref* HxSrRndSgStreamPropsManager::reference(const Props& p) const {
+  return p.hasGroupLink() ? static_cast<Ref*>(p.m_head) : nullptr;
+}
+
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::streamGroup(const HxSrRndSgStream* stream) const {
+  const Props* p = streamProps(stream);
+  const Ref* ref = p ? reference(*p) : nullptr;
+  return ref ? ref->m_group : nullptr;
+}
+
+void HxSrRndSgStreamPropsManager::notify(HxSrRndSgStream* stream, const Props& previous, uint16_t changed) {
+  if (m_reactor) m_reactor->groupStreamPropsModified(stream, previous, changed);
+}
+
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPropertyGroup() {
+  Group* g = m_groups.take();
+  appendToList(m_firstGroup, m_lastGroup, g);
+  return g;
+}
+
+void HxSrRndSgStreamPropsManager::linkToGroup(Group* group, Props& p, Ref* ref) {
+  ref->m_group = group;
+  ref->m_next = p.m_head;
+  p.m_head = ref;
+  p.m_groupWord = uint16_t(group->m_props.m_nativeMask | Props::kGroupLink);
+  ref->m_prevRef = group->m_lastRef;
+  ref->m_nextRef = nullptr;
+  (group->m_lastRef ? group->m_lastRef->m_nextRef : group->m_firstRef) = ref;
+  group->m_lastRef = ref;
+}
+
+Ref* HxSrRndSgStreamPropsManager::unlinkFromGroup(Props& p) {
+  Ref* ref = reference(p);
+  p.m_head = ref->m_next;
+  ref->m_next = nullptr;
+  p.m_groupWord = 0;
+  if (ref->m_stream) {
+    Group* g = ref->m_group;
+    (ref->m_prevRef ? ref->m_prevRef->m_nextRef : g->m_firstRef) = ref->m_nextRef;
+    (ref->m_nextRef ? ref->m_nextRef->m_prevRef : g->m_lastRef) = ref->m_prevRef;
+    ref->m_prevRef = ref->m_nextRef = nullptr;
+  }
+  return ref;
+}
+
+void HxSrRndSgStreamPropsManager::detachStream(HxSrRndSgStream* stream, bool notifyReactor) {
+  Props* p = streamProps(stream);
+  if (!p || !reference(*p)) return;
+  const PreviousRecord previous(*p);
+  Ref* ref = unlinkFromGroup(*p);
+  Group* old = ref->m_group;
+  m_references.give(ref);
+  if (notifyReactor) notify(stream, previous.props, uint16_t(previous.props.m_groupWord & 0xFF));
+  // Freed only after the notice, so the previous record never points at a freed group.
+  if (old->isPseudo() && !old->m_firstRef) freeEmptyGroup(old);
+}
+
+void HxSrRndSgStreamPropsManager::moveStream(HxSrRndSgStream* stream, Group* target) {
+  Props& p = *streamProps(stream);
+  Group* current = reference(p)->m_group;
+  const uint16_t changed = diffProperties(current->m_props, target->m_props, 0xFFFF);
+  const PreviousRecord previous(p);
+  Ref* ref = unlinkFromGroup(p);
+  linkToGroup(target, p, ref);
+  notify(stream, previous.props, changed);
+  if (current->isPseudo() && !current->m_firstRef) freeEmptyGroup(current);
+}
+
+void HxSrRndSgStreamPropsManager::groupStreamAttach(Group* group, HxSrRndSgStream* stream) {
+  Props* p = streamProps(stream);
+  if (!p || !group || group->isPseudo()) return;
+  Ref* ref = reference(*p);
+  if (!ref) {
+    const PreviousRecord previous(*p);
+    Ref* fresh = m_references.take();
+    fresh->m_stream = stream;
+    linkToGroup(group, *p, fresh);
+    notify(stream, previous.props, group->m_props.m_nativeMask);
+    return;
+  }
+  Group* current = ref->m_group;
+  if (current == group || (current->isPseudo() && current->m_set.count(group))) return;
+  Group* target = findGroupInclusion(group, current, nullptr);
+  moveStream(stream, target ? target : createPseudoGroup(current, group, false));
+}
+
+void HxSrRndSgStreamPropsManager::groupStreamDetach(Group* group, HxSrRndSgStream* stream) {
+  Props* p = streamProps(stream);
+  Ref* ref = p ? reference(*p) : nullptr;
+  if (!ref || !group || group->isPseudo()) return;
+  Group* current = ref->m_group;
+  if (current == group) {
+    detachStream(stream, true);
+    return;
+  }
+  if (!current->isPseudo() || !current->m_set.count(group)) return;
+  Group* other = nullptr;
+  for (Group* c : current->m_set)
+    if (c != group) {
+      other = c;
+      break;
+    }
+  Group* target = current->m_set.size() == 2 ? other : findGroupInclusion(other, current, group);
+  moveStream(stream, target ? target : createPseudoGroup(current, group, true));
+}
+
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::findGroupInclusion(Group* group, Group* current,
+                                                                           Group* excluded) const {
+  for (Group* pseudo : group->m_set) {
+    const auto& comps = pseudo->m_set;
+    if (!current->isPseudo()) {
+      if (comps.size() == 2 && comps.count(current)) return pseudo;
+      continue;
+    }
+    const auto& mine = current->m_set;
+    if (!excluded) {
+      if (comps.size() == mine.size() + 1 && std::includes(comps.begin(), comps.end(), mine.begin(), mine.end()))
+        return pseudo;
+      continue;
+    }
+    if (comps.size() + 1 != mine.size()) continue;
+    if (std::all_of(mine.begin(), mine.end(), [&](Group* c) { return c == excluded || comps.count(c); }))
+      return pseudo;
+  }
+  return nullptr;
+}
+
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPseudoGroup(Group* base, Group* other, bool remove) {
+  Group* pseudo = m_pseudoGroups.take();
+  appendToList(m_firstPseudo, m_lastPseudo, pseudo);
+  std::set<Group*> comps = base->isPseudo() ? base->m_set : std::set<Group*>{base};
+  const std::set<Group*> others = other->isPseudo() ? other->m_set : std::set<Group*>{other};
+  for (Group* o : others)
+    if (remove)
+      comps.erase(o);
+    else
+      comps.insert(o);
+  pseudo->m_set = comps;
+  for (Group* c : comps) c->m_set.insert(pseudo);
+  recomputePseudoGroupProperties(pseudo);
+  return pseudo;
+}
+
+void HxSrRndSgStreamPropsManager::recomputePseudoGroupProperties(Group* pseudo) {
+  clearProperties(pseudo->m_props);
+  uint16_t conflicts = 0;
+  for (Group* c : pseudo->m_set) conflicts |= mergeProperties(pseudo->m_props, c->m_props, uint16_t(~conflicts));
+}
+
+void HxSrRndSgStreamPropsManager::freeEmptyGroup(Group* group) {
+  clearProperties(group->m_props);
+  if (group->isPseudo()) {
+    for (Group* c : group->m_set) c->m_set.erase(group);
+    unlinkFromList(m_firstPseudo, m_lastPseudo, group);
+    m_pseudoGroups.give(static_cast<HxSrRndSgStreamPropsPseudoGroup*>(group));
+    return;
+  }
+  unlinkFromList(m_firstGroup, m_lastGroup, group);
+  m_groups.give(group);
+}
+
+void HxSrRndSgStreamPropsManager::releasePropertyGroup(Group* group) {
+  if (!group || group->isPseudo()) return;
+  // Streams are moved, never forgotten: a stream left pointing at a released group would
+  // read freed memory on its next property look-up.
+  while (!group->m_set.empty()) {
+    Group* pseudo = *group->m_set.begin();
+    while (group->m_set.count(pseudo) && pseudo->m_firstRef) groupStreamDetach(group, pseudo->m_firstRef->m_stream);
+    if (group->m_set.count(pseudo)) freeEmptyGroup(pseudo);
+  }
+  while (group->m_firstRef) detachStream(group->m_firstRef->m_stream, true);
+  freeEmptyGroup(group);
+}
+
+void HxSrRndSgStreamPropsManager::clearPropertyGroups() {
+  while (m_firstGroup) releasePropertyGroup(m_firstGroup);
+}
+
+void HxSrRndSgStreamPropsManager::propagateToStreams(Group* group, uint16_t changed) {
+  for (Ref* ref = group->m_firstRef; ref; ref = ref->m_nextRef) {
+    Props* p = streamProps(ref->m_stream);
+    if (!p) continue;
+    const PreviousRecord previous(*p);
+    p->m_groupWord = uint16_t(group->m_props.m_nativeMask | Props::kGroupLink);
+    notify(ref->m_stream, previous.props, changed);
+  }
+}
+
+void HxSrRndSgStreamPropsManager::groupPropertyChanged(Group* group, uint16_t changed) {
+  for (Group* pseudo : group->m_set) {
+    recomputePseudoGroupProperties(pseudo);
+    propagateToStreams(pseudo, changed);
+  }
+  propagateToStreams(group, changed);
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupIdProperty(Group* group, uint32_t type, uint64_t value, bool compare) {
+  if (!group || group->isPseudo() || !setIdProperty(group->m_props, type, value, compare)) return false;
+  groupPropertyChanged(group, uint16_t(1u << type));
+  return true;
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupMatrixProperty(Group* group, uint32_t type, const HxGeMatrix3d& value,
+                                                         bool compare) {
+  if (!group || group->isPseudo() || !setMatrixProperty(group->m_props, type, value, compare)) return false;
+  groupPropertyChanged(group, uint16_t(1u << type));
+  return true;
+}
+
+bool HxSrRndSgStreamPropsManager::resetGroupProperty(Group* group, uint32_t type) {
+  if (!group || group->isPseudo() || !resetProperty(group->m_props, type)) return false;
+  groupPropertyChanged(group, uint16_t(1u << type));
+  return true;
+}
+
+bool HxSrRndSgStreamPropsManager::traverseGroupStreams(Group* group, GrouppedStreamOp* op) {
+  if (!group || !op || group->isPseudo()) return false;
+  for (Group* pseudo : group->m_set)
+    for (Ref* ref = pseudo->m_firstRef; ref; ref = ref->m_nextRef)
+      if (!op->groupStreamCallback(ref->m_stream)) return false;
+  for (Ref* ref = group->m_firstRef; ref; ref = ref->m_nextRef)
+    if (!op->groupStreamCallback(ref->m_stream)) return false;
+  return true;
+}

@@ -1,0 +1,108 @@
+// Gaps of nested metafile calls, nested metafiles with their transforms, and gap-free
+// transformed copies.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MetafileTestUtil.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "graph/HxSrRndSgExploder.h"
+
+namespace {
+
+// Writes records from letters: P push (identity flag 0), M metafile, O pop, E empty,
+// S selection marker, D draw arrays, T push of a translation by 5 in x.
+void write(HxSrVisMetafileContainer& c, const std::string& records, uint64_t firstId = 100) {
+  StreamBuilder b(c);
+  uint64_t id = firstId;
+  for (char r : records) switch (r) {
+      case 'P': b.type(kMrPushMatrix).put(uint8_t(0)); break;
+      case 'T': b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({5, 0, 0})); break;
+      case 'I': b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d()); break;
+      case 'M': b.type(kMrMetafile).put(id++); break;
+      case 'O': b.type(kMrPopMatrix); break;
+      case 'E': b.type(kMrEmpty); break;
+      case 'S': b.type(kMrSelectionMarker).put(uint64_t(1)); break;
+      case 'D': b.type(kMrDrawArrays).put(uint8_t(4)).put(int32_t(0)).put(int32_t(0)); break;
+      case 'L': b.type(kMrVLine).put(1.f).put(2.f).put(3.f).put(4.f).put(5.f).put(6.f); break;
+    }
+}
+
+std::string gapsOf(const HxSrRndSgExploder& e) {
+  std::string out;
+  for (const auto& g : e.gaps()) out += std::to_string(g.start) + "-" + std::to_string(g.end) + " ";
+  return out;
+}
+
+TEST(Exploder, GapsCoverNestedCallsWithTheirMatchedPushes) {
+  struct Case {
+    const char* records;
+    const char* gaps;
+    uint32_t nested;
+  };
+  const Case cases[] = {
+      {"PMO", "0-12 ", 1},    // push (2 bytes), metafile (9), pop (1)
+      {"PPMO", "2-14 ", 1},   // the unmatched first push stays in the copy
+      {"MEM", "0-19 ", 2},    // one gap across an empty record
+      {"MSM", "0-27 ", 2},    // ... and across a selection marker
+      {"MDM", "0-9 19-28 ", 2},
+      {"M", "0-9 ", 1},
+      {"D", "0-0 ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    HxSrVisMetafileContainer stream;
+    write(stream, c.records);
+    HxSrRndSgExploder exploder(HxSrRndSgExploder::kIdentity);
+    EXPECT_EQ(exploder.analyze(&stream), c.nested > 0);
+    EXPECT_EQ(exploder.numNested(), c.nested);
+    EXPECT_EQ(gapsOf(exploder), c.gaps);
+  }
+}
+
+struct Nested : HxSrRndSgExploder::Callback {
+  void nestedMetafile(uint64_t id, const HxGeMatrix3d* m) override {
+    calls.push_back(std::to_string(id) + (m ? " x" + std::to_string(int((*m)(0, 3))) : " none"));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST(Exploder, NestedMetafilesComeWithTheTransformInForce) {
+  HxSrVisMetafileContainer stream;
+  write(stream, "IMOTMOMO");  // the last pop has no push: ignored
+  const HxGeMatrix3d given = HxGeMatrix3d::translation({1, 0, 0});
+  struct Case {
+    const HxGeMatrix3d* matrix;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {{nullptr, {"100 none", "101 x5", "102 none"}},
+                        {&given, {"100 x1", "101 x6", "102 x1"}}};
+  for (const Case& c : cases) {
+    HxSrRndSgExploder exploder(HxSrRndSgExploder::kIdentity);
+    Nested nested;
+    exploder.process(&stream, &nested, c.matrix);
+    EXPECT_EQ(nested.calls, c.calls);
+  }
+}
+
+TEST(Exploder, CopiesLeaveGapsOutAndMoveInlinePoints) {
+  HxSrVisMetafileContainer stream;
+  write(stream, "LPMO");
+  HxSrRndSgExploder exploder(HxSrRndSgExploder::kIdentity);
+  exploder.analyze(&stream);
+  EXPECT_EQ(exploder.flags() & (HxSrRndSgExploder::kHasContent | HxSrRndSgExploder::kInlineCoords),
+            HxSrRndSgExploder::kHasContent | HxSrRndSgExploder::kInlineCoords);
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({10, 0, 0});
+  auto copy = exploder.cloneData(&stream, &shift);
+  ASSERT_EQ(copy->size(), 25u);  // the line alone
+  float f[6];
+  std::memcpy(f, copy->memoryPtr(1), sizeof f);
+  EXPECT_EQ(f[0], 11.f);
+  EXPECT_EQ(f[3], 14.f);
+  std::memcpy(f, stream.memoryPtr(1), sizeof f);
+  EXPECT_EQ(f[0], 1.f);  // the source is never written
+}
+
+}  // namespace

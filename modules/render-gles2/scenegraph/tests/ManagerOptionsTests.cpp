@@ -1,0 +1,103 @@
+// The device's options record: bounds, round trips and which changes reach the roots.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "SceneGraphTestUtil.h"
+
+namespace {
+
+struct OptionsTest : ::testing::Test, SceneGraphFixture {
+  HxSrRndSgSceneGraphSettingsUI current() const {
+    HxSrRndSgSceneGraphSettingsUI o;
+    manager.externalSceneGraphOptions(o);
+    return o;
+  }
+};
+
+TEST_F(OptionsTest, RootValuesAreBoundedAndReachEveryRoot) {
+  struct Case {
+    uint32_t depth, capacity;
+    double tolerance, ratio, factor;
+    uint32_t wantDepth, wantCapacity;
+    double wantTolerance, wantRatio, wantFactor;
+  };
+  const Case cases[] = {{0, 1, 0.0, 5.0, 0.0, 2, 2, 1e-10, 2.0, 0.01},
+                        {2, 2, 0.5, 0.5, 3.0, 2, 2, 0.5, 1.0, 3.0},
+                        {40, 7, 0.001, 1.5, 20.0, 40, 7, 0.001, 1.5, 20.0}};
+  for (const Case& c : cases) {
+    HxSrRndSgSceneGraphSettingsUI o = current();
+    o.depthLimit = c.depth, o.nodeCapacity = c.capacity;
+    o.tolerance = c.tolerance, o.ratio = c.ratio, o.factor = c.factor;
+    manager.setExternalSceneGraphOptions(o);
+    const HxSrRndSgRootConfig& root = graph->root(HxSrRndSgSceneGraph::kMainRoot)->config();
+    const HxSrRndSgRootConfig* configs[] = {&manager.rootsConfig(), &root};
+    for (const HxSrRndSgRootConfig* cfg : configs) {
+      EXPECT_EQ(cfg->m_depthLimit, c.wantDepth);
+      EXPECT_EQ(cfg->m_nodeCapacity, c.wantCapacity);
+      EXPECT_EQ(cfg->m_tolerance, c.wantTolerance);
+      EXPECT_EQ(cfg->m_ratio, c.wantRatio);
+      EXPECT_EQ(cfg->m_factor, c.wantFactor);
+    }
+    EXPECT_EQ(manager.rootsConfig().m_changedValues, 0u);
+  }
+}
+
+TEST_F(OptionsTest, PercentsAndFlagsReadBackAsWritten) {
+  HxSrRndSgSceneGraphSettingsUI o = current();
+  o.header = 77;
+  o.settingsFlags = 0x2A5;
+  o.rootFlags = 0x5;
+  o.weightThreshold = 35, o.balancingDepth = 12, o.dependencyDepth = 90, o.maxThreads = 3;
+  manager.setExternalSceneGraphOptions(o);
+  HxSrRndSgSceneGraphSettingsUI back;
+  back.header = 5;
+  manager.externalSceneGraphOptions(back);
+  EXPECT_EQ(back.header, 5u);
+  EXPECT_EQ(back.settingsFlags, 0x2A5);
+  EXPECT_EQ(back.rootFlags, 0x5);
+  EXPECT_EQ(back.weightThreshold, 35);
+  EXPECT_EQ(back.balancingDepth, 12);
+  EXPECT_EQ(back.dependencyDepth, 90);
+  EXPECT_EQ(back.maxThreads, 3);
+  // A root flag turned off stops the traversal of every root of every graph.
+  EXPECT_EQ(graph->root(HxSrRndSgSceneGraph::kCollectorRoot)->config().m_treeFlags & 0x7, 0x5u);
+}
+
+TEST_F(OptionsTest, UnchangedRootValuesLeaveTheRootsAlone) {
+  HxSrRndSgRootConfig& root = graph->root(HxSrRndSgSceneGraph::kMainRoot)->config();
+  root.m_depthLimit = 99;  // the root's own copy, which only a change would overwrite
+  HxSrRndSgSceneGraphSettingsUI o = current();
+  o.tolerance += 1e-12;  // within 1e-10: no change
+  manager.setExternalSceneGraphOptions(o);
+  EXPECT_EQ(root.m_depthLimit, 99u);
+  o.rootFlags ^= 0x2;  // a flag change reapplies the configuration
+  manager.setExternalSceneGraphOptions(o);
+  EXPECT_EQ(root.m_treeFlags & 0x2, o.rootFlags & 0x2u);
+  EXPECT_EQ(root.m_depthLimit, 99u);  // values without change bits stay
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
+  for (uint32_t flags : {0x3d8u, 0x3d9u}) {
+    HxSrRndSgSceneGraphGlobal manager;
+    manager.globalSettings().m_flags = flags;
+    auto& rendering = manager.performanceCounters().counter(HxSrRndSgPerformanceCounters::kRendering);
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kUpdating);
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {
+    }
+    manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+    if (flags & 1)
+      EXPECT_GE(rendering.shown, 0.005);
+    else
+      EXPECT_EQ(rendering.shown, 0.0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Block pools reuse slots and blocks as promised; counters refuse to go below zero and
+// format times and sizes for the statistics overlay.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "core/HxSrRndSgPrefetcher.h"
+#include "kit/HxError.h"
+#include "streams/HxSrRndSgStream.h"
+
+namespace {
+
+struct Rec {
+  int value = 0;
+};
+int g_resets = 0;
+void hxSrRndSgReset(Rec& r) {
+  r.value = 0;
+  ++g_resets;
+}
+
+using Pool = HxSrRndSgPrefetcher<Rec, 8>;
+
+TEST(Prefetcher, BlocksFillFreeAndReuseTheLowestSlot) {
+  Pool pool;
+  std::vector<Rec*> taken;
+  for (int i = 0; i < 8; ++i) taken.push_back(pool.take());
+  EXPECT_EQ(pool.numFullBlocks(), 1u);
+  EXPECT_EQ(pool.numFreeBlocks(), 0u);
+  Rec* ninth = pool.take();
+  EXPECT_EQ(pool.numFreeBlocks(), 1u);
+
+  // A record back into a full block moves it to the end of the free list, behind the
+  // block that was listed first.
+  taken[5]->value = 42;
+  pool.give(taken[5]);
+  EXPECT_EQ(taken[5]->value, 0);
+  EXPECT_EQ(pool.numFullBlocks(), 0u);
+  EXPECT_EQ(pool.numFreeBlocks(), 2u);
+  Rec* tenth = pool.take();
+  EXPECT_NE(tenth, taken[5]);  // from the second block
+
+  // Giving back the only records of a block frees the block; the lowest free slot of
+  // the remaining one is handed out next.
+  pool.give(ninth);
+  pool.give(tenth);
+  EXPECT_EQ(pool.numFreeBlocks(), 1u);
+  pool.give(taken[2]);
+  EXPECT_EQ(pool.take(), taken[2]);
+  EXPECT_EQ(pool.take(), taken[5]);
+  EXPECT_EQ(pool.numFreeBlocks(), 0u);
+  EXPECT_EQ(pool.numFullBlocks(), 1u);
+}
+
+TEST(Prefetcher, CountedPoolRefusesMoreGivesThanTakes) {
+  HxSrRndSgAllocationCounters counters;
+  HxSrRndSgCountedPool<Rec, 4, HxSrRndSgAllocationCounters::kRenders, 6> pool;
+  pool.bind(nullptr, &counters);
+  Rec* a = pool.take();
+  Rec* b = pool.take();
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 2u);
+  EXPECT_EQ(counters.unitSize(HxSrRndSgAllocationCounters::kRenders), sizeof(Rec));
+  pool.give(a);
+  counters.setCount(HxSrRndSgAllocationCounters::kRenders, 0);
+  try {
+    pool.give(b);
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgCountBelowZero);
+  }
+  pool.take();
+  pool.clear();
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
+}
+
+TEST(Counters, TimeAndSizeTexts) {
+  const std::pair<double, const char*> times[] = {{0.05, "50 msec"},   {0.1, "0.10 sec"},   {60, "60.00 sec"},
+                                                  {90, "1.50 min"},    {7200, "2.00 hours"}, {172800, "2.00 days"}};
+  for (const auto& t : times) EXPECT_EQ(HxSrRndSgPerformanceCounters::getTimeAsString(t.first), t.second);
+  const std::pair<uint64_t, const char*> sizes[] = {{0, "0 bytes"},          {1023, "1023 bytes"},
+                                                    {1024, "1.00 Kb"},       {1049599, "1025.00 Kb"},
+                                                    {1049600, "1.00 Mb"},    {3ull << 30, "3.00 Gb"},
+                                                    {2049ull << 30, "2.00 Tb"}};
+  for (const auto& s : sizes) EXPECT_EQ(HxSrRndSgAllocationCounters::allocationsSummaryAsString(s.first), s.second);
+  HxSrRndSgAllocationCounters counters;
+  counters.setUnitSize(HxSrRndSgAllocationCounters::kRenders, 100);
+  counters.increment(HxSrRndSgAllocationCounters::kRenders, 3);
+  counters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, 5);  // unit 0 until set
+  EXPECT_EQ(counters.allocationsSummary(), 300u);
+}
+
+TEST(StreamReferences, WorkersTakingAndDroppingReferencesLoseNone) {
+  auto* stream = new HxSrRndSgStream();
+  stream->addRef();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([stream] {
+      for (int i = 0; i < 100000; ++i) {
+        stream->addRef();
+        stream->release();
+      }
+    });
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(stream->refCount(), 1u);
+  // More than 65,535 holders at once are counted too.
+  for (int i = 0; i < 70000; ++i) stream->addRef();
+  EXPECT_EQ(stream->refCount(), 70001u);
+  for (int i = 0; i < 70000; ++i) stream->release();
+  stream->release();  // the last reference frees it
+}
+
+}  // namespace

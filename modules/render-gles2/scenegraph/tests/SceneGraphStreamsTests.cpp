@@ -1,0 +1,243 @@
+// Attaching, inserting and removing streams by id, their renders, roots and render
+// streams, and the scene-graph list of the manager.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SceneGraphTestUtil.h"
+#include "kit/HxError.h"
+
+namespace {
+
+struct StreamsTest : ::testing::Test, SceneGraphFixture {
+  StreamsTest() {
+    for (int i = 0; i < 6; ++i) s[i] = addStream(HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 1}));
+  }
+  // The drawing order as letters A.. for s[0]..
+  std::string letters() const {
+    std::string out;
+    for (HxSrRndSgStream* st : order())
+      for (int i = 0; i < 6; ++i)
+        if (st == s[i]) out += char('A' + i);
+    return out;
+  }
+  uint64_t L(char c) const { return id(s[c - 'A']); }
+  std::vector<uint64_t> ids(const std::string& text) const {
+    std::vector<uint64_t> out;
+    for (char c : text) out.push_back(c >= 'A' ? L(c) : uint64_t(c - '0'));
+    return out;
+  }
+  HxSrRndSgStream* s[6];
+};
+
+TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder) {
+  enum Op { kAppend, kInsertAfter, kInsertBefore, kRemoveAfter, kRemoveBefore, kRemoveIds, kClear };
+  struct Case {
+    const char* initial;
+    Op op;
+    char anchor;  // stream letter, or 0 for none
+    const char* arg;
+    uint32_t count;
+    const char* expected;
+    std::vector<float> keys;
+  };
+  const Case cases[] = {
+      {"", kAppend, 0, "ABC", 0, "ABC", {0, 1, 2}},
+      {"ABC", kAppend, 0, "DE", 0, "ABCDE", {0, 1, 2, 3, 4}},
+      {"ABC", kInsertAfter, 'B', "DE", 0, "ABDEC", {0, 1, 1 + 1 / 3.0f, 1 + 2 / 3.0f, 2}},
+      {"ABC", kInsertAfter, 'F', "D", 0, "DABC", {-1, 0, 1, 2}},  // anchor not shown: front
+      {"ABC", kInsertBefore, 'A', "DE", 0, "DEABC", {-2, -1, 0, 1, 2}},
+      {"ABC", kInsertBefore, 'C', "D", 0, "ABDC", {0, 1, 1.5f, 2}},
+      {"ABCD", kRemoveAfter, 'A', "", 2, "AD", {0, 3}},
+      {"ABCD", kRemoveAfter, 'D', "", 1, "ABCD", {0, 1, 2, 3}},  // nothing follows the last one
+      {"ABCD", kRemoveBefore, 'D', "", 3, "D", {3}},
+      {"ABC", kRemoveBefore, 'A', "", 0, "ABC", {0, 1, 2}},
+      {"ABCD", kRemoveIds, 0, "BD", 0, "AC", {0, 2}},
+      {"", kAppend, 0, "A3B0C", 0, "ABC", {0, 1, 2}},  // words of 15 or less are no streams
+      {"ABC", kRemoveIds, 0, "7B", 0, "AC", {0, 2}},
+      {"ABC", kClear, 0, "", 0, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.initial) + " -> " + c.expected);
+    graph->clearStreams();
+    const auto initial = ids(c.initial);
+    graph->appendStreams(initial.data(), uint32_t(initial.size()));
+    const auto arg = ids(c.arg);
+    const uint32_t n = uint32_t(arg.size());
+    const uint64_t anchor = c.anchor ? L(c.anchor) : 0;
+    switch (c.op) {
+      case kAppend: graph->appendStreams(arg.data(), n); break;
+      case kInsertAfter: graph->insertStreams(anchor, arg.data(), n); break;
+      case kInsertBefore: graph->insertStreams(arg.data(), n, anchor); break;
+      case kRemoveAfter: graph->removeStreams(anchor, c.count); break;
+      case kRemoveBefore: graph->removeStreams(c.count, anchor); break;
+      case kRemoveIds: graph->removeStreams(arg.data(), n); break;
+      case kClear: graph->clearStreams(); break;
+    }
+    EXPECT_EQ(letters(), c.expected);
+    EXPECT_EQ(keys(), c.keys);
+    EXPECT_EQ(graph->drawingOrder().numRenders(), std::string(c.expected).size());
+  }
+}
+
+TEST_F(StreamsTest, RendersGoToTheRootTheirExtentsAllow) {
+  HxSrRndSgStream* unbounded = addStream(HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxSrRndSgStream::kUnbounded);
+  HxSrRndSgStream* invalid = addStream(HxGeExtents3d());
+  const uint64_t all[] = {L('A'), id(unbounded), id(invalid)};
+  graph->appendStreams(all, 3);
+  auto rootOf = [&](HxSrRndSgStream* st) { return hxSrRndSgFindExpand(st, &manager)->renderIn(graph)->m_treeId; };
+  EXPECT_EQ(rootOf(s[0]), HxSrRndSgSceneGraph::kMainRoot);
+  EXPECT_EQ(rootOf(unbounded), HxSrRndSgSceneGraph::kCollectorRoot);
+  EXPECT_EQ(rootOf(invalid), HxSrRndSgSceneGraph::kCollectorRoot);
+  HxSrRndSgRootStats stats;
+  graph->rootStats(stats);
+  EXPECT_EQ(stats.renders, 3u);
+}
+
+TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
+  auto& counters = manager.allocationCounters();
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  const uint64_t a[] = {L('A')};
+  graph->appendStreams(a, 1);
+  second->appendStreams(a, 1);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 2u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kExpands), 6u);
+  EXPECT_EQ(s[0]->refCount(), 3u);  // the fixture and two renders
+
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), s[0]->size() + 48u);
+  graph->removeStreams(a, 1);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  second->removeStreams(a, 1);
+  // Parked for the player: still counted and held until rendering ends.
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
+  EXPECT_EQ(manager.numParkedStreams(), 1u);
+  EXPECT_EQ(s[0]->refCount(), 2u);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  EXPECT_EQ(manager.numParkedStreams(), 1u);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  EXPECT_EQ(manager.numParkedStreams(), 0u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), 0u);
+
+  // A stream shown again while it is parked is counted once.
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
+  graph->appendStreams(a, 1);
+  graph->removeStreams(a, 1);
+  graph->appendStreams(a, 1);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
+  graph->removeStreams(a, 1);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
+  EXPECT_EQ(s[0]->refCount(), 1u);
+}
+
+TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext) {
+  HxSrRndSgExpand* first = manager.attachStreamExpand(s[1]);
+  EXPECT_EQ(manager.attachStreamExpand(s[1]), first);
+  HxSrRndSgSceneGraphGlobal other;
+  HxSrRndSgExpand* second = other.attachStreamExpand(s[1]);
+  EXPECT_EQ(first->m_next, second);
+  HxGeExtents3d e;
+  EXPECT_TRUE(other.getExtents(s[1], e));
+  EXPECT_EQ(e.minPoint().x, 1.0);
+  other.detachStreamExpand(s[1]);
+  EXPECT_EQ(first->m_next, nullptr);
+
+  manager.setExtents(s[1], HxGeExtents3d());  // minimum above maximum: stored, not valid
+  EXPECT_FALSE(manager.getExtents(s[1], e));
+}
+
+TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist) {
+  HxSrRndSgSceneGraph* g1 = manager.createSceneGraph();
+  HxSrRndSgSceneGraph* g2 = manager.createSceneGraph();
+  EXPECT_EQ(graph->id(), 0u);
+  EXPECT_EQ(g1->id(), 1u);
+  EXPECT_EQ(g2->id(), 2u);
+  manager.releaseSceneGraph(graph);
+  graph = manager.createSceneGraph();
+  EXPECT_EQ(graph->id(), 2u);
+  HxSrRndSgSceneGraphGlobal other;
+  try {
+    other.releaseSceneGraph(g1);
+    FAIL() << "released through another manager";
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgForeignManager);
+  }
+  EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kSceneGraphs), 3u);
+}
+
+TEST_F(StreamsTest, DetachingANullRenderIsRefused) {
+  try {
+    graph->detachRender(static_cast<HxSrRndSgRender*>(nullptr), true);
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgNoSuchRender);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
+  const uint64_t a[] = {L('A')};
+  graph->appendStreams(a, 1);
+  HxSrRndSgRender* render = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
+  HxSrRndSgUnion u;
+  render->m_renderFlags |= HxSrRndSgRender::kGrouped;
+  render->m_union = &u;
+  using M = HxSrRndSgSceneGraphGlobal;
+  struct Step {
+    M::StreamFlag flag;
+    bool state, changed;
+    uint16_t flags;
+    uint16_t visible, highlighted, faded;
+  };
+  const Step steps[] = {{M::kFlagVisibility, true, true, 0x1, 1, 0, 0},
+                        {M::kFlagVisibility, true, false, 0x1, 1, 0, 0},
+                        {M::kFlagHighlighting, true, true, 0x3, 1, 1, 0},
+                        {M::kFlagFading, true, true, 0x203, 1, 1, 1},
+                        {M::kFlagVisibility, false, true, 0x202, 0, 1, 1},
+                        {M::StreamFlag(7), true, false, 0x202, 0, 1, 1}};
+  for (const Step& st : steps) {
+    EXPECT_EQ(manager.toggleStreamFlag(s[0], st.flag, st.state), st.changed);
+    EXPECT_EQ(s[0]->streamFlags(), st.flags);
+    EXPECT_EQ(u.m_counters[2], st.visible);
+    EXPECT_EQ(u.m_counters[3], st.highlighted);
+    EXPECT_EQ(u.m_counters[4], st.faded);
+  }
+  render->m_renderFlags &= uint16_t(~HxSrRndSgRender::kGrouped);
+  render->m_union = nullptr;
+  // A filter on the stream flags now tells the faded stream apart.
+  auto faded = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generatePassThroughFilter());
+  faded->m_streamFlagsValue = faded->m_streamFlagsMask = HxSrRndSgStream::kFaded;
+  faded->m_filterFlags = HxSrRndSgTraverseFilter::kStreamTest | HxSrRndSgTraverseFilter::kStreamTestEqual |
+                         HxSrRndSgTraverseFilter::kTestsReject | HxSrRndSgTraverseFilter::kDefaultAccept;
+  EXPECT_EQ(faded->accept(render), 0);
+  manager.toggleStreamFlag(s[0], M::kFlagFading, false);
+  EXPECT_EQ(faded->accept(render), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown) {
+  const uint64_t ab[] = {L('A'), L('B')};
+  graph->appendStreams(ab, 2);
+  // Point A's render at the unordered root, which holds no index yet: detaching it
+  // there fails with a missing-object error while the graph is torn down.
+  hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph)->m_treeId = HxSrRndSgSceneGraph::kUnorderedRoot;
+  manager.releaseSceneGraph(graph);
+  graph = manager.createSceneGraph();
+  EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kSceneGraphs), 1u);
+  EXPECT_EQ(hxSrRndSgFindExpand(s[1], &manager)->m_firstRender, nullptr);  // B was released
+  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager)->m_firstRender, nullptr);  // and A given back
+  EXPECT_EQ(s[0]->refCount(), 1u);
+  EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kRenders), 0u);
+}
+
+}  // namespace

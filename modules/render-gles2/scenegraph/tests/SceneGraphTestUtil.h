@@ -1,0 +1,48 @@
+#pragma once
+// A manager with one scene graph and streams that own their boxes, for the scene-graph
+// tests. Streams are detached from the manager before they are freed.
+
+#include <memory>
+#include <vector>
+
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgStream.h"
+
+struct SceneGraphFixture {
+  SceneGraphFixture() { graph = manager.createSceneGraph(); }
+  ~SceneGraphFixture() {
+    manager.destroySceneGraphs();
+    for (auto& s : streams) manager.detachStreamExpand(s.get());
+  }
+
+  // A stream with the box; the fixture keeps one reference to it.
+  HxSrRndSgStream* addStream(const HxGeExtents3d& box = HxGeExtents3d({0, 0, 0}, {1, 1, 1}), uint16_t flags = 0) {
+    streams.emplace_back(new HxSrRndSgStream());
+    HxSrRndSgStream* s = streams.back().get();
+    s->addRef();
+    s->setDisplayFlags(flags);
+    manager.setExtents(s, box);
+    return s;
+  }
+  static uint64_t id(const HxSrRndSgStream* s) { return reinterpret_cast<uint64_t>(s); }
+
+  // The streams of the drawing order, first to last.
+  std::vector<HxSrRndSgStream*> order() const {
+    std::vector<HxSrRndSgStream*> out;
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r->m_stream);
+    return out;
+  }
+  std::vector<float> keys() const {
+    std::vector<float> out;
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r->m_depthKey);
+    return out;
+  }
+
+  struct Release {
+    void operator()(HxSrRndSgStream* s) const { s->release(); }
+  };
+  HxSrRndSgSceneGraphGlobal manager;
+  HxSrRndSgSceneGraph* graph = nullptr;
+  std::vector<std::unique_ptr<HxSrRndSgStream, Release>> streams;
+};

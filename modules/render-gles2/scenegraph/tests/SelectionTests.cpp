@@ -1,0 +1,177 @@
+// Picking: which metafiles a selection reports under each selection mode and flag.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MetafileTestUtil.h"
+#include "SceneGraphTestUtil.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "queries/HxSrRndSgVolumes.h"
+#include "traversal/HxSrRndSgSelector.h"
+
+namespace {
+
+struct Triangle {
+  HxGePoint3d a, b, c;
+};
+// A triangle of edge 1 at (x, y, z), wholly inside the pick box when x and y lie in 0..4.
+Triangle tri(double x, double y, double z) { return {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}}; }
+
+struct Reports : HxSrRndSgSelection {
+  int selected(const Result* path, uint32_t last, uint64_t marker, const Info&) override {
+    hits.push_back({path[0].stream, marker});
+    EXPECT_EQ(last, 0u);
+    return answer;
+  }
+  std::vector<std::pair<const HxSrRndSgStream*, uint64_t>> hits;
+  int answer = 1;
+};
+
+struct SelectionTest : ::testing::Test, SceneGraphFixture {
+  SelectionTest() {
+    // The collector offers renders in drawing order, so reports come in that order.
+    manager.globalSettings().m_rootTreeType0 = HxSrRndSgSceneGraphGlobalSettings::kCollector;
+    manager.releaseSceneGraph(graph);
+    graph = manager.createSceneGraph();
+  }
+  // A stream of triangles; a marker before the triangle at the same index when not 0.
+  HxSrRndSgStream* metafile(const std::vector<Triangle>& tris, const std::vector<uint64_t>& markers = {}) {
+    HxSrRndSgStream* s = addStream(HxGeExtents3d({-10, -10, -10}, {10, 10, 10}));
+    std::vector<float> v;
+    for (const Triangle& t : tris)
+      for (const HxGePoint3d& p : {t.a, t.b, t.c}) v.insert(v.end(), {float(p.x), float(p.y), float(p.z)});
+    s->appendArray();
+    s->array(0).setArray(HxSrVisArrayWrapper::kVertexes, v.data(), uint32_t(v.size()), HxSrVisArrayWrapper::kDs32);
+    StreamBuilder b(*s);
+    b.type(kMrEnableArray).put(uint8_t(0)).put(uint32_t(0));
+    for (size_t i = 0; i < tris.size(); ++i) {
+      if (i < markers.size() && markers[i]) b.type(kMrSelectionMarker).put(markers[i]);
+      b.type(kMrDrawArrays).put(uint8_t(4)).put(int32_t(3 * i)).put(int32_t(3));
+    }
+    const uint64_t ids[] = {id(s)};
+    graph->appendStreams(ids, 1);
+    return s;
+  }
+  // Picks with the box 0..4 x 0..4 x -20..20, distances measured down from z = 10.
+  int pick(uint32_t mode, uint32_t flags) {
+    auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+    auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
+    query->addRef();
+    auto* calc = new HxSrRndSgPlanarDistCalc();
+    calc->setup({0, 0, 10}, -HxGeVector3d::kZAxis);
+    query->setDistCalc(calc);
+    HxSrRndSgSelection::Info info;
+    info.mode = mode;
+    info.flags = flags;
+    info.renderMode = 2;
+    HxSrRndSgSelector selector(query, info, &reports);
+    selector.addRef();  // on the stack: never deleted through its count
+    return graph->solveSceneGraph(&selector);
+  }
+  using Hits = std::vector<std::pair<const HxSrRndSgStream*, uint64_t>>;
+  Reports reports;
+};
+
+TEST_F(SelectionTest, WhollyInsideModeSkipsMetafilesThatCrossTheWindow) {
+  metafile({tri(1, 1, 0), tri(3.5, 1, 0)});  // one inside, one crossing: hit state 0x3
+  HxSrRndSgStream* inside = metafile({tri(1, 1, 0), tri(2, 2, 1)});
+  EXPECT_EQ(pick(1, 0), 1);
+  EXPECT_EQ(reports.hits, (Hits{{inside, 0}}));
+}
+
+TEST_F(SelectionTest, TouchingModeReportsEveryHitUntilTheReactorStops) {
+  HxSrRndSgStream* a = metafile({tri(8, 8, 0), tri(3.5, 3.5, 0)});
+  metafile({tri(8, 8, 0)});
+  HxSrRndSgStream* c = metafile({tri(1, 1, 0)});
+  EXPECT_EQ(pick(0, 0), 1);
+  EXPECT_EQ(reports.hits, (Hits{{a, 0}, {c, 0}}));
+
+  reports.hits.clear();
+  reports.answer = 0;
+  EXPECT_EQ(pick(0, 0), 0);
+  EXPECT_EQ(reports.hits, (Hits{{a, 0}}));
+}
+
+TEST_F(SelectionTest, ReportOnceStopsAtTheFirstHit) {
+  HxSrRndSgStream* a = metafile({tri(1, 1, 0)});
+  metafile({tri(2, 2, 0)});
+  EXPECT_EQ(pick(0, HxSrRndSgSelection::kReportOnce), 0);
+  EXPECT_EQ(reports.hits, (Hits{{a, 0}}));
+}
+
+TEST_F(SelectionTest, KeptHitsAreReportedOnceAtCompletion) {
+  metafile({tri(1, 1, 5)});                            // distance 5
+  HxSrRndSgStream* nearer = metafile({tri(2, 2, 8)});  // distance 2
+  HxSrRndSgStream* last = metafile({tri(1, 2, 6)});    // distance 4
+  EXPECT_EQ(pick(0, HxSrRndSgSelection::kReportOnce | HxSrRndSgSelection::kNearest), 1);
+  EXPECT_EQ(reports.hits, (Hits{{nearer, 0}}));
+  reports.hits.clear();
+  EXPECT_EQ(pick(0, HxSrRndSgSelection::kReportOnce | HxSrRndSgSelection::kLatest), 1);
+  EXPECT_EQ(reports.hits, (Hits{{last, 0}}));
+}
+
+TEST_F(SelectionTest, MarkersSplitAMetafileIntoSeparateHits) {
+  // Geometry before the first marker is never reported; markers 7 and 9 both are.
+  HxSrRndSgStream* s = metafile({tri(1, 1, 0), tri(1, 1, 0), tri(2, 2, 0), tri(3, 1, 0)}, {0, 7, 0, 9});
+  EXPECT_EQ(pick(1, HxSrRndSgSelection::kMarkers), 1);
+  EXPECT_EQ(reports.hits, (Hits{{s, 7}, {s, 9}}));
+}
+
+TEST_F(SelectionTest, APickWithoutAQueryIsRefused) {
+  metafile({tri(1, 1, 0)});
+  HxSrRndSgSelector selector(nullptr, HxSrRndSgSelection::Info(), &reports);
+  selector.addRef();
+  EXPECT_EQ(thrownCode([&] { graph->solveSceneGraph(&selector); }), long(kSgMissingObject));
+}
+
+}  // namespace
+
+namespace {
+
+struct GroupReports : HxSrRndSgSelection {
+  int selected(const Result* path, uint32_t, uint64_t, const Info&) override {
+    hits.push_back(*path);
+    return 1;
+  }
+  std::vector<Result> hits;
+};
+
+TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
+  HxSrRndSgStream* first = metafile({tri(1, 1, 0)});
+  HxSrRndSgStream* second = metafile({tri(2, 2, 0)});
+  HxSrRndSgStream* alone = metafile({tri(3, 3, 0)});
+  auto& props = manager.streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
+  props.groupStreamAttach(group, first);
+  props.groupStreamAttach(group, second);
+  GroupReports groupReports;
+  auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+  auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
+  query->addRef();
+  HxSrRndSgSelection::Info info;
+  info.renderMode = 2;
+  for (uint32_t flags : {0u, uint32_t(HxSrRndSgSelection::kIgnoreGroups)}) {
+    groupReports.hits.clear();
+    info.flags = flags;
+    HxSrRndSgSelector selector(query, info, &groupReports);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+    std::vector<const void*> groups;
+    std::vector<const HxSrRndSgStream*> reported;
+    for (const auto& r : groupReports.hits) {
+      groups.push_back(r.group);
+      reported.push_back(r.stream);
+    }
+    if (flags == 0) {
+      EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, alone}));
+      EXPECT_EQ(groups, (std::vector<const void*>{group, nullptr}));
+    } else {
+      EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, second, alone}));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Shape classification at the tolerances that matter, volume transforms, and the view
+// volumes the camera builders make.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/HxSrRndSgError.h"
+#include "kit/HxError.h"
+#include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "queries/HxSrRndSgVolumes.h"
+
+namespace {
+using QR = HxSrRndSgShape::QueryResult;
+
+template <class T>
+HxSrRndSgRef<T> own(T* p) {
+  return HxSrRndSgRef<T>::adopt(p);
+}
+
+// A set with one plane z >= 0 (inner side up).
+HxSrRndSgPlanesSetShape halfSpace() {
+  HxSrRndSgPlanesSetShape set;
+  HxSrRndSgPlane p;
+  p.set({0, 0, 0}, HxGeVector3d::kZAxis);
+  set.appendPlane(p);
+  return set;
+}
+
+HxGeMatrix3d rotationZ(double degrees) {
+  const double a = degrees * M_PI / 180;
+  HxGeMatrix3d m;
+  m(0, 0) = std::cos(a), m(0, 1) = -std::sin(a);
+  m(1, 0) = std::sin(a), m(1, 1) = std::cos(a);
+  return m;
+}
+
+TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints) {
+  const HxSrRndSgPlanesSetShape set = halfSpace();
+  struct Case {
+    double top;  // the box spans z from top - 1 to top; the point sits at top
+    QR q;
+    QR box, point;
+  };
+  const Case cases[] = {
+      {-1e-11, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kOutside},
+      {-1e-11, HxSrRndSgShape::kInside, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kIntersects},
+      {-2e-10, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kOutside, HxSrRndSgShape::kOutside},
+      {2.0, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kIntersects, HxSrRndSgShape::kIntersects},
+      {2.0, HxSrRndSgShape::kInside, HxSrRndSgShape::kInside, HxSrRndSgShape::kInside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    EXPECT_EQ(set.intersectWith(HxGeExtents3d({0, 0, c.top - 1}, {1, 1, c.top}), c.q), c.box);
+    EXPECT_EQ(set.intersectWith(HxGePoint3d(0, 0, c.top), c.q), c.point);
+  }
+}
+
+TEST(PlaneTests, LinesSpheresAndOrientedBoxes) {
+  const HxSrRndSgPlanesSetShape set = halfSpace();
+  const HxSrRndSgLineShape crossing(HxSrRndSgShape::kSegment, {0, 0, -1}, {0, 0, 2});
+  const HxSrRndSgLineShape below(HxSrRndSgShape::kSegment, {0, 0, -3}, {0, 0, 1});
+  const HxSrRndSgLineShape ray(HxSrRndSgShape::kRay, {0, 0, -3}, {0, 0, 1});
+  const HxSrRndSgLineShape xline(HxSrRndSgShape::kXLine, {0, 0, -3}, {0, 0, -1});
+  EXPECT_EQ(set.intersectWith(&crossing, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 1);
+  EXPECT_EQ(set.intersectWith(&below, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 0);
+  EXPECT_EQ(set.intersectWith(&ray, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 1);
+  EXPECT_EQ(set.intersectWith(&xline, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 1);
+  EXPECT_EQ(set.intersectWith(&crossing, HxSrRndSgShape::LinearClassification(7), HxSrRndSgShape::kInside), -1);
+  // A linear shape never answers "inside", whatever it is asked.
+  EXPECT_EQ(crossing.intersectWith(HxGeExtents3d({-1, -1, -2}, {1, 1, 2}), HxSrRndSgShape::kInside), 1);
+
+  EXPECT_EQ(set.intersectWith(HxSrRndSgSphere{{0, 0, -0.5}, 0.4}, HxSrRndSgShape::kInside), 0);
+  EXPECT_EQ(set.intersectWith(HxSrRndSgSphere{{0, 0, -0.5}, 0.6}, HxSrRndSgShape::kInside), 1);
+  EXPECT_EQ(set.intersectWith(HxSrRndSgSphere{{0, 0, 0.7}, 0.6}, HxSrRndSgShape::kInside), 2);
+  HxSrRndSgOBB box;
+  box.centre = {0, 0, 1};
+  box.half[0] = box.half[1] = box.half[2] = 0.5;
+  EXPECT_EQ(set.intersectWith(box, HxSrRndSgShape::kInside), 2);
+  box.centre = {0, 0, -0.6};
+  EXPECT_EQ(set.intersectWith(box, HxSrRndSgShape::kInside), 0);
+  EXPECT_EQ(HxSrRndSgShape::shapeStub()->intersectWith(box, HxSrRndSgShape::kInside), -1);
+}
+
+TEST(VolumeTests, ClosedFormBoxAndSphereTests) {
+  const HxSrRndSgAABBShape box(HxGeExtents3d({0, 0, 0}, {2, 2, 2}));
+  const double t = 1e-11;  // within the point tolerance
+  EXPECT_EQ(box.intersectWith(HxGeExtents3d({2 + t, 0, 0}, {3, 1, 1}), HxSrRndSgShape::kInside), 1);
+  EXPECT_EQ(box.intersectWith(HxGeExtents3d({-t, -t, -t}, {2 + t, 1, 1}), HxSrRndSgShape::kInside), 2);
+  EXPECT_EQ(box.intersectWith(HxGeExtents3d({2.1, 0, 0}, {3, 1, 1}), HxSrRndSgShape::kInside), 0);
+  EXPECT_EQ(box.intersectWith(HxGePoint3d(2, 1, 1), HxSrRndSgShape::kInside), 1);  // on a face
+  EXPECT_EQ(box.intersectWith(HxGePoint3d(1, 1, 1), HxSrRndSgShape::kInside), 2);
+  EXPECT_EQ(box.intersectWith(HxSrRndSgSphere{{3, 1, 1}, 1.0}, HxSrRndSgShape::kInside), 1);  // touching
+  EXPECT_EQ(box.intersectWith(HxSrRndSgSphere{{3, 3, 3}, 1.0}, HxSrRndSgShape::kInside), 0);
+
+  const HxSrRndSgBSphereShape sphere(HxSrRndSgSphere{{0, 0, 0}, 1});
+  EXPECT_EQ(sphere.intersectWith(HxGeExtents3d({5, 5, 5}, {6, 6, 6}), HxSrRndSgShape::kIntersects), 1);
+  EXPECT_EQ(sphere.intersectWith(HxGeExtents2d({5, 5}, {6, 6}), HxSrRndSgShape::kIntersects), -1);
+  EXPECT_EQ(sphere.intersectWith(HxGePoint3d(0.5, 0, 0), HxSrRndSgShape::kInside), 2);
+}
+
+TEST(VolumeTests, TransformsKeepOrChangeTheKind) {
+  struct Case {
+    const char* name;
+    HxSrRndSgShape* shape;
+    HxGeMatrix3d m;
+    bool changed;
+    HxSrRndSgShape::VolumeClassification kind;
+  };
+  Case cases[] = {
+      {"2D box, 90 degrees", new HxSrRndSgAABB2dShape(HxGeExtents2d({0, 0}, {2, 1})), rotationZ(90), false,
+       HxSrRndSgShape::kAABB2d},
+      {"2D box, 30 degrees", new HxSrRndSgAABB2dShape(HxGeExtents2d({0, 0}, {2, 1})), rotationZ(30), true,
+       HxSrRndSgShape::kPlanesSet},
+      {"box, 45 degrees", new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, 0}, {2, 4, 6})), rotationZ(45), true,
+       HxSrRndSgShape::kOBB},
+      {"box, scale 2", new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, 0}, {2, 4, 6})), HxGeMatrix3d::scaling(2), false,
+       HxSrRndSgShape::kAABB},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.shape->addRef();
+    bool changed = !c.changed;
+    auto result = own(c.shape->transform(c.m, &changed));
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(static_cast<HxSrRndSgVolume*>(result.get())->classify(), c.kind);
+    c.shape->release();
+  }
+  HxSrRndSgAABB2dShape flat(HxGeExtents2d({0, 0}, {2, 1}));
+  flat.addRef();
+  flat.transform(rotationZ(90), nullptr)->release();
+  EXPECT_NEAR(flat.unifiedPlanarAABB()->minPoint().x, -1, 1e-12);
+  EXPECT_NEAR(flat.unifiedPlanarAABB()->maxPoint().y, 2, 1e-12);
+  HxSrRndSgAABBShape box(HxGeExtents3d({0, 0, 0}, {2, 4, 6}));
+  auto obb = own(box.transformedClone(rotationZ(45)));
+  const HxSrRndSgOBB* o = static_cast<HxSrRndSgVolume*>(obb.get())->unifiedOBB();
+  EXPECT_NEAR(o->half[0], 1, 1e-12);
+  EXPECT_NEAR(o->half[1], 2, 1e-12);
+  EXPECT_NEAR(o->half[2], 3, 1e-12);
+}
+
+TEST(VolumeTests, APlanesSetRefusesASeventhPlane) {
+  HxSrRndSgPlanesSetShape set;
+  HxSrRndSgAABBShape box(HxGeExtents3d({0, 0, 0}, {1, 1, 1}));
+  set.buildFrom(box);
+  EXPECT_EQ(set.numPlanes(), 6u);
+  try {
+    set.appendPlane(HxSrRndSgPlane());
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgInvalidIndex);
+  }
+  EXPECT_EQ(set.numPlanes(), 6u);
+  // The set of a box's planes classifies like the box.
+  EXPECT_EQ(set.intersectWith(HxGeExtents3d({0.2, 0.2, 0.2}, {0.8, 0.8, 0.8}), HxSrRndSgShape::kInside), 2);
+  EXPECT_EQ(set.intersectWith(HxGeExtents3d({1.2, 0.2, 0.2}, {1.8, 0.8, 0.8}), HxSrRndSgShape::kInside), 0);
+}
+
+TEST(CameraQueryBuilder, ViewVolumesByCameraKind) {
+  const HxGePoint3d o(0, 0, 0);
+  const HxGeVector3d x = HxGeVector3d::kXAxis, y = HxGeVector3d::kYAxis, z = HxGeVector3d::kZAxis;
+  struct Case {
+    const char* name;
+    bool perspective, front, back;
+    HxSrRndSgShape::VolumeClassification kind;
+    uint32_t planes;
+  };
+  const Case cases[] = {
+      {"parallel", false, false, false, HxSrRndSgShape::kAABB2d, 4},
+      {"parallel, both clips", false, true, true, HxSrRndSgShape::kOBB, 6},
+      {"parallel, front clip", false, true, false, HxSrRndSgShape::kPlanesSet, 5},
+      {"perspective", true, false, false, HxSrRndSgShape::kPlanesSet, 5},
+      {"perspective, back clip", true, false, true, HxSrRndSgShape::kPlanesSet, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSrRndSgCameraQueryBuilder builder;
+    if (c.perspective)
+      builder.setForPerspective(o, x, y, z, M_PI / 2, M_PI / 2, 10, c.front, 5, c.back, -90);
+    else
+      builder.setForOrtho(o, x, y, z, 20, 10, c.front, 5, c.back, -90);
+    auto* shape = static_cast<const HxSrRndSgVolume*>(builder.query()->basicShape());
+    EXPECT_EQ(shape->classify(), c.kind);
+    EXPECT_EQ(shape->numPlanes(), c.planes);
+  }
+  // The parallel 2D box spans the view; the perspective volume starts at the eye.
+  HxSrRndSgCameraQueryBuilder ortho;
+  ortho.setForOrtho(o, x, y, z, 20, 10, false, 0, false, 0);
+  const HxGeExtents2d* box = static_cast<const HxSrRndSgVolume*>(ortho.query()->basicShape())->unifiedPlanarAABB();
+  EXPECT_EQ(box->minPoint().x, -10);
+  EXPECT_EQ(box->maxPoint().y, 5);
+  HxSrRndSgCameraQueryBuilder persp;
+  persp.setForPerspective(o, x, y, z, M_PI / 2, M_PI / 2, 10, false, 0, false, 0);
+  auto* frustum = static_cast<const HxSrRndSgVolume*>(persp.query()->basicShape());
+  EXPECT_EQ(frustum->intersectWith(HxGePoint3d(0, 0, 9), HxSrRndSgShape::kIntersects), 1);
+  EXPECT_EQ(frustum->intersectWith(HxGePoint3d(0, 0, 11), HxSrRndSgShape::kIntersects), 0);
+  EXPECT_EQ(frustum->intersectWith(HxGePoint3d(0, 8, 0), HxSrRndSgShape::kIntersects), 1);
+  EXPECT_EQ(frustum->intersectWith(HxGePoint3d(0, 11, 0), HxSrRndSgShape::kIntersects), 0);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The traverser implementation's injections stay balanced, exploded sections open and
+// close once, and traverse filters decide as their flags say.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/HxSrRndSgError.h"
+#include "kit/HxError.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "traversal/HxSrRndSgTraverser.h"
+
+namespace {
+
+// Logs every injection and entrance as one short token.
+class Recorder : public HxSrRndSgTraverserImpl {
+ public:
+  explicit Recorder(HxSrRndSgQuery* query = nullptr, const float* def = nullptr)
+      : HxSrRndSgTraverserImpl(query, nullptr, 2, nullptr, def) {
+    addRef();
+  }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
+    return nullptr;
+  }
+  void injectDrawOrder(double d) override { log += "o" + std::to_string(int(d * 10)) + " "; }
+  void injectMultiDrawOrder() override { log += "m "; }
+  void injectXformPush(const HxGeMatrix3d* m) override { log += "push" + std::to_string(int((*m)(0, 3))) + " "; }
+  void injectXformPop() override { log += "pop "; }
+  void injectExploded() override { log += "[ "; }
+  void injectNonExploded() override { log += "] "; }
+  int entranceImpl(HxSrRndSgRender*) override {
+    log += "r ";
+    return 1;
+  }
+  std::string log;
+};
+
+HxSrRndSgUnion makeUnion(uint16_t extraFlags, uint8_t modifiers) {
+  HxSrRndSgUnion u;
+  u.m_renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion | extraFlags;
+  u.m_modifiers = modifiers;
+  return u;
+}
+
+TEST(TraverserImpl, DrawOrdersAndExplodedSections) {
+  const float def = 9.5f;
+  Recorder t(nullptr, &def);
+  HxSrRndSgRender ordered;
+  ordered.m_depthKey = 3.0f;
+  HxSrRndSgRender aux;
+  aux.m_renderFlags = HxSrRndSgRender::kUnordered;
+  HxSrRndSgUnion exploded = makeUnion(HxSrRndSgRender::kExplodedUnion, 0);
+  HxSrRndSgUnion modified = makeUnion(0, 1);
+  HxSrRndSgUnion plain = makeUnion(0, 0);
+  for (HxSrRndSgRender* r : {static_cast<HxSrRndSgRender*>(&ordered), &aux, static_cast<HxSrRndSgRender*>(&exploded),
+                             static_cast<HxSrRndSgRender*>(&modified), static_cast<HxSrRndSgRender*>(&plain),
+                             static_cast<HxSrRndSgRender*>(&exploded)})
+    EXPECT_EQ(t.entrance(r), 1);
+  t.completeTraversing(nullptr);
+  EXPECT_EQ(t.log, "o30 r o95 r m [ r m r m ] r m [ r ] ");
+}
+
+TEST(TraverserImpl, TransformStagesPushOnlyOnChangeAndEndBalanced) {
+  Recorder t;
+  auto& b = t.balancer();
+  HxGeMatrix3d a = HxGeMatrix3d::translation({1, 0, 0});
+  HxGeMatrix3d sameAsA = a;
+  HxGeMatrix3d other = HxGeMatrix3d::translation({2, 0, 0});
+  HxGeMatrix3d native = HxGeMatrix3d::translation({7, 0, 0});
+  b.setStageXformByValue(HxSrRndSgTraverserImpl::kGroupXform, a);
+  b.applyChanges();
+  b.setStageXformByValue(HxSrRndSgTraverserImpl::kGroupXform, sameAsA);  // equal: no change
+  EXPECT_FALSE(b.hasChanges());
+  b.setStageXform(HxSrRndSgTraverserImpl::kNativeXform, &native);
+  b.applyChanges();
+  b.setStageXform(HxSrRndSgTraverserImpl::kNativeXform, nullptr);
+  b.setStageXform(HxSrRndSgTraverserImpl::kGroupXform, &other);  // replaces the top of stage 1
+  b.applyChanges();
+  b.finalize();
+  EXPECT_EQ(t.log, "push1 push7 pop pop push2 pop ");
+}
+
+TEST(TraverserImpl, PoppingAnEmptyStageIsRefused) {
+  Recorder t;
+  try {
+    t.balancer().popStageXform(HxSrRndSgTraverserImpl::kQueryLevel);
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgCountBelowZero);
+  }
+  try {
+    t.increaseQueryLevel(nullptr);  // no query
+    FAIL();
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kSgMissingObject);
+  }
+  EXPECT_EQ(t.log, "");
+}
+
+TEST(TraverseFilter, DecisionsByFlags) {
+  auto own = [](HxSrRndSgTraverseFilter* f) { return HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(f); };
+  auto noAux = own(HxSrRndSgTraverseFilter::generateAuxRendersFilter(false));
+  auto onlyAux = own(HxSrRndSgTraverseFilter::generateAuxRendersFilter(true));
+  auto pass = own(HxSrRndSgTraverseFilter::generatePassThroughFilter());
+  auto reject = own(HxSrRndSgTraverseFilter::generateRejectionFilter());
+  HxSrRndSgRender ordered, aux;
+  aux.m_renderFlags = HxSrRndSgRender::kUnordered;
+  HxSrRndSgUnion u = makeUnion(0, 0);
+  struct Case {
+    const HxSrRndSgTraverseFilter* filter;
+    const HxSrRndSgRender* render;
+    int accepted;
+  };
+  const Case cases[] = {{noAux.get(), &ordered, 1}, {noAux.get(), &aux, 0},   {noAux.get(), &u, 1},
+                        {onlyAux.get(), &aux, 1},   {onlyAux.get(), &u, 0},   {pass.get(), &aux, 1},
+                        {reject.get(), &ordered, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.filter->accept(c.render), c.accepted);
+  // A clone of only the decision keeps the filter's verdict.
+  EXPECT_EQ(own(pass->cloneFilter(false, false, false, false, true, false))->accept(&aux), 1);
+  EXPECT_EQ(own(reject->cloneFilter(false, false, false, false, true, false))->accept(&aux), 0);
+  // The custom function decides when no test does, inverted on request.
+  auto custom = own(HxSrRndSgTraverseFilter::generatePassThroughFilter());
+  custom->m_filterFlags = HxSrRndSgTraverseFilter::kCustomFunction | HxSrRndSgTraverseFilter::kInvert;
+  custom->m_function = [](void*, const HxSrRndSgRender* r) { return int(r->m_depthKey > 1); };
+  ordered.m_depthKey = 2;
+  EXPECT_EQ(custom->accept(&ordered), 0);
+}
+
+TEST(TraverseFilter, ChainsAreSharedAndEdited) {
+  Recorder t;
+  auto a = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generatePassThroughFilter());
+  auto b = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generateAuxRendersFilter(false));
+  t.appendFilter(nullptr);
+  t.appendFilter(a.get());
+  t.appendFilter(b.get());
+  EXPECT_TRUE(t.hasFilter(b.get()));
+  HxSrRndSgRender aux;
+  aux.m_renderFlags = HxSrRndSgRender::kUnordered;
+  EXPECT_FALSE(t.filtersAccept(&aux));
+  t.removeFilter(b.get());
+  EXPECT_FALSE(t.hasFilter(b.get()));
+  EXPECT_TRUE(t.filtersAccept(&aux));
+  EXPECT_FALSE(t.hasFilter(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Playing the metafiles of the offered renders against the pick query and reporting
+// what they hit, every hit, the first, the latest or the nearest one.
+#include "traversal/HxSrRndSgSelector.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
+
+namespace {
+constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
+constexpr uint32_t kGeomKindFaces = 11;
+}  // namespace
+
+void HxSrRndSgSelector::Layer::reset(const HxSrRndSgStream* stream, const void* group) {
+  result = {stream, group};
+  marker = 0;
+  hitState = 0;
+  results.clear();
+}
+
+HxSrRndSgSelector::HxSrRndSgSelector(HxSrRndSgQuery* query, const HxSrRndSgSelection::Info& info,
+                                     HxSrRndSgSelection* reactor)
+    : HxSrRndSgTraverser(query, nullptr, query ? 1 : 2, nullptr), m_info(info), m_reactor(reactor) {}
+
+HxSrRndSgSelector::~HxSrRndSgSelector() = default;
+
+HxSrRndSgTraverser* HxSrRndSgSelector::copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter*,
+                                            HxSrRndSgTraverser*) const {
+  auto* copy = new HxSrRndSgSelector(query, m_info, m_reactor);
+  copy->addRef();
+  return copy;
+}
+
+int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
+  m_curLayer = &m_root;
+  HxSrRndSgQuery* q = query();
+  if (!q) hxSrRndSgFail(kSgMissingObject);
+  if (!q->clipper()) {
+    auto* clipper = new HxSrRndSgClipper();
+    q->setClipper(clipper);
+  }
+  q->clipper()->setPending(q->shape(), q->queryTransform());
+  m_root.query = q;
+  m_playback.reset(new HxSrRndSgMetafilePlayback());
+  m_playback->setCallback(this);
+  m_playback->setOptions(metafileGeomVisibility(kGeomKindFaces) ? 14 : 22);
+  m_sceneGraph = graph;
+  return 1;
+}
+
+int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
+  if (has(HxSrRndSgSelection::kReportOnce) && (m_info.flags & (HxSrRndSgSelection::kNearest | HxSrRndSgSelection::kLatest)) &&
+      !m_results.path.empty() && m_reactor)
+    m_reactor->selected(m_results.path.data(), uint32_t(m_results.path.size() - 1), m_results.marker, m_info);
+  m_results.clear();
+  m_root.processedGroups.clear();
+  m_curLayer = nullptr;
+  m_playback.reset();
+  m_sceneGraph = nullptr;
+  return 1;
+}
+
+int HxSrRndSgSelector::entrance(HxSrRndSgRender* render) {
+  return selectMetafile(render->m_stream, has(HxSrRndSgSelection::kMarkers), false);
+}
+
+HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStream* stream) const {
+  if (!m_sceneGraph || has(HxSrRndSgSelection::kIgnoreGroups)) return nullptr;
+  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->manager()->streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream);
+  const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
+  // Only a group that gives its streams an owner selects them as a whole.
+  if (!group || !expand || !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner))) return nullptr;
+  if (!group->isPseudo()) return group;
+  for (HxSrRndSgStreamPropsGroup* component : group->m_set)
+    if (component->m_props.hasNative(HxSrRndSgStreamProps::kPropOwner)) return component;
+  return nullptr;
+}
+
+int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested) {
+  HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);
+  if (group) {
+    if (m_curLayer->isGroupProcessed(group)) return 1;
+    m_curLayer->processedGroups.insert(group);
+  }
+  if (!nested) {
+    m_curLayer->reset(stream, group);
+    return playAndProcess(stream, group, markers);
+  }
+  if (!m_curLayer->query) hxSrRndSgFail(kSgMissingObject);
+  Layer layer;
+  layer.reset(stream, group);
+  layer.query = m_curLayer->query;
+  layer.parent = m_curLayer;
+  m_curLayer = &layer;
+  int result = 0;
+  try {
+    result = playAndProcess(stream, group, markers);
+  } catch (...) {
+    m_curLayer = layer.parent;
+    throw;
+  }
+  m_curLayer = layer.parent;
+  m_curLayer->query = layer.query;  // the nested metafile's transforms may have replaced it
+  return result;
+}
+
+int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers) {
+  if (group) {
+    // Every stream of the group plays into this one layer.
+    struct PlayAll : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
+      HxSrRndSgMetafilePlayback* playback;
+      bool groupStreamCallback(HxSrRndSgStream* s) override {
+        playback->play(s, true, false);
+        return true;
+      }
+    } all;
+    all.playback = m_playback.get();
+    m_sceneGraph->manager()->streamPropsManager().traverseGroupStreams(group, &all);
+  } else {
+    m_playback->play(stream, true, false);
+  }
+  if (!markers) return processSelection();
+  Layer& layer = *m_curLayer;
+  if (layer.result.stream != stream || layer.marker == 0) return 1;
+  const int processed = processSelection();
+  layer.marker = 0;
+  layer.hitState = 0;
+  layer.results.clear();
+  return processed == 1 ? 1 : 0;
+}
+
+void HxSrRndSgSelector::applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) {
+  out.path.clear();
+  for (const Layer* l = &layer; l; l = l->parent) out.path.push_back(l->result);
+  out.marker = layer.marker;
+  out.depth = 0.0;
+}
+
+int HxSrRndSgSelector::processSelection() {
+  Layer& layer = *m_curLayer;
+  const bool hit = m_info.mode == 0 ? (layer.hitState & (kHitCut | kHitInside)) != 0
+                   : m_info.mode == 1 ? layer.hitState == kHitInside
+                                      : false;
+  if (!hit) return 1;
+  if (has(HxSrRndSgSelection::kReportOnce | HxSrRndSgSelection::kLatest)) {
+    applyPath(m_results, layer);
+    return 1;
+  }
+  if (has(HxSrRndSgSelection::kReportOnce | HxSrRndSgSelection::kNearest)) {
+    if (!layer.results.path.empty() && (m_results.path.empty() || m_results.depth > layer.results.depth))
+      m_results = layer.results;
+    return 1;
+  }
+  if (!m_reactor) return 1;
+  HxSrRndSgSelectionResults path;
+  applyPath(path, layer);
+  const int answer = m_reactor->selected(path.path.data(), uint32_t(path.path.size() - 1), path.marker, m_info);
+  if (has(HxSrRndSgSelection::kReportOnce)) return 0;
+  return answer;
+}
+
+bool HxSrRndSgSelector::testGeometry(const HxGePoint3d* points, int count) {
+  Layer& layer = *m_curLayer;
+  HxSrRndSgQuery* q = layer.query.get();
+  if (!q) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgClipper* clipper = q->clipper();
+  if (clipper) clipper->preparePending();
+  HxSrRndSgClipperShape* shape = clipper ? clipper->clipShape() : nullptr;
+  const bool nearest = has(HxSrRndSgSelection::kReportOnce | HxSrRndSgSelection::kNearest);
+  uint32_t answer = kHitOutside;
+  if (shape) {
+    HxSrRndSgClipperShape::Polygon kept(points, points + count);
+    int r = 0;
+    if (count == 1)
+      r = shape->clipPoint(kept[0]);
+    else if (count == 2)
+      r = shape->clipLine(kept[0], kept[1]);
+    else
+      r = shape->clipPolygon(kept);
+    if (r > 0 && nearest) {
+      if (const HxSrRndSgQueryTransform* t = q->queryTransform())
+        t->untransformPoints(kept.data(), kept.data(), kept.size());
+      const HxSrRndSgDistCalc* calc = q->distCalc() ? q->distCalc() : HxSrRndSgDistCalc::distCalcStub();
+      double depth = std::numeric_limits<double>::max();
+      for (const HxGePoint3d& p : kept) depth = std::min(depth, calc->distance(p));
+      if (layer.results.path.empty() || layer.results.depth > depth) {
+        applyPath(layer.results, layer);
+        layer.results.depth = depth;
+      }
+    }
+    answer = r == 0 ? kHitOutside : uint32_t(r);
+  }
+  layer.hitState |= answer;
+  if (m_info.mode == 1 || nearest) return true;
+  return (layer.hitState & ~kHitOutside) == 0;
+}
+
+bool HxSrRndSgSelector::metafilePointProc(const HxGePoint3d* points) { return testGeometry(points, 1); }
+bool HxSrRndSgSelector::metafileLineProc(const HxGePoint3d* points) { return testGeometry(points, 2); }
+bool HxSrRndSgSelector::metafileTriangleProc(const HxGePoint3d* points) { return testGeometry(points, 3); }
+
+bool HxSrRndSgSelector::metafileGeomVisibility(uint32_t geomType) {
+  return isGeomTypeVisible(geomType, m_info.renderMode) != 0;
+}
+
+bool HxSrRndSgSelector::metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer* container) {
+  if (!has(HxSrRndSgSelection::kMarkers)) return true;
+  Layer& layer = *m_curLayer;
+  if (layer.result.group || container != layer.result.stream || marker == layer.marker) return true;
+  int processed = 1;
+  if (layer.marker != 0) processed = processSelection();
+  layer.marker = marker;
+  layer.hitState = 0;
+  layer.results.clear();
+  return processed == 1;
+}
+
+bool HxSrRndSgSelector::metafilePlayMetafile(uint64_t id) {
+  // Nested ids are display ids of the rendition; one it cannot resolve is not played.
+  HxSrVisMetafileContainer* nested =
+      id > 15 && m_sceneGraph ? m_sceneGraph->manager()->rendererConnection().idConverter().displayIdToMetafilePtr(id)
+                              : nullptr;
+  return nested && selectMetafile(static_cast<HxSrRndSgStream*>(nested), has(HxSrRndSgSelection::kMarkers), true) == 1;
+}
+
+void HxSrRndSgSelector::metafilePushTransform(const HxGeMatrix3d& matrix) {
+  HxGeMatrix3d inverse;  // a singular matrix leaves the level untransformed
+  matrix.inverse(inverse, 1e-300);
+  Layer& layer = *m_curLayer;
+  if (!layer.query) hxSrRndSgFail(kSgMissingObject);
+  layer.query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(layer.query->increaseQueryLevel(&inverse));
+}
+
+void HxSrRndSgSelector::metafilePopTransform() {
+  Layer& layer = *m_curLayer;
+  if (!layer.query) hxSrRndSgFail(kSgMissingObject);
+  if (HxSrRndSgQuery* up = layer.query->decreaseQueryLevel()) layer.query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(up);
+}

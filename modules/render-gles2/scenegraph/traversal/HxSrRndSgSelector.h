@@ -1,0 +1,106 @@
+#pragma once
+// Selection: the roots offer every render whose bounds meet the pick query; the
+// selector plays the render's metafile and tests each point, line and triangle against
+// the query's clipper, then reports hits to the renderer as a path of results.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "graph/HxSrRndSgMetafilePlayback.h"
+#include "traversal/HxSrRndSgTraverser.h"
+
+class HxSrRndSgStream;
+struct HxSrRndSgStreamPropsGroup;
+
+class HxSrRndSgSelection {
+ public:
+  enum Flags : uint32_t {
+    kReportOnce = 0x1,
+    kNearest = 0x2,
+    kLatest = 0x4,
+    kMarkers = 0x8,
+    kBlocksWhole = 0x10,
+    kIgnoreGroups = 0x20,
+  };
+  struct Result {
+    const HxSrRndSgStream* stream = nullptr;
+    const void* group = nullptr;  // a property group selected as a whole, or null
+  };
+  struct Info {
+    uint32_t mode = 0;  // 0 touching, 1 wholly inside
+    uint32_t flags = 0;
+    uint32_t renderMode = 0;
+  };
+
+  virtual ~HxSrRndSgSelection() = default;
+  // One hit: the path from the hit metafile outwards. Non-zero to go on.
+  virtual int selected(const Result* path, uint32_t lastIndex, uint64_t marker, const Info& info) = 0;
+};
+
+struct HxSrRndSgSelectionResults {
+  std::vector<HxSrRndSgSelection::Result> path;  // innermost first
+  uint64_t marker = 0;
+  double depth = 0.0;
+  void clear() {
+    path.clear();
+    marker = 0;
+    depth = 0.0;
+  }
+};
+
+class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlaybackCallback {
+ public:
+  // Traverse mode 1 (single renders) when there is a query.
+  HxSrRndSgSelector(HxSrRndSgQuery* query, const HxSrRndSgSelection::Info& info, HxSrRndSgSelection* reactor);
+  ~HxSrRndSgSelector() override;
+
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
+                           HxSrRndSgTraverser* parent) const override;
+  int beginTraversing(HxSrRndSgSceneGraph* graph) override;
+  int completeTraversing(HxSrRndSgSceneGraph* graph) override;
+  int entrance(HxSrRndSgRender* render) override;
+
+  bool metafilePlayMetafile(uint64_t id) override;
+  void metafilePushTransform(const HxGeMatrix3d& matrix) override;
+  void metafilePopTransform() override;
+  bool metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer* container) override;
+  bool metafilePointProc(const HxGePoint3d* points) override;
+  bool metafileLineProc(const HxGePoint3d* points) override;
+  bool metafileTriangleProc(const HxGePoint3d* points) override;
+  bool metafileGeomVisibility(uint32_t geomType) override;
+
+ private:
+  // One metafile being selected; nested metafiles get a layer of their own.
+  struct Layer {
+    HxSrRndSgSelection::Result result;
+    uint64_t marker = 0;
+    uint32_t hitState = 0;  // 0x1 cut, 0x2 inside, 0x4 outside
+    HxSrRndSgSelectionResults results;
+    HxSrRndSgRef<HxSrRndSgQuery> query;
+    Layer* parent = nullptr;
+    std::set<const void*> processedGroups;
+    void reset(const HxSrRndSgStream* stream, const void* group);
+    bool isGroupProcessed(const void* group) const {
+      return processedGroups.count(group) || (parent && parent->isGroupProcessed(group));
+    }
+  };
+
+  int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
+  int playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers);
+  // The group through which the stream is selected as a whole, or null.
+  HxSrRndSgStreamPropsGroup* getPropsGroup(const HxSrRndSgStream* stream) const;
+  int processSelection();
+  bool testGeometry(const HxGePoint3d* points, int count);
+  static void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer);
+  bool has(uint32_t flags) const { return (m_info.flags & flags) == flags; }
+
+  Layer m_root;
+  Layer* m_curLayer = nullptr;
+  std::unique_ptr<HxSrRndSgMetafilePlayback> m_playback;
+  HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
+  HxSrRndSgSelection::Info m_info;
+  HxSrRndSgSelection* m_reactor;
+  HxSrRndSgSelectionResults m_results;
+};
