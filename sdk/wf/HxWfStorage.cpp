@@ -106,7 +106,12 @@ void HxWfStorage::setReference(const HxString& branch, const HxWfDigest& digest)
 
 std::unique_ptr<HxDbDatabase> HxWfStorage::checkout(const HxString& branch)
 {
-  auto database = std::make_unique<HxDbDatabase>(contentOf(revision(head(branch)).content));
+  return checkout(head(branch), branch);
+}
+
+std::unique_ptr<HxDbDatabase> HxWfStorage::checkout(const HxWfDigest& digest, const HxString& branch) const
+{
+  auto database = std::make_unique<HxDbDatabase>(contentOf(revision(digest).content));
   database->setLocalBranch(branch);
   return database;
 }

@@ -49,6 +49,8 @@ public:
   const HxString& getLocalBranch() const { return m_localBranch; }
   // A new database holding the branch head; its local branch is the branch.
   std::unique_ptr<HxDbDatabase> checkout(const HxString& branch);
+  // A new database holding a stored revision, on the branch given; no reference moves.
+  std::unique_ptr<HxDbDatabase> checkout(const HxWfDigest& digest, const HxString& branch) const;
   // Reloads the database in place with the branch head and makes the branch local.
   void switchBranch(HxDbDatabase& database, const HxString& branch);
 

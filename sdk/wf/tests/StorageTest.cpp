@@ -62,7 +62,7 @@ TEST_F(StorageTest, ReopenedStorageKeepsRevisionsBranchesAndContent)
   const HxWfCommitInfo& third = reopened->getCommitInfo(sample.master[2]);
   EXPECT_EQ(third.parents, std::vector<HxWfDigest>{sample.master[1]});
   EXPECT_EQ(third.annotation.message, HxString(L"third"));
-  EXPECT_EQ(third.annotation.date, WfSampleStorage::annotation(L"", L"", 5).date);
+  EXPECT_EQ(third.annotation.date, WfSampleStorage::annotation(L"", L"", 6).date);
   EXPECT_EQ(reopened->getCommitInfo(sample.feature[0]).parents, std::vector<HxWfDigest>{sample.master[0]});
 
   auto db = reopened->checkout(L"master");

@@ -6,8 +6,8 @@
 
 // A small revision storage for tests: a drawing with the model layout and two paper
 // layouts; "master" with three revisions and "feature", made from master's first revision,
-// with three of its own. Dates grow by one day per revision, alternating between the
-// branches, so the newest first order is f3 c3 f2 c2 f1 c1. The storage's local branch is master.
+// with three of its own. Each revision is one day newer than the one before, so the newest
+// first order is c3 f3 c2 f2 f1 c1. The storage's local branch is master.
 struct WfSampleStorage
 {
   static constexpr HxDbHandle kModelSpace = 0x10;
@@ -46,17 +46,17 @@ struct WfSampleStorage
   {
     HxDbDatabase db = drawing();
     master.push_back(storage->commit(db, annotation(L"ann", L"first drawing", 1), L"master"));
-
     storage->setReference(L"feature", master[0]);
     HxDbDatabase branch = db;
+    const short featureDays[] = {2, 3, 5};
     for (short i = 0; i < 3; ++i) {
-      branch.setObject(0x200 + i, L"AcDbPolyline", "feature");
-      feature.push_back(storage->commit(branch, annotation(L"bob", L"feature work", short(2 + 2 * i)), L"feature"));
-      if (i == 0)
-        continue;
-      db = i == 1 ? secondMaster(db) : thirdMaster(db);
-      master.push_back(storage->commit(db, annotation(L"ann", i == 1 ? L"second" : L"third", short(1 + 2 * i)), L"master"));
+      branch.setObject(0x200 + HxDbHandle(i), L"AcDbPolyline", "feature");
+      feature.push_back(storage->commit(branch, annotation(L"bob", L"feature work", featureDays[i]), L"feature"));
     }
+    db = secondMaster(db);
+    master.push_back(storage->commit(db, annotation(L"ann", L"second", 4), L"master"));
+    db = thirdMaster(db);
+    master.push_back(storage->commit(db, annotation(L"ann", L"third", 6), L"master"));
   }
 
   // The line moves and an arc comes.
