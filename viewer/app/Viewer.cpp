@@ -29,6 +29,7 @@ void Viewer::closeDatabase(const HxSkDatabaseId& database)
     return;
   HxSkDatabaseId removed = *it;
   m_databases.erase(it);
+  m_revisionDatabases.erase(removed);
   m_factory.removeDatabase(removed);
   if (m_active == database)
     m_active = m_databases.empty() ? HxSkDatabaseId() : m_databases.back();
