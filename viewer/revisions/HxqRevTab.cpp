@@ -1,5 +1,6 @@
 #include "revisions/HxqRevTab.h"
 
+#include "app/ErrorText.h"
 #include "app/HxRevisionController.h"
 #include "revisions/HxqBranchTree.h"
 
@@ -297,7 +298,10 @@ void HxqRevTab::clickedSwitchRevButton()
   if (m_selected < 0 || m_selected == m_checkedOut || !m_pController)
     return;
   const HxString branchBefore = m_pController->currentBranchName();
-  if (!m_pController->loadDatabaseAtRevision(m_commits[unsigned(m_selected)]))
+  // A storage that cannot be written keeps the revision it had; the user learns why.
+  bool loaded = false;
+  if (!ErrorText::guard(this, [&] { loaded = m_pController->loadDatabaseAtRevision(m_commits[unsigned(m_selected)]); }) ||
+      !loaded)
     return;
   if (m_pDefaultBrush)
     setRowBrush(m_checkedOut, *m_pDefaultBrush);
@@ -319,7 +323,8 @@ void HxqRevTab::currentBranchIndexChanged(const QString& text)
   if (entry == 1 && name.startsWith(tr(kActivePrefix)))
     name = name.mid(tr(kActivePrefix).size());
   if (hx(name) != m_pController->currentBranchName()) {
-    if (!m_pController->switchToBranch(hx(name)))
+    bool switched = false;
+    if (!ErrorText::guard(this, [&] { switched = m_pController->switchToBranch(hx(name)); }) || !switched)
       return;
     updateBranches(true);
     // Runs this handler again for the new current branch, which lists its commits.
@@ -442,8 +447,10 @@ void HxqRevTab::updateChanges(bool keepShown)
   HxArray<HxString> entities;
   HxArray<HxString> operations;
   if (m_pController)
-    m_pController->getDifferences(m_commits[unsigned(first)], m_commits[unsigned(second)], entities, operations,
-                                  nullptr, &m_pOlderDb, &m_pNewerDb);
+    ErrorText::guard(this, [&] {
+      m_pController->getDifferences(m_commits[unsigned(first)], m_commits[unsigned(second)], entities, operations,
+                                    nullptr, &m_pOlderDb, &m_pNewerDb);
+    });
   m_pChangesTable->setRowCount(int(entities.size()));
   for (unsigned row = 0; row < entities.size(); ++row) {
     const HxString texts[2] = {entities[row], operations[row]};

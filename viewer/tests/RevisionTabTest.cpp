@@ -8,6 +8,7 @@
 #include "wf/tests/WfSampleStorage.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -120,6 +121,20 @@ TEST_F(RevisionTabTest, DoubleClickOpensAnOlderRevision)
 
   tabPtr->doubleClickedTreeItem(second, 1);
   EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(RevisionTabTest, StorageThatCannotBeWrittenKeepsTheRevisionAndSaysWhy)
+{
+  QDir().mkpath(QString::fromStdString(path.toStdString() + ".writing"));
+  QSignalSpy changed(tabPtr, &HxqRevTab::revisionChanged);
+  ModalCloser closer;
+  tabPtr->doubleClickedTreeItem(rowOf(sample->master[1]), 1);
+
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(closer.texts().size(), 1);
+  EXPECT_EQ(controller->storage()->getReferences().at(L"master"), sample->master.back());
+  EXPECT_EQ(tabPtr->commits()[unsigned(tabPtr->checkedOut())].digest, sample->master.back());
+  EXPECT_NE(controller->database()->findObject(WfSampleStorage::kText), nullptr);
 }
 
 TEST_F(RevisionTabTest, PropertiesListAddedModifiedAndDeletedEntities)
