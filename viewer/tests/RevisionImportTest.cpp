@@ -110,6 +110,21 @@ TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)
   EXPECT_EQ(qt(message), "There is nothing to switch");
 }
 
+TEST_F(RevisionImportTest, ClosedRevisionTabIsConvertedAnewAndRefreshesAfterwards)
+{
+  viewer->openStorage(samplePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+  viewer->closeDatabase(viewer->activeDatabase());
+  EXPECT_TRUE(viewer->findSkDatabase(viewer->database().get()).isNull());
+
+  ASSERT_EQ(runTask(), QString());
+  const HxSkDatabaseId again = viewer->activeDatabase();
+  EXPECT_EQ(viewer->findSkDatabase(viewer->database().get()), again);
+  ASSERT_TRUE(viewer->switchToBranch(L"feature"));
+  EXPECT_EQ(runTask(), QString());
+  EXPECT_EQ(again.openObject()->getGsDevices().size(), 3u);
+}
+
 // Each failed conversion reaches the worker as an error, and leaves no database behind.
 TEST_F(RevisionImportTest, FailedConversionIsAnErrorAndLeavesNoDatabase)
 {
