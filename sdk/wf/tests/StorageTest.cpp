@@ -135,6 +135,42 @@ TEST_F(StorageTest, TruncatedOrDamagedFileIsRefusedAndLeftAsItWas)
   EXPECT_THROW(HxWfStorage::open(path("missing.ksf")), HxError);
 }
 
+// Files whose seal was made to fit their damage still have every count, length and
+// reference checked before it is used.
+TEST_F(StorageTest, ResealedFileWithBadCountsOrReferencesIsRefused)
+{
+  const HxString good = path("drawing.ksf");
+  WfSampleStorage sample(good);
+  const std::string bytes = read(good);
+  const std::size_t sealAt = bytes.size() - HxWfDigest::kSize;
+  const std::size_t localBranchAt = sealAt - 4 - 6; // "master"
+  struct Case
+  {
+    const char* what;
+    std::size_t offset;
+    std::string replacement;
+  };
+  const auto word = [](std::uint32_t value) {
+    return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+  };
+  const Case cases[] = {
+    {"another format version", 8, word(2)},
+    {"revision count past the data", 12, word(0xFFFFFFFF)},
+    {"parent count past the data", 36, word(0x7FFFFFFF)},
+    {"local branch length past the data", localBranchAt, word(0x00FFFFFF)},
+    {"local branch that is no branch", localBranchAt + 4, "mister"},
+    {"revision digest that does not match", 16, "x"},
+  };
+  const HxString bad = path("bad.ksf");
+  for (const Case& c : cases) {
+    std::string changed = bytes.substr(0, sealAt);
+    changed.replace(c.offset, c.replacement.size(), c.replacement);
+    const HxWfDigest seal = HxWfDigest::of(changed);
+    write(bad, changed + std::string(seal.bytes.begin(), seal.bytes.end()));
+    EXPECT_THROW(HxWfStorage::open(bad), HxError) << c.what;
+  }
+}
+
 TEST_F(StorageTest, FailedWriteLeavesThePreviousFileAndState)
 {
   const HxString file = path("drawing.ksf");
