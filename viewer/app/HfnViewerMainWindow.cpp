@@ -7,6 +7,8 @@
 #include "app/HxSkUIPalettePanel.h"
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
+#include "app/RevisionImportTaskImpl.h"
+#include "app/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
@@ -21,12 +23,14 @@
 #include "params/options/HxSkUIGeneralParamsPage.h"
 #include "params/options/HxSkUIGridParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
+#include "revisions/HxqRevTab.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/HxSkUIProgressDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QSplitter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -162,6 +166,9 @@ void HfnViewerMainWindow::createPalette()
   dock->setObjectName(QStringLiteral("PaletteDock"));
   m_palette = new HxSkUIPalettePanel(dock);
   m_palette->setMinimumWidth(HighDpiResolver::getSize(240, 0).width());
+  m_revTab = new HxqRevTab(m_palette);
+  m_palette->splitter()->addWidget(m_revTab);
+  connect(m_revTab, &HxqRevTab::revisionChanged, this, &HfnViewerMainWindow::onRevisionChanged);
   dock->setWidget(m_palette);
   addDockWidget(Qt::RightDockWidgetArea, dock);
 }
@@ -218,7 +225,7 @@ void HfnViewerMainWindow::onOpenFileClick()
 
 void HfnViewerMainWindow::openFile(const QString& path)
 {
-  if (m_loadTask) {
+  if (m_loadTask || m_revisionTask) {
     m_pendingFiles.append(path);
     return;
   }
@@ -231,6 +238,10 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;
+  if (QFileInfo(path).suffix().compare(QLatin1String("ksf"), Qt::CaseInsensitive) == 0) {
+    openRevisionStorage(path, params);
+    return;
+  }
   if (!format.optionSuffix.isEmpty()) {
     m_general.loadFromRegister(format.optionSuffix, false);
     m_performance.loadFromRegister(format.optionSuffix);
@@ -242,6 +253,63 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_worker->start();
   showLoadProgress(path);
+}
+
+void HfnViewerMainWindow::openRevisionStorage(const QString& path, HxSkBaseImportParams* params)
+{
+  m_revTab->setController(nullptr);
+  try {
+    m_viewer->openStorage(toHxString(path), params);
+  } catch (...) {
+    // The storage open before stays open and keeps its tab.
+    if (m_viewer->database())
+      m_revTab->setController(m_viewer.get());
+    throw;
+  }
+  m_revTab->setController(m_viewer.get());
+  m_revisionPath = path;
+  startRevisionImport();
+}
+
+void HfnViewerMainWindow::startRevisionImport()
+{
+  m_revTab->setEnabled(false);
+  m_revisionTask = new RevisionImportTaskImpl(m_viewer.get());
+  m_worker->setTask(m_revisionTask);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_worker->start();
+}
+
+void HfnViewerMainWindow::onRevisionChanged()
+{
+  if (!m_revisionTask && !m_loadTask && !m_worker->isRunning())
+    startRevisionImport();
+}
+
+bool HfnViewerMainWindow::finishRevisionImport(bool succeeded)
+{
+  if (!m_revisionTask)
+    return false;
+  delete m_revisionTask;
+  m_revisionTask = nullptr;
+  QApplication::restoreOverrideCursor();
+  m_revTab->setEnabled(true);
+  // The first import of a storage makes the database its file tab shows.
+  const HxSkDatabaseId shown = m_viewer->findSkDatabase(m_viewer->database().get());
+  bool hasTab = false;
+  for (int i = 0; i < m_fileTabs->count(); ++i)
+    if (auto* view = m_fileTabs->widget(i)->findChild<HxSkUIBaseView*>())
+      hasTab = hasTab || view->databaseId() == shown;
+  if (succeeded && !shown.isNull() && !hasTab) {
+    ErrorText::guard(this, [&] {
+      addFileTab(m_revisionPath);
+      m_recentFiles->addFile(m_revisionPath);
+    });
+  }
+  if (HxSkUIBaseView* view = currentView())
+    view->update();
+  startNextPendingFile();
+  return true;
 }
 
 void HfnViewerMainWindow::showLoadProgress(const QString& path)
@@ -287,6 +355,8 @@ void HfnViewerMainWindow::finishLoadTask()
 
 void HfnViewerMainWindow::onDatabaseLoadDone()
 {
+  if (finishRevisionImport(true))
+    return;
   // A result posted just before a cancel is dropped with the task (onWorkerFinished).
   if (!m_loadTask || m_worker->isCancelled())
     return;
@@ -319,6 +389,10 @@ void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)
 {
+  if (finishRevisionImport(false)) {
+    reportError(QStringLiteral("Error: ") + text);
+    return;
+  }
   if (m_worker->isCancelled())
     return;
   finishLoadTask();
@@ -328,6 +402,10 @@ void HfnViewerMainWindow::onWorkerError(const QString& text)
 
 void HfnViewerMainWindow::onWorkerUnexpectedError()
 {
+  if (finishRevisionImport(false)) {
+    reportError(QStringLiteral("Unexpected error"));
+    return;
+  }
   if (m_worker->isCancelled())
     return;
   finishLoadTask();

@@ -19,6 +19,8 @@ class HxSkUIBaseView;
 class HxSkUIPalettePanel;
 class HxSkUIProgressDialog;
 class HxSkViewerRecentFilesMenu;
+class HxqRevTab;
+class RevisionImportTaskImpl;
 class QAction;
 class QTabWidget;
 class QToolButton;
@@ -57,7 +59,8 @@ public:
   const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
   QTabWidget* fileTabs() const { return m_fileTabs; }
   HxSkUIBaseView* currentView() const;
-  bool isLoading() const { return m_loadTask != nullptr; }
+  bool isLoading() const { return m_loadTask != nullptr || m_revisionTask != nullptr; }
+  HxqRevTab* revisionTab() const { return m_revTab; }
   QStringList pendingFiles() const { return m_pendingFiles; }
   HxSkViewerRecentFilesMenu* recentFilesMenu() const { return m_recentFiles; }
   // The progress dialog of the running load; null while nothing loads.
@@ -84,6 +87,7 @@ public slots:
   void setAppearance();
   void setGeneral();
   void closeFileTab(int index);
+  void onRevisionChanged();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -98,6 +102,10 @@ private:
   void createPalette();
   void connectWorker();
   void startLoad(const QString& path);
+  void openRevisionStorage(const QString& path, HxSkBaseImportParams* params);
+  void startRevisionImport();
+  // Ends the revision import task; true when it was the one running.
+  bool finishRevisionImport(bool succeeded);
   void showLoadProgress(const QString& path);
   void startNextPendingFile();
   void finishLoadTask();
@@ -120,12 +128,15 @@ private:
   std::unique_ptr<HxSkImportParametersContainer> m_importParams;
   ThreadWorker* m_worker = nullptr;
   FileLoadTaskImpl* m_loadTask = nullptr;
+  RevisionImportTaskImpl* m_revisionTask = nullptr;
+  QString m_revisionPath;
   HxSkUIProgressDialog* m_loadProgress = nullptr;
   QStringList m_pendingFiles;
   bool m_closing = false;
 
   QTabWidget* m_fileTabs = nullptr;
   HxSkUIPalettePanel* m_palette = nullptr;
+  HxqRevTab* m_revTab = nullptr;
   HxSkViewerRecentFilesMenu* m_recentFiles = nullptr;
   QAction* m_openAction = nullptr;
   QAction* m_optionsAction = nullptr;

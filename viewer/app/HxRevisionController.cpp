@@ -2,6 +2,7 @@
 
 #include "db/HxDbInitialize.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "wf/HxWfStorage.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ HxRevisionController::HxRevisionController()
 
 HxRevisionController::~HxRevisionController()
 {
+  m_pDb.reset();
+  m_storage.reset();
   releaseModules();
   hxUninitialize();
 }

@@ -29,6 +29,12 @@ void Viewer::closeDatabase(const HxSkDatabaseId& database)
     return;
   HxSkDatabaseId removed = *it;
   m_databases.erase(it);
+  // A drawing whose database goes is converted anew when it is shown again.
+  const auto revision = m_revisionDatabases.find(removed);
+  if (revision != m_revisionDatabases.end()) {
+    m_layoutDevices.erase(revision->second.get());
+    m_revisionDatabases.erase(revision);
+  }
   m_factory.removeDatabase(removed);
   if (m_active == database)
     m_active = m_databases.empty() ? HxSkDatabaseId() : m_databases.back();

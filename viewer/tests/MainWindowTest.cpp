@@ -6,6 +6,9 @@
 #include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
+#include "revisions/HxqRevTab.h"
+#include "wf/HxWfStorage.h"
+#include "wf/tests/WfSampleStorage.h"
 #include "db/HxDbInitialize.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "app/ViewerSettings.h"
@@ -17,6 +20,7 @@
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QSplitter>
@@ -502,6 +506,45 @@ TEST_F(MainWindowTest, LongLoadsShowProgressAndCancelFromIt)
   EXPECT_EQ(window->fileTabs()->tabText(0), "sample.stl");
   EXPECT_EQ(databaseCount(), 1u);
   EXPECT_EQ(window->loadProgress(), nullptr);
+}
+
+TEST_F(MainWindowTest, RevisionStorageOpensWithItsLayoutsAndFollowsBranchSwitches)
+{
+  const QString path = dir.filePath("drawing.ksf");
+  WfSampleStorage sample(toHxString(path));
+  EXPECT_TRUE(openAndWait({path}).isEmpty());
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "drawing.ksf");
+  auto* devices = qobject_cast<QTabWidget*>(window->fileTabs()->widget(0));
+  ASSERT_NE(devices, nullptr);
+  QStringList names;
+  for (int i = 0; i < devices->count(); ++i)
+    names << devices->tabText(i);
+  EXPECT_EQ(names, QStringList({"Model", "Layout1", "Layout2"}));
+  HxqRevTab* tab = window->revisionTab();
+  EXPECT_TRUE(tab->isEnabled());
+  EXPECT_FALSE(tab->isHidden());
+
+  // Choosing the other branch refreshes the same database: no new tab, no new database.
+  const std::size_t databases = databaseCount();
+  {
+    ModalCloser closer;
+    tab->findChild<QComboBox*>()->setCurrentIndex(2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+    EXPECT_TRUE(closer.texts().isEmpty());
+  }
+  EXPECT_TRUE(tab->isEnabled());
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_EQ(databaseCount(), databases);
+  EXPECT_EQ(window->viewer()->currentBranchName(), HxString(L"feature"));
+
+  // A damaged storage is refused and the open one stays.
+  const QString bad = writeFile("bad.ksf", "HFNKSF\r\n broken");
+  const QStringList texts = openAndWait({bad});
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].contains("damaged")) << texts[0].toStdString();
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_EQ(window->viewer()->storage()->path(), toHxString(path));
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "db/HxDbExport.h"
+#include "kit/HxString.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// An object's handle: unique in its database, 0 for none.
+using HxDbHandle = std::uint64_t;
+
+// One object of a drawing: its class name and its stored data.
+struct HxDbObjectRecord
+{
+  HxString className;
+  std::string data;
+
+  bool operator==(const HxDbObjectRecord& other) const
+  {
+    return className == other.className && data == other.data;
+  }
+  bool operator!=(const HxDbObjectRecord& other) const { return !(*this == other); }
+};
+
+// A layout of a drawing: its tab name, its place among the tabs and the block table
+// record it shows (the model space for the model layout).
+struct HxDbLayout
+{
+  HxDbHandle handle = 0;
+  HxString name;
+  std::int32_t tabOrder = 0;
+  HxDbHandle blockTableRecord = 0;
+};
+
+// A drawing database: objects by handle with their class names, the model space and the
+// layouts. Layouts are objects of class "AcDbLayout" whose data holds their fields, so they
+// take part in everything done by handle. The stored form (toBytes / fromBytes) is what a
+// revision storage keeps for each revision.
+class HXDB_EXPORT HxDbDatabase
+{
+public:
+  static const wchar_t* const kLayoutClass;
+  static const wchar_t* const kBlockTableRecordClass;
+
+  void setObject(HxDbHandle handle, const HxString& className, const std::string& data);
+  void removeObject(HxDbHandle handle);
+  // Null when no object has the handle.
+  const HxDbObjectRecord* findObject(HxDbHandle handle) const;
+  const std::map<HxDbHandle, HxDbObjectRecord>& objects() const { return m_objects; }
+
+  HxDbHandle modelSpaceId() const { return m_modelSpace; }
+  void setModelSpaceId(HxDbHandle handle) { m_modelSpace = handle; }
+  // The layout shown first; 0 until one is set.
+  HxDbHandle activeLayoutId() const { return m_activeLayout; }
+  void setActiveLayoutId(HxDbHandle handle) { m_activeLayout = handle; }
+
+  // Adds or replaces a layout object.
+  void setLayout(const HxDbLayout& layout);
+  // The layout stored under the handle; HxError(kNotThatKindOfClass) when the object is not
+  // a layout, HxError(kInvalidInput) when it is not there.
+  HxDbLayout getLayout(HxDbHandle handle) const;
+  // The handles of all layouts, in handle order (the order of the layout dictionary).
+  std::vector<HxDbHandle> layoutDictionary() const;
+
+  // The revision-storage branch this database is checked out on; empty for none.
+  const HxString& localBranch() const { return m_localBranch; }
+  void setLocalBranch(const HxString& branch) { m_localBranch = branch; }
+
+  // Replaces the content (not the branch) with another database's.
+  void assignContent(const HxDbDatabase& other);
+
+  std::string toBytes() const;
+  // Throws HxError when the bytes are not a whole stored database.
+  static HxDbDatabase fromBytes(const std::string& bytes);
+
+private:
+  std::map<HxDbHandle, HxDbObjectRecord> m_objects;
+  HxDbHandle m_modelSpace = 0;
+  HxDbHandle m_activeLayout = 0;
+  HxString m_localBranch;
+};

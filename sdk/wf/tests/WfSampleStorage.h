@@ -1,0 +1,76 @@
+#pragma once
+
+#include "wf/HxWfStorage.h"
+
+#include <vector>
+
+// A small revision storage for tests: a drawing with the model layout and two paper
+// layouts; "master" with three revisions and "feature", made from master's first revision,
+// with three of its own. Each revision is one day newer than the one before, so the newest
+// first order is c3 f3 c2 f2 f1 c1. The storage's local branch is master.
+struct WfSampleStorage
+{
+  static constexpr HxDbHandle kModelSpace = 0x10;
+  static constexpr HxDbHandle kLine = 0x100, kCircle = 0x101, kArc = 0x102, kText = 0x103;
+
+  std::unique_ptr<HxWfStorage> storage;
+  std::vector<HxWfDigest> master;  // oldest first
+  std::vector<HxWfDigest> feature; // oldest first
+
+  static HxWfCommitAnnotation annotation(const wchar_t* author, const wchar_t* message, short day)
+  {
+    HxWfCommitAnnotation made;
+    made.author = author;
+    made.message = message;
+    made.date = HxTimeStamp(3, day, 2024, 10, 30, 0);
+    return made;
+  }
+
+  static HxDbDatabase drawing()
+  {
+    HxDbDatabase db;
+    db.setModelSpaceId(kModelSpace);
+    db.setObject(kModelSpace, HxDbDatabase::kBlockTableRecordClass, "*Model_Space");
+    db.setObject(0x11, HxDbDatabase::kBlockTableRecordClass, "*Paper_Space");
+    db.setObject(0x12, HxDbDatabase::kBlockTableRecordClass, "*Paper_Space0");
+    db.setLayout({0x20, L"Model", 0, kModelSpace});
+    db.setLayout({0x21, L"Layout1", 1, 0x11});
+    db.setLayout({0x22, L"Layout2", 2, 0x12});
+    db.setActiveLayoutId(0x20);
+    db.setObject(kLine, L"AcDbLine", "0,0 10,0");
+    db.setObject(kCircle, L"AcDbCircle", "5,5 r2");
+    return db;
+  }
+
+  explicit WfSampleStorage(const HxString& path) : storage(HxWfStorage::create(path))
+  {
+    HxDbDatabase db = drawing();
+    master.push_back(storage->commit(db, annotation(L"ann", L"first drawing", 1), L"master"));
+    storage->setReference(L"feature", master[0]);
+    HxDbDatabase branch = db;
+    const short featureDays[] = {2, 3, 5};
+    for (short i = 0; i < 3; ++i) {
+      branch.setObject(0x200 + HxDbHandle(i), L"AcDbPolyline", "feature");
+      feature.push_back(storage->commit(branch, annotation(L"bob", L"feature work", featureDays[i]), L"feature"));
+    }
+    db = secondMaster(db);
+    master.push_back(storage->commit(db, annotation(L"ann", L"second", 4), L"master"));
+    db = thirdMaster(db);
+    master.push_back(storage->commit(db, annotation(L"ann", L"third", 6), L"master"));
+  }
+
+  // The line moves and an arc comes.
+  static HxDbDatabase secondMaster(HxDbDatabase db)
+  {
+    db.setObject(kLine, L"AcDbLine", "0,0 20,0");
+    db.setObject(kArc, L"AcDbArc", "arc");
+    return db;
+  }
+  // The circle goes and a text comes.
+  static HxDbDatabase thirdMaster(HxDbDatabase db)
+  {
+    db.removeObject(kCircle);
+    db.setObject(kText, L"AcDbText", "hello");
+    return db;
+  }
+};

@@ -1,0 +1,120 @@
+// The revision import: the checked-out drawing database of a revision storage becomes a
+// Lumiste database with one GS device per layout, refreshed after each revision switch.
+#include "app/Viewer.h"
+
+#include "db/HxDbLayoutHelper.h"
+#include "kit/HxError.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/params/HxSkDwgImportParams.h"
+#include "revisions/RevisionViewSetup.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t kDeviceModule[] = L"ExLumisteDevice.sxv";
+// Paper layouts show their sheet on this grey.
+constexpr std::uint32_t kPaperBackground = 0xADAEAD;
+
+} // namespace
+
+HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
+{
+  for (const auto& entry : m_revisionDatabases)
+    if (entry.second.get() == database)
+      return entry.first;
+  return HxSkDatabaseId();
+}
+
+void Viewer::changeDatabase(const HxSkDatabaseId& database)
+{
+  setActiveDatabase(database);
+  const auto it = m_revisionDatabases.find(database);
+  if (it != m_revisionDatabases.end())
+    m_pDb = it->second;
+}
+
+void Viewer::reset()
+{
+  m_layoutDevices.clear();
+  HxRevisionController::reset();
+}
+
+void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices)
+{
+  // Layouts by tab order; a tab order past the layouts the drawing counts is left out.
+  std::vector<HxDbHandle> byTab(std::size_t(std::max(m_nSpaces + 1, 0)), 0);
+  for (HxDbHandle handle : m_pDb->layoutDictionary()) {
+    const HxDbLayout layout = m_pDb->getLayout(handle);
+    if (layout.tabOrder < 0)
+      throw HxError(kInvalidIndex, L"The layout " + layout.name + L" has a negative tab order");
+    if (std::size_t(layout.tabOrder) < byTab.size())
+      byTab[std::size_t(layout.tabOrder)] = handle;
+  }
+  const std::uint32_t background = m_pImportParams ? m_pImportParams->getBackground() : 0x00FFFFFF;
+  HxString sharedModelName;
+  std::size_t converted = 0;
+  for (HxDbHandle layout : byTab) {
+    if (!layout)
+      continue;
+    std::shared_ptr<HxDbLayoutHelper> helper = HxDbLayoutHelper::setupLayoutViews(m_pDb, layout);
+    helper->setBackgroundColor(helper->isPaperLayout() ? kPaperBackground : background);
+    helper->update(target);
+    devices.push_back(helper);
+
+    // The k-th device of the database is the k-th converted layout's.
+    const std::vector<HxSkGsDeviceId> made = target.openObject()->getGsDevices();
+    if (converted < made.size()) {
+      const HxSkGsDeviceId& device = made[converted];
+      device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseVisualStyles, true);
+      std::uint32_t border = 0;
+      setupSkViews(layout, *helper, device, border, &sharedModelName);
+    }
+    ++converted;
+  }
+}
+
+unsigned Viewer::importCurrentRevision()
+{
+  if (!m_pDb)
+    return kImportNoDatabase;
+  const std::vector<HxString>& modules = loadedModules();
+  if (std::find(modules.begin(), modules.end(), HxString(kDeviceModule)) == modules.end())
+    return kImportNoDeviceModule;
+  hostServices().setMtMode(hostServices().getMtMode() | 1);
+  if (!m_pDb)
+    return kImportDatabaseGone;
+
+  HxSkDatabaseId target;
+  try {
+    target = factory().createDatabase();
+    m_revisionDatabases[target] = m_pDb;
+    LayoutDevices devices;
+    convertLayouts(target, devices);
+    setActiveDatabase(target);
+    m_layoutDevices.emplace(m_pDb.get(), std::move(devices));
+    return kImportOk;
+  } catch (...) {
+    // A half-made database would pass for a converted revision and hide the failure from
+    // the next import: it goes.
+    if (!target.isNull()) {
+      m_revisionDatabases.erase(target);
+      factory().removeDatabase(target);
+    }
+    return kImportFailed;
+  }
+}
+
+bool Viewer::updateCurrentRevision()
+{
+  if (!m_pDb)
+    return false;
+  const auto it = m_layoutDevices.find(m_pDb.get());
+  if (it == m_layoutDevices.end() || it->second.empty())
+    return false;
+  const HxSkDatabaseId target = findSkDatabase(m_pDb.get());
+  for (const std::shared_ptr<HxDbLayoutHelper>& helper : it->second)
+    helper->update(target);
+  return true;
+}

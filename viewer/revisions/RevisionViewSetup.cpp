@@ -1,0 +1,77 @@
+#include "revisions/RevisionViewSetup.h"
+
+#include "lumiste/HxSkError.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+
+int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport)
+{
+  if (!helper)
+    return 0;
+  activeViewport = -1;
+  const int count = helper->numViews();
+  if (count <= 0)
+    return 0;
+  if (!helper->isPaperLayout())
+    return helper->activeView() < count ? helper->activeView() : 0;
+  // Paper layout: the primary view is the paper-space view; the active viewport is the last
+  // other view that is active.
+  int primary = 0;
+  for (int i = 0; i < count; ++i) {
+    if (helper->clientViewInfo(i).flags & HxDbClientViewInfo::kPaperSpaceView)
+      primary = i;
+    else if (i == helper->activeView())
+      activeViewport = i;
+  }
+  return primary;
+}
+
+void setViewAndModelNames(const HxSkGsViewId& viewId, const HxString& layoutName, const HxDbClientViewInfo& info,
+                          HxString* sharedModelName)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<HxSkGsView> view = viewId.openObject(HxSk::kForWrite, &result);
+  if (result != eHxSkOk)
+    throw HxSkError(eHxSkNullObjectPtr);
+  const HxString viewName = view->getName();
+  const std::vector<HxSkModelId> models = view->getModels();
+  if (models.size() == 1) {
+    HxSkSmartPtr<HxSkModel> model = models[0].openObject(HxSk::kForWrite);
+    if (info.flags & HxDbClientViewInfo::kPaperSpaceView) {
+      model->setName(layoutName);
+      view->setName(layoutName);
+    } else if (info.flags & HxDbClientViewInfo::kHelperView) {
+      model->setName(layoutName + L"_Paper");
+      view->setName(layoutName + L"_Paper");
+    } else {
+      model->setName(L"Model");
+      view->setName(HxString().format(L"%ls_View_%d", layoutName.c_str(), info.viewportId));
+      if (sharedModelName)
+        *sharedModelName = L"Model";
+    }
+    return;
+  }
+  for (std::size_t j = 0; j < models.size(); ++j)
+    models[j].openObject(HxSk::kForWrite)->setName(HxString().format(L"%ls_%d", viewName.c_str(), int(j + 1)));
+}
+
+void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkGsDeviceId& deviceId,
+                  std::uint32_t&, HxString* sharedModelName)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<HxSkGsDevice> device = deviceId.openObject(HxSk::kForWrite, &result);
+  if (result != eHxSkOk)
+    return;
+  int activeViewport = -1;
+  const int primary = getActiveViewId(&helper, activeViewport);
+  const std::vector<HxSkGsViewId> views = device->getViews();
+  if (primary < 0 || std::size_t(primary) >= views.size())
+    return;
+  // Lumiste views draw no border of their own, so the border colour has nothing to go to.
+  device->setActiveView(views[std::size_t(primary)]);
+  device->setName(helper.database().getLayout(layout).name);
+  const HxString deviceName = device->getName();
+  for (std::size_t i = 0; i < views.size() && int(i) < helper.numViews(); ++i)
+    setViewAndModelNames(views[i], deviceName, helper.clientViewInfo(int(i)), sharedModelName);
+}

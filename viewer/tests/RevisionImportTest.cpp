@@ -1,0 +1,156 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ErrorText.h"
+#include "app/RevisionImportTaskImpl.h"
+#include "app/Viewer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/params/HxSkDwgImportParams.h"
+#include "wf/tests/WfSampleStorage.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QString qt(const HxString& text)
+{
+  return QString::fromWCharArray(text.c_str(), text.getLength());
+}
+
+class RevisionImportTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    viewer = std::make_unique<Viewer>();
+    params.setBackground(0x102030);
+  }
+  void TearDown() override
+  {
+    viewer.reset();
+    hxSkUninitialize();
+  }
+
+  HxString samplePath()
+  {
+    const HxString path(dir.filePath("drawing.ksf").toStdWString());
+    WfSampleStorage sample(path);
+    return path;
+  }
+  std::size_t databaseCount() const { return hxSkGetFactory().getDatabases().size(); }
+
+  // Runs the task as the worker does; the error text, or empty when it succeeded.
+  QString runTask()
+  {
+    RevisionImportTaskImpl task(viewer.get());
+    const ErrorText::Outcome outcome = ErrorText::runCatching([&] { task.run(); });
+    return outcome.ok ? QString() : outcome.text;
+  }
+
+  QTemporaryDir dir;
+  HxSkDwgImportParams params;
+  std::unique_ptr<Viewer> viewer;
+};
+
+TEST_F(RevisionImportTest, OneDevicePerLayoutNamedAfterItWithPaperBackground)
+{
+  viewer->openStorage(samplePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+
+  const HxSkDatabaseId made = viewer->activeDatabase();
+  EXPECT_TRUE(viewer->isRevisionFile(made));
+  EXPECT_EQ(viewer->findSkDatabase(viewer->database().get()), made);
+  struct Expected
+  {
+    QString device;
+    std::uint32_t background;
+    QString view;
+    QString model;
+  };
+  const Expected expected[] = {
+    {"Model", 0x102030, "Model_View_2", "Model"},
+    {"Layout1", 0xADAEAD, "Layout1", "Layout1"},
+    {"Layout2", 0xADAEAD, "Layout2", "Layout2"},
+  };
+  const std::vector<HxSkGsDeviceId> devices = made.openObject()->getGsDevices();
+  ASSERT_EQ(devices.size(), 3u);
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    HxSkSmartPtr<HxSkGsDevice> device = devices[i].openObject();
+    EXPECT_EQ(qt(device->getName()), expected[i].device);
+    EXPECT_EQ(device->getBackgroundColor(), expected[i].background) << i;
+    bool visualStyles = false;
+    device->getOption(HxSkGsDevice::UseVisualStyles, visualStyles);
+    EXPECT_TRUE(visualStyles);
+    HxSkSmartPtr<HxSkGsView> view = device->getActiveView().openObject();
+    EXPECT_EQ(qt(view->getName()), expected[i].view);
+    ASSERT_EQ(view->getModels().size(), 1u);
+    EXPECT_EQ(qt(view->getModels()[0].openObject()->getName()), expected[i].model);
+  }
+}
+
+TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)
+{
+  viewer->openStorage(samplePath(), &params);
+  EXPECT_FALSE(viewer->updateCurrentRevision());
+  ASSERT_EQ(runTask(), QString());
+  const std::size_t count = databaseCount();
+  const HxSkDatabaseId made = viewer->activeDatabase();
+
+  HxString message;
+  ASSERT_TRUE(viewer->switchToBranch(L"feature", &message));
+  ASSERT_EQ(runTask(), QString());
+  EXPECT_EQ(databaseCount(), count);
+  EXPECT_EQ(viewer->activeDatabase(), made);
+  EXPECT_TRUE(viewer->updateCurrentRevision());
+  EXPECT_FALSE(viewer->switchToBranch(L"feature", &message));
+  EXPECT_EQ(qt(message), "There is nothing to switch");
+}
+
+TEST_F(RevisionImportTest, ClosedRevisionTabIsConvertedAnewAndRefreshesAfterwards)
+{
+  viewer->openStorage(samplePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+  viewer->closeDatabase(viewer->activeDatabase());
+  EXPECT_TRUE(viewer->findSkDatabase(viewer->database().get()).isNull());
+
+  ASSERT_EQ(runTask(), QString());
+  const HxSkDatabaseId again = viewer->activeDatabase();
+  EXPECT_EQ(viewer->findSkDatabase(viewer->database().get()), again);
+  ASSERT_TRUE(viewer->switchToBranch(L"feature"));
+  EXPECT_EQ(runTask(), QString());
+  EXPECT_EQ(again.openObject()->getGsDevices().size(), 3u);
+}
+
+// Each failed conversion reaches the worker as an error, and leaves no database behind.
+TEST_F(RevisionImportTest, FailedConversionIsAnErrorAndLeavesNoDatabase)
+{
+  struct Case
+  {
+    const char* what;
+    bool brokenLayout;
+    QString text;
+  };
+  const Case cases[] = {
+    {"no revision checked out", false, "no revision is checked out"},
+    {"a layout with a negative tab order", true, "could not be converted"},
+  };
+  for (const Case& c : cases) {
+    if (c.brokenLayout) {
+      const HxString path(dir.filePath("broken.ksf").toStdWString());
+      HxDbDatabase drawing = WfSampleStorage::drawing();
+      drawing.setLayout({0x23, L"Broken", -1, 0x11});
+      HxWfStorage::create(path)->commit(drawing, WfSampleStorage::annotation(L"a", L"m", 1), L"master");
+      viewer->openStorage(path, &params);
+    }
+    const std::size_t before = databaseCount();
+    EXPECT_TRUE(runTask().contains(c.text)) << c.what;
+    EXPECT_EQ(databaseCount(), before) << c.what;
+    EXPECT_TRUE(viewer->findSkDatabase(viewer->database().get()).isNull()) << c.what;
+  }
+}
+
+} // namespace
