@@ -1,0 +1,121 @@
+// IfcSchema2x3 linked in: every class registered, bound and unset when made;
+// late-bound access over every attribute of every IFC2X3 sample instance;
+// which reads check the model's access.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Ifc2x3ClassTable.h"
+#include "Ifc2x3Entities.h"
+#include "LateBoundWalk.h"
+#include "SchemaModelFixture.h"
+#include "kit/HxRxClass.h"
+#include "sdai/HxDAIDaiException.h"
+#include "sdai/HxDAIInstanceFactory.h"
+#include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfWriter.h"
+
+namespace
+{
+using namespace HxIfc2x3;
+
+class Ifc2x3LateBound : public SchemaModelTest, public testing::WithParamInterface<std::string>
+{
+protected:
+  std::string written()
+  {
+    HxDAI::HxSpfWriter writer;
+    return writer.write(*model, header);
+  }
+
+  HxDAI::HxSpfHeader header;
+};
+
+TEST_P(Ifc2x3LateBound, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
+{
+  HxDAI::HxSpfReader reader;
+  ASSERT_TRUE(reader.openFile(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam()));
+  ASSERT_TRUE(reader.readHeader());
+  header = reader.header();
+  ASSERT_EQ(reader.readData(*model, *moduleObject().getInstanceFactory()), 0u);
+  const std::string before = written();
+  EXPECT_GT(LateBoundWalk::checkEveryAttribute(entityClasses(), *model, before), 0u);
+  EXPECT_EQ(written(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBound,
+                         testing::Values("ios_297_door.ifc", "ios_510_curtainWall.ifc", "ios_IfcIShapeProfileDef.ifc",
+                                         "webifc_Sample_entities.ifc", "xbim_4walls1floorSite.ifc",
+                                         "xbim_Roof-01_BCAD.ifc", "edge/xbim_ifc2x3_final_wall.ifc"));
+
+using Ifc2x3Classes = SchemaModelTest;
+
+TEST_F(Ifc2x3Classes, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnset)
+{
+  moduleObject().getSchemaDef();
+  const auto& classes = entityClasses();
+  ASSERT_EQ(classes.size(), 653u);
+  for (const EntityClassInfo& cls : classes)
+  {
+    SCOPED_TRACE(cls.name);
+    ASSERT_TRUE(cls.desc());
+    EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc2x3::") + cls.name);
+    HxRxClass* parent = *cls.supertype ? nullptr : HxIfc::HxIfcEntity::desc();
+    for (const EntityClassInfo& other : classes)
+    {
+      if (!std::strcmp(other.name, cls.supertype))
+        parent = other.desc();
+    }
+    EXPECT_EQ(cls.desc()->myParent(), parent);
+    ASSERT_TRUE(*cls.entityDef);
+    EXPECT_STREQ((*cls.entityDef)->lowerName().c_str(), cls.lowerName);
+    EXPECT_TRUE(cls.allUnset());
+    EXPECT_EQ(cls.make()->type(), cls.code);
+  }
+}
+
+// Only the read by name of a class that declares explicit attributes, and is
+// instantiable, checks the model's access: an IfcWall is read through its
+// abstract supertypes unchecked, an IfcActorRole is refused.
+TEST_F(Ifc2x3Classes, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttributes)
+{
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  wall->setName("kept");
+  HxSmartPtr<IfcActorRole> role = create<IfcActorRole>();
+  HxSmartPtr<IfcBuilding> building = create<IfcBuilding>();
+  model->close();
+  const struct
+  {
+    const char* what;
+    std::function<void()> read;
+    bool refused;
+  } cases[] = {
+      {"wall, inherited attribute", [&] {
+         const HxRxValue name = wall->getAttr("name");
+         EXPECT_STREQ(*rxvalue_cast<const char*>(&name), "kept");
+       }, false},
+      {"actor role, own attribute", [&] { role->getAttr("role"); }, true},
+      {"actor role, unknown name", [&] { role->getAttr("nosuchname"); }, true},
+      {"building, inherited attribute", [&] { building->getAttr("name"); }, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    try
+    {
+      c.read();
+      EXPECT_FALSE(c.refused);
+    }
+    catch (const HxDAI::DaiException& e)
+    {
+      EXPECT_TRUE(c.refused);
+      EXPECT_EQ(e.code(), 190u);
+      EXPECT_STREQ(e.function(), "getAttr");
+    }
+  }
+  model->openReadWrite();
+}
+}
