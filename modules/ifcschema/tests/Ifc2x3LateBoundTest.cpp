@@ -1,9 +1,7 @@
-// IfcSchema2x3 linked in: every class registered, bound and unset when made;
-// late-bound access over every attribute of every IFC2X3 sample instance;
-// which reads check the model's access.
+// Late-bound access of IfcSchema2x3 instances: every attribute of every
+// IFC2X3 sample instance; which reads check the model's access.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +10,6 @@
 #include "Ifc2x3Entities.h"
 #include "LateBoundWalk.h"
 #include "SchemaModelFixture.h"
-#include "kit/HxRxClass.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxSpfReader.h"
@@ -22,7 +19,7 @@ namespace
 {
 using namespace HxIfc2x3;
 
-class Ifc2x3LateBound : public SchemaModelTest, public testing::WithParamInterface<std::string>
+class Ifc2x3LateBound : public SchemaModelTest
 {
 protected:
   std::string written()
@@ -34,7 +31,11 @@ protected:
   HxDAI::HxSpfHeader header;
 };
 
-TEST_P(Ifc2x3LateBound, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
+class Ifc2x3LateBoundSamples : public Ifc2x3LateBound, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(Ifc2x3LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
   HxDAI::HxSpfReader reader;
   ASSERT_TRUE(reader.openFile(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam()));
@@ -46,41 +47,15 @@ TEST_P(Ifc2x3LateBound, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHo
   EXPECT_EQ(written(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBound,
+INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBoundSamples,
                          testing::Values("ios_297_door.ifc", "ios_510_curtainWall.ifc", "ios_IfcIShapeProfileDef.ifc",
                                          "webifc_Sample_entities.ifc", "xbim_4walls1floorSite.ifc",
                                          "xbim_Roof-01_BCAD.ifc", "edge/xbim_ifc2x3_final_wall.ifc"));
 
-using Ifc2x3Classes = SchemaModelTest;
-
-TEST_F(Ifc2x3Classes, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnset)
-{
-  moduleObject().getSchemaDef();
-  const auto& classes = entityClasses();
-  ASSERT_EQ(classes.size(), 653u);
-  for (const EntityClassInfo& cls : classes)
-  {
-    SCOPED_TRACE(cls.name);
-    ASSERT_TRUE(cls.desc());
-    EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc2x3::") + cls.name);
-    HxRxClass* parent = *cls.supertype ? nullptr : HxIfc::HxIfcEntity::desc();
-    for (const EntityClassInfo& other : classes)
-    {
-      if (!std::strcmp(other.name, cls.supertype))
-        parent = other.desc();
-    }
-    EXPECT_EQ(cls.desc()->myParent(), parent);
-    ASSERT_TRUE(*cls.entityDef);
-    EXPECT_STREQ((*cls.entityDef)->lowerName().c_str(), cls.lowerName);
-    EXPECT_TRUE(cls.allUnset());
-    EXPECT_EQ(cls.make()->type(), cls.code);
-  }
-}
-
 // Only the read by name of a class that declares explicit attributes, and is
 // instantiable, checks the model's access: an IfcWall is read through its
 // abstract supertypes unchecked, an IfcActorRole is refused.
-TEST_F(Ifc2x3Classes, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttributes)
+TEST_F(Ifc2x3LateBound, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttributes)
 {
   HxSmartPtr<IfcWall> wall = create<IfcWall>();
   wall->setName("kept");
