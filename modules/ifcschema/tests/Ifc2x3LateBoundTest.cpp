@@ -8,6 +8,7 @@
 
 #include "Ifc2x3ClassTable.h"
 #include "Ifc2x3Entities.h"
+#include "Ifc2x3Samples.h"
 #include "LateBoundWalk.h"
 #include "SchemaModelFixture.h"
 #include "sdai/HxDAIDaiException.h"
@@ -47,10 +48,7 @@ TEST_P(Ifc2x3LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAcce
   EXPECT_EQ(written(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBoundSamples,
-                         testing::Values("ios_297_door.ifc", "ios_510_curtainWall.ifc", "ios_IfcIShapeProfileDef.ifc",
-                                         "webifc_Sample_entities.ifc", "xbim_4walls1floorSite.ifc",
-                                         "xbim_Roof-01_BCAD.ifc", "edge/xbim_ifc2x3_final_wall.ifc"));
+INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBoundSamples, testing::ValuesIn(kIfc2x3Samples));
 
 // Only the read by name of a class that declares explicit attributes, and is
 // instantiable, checks the model's access: an IfcWall is read through its

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Ifc2x3Samples.h"
 #include "StepFiles.h"
 #include "ifchub/HxIfcModelFile.h"
 #include "kit/HxRxValue.h"
@@ -15,23 +16,6 @@ namespace
 {
 using HxIfc::HxIfcModelFile;
 using HxIfc::HxIfcOpenResult;
-
-const std::vector<std::string> kSamples = {
-    "ios_297_door.ifc",
-    "ios_510_curtainWall.ifc",
-    "ios_IfcIShapeProfileDef.ifc",
-    "webifc_Sample_entities.ifc",
-    "xbim_4walls1floorSite.ifc",
-    "xbim_Roof-01_BCAD.ifc",
-    "edge/xbim_DoubleBackSlashName.ifc",
-    "edge/xbim_EmptyMultibyteString.ifc",
-    "edge/xbim_InvalidMultiByte.ifc",
-    "edge/xbim_Large_entity_label.ifc",
-    "edge/xbim_NewlinesInStrings.ifc",
-    "edge/xbim_RealWithExponent.ifc",
-    "edge/xbim_SpecicalSolidusEscape.ifc",
-    "edge/xbim_ifc2x3_final_wall.ifc",
-};
 
 std::string samplePath(const std::string& name) { return std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + name; }
 
@@ -46,7 +30,7 @@ TEST_P(Ifc2x3Samples, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
   expectRoundTrip(samplePath(GetParam()), "IfcSchema2x3", "ifc2x3_" + testNameOf(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Ifc2x3Samples, ::testing::ValuesIn(kSamples),
+INSTANTIATE_TEST_SUITE_P(All, Ifc2x3Samples, ::testing::ValuesIn(kIfc2x3Samples),
                          [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
 HxIfcOpenResult openData(const std::string& data, const char* schema = "IFC2X3")
