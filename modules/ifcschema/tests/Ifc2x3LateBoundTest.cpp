@@ -12,40 +12,21 @@
 #include "LateBoundWalk.h"
 #include "SchemaModelFixture.h"
 #include "sdai/HxDAIDaiException.h"
-#include "sdai/HxDAIInstanceFactory.h"
-#include "sdai/HxSpfReader.h"
-#include "sdai/HxSpfWriter.h"
 
 namespace
 {
 using namespace HxIfc2x3;
 
-class Ifc2x3LateBound : public SchemaModelTest
-{
-protected:
-  std::string written()
-  {
-    HxDAI::HxSpfWriter writer;
-    return writer.write(*model, header);
-  }
+using Ifc2x3LateBound = SchemaModelTest;
 
-  HxDAI::HxSpfHeader header;
-};
-
-class Ifc2x3LateBoundSamples : public Ifc2x3LateBound, public testing::WithParamInterface<std::string>
+class Ifc2x3LateBoundSamples : public SchemaModelTest, public testing::WithParamInterface<std::string>
 {
 };
 
 TEST_P(Ifc2x3LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
-  HxDAI::HxSpfReader reader;
-  ASSERT_TRUE(reader.openFile(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam()));
-  ASSERT_TRUE(reader.readHeader());
-  header = reader.header();
-  ASSERT_EQ(reader.readData(*model, *moduleObject().getInstanceFactory()), 0u);
-  const std::string before = written();
-  EXPECT_GT(LateBoundWalk::checkEveryAttribute(entityClasses(), *model, before), 0u);
-  EXPECT_EQ(written(), before);
+  LateBoundWalk::checkSample(entityClasses(), *model, *moduleObject().getInstanceFactory(),
+                             std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBoundSamples, testing::ValuesIn(kIfc2x3Samples));

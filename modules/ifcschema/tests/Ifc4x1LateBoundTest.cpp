@@ -20,8 +20,6 @@
 #include "Ifc4x1Samples.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
-#include "sdai/HxSpfReader.h"
-#include "sdai/HxSpfWriter.h"
 
 namespace
 {
@@ -36,13 +34,6 @@ protected:
     return [this] { return HxSmartPtr<HxIfc::HxIfcEntity>(create<T>().get()); };
   }
 
-  std::string written()
-  {
-    HxDAI::HxSpfWriter writer;
-    return writer.write(*model, header);
-  }
-
-  HxDAI::HxSpfHeader header;
 };
 
 class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<std::string>
@@ -51,14 +42,8 @@ class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParam
 
 TEST_P(Ifc4x1LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
-  HxDAI::HxSpfReader reader;
-  ASSERT_TRUE(reader.openFile(std::string(HFN_SAMPLES_DIR) + "/ifc/" + GetParam()));
-  ASSERT_TRUE(reader.readHeader());
-  header = reader.header();
-  ASSERT_EQ(reader.readData(*model, *moduleObject().getInstanceFactory()), 0u);
-  const std::string before = written();
-  EXPECT_GT(LateBoundWalk::checkEveryAttribute(entityClasses(), *model, before), 0u);
-  EXPECT_EQ(written(), before);
+  LateBoundWalk::checkSample(entityClasses(), *model, *moduleObject().getInstanceFactory(),
+                             std::string(HFN_SAMPLES_DIR) + "/ifc/" + GetParam());
 }
 
 TEST_F(Ifc4x1LateBound, AccessChecksRefuseByModeWithTheOperationsName)

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "ifchub/HxIfcEntity.h"
+#include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfWriter.h"
 
 namespace LateBoundWalk
 {
@@ -125,5 +128,22 @@ std::size_t checkEveryAttribute(const std::vector<ClassInfo>& classes, HxDAI::Mo
     }
   }
   return checked;
+}
+
+// Reads the file at `path` into the model through the factory, walks every
+// attribute and checks that the walk left the model as it was written.
+template <class ClassInfo>
+void checkSample(const std::vector<ClassInfo>& classes, HxDAI::Model& model, HxDAI::InstanceFactory& factory,
+                 const std::string& path)
+{
+  HxDAI::HxSpfReader reader;
+  ASSERT_TRUE(reader.openFile(path));
+  ASSERT_TRUE(reader.readHeader());
+  const HxDAI::HxSpfHeader header = reader.header();
+  ASSERT_EQ(reader.readData(model, factory), 0u);
+  HxDAI::HxSpfWriter writer;
+  const std::string before = writer.write(model, header);
+  EXPECT_GT(checkEveryAttribute(classes, model, before), 0u);
+  EXPECT_EQ(writer.write(model, header), before);
 }
 }
