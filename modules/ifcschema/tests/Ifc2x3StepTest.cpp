@@ -80,6 +80,28 @@ TEST(Ifc2x3StepText, RecordsAreWrittenInTheirExactForm)
     EXPECT_NE(text.find(r), std::string::npos) << r << "\nin\n" << text;
 }
 
+TEST(Ifc2x3Inverses, ReadingFillsTheInverseAttributesOfWhatTheRelationshipsName)
+{
+  HxIfcOpenResult opened = HxIfcModelFile::open(samplePath("xbim_4walls1floorSite.ifc"));
+  ASSERT_TRUE(opened.model);
+  const struct
+  {
+    std::uint64_t instance;
+    const char* attribute;
+    std::vector<std::uint64_t> expected;
+  } cases[] = {
+      {98, "containselements", {898}},
+      {142, "containedinstructure", {898}},
+      {557, "containedinstructure", {898}},
+      {79, "isdecomposedby", {906}},
+      {842, "decomposes", {906}},
+      {842, "isdecomposedby", {910}},
+      {98, "isdecomposedby", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(inverseOf(*opened.model, c.instance, c.attribute), c.expected) << "#" << c.instance << " " << c.attribute;
+}
+
 struct MalformedCase
 {
   const char* name;

@@ -109,23 +109,6 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
   }
 }
 
-// The ids that an inverse attribute of an instance holds.
-std::vector<std::uint64_t> inverseOf(const HxDAI::Model& model, std::uint64_t number, const char* name)
-{
-  const HxRxValue value = model.findInstance(number).instance()->getAttr(name);
-  std::vector<std::uint64_t> numbers;
-  HxArray<HxDAIObjectId> ids;
-  HxDAIObjectId single;
-  if (value >> ids)
-  {
-    for (const HxDAIObjectId& id : ids)
-      numbers.push_back(id.handle());
-  }
-  else if (value >> single && single.isValid())
-    numbers.push_back(single.handle());
-  return numbers;
-}
-
 struct InverseCase
 {
   const char* sample;

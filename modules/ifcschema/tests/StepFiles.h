@@ -3,12 +3,14 @@
 // the errors of a read, and one instance's record as its module writes it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ifchub/HxIfcModelFile.h"
+#include "kit/HxRxValue.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxSpfFilerBase.h"
@@ -78,6 +80,23 @@ inline void expectRoundTrip(const std::string& path, const std::string& module, 
     EXPECT_EQ(recordOf(*other.instance(), *second.model), recordOf(*id.instance(), *first.model));
   }
   EXPECT_EQ(saved(second, ::testing::TempDir() + stem + "_second.ifc"), firstText);
+}
+
+// The ids that an inverse attribute of an instance holds.
+inline std::vector<std::uint64_t> inverseOf(const HxDAI::Model& model, std::uint64_t number, const char* name)
+{
+  const HxRxValue value = model.findInstance(number).instance()->getAttr(name);
+  std::vector<std::uint64_t> numbers;
+  HxArray<HxDAIObjectId> ids;
+  HxDAIObjectId single;
+  if (value >> ids)
+  {
+    for (const HxDAIObjectId& id : ids)
+      numbers.push_back(id.handle());
+  }
+  else if (value >> single && single.isValid())
+    numbers.push_back(single.handle());
+  return numbers;
 }
 
 // A test name from a file name: letters and digits kept, the rest '_'.
