@@ -7,8 +7,10 @@ from kinds import kind_label
 from late_bound_gen import late_bound_figures
 
 
-def module_figures(model, text):
-    """Every figure that a module file may state, computed from the model."""
+def module_figures(model, text, config=None):
+    """Every figure that a module file may state, computed from the model
+    and the module file's settings."""
+    config = config or {}
     classes = model.classes
     orders = model.registration_order(), model.unregistration_order()
     kinds = Counter(kind_label(m.kind) for c in classes for m in c.members)
@@ -29,15 +31,16 @@ def module_figures(model, text):
         "select_wrapper_members": sum(len(model.select_members(s)) for s in model.selects),
         "factory_name_lengths": [min(lengths), max(lengths)],
         "units": [[u[0].name, u[-1].name, len(u)] for u in model.units],
-        "registration_head": orders[0][:14],
-        "registration_tail": orders[0][-6:],
-        "unregistration_head": orders[1][:13],
-        "unregistration_tail": orders[1][-6:],
+        "registration_head": orders[0],
+        "registration_tail": orders[0],
+        "unregistration_head": orders[1],
+        "unregistration_tail": orders[1],
         "set_selects": model.aggregate_selects("SET"),
         "list_selects": model.aggregate_selects("LIST"),
         "attribute_kinds": dict(kinds),
+        "inverse_passes": len(model.forward_blocks()),
     }
-    figures.update(late_bound_figures(model))
+    figures.update(late_bound_figures(model, config.get("late_bound")))
     return figures
 
 
@@ -49,6 +52,7 @@ def compare(expected, figures):
             errors.append(f"unknown figure {key!r} in the module file")
             continue
         got = figures[key]
+        # A head or tail names as many classes as the module file states.
         if isinstance(want, list) and key.endswith(("head", "tail")):
             got = got[:len(want)] if key.endswith("head") else got[-len(want):]
         if got != want:

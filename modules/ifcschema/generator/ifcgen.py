@@ -66,7 +66,7 @@ def run_module(args):
     schema_path = os.path.join(os.path.dirname(args.config), config["schema_file"])
     text = read_schema_text(schema_path)
     model = ModuleModel(parse_schema(text, schema_path), config["unit_size"])
-    errors = compare(config["expect"], module_figures(model, text))
+    errors = compare(config["expect"], module_figures(model, text, config))
     if errors:
         raise GeneratorError("\n".join(f"{config['module']}: {e}" for e in errors))
     writer = (TestTableWriter if args.test_table else ModuleWriter)(model, config, text, args.out)

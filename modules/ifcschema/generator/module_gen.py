@@ -64,6 +64,11 @@ class ModuleWriter:
                 files[self._name(f"Accessors{index}.cpp")] = self._fill(
                     "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
                     accessors="".join(self._accessors.definitions(c) for c in unit))
+        if self._early_comparison:
+            for index, unit in enumerate(self.model.units, 1):
+                files[self._name(f"Comparison{index}.cpp")] = self._fill(
+                    "early_compare_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
+                    definitions="".join(self._comparison(c) for c in unit))
         if self._late_bound is not None:
             for index, unit in enumerate(self.model.units, 1):
                 files[self._name(f"LateBound{index}.cpp")] = self._fill(
@@ -78,6 +83,19 @@ class ModuleWriter:
         if settings is None:
             return None
         return LateBoundWriter(self._fill, self.model, settings)
+
+    @property
+    def _early_comparison(self):
+        """Whether the classes compare their members with another instance's."""
+        return self.config.get("early_comparison", False)
+
+    def _comparison(self, cls):
+        """The class's level of the comparison: its supertypes' levels first,
+        then its own explicit attributes in declaration order."""
+        rows = [f"  if (!HxIfcSchema::sameValue(m_{m.name}, same->m_{m.name}))\n"
+                f"    return HxIfcSchema::differs(ordering);" for m in cls.members]
+        base = cls.supertype or "HxDAI::ApplicationInstance"
+        return self._fill("early_compare.cpp.in", name=cls.name, base=base, comparisons="\n".join(rows))
 
     @property
     def _typed_accessors(self):
@@ -103,6 +121,8 @@ class ModuleWriter:
             steps += self._fill("entity_inverse_pass.h.in")
         if self._typed_accessors:
             steps += self._accessors.declarations(cls)
+        if self._early_comparison:
+            steps += self._fill("early_compare.h.in")
         if self._late_bound is not None:
             steps += self._late_bound.declarations(cls, self._base(cls))
         return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Ifc4x1Entities.h"
-#include "Ifc4x1ModelFixture.h"
+#include "SchemaModelFixture.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAISchema.h"
@@ -16,7 +16,7 @@ namespace
 {
 using namespace HxIfc4x1;
 
-class Ifc4x1Accessors : public Ifc4x1ModelTest
+class Ifc4x1Accessors : public SchemaModelTest
 {
 protected:
   // An instance outside any model.

@@ -15,78 +15,17 @@
 
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1Entities.h"
-#include "Ifc4x1ModelFixture.h"
+#include "LateBoundWalk.h"
+#include "SchemaModelFixture.h"
 #include "Ifc4x1Samples.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
-#include "sdai/HxSpfReader.h"
-#include "sdai/HxSpfWriter.h"
 
 namespace
 {
 using namespace HxIfc4x1;
 
-template <class Match>
-const EntityClassInfo& findClass(Match match)
-{
-  for (const auto& cls : entityClasses())
-  {
-    if (match(cls))
-      return cls;
-  }
-  throw std::out_of_range("no such class");
-}
-
-// Every explicit attribute of a class in record order: the root's first.
-std::vector<const AttributeInfo*> recordAttributes(const EntityClassInfo& cls)
-{
-  std::vector<const AttributeInfo*> attributes;
-  if (*cls.supertype)
-    attributes = recordAttributes(findClass([&](const EntityClassInfo& c) { return !std::strcmp(c.name, cls.supertype); }));
-  for (const auto& a : cls.attributes)
-    attributes.push_back(&a);
-  return attributes;
-}
-
-// The top-level fields of each record of a written file, by instance number.
-std::map<std::uint64_t, std::vector<std::string>> recordFields(const std::string& text)
-{
-  std::map<std::uint64_t, std::vector<std::string>> records;
-  std::size_t at = text.find("DATA;");
-  while ((at = text.find("\n#", at)) != std::string::npos)
-  {
-    const std::uint64_t number = std::stoull(text.substr(at + 2));
-    std::size_t i = text.find('(', at);
-    std::vector<std::string>& fields = records[number];
-    std::string field;
-    int depth = 0;
-    bool quoted = false;
-    for (++i; i < text.size(); ++i)
-    {
-      const char c = text[i];
-      if (quoted)
-        quoted = c != '\'';
-      else if (c == '\'')
-        quoted = true;
-      else if (c == '(')
-        ++depth;
-      else if (c == ')' && depth-- == 0)
-        break;
-      else if (c == ',' && depth == 0)
-      {
-        fields.push_back(field);
-        field.clear();
-        continue;
-      }
-      field += c;
-    }
-    fields.push_back(field);
-    at = i;
-  }
-  return records;
-}
-
-class Ifc4x1LateBound : public Ifc4x1ModelTest
+class Ifc4x1LateBound : public SchemaModelTest
 {
 protected:
   template <class T>
@@ -95,13 +34,6 @@ protected:
     return [this] { return HxSmartPtr<HxIfc::HxIfcEntity>(create<T>().get()); };
   }
 
-  std::string written()
-  {
-    HxDAI::HxSpfWriter writer;
-    return writer.write(*model, header);
-  }
-
-  HxDAI::HxSpfHeader header;
 };
 
 class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParamInterface<std::string>
@@ -110,44 +42,8 @@ class Ifc4x1LateBoundSamples : public Ifc4x1LateBound, public testing::WithParam
 
 TEST_P(Ifc4x1LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
-  HxDAI::HxSpfReader reader;
-  ASSERT_TRUE(reader.openFile(std::string(HFN_SAMPLES_DIR) + "/ifc/" + GetParam()));
-  ASSERT_TRUE(reader.readHeader());
-  header = reader.header();
-  ASSERT_EQ(reader.readData(*model, *moduleObject().getInstanceFactory()), 0u);
-  const std::string before = written();
-  const auto records = recordFields(before);
-  std::size_t checked = 0;
-  for (const HxDAIObjectId& id : model->instanceIds())
-  {
-    auto* instance = dynamic_cast<HxIfc::HxIfcEntity*>(id.instance());
-    ASSERT_TRUE(instance);
-    const EntityClassInfo& cls = findClass([&](const EntityClassInfo& c) { return c.code == instance->type(); });
-    const auto attributes = recordAttributes(cls);
-    const std::vector<std::string>& fields = records.at(id.handle());
-    ASSERT_EQ(fields.size(), attributes.size()) << cls.name << " #" << id.handle();
-    for (std::size_t i = 0; i < attributes.size(); ++i)
-    {
-      const AttributeInfo& a = *attributes[i];
-      SCOPED_TRACE(std::string(cls.name) + "." + a.lowerName + " #" + std::to_string(id.handle()));
-      const bool set = fields[i] != "$" && fields[i] != "*";
-      EXPECT_EQ(instance->testAttr(a.lowerName), set);
-      EXPECT_EQ(instance->testAttr(a.code), set);
-      if (fields[i] != "*")
-      {
-        // A subtype's DERIVE redeclaration answers by name with the derived
-        // value and by code with the empty value.
-        EXPECT_TRUE(a.readsAsAccessor(*instance, instance->getAttr(a.lowerName)));
-        EXPECT_TRUE(a.readsAsAccessor(*instance, instance->getAttr(a.code)));
-        const bool byName = instance->putAttr(a.lowerName, instance->getAttr(a.lowerName));
-        const bool byCode = instance->putAttr(a.code, instance->getAttr(a.code));
-        EXPECT_TRUE((byName && byCode) || !set);
-      }
-      ++checked;
-    }
-  }
-  EXPECT_GT(checked, 0u);
-  EXPECT_EQ(written(), before);
+  LateBoundWalk::checkSample(entityClasses(), *model, *moduleObject().getInstanceFactory(),
+                             std::string(HFN_SAMPLES_DIR) + "/ifc/" + GetParam());
 }
 
 TEST_F(Ifc4x1LateBound, AccessChecksRefuseByModeWithTheOperationsName)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ifc4x1Samples.h"
+#include "StepFiles.h"
 #include "ifchub/HxIfcModelFile.h"
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIApplicationInstance.h"
@@ -32,78 +33,17 @@ std::string tempPath(const std::string& name)
   return ::testing::TempDir() + "ifc4x1_" + name;
 }
 
-std::string readText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string errorsOf(const std::vector<HxDAI::HxSpfDiagnostic>& diagnostics)
-{
-  std::string text;
-  for (const auto& d : diagnostics)
-  {
-    if (!d.warning)
-      text += "#" + std::to_string(d.label) + ": " + d.message + "\n";
-  }
-  return text;
-}
-
-std::string saved(const HxIfcOpenResult& opened, const std::string& name)
-{
-  std::vector<HxDAI::HxSpfDiagnostic> errors;
-  const std::string path = tempPath(name);
-  EXPECT_TRUE(HxIfcModelFile::save(*opened.model, opened.header, path, errors)) << errorsOf(errors);
-  return readText(path);
-}
-
-// The record of one instance as the module writes it: its entity, then its
-// fields. Two instances with the same record hold equal attributes (SETs are
-// kept in one order, so equal sets give equal text).
-std::string recordOf(const HxDAI::ApplicationInstance& instance, const HxDAI::Model& model)
-{
-  std::string out = instance.getInstanceType()->lowerName().c_str();
-  out += "(";
-  HxDAI::HxSpfFilerBase filer;
-  filer.setOutput(&out, &model);
-  instance.outFields(&filer);
-  return out + ")";
-}
-
 class Ifc4x1Samples : public ::testing::TestWithParam<std::string>
 {
 };
 
 TEST_P(Ifc4x1Samples, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
 {
-  HxIfcOpenResult first = HxIfcModelFile::open(samplePath(GetParam()));
-  ASSERT_TRUE(first.model);
-  EXPECT_EQ(first.schemaModule, "IfcSchema4x1");
-  EXPECT_EQ(errorsOf(first.errors), "");
-  const std::string firstText = saved(first, "first_" + GetParam());
-
-  HxIfcOpenResult second = HxIfcModelFile::open(tempPath("first_" + GetParam()));
-  ASSERT_TRUE(second.model);
-  EXPECT_EQ(errorsOf(second.errors), "");
-  ASSERT_EQ(second.model->instanceCount(), first.model->instanceCount());
-  for (const HxDAIObjectId& id : first.model->instanceIds())
-  {
-    const HxDAIObjectId other = second.model->findInstance(id.handle());
-    ASSERT_TRUE(other.isValid()) << "#" << id.handle();
-    EXPECT_EQ(recordOf(*other.instance(), *second.model), recordOf(*id.instance(), *first.model));
-  }
-  EXPECT_EQ(saved(second, "second_" + GetParam()), firstText);
+  expectRoundTrip(samplePath(GetParam()), "IfcSchema4x1", "ifc4x1_" + testNameOf(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1Samples, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(0, info.param.size() - 4);
-                           for (char& c : name)
-                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
 const char kHeader[] =
     "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
@@ -127,7 +67,7 @@ TEST(Ifc4x1StepText, RecordsAreWrittenInTheirExactForm)
       "#8=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");\n");
   ASSERT_TRUE(opened.model);
   ASSERT_EQ(errorsOf(opened.errors), "");
-  const std::string text = saved(opened, "exact.ifc");
+  const std::string text = saved(opened, tempPath("exact.ifc"));
   for (const char* expected : {"#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);",
                                "#2=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.)),$);",
                                "#3=IFCUNITASSIGNMENT(());",
@@ -164,26 +104,9 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
     HxIfcOpenResult opened = openData(points + c.read + "\n");
     ASSERT_TRUE(opened.model) << c.read;
     EXPECT_EQ(errorsOf(opened.errors), "") << c.read;
-    const std::string text = saved(opened, "aggregates.ifc");
+    const std::string text = saved(opened, tempPath("aggregates.ifc"));
     EXPECT_NE(text.find(c.written), std::string::npos) << c.read << " gave\n" << text;
   }
-}
-
-// The ids that an inverse attribute of an instance holds.
-std::vector<std::uint64_t> inverseOf(const HxDAI::Model& model, std::uint64_t number, const char* name)
-{
-  const HxRxValue value = model.findInstance(number).instance()->getAttr(name);
-  std::vector<std::uint64_t> numbers;
-  HxArray<HxDAIObjectId> ids;
-  HxDAIObjectId single;
-  if (value >> ids)
-  {
-    for (const HxDAIObjectId& id : ids)
-      numbers.push_back(id.handle());
-  }
-  else if (value >> single && single.isValid())
-    numbers.push_back(single.handle());
-  return numbers;
 }
 
 struct InverseCase

@@ -1,6 +1,6 @@
 #pragma once
-// The IfcSchema4x1 module linked into the tests, and a fixture that gives
-// each test a read-write model of its schema.
+// The schema module linked into a test binary (HFN_TEST_SCHEMA_MODULE names
+// it), and a fixture that gives each test a read-write model of its schema.
 #include <gtest/gtest.h>
 
 #include "IfcSchemaModuleSupport.h"
@@ -12,10 +12,10 @@ extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* modu
 
 inline HxExpSchemaModule& moduleObject()
 {
-  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, L"IfcSchema4x1"));
+  return *static_cast<HxExpSchemaModule*>(hxrxCreateModuleObject(nullptr, HFN_TEST_SCHEMA_MODULE));
 }
 
-class Ifc4x1ModelTest : public testing::Test
+class SchemaModelTest : public testing::Test
 {
 protected:
   static void SetUpTestSuite() { moduleObject().initApp(); }

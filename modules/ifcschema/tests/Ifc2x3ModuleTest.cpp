@@ -1,0 +1,87 @@
+// The IfcSchema2x3 module in process: its names and embedded text, every
+// class registered under its supertype, bound to its definition and made
+// unset, every provider bound, the factory making every instantiable entity.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "Ifc2x3ClassTable.h"
+#include "Ifc2x3Entities.h"
+#include "Ifc2x3SchemaBinding.h"
+#include "SchemaModelFixture.h"
+#include "kit/HxRxClass.h"
+#include "sdai/HxDAIInstanceFactory.h"
+
+namespace
+{
+using namespace HxIfc2x3;
+
+using Ifc2x3Module = SchemaModelTest;
+
+TEST_F(Ifc2x3Module, NamesItselfAndEmbedsThePublishedTextWithLineFeeds)
+{
+  EXPECT_EQ(moduleObject().schemaName(), "IfcSchema2x3");
+  EXPECT_EQ(moduleObject().hostModuleName(), "IfcHub.dll");
+  const std::string text(g_schema, g_schemaLength);
+  EXPECT_EQ(text.size(), 257080u);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("\nSCHEMA IFC2X3;\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 12), "\nEND_SCHEMA;") << "no line feed after the last line";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9568);
+}
+
+TEST_F(Ifc2x3Module, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnset)
+{
+  moduleObject().getSchemaDef();
+  const auto& classes = entityClasses();
+  ASSERT_EQ(classes.size(), 653u);
+  for (const EntityClassInfo& cls : classes)
+  {
+    SCOPED_TRACE(cls.name);
+    ASSERT_TRUE(cls.desc());
+    EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc2x3::") + cls.name);
+    HxRxClass* parent = *cls.supertype ? nullptr : HxIfc::HxIfcEntity::desc();
+    for (const EntityClassInfo& other : classes)
+    {
+      if (!std::strcmp(other.name, cls.supertype))
+        parent = other.desc();
+    }
+    EXPECT_EQ(cls.desc()->myParent(), parent);
+    ASSERT_TRUE(*cls.entityDef);
+    EXPECT_STREQ((*cls.entityDef)->lowerName().c_str(), cls.lowerName);
+    EXPECT_TRUE(cls.allUnset());
+    EXPECT_EQ(cls.make()->type(), cls.code);
+  }
+}
+
+TEST_F(Ifc2x3Module, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEntity)
+{
+  HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
+  std::size_t providers = 0;
+  for (const auto* list : {&enumerationProviders(), &selectProviders()})
+  {
+    for (const auto& provider : *list)
+    {
+      EXPECT_EQ(provider.schemaType(), static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
+      EXPECT_NE(provider.schemaType(), nullptr) << provider.name;
+      ++providers;
+    }
+  }
+  EXPECT_EQ(providers, 210u);
+  HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
+  std::size_t created = 0;
+  for (const EntityClassInfo& cls : entityClasses())
+  {
+    HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
+    EXPECT_EQ(bool(instance), !cls.abstract) << cls.name;
+    if (instance)
+    {
+      EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
+      ++created;
+    }
+  }
+  EXPECT_EQ(created, 556u);
+}
+}
