@@ -41,6 +41,11 @@ struct ContainerRecord
 {
   std::wstring name;
   std::vector<Handle> entities;
+  bool sectionable = true;
+  // Not saved: entities hidden for this session by isolate or hide, and the entities whose
+  // own visibility isolate or hide turned off (unisolate shows both again).
+  std::vector<Handle> sessionHidden;
+  std::vector<Handle> isolationHidden;
 };
 
 struct EntityRecord
@@ -181,6 +186,22 @@ struct DeviceRecord
   Handle highlightStyle = kNullHandle;
 };
 
+// A highlighted part of an entity: the entity path, the geometry path and, for faces or
+// edges, the sub-geometry kind (1 faces, 2 edges) with its indexes.
+struct HighlightPath
+{
+  std::vector<Handle> entities;
+  std::vector<Handle> geometries;
+  std::uint8_t subType = 0;
+  std::vector<std::int32_t> indexes;
+};
+
+inline bool operator==(const HighlightPath& a, const HighlightPath& b)
+{
+  return a.entities == b.entities && a.geometries == b.geometries && a.subType == b.subType
+         && a.indexes == b.indexes;
+}
+
 struct ViewRecord
 {
   std::wstring name;
@@ -188,6 +209,19 @@ struct ViewRecord
   std::vector<Handle> models;
   std::uint8_t renderMode = 0;
   std::uint8_t projection = 0;
+  // Camera (saved from stream version 3 on): looking from the position at the target, the
+  // field of view given as a width and height at the target.
+  Vec3 position{0.0, 0.0, 1.0};
+  Vec3 target;
+  Vec3 up{0.0, 1.0, 0.0};
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+  double lensLength = 50.0;
+  // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
+  // what is highlighted, and the fixed-frame-rate mode.
+  std::int64_t rect[4] = {0, 100, 0, 100};
+  std::vector<HighlightPath> highlighted;
+  double fixedFrameRate = 0.0;
 };
 
 } // namespace lumiste

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "lumiste/store/SceneStore.h"
+
+#include <functional>
+
+// What a view shows: the visible entities of its models and their geometry.
+namespace lumiste {
+
+// Whether a model takes part in picks and extents: temporary models ("$" names) do not.
+bool isTemporaryContainer(const ContainerRecord& model);
+// Whether the entity of a model is shown: its own visibility, and not hidden for the session.
+bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityRecord& record);
+
+using ShownGeometryVisitor = std::function<void(Handle entity, Handle geometry, const GeometryRecord&)>;
+
+// Visits every geometry of the shown entities of the view's models, in model and entity
+// order. With a model given only that model is visited; without one the temporary models
+// are left out. Entities regenerated with the view (grids) are left out.
+void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
+                          const ShownGeometryVisitor& visit);
+
+} // namespace lumiste
