@@ -117,6 +117,13 @@ HxSkGeometryDataId HxSkEntity::appendPolyline(const std::vector<HxGePoint3d>& po
   return appendGeometry(makePolyline(points));
 }
 
+HxSkGeometryDataId HxSkEntity::appendPolygon(const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g = makePolyline(points);
+  g.type = GeometryType::Polygon;
+  return appendGeometry(std::move(g));
+}
+
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
                                                 const std::vector<HxSkRGBColor>& colors)
 {

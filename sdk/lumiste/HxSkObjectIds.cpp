@@ -158,6 +158,11 @@ HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode
   return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);

@@ -17,6 +17,7 @@ class HxSkGeometryData;
 class HxSkShellData;
 class HxSkMeshData;
 class HxSkPolylineData;
+class HxSkPolygonData;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkHighlightStyle;
@@ -127,6 +128,7 @@ public:
   HxSkSmartPtr<HxSkMeshData> openAsMesh(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolylineData> openAsPolyline(HxSk::OpenMode mode = HxSk::kForRead,
                                                 HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkPolygonData> openAsPolygon(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;

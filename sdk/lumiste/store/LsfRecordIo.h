@@ -95,6 +95,11 @@ void io(A& a, GeometryRecord& r)
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid)
     io(a, r.grid);
+  if (a.version() >= 3 && r.type == GeometryType::Polygon)
+  {
+    a.value(r.filled);
+    a.value(r.transparency);
+  }
 }
 
 template <class A>

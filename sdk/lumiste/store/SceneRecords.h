@@ -67,6 +67,7 @@ enum class GeometryType : std::uint8_t
 {
   Undefined = 0,
   Polyline = 1,
+  Polygon = 7,
   Shell = 9,
   Mesh = 17,
   PointCloud = 18,
@@ -90,7 +91,7 @@ struct GridParams
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
-// shell uses points, the face list (count, then that many vertex indexes, per face) and
+// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex indexes, per face) and
 // optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
 // and optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first
 // and second axis ends) and its grid parameters.
@@ -107,6 +108,9 @@ struct GeometryRecord
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
   GridParams grid;
+  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
+  bool filled = false;
+  double transparency = 0.0;
 };
 
 struct LayerRecord
