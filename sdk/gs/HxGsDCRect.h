@@ -15,3 +15,12 @@ struct HxGsDCRect
   HxGsDCPoint m_min;
   HxGsDCPoint m_max;
 };
+
+// A device rectangle in fractional units; like HxGsDCRect it is not normalised.
+struct HxGsDCRectDouble
+{
+  double minX = 0.0;
+  double minY = 0.0;
+  double maxX = 0.0;
+  double maxY = 0.0;
+};

@@ -1,15 +1,140 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kit/HxRxObject.h"
 
+#include <cstdint>
+
 class HxSrVisRenderClient;
+class HxGsFiler;
+class HxSrVisIdMap;
+class HxSrVisVisualStyle;
+struct HxGsDCRect;
+struct HxSrVisSurfaceDef;
+struct HxSrVisOverlayDef;
+struct HxSrVisViewportDef;
+struct HxSrVisViewParamsDef;
+struct HxSrVisViewportShadingDef;
+struct HxSrVisLightDef;
+struct HxSrVisMetafileDef;
+struct HxSrVisStateBranchDef;
+struct HxSrVisTextureDef;
+struct HxSrVisMaterialDef;
+struct HxSrVisLayerDef;
+struct HxSrVisExtentsDef;
+#include "kit/HxArray.h"
 
 // The rendition a render module creates for a device. The render module itself uses only the
-// context operations; the presentation interface is the rendition's own.
+// context operations; the device drives the rest: one update at a time, between
+// onDeviceUpdateBegin and onDeviceUpdateEnd, announcing what it shows by 64-bit ids of its own
+// choosing (all bits set means "none"). A rendition that keeps no record of a kind ignores its
+// events, which is what the defaults here do.
 class HxSrVisRendition : public HxRxObject
 {
 public:
+  static constexpr std::uint64_t kNoId = ~std::uint64_t(0);
+
   virtual bool isContextCreated() const = 0;
   virtual void makeCurrentContext(HxSrVisRenderClient* client) = 0;
   virtual void finalizeCurrentContext(HxSrVisRenderClient* client) = 0;
+
+  // Device update.
+  virtual void onDeviceUpdateBegin(HxSrVisRenderClient* client) {}
+  virtual void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {}
+  virtual bool isWithinDeviceUpdate() const { return false; }
+  virtual std::uint32_t queryRenditionCaps(std::uint32_t) const { return 0; }
+
+  // Services.
+  virtual std::uint32_t mtDataTypeProcessing(std::uint32_t dataType) const { return 1; }
+  virtual bool queryMetafileStream(std::uint64_t viewportId, std::uint64_t overlayId, std::uint64_t metafileId,
+                                   void** container)
+  {
+    return false;
+  }
+  virtual void unlockMetafileStream(void* container) {}
+  virtual std::uint64_t queryProgramId() const { return kNoId; }
+
+  // State persistence through the graphics filer.
+  virtual bool saveRenditionState(HxGsFiler& filer) const { return false; }
+  virtual bool loadRenditionState(HxGsFiler& filer, HxSrVisIdMap& idMap) { return false; }
+
+  // Surface.
+  virtual void onSurfaceChanged(const HxSrVisSurfaceDef& def) {}
+  virtual void onSurfaceInvalidated() {}
+  virtual void onPartialUpdateInvalidRects(std::uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) {}
+
+  // Overlays.
+  virtual void onOverlayAdded(std::uint64_t id, const HxSrVisOverlayDef& def) {}
+  virtual void onOverlayDeleted(std::uint64_t id) {}
+  virtual void onOverlayVisibilityChanged(std::uint64_t id, bool visible) {}
+  virtual void onOverlayRenderOrderChanged(std::uint64_t id, std::int16_t order) {}
+
+  // Viewports.
+  virtual void onViewportAdded(std::uint64_t id, const HxSrVisViewportDef& def) {}
+  virtual void onViewportInserted(std::uint64_t id, std::uint32_t index, const HxSrVisViewportDef& def) {}
+  virtual void onViewportDeleted(std::uint64_t id) {}
+  virtual void onViewportVisibilityChanged(std::uint64_t id, bool visible) {}
+  virtual void onViewportViewParamsModified(std::uint64_t id, const HxSrVisViewParamsDef& def) {}
+  virtual void onViewportShadingModified(std::uint64_t id, const HxSrVisViewportShadingDef& def) {}
+  virtual void onViewportSSAOChanged(std::uint64_t id, bool on) {}
+  virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
+
+  // Viewport lights.
+  virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,
+                                              const HxSrVisLightDef* defs, std::uint32_t count)
+  {
+  }
+  virtual void onViewportLightAttached(std::uint64_t viewportId, std::uint64_t lightId, std::uint32_t overrideMask,
+                                       const HxSrVisLightDef& def)
+  {
+  }
+  virtual void onViewportLightDetached(std::uint64_t viewportId, std::uint64_t lightId) {}
+
+  // Overlay overrides and the metafiles of an overlay in a viewport.
+  virtual void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def)
+  {
+  }
+  // The whole list (the device keeps it alive).
+  virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
+                                      std::uint32_t count)
+  {
+  }
+  // An edit: at position, remove `removed` words and insert `inserted` ids.
+  virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, std::uint32_t position,
+                                      std::uint32_t removed, const std::uint64_t* ids, std::uint32_t inserted)
+  {
+  }
+
+  // Metafiles.
+  virtual void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) {}
+  virtual void onMetafileDeleted(std::uint64_t id) {}
+  virtual void onMetafileVisibilityChanged(std::uint64_t id, bool on) {}
+  virtual void onMetafileHighlightingChanged(std::uint64_t id, bool on) {}
+  virtual void onMetafileFadingChanged(std::uint64_t id, bool on) {}
+
+  // Lights.
+  virtual void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) {}
+  virtual void onLightModified(std::uint64_t id, std::uint32_t changeMask, const HxSrVisLightDef& def) {}
+  virtual void onLightDeleted(std::uint64_t id) {}
+
+  // State branches.
+  virtual void onStateBranchAdded(std::uint64_t id, const HxSrVisStateBranchDef& def) {}
+  virtual void onStateBranchModified(std::uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
+                                     bool markersChanged)
+  {
+  }
+  virtual void onStateBranchDeleted(std::uint64_t id) {}
+
+  // Textures, materials, visual styles, layers.
+  virtual void onTextureAdded(std::uint64_t id, const HxSrVisTextureDef& def) {}
+  virtual void onTextureDeleted(std::uint64_t id) {}
+  virtual void onMaterialAdded(std::uint64_t id, const HxSrVisMaterialDef& def) {}
+  virtual void onMaterialDeleted(std::uint64_t id) {}
+  virtual void onVisualStyleAdded(std::uint64_t id, const HxSrVisVisualStyle& style) {}
+  virtual void onVisualStyleModified(std::uint64_t id, const HxSrVisVisualStyle& style) {}
+  virtual void onVisualStyleDeleted(std::uint64_t id) {}
+  virtual void onLayerAdded(std::uint64_t id, const HxSrVisLayerDef& def) {}
+  virtual void onLayerDeleted(std::uint64_t id) {}
+  virtual void onLayerVisibilityChanged(std::uint64_t id, bool visible) {}
 };

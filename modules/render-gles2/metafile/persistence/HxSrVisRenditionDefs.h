@@ -50,6 +50,8 @@ struct HxSrVisViewParamsDef {
 struct HxSrVisViewportDef {
   uint16_t flags = 0;
   uint64_t viewportId = 0;
+  // Normalized corners (x1, y1, x2, y2) of the viewport on the surface, 0 to 1.
+  double corners[4] = {0.0, 0.0, 1.0, 1.0};
 };
 
 struct HxSrVisViewportLineStyleDef {

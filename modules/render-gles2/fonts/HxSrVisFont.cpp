@@ -1,0 +1,90 @@
+// Bitmap font: atlas creation on first use and letter rectangles.
+#include "fonts/HxSrVisFont.h"
+
+#include "fonts/HxFontNameResolver.h"
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisRendition.h"
+#include "textures/HxSrVisTextureDef.h"
+
+namespace {
+
+constexpr unsigned kAtlasColumns = 32;
+constexpr unsigned kAtlasRows = 7;
+constexpr std::uint16_t kAtlasTextureOptions = 3;
+
+std::uint64_t textureId(const HxSrVisTexture* texture) { return reinterpret_cast<std::uintptr_t>(texture); }
+
+} // namespace
+
+HxSmartPtr<HxSrVisFont> HxSrVisFont::createFont(const wchar_t* typeface, unsigned size, unsigned value,
+                                                unsigned char styleFlags, HxSrVisRendition* rendition)
+{
+  HxSmartPtr<HxSrVisFont> font = HxRxObjectImpl<HxSrVisFont>::createObject();
+  font->setup(typeface, size, value, styleFlags, rendition);
+  return font;
+}
+
+void HxSrVisFont::setup(const wchar_t* typeface, unsigned size, unsigned value, unsigned char styleFlags,
+                        HxSrVisRendition* rendition)
+{
+  m_typeface = HxString(typeface);
+  m_size = size;
+  m_value = value;
+  m_styleFlags = styleFlags;
+  m_pRendition = rendition;
+}
+
+HxSrVisFont::~HxSrVisFont()
+{
+  if (m_pRendition && m_pAtlas)
+    m_pRendition->onTextureDeleted(textureId(m_pAtlas.get()));
+}
+
+HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
+{
+  if (m_pAtlas)
+    return m_pAtlas;
+  HxFontNameResolver resolver;
+  HxString file;
+  if (!resolver.ttfFileNameByFontName(m_typeface, m_styleFlags, file))
+    return m_pAtlas;
+  m_pAtlas = generateFontTextureFT(file, m_size);
+  if (!m_pAtlas)
+    return m_pAtlas;
+  if (m_pRendition) {
+    HxSrVisTextureDef def;
+    def.options = kAtlasTextureOptions;
+    def.texture = m_pAtlas;
+    m_pRendition->onTextureAdded(textureId(m_pAtlas.get()), def);
+  }
+  return m_pAtlas;
+}
+
+HxSrVisFont::UVRect HxSrVisFont::letterRect(unsigned char code, double atlasWidth, double atlasHeight)
+{
+  UVRect rect;
+  if (code < 32)
+    return rect;
+  const double cw = atlasWidth * 0.03125, ch = atlasHeight / kAtlasRows;
+  const unsigned column = code % kAtlasColumns, row = (code - 32u) / kAtlasColumns;
+  rect.u0 = (column * cw + 1) / atlasWidth;
+  rect.v0 = (row * ch + 1) / atlasHeight;
+  rect.u1 = (column * cw + 1 + cw) / atlasWidth;
+  rect.v1 = (row * ch + ch) / atlasHeight;
+  return rect;
+}
+
+HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTextureForLetter(char letter, UVRect& rect) const
+{
+  rect = UVRect();
+  HxSmartPtr<HxSrVisTexture> atlas = getTexture();
+  if (atlas)
+    rect = letterRect(static_cast<unsigned char>(letter), atlas->width(), atlas->height());
+  return atlas;
+}
+
+void HxSrVisFont::getLetterSize(unsigned& width, unsigned& height) const
+{
+  width = m_pAtlas ? m_pAtlas->width() >> 5 : 0;
+  height = m_pAtlas ? m_pAtlas->height() / kAtlasRows : 0;
+}

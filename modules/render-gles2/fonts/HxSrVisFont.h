@@ -1,0 +1,52 @@
+#pragma once
+// The render module's bitmap font: one typeface at one pixel size, drawn from an atlas of
+// the character codes 32 to 255 in 32 columns and 7 rows of equal cells, rendered with
+// FreeType on first use and registered with the rendition.
+
+#include <cstdint>
+
+#include "kit/HxString.h"
+#include "textures/HxSrVisTexture.h"
+
+class HxSrVisRendition;
+
+class HxSrVisFont : public HxRxObject {
+public:
+  // Texture coordinates of a letter's cell: first corner u, v, then the opposite corner.
+  struct UVRect {
+    double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+
+  static HxSmartPtr<HxSrVisFont> createFont(const wchar_t* typeface, unsigned size, unsigned value,
+                                            unsigned char styleFlags, HxSrVisRendition* rendition);
+  void setup(const wchar_t* typeface, unsigned size, unsigned value, unsigned char styleFlags,
+             HxSrVisRendition* rendition);
+
+  // The atlas, made when missing; null when no font file is found or it cannot be rendered.
+  HxSmartPtr<HxSrVisTexture> getTexture() const;
+  // The atlas and the letter's cell; a code below 32 gets a zero rectangle.
+  HxSmartPtr<HxSrVisTexture> getTextureForLetter(char letter, UVRect& rect) const;
+  // The cell size; 0 and 0 without an atlas.
+  void getLetterSize(unsigned& width, unsigned& height) const;
+
+  // Renders the atlas of a font file with FreeType; null on failure.
+  static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size);
+  // A cell's width for a measured glyph span: the span plus its remainder modulo 4.
+  static unsigned cellWidthForSpan(unsigned span) { return span + span % 4; }
+  static UVRect letterRect(unsigned char code, double atlasWidth, double atlasHeight);
+
+  const HxString& typeface() const { return m_typeface; }
+  unsigned size() const { return m_size; }
+
+protected:
+  HxSrVisFont() = default;
+  ~HxSrVisFont() override;
+
+private:
+  HxString m_typeface;
+  unsigned m_size = 0;
+  unsigned m_value = 0;
+  unsigned char m_styleFlags = 0;
+  HxSrVisRendition* m_pRendition = nullptr;
+  mutable HxSmartPtr<HxSrVisTexture> m_pAtlas;
+};

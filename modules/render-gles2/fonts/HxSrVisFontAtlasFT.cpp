@@ -1,0 +1,122 @@
+// The glyph atlas rendered with FreeType: glyph boxes measured first, then each glyph's
+// LCD bitmap copied into its cell on a shared baseline.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fonts/HxSrVisFont.h"
+#include "textures/HxSrVisTextureManager.h"
+
+namespace {
+
+constexpr FT_ULong kFirstCode = 32;
+constexpr FT_ULong kLastCode = 255;
+constexpr unsigned kColumns = 32;
+constexpr unsigned kRows = 7;
+
+// Releases the library (and with it the face) on every path out.
+struct FreeTypeLibrary {
+  FT_Library library = nullptr;
+  ~FreeTypeLibrary()
+  {
+    if (library)
+      FT_Done_FreeType(library);
+  }
+};
+
+struct GlyphBounds {
+  FT_Pos maxXMax = 0, minXMin = 0, minYMin = 0, maxYMax = 0;
+};
+
+bool glyphBox(FT_Face face, FT_BBox& box)
+{
+  FT_Glyph glyph;
+  if (FT_Get_Glyph(face->glyph, &glyph))
+    return false;
+  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
+  FT_Done_Glyph(glyph);
+  return true;
+}
+
+GlyphBounds measure(FT_Face face)
+{
+  GlyphBounds b;
+  for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
+    FT_BBox box;
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) || !glyphBox(face, box))
+      continue;
+    b.maxXMax = std::max(b.maxXMax, box.xMax);
+    b.minXMin = std::min(b.minXMin, box.xMin);
+    b.minYMin = std::min(b.minYMin, box.yMin);
+    b.maxYMax = std::max(b.maxYMax, box.yMax);
+  }
+  return b;
+}
+
+struct AtlasBuffer {
+  unsigned cw, ch;
+  std::vector<std::uint8_t> bytes;
+  std::size_t rowBytes() const { return std::size_t(kColumns) * cw * 3; }
+};
+
+// Copies the slot's bitmap into the cell of glyph n, keeping every byte inside the cell.
+void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, AtlasBuffer& atlas)
+{
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  FT_BBox box;
+  long x0 = std::labs(long(b.minXMin));
+  if (glyphBox(face, box)) {
+    const long boxWidth = long(box.xMax - box.xMin);
+    if (long(atlas.cw) > boxWidth)
+      x0 = (long(atlas.cw) - boxWidth) / 2;
+  }
+  const long y0 = long(b.maxYMax) - long(face->glyph->bitmap_top);
+  const long cellX = long(n % kColumns) * atlas.cw, cellY = long(n / kColumns) * atlas.ch;
+  const long cellBytes = long(atlas.cw) * 3;
+  const long startByte = std::min(x0, long(atlas.cw)) * 3;
+  const long pitch = std::labs(long(bitmap.pitch));
+  const long bytes = std::min(pitch, cellBytes - startByte);
+  for (unsigned r = 0; r < bitmap.rows && bytes > 0; ++r) {
+    const long y = y0 + long(r);
+    if (y < 0 || y >= long(atlas.ch))
+      continue;
+    const std::uint8_t* source = bitmap.buffer + std::size_t(r) * std::size_t(pitch);
+    std::uint8_t* target = atlas.bytes.data() + std::size_t(cellY + y) * atlas.rowBytes() + std::size_t(cellX) * 3 + startByte;
+    std::memcpy(target, source, std::size_t(bytes));
+  }
+}
+
+} // namespace
+
+HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size)
+{
+  FreeTypeLibrary ft;
+  if (FT_Init_FreeType(&ft.library))
+    return HxSmartPtr<HxSrVisTexture>();
+  FT_Face face;
+  if (FT_New_Face(ft.library, fontFile.toStdString().c_str(), 0, &face))
+    return HxSmartPtr<HxSrVisTexture>();
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 0, 0);
+
+  const GlyphBounds bounds = measure(face);
+  if (bounds.maxYMax == 0 || bounds.maxXMax == 0)
+    return HxSmartPtr<HxSrVisTexture>();
+  AtlasBuffer atlas;
+  atlas.cw = cellWidthForSpan(unsigned(bounds.maxXMax - bounds.minXMin + 1));
+  atlas.ch = unsigned(bounds.maxYMax - bounds.minYMin + 1);
+  atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
+  for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
+      continue;
+    copyGlyph(face, unsigned(code - kFirstCode), bounds, atlas);
+  }
+  return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
+                                                  atlas.bytes.data(), nullptr, false);
+}

@@ -1,0 +1,154 @@
+// Font folders from the setting, naming tables and collections, and the typeface look-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "FontFileBuilder.h"
+#include "fonts/HxFontNameResolver.h"
+
+namespace {
+
+using namespace FontFileBuilder;
+using Params = HxFontNameResolver::FontParams;
+
+// A private folder of font files and a DOZI setting pointing at it.
+struct FontFolder {
+  std::string dir;
+  std::string saved;
+  bool hadSaved = false;
+
+  FontFolder()
+  {
+    char pattern[] = "/tmp/hfn-fonts-XXXXXX";
+    dir = mkdtemp(pattern);
+    if (const char* value = std::getenv("DOZI"))
+      saved = value, hadSaved = true;
+    setenv("DOZI", dir.c_str(), 1);
+  }
+  ~FontFolder()
+  {
+    hadSaved ? setenv("DOZI", saved.c_str(), 1) : unsetenv("DOZI");
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  HxString add(const std::string& name, const std::vector<std::uint8_t>& bytes)
+  {
+    write(dir + "/" + name, bytes);
+    return HxString((dir + "/" + name).c_str());
+  }
+};
+
+Params paramsOf(FontFolder& folder, const std::vector<std::uint8_t>& bytes)
+{
+  Params params;
+  HxFontNameResolver::getFontParamsFromFile(folder.add("probe.ttf", bytes), params);
+  return params;
+}
+
+TEST(FontResolver, FoldersFromTheSetting)
+{
+  FontFolder folder;
+  const struct {
+    const char* value;
+    std::vector<std::wstring> folders;
+  } cases[] = {{"  /a/b : /c d :: ", {L"/a/b", L"/c d"}}, {":", {}}, {"   ", {}}};
+  for (const auto& c : cases) {
+    setenv("DOZI", c.value, 1);
+    HxArray<HxString> folders;
+    EXPECT_EQ(HxFontNameResolver::getFontFoldersByEnvVariable(folders), !c.folders.empty());
+    ASSERT_EQ(folders.size(), c.folders.size());
+    for (std::size_t i = 0; i < c.folders.size(); ++i)
+      EXPECT_EQ(folders[i].str(), c.folders[i]);
+  }
+  setenv("DOZI", ":", 1);
+  HxArray<HxString> system;
+  EXPECT_TRUE(HxFontNameResolver::getSystemFontFolders(system));
+  ASSERT_FALSE(system.isEmpty());
+  EXPECT_EQ(system[0], HxString(L"/usr/share/fonts"));
+}
+
+TEST(FontResolver, FamilyAndStyleFromTheNamingTable)
+{
+  FontFolder folder;
+  const struct {
+    std::vector<Name> names;
+    std::wstring family;
+    std::uint8_t flags;
+  } cases[] = {
+      {{{1, 1, "Arial"}, {1, 1, "Arial"}, {0, 1, "Arial Bold"}}, L"Arial & Arial Bold", 0},
+      {{{1, 1, "Arial Bold"}, {1, 1, "Arial"}}, L"Arial Bold", 0},
+      {{{1, 1, "F"}, {0, 2, "Bold Italic"}}, L"F", 3},
+      {{{1, 1, "F"}, {1, 2, "Oblique"}}, L"F", 0},
+      {{{1, 1, "F"}, {10, 2, "Bold"}, {10, 1, "Other"}}, L"F", 0},
+  };
+  for (const auto& c : cases) {
+    const Params params = paramsOf(folder, font(c.names));
+    EXPECT_EQ(params.family.str(), c.family);
+    EXPECT_EQ(params.flags, c.flags);
+  }
+}
+
+TEST(FontResolver, CollectionsJoinTheirFamilies)
+{
+  FontFolder folder;
+  const Params params = paramsOf(folder, collection({{{1, 1, "A"}}, {{1, 1, "B"}, {1, 2, "Italic"}}}));
+  EXPECT_EQ(params.family.str(), L"A & B");
+  EXPECT_EQ(params.flags, HxFontNameResolver::kItalic);
+  folder.add("ab.ttc", collection({{{1, 1, "A"}}, {{1, 1, "B"}}}));
+  HxFontNameResolver resolver;
+  HxString file;
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(L"A", 0, file));
+}
+
+TEST(FontResolver, MalformedFilesAreLeftOut)
+{
+  FontFolder folder;
+  std::vector<std::uint8_t> hugeCount = collection({{{1, 1, "A"}}});
+  hugeCount[8] = 0x7F; // 2 billion fonts in a file of a few dozen bytes
+  std::vector<std::uint8_t> farOffset = collection({{{1, 1, "A"}}});
+  farOffset[12] = 0x7F; // the only font lies beyond the end
+  std::vector<std::uint8_t> truncated = font({{1, 1, "Family"}});
+  truncated.resize(truncated.size() - 4);
+  for (const auto& bytes : {hugeCount, farOffset, truncated, std::vector<std::uint8_t>{'t', 'r'}}) {
+    Params params;
+    params.family = L"stale";
+    EXPECT_FALSE(HxFontNameResolver::getFontParamsFromFile(folder.add("bad.ttc", bytes), params));
+    EXPECT_TRUE(params.family.isEmpty());
+  }
+}
+
+TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
+{
+  FontFolder folder;
+  folder.add("b-bold.ttf", font({{1, 1, "Face"}, {1, 2, "Bold"}}));
+  folder.add("c-regular.ttf", font({{1, 1, "Face"}, {1, 2, "Regular"}}));
+  folder.add("d-regular.ttf", font({{1, 1, "Face"}}));
+  folder.add("notes.txt", font({{1, 1, "Face"}}));
+  HxFontNameResolver resolver;
+  HxString file;
+  ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", 0, file));
+  EXPECT_EQ(file, HxString((folder.dir + "/c-regular.ttf").c_str()));
+  ASSERT_TRUE(resolver.ttfFileNameByFontName(L"Face", HxFontNameResolver::kBold, file));
+  EXPECT_EQ(file, HxString((folder.dir + "/b-bold.ttf").c_str()));
+
+  // Later files are not seen: the folders were listed once.
+  folder.add("a-late.ttf", font({{1, 1, "Late"}}));
+  HxString none;
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(L"Late", 0, none));
+  // Registering a file by name makes it known.
+  HxString late((folder.dir + "/a-late.ttf").c_str());
+  EXPECT_FALSE(resolver.ttfFileNameByFontName(HxString(), 0, late));
+  EXPECT_TRUE(resolver.ttfFileNameByFontName(L"Late", 0, none));
+}
+
+TEST(FontResolver, FindsDejaVuInTheSystemFonts)
+{
+  HxFontNameResolver resolver;
+  HxString file;
+  ASSERT_TRUE(resolver.ttfFileNameByFontName(L"DejaVu Sans", 0, file));
+  EXPECT_NE(file.find(L"DejaVuSans"), -1);
+  EXPECT_EQ(file.find(L"Bold"), -1);
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The viewport's clip definition as the camera reads it: the normalised viewport
+// rectangle (fractions of the surface, or corner points in the parent's world space for
+// a nested viewport), followed by clip boundary data the camera does not use.
+
+#include <cstdint>
+#include <vector>
+
+#include "ge/HxGePoint2d.h"
+#include "gs/HxGsDCRect.h"
+
+struct HxSrVisViewportClipDef {
+  std::uint32_t flags = 0;
+  HxGsDCRectDouble normalizedRect{0.0, 0.0, 1.0, 1.0};
+  std::vector<HxGePoint2d> boundary;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "HxSrRndNoGLDeviceProperties.h"
+#include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLPendingBuffers.h"
+#include "base/HxSrRndBaseLocalRendition.h"
+#include "shaders/HxSrGL2ScShadersRuntime.h"
+
+#include <map>
+#include <vector>
+
+// The GL rendition: it owns the GL side of one device (shaders, the metafile reader, the
+// GL names of textures and buffers), reads the device properties at every update and
+// presents each frame overlay by overlay and viewport by viewport, playing the metafile
+// lists through its reader.
+class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
+                                  public HxSrRndMetafileReaderIface,
+                                  public HxSrRndNoGLMetafileReaderCallback
+{
+public:
+  // Fog of a viewport: bit 0 of `flags` on; colour red, green, blue, alpha (the greatest
+  // fog opacity); the distances from the eye where fog starts and is full, and the opacity
+  // factors at those distances.
+  struct FogDef
+  {
+    std::uint8_t flags = 0;
+    std::uint8_t color[4] = {0, 0, 0, 255};
+    double nearDistance = 0, farDistance = 0;
+    double nearFactor = 0, farFactor = 1;
+  };
+  // The border of a viewport: polylines of window pixels (x, y pairs), with colour (red in
+  // the low byte) and weight in pixels.
+  struct BorderDef
+  {
+    bool visible = false;
+    std::uint32_t color = 0xFF000000;
+    float weight = 1;
+    std::vector<unsigned> counts;
+    std::vector<float> points;
+  };
+
+  HxSrRndNoGLLocalRendition();
+  ~HxSrRndNoGLLocalRendition() override;
+
+  void onViewportFogChanged(std::uint64_t id, const FogDef& fog);
+  void onViewportClipModified(std::uint64_t id, const BorderDef& border);
+
+  const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
+  HxSrRndNoGLMetafileReader& reader() { return m_reader; }
+  HxSrRndNoGLPendingBuffers& pendingBuffers() { return m_pendingBuffers; }
+  // Frames skipped because the target frame buffer was incomplete.
+  unsigned skippedFrames() const { return m_skippedFrames; }
+
+  void render() override;
+
+  // The reader interface the base presentation plays through.
+  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
+  void setHighlight(bool on) override;
+  void setTransform(const double* matrix) override;
+  void setDrawOrder(const double* order) override;
+
+  // The reader's callbacks.
+  void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
+  void metafilePlayMetafile(std::uint64_t id) override;
+  HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
+
+protected:
+  void LocalContextChanged(HxSrRndLocalContext* context) override;
+  void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  void clear(const SurfaceInvalidateData& data) override;
+  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override;
+  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override;
+  void finalizeStream(HxSrVisMetafileContainer* container) override;
+  void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
+  void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
+
+private:
+  struct ViewportGL
+  {
+    FogDef fog;
+    BorderDef border;
+  };
+
+  HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
+  void drawBorder(const BorderDef& border);
+  bool drawsBorder(const OverlayRef& ref) const;
+  std::uint32_t uploadTexture(const TextureRec& record);
+  void setViewport(int x, int y, int width, int height);
+
+  HxSrGL2ScShadersRuntime m_shaders;
+  HxSrRndNoGLMetafileReader m_reader;
+  HxSrRndNoGLDeviceProperties m_properties;
+  HxSrRndNoGLPendingBuffers m_pendingBuffers;
+  std::map<std::uint64_t, ViewportGL> m_viewportGL;
+  std::map<std::uint64_t, std::uint32_t> m_textureNames;
+  bool m_extensionsReady = false;
+  unsigned m_skippedFrames = 0;
+  int m_viewport[4] = {0, 0, -1, -1};
+};

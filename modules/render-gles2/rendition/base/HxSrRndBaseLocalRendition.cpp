@@ -1,0 +1,239 @@
+// The base rendition's construction, client set-up, context handling and device update.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include "kit/HxError.h"
+#include "srvis/HxColorConverterCallback.h"
+
+namespace {
+// The default material every rendition starts with: twenty channel components.
+HxSrVisMaterialDef defaultMaterial() {
+  HxSrVisMaterialDef def;
+  for (int component = 0; component < 20; ++component) {
+    HxSrVisMaterialChannelDef::Half& half = def.channels[component / 2].halves[component % 2];
+    bool lit = component == 4 || component == 5;
+    for (int i = 0; i < 3; ++i) half.values[i] = lit ? 1.0f : 0.0f;
+    half.values[3] = 1.0f;
+    half.values[4] = (component < 2 || lit) ? 0.0f : 1.0f;
+    half.values[5] = 1.0f;
+    half.values[6] = component < 4 ? 1.0f : lit ? -12.8f : 0.0f;
+    half.values[7] = 0.0f;
+  }
+  return def;
+}
+}  // namespace
+
+HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() = default;
+
+HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
+  destroyContext();
+  m_stateBranches.clear();
+  m_extensionObjects.clear();
+  m_layers.clear();
+  m_materials.clear();
+  m_textures.clear();
+  // Light references hold their light records: drop the viewports' branches first.
+  m_viewports.clear();
+  m_lights.clear();
+  m_metafiles.clear();
+  m_firstOverlayInOrder = nullptr;
+  m_overlays.clear();
+  if (m_renderModule) m_renderModule->release();
+  if (m_renditionClient) m_renditionClient->release();
+}
+
+void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module) {
+  if (client != m_renditionClient) {
+    if (client) client->addRef();
+    if (m_renditionClient) m_renditionClient->release();
+    m_renditionClient = client;
+  }
+  if (module != m_renderModule) {
+    if (module) module->addRef();
+    if (m_renderModule) m_renderModule->release();
+    m_renderModule = module;
+  }
+  m_stateBranchSource = client ? client->externalStateBranchSource() : HxSmartPtr<HxRxObject>();
+  if (m_stateBranchSource)
+    m_renditionFlags &= ~kOwnIdMode;
+  else
+    m_renditionFlags |= kOwnIdMode;
+  initMetaRenderIfaceSelector();
+  onMaterialAdded(0, defaultMaterial());
+  HxSrVisOverlayDef mainOverlay;
+  mainOverlay.flags = 0xC7;
+  mainOverlay.renderOrder = 0;
+  onOverlayAdded(0, mainOverlay);
+}
+
+bool HxSrRndBaseLocalRendition::isContextCreated() const {
+  return m_localContext && m_localContext->isContextCreated();
+}
+
+void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client) {
+  if (m_localContext) {
+    m_localContext->updateContext(client);
+  } else {
+    if (m_renditionClient) m_localContext = m_renditionClient->createLocalContext(client);
+    if (!m_localContext && m_renderModule) m_localContext = m_renderModule->createLocalContext(client);
+    if (!m_localContext && client) client->emitError("Can't create local context.");
+  }
+  LocalContextChanged(m_localContext.get());
+}
+
+void HxSrRndBaseLocalRendition::destroyContext() {
+  LocalContextChanged(nullptr);
+  finalizeExtensionObjects();
+  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+    if (entry.lendCount.load() == 0) finalizeStream(entry.container);
+  });
+  if (m_localContext) {
+    m_localContext->destroyContext();
+    m_localContext = nullptr;
+  }
+  m_outputWidth = 0;
+  m_outputHeight = 0;
+}
+
+void HxSrRndBaseLocalRendition::finalizeExtensionObjects() { m_extensionObjects.clear(); }
+
+void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) {
+  if (client != m_processingDevice || !client || !m_localContext) return;
+  if (m_renditionFlags & kContextPushed) m_localContext->popCurrentContext();
+  if (m_localContext->pushCurrentContext())
+    m_renditionFlags |= kContextPushed;
+  else
+    m_renditionFlags &= ~kContextPushed;
+  m_localContext->makeCurrentContext();
+}
+
+void HxSrRndBaseLocalRendition::finalizeCurrentContext(HxSrVisRenderClient* client) {
+  if (client != m_processingDevice || !client || !m_localContext || !(m_renditionFlags & kContextPushed)) return;
+  m_localContext->popCurrentContext();
+  m_renditionFlags &= ~kContextPushed;
+}
+
+void HxSrRndBaseLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client) {
+  m_processingDevice = client;
+  m_fontsCache = client ? client->ttfFontsCache() : nullptr;
+  makeCurrentContext(client);
+}
+
+void HxSrRndBaseLocalRendition::endDeviceProcessing(HxSrVisRenderClient* client) {
+  finalizeCurrentContext(client);
+  m_processingDevice = nullptr;
+}
+
+void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client) {
+  if (!client) {
+    m_renderProcCaps = 0;
+    return;
+  }
+  uint32_t caps = m_renditionCaps;
+  bool partial = client->usePartialUpdate();
+  if (partial && client->useSceneGraph())
+    m_renditionFlags |= kSceneGraphInUse;
+  else
+    m_renditionFlags &= ~kSceneGraphInUse;
+  auto setCap = [&caps](uint32_t bit, bool on) { caps = on ? caps | bit : caps & ~bit; };
+  setCap(kPartialUpdate, partial && !(m_renditionFlags & kSceneGraphInUse));
+  setCap(kCompositeMetafiles, client->useCompositeMetafiles());
+  setCap(kVisualStyles, client->useVisualStyles());
+  setCap(kOverlays, client->useOverlays());
+  m_renderProcCaps = caps & m_renditionCaps;
+}
+
+void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state) {
+  uint32_t hint = 0;
+  bool hasScheduler = false;
+  unsigned long long scheduler = 0;
+  if (client) {
+    bool force = false, delay = false;
+    if (client->readProperty(L"ForcePartialUpdate", force) && force) hint = 1;
+    if (client->readProperty(L"DelaySceneGraphProc", delay) && delay) hint = 2;
+    hasScheduler = client->readProperty(L"SceneGraphScheduler", scheduler);
+  }
+  if (hasScheduler && (scheduler || m_sceneGraphScheduler) && scheduler != m_sceneGraphScheduler)
+    m_sceneGraphScheduler = scheduler;
+  if (state != m_sceneGraphState) {
+    m_sceneGraphState = state;
+    m_sceneGraphHint = hint;
+  }
+}
+
+void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client) {
+  createContext(client);
+  initRenderProcCaps(client);
+  beginDeviceProcessing(client);
+  int limit = 0;
+  if (client->readProperty(L"LightSourcesLimit", limit) && limit != m_lightsLimits.requested) {
+    m_lightsLimits.requested = limit;
+    m_lightsLimits.computed &= ~HxSrRndNumLightsLimits::kComputed;
+  }
+  bool single = false;
+  if (client->readProperty(L"SingleOverlayMutation", single))
+    m_renditionFlags = single ? m_renditionFlags | kSingleOverlayMutation : m_renditionFlags & ~kSingleOverlayMutation;
+  unsigned long long options = 0;
+  if (client->readProperty(L"SceneGraphOptions", options)) m_sceneGraphOptions = options;
+  if (m_renderConfig) {
+    bool discard = false;
+    if (client->readProperty(L"DiscardBackFaces", discard)) m_renderConfig->discardBackFaces = discard ? 1 : 0;
+    unsigned long long address = 0;
+    if (client->readProperty(L"ColorConverter", address) && address) {
+      auto* object = reinterpret_cast<HxRxObject*>(uintptr_t(address));
+      auto* converter = dynamic_cast<HxColorConverterCallback*>(object);
+      if (!converter) throw HxError(kNotThatKindOfClass);
+      m_renderConfig->colorConverter = converter;
+      m_renderConfig->convertBackground = converter->convertBackgroundColors();
+    } else {
+      m_renderConfig->colorConverter = nullptr;
+    }
+  }
+  if (m_readerState) {
+    uint16_t bit = HxSrRndReaderState::kRasterImageContentsHighlight;
+    m_readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(m_readerState->displayFlags | bit)
+                                                                         : uint16_t(m_readerState->displayFlags & ~bit);
+  }
+  setSceneGraphManagingState(client, 1);
+}
+
+void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {
+  setSceneGraphManagingState(client, 2);
+  if (render) {
+    if (client->outputWindowWidth() != m_outputWidth || client->outputWindowHeight() != m_outputHeight) {
+      m_outputWidth = client->outputWindowWidth();
+      m_outputHeight = client->outputWindowHeight();
+    }
+    this->render();
+    if (m_localContext) m_localContext->presentContext();
+  }
+  setSceneGraphManagingState(client, 0);
+  initRenderProcCaps(nullptr);
+  endDeviceProcessing(client);
+}
+
+uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const {
+  uint32_t color = uint32_t(m_surfaceDef.backgroundColor);
+  if (m_renderConfig && m_renderConfig->colorConverter && m_renderConfig->convertBackground)
+    color = m_renderConfig->colorConverter->convert(color);
+  return color;
+}
+
+void* HxSrRndBaseLocalRendition::createSharingProvider() {
+  return m_renditionClient ? m_renditionClient->createSharingProvider() : nullptr;
+}
+
+bool HxSrRndBaseLocalRendition::generateLinetypeTexture(const HxSrVisLinetype* linetype, std::vector<uint8_t>& texture,
+                                                        uint8_t scale) {
+  return m_renditionClient && m_renditionClient->generateLinetypeTexture(linetype, texture, scale);
+}
+
+bool HxSrRndBaseLocalRendition::generateFilltypeTexture(const HxSrVisFillStyle* fill, std::vector<uint8_t>& texture,
+                                                        uint32_t width, uint32_t height, uint8_t scale) {
+  return m_renditionClient && m_renditionClient->generateFilltypeTexture(fill, texture, width, height, scale);
+}
+
+uint32_t HxSrRndBaseLocalRendition::mtDataTypeProcessing(uint32_t dataType) const {
+  static const uint32_t kValues[] = {3,       0x11185, 1, 1, 1,       1, 3, 3, 3, 0x11385, 1,
+                                     1,       3,       0x11485, 3, 0x11505, 1, 1, 0x11185, 0x11185, 3, 0x11685};
+  return dataType >= 6 && dataType <= 27 ? kValues[dataType - 6] : 1;
+}

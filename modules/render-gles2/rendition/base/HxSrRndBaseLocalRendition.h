@@ -1,0 +1,307 @@
+#pragma once
+// The device-independent half of the render module's rendition: it keeps one record per
+// object the device announces (by the device's 64-bit ids), brackets every device update
+// with the context bookkeeping, and presents each frame overlay by overlay and viewport by
+// viewport through hooks that a GL rendition implements. It draws nothing itself.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/HxSrRndMetafileReaderIface.h"
+#include "ids/HxSrRndContainerRegistry.h"
+#include "lights/HxSrRndNumLightsLimits.h"
+#include "persistence/HxSrVisRenditionDefs.h"
+#include "records/HxSrRndRecords.h"
+#include "srvis/HxSrRndLocalRenditionClient.h"
+#include "srvis/HxSrRndRenderModule.h"
+#include "srvis/HxSrVisRenderClient.h"
+#include "srvis/HxSrVisRendition.h"
+
+class HxSrRndRenderStateManager;
+class HxSrVisRenderDataInvoke;
+
+class HxSrRndBaseLocalRendition : public HxSrVisRendition {
+ public:
+  enum RenditionFlags : uint32_t {
+    kContextPushed = 0x1,
+    kOwnIdMode = 0x2,
+    kSingleOverlayMutation = 0x4,
+    kSceneGraphInUse = 0x8
+  };
+  enum ProcCaps : uint32_t { kPartialUpdate = 0x1, kCompositeMetafiles = 0x4, kVisualStyles = 0x8, kOverlays = 0x20 };
+  // Display-stream control codes (words below 16); a word of 16 or more is a metafile.
+  enum DisplayCode : uint64_t {
+    kCodeHighlightOn = 1, kCodeHighlightOff, kCodePushMatrix, kCodePopMatrix, kCodeFadeOn, kCodeFadeOff,
+    kCodeHighlightBranch, kCodeVisibilityBranch, kCodeDrawOrder, kCodeExplodedOn, kCodeExplodedOff,
+    kCodeSelectionStyle, kCodeSelectionId
+  };
+  static constexpr uint64_t kFirstMetafileWord = 16;
+  // Property types of metafiles and state branches that the rendition reads.
+  enum PropertyType : uint32_t { kPropertyOwner = 0, kPropertySelectionStyle = 6 };
+  // The number of words a control code takes, operands included.
+  static uint32_t displayCodeLength(uint64_t code);
+
+  struct SurfaceInvalidateData {
+    HxArray<HxGsDCRect> rects;
+    bool wholeSurface = false;
+  };
+  struct OverlayPresentationContext {
+    OverlayRec* overlay = nullptr;
+    const HxArray<HxGsDCRect>* rects = nullptr;
+    HxArray<HxGsDCRect> ownRects;
+    uint32_t value = 0;
+  };
+  struct StateBranchRec {
+    std::vector<uint64_t> markers;
+    std::vector<uint64_t> children;
+    uint64_t ownerId = 0;
+    uint32_t style = 0;
+  };
+  struct LayerRec {
+    uint16_t flags = 0;
+  };
+
+  HxSrRndBaseLocalRendition();
+  ~HxSrRndBaseLocalRendition() override;
+
+  // Client set-up, once before any device call: takes references to both, chooses the id
+  // mode, then announces material 0 and the main overlay 0.
+  virtual void setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module);
+
+  // Context.
+  bool isContextCreated() const override;
+  void makeCurrentContext(HxSrVisRenderClient* client) override;
+  void finalizeCurrentContext(HxSrVisRenderClient* client) override;
+  virtual void createContext(HxSrVisRenderClient* client);
+  virtual void destroyContext();
+
+  // Device update.
+  void onDeviceUpdateBegin(HxSrVisRenderClient* client) override;
+  void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) override;
+  bool isWithinDeviceUpdate() const override { return m_processingDevice != nullptr; }
+  uint32_t queryRenditionCaps(uint32_t) const override { return m_renditionCaps; }
+  HxSrVisRenderClient* processingDevice() const { return m_processingDevice; }
+
+  // Services.
+  uint32_t mtDataTypeProcessing(uint32_t dataType) const override;
+  bool queryMetafileStream(uint64_t viewportId, uint64_t overlayId, uint64_t metafileId, void** container) override;
+  void unlockMetafileStream(void* container) override;
+  void obtainClientSettings(HxSrVisClientSettings& settings) const { settings = m_clientSettings; }
+  uint32_t getBackgroundColor() const;
+  void* createSharingProvider();
+  bool generateLinetypeTexture(const HxSrVisLinetype* linetype, std::vector<uint8_t>& texture, uint8_t scale);
+  bool generateFilltypeTexture(const HxSrVisFillStyle* fill, std::vector<uint8_t>& texture, uint32_t width,
+                               uint32_t height, uint8_t scale);
+
+  // Surface and partial update.
+  void onSurfaceChanged(const HxSrVisSurfaceDef& def) override;
+  void onSurfaceInvalidated() override;
+  void onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override;
+
+  // Overlays.
+  void onOverlayAdded(uint64_t id, const HxSrVisOverlayDef& def) override;
+  void onOverlayDeleted(uint64_t id) override;
+  void onOverlayVisibilityChanged(uint64_t id, bool visible) override;
+  void onOverlayRenderOrderChanged(uint64_t id, int16_t order) override;
+  void onOverlayExtentsOverride(uint64_t viewportId, uint64_t overlayId, const HxSrVisExtentsDef& def) override;
+  void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
+  void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, uint32_t position, uint32_t removed,
+                              const uint64_t* ids, uint32_t inserted) override;
+
+  // Viewports.
+  void onViewportAdded(uint64_t id, const HxSrVisViewportDef& def) override;
+  void onViewportInserted(uint64_t id, uint32_t index, const HxSrVisViewportDef& def) override;
+  void onViewportDeleted(uint64_t id) override;
+  void onViewportVisibilityChanged(uint64_t id, bool visible) override;
+  void onViewportViewParamsModified(uint64_t id, const HxSrVisViewParamsDef& def) override;
+  void onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) override;
+  void onViewportSSAOChanged(uint64_t id, bool on) override;
+  void onViewportAntiAliasingChanged(uint64_t id, uint32_t value) override;
+
+  // Lights.
+  void onViewportDefaultLightsChanged(uint64_t viewportId, bool on, const HxSrVisLightDef* defs,
+                                      uint32_t count) override;
+  void onViewportLightAttached(uint64_t viewportId, uint64_t lightId, uint32_t overrideMask,
+                               const HxSrVisLightDef& def) override;
+  void onViewportLightDetached(uint64_t viewportId, uint64_t lightId) override;
+  void onLightAdded(uint64_t id, const HxSrVisLightDef& def) override;
+  void onLightModified(uint64_t id, uint32_t changeMask, const HxSrVisLightDef& def) override;
+  void onLightDeleted(uint64_t id) override;
+
+  // Metafiles and state branches.
+  void onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) override;
+  void onMetafileDeleted(uint64_t id) override;
+  void onMetafileVisibilityChanged(uint64_t id, bool on) override;
+  void onMetafileHighlightingChanged(uint64_t id, bool on) override;
+  void onMetafileFadingChanged(uint64_t id, bool on) override;
+  void onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) override;
+  void onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
+                             bool markersChanged) override;
+  void onStateBranchDeleted(uint64_t id) override;
+  void onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value);
+  void onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType);
+  bool getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const;
+
+  // Textures, materials, layers.
+  void onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) override;
+  void onTextureDeleted(uint64_t id) override;
+  void onMaterialAdded(uint64_t id, const HxSrVisMaterialDef& def) override;
+  void onMaterialDeleted(uint64_t id) override;
+  void onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) override;
+  void onLayerDeleted(uint64_t id) override;
+  void onLayerVisibilityChanged(uint64_t id, bool visible) override;
+  bool getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const;
+
+  // Id conversion. In own-id mode display ids are the device's metafile ids; otherwise they
+  // are container addresses, accepted only when they name a live container.
+  uint64_t metafileIdToDisplayId(uint64_t id) const;
+  uint64_t displayIdToMetafileId(uint64_t displayId) const;
+  HxSrRndContainerRegistry::Handle metafileIdToMetafilePtr(uint64_t id) const;
+  uint64_t metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const;
+  HxSrRndContainerRegistry::Handle displayIdToMetafilePtr(uint64_t displayId) const;
+  uint64_t metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const;
+  // Replaces the metafile words of a display stream by container addresses (0 when
+  // unknown), stepping over the control codes and their operands.
+  void implicateDisplayListIds(uint64_t* words, uint32_t count) const;
+
+  // State-branch queries, from the own table (or null / 0 when unknown).
+  const StateBranchRec* stateBranchGetPtr(uint64_t id) const;
+  const StateBranchRec* stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const;
+
+  // Records, for derived renditions and tests.
+  const std::map<uint64_t, TPtr<OverlayRec>>& overlays() const { return m_overlays; }
+  const std::vector<TPtr<ViewportRec>>& viewports() const { return m_viewports; }
+  const std::map<uint64_t, TPtr<LightRec>>& lights() const { return m_lights; }
+  const std::map<uint64_t, TPtr<TextureRec>>& textures() const { return m_textures; }
+  const std::map<uint64_t, TPtr<MaterialRec>>& materials() const { return m_materials; }
+  const std::map<uint64_t, LayerRec>& layers() const { return m_layers; }
+  const std::map<uint64_t, StateBranchRec>& stateBranches() const { return m_stateBranches; }
+  const HxSrRndContainerRegistry& metafiles() const { return m_metafiles; }
+  const HxSrRndLentStreams& lentStreams() const { return m_lentStreams; }
+  OverlayRec* firstOverlayInOrder() const { return m_firstOverlayInOrder; }
+  ViewportRec* findViewport(uint64_t id) const;
+  OverlayRec* findOverlay(uint64_t id) const;
+  uint32_t viewportListId(uint64_t id) const;
+  uint32_t renditionFlags() const { return m_renditionFlags; }
+  uint32_t renderProcCaps() const { return m_renderProcCaps; }
+  const HxSrRndNumLightsLimits& lightsLimits() const { return m_lightsLimits; }
+  const HxSrVisSurfaceDef& surfaceDef() const { return m_surfaceDef; }
+  const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
+
+  // Binding of an overlay into a viewport: finds or creates the reference (null when the
+  // viewport or the overlay is unknown), and undoes it.
+  OverlayRef* syncOverlayWithViewport(uint64_t viewportId, ViewportRec* viewport, uint64_t overlayId,
+                                      OverlayRec* overlay);
+  void unsyncOverlayWithViewport(uint64_t viewportId, ViewportRec* viewport, uint64_t overlayId, OverlayRec* overlay);
+
+  // Presentation.
+  virtual void render() { presentSurface(); }
+  virtual void presentSurface();
+  bool computeSurfaceInvalidationData(SurfaceInvalidateData& data) const;
+  void presentViewports(OverlayRec* overlay);
+  void presentMetafilesList(const uint64_t* words, uint32_t count);
+
+ protected:
+  // Record factories and hooks; the hooks are empty here.
+  virtual OverlayRef* newOverlayRef(uint64_t overlayId, ViewportRec* viewport);
+  virtual OverlayRec* newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def);
+  virtual ViewportRec* newViewportRec(uint64_t id, const HxSrVisViewportDef& def);
+  virtual TextureRec* newTextureRec(uint64_t id, const HxSrVisTextureDef& def);
+  virtual MaterialRec* newMaterialRec(uint64_t id, const HxSrVisMaterialDef& def);
+  virtual LightRec* newLightRec(uint64_t id, const HxSrVisLightDef& def);
+  virtual LightRef* newLightRef(LightRec* record, uint64_t viewportId, const HxSrVisLightDef& def, uint32_t index,
+                                uint32_t overrideMask);
+  virtual void finalizeOverlayRec(uint64_t id, OverlayRec* record) {}
+  virtual void finalizeViewportRec(uint64_t id, ViewportRec* record) {}
+  virtual void finalizeTextureRec(uint64_t id, TextureRec* record) {}
+  virtual void finalizeMaterialRec(uint64_t id, MaterialRec* record) {}
+  virtual void finalizeLightRec(uint64_t id, LightRec* record) {}
+  virtual void updateLightRec(uint64_t id, LightRec* record) {}
+  virtual void finalizeLightRef(LightRef* ref) {}
+  virtual void updateLightRef(LightRef* ref) {}
+  virtual void initMetaRenderIfaceSelector() {}
+  virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
+  virtual void invalidateSelectionTexture(uint64_t viewportId) {}
+  virtual void LocalContextChanged(HxSrRndLocalContext* context) {}
+
+  // Device processing.
+  virtual void beginDeviceProcessing(HxSrVisRenderClient* client);
+  virtual void endDeviceProcessing(HxSrVisRenderClient* client);
+  virtual void initRenderProcCaps(HxSrVisRenderClient* client);
+
+  // Presentation hooks (empty here) and steps.
+  virtual void clear(const SurfaceInvalidateData& data) {}
+  virtual void presentOverlay(OverlayRec* overlay) {}
+  virtual void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) {}
+  virtual void presentOverlays();
+  virtual void blitOverlays(const SurfaceInvalidateData& data);
+  virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
+  virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
+                                           const HxArray<HxGsDCRect>* rects, uint32_t value) const;
+
+  // Invalidation.
+  void invalidateOverlay(uint64_t overlayId, OverlayRec* record);
+  void invalidateOverlays(uint64_t viewportId, ViewportRec* record);
+  void invalidateAllOverlays();
+  void invalidateOverlayLights(const OverlayRef* ref);
+  void setOverlaysInvalidationStatus(bool status);
+
+  // Overlay order.
+  bool updateOverlayRenderOrder(uint64_t id, bool added, bool unlink, bool link, int16_t order);
+  void internalOverlaysReorder(ViewportRec& viewport);
+  void unlinkOverlay(OverlayRec* overlay);
+  void linkOverlay(OverlayRec* overlay);
+
+  // Lights.
+  void syncViewportLightsBranch(LightsBranch& branch) const;
+  void detachLightRef(ViewportRec* viewport, uint64_t lightId);
+
+  void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
+  void finalizeExtensionObjects();
+  uint64_t metafileWordFor(uint64_t id) const;
+
+  // The reader the presentation plays metafiles with, and its configuration and state;
+  // null here, set by a derived rendition.
+  HxSrRndRenderStateManager* m_renderStateManager = nullptr;
+  HxSrRndRenderConfig* m_renderConfig = nullptr;
+  HxSrRndReaderState* m_readerState = nullptr;
+  HxSrRndMetafileReaderIface* m_metafileReader = nullptr;
+
+  HxSrRndLocalRenditionClient* m_renditionClient = nullptr;
+  HxSrRndRenderModule* m_renderModule = nullptr;
+  HxSmartPtr<HxSrRndLocalContext> m_localContext;
+  HxSmartPtr<HxRxObject> m_stateBranchSource;
+  HxSrRndNumLightsLimits m_lightsLimits;
+  int m_outputWidth = 0;
+  int m_outputHeight = 0;
+  uint32_t m_renditionFlags = 0;
+  HxSrVisRenderClient* m_processingDevice = nullptr;
+  HxSrVisClientSettings m_clientSettings;
+  uint32_t m_renditionCaps = 0x10;
+  uint32_t m_renderProcCaps = 0;
+  void* m_fontsCache = nullptr;
+  HxSrVisSurfaceDef m_surfaceDef;
+  uint32_t m_sceneGraphState = 0;
+  uint32_t m_sceneGraphHint = 0;
+  uint64_t m_sceneGraphScheduler = 0;
+  uint64_t m_sceneGraphOptions = 0;
+
+  std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
+  std::vector<TPtr<ViewportRec>> m_viewports;
+  HxSrRndContainerRegistry m_metafiles;
+  HxSrRndLentStreams m_lentStreams;
+  std::map<uint64_t, TPtr<LightRec>> m_lights;
+  std::map<uint64_t, TPtr<TextureRec>> m_textures;
+  std::map<uint64_t, TPtr<MaterialRec>> m_materials;
+  std::map<uint64_t, LayerRec> m_layers;
+  std::map<uint64_t, TPtr<ExtensionObjectRec>> m_extensionObjects;
+  std::map<uint64_t, StateBranchRec> m_stateBranches;
+
+  OverlayRec* m_firstOverlayInOrder = nullptr;
+  OverlayRef* m_currentOverlayRef = nullptr;
+  uint32_t m_nestLevel = 0;
+};

@@ -1,0 +1,210 @@
+// Metafile events, the streams lent to the device, id conversion and the rendition's own
+// state-branch table.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+namespace {
+enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
+
+void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) {
+  if (!container) return;
+  uint16_t flags = container->displayFlags();
+  container->setDisplayFlags(on ? uint16_t(flags | bit) : uint16_t(flags & ~bit));
+}
+}  // namespace
+
+void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) {
+  m_metafiles.add(id, def.metafile.get(), def.extents);
+}
+
+void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id) {
+  HxSrRndContainerRegistry::Handle removed = m_metafiles.remove(id);
+  if (removed) finalizeStream(removed->container);
+}
+
+void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on) {
+  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kVisible, on);
+}
+
+void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on) {
+  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kHighlighted, on);
+}
+
+void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on) {
+  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kFaded, on);
+}
+
+bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const {
+  def.metafile = nullptr;
+  def.extents = HxGeExtents3d();
+  def.id = 0;
+  auto entry = m_metafiles.byId(id);
+  if (!entry) return false;
+  def.metafile = entry->container;
+  def.extents = entry->extents;
+  return true;
+}
+
+// A lent stream keeps its registry entry (and so its container) alive until it is given
+// back, even when the device deletes the metafile meanwhile.
+bool HxSrRndBaseLocalRendition::queryMetafileStream(uint64_t, uint64_t, uint64_t metafileId, void** container) {
+  if (!container) return true;
+  auto entry = (m_renditionFlags & kOwnIdMode) ? m_metafiles.byId(metafileId) : m_metafiles.byAddress(metafileId);
+  if (!entry || !entry->container) return false;
+  entry->lendCount.fetch_add(1);
+  m_lentStreams.lend(entry);
+  *container = entry->container;
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::unlockMetafileStream(void* container) {
+  if (!container) return;
+  m_lentStreams.giveBack(static_cast<HxSrVisMetafileContainer*>(container));
+}
+
+uint64_t HxSrRndBaseLocalRendition::metafileIdToDisplayId(uint64_t id) const {
+  if (m_renditionFlags & kOwnIdMode) return id;
+  auto entry = m_metafiles.byId(id);
+  return entry ? uint64_t(reinterpret_cast<uintptr_t>(entry->container)) : kNoId;
+}
+
+uint64_t HxSrRndBaseLocalRendition::displayIdToMetafileId(uint64_t displayId) const {
+  if (m_renditionFlags & kOwnIdMode) return displayId;
+  auto entry = m_metafiles.byAddress(displayId);
+  return entry ? entry->id : kNoId;
+}
+
+HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::metafileIdToMetafilePtr(uint64_t id) const {
+  return m_metafiles.byId(id);
+}
+
+uint64_t HxSrRndBaseLocalRendition::metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const {
+  auto entry = m_metafiles.byContainer(container);
+  return entry ? entry->id : kNoId;
+}
+
+HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::displayIdToMetafilePtr(uint64_t displayId) const {
+  return (m_renditionFlags & kOwnIdMode) ? m_metafiles.byId(displayId) : m_metafiles.byAddress(displayId);
+}
+
+uint64_t HxSrRndBaseLocalRendition::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const {
+  if (m_renditionFlags & kOwnIdMode) return metafilePtrToMetafileId(container);
+  return m_metafiles.byContainer(container) ? uint64_t(reinterpret_cast<uintptr_t>(container)) : kNoId;
+}
+
+uint32_t HxSrRndBaseLocalRendition::displayCodeLength(uint64_t code) {
+  switch (code) {
+    case kCodePushMatrix: return 17;
+    case kCodeFadeOn: case kCodeFadeOff: case kCodeHighlightBranch: case kCodeVisibilityBranch:
+    case kCodeDrawOrder: case kCodeSelectionStyle: case kCodeSelectionId: return 2;
+    default: return 1;
+  }
+}
+
+void HxSrRndBaseLocalRendition::implicateDisplayListIds(uint64_t* words, uint32_t count) const {
+  for (uint32_t at = 0; at < count;) {
+    if (words[at] >= kFirstMetafileWord) {
+      auto entry = m_metafiles.byId(words[at]);
+      words[at] = entry ? uint64_t(reinterpret_cast<uintptr_t>(entry->container)) : 0;
+      ++at;
+    } else {
+      at += displayCodeLength(words[at]);
+    }
+  }
+}
+
+// State branches: the own table, used while no external source answers for them.
+void HxSrRndBaseLocalRendition::onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) {
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_stateBranchSource) return;
+  StateBranchRec& record = m_stateBranches[id];
+  record = StateBranchRec();
+  record.markers = def.markers;
+  record.children = def.childIds;
+}
+
+void HxSrRndBaseLocalRendition::onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def,
+                                                      bool childrenChanged, bool markersChanged) {
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_stateBranchSource) return;
+  if (childrenChanged) m_stateBranches[id].children = def.childIds;
+  if (markersChanged) m_stateBranches[id].markers = def.markers;
+}
+
+void HxSrRndBaseLocalRendition::onStateBranchDeleted(uint64_t id) {
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (!m_stateBranchSource) m_stateBranches.erase(id);
+}
+
+void HxSrRndBaseLocalRendition::onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value) {
+  if (m_stateBranchSource) return;
+  if (propertyType == kPropertyOwner) m_stateBranches[id].ownerId = value;
+  // The branch's selection style is the style the property names.
+  if (propertyType == kPropertySelectionStyle) m_stateBranches[id].style = uint32_t(value);
+}
+
+void HxSrRndBaseLocalRendition::onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType) {
+  if (m_stateBranchSource) return;
+  if (propertyType == kPropertyOwner) m_stateBranches[id].ownerId = 0;
+  if (propertyType == kPropertySelectionStyle) m_stateBranches[id].style = 0;
+}
+
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetPtr(uint64_t id) const {
+  auto it = m_stateBranches.find(id);
+  return it == m_stateBranches.end() ? nullptr : &it->second;
+}
+
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetChild(
+    const StateBranchRec* branch, uint64_t ownerId) const {
+  if (!branch) return nullptr;
+  for (uint64_t childId : branch->children) {
+    const StateBranchRec* child = stateBranchGetPtr(childId);
+    if (child && child->ownerId == ownerId) return child;
+  }
+  return nullptr;
+}
+
+// Textures, materials and layers, kept by id.
+void HxSrRndBaseLocalRendition::onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) {
+  auto it = m_textures.find(id);
+  if (it != m_textures.end()) finalizeTextureRec(id, it->second.get());
+  m_textures[id] = TPtr<TextureRec>(newTextureRec(id, def));
+}
+
+void HxSrRndBaseLocalRendition::onTextureDeleted(uint64_t id) {
+  auto it = m_textures.find(id);
+  if (it == m_textures.end()) return;
+  finalizeTextureRec(id, it->second.get());
+  m_textures.erase(it);
+}
+
+void HxSrRndBaseLocalRendition::onMaterialAdded(uint64_t id, const HxSrVisMaterialDef& def) {
+  auto it = m_materials.find(id);
+  if (it != m_materials.end()) finalizeMaterialRec(id, it->second.get());
+  m_materials[id] = TPtr<MaterialRec>(newMaterialRec(id, def));
+}
+
+void HxSrRndBaseLocalRendition::onMaterialDeleted(uint64_t id) {
+  auto it = m_materials.find(id);
+  if (it == m_materials.end()) return;
+  finalizeMaterialRec(id, it->second.get());
+  m_materials.erase(it);
+}
+
+bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const {
+  auto it = m_materials.find(id);
+  if (it == m_materials.end()) return false;
+  def = it->second->def;
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) { m_layers[id].flags = def.flags; }
+
+void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id) { m_layers.erase(id); }
+
+void HxSrRndBaseLocalRendition::onLayerVisibilityChanged(uint64_t id, bool visible) {
+  auto it = m_layers.find(id);
+  if (it != m_layers.end())
+    it->second.flags = visible ? uint16_t(it->second.flags | 0x1) : uint16_t(it->second.flags & ~0x1);
+}

@@ -1,0 +1,245 @@
+// Presentation of a frame: which parts of the surface are invalid, the overlays in
+// presentation order, each overlay's viewports, and each viewport's metafile list decoded
+// into calls of the metafile reader.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include <cmath>
+#include <functional>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
+#include "state/HxSrRndRectanglesMerger.h"
+
+namespace {
+// Hands a decoded display stream to the rendition and its reader, one call per word group.
+class PresentationContext : public HxSrVisRenderDataInvoke {
+ public:
+  using MetafileSink = std::function<bool(uint64_t)>;
+  PresentationContext(HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+      : m_reader(reader), m_sink(std::move(sink)) {}
+
+  bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
+  bool incomeHighlight(bool on) override { return forward([&] { m_reader->setHighlight(on); }); }
+  bool incomeMatrix(const double* matrix) override { return forward([&] { m_reader->setTransform(matrix); }); }
+  bool incomeFade(int64_t kind, bool on) override { return forward([&] { m_reader->setFade(kind, on); }); }
+  bool incomeMarkers(BranchType type, uint64_t branch) override {
+    return forward([&] { m_reader->setBranch(type, branch); });
+  }
+  bool incomeDrawOrder(const double* order) override { return forward([&] { m_reader->setDrawOrder(order); }); }
+  bool incomeExploded(bool on) override { return forward([&] { m_reader->setExploded(on); }); }
+  bool incomeSelectionStyle(uint32_t style) override {
+    return forward([&] { m_reader->setSelectionStyle(style); });
+  }
+
+ private:
+  template <class Call>
+  bool forward(Call&& call) {
+    if (m_reader) call();
+    return true;
+  }
+  HxSrRndMetafileReaderIface* m_reader;
+  MetafileSink m_sink;
+};
+}  // namespace
+
+bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidateData& data) const {
+  if (!(m_renderProcCaps & kPartialUpdate)) {
+    data.wholeSurface = true;
+    return true;
+  }
+  bool appendedToExisting = false;
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kSetChanged)) {
+      data.rects = HxArray<HxGsDCRect>();
+      data.wholeSurface = true;
+      break;
+    }
+    if (overlay->invalidRects.isEmpty()) continue;
+    appendedToExisting = appendedToExisting || !data.rects.isEmpty();
+    for (const HxGsDCRect& rect : overlay->invalidRects) data.rects.push_back(rect);
+  }
+  if (appendedToExisting) data.rects = HxSrRndRectanglesMerger(data.rects).proc();
+  return data.wholeSurface || !data.rects.isEmpty();
+}
+
+void HxSrRndBaseLocalRendition::presentSurface() {
+  SurfaceInvalidateData data;
+  if (!computeSurfaceInvalidationData(data)) return;
+  presentOverlays();
+  if (!(m_surfaceDef.flags & 0x1)) clear(data);
+  blitOverlays(data);
+  if (m_renditionFlags & kSceneGraphInUse)
+    for (auto& [id, overlay] : m_overlays) overlay->overlayFlags &= ~OverlayRec::kInvalid;
+}
+
+void HxSrRndBaseLocalRendition::presentOverlays() {
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    bool drawnOnSurface = (m_renditionFlags & kSingleOverlayMutation) && (overlay->overlayFlags & 0x12) == 0x2;
+    if (!drawnOnSurface) presentOverlay(overlay);
+  }
+}
+
+void HxSrRndBaseLocalRendition::constructOverlayPresentationContext(OverlayPresentationContext& context,
+                                                                    OverlayRec* overlay,
+                                                                    const HxArray<HxGsDCRect>* rects,
+                                                                    uint32_t value) const {
+  context.overlay = overlay;
+  context.value = value;
+  context.rects = rects ? rects : &context.ownRects;
+}
+
+void HxSrRndBaseLocalRendition::blitOverlays(const SurfaceInvalidateData& data) {
+  OverlayPresentationContext context;
+  constructOverlayPresentationContext(context, nullptr, &data.rects, 0);
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    context.overlay = overlay;
+    blitOverlay(context, data);
+  }
+}
+
+void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
+  OverlayPresentationContext context;
+  constructOverlayPresentationContext(context, overlay, &overlay->invalidRects, 0);
+  for (OverlayRef* ref = overlay->firstRef; ref; ref = ref->nextRef) {
+    if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible)) continue;
+    HxGsDCRect rect;
+    if (!computeClippedViewport(ref, rect)) continue;
+    OverlayRef* saved = m_currentOverlayRef;
+    m_currentOverlayRef = ref;
+    try {
+      presentViewport(context, ref, rect);
+    } catch (...) {
+      m_currentOverlayRef = saved;
+      throw;
+    }
+    m_currentOverlayRef = saved;
+  }
+}
+
+// From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
+bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const {
+  const double* c = ref->viewport->def.corners;
+  double left = c[0], right = c[2];
+  if (c[0] > c[2]) {
+    left = 1 - c[0];
+    right = 1 - c[2];
+  }
+  double top = c[1], bottom = c[3];
+  if (c[1] < c[3]) {
+    top = 1 - c[1];
+    bottom = 1 - c[3];
+  }
+  double w = m_outputWidth, h = m_outputHeight;
+  rect.m_min.x = int64_t(std::trunc(left * w));
+  rect.m_max.x = rect.m_min.x + int64_t(std::trunc((right - left) * w));
+  rect.m_max.y = int64_t(h) - int64_t(std::trunc(top * h));
+  rect.m_min.y = rect.m_max.y + int64_t(std::trunc((top - bottom) * h));
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext&, OverlayRef* ref, const HxGsDCRect&) {
+  presentMetafilesList(ref->metafileList, ref->metafileCount);
+}
+
+void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
+  if (!words || !count) return;
+  uint32_t savedNestLevel = m_nestLevel;
+  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
+  // A word that names no live container is skipped, as every reader of a list does.
+  PresentationContext context(m_metafileReader, [this](uint64_t address) {
+    HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
+    if (entry && entry->container) presentMetafile(entry->container, (m_nestLevel & 0x00ffffffu) > 1);
+    return true;
+  });
+  try {
+    context.incomeDataStream(words, count);
+  } catch (...) {
+    m_nestLevel = savedNestLevel;
+    throw;
+  }
+  m_nestLevel = savedNestLevel;
+}
+
+void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {
+  if (m_metafileReader) m_metafileReader->playMetafile(container, nested, false);
+}
+
+// Invalidation.
+void HxSrRndBaseLocalRendition::invalidateOverlay(uint64_t overlayId, OverlayRec* record) {
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  if (!record && overlayId != kNoId) record = findOverlay(overlayId);
+  if (!record) return;
+  record->overlayFlags |= OverlayRec::kInvalid;
+  for (OverlayRef* ref = record->firstRef; ref; ref = ref->nextRef) invalidateSelectionTexture(ref->viewport->viewportId);
+}
+
+void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, ViewportRec* record) {
+  invalidateSelectionTexture(viewportId);
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  if (!record && viewportId != kNoId) record = findViewport(viewportId);
+  if (!record) return;
+  for (auto& [overlayId, ref] : record->overlayRefs)
+    if (overlayId != kNoId) invalidateOverlay(overlayId, nullptr);
+}
+
+void HxSrRndBaseLocalRendition::invalidateAllOverlays() {
+  for (auto& [id, overlay] : m_overlays) overlay->overlayFlags |= OverlayRec::kInvalid;
+}
+
+void HxSrRndBaseLocalRendition::setOverlaysInvalidationStatus(bool status) {
+  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+  for (auto& [id, overlay] : m_overlays)
+    overlay->overlayFlags = status ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
+                                   : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
+}
+
+void HxSrRndBaseLocalRendition::invalidateOverlayLights(const OverlayRef* ref) {
+  OverlayRec* overlay = ref ? findOverlay(ref->overlayId) : nullptr;
+  if (!overlay || !(overlay->def.flags & HxSrVisOverlayDef::kLightsDependOnContent)) return;
+  for (auto& [id, light] : ref->viewport->attachedLights.lights) updateLightRef(light.get());
+  for (auto& [id, light] : ref->viewport->defaultLights.lights) updateLightRef(light.get());
+}
+
+void HxSrRndBaseLocalRendition::onSurfaceChanged(const HxSrVisSurfaceDef& def) {
+  m_surfaceDef = def;
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onSurfaceInvalidated() {
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects,
+                                                            bool invalid) {
+  OverlayRec* overlay = findOverlay(overlayId);
+  if (!overlay) return;
+  overlay->invalidRects = rects;
+  overlay->overlayFlags = invalid ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
+                                  : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
+}
+
+// Factories.
+OverlayRef* HxSrRndBaseLocalRendition::newOverlayRef(uint64_t overlayId, ViewportRec* viewport) {
+  return new OverlayRef(overlayId, viewport);
+}
+OverlayRec* HxSrRndBaseLocalRendition::newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def) {
+  return new OverlayRec(id, def);
+}
+ViewportRec* HxSrRndBaseLocalRendition::newViewportRec(uint64_t id, const HxSrVisViewportDef& def) {
+  return new ViewportRec(id, def);
+}
+TextureRec* HxSrRndBaseLocalRendition::newTextureRec(uint64_t, const HxSrVisTextureDef& def) {
+  return new TextureRec(def);
+}
+MaterialRec* HxSrRndBaseLocalRendition::newMaterialRec(uint64_t, const HxSrVisMaterialDef& def) {
+  return new MaterialRec(def);
+}
+LightRec* HxSrRndBaseLocalRendition::newLightRec(uint64_t id, const HxSrVisLightDef& def) {
+  return new LightRec(id, def);
+}
+LightRef* HxSrRndBaseLocalRendition::newLightRef(LightRec* record, uint64_t viewportId, const HxSrVisLightDef& def,
+                                                 uint32_t index, uint32_t overrideMask) {
+  return new LightRef(record, viewportId, def, index, overrideMask);
+}

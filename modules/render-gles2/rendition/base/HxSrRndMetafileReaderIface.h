@@ -1,0 +1,43 @@
+#pragma once
+// What the base rendition asks of the metafile reader a derived (GL) rendition owns: play
+// one container, take the fading amount, and the state the presentation reads.
+
+#include <cstdint>
+
+#include "kit/HxRxObject.h"
+
+class HxSrVisMetafileContainer;
+class HxColorConverterCallback;
+
+class HxSrRndMetafileReaderIface {
+ public:
+  virtual ~HxSrRndMetafileReaderIface() = default;
+  // Plays the container's records; `nested` for a metafile inside another one,
+  // `restricted` while a composite metafile is played one part at a time.
+  virtual void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) = 0;
+  virtual void setFadingAmount(bool fading, uint32_t amount) {}
+  virtual void setSelectionStyle(uint32_t index) {}
+  // The state changes of a display stream, in stream order, between the metafiles.
+  virtual void setHighlight(bool on) {}
+  // 16 doubles to push, or null to pop.
+  virtual void setTransform(const double* matrix) {}
+  virtual void setFade(int64_t kind, bool on) {}
+  virtual void setBranch(uint32_t branchType, uint64_t branch) {}
+  // The draw order, or null for the multiple draw order.
+  virtual void setDrawOrder(const double* order) {}
+  virtual void setExploded(bool on) {}
+};
+
+// The reader's render configuration: the colour converter and the discard-back-faces flag.
+struct HxSrRndRenderConfig {
+  HxSmartPtr<HxColorConverterCallback> colorConverter;
+  bool convertBackground = false;
+  uint32_t discardBackFaces = 0;
+};
+
+// The reader's state that the rendition reads and writes between metafiles.
+struct HxSrRndReaderState {
+  enum DisplayFlags : uint16_t { kHighlighted = 0x1, kRasterImageContentsHighlight = 0x4 };
+  uint16_t displayFlags = 0;
+  uint32_t selectionStyle = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The rendition's live metafile containers, by the device's id and by address, behind one
+// lock: id conversion runs in worker tasks while device events add and remove metafiles.
+// A lookup answers a counted handle that keeps the container alive after it leaves the
+// registry; an id or address that names no live container answers an empty handle.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "ge/HxGeExtents3d.h"
+
+class HxSrVisMetafileContainer;
+
+class HxSrRndContainerRegistry {
+ public:
+  struct Entry {
+    Entry(uint64_t metafileId, HxSrVisMetafileContainer* metafile, const HxGeExtents3d& box);
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    const uint64_t id;
+    HxSrVisMetafileContainer* const container;  // one container reference held
+    const HxGeExtents3d extents;
+    // Streams lent to the device (queryMetafileStream / unlockMetafileStream).
+    std::atomic<uint32_t> lendCount{0};
+  };
+  using Handle = std::shared_ptr<Entry>;
+
+  // Registers (or replaces) the container of an id; answers the replaced entry.
+  Handle add(uint64_t id, HxSrVisMetafileContainer* container, const HxGeExtents3d& extents);
+  // Removes the id; answers the removed entry (empty when unknown).
+  Handle remove(uint64_t id);
+  void clear();
+
+  Handle byId(uint64_t id) const;
+  // The entry of a live container at that address, or empty: addresses are never trusted.
+  Handle byAddress(uint64_t address) const;
+  Handle byContainer(const HxSrVisMetafileContainer* container) const {
+    return byAddress(reinterpret_cast<uintptr_t>(container));
+  }
+  size_t size() const;
+  // Visits the entries in id order under the lock; the visitor must not call back in.
+  void forEach(const std::function<void(const Entry&)>& visit) const;
+
+ private:
+  mutable std::mutex m_lock;
+  std::map<uint64_t, Handle> m_byId;
+  std::unordered_multimap<uint64_t, Handle> m_byAddress;
+};
+
+// The streams lent to the device: each lend holds the container's registry entry until the
+// matching give-back, so a stream the device still reads outlives the metafile's deletion.
+class HxSrRndLentStreams {
+ public:
+  void lend(const HxSrRndContainerRegistry::Handle& entry);
+  // Answers false for a container that is not lent (nothing changes then).
+  bool giveBack(const HxSrVisMetafileContainer* container);
+  size_t numLent() const;
+
+ private:
+  mutable std::mutex m_lock;
+  std::unordered_multimap<const HxSrVisMetafileContainer*, HxSrRndContainerRegistry::Handle> m_lent;
+};

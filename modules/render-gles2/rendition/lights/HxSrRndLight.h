@@ -1,0 +1,32 @@
+#pragma once
+// A light in the packed form the shaders take: a 16-float light block (position, type,
+// direction, colour, attenuation) and a 16-float extended block (shadow parameters,
+// distance limits), converted to and from the device's light definition.
+
+#include <cstdint>
+
+struct HxSrVisLightDef;
+
+class HxSrRndLight {
+ public:
+  enum Extended : uint32_t { kCastsShadows = 11, kLimitsOn = 15 };
+
+  float block[16] = {};
+  float extended[16] = {};
+  // The definition's type, kept apart: the light block holds 0 for a light that is off.
+  uint32_t defType = 0;
+
+  // Switched on (type = definition type + 1) only when bit 0 of the definition's flags is set.
+  void setFromDef(const HxSrVisLightDef& def);
+  void copyToDef(HxSrVisLightDef& def) const;
+
+  float type() const { return block[3]; }
+  bool isOn() const { return block[3] != 0.0f; }
+  // Red, green and blue: floats 8 to 10 of the light block.
+  const float* color() const { return block + 8; }
+};
+
+// Copies the groups of `mask` (the definition's change-mask bits) from `from` into `to`.
+void hxSrRndCopyLightGroups(const HxSrVisLightDef& from, uint32_t mask, HxSrVisLightDef& to);
+// Which groups differ; -1 (all ones) for different types, and for any difference when quick.
+uint32_t hxSrRndDiffLightDefs(const HxSrVisLightDef& a, const HxSrVisLightDef& b, bool quick);

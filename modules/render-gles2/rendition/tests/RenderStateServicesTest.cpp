@@ -1,0 +1,240 @@
+// Render settings, the render-state stack, the rectangles merger and the lights sorter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/HxError.h"
+#include "lights/HxSrRndLight.h"
+#include "lights/HxSrRndLightsSorter.h"
+#include "lights/HxSrRndNumLightsLimits.h"
+#include "persistence/HxSrVisRenditionDefs.h"
+#include "state/HxSrRndRectanglesMerger.h"
+#include "state/HxSrRndRenderSettings.h"
+#include "state/HxSrRndRenderStateManager.h"
+#include "transitions/HxSrRndDifferentialTransition.h"
+
+namespace {
+std::vector<uint32_t> optionsOf(const HxSrRndRenderSettings& s) {
+  std::vector<uint32_t> bits;
+  for (uint32_t bit = 0; bit < 48; ++bit)
+    if (s.option(bit)) bits.push_back(bit);
+  return bits;
+}
+
+struct CountingReactor : HxSrRndRenderSettingsReactor {
+  int calls = 0;
+  void renderSettingsModified(HxSrRndRenderSettings*) override { ++calls; }
+};
+}  // namespace
+
+TEST(RenderSettings, RenderModeDefaultsAndTableValues) {
+  HxSrRndRenderSettings s(3, kRSReactorsCall);
+  EXPECT_EQ(optionsOf(s), (std::vector<uint32_t>{1, 2, 3, 11, 12, 13, 14, 15, 16, 17, 18, 22, 23, 25}));
+  EXPECT_FLOAT_EQ(s.floatValue(HxSrRndRenderSettings::kSpecularPower), 30.0f);
+  EXPECT_FLOAT_EQ(s.floatValue(HxSrRndRenderSettings::kFacesOpacity), 0.6f);
+  EXPECT_EQ(s.intValue(HxSrRndRenderSettings::kMetafilesFilter), 1u);
+  EXPECT_EQ(s.intValue(HxSrRndRenderSettings::kCreaseFilter), 50u);
+  EXPECT_EQ(s.intValue(HxSrRndRenderSettings::kRepetitionsCount), 1u);
+  EXPECT_EQ(s.color(0), (HxSrRndRenderSettings::Color{0, 0xff000000}));
+  EXPECT_EQ(s.color(1), (HxSrRndRenderSettings::Color{0, 0xffffffff}));
+  EXPECT_EQ(s.color(2), (HxSrRndRenderSettings::Color{1, 0xff000000}));
+  EXPECT_EQ(s.color(3), (HxSrRndRenderSettings::Color{2, 0xff000000}));
+  HxSrRndRenderSettings outside(9, kRSReactorsCall);
+  EXPECT_TRUE(optionsOf(outside).empty());
+  EXPECT_EQ(outside.intValue(HxSrRndRenderSettings::kEdgesWidth), 1u);
+  EXPECT_EQ(HxSrRndRenderSettings::extendedPropsInfo(nullptr), 69u);
+}
+
+TEST(RenderSettings, ReactorsAndPassChains) {
+  HxSrRndRenderSettings s(0, kRSReactorsSkip);
+  CountingReactor reactor;
+  s.addReactor(&reactor);
+  s.addReactor(&reactor);
+  s.setForRenderMode(1, kRSReactorsCall);  // default off: only the table step notifies
+  EXPECT_EQ(reactor.calls, 1);
+  EXPECT_THROW(s.setReactorDefault(2), HxError);
+  EXPECT_FALSE(s.reactorDefault());
+
+  auto pass = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  reactor.calls = 0;
+  s.setNextPass(1, pass, kRSReactorsCall);
+  s.setNextPass(1, pass, kRSReactorsCall);  // the same pass: nobody is told
+  EXPECT_EQ(reactor.calls, 1);
+  s.setLastPass(1, std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip), kRSReactorsSkip);
+  s.setLastPass(1, std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip), kRSReactorsSkip);
+  s.nextPass(1)->nextPass(1)->nextPass(1)->setPassId(9);
+  HxSrRndRenderSettings copy(s);
+  ASSERT_TRUE(copy.nextPass(1) && copy.nextPass(1)->nextPass(1) && copy.nextPass(1)->nextPass(1)->nextPass(1));
+  EXPECT_NE(copy.nextPass(1).get(), s.nextPass(1).get());
+  auto self = std::make_shared<HxSrRndRenderSettings>(copy);
+  EXPECT_EQ(self->searchPassId(9, self, 0xffff, true)->passId(), 9);
+  EXPECT_EQ(self->searchPassId(0, self, 0xffff, true), self);
+}
+
+TEST(RenderSettings, ViewportColoursAndGeometryVisibility) {
+  HxSrRndRenderSettings s(2, kRSReactorsCall);
+  EXPECT_FALSE(s.isGeomTypeVisible(10));
+  s.setNextPass(0, std::make_shared<HxSrRndRenderSettings>(3, kRSReactorsCall), kRSReactorsSkip);
+  EXPECT_TRUE(s.nextPass(0)->isGeomTypeVisible(10));
+  HxSrVisViewportShadingDef shading;
+  shading.mode = 0x00808080;
+  s.resolveByViewportDef(shading);
+  EXPECT_EQ(s.color(1).value, 0xff000000u);
+  EXPECT_EQ(s.nextPass(0)->color(1).value, 0xff000000u);
+  shading.mode = 0x007f7f7f;
+  s.resolveByViewportDef(shading);
+  EXPECT_EQ(s.nextPass(0)->color(1).value, 0xffffffffu);
+}
+
+namespace {
+// A player that logs the transitions it applies.
+class LoggingStateManager : public HxSrRndRenderStateManager {
+ public:
+  LoggingStateManager() { setBase(&m_base); }
+  ~LoggingStateManager() override { unrollRenderStates(); }
+  std::vector<std::string> log;
+  HxSrRndRenderSettings::TransitionPtr computeDifferentialTransition(const HxSrRndRenderState*,
+                                                                     const HxSrRndRenderState* to) override {
+    log.push_back("compute " + std::to_string(to->settings->passId()));
+    return m_transition;
+  }
+  void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr&, bool forward) override {
+    log.push_back(forward ? "forward" : "backward");
+  }
+  void renderCurrentFX() override { log.push_back("fx"); }
+
+ private:
+  HxSrRndRenderState m_base;
+  HxSrRndRenderSettings::TransitionPtr m_transition = std::make_shared<HxSrRndDifferentialTransition>();
+};
+
+HxSrRndRenderSettings::Ptr settingsWithPassId(uint16_t id, int32_t mode = 0) {
+  auto s = std::make_shared<HxSrRndRenderSettings>(mode, kRSReactorsCall);
+  s->setPassId(id);
+  return s;
+}
+}  // namespace
+
+TEST(RenderStateManager, LayersPassSubstitutionAndEmptyPop) {
+  LoggingStateManager m;
+  EXPECT_FALSE(m.popRenderState(0));  // nothing pushed
+
+  m.pushRenderState(settingsWithPassId(1, 5), nullptr, 1);
+  EXPECT_EQ(m.top()->renderMode, (HxSrVisRenderMode{1, 0, 1, 1, 1}));
+  m.log.clear();
+  m.pushRenderState(settingsWithPassId(0), nullptr, 0);  // goes under the layer-1 state
+  EXPECT_EQ(m.log, (std::vector<std::string>{"backward", "compute 0", "forward", "compute 1", "forward"}));
+  EXPECT_EQ(m.top()->layer, 1);
+  EXPECT_EQ(m.top()->next->layer, 0);
+
+  // A state replaying pass 3: an object without such a pass is skipped and counted.
+  LoggingStateManager p;
+  p.pushRenderState(settingsWithPassId(3), nullptr, 0);
+  EXPECT_EQ(p.pushRenderState(settingsWithPassId(0), nullptr, 0), nullptr);
+  EXPECT_EQ(p.top()->skipCounter, 1);
+  EXPECT_TRUE(p.popRenderState(0));
+  EXPECT_EQ(p.top()->passId, 3);
+  auto object = settingsWithPassId(0);
+  object->setNextPass(0, settingsWithPassId(3, 2), kRSReactorsSkip);
+  p.pushRenderState(object, nullptr, 0);
+  EXPECT_EQ(p.top()->settings, object->nextPass(0));
+  EXPECT_TRUE(p.top()->flags & HxSrRndRenderState::kByObjectMultiPass);
+}
+
+TEST(RenderStateManager, EffectPassesAndRecycling) {
+  LoggingStateManager m;
+  auto s = settingsWithPassId(0);
+  s->setNextPass(HxSrRndRenderSettings::kMultiPassFXOnPush, settingsWithPassId(6, 7), kRSReactorsSkip);
+  s->setOption(38, true);
+  m.pushRenderState(s, nullptr, 0);
+  // The effect pass (render mode 7 sets option 38 too) is pushed and popped, then the FX hook.
+  EXPECT_EQ(m.log, (std::vector<std::string>{"compute 0", "forward", "compute 6", "forward", "fx", "backward", "fx"}));
+  m.pushRenderState(settingsWithPassId(0), nullptr, 0);
+  m.pushRenderState(settingsWithPassId(0), nullptr, 0);
+  size_t freeBefore = m.numFreeStates();
+  m.log.clear();
+  m.unrollRenderStates();
+  EXPECT_TRUE(m.log.empty());
+  EXPECT_EQ(m.numFreeStates(), freeBefore + 3);
+  EXPECT_EQ(m.current(), m.base());
+}
+
+TEST(RectanglesMerger, MergesIntoNonOverlappingStrips) {
+  using R = HxGsDCRect;
+  struct Case {
+    std::vector<R> in;
+    std::vector<R> out;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{{0, 0}, {10, 5}}}, {{{0, 0}, {10, 5}}}},
+      {{{{0, 0}, {10, 5}}, {{5, 0}, {15, 5}}}, {{{0, 0}, {15, 5}}}},
+      {{{{0, 0}, {5, 5}}, {{5, 0}, {10, 5}}}, {{{0, 0}, {10, 5}}}},
+      {{{{0, 0}, {10, 5}}, {{5, 3}, {15, 8}}}, {{{0, 0}, {5, 5}}, {{5, 0}, {10, 8}}, {{10, 3}, {15, 8}}}},
+      {{{{0, 0}, {5, 5}}, {{10, 0}, {15, 5}}}, {{{0, 0}, {5, 5}}, {{10, 0}, {15, 5}}}},
+      {{{{0, 0}, {10, 5}}, {{0, 0}, {10, 5}}, {{3, 3}, {3, 9}}}, {{{0, 0}, {10, 5}}}},
+  };
+  for (const Case& c : cases) {
+    HxArray<R> in;
+    for (const R& r : c.in) in.push_back(r);
+    HxSrRndRectanglesMerger merger(in);
+    const HxArray<R>& out = merger.proc();
+    ASSERT_EQ(out.length(), c.out.size());
+    for (size_t i = 0; i < c.out.size(); ++i) {
+      EXPECT_EQ(out[uint32_t(i)].m_min.x, c.out[i].m_min.x);
+      EXPECT_EQ(out[uint32_t(i)].m_min.y, c.out[i].m_min.y);
+      EXPECT_EQ(out[uint32_t(i)].m_max.x, c.out[i].m_max.x);
+      EXPECT_EQ(out[uint32_t(i)].m_max.y, c.out[i].m_max.y);
+    }
+  }
+}
+
+namespace {
+HxSrRndLight pointLight(float kc, float kl, float kq, double x = 0) {
+  HxSrVisLightDef def;
+  def.type = 1;
+  def.flags = 1;
+  def.position = HxGePoint3d(x, 0, 0);
+  def.values[0] = def.values[1] = def.values[2] = 1.0f;
+  def.values[4] = kc;
+  def.values[5] = kl;
+  def.values[6] = kq;
+  HxSrRndLight light;
+  light.setFromDef(def);
+  return light;
+}
+}  // namespace
+
+TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit) {
+  HxSrRndLightsSorter under;
+  under.addLight(pointLight(1, 0, 0), 7);    // endless range: unbounded
+  under.addLight(pointLight(1, 1, 0), 3);    // range 254: bounded
+  under.addLight(pointLight(300, 0, 0), 9);  // never reaches the threshold: dropped
+  under.updateLights(8);
+  ASSERT_EQ(under.result().size(), 2u);
+  EXPECT_EQ(under.result()[0].members[0].index, 7u);
+  EXPECT_EQ(under.result()[1].members[0].index, 3u);
+
+  HxSrRndLightsSorter over;
+  over.addLight(pointLight(1, 1, 0), 0);
+  over.addLight(pointLight(1, 1, 0), 1);  // the same zone: united with weight 0.5 each
+  over.addLight(pointLight(1, 0, 0), 2);
+  over.updateLights(2);
+  ASSERT_EQ(over.result().size(), 2u);
+  EXPECT_EQ(over.result()[0].members[0].index, 2u);
+  EXPECT_FLOAT_EQ(over.result()[1].members[0].weight, 0.5f);
+  EXPECT_FLOAT_EQ(over.result()[1].members[1].weight, 0.5f);
+}
+
+TEST(LightsLimits, HardLimitedCounts) {
+  HxSrRndNumLightsLimits limits;
+  const struct {
+    int32_t requested;
+    uint32_t count, expected;
+  } cases[] = {{0, 0, 2}, {0, 12, 12}, {4, 12, 4}, {-3, 12, 3}, {4, 1, 1}};
+  for (const auto& c : cases) {
+    limits.requested = c.requested;
+    EXPECT_EQ(limits.getHardLimitedNumLights(c.count), c.expected) << c.requested << " " << c.count;
+  }
+}

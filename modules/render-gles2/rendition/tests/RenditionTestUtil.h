@@ -1,0 +1,87 @@
+#pragma once
+// A rendition that logs its presentation hooks and a metafile reader that logs what it
+// plays, named through the scripted device, into one sink log.
+
+#include <string>
+#include <vector>
+
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "base/HxSrRndBaseLocalRendition.h"
+
+class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface {
+ public:
+  LoggingRendition() { m_metafileReader = this; }
+  void addRef() override {}
+  void release() override {}
+
+  void attach(const HxRenderHarnessScriptedDevice* device) { m_device = device; }
+  std::vector<std::string> log;
+
+  void playMetafile(HxSrVisMetafileContainer* container, bool, bool) override {
+    log.push_back("play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1));
+  }
+
+ protected:
+  void clear(const SurfaceInvalidateData&) override { log.push_back("clear"); }
+  void presentOverlay(OverlayRec* overlay) override {
+    log.push_back("overlay " + std::to_string(overlay->overlayId));
+    presentViewports(overlay);
+  }
+  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override {
+    log.push_back("viewport " + std::to_string(ref->viewport->viewportId));
+    HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  }
+  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&) override {
+    log.push_back("blit " + std::to_string(context.overlay->overlayId));
+  }
+
+ private:
+  const HxRenderHarnessScriptedDevice* m_device = nullptr;
+};
+
+// A rendition client that offers an external state-branch source, which puts a rendition
+// in direct-id mode.
+class DirectIdRenditionClient : public HxSrRndLocalRenditionClient {
+ public:
+  void addRef() override {}
+  void release() override {}
+  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient*) override { return nullptr; }
+  void* createSharingProvider() override { return nullptr; }
+  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return m_source; }
+  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override {
+    return false;
+  }
+  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
+                               std::uint8_t) override {
+    return false;
+  }
+
+ private:
+  struct Source : HxRxObject {
+    void addRef() override {}
+    void release() override {}
+  };
+  Source m_sourceObject;
+  HxSmartPtr<HxRxObject> m_source{&m_sourceObject};
+};
+
+// The rendition and device under test, set up as the module does: own-id mode, or
+// direct-id mode with a client that has a state-branch source.
+struct ScriptedRendition {
+  explicit ScriptedRendition(bool directIds = false) : device(rendition, client, directIds) {
+    rendition.attach(&device);
+    rendition.setupClientContext(directIds ? &directClient : nullptr, nullptr);
+  }
+  // Runs a script and answers the log lines it produced.
+  std::vector<std::string> run(const std::string& script) {
+    rendition.log.clear();
+    device.run(script);
+    return rendition.log;
+  }
+
+  HxRenderHarnessClient client{64, 32};
+  DirectIdRenditionClient directClient;
+  LoggingRendition rendition;
+  HxRenderHarnessScriptedDevice device;
+};
