@@ -26,6 +26,19 @@ public:
     kFlatShadedWithWireframe = 5,
     kGouraudShadedWithWireframe = 6
   };
+  // How the cut of a cutting plane is filled.
+  enum CuttingPlaneFillStyle
+  {
+    kSolid = 0,
+    kCheckerboard = 1,
+    kCrosshatch = 2,
+    kDiamonds = 3,
+    kHorizontalBars = 4,
+    kSlantLeft = 5,
+    kSlantRight = 6,
+    kSquareDots = 7,
+    kVerticalBars = 8
+  };
   enum Projection
   {
     kParallel = 0,

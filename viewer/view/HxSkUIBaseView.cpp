@@ -133,6 +133,7 @@ void HxSkUIBaseView::prepareModels()
   m_draggersModel = db->findModel(draggersName);
   if (m_draggersModel.isNull())
     m_draggersModel = db->createModel(draggersName);
+  m_markupsModel = db->findModel(HxString(kMarkupsModelName));
   // The main model: the first model the active view shows that is not a tool's own.
   if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
     for (const HxSkModelId& model : view->getModels())

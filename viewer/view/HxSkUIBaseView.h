@@ -118,6 +118,18 @@ public:
   bool isAnimationRunning() const { return m_pAnimation != nullptr; }
   // Hides the saved markups; without a markups model nothing happens.
   void disableMarkups(bool finishDragger);
+
+  // Markup views: entities of the model "$HFN_SKVIEWER_MARKUPS" that keep a camera.
+  static const wchar_t* const kMarkupsModelName;
+  const HxSkModelId& markupsModelId() const { return m_markupsModel; }
+  // Asks for a name and saves the active view's camera under it.
+  void saveMarkupView();
+  // Lets the user choose a saved view and shows it.
+  void loadMarkupView();
+  // Keeps the active view's camera in the markup entity, which takes the name.
+  void storeViewInMarkup(const HxSkEntityId& markup, const HxString& name);
+  // Sets the active view's camera from a markup entity; false when it keeps none.
+  bool restoreViewFromMarkup(const HxSkEntityId& markup);
   bool isFileCanContainBlocks() const { return m_fileCanContainBlocks; }
 
 signals:
