@@ -124,6 +124,11 @@ HxSkGeometryDataId HxSkEntity::appendPolygon(const std::vector<HxGePoint3d>& poi
   return appendGeometry(std::move(g));
 }
 
+HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal)
+{
+  return appendGeometry(makeCircle(center, normal, radius));
+}
+
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
                                                 const std::vector<HxSkRGBColor>& colors)
 {

@@ -158,6 +158,11 @@ HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode
   return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkCircleData> HxSkGeometryDataId::openAsCircle(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCircleData>(*this, GeometryType::Circle, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);

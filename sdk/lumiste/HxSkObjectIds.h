@@ -18,6 +18,7 @@ class HxSkShellData;
 class HxSkMeshData;
 class HxSkPolylineData;
 class HxSkPolygonData;
+class HxSkCircleData;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkHighlightStyle;
@@ -128,6 +129,7 @@ public:
   HxSkSmartPtr<HxSkMeshData> openAsMesh(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolylineData> openAsPolyline(HxSk::OpenMode mode = HxSk::kForRead,
                                                 HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCircleData> openAsCircle(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolygonData> openAsPolygon(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;

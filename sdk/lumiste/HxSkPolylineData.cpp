@@ -36,3 +36,18 @@ void HxSkPolygonData::setTransparency(double transparency)
     fail(eHxSkInvalidInput);
   record().transparency = transparency;
 }
+
+HxGePoint3d HxSkCircleData::getCenter() const { return toGe(record().points.front()); }
+
+HxGeVector3d HxSkCircleData::getNormal() const
+{
+  const Vec3& n = record().normals.front();
+  return HxGeVector3d(n.x, n.y, n.z);
+}
+
+double HxSkCircleData::getRadius() const { return record().radius; }
+
+void HxSkCircleData::set(const HxGePoint3d& center, const HxGeVector3d& normal, double radius)
+{
+  replace(makeCircle(center, normal, radius));
+}

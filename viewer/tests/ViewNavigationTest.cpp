@@ -11,6 +11,7 @@
 #include "lumiste/HxSkModel.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
@@ -331,4 +332,53 @@ TEST_F(ViewNavigationTest, HighlightStyleIsKeptInTheSettings)
   HighlightStyleParams untouched;
   fillHighlightStyleParams(untouched, HxSkHighlightStyleId());
   EXPECT_TRUE(untouched.noStoredStyle);
+}
+
+TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
+{
+  view->runFreeOrbit();
+  auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
+  ASSERT_NE(orbit, nullptr);
+  HxGePoint3d c;
+  double r = 0.0;
+  HxGeMatrix3d m;
+  ASSERT_TRUE(orbit->getActiveViewParam(c, r, m));
+  // Borders belong to the earlier test: a point exactly R / 20 off a grip is on it, exactly R
+  // from the centre is inside the circle.
+  struct Case { double x, y; int mode; };
+  const Case cases[] = {{c.x, c.y + r + r / 20, 0}, {c.x, c.y - r, 0},        {c.x + r + r / 20, c.y, 1},
+                        {c.x - r, c.y, 1},          {c.x + r * 0.6, c.y + r * 0.8, 2}, {c.x, c.y, 2},
+                        {c.x + r, c.y + r, 3}};
+  for (const Case& k : cases)
+  {
+    HxGePoint3d eye(k.x, k.y, 5.0);
+    EXPECT_EQ(orbit->getRotationDirection(eye), k.mode) << k.x << ", " << k.y;
+  }
+  const HxString name = HxString(L"$FREEORBIT_ENTITY_") + view->deviceId().openObject()->getName();
+  EXPECT_FALSE(view->draggersModelId().openObject()->findEntity(name).isNull());
+  view->runOrbit();
+  EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(name).isNull());
+}
+
+TEST_F(ViewNavigationTest, FreeOrbitTiltsOnlyVerticallyOnItsTopGripAndReturnsExactly)
+{
+  view->runFreeOrbit();
+  auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
+  ASSERT_NE(orbit, nullptr);
+  HxGePoint3d c;
+  double r = 0.0;
+  HxGeMatrix3d m;
+  orbit->getActiveViewParam(c, r, m);
+  const QPoint grip = onScreen(m.transformPoint({c.x, c.y + r, 0.0}));
+  mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(orbit->m_rotationMode, 0);
+  const HxGePoint3d before = gsView()->position();
+  mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, grip + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(gsView()->position().isEqualTo(before));
+  mouse(QEvent::MouseMove, grip + QPoint(0, 60), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(gsView()->position().isEqualTo(before));
+  EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
+  EXPECT_TRUE(gsView()->position().isEqualTo(before));
+  mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
 }

@@ -97,6 +97,7 @@ public:
   void runOrbit();
   void runPan();
   void runZoomWindow();
+  void runFreeOrbit();
   // Finishes the active dragger when it can finish and starts its successor.
   void finishDragger();
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
@@ -118,8 +119,13 @@ void HxSkUIBaseView::startDragger(HxSharedPtr<HxSkDragger> dragger, bool keepPre
   m_dragger = dragger;
   // A dragger that is not kept goes before the new one starts: draggers of one kind share
   // their temporary entity by name, and the outgoing one removes it when it goes.
-  if (!keepPrevious)
+  if (!keepPrevious && previous) {
+    // A dropped dragger is finished first, so it takes its temporary geometry away.
+    unsigned flags = 0;
+    if (previous->canFinish())
+      previous->finish(flags);
     previous.release();
+  }
   auto* incoming = dynamic_cast<HxSkUIBaseDragger*>(dragger.get());
   const HxSharedPtr<HxSkDragger> successor = previous;
   applyFlags(incoming ? incoming->start(successor, cursor(), getActiveSkExtendedView())
@@ -148,6 +154,15 @@ void HxSkUIBaseView::runPan()
     auto* pan = new HxSkUIPanDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
     pan->m_pPerformanceOptions = &m_performance;
     startDragger(HxSharedPtr<HxSkDragger>(pan), false);
+  });
+}
+
+void HxSkUIBaseView::runFreeOrbit()
+{
+  ErrorText::guard(this, [this] {
+    auto* orbit = new HxSkUIFreeOrbitDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+    orbit->m_pPerformanceOptions = &m_performance;
+    startDragger(HxSharedPtr<HxSkDragger>(orbit), false);
   });
 }
 

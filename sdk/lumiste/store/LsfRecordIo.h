@@ -95,6 +95,8 @@ void io(A& a, GeometryRecord& r)
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid)
     io(a, r.grid);
+  if (a.version() >= 3 && r.type == GeometryType::Circle)
+    a.value(r.radius);
   if (a.version() >= 3 && r.type == GeometryType::Polygon)
   {
     a.value(r.filled);

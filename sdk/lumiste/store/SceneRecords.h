@@ -67,6 +67,7 @@ enum class GeometryType : std::uint8_t
 {
   Undefined = 0,
   Polyline = 1,
+  Circle = 2,
   Polygon = 7,
   Shell = 9,
   Mesh = 17,
@@ -111,6 +112,8 @@ struct GeometryRecord
   // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
   bool filled = false;
   double transparency = 0.0;
+  // A circle: its centre is the one point, its normal the one normal.
+  double radius = 0.0;
 };
 
 struct LayerRecord
