@@ -3,6 +3,8 @@
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include <algorithm>
+
 using namespace lumiste;
 
 HxSkModel::HxSkModel(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
@@ -68,4 +70,10 @@ void HxSkModel::unisolate(bool perSession)
     if (EntityRecord* entity = data().store.entities.find(e))
       entity->visible = true;
   model.isolationHidden.clear();
+}
+
+bool HxSkModel::isHiddenForSession(const HxSkEntityId& entity) const
+{
+  const std::vector<Handle>& hidden = record().sessionHidden;
+  return std::find(hidden.begin(), hidden.end(), entity.getHandle()) != hidden.end();
 }

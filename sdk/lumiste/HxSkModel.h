@@ -22,6 +22,8 @@ public:
   // Shows again what isolate and hide hid: per session the session's hidden entities,
   // otherwise also the entities whose visibility they turned off.
   void unisolate(bool perSession);
+  // Whether the entity is hidden for this session by isolate or hide.
+  bool isHiddenForSession(const HxSkEntityId& entity) const;
 
 private:
   lumiste::ContainerRecord& record() const override;

@@ -177,3 +177,12 @@ HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, H
 {
   return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
 }
+
+std::uint64_t HxSkObjectId::getChangeSerial() const
+{
+  const auto db = database();
+  if (!db)
+    return 0;
+  const auto found = db->changes.find(m_handle);
+  return found == db->changes.end() ? 0 : found->second;
+}

@@ -39,6 +39,10 @@ public:
   HxSkObjectId() = default;
 
   bool isNull() const;
+  // Grows with every change made through the object opened for writing (for an entity also
+  // through its geometry); 0 for an object never changed since the database was made or
+  // read, and for a null or stale id.
+  std::uint64_t getChangeSerial() const;
   // The number that tells this object apart within its database; 0 for a null id.
   std::uint64_t getHandle() const { return m_handle; }
 
