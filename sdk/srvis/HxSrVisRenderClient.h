@@ -2,11 +2,11 @@
 
 #include "kit/HxRxValue.h"
 #include "srvis/HxSrVisMessageSink.h"
+#include "srvis/HxSrVisSelectionStyle.h"
 
 // The device's variant values, as read and written through named properties.
 using HxRxVariantValue = HxRxValue;
 
-struct HxSrVisSelectionStyle;
 class HxSrVisDirectRenderPartialUpdateInvocation;
 
 // The device's view of one drawing surface, handed to the renderer with every update. The
@@ -52,8 +52,9 @@ public:
   }
 };
 
-// Forwards every operation to a wrapped client; without one it answers "no" and null. The
-// output size and the message sinks are left to derived classes.
+// Forwards every operation to a wrapped client; without one it answers "no" and null, and
+// offers the stippling preset as selection style 0. The output size and the message sinks
+// are left to derived classes.
 template <class TClient = HxSrVisRenderClient>
 class HxSrVisRenderClientWrapper : public TClient
 {
@@ -88,7 +89,10 @@ public:
   }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
-    return m_wrapped && m_wrapped->getSelectionStyle(index, style);
+    if (m_wrapped)
+      return m_wrapped->getSelectionStyle(index, style);
+    style.setForStippling();
+    return index == 0;
   }
   void* ttfFontsCache() const override { return m_wrapped ? m_wrapped->ttfFontsCache() : nullptr; }
   void* sharingProvider() const override { return m_wrapped ? m_wrapped->sharingProvider() : nullptr; }

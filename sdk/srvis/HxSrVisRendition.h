@@ -16,6 +16,8 @@ struct HxSrVisOverlayDef;
 struct HxSrVisViewportDef;
 struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
+struct HxSrVisViewportFogDef;
+struct HxSrVisViewportClipDef;
 struct HxSrVisLightDef;
 struct HxSrVisMetafileDef;
 struct HxSrVisStateBranchDef;
@@ -79,6 +81,8 @@ public:
   virtual void onViewportShadingModified(std::uint64_t id, const HxSrVisViewportShadingDef& def) {}
   virtual void onViewportSSAOChanged(std::uint64_t id, bool on) {}
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
+  virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
+  virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,

@@ -265,8 +265,12 @@ bool HxFontNameResolver::getFontParamsFromFile(const HxString& path, FontParams&
   } catch (const HxError&) {
     return false;
   }
-  if (!stream)
-    return false;
+  return stream && getFontParamsFromStream(stream, params);
+}
+
+bool HxFontNameResolver::getFontParamsFromStream(HxSmartPtr<HxStreamBuf> stream, FontParams& params)
+{
+  params = FontParams();
   HxString family;
   bool bold = false, italic = false, read = false;
   try {

@@ -21,7 +21,9 @@ public:
 
   static bool getFontFoldersByEnvVariable(HxArray<HxString>& folders);
   static bool getSystemFontFolders(HxArray<HxString>& folders);
+  // Family and style of a font file or collection; false for an unreadable or malformed one.
   static bool getFontParamsFromFile(const HxString& path, FontParams& params);
+  static bool getFontParamsFromStream(HxSmartPtr<HxStreamBuf> stream, FontParams& params);
 
   // With an empty typeface, registers the file fileName names (or, ending "*.*", the font
   // files of its folder) and answers false; otherwise looks the typeface up, listing the

@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
 
 #include <GL/gl.h>
@@ -22,16 +23,22 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
   m_reader.setCallback(nullptr);
 }
 
-void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const FogDef& fog)
+void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
 {
   if (findViewport(id))
     m_viewportGL[id].fog = fog;
 }
 
-void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const BorderDef& border)
+void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip)
 {
   if (findViewport(id))
-    m_viewportGL[id].border = border;
+    m_viewportGL[id].clip = clip;
+}
+
+const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
+{
+  auto it = m_viewportGL.find(id);
+  return it != m_viewportGL.end() ? &it->second.clip : nullptr;
 }
 
 void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRec*)
@@ -44,7 +51,13 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    m_pendingBuffers.release(nullptr);
+    // The context is still there while it is being given up: its names go with it.
+    const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+    m_pendingBuffers.release(gl);
+    m_predefinedTextures.clear(gl);
+    for (const auto& [id, name] : m_textureNames)
+      if (gl && name)
+        gl->noglDeleteTextures(1, &name);
     m_textureNames.clear();
     m_extensionsReady = false;
     return;
@@ -133,7 +146,7 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.viewDirection = vp.axes[2];
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
-    const FogDef& fog = it->second.fog;
+    const HxSrVisViewportFogDef& fog = it->second.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
                      std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
@@ -165,8 +178,8 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
   auto it = m_viewportGL.find(viewport.viewportId);
-  if (it != m_viewportGL.end() && it->second.border.visible && !it->second.border.counts.empty() && drawsBorder(*ref))
-    drawBorder(it->second.border);
+  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(it->second.clip);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.
@@ -183,11 +196,11 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
   return last == &ref;
 }
 
-void HxSrRndNoGLLocalRendition::drawBorder(const BorderDef& border)
+void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 {
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, border.color, true);
-  paint.drawPolylines(border.points, border.counts, border.weight);
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, clip.borderColor, true);
+  paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
 }
 
 // Metafiles and their streams ----------------------------------------------------------------
@@ -298,4 +311,29 @@ void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*
   if (m_localContext && it->second)
     m_localContext->noglDeleteTextures(1, &it->second);
   m_textureNames.erase(it);
+}
+
+void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
+                                                                    TextureBinding& binding)
+{
+  HxSrVisClientSettings settings;
+  obtainClientSettings(settings);
+  HxSrRndNoGLPredefinedTextures::Setup setup;
+  setup.samplers = &m_reader.samplers();
+  setup.gl = m_localContext.get();
+  // Without the client's word that non-power-of-two textures work, sides are powers of two.
+  setup.powerOfTwo = !(settings.featureFlags & 0x2);
+  if (settings.maxTextureSize)
+    setup.largestSize = settings.maxTextureSize;
+  setup.linetype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisLinetype linetype;
+    linetype.lineType = slot;
+    return generateLinetypeTexture(&linetype, bytes, 1);
+  };
+  setup.filltype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisFillStyle fill;
+    fill.fillStyle = 64 + slot;
+    return generateFilltypeTexture(&fill, bytes, 32, 32, 1);
+  };
+  m_predefinedTextures.binding(type, index, setup, binding);
 }

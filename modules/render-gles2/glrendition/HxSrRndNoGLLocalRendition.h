@@ -3,47 +3,33 @@
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
+#include "HxSrRndNoGLPredefinedTextures.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
+#include "srvis/HxSrRndLocalRenditionHost.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 
 #include <map>
 #include <vector>
 
-// The GL rendition: it owns the GL side of one device (shaders, the metafile reader, the
+// The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders, the metafile reader, the
 // GL names of textures and buffers), reads the device properties at every update and
 // presents each frame overlay by overlay and viewport by viewport, playing the metafile
 // lists through its reader.
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
-                                  public HxSrRndNoGLMetafileReaderCallback
+                                  public HxSrRndNoGLMetafileReaderCallback,
+                                  public HxSrRndLocalRenditionHost
 {
 public:
-  // Fog of a viewport: bit 0 of `flags` on; colour red, green, blue, alpha (the greatest
-  // fog opacity); the distances from the eye where fog starts and is full, and the opacity
-  // factors at those distances.
-  struct FogDef
-  {
-    std::uint8_t flags = 0;
-    std::uint8_t color[4] = {0, 0, 0, 255};
-    double nearDistance = 0, farDistance = 0;
-    double nearFactor = 0, farFactor = 1;
-  };
-  // The border of a viewport: polylines of window pixels (x, y pairs), with colour (red in
-  // the low byte) and weight in pixels.
-  struct BorderDef
-  {
-    bool visible = false;
-    std::uint32_t color = 0xFF000000;
-    float weight = 1;
-    std::vector<unsigned> counts;
-    std::vector<float> points;
-  };
-
   HxSrRndNoGLLocalRendition();
   ~HxSrRndNoGLLocalRendition() override;
 
-  void onViewportFogChanged(std::uint64_t id, const FogDef& fog);
-  void onViewportClipModified(std::uint64_t id, const BorderDef& border);
+  void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog) override;
+  void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip) override;
+  // The viewport's clip as last announced, or null.
+  const HxSrVisViewportClipDef* viewportClip(std::uint64_t id) const override;
+  HxSrVisRendition* rendition() override { return this; }
 
   const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
   HxSrRndNoGLMetafileReader& reader() { return m_reader; }
@@ -61,6 +47,8 @@ public:
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
+  void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
+                                           TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
 
@@ -77,12 +65,12 @@ protected:
 private:
   struct ViewportGL
   {
-    FogDef fog;
-    BorderDef border;
+    HxSrVisViewportFogDef fog;
+    HxSrVisViewportClipDef clip;
   };
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
-  void drawBorder(const BorderDef& border);
+  void drawBorder(const HxSrVisViewportClipDef& clip);
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
@@ -91,6 +79,7 @@ private:
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
+  HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;

@@ -61,7 +61,7 @@ void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<f
     base.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& points, const std::vector<unsigned>& counts,
+void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& points, const std::vector<std::uint32_t>& counts,
                                                   float weight)
 {
   std::size_t first = 0;

@@ -21,7 +21,7 @@ public:
 
   // Polylines of 2D points (x, y pairs), `counts` points each: plain strips for a weight of
   // at most one pixel, else a quad of that width around every segment.
-  void drawPolylines(const std::vector<float>& points, const std::vector<unsigned>& counts, float weight);
+  void drawPolylines(const std::vector<float>& points, const std::vector<std::uint32_t>& counts, float weight);
 
 private:
   void drawArray(unsigned mode, const std::vector<float>& xy);

@@ -12,7 +12,7 @@ class HxSrRndNoGLMetafileReaderCallback
 {
 public:
   enum TextureType { kDiffuse = 0, kOpacity = 1, kBumpMap = 2, kFourthChannel = 3 };
-  enum PredefinedTextureType { kLinetype = 0, kFilltype = 1, kNoise = 2 };
+  enum PredefinedTextureType { kLinetype = 0, kFilltype = 1, kNoise = 2, kBlank = 3 };
 
   struct TextureBinding
   {

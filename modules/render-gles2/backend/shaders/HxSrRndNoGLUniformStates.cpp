@@ -1,4 +1,7 @@
 #include "shaders/HxSrRndNoGLUniformStates.h"
+#include "shaders/HxSrRndColorPreprocessor.h"
+
+#include <algorithm>
 
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "srvis/GLFunctions.h"
@@ -99,6 +102,17 @@ void HxSrRndNoGLUniformStates::uploadOne(Uniform uniform) const
     return;
   const float* f = m_floats[uniform].data();
   const int* i = m_ints[uniform].data();
+  // Modifications the shader does not apply go into a copy of the colour or the material.
+  float modified[16];
+  if (uniform == G::u_ColorVec && count == 1 && m_preprocessor && m_preprocessor->colorModificationActive()) {
+    std::copy(f, f + 4, modified);
+    m_preprocessor->preprocessColor(modified);
+    f = modified;
+  } else if (uniform == G::u_Material && count == 1 && m_preprocessor && m_preprocessor->materialModificationActive()) {
+    std::copy(f, f + 16, modified);
+    m_preprocessor->preprocessMaterial(modified);
+    f = modified;
+  }
   switch (form) {
   case kMat4: gl->noglUniformMatrix4fv(location, count, 0, f); break;
   case kMat3: gl->noglUniformMatrix3fv(location, count, 0, f); break;

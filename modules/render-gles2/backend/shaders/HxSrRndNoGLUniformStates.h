@@ -7,6 +7,7 @@
 #include <vector>
 
 class GLFunctions;
+class HxSrRndColorPreprocessor;
 class HxSrRndNoGLBaseShaderState;
 
 // One link of the uniform-states chain: the current values of the uniforms it owns, with a
@@ -42,6 +43,8 @@ public:
   void sendColor(bool force);
   // Sends the uniform unless the program already holds its current version.
   void sendIfChanged(Uniform uniform);
+  // The colour and the material are sent through it while it reports a modification active.
+  void setColorPreprocessor(const HxSrRndColorPreprocessor* preprocessor) { m_preprocessor = preprocessor; }
 
 private:
   bool isCurrentInProgram(Uniform uniform) const;
@@ -55,4 +58,5 @@ private:
   std::array<std::vector<float>, kNumUniforms> m_floats;
   std::array<std::vector<int>, kNumUniforms> m_ints;
   std::array<std::uint32_t, kNumUniforms> m_versions{};
+  const HxSrRndColorPreprocessor* m_preprocessor = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "kit/HxRxObjectImpl.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
+#include "shaders/HxSrRndColorPreprocessor.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -47,6 +48,25 @@ public:
 };
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Inverts colours and scales materials by 2 while switched on.
+class InvertingPreprocessor : public HxSrRndColorPreprocessor
+{
+public:
+  bool colorModificationActive() const override { return active; }
+  bool materialModificationActive() const override { return active; }
+  void preprocessColor(float rgba[4]) const override
+  {
+    for (int i = 0; i < 3; ++i)
+      rgba[i] = 1.0f - rgba[i];
+  }
+  void preprocessMaterial(float m[16]) const override
+  {
+    for (int i = 0; i < 16; ++i)
+      m[i] *= 2.0f;
+  }
+  bool active = false;
+};
 
 } // namespace
 
@@ -157,4 +177,33 @@ TEST_F(HxSrGL2ShaderStateTest, UniformVectorsAndSamplersOfAProgram)
   EXPECT_NE(shaderState.uniformsSendMask() & (std::uint64_t(1) << G::u_ColorModState), 0u);
   EXPECT_EQ(shaderState.getAttribPos(G::a_VertPosition), 0);
   EXPECT_EQ(shaderState.getAttribPos(G::a_Selection), -1);
+}
+
+TEST_F(HxSrGL2ShaderStateTest, ColourAndMaterialGoThroughTheModifiersWhileTheyAreActive)
+{
+  InvertingPreprocessor preprocessor;
+  uniforms.setColorPreprocessor(&preprocessor);
+  const float red[4] = {1, 0, 0, 1};
+  uniforms.setFloats(G::u_XformMatrix, kIdentity, 16);
+  uniforms.setFloats(G::u_Material, kIdentity, 16);
+  uniforms.setFloats(G::u_ColorVec, red, 4);
+  runtime.setCurrentOptions(bits({G::desktop, G::lighting}));
+  shaderState.exchangeProgram();
+  auto* program = shaderState.program();
+  ASSERT_NE(program, nullptr);
+  ASSERT_NE(program->uniformLocations[G::u_Material], -1);
+  float color[4] = {}, material[16] = {};
+  glGetUniformfv(program->program, program->uniformLocations[G::u_ColorVec], color);
+  EXPECT_FLOAT_EQ(color[0], 1.0f) << "no modification active: the colour as it is";
+
+  preprocessor.active = true;
+  uniforms.sendColor(true);
+  uniforms.upload(G::u_Material);
+  glGetUniformfv(program->program, program->uniformLocations[G::u_ColorVec], color);
+  glGetUniformfv(program->program, program->uniformLocations[G::u_Material], material);
+  EXPECT_FLOAT_EQ(color[0], 0.0f);
+  EXPECT_FLOAT_EQ(color[1], 1.0f);
+  EXPECT_FLOAT_EQ(color[3], 1.0f);
+  EXPECT_FLOAT_EQ(material[0], 2.0f);
+  EXPECT_EQ(uniforms.floats(G::u_ColorVec)[0], 1.0f) << "the held value stays unmodified";
 }

@@ -55,11 +55,24 @@ public:
   void updateEdgeRepetitionsState(bool on, std::uint32_t) override { repetitions = on; }
   void setCreaseFilter(const float filter[4]) override { crease.assign(filter, filter + 4); }
   bool blendingGuard() const override { return guard; }
+  bool hardwareModifiersAllowed() const override { return hwAllowed; }
+  bool hardwareModifiersEnabled() const override { return hwEnabled; }
+  void enableHardwareModifiers(bool on) override
+  {
+    hwEnabled = on;
+    ++hwSwitches;
+  }
+  void set3dMode(bool on) override { mode3d = on ? 1 : 0; }
+  std::uint32_t currentGeometryType() const override { return geometryType; }
+  void setGeometryHidden(bool on) override { hidden = on; }
   static int key(int branch, int type, int mask) { return branch * 100 + type * 10 + mask; }
 
   std::map<int, bool> switches, modifiers;
   bool shadows = false, background = false, overhang = false, jitter = false, repetitions = false, guard = false;
   std::vector<float> crease;
+  bool hwAllowed = true, hwEnabled = false, hidden = false;
+  int hwSwitches = 0, mode3d = -1;
+  std::uint32_t geometryType = ~0u;
 };
 
 std::vector<std::uint32_t> forwardCodes(const T& transition)
@@ -244,4 +257,33 @@ TEST(HxSrRndTransitionPlayer, DepthFlagsStencilAndBlending)
   player.apply(*T::compute(&base(), unlit), true);
   EXPECT_EQ(gl.calls, (std::vector<std::string>{"enable " + std::to_string(GL_BLEND), "blendFunc"}));
   EXPECT_TRUE(target.modifiers[RecordingTarget::key(0, 4, 1)]);
+}
+
+TEST(HxSrRndTransitionPlayer, AfterATransitionTheModeStateAndGeometryVisibilityFollowTheSettings)
+{
+  RecordingGL gl;
+  HxSrRndNoGLStateCache state(gl);
+  RecordingTarget target;
+  target.mode3d = 1;
+  target.geometryType = 3; // 3D facets
+  HxSrRndTransitionPlayer player(state, target);
+  S colored = base();
+  colored.set(S::k3dFacets).set(S::kFacesColorOverride);
+  player.apply(*T::compute(nullptr, colored), true, colored);
+  EXPECT_TRUE(target.hwEnabled);
+  EXPECT_EQ(target.mode3d, 0);
+  EXPECT_FALSE(target.hidden);
+
+  S plain = base();
+  plain.set(S::k3dFacets, false);
+  player.apply(*T::compute(&colored, plain), true, plain);
+  EXPECT_FALSE(target.hwEnabled);
+  EXPECT_TRUE(target.hidden);
+  // The same settings again: the modifiers are not switched a third time.
+  player.apply(*T::compute(&plain, plain), true, plain);
+  EXPECT_EQ(target.hwSwitches, 2);
+
+  target.hwAllowed = false;
+  player.apply(*T::compute(&plain, colored), true, colored);
+  EXPECT_FALSE(target.hwEnabled);
 }

@@ -37,6 +37,14 @@ void HxSrRndTransitionPlayer::apply(const HxSrRndDifferentialTransition& transit
   }
 }
 
+void HxSrRndTransitionPlayer::apply(const HxSrRndDifferentialTransition& transition, bool forward,
+                                    const HxSrRndTransitionSettings& inForce)
+{
+  apply(transition, forward);
+  update3dModeState(inForce, false, true);
+  m_target.setGeometryHidden(!inForce.isGeomTypeVisible(m_target.currentGeometryType()));
+}
+
 void HxSrRndTransitionPlayer::creaseFilter(std::uint32_t code, float filter[4])
 {
   filter[0] = float(double(code >> 8) / 16777215.0 * kPi);
@@ -127,6 +135,12 @@ void HxSrRndTransitionPlayer::play(std::uint32_t code, std::uint32_t value)
 void HxSrRndTransitionPlayer::update3dModeState(const HxSrRndTransitionSettings& s, bool mode3d, bool after)
 {
   using S = HxSrRndTransitionSettings;
+  const bool hardwareModifiers = m_target.hardwareModifiersAllowed() &&
+                                 ((s.option(S::k3dFacets) && (s.option(S::kFacesColorOverride) || s.option(S::kOpacityOverride))) ||
+                                  ((s.option(S::k3dWireframes) || s.option(S::kIsolines)) &&
+                                   (s.option(S::kEdgesColorOverride) || s.option(S::kEdgesOpacity))));
+  if (hardwareModifiers != m_target.hardwareModifiersEnabled())
+    m_target.enableHardwareModifiers(hardwareModifiers);
   if (s.option(S::kStencilTest) && (s.option(S::kStencil3dTest) || after)) {
     const std::uint32_t v = std::uint32_t(mode3d ? s.stencil3dFlags : s.stencilFlags);
     const std::uint32_t writeMask = v & 0xFu;
@@ -134,8 +148,14 @@ void HxSrRndTransitionPlayer::update3dModeState(const HxSrRndTransitionSettings&
     m_state.setStencilWriteMask(writeMask);
     m_state.setStencilOps(GL_KEEP, GL_KEEP, writeMask ? GL_REPLACE : GL_KEEP);
   }
-  if (after)
-    return;
+  if (!after)
+    updateDepthAndCrease(s, mode3d);
+  m_target.set3dMode(mode3d);
+}
+
+void HxSrRndTransitionPlayer::updateDepthAndCrease(const HxSrRndTransitionSettings& s, bool mode3d)
+{
+  using S = HxSrRndTransitionSettings;
   if (s.option(S::kDepthTest) && s.option(S::kDepth3dTest))
     applyDepthFlags(std::uint32_t(mode3d ? s.depth3dFlags : s.depthFlags));
   if (s.option(S::kCreaseAngleFilter) && s.option(S::kCreaseFilter3d)) {

@@ -13,6 +13,9 @@ public:
   HxSrRndTransitionPlayer(HxSrRndNoGLStateCache& state, HxSrRndTransitionTarget& target) : m_state(state), m_target(target) {}
 
   void apply(const HxSrRndDifferentialTransition& transition, bool forward);
+  // Plays a transition, then re-derives what depends on the settings now in force: the 2D
+  // mode state and whether the current geometry type is still drawn.
+  void apply(const HxSrRndDifferentialTransition& transition, bool forward, const HxSrRndTransitionSettings& inForce);
   // The stencil, depth and crease settings that depend on drawing in 2D or 3D.
   void update3dModeState(const HxSrRndTransitionSettings& settings, bool mode3d, bool afterTransition);
 
@@ -22,6 +25,7 @@ public:
 private:
   void play(std::uint32_t code, std::uint32_t value);
   void applyDepthFlags(std::uint32_t flags);
+  void updateDepthAndCrease(const HxSrRndTransitionSettings& settings, bool mode3d);
 
   HxSrRndNoGLStateCache& m_state;
   HxSrRndTransitionTarget& m_target;

@@ -50,6 +50,30 @@ struct HxSrRndTransitionSettings
   {
     return record.method == 1 ? viewportColors[0] : record.method == 2 ? viewportColors[1] : record;
   }
+  // Whether geometry of a type (0 to 13) is drawn under the options; other types never are.
+  static bool isGeomTypeVisible(std::uint64_t options, std::uint32_t type)
+  {
+    auto o = [options](unsigned bit) { return (options >> bit) & 1u; };
+    switch (type) {
+    case 0: return !o(9);
+    case 1: return o(2);
+    case 2: return o(2) && !o(10);
+    case 3: return o(1);
+    case 4: return o(1) && !o(10);
+    case 5: return o(3);
+    case 6: return o(5);
+    case 7: return o(4);
+    case 8: return o(6);
+    case 9: return o(4) || o(6);
+    case 10: return !o(9) && (o(13) || !o(1) || !o(19));
+    case 11: return o(1) && o(27) && o(4);
+    case 12: return o(7);
+    case 13: return o(8);
+    default: return false;
+    }
+  }
+  bool isGeomTypeVisible(std::uint32_t type) const { return isGeomTypeVisible(options, type); }
+
   // The settings of render mode 0, standing in wherever settings are missing.
   static const HxSrRndTransitionSettings& null();
 };

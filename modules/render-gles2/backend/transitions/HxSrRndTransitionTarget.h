@@ -27,4 +27,14 @@ public:
   virtual void setCreaseFilter(const float filter[4]) = 0;
   // While set, blending is left alone (transparent drawing owns it).
   virtual bool blendingGuard() const = 0;
+
+  // Hardware colour modifiers: whether the reader may apply them in the shaders at all,
+  // whether they are applied there now, and the switch (the colorMod option with them).
+  virtual bool hardwareModifiersAllowed() const { return false; }
+  virtual bool hardwareModifiersEnabled() const { return false; }
+  virtual void enableHardwareModifiers(bool on) {}
+  virtual void set3dMode(bool on) {}
+  // The geometry type being drawn (none: all ones), and whether it is hidden by the settings.
+  virtual std::uint32_t currentGeometryType() const { return ~0u; }
+  virtual void setGeometryHidden(bool hidden) {}
 };

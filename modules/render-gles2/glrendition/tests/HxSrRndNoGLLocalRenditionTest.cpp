@@ -119,10 +119,10 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 {
   device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
   fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
-  HxSrRndNoGLLocalRendition::BorderDef border;
-  border.visible = true;
-  border.color = 0xFF00FF00;
-  border.weight = 3;
+  HxSrVisViewportClipDef border;
+  border.border = true;
+  border.borderColor = 0xFF00FF00;
+  border.borderWeight = 3;
   border.counts = {5};
   border.points = {4, 4, 60, 4, 60, 60, 4, 60, 4, 4};
   rendition->onViewportClipModified(1, border);
@@ -137,7 +137,7 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   EXPECT_TRUE(near(probe(50, 8), kGrey)) << "the border is 3 pixels wide";
 
   device.run("overlay-hide 5");
-  border.visible = false;
+  border.border = false;
   rendition->onViewportClipModified(1, border);
   update();
   EXPECT_TRUE(near(probe(24, 24), kRed)) << "a hidden overlay is not drawn";
@@ -146,7 +146,7 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
 
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
-  HxSrRndNoGLLocalRendition::FogDef fog;
+  HxSrVisViewportFogDef fog;
   fog.flags = 1;
   fog.color[0] = fog.color[1] = fog.color[2] = 255; // white, fully opaque where full
   fog.nearDistance = 0;

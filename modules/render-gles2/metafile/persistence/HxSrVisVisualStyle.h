@@ -28,6 +28,8 @@ class HxSrVisVisualStyleProperty {
   uint8_t operation() const { return uint8_t(m_header >> 8); }
   void setOperation(uint8_t op) { m_header = uint16_t((m_header & 0xFF) | (op << 8)); }
   uint16_t header() const { return m_header; }
+  bool isModified() const { return m_header & kCopied; }
+  void setModified(bool on) { m_header = on ? uint16_t(m_header | kCopied) : uint16_t(m_header & ~kCopied); }
 
   // Fixes the type when not yet fixed; another type than the fixed one throws HxError 5.
   void setType(Type type);
@@ -68,6 +70,7 @@ class HxSrVisVisualStyle {
   HxSrVisVisualStyleProperty& property(uint32_t number);
   uint32_t numProperties() const { return uint32_t(m_properties.size()); }
   const HxSrVisVisualStyleProperty& at(uint32_t number) const { return m_properties.at(number); }
+  HxSrVisVisualStyleProperty& at(uint32_t number) { return m_properties.at(number); }
 
   void save(HxGsFiler& filer) const;
   // Refuses (HxError) values whose type conflicts with the fixed one; a load that fails

@@ -27,6 +27,7 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() = default;
 HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   destroyContext();
   m_stateBranches.clear();
+  m_visualStyles.clear();
   m_extensionObjects.clear();
   m_layers.clear();
   m_materials.clear();

@@ -14,6 +14,7 @@
 #include "lights/HxSrRndNumLightsLimits.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "records/HxSrRndRecords.h"
+#include "state/HxSrRndVisualStyleManager.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
 #include "srvis/HxSrRndRenderModule.h"
 #include "srvis/HxSrVisRenderClient.h"
@@ -61,6 +62,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   };
   struct LayerRec {
     uint16_t flags = 0;
+    // Per-viewport overrides: viewport id and properties word.
+    std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
   };
 
   HxSrRndBaseLocalRendition();
@@ -153,6 +156,15 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onLayerDeleted(uint64_t id) override;
   void onLayerVisibilityChanged(uint64_t id, bool visible) override;
   bool getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const;
+  void onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) override;
+  void onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) override;
+  void onVisualStyleDeleted(uint64_t id) override;
+  HxSrRndVisualStyleManager& visualStyles() { return m_visualStyles; }
+
+  // State persistence. A load reads the whole stream into staging first and changes
+  // nothing unless every value was read and every count and list word checked.
+  bool saveRenditionState(HxGsFiler& filer) const override;
+  bool loadRenditionState(HxGsFiler& filer, HxSrVisIdMap& idMap) override;
 
   // Id conversion. In own-id mode display ids are the device's metafile ids; otherwise they
   // are container addresses, accepted only when they name a live container.
@@ -300,6 +312,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   std::map<uint64_t, LayerRec> m_layers;
   std::map<uint64_t, TPtr<ExtensionObjectRec>> m_extensionObjects;
   std::map<uint64_t, StateBranchRec> m_stateBranches;
+  HxSrRndVisualStyleManager m_visualStyles;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;

@@ -208,3 +208,13 @@ void HxSrRndBaseLocalRendition::onLayerVisibilityChanged(uint64_t id, bool visib
   if (it != m_layers.end())
     it->second.flags = visible ? uint16_t(it->second.flags | 0x1) : uint16_t(it->second.flags & ~0x1);
 }
+
+void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) {
+  m_visualStyles.addVisualStyle(id, style);
+}
+
+void HxSrRndBaseLocalRendition::onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) {
+  m_visualStyles.modifyVisualStyle(id, style);
+}
+
+void HxSrRndBaseLocalRendition::onVisualStyleDeleted(uint64_t id) { m_visualStyles.deleteVisualStyle(id); }

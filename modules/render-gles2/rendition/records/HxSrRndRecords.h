@@ -106,6 +106,8 @@ struct ViewportRec : HxSrRndRecordBase {
   LightsBranch defaultLights;
   LightsBranch attachedLights;
   uint32_t antiAliasing = 3;
+  float ambientLight[4] = {};
+  std::shared_ptr<HxSrVisFlatMetafileContainer> background;
   std::shared_ptr<HxSrRndRenderSettings> renderSettings;
   HxSrVisExtentsDef extents;
   std::map<uint64_t, TPtr<OverlayRef>> overlayRefs;

@@ -6,6 +6,7 @@
 
 #include "kit/HxError.h"
 #include "persistence/HxSrVisRenditionDefs.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 
 namespace {
 // Option bits each render mode (-1 to 7) switches on.
@@ -151,23 +152,7 @@ void HxSrRndRenderSettings::resolveByViewportDef(const HxSrVisViewportShadingDef
 }
 
 bool HxSrRndRenderSettings::isGeomTypeVisible(uint32_t type) const {
-  switch (type) {
-    case 0: return !option(9);
-    case 1: return option(2);
-    case 2: return option(2) && !option(10);
-    case 3: return option(1);
-    case 4: return option(1) && !option(10);
-    case 5: return option(3);
-    case 6: return option(5);
-    case 7: return option(4);
-    case 8: return option(6);
-    case 9: return option(4) || option(6);
-    case 10: return !option(9) && (option(13) || !option(1) || !option(19));
-    case 11: return option(1) && option(27) && option(4);
-    case 12: return option(7);
-    case 13: return option(8);
-    default: return false;
-  }
+  return HxSrRndTransitionSettings::isGeomTypeVisible(optionWord(), type);
 }
 
 uint32_t HxSrRndRenderSettings::makeGeomMarkerVisibilities() const {

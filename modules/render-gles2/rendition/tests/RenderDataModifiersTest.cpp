@@ -1,0 +1,81 @@
+// Render-data modifiers: priorities between processes, software and hardware application.
+#include <gtest/gtest.h>
+
+#include "modifiers/HxSrRndRenderDataModifiers.h"
+
+using M = HxSrRndRenderDataModifiers;
+
+TEST(RenderDataModifiers, LowerProcessWinsAndResetFallsBack) {
+  M modifiers;
+  modifiers.switchBranchGrab(0);
+  modifiers.setModifier(0, 3, M::kResetAlpha, M::kColors, M::floatVar(0.25f));
+  modifiers.setModifier(0, 1, M::kResetAlpha, M::kColors, M::floatVar(0.75f));
+  float c[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+  modifiers.preprocessColor(c);
+  EXPECT_FLOAT_EQ(c[3], 0.75f);
+  EXPECT_EQ(modifiers.resetModifier(0, 1, M::kResetAlpha, M::kColors), uint32_t(M::kDataChanged));
+  modifiers.preprocessColor(c);
+  EXPECT_FLOAT_EQ(c[3], 0.25f);
+  EXPECT_EQ(modifiers.setModifier(0, 2, M::kSpecularPower, M::kColors, M::floatVar(2)), 0u);
+}
+
+TEST(RenderDataModifiers, FirstColourModifierDecides) {
+  M modifiers;
+  modifiers.switchBranchGrab(1);
+  modifiers.setModifier(1, 2, M::kColorReset, M::kColors, M::colorVar(0x0000ff));
+  modifiers.setModifier(1, 0, M::kColorTint, M::kColors, M::colorVar(0x00ff00));
+  float c[4] = {0.1f, 0.1f, 0.1f, 0.5f};
+  modifiers.preprocessColor(c);
+  EXPECT_FLOAT_EQ(c[0], 1.0f);
+  EXPECT_FLOAT_EQ(c[1], 0.0f);
+  EXPECT_FLOAT_EQ(c[3], 0.5f);
+}
+
+TEST(RenderDataModifiers, HardwareStateTakesShaderCapableModifiers) {
+  M modifiers;
+  modifiers.switchBranchGrab(0);
+  modifiers.enableHardwareModifiers(true);
+  EXPECT_EQ(modifiers.setModifier(0, 2, M::kColorDesaturate, M::kColors, M::floatVar(0.5f)),
+            uint32_t(M::kDataChanged | M::kHardwareChanged));
+  const HxSrRndHwColorModifiers& hw = modifiers.hardwareState(0);
+  EXPECT_EQ(hw.colorMode, uint32_t(HxSrRndHwColorModifiers::kColorDesaturate));
+  EXPECT_FLOAT_EQ(hw.color[2], 0.5f);
+  EXPECT_FALSE(modifiers.colorModificationActive()) << "the shader applies it";
+  modifiers.enableHardwareModifiers(false);
+  EXPECT_EQ(modifiers.hardwareState(0).colorMode, 0u);
+  EXPECT_TRUE(modifiers.colorModificationActive());
+  EXPECT_TRUE(modifiers.switchBranchGrab(0) & M::kHardwareChanged);
+  EXPECT_EQ(modifiers.switchBranchGrab(0), 0u) << "the flags were handed out";
+}
+
+TEST(RenderDataModifiers, MaterialProcedures) {
+  M modifiers;
+  modifiers.switchBranchGrab(0);
+  struct Case {
+    M::ModifierType type;
+    M::DataVar value;
+    float power;        // element 11 before
+    float expected[4];  // row 2 after
+  };
+  const Case cases[] = {
+      {M::kSpecularPower, M::floatVar(0), -3, {0, 0, 0, 50}},
+      {M::kSpecularPower, M::floatVar(2), -3, {-0.5f, -0.5f, -0.5f, 3}},
+      {M::kDisableSpecular, M::DataVar{}, 4, {0, 0, 0, 50}},
+  };
+  for (const Case& c : cases) {
+    modifiers.clearBranch(0, M::kAllProcesses);
+    modifiers.setModifier(0, 2, c.type, M::kMaterials, c.value);
+    float m[16] = {1, 1, 1, 0, 1, 1, 1, 0.5f, -0.5f, -0.5f, -0.5f, c.power, 1, 1, 1, 0};
+    modifiers.preprocessMaterial(m);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m[8 + i], c.expected[i]) << c.type << " " << i;
+  }
+  // A colour reset keeps each row's intensity and the sign of rows tied to the object colour.
+  modifiers.clearBranch(0, M::kAllProcesses);
+  modifiers.setModifier(0, 2, M::kColorReset, M::kMaterials, M::colorVar(0x0000ff));
+  float m[16] = {-1, -1, -1, 0, 0.2f, 0.2f, 0.2f, 1, 0.5f, 0.5f, 0.5f, 8, 0, 0, 0, 0};
+  modifiers.preprocessMaterial(m);
+  EXPECT_FLOAT_EQ(m[0], -1.0f);
+  EXPECT_FLOAT_EQ(m[1], 0.0f);
+  EXPECT_FLOAT_EQ(m[4], 1.0f) << "the diffuse row takes the colour itself";
+  EXPECT_FLOAT_EQ(m[8], 0.5f);
+}

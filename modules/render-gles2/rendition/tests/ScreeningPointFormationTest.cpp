@@ -1,0 +1,70 @@
+// The screening point formation: block layouts, and the runs and indexes of a rectangle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "screening/HxSrRndScreeningPointFormation.h"
+
+using F = HxSrRndScreeningPointFormation;
+
+TEST(ScreeningPointFormation, BlockLayouts) {
+  struct Case {
+    F::Config config;
+    uint32_t width, height;
+    F::Layout expected;
+  };
+  const F::Config division{F::kDivisionMethod, 64, 16, 1024};
+  const F::Config fixed{0, 64, 16, 1024};
+  const Case cases[] = {
+      {division, 100, 50, {6, 3, 10, 5, 15, 15}},
+      {division, 10, 10, {1, 1, 0, 0, 10, 10}},
+      {fixed, 130, 64, {64, 64, 66, 0, 1, 1}},
+      {fixed, 100, 64, {100, 64, 0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    F formation;
+    formation.setConfig(c.config);
+    EXPECT_TRUE(formation.setup(c.width, c.height));
+    const F::Layout& l = formation.layout();
+    EXPECT_EQ(std::vector<uint32_t>({l.bw, l.bh, l.rw, l.rh, l.nx, l.ny}),
+              std::vector<uint32_t>({c.expected.bw, c.expected.bh, c.expected.rw, c.expected.rh, c.expected.nx,
+                                     c.expected.ny}))
+        << c.width << " x " << c.height;
+    EXPECT_EQ(formation.floatMesh().size(), size_t(c.width) * c.height * 2);
+    EXPECT_FALSE(formation.setup(c.width, c.height));
+  }
+}
+
+TEST(ScreeningPointFormation, RunsAndIndexesCoverExactlyTheRectangle) {
+  F formation;
+  F::Config config;
+  config.flags = F::kDivisionMethod | F::kPixelCoordinates;
+  formation.setConfig(config);
+  formation.setup(100, 50);
+  const std::vector<float>& mesh = formation.floatMesh();
+  F::QueryInfo info;
+  EXPECT_FALSE(formation.computeQuery({{100, 0}, {120, 10}}, info));
+  ASSERT_TRUE(formation.computeQuery({{0, 0}, {99, 49}}, info));
+  EXPECT_EQ(info.flags, uint32_t(F::kValid | F::kWholeSurface));
+  EXPECT_EQ(info.insidePoints, 5000u);
+
+  const HxGsDCRect rects[] = {{{7, 4}, {40, 20}}, {{90, 44}, {100, 50}}, {{0, 0}, {5, 2}}};
+  for (const HxGsDCRect& rect : rects) {
+    ASSERT_TRUE(formation.computeQuery(rect, info));
+    const std::vector<uint32_t>& indexes = formation.computeQueryIndexes(rect, info);
+    std::vector<bool> inRun(5000, false);
+    F::QueryBlocksIterator it;
+    formation.beginQueryInfoIterator(info, it);
+    while (formation.nextQueryInfoIterator(info, it))
+      for (uint64_t p = it.firstPoint; p < it.firstPoint + it.numPoints; ++p) inRun[p] = true;
+    size_t expected = 0;
+    for (int64_t y = rect.m_min.y; y < std::min<int64_t>(rect.m_max.y, 50); ++y)
+      for (int64_t x = rect.m_min.x; x < std::min<int64_t>(rect.m_max.x, 100); ++x) ++expected;
+    EXPECT_EQ(indexes.size(), expected);
+    for (uint32_t index : indexes) {
+      float x = mesh[2 * index] - 0.5f, y = mesh[2 * index + 1] - 0.5f;
+      EXPECT_TRUE(x >= rect.m_min.x && x < rect.m_max.x && y >= rect.m_min.y && y < rect.m_max.y) << x << "," << y;
+      EXPECT_TRUE(inRun[index]) << "an inside point outside the block-row runs";
+    }
+  }
+}

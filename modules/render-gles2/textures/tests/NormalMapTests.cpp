@@ -1,0 +1,145 @@
+// Normal maps from heights, re-encoding, integration back to heights.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/HxError.h"
+#include "textures/HxSrVisBmKernels.h"
+#include "textures/HxSrVisBmNormalMap.h"
+
+namespace {
+
+using Params = HxSrVisBmNormalMap::InputParams;
+
+std::vector<HxGiPixelBGRA32> uniform(int w, int h, HxGiPixelBGRA32 p) { return std::vector<HxGiPixelBGRA32>(w * h, p); }
+
+HxArray<HxGiPixelBGRA32> run(Params p, const std::vector<HxGiPixelBGRA32>& image, int w, int h)
+{
+  p.image = image.data();
+  p.width = w;
+  p.height = h;
+  HxArray<HxGiPixelBGRA32> out;
+  std::uint32_t ow = 0, oh = 0;
+  EXPECT_TRUE(HxSrVisBmNormalMap::normalMap(p, out, ow, oh));
+  EXPECT_EQ(ow, std::uint32_t(w));
+  EXPECT_EQ(oh, std::uint32_t(h));
+  return out;
+}
+
+void expectPixel(const HxGiPixelBGRA32& p, int b, int g, int r, int a)
+{
+  EXPECT_EQ(p.b, b);
+  EXPECT_EQ(p.g, g);
+  EXPECT_EQ(p.r, r);
+  EXPECT_EQ(p.a, a);
+}
+
+TEST(NormalMap, GreyImageGivesTheUpNormalWithEveryFilter)
+{
+  for (int filter = 0; filter <= 8; ++filter)
+    for (bool wrap : {false, true}) {
+      Params p;
+      p.filter = filter;
+      p.wrap = wrap;
+      p.alphaResult = 4;
+      // 3 x 2 is narrower than every 5 x 5 and larger kernel: wrapping must stay inside.
+      const auto out = run(p, uniform(3, 2, {90, 90, 90, 255}), 3, 2);
+      for (const auto& px : out)
+        expectPixel(px, 127, 127, 255, 255);
+    }
+  Params swapped;
+  swapped.swapXZ = true;
+  swapped.alphaResult = 3;
+  expectPixel(run(swapped, uniform(2, 2, {9, 9, 9, 9}), 2, 2)[0], 255, 127, 127, 0);
+}
+
+TEST(NormalMap, KernelsHaveTheirSizesAndNormalisation)
+{
+  const int entries[9] = {2, 6, 20, 6, 20, 6, 20, 49, 81};
+  for (int filter = 0; filter <= 8; ++filter) {
+    const auto k = hxSrVisBmMakeKernels(filter);
+    EXPECT_EQ(k.x.size(), std::size_t(entries[filter]));
+    EXPECT_EQ(k.y.size(), std::size_t(entries[filter]));
+  }
+  EXPECT_EQ(hxSrVisBmMakeKernels(8).reach(), 4);
+  double sum = 0;
+  for (const auto& e : hxSrVisBmMakeKernels(7).x)
+    sum += std::abs(e.w);
+  EXPECT_NEAR(sum, 1.0, 1e-12);
+  EXPECT_TRUE(hxSrVisBmMakeKernels(9).x.empty());
+}
+
+TEST(NormalMap, EdgesClampOrWrap)
+{
+  // A step from 0 to 255 between the last and first columns shows only when wrapping.
+  std::vector<HxGiPixelBGRA32> image = {{0, 0, 0, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}};
+  Params p;
+  p.filter = 0;
+  p.alphaResult = 4;
+  p.wrap = false;
+  expectPixel(run(p, image, 3, 1)[0], 127, 127, 255, 255);
+  p.wrap = true;
+  EXPECT_GT(run(p, image, 3, 1)[0].b, 127);
+}
+
+TEST(NormalMap, MinimumZAndHeightConversions)
+{
+  // A normal of (0.6, 0, 0.8) raised to z 1: (0.6, 0, 1) normalised.
+  std::vector<HxGiPixelBGRA32> tilted = {{204, 128, 229, 0}}; // x 0.6, y 0, z 0.8 as bytes
+  Params p;
+  p.conversion = 9;
+  p.minZ = 1.0;
+  p.alphaResult = 4;
+  const auto out = run(p, tilted, 1, 1);
+  EXPECT_NEAR(out[0].b, 193, 1); // (0.514 + 1) * 127.5
+  EXPECT_NEAR(out[0].r, 236, 1); // (0.857 + 1) * 127.5
+
+  const struct {
+    int conversion;
+    HxGiPixelBGRA32 pixel;
+    int heightByte;
+  } cases[] = {{6, {90, 60, 30, 0}, 60}, {8, {0, 0, 255, 0}, 255}, {0, {0, 0, 100, 0}, 30}, {5, {1, 2, 3, 0}, 3}};
+  for (const auto& c : cases) {
+    Params h;
+    h.conversion = c.conversion;
+    h.alphaResult = 1;
+    EXPECT_EQ(run(h, {c.pixel}, 1, 1)[0].a, c.heightByte) << c.conversion;
+  }
+  Params complement;
+  complement.alphaResult = 2;
+  EXPECT_EQ(run(complement, {{0, 0, 0, 7}}, 1, 1)[0].a, 255);
+}
+
+TEST(NormalMap, BumpMapsRoundTripToGrey)
+{
+  std::vector<HxGiPixelBGRA32> heights(8 * 8);
+  for (int i = 0; i < 64; ++i) {
+    const auto v = static_cast<std::uint8_t>((i % 8) * 30);
+    heights[i] = {v, v, v, 255};
+  }
+  HxArray<HxGiPixelBGRA32> normals;
+  std::uint32_t w = 0, h = 0;
+  HxSrVisBmUtils::computeBumpMap(normals, w, h, {heights.data(), 8, 8}, false);
+  ASSERT_EQ(normals.size(), 64u);
+  HxArray<HxGiPixelBGRA32> grey;
+  HxSrVisBmUtils::extractBumpMap(grey, w, h, {normals.asArrayPtr(), 8, 8}, false);
+  ASSERT_EQ(grey.size(), 64u);
+  for (const auto& px : grey) {
+    EXPECT_EQ(px.b, px.g);
+    EXPECT_EQ(px.g, px.r);
+    EXPECT_EQ(px.a, 255);
+  }
+  HxSrVisBmUtils::extractBumpMap(grey, w, h, {normals.asArrayPtr(), 1, 1}, false);
+  expectPixel(grey[0], 0, 0, 0, 255);
+  EXPECT_THROW(HxSrVisBmUtils::extractBumpMap(grey, w, h, {nullptr, 1, 1}, false), HxError);
+}
+
+TEST(NormalMap, ChannelSwapKeepsGreenAndAlpha)
+{
+  std::uint32_t values[2] = {0x11223344u, 0xAABBCCDDu};
+  HxSrVisBmUtils::doBgRaRgBaConvertion(values, values, 2);
+  EXPECT_EQ(values[0], 0x11443322u);
+  EXPECT_EQ(values[1], 0xAADDCCBBu);
+}
+
+} // namespace
