@@ -7,6 +7,7 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "view/draggers/HxSkUIBaseDragger.h"
 
 void HxSkUIBaseView::resetBrowserSl()
 {
@@ -45,11 +46,7 @@ HxGePoint3d HxSkUIBaseView::getViewExtentsCenter()
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
   if (view.isNull())
     return m_viewExtentsCenter;
-  HxGeBoundBlock3d block;
-  view->getViewExtents(block);
-  if (view->getProjection() == HxSkGsView::kParallel)
-    block.setToBox(true);
-  block.transformBy(view->eyeToWorldMatrix());
+  HxGeBoundBlock3d block = worldViewExtents(view);
   m_viewExtentsCenter = block.center();
   m_draggerCenter = m_viewExtentsCenter;
   if (HxSkExtendedView* extended = getActiveSkExtendedView())

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmapCache>
+#include <algorithm>
 
 HxSkUIBaseDragger::HxSkUIBaseDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel)
   : HxSkDragger(device, draggersModel)
@@ -101,4 +102,27 @@ QCursor activeCursor(const QString& path)
 {
   const QPixmap pixmap = cachedPixmap(path);
   return pixmap.isNull() ? QCursor() : QCursor(pixmap);
+}
+
+HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view)
+{
+  HxGeBoundBlock3d block;
+  view->getViewExtents(block);
+  if (view->getProjection() == HxSkGsView::kParallel)
+    block.setToBox(true);
+  return block.transformBy(view->eyeToWorldMatrix());
+}
+
+bool viewportCircle(const HxSkSmartPtr<HxSkGsView>& view, HxGePoint3d& center, double& radius, HxGeMatrix3d& eyeToWorld)
+{
+  if (view.isNull())
+    return false;
+  HxGePoint2d lowerLeft, upperRight(0.0, 0.0);
+  view->getViewportCorners(lowerLeft, upperRight);
+  const double dx = upperRight.x - lowerLeft.x, dy = upperRight.y - lowerLeft.y;
+  radius = std::min(dx, dy) * 7.0 / 18.0;
+  center.x = lowerLeft.x + dx / 2.0;
+  center.y = lowerLeft.y + dy / 2.0;
+  eyeToWorld = view->eyeToWorldMatrix();
+  return true;
 }

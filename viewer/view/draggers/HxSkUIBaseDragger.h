@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/HxSkColorDef.h"
+#include "ge/HxGeBoundBlock3d.h"
 #include "lumiste/HxSkDragger.h"
 
 #include <QCursor>
@@ -40,6 +41,15 @@ protected:
   // The two device calls with which the view's paint renders a frame.
   void redrawDevice();
 };
+
+// The view extents as a world block: read in eye coordinates, made a plain box in a parallel
+// view, and taken to the world.
+HxGeBoundBlock3d worldViewExtents(const HxSkSmartPtr<HxSkGsView>& view);
+// The circle the orbit tools draw in: the viewport's centre (eye coordinates; its z is left
+// as given), 7 / 18 of the smaller viewport side, and the view's eye-to-world matrix. False
+// without a view.
+bool viewportCircle(const HxSkSmartPtr<HxSkGsView>& view, HxGePoint3d& center, double& radius,
+                    HxGeMatrix3d& eyeToWorld);
 
 // A cursor image through Qt's pixmap cache; an image that does not load gives an empty
 // pixmap and is not cached.

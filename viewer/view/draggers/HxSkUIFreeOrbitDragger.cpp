@@ -34,11 +34,7 @@ unsigned HxSkUIFreeOrbitDragger::start(HxSharedPtr<HxSkDragger> previous, QCurso
     m_center = cached.center();
   else if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
   {
-    HxGeBoundBlock3d block;
-    view->getViewExtents(block);
-    if (view->getProjection() == HxSkGsView::kParallel)
-      block.setToBox(true);
-    block.transformBy(view->eyeToWorldMatrix());
+    const HxGeBoundBlock3d block = worldViewExtents(view);
     m_center = block.center();
     if (extendedView)
       extendedView->setViewExtentsForCaching(&block);
@@ -75,17 +71,7 @@ unsigned HxSkUIFreeOrbitDragger::nextpoint(int x, int y)
 
 bool HxSkUIFreeOrbitDragger::getActiveViewParam(HxGePoint3d& center, double& radius, HxGeMatrix3d& eyeToWorld) const
 {
-  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  if (view.isNull())
-    return false;
-  HxGePoint2d lowerLeft, upperRight(0.0, 0.0);
-  view->getViewportCorners(lowerLeft, upperRight);
-  const double dx = upperRight.x - lowerLeft.x, dy = upperRight.y - lowerLeft.y;
-  radius = std::min(dx, dy) * 7.0 / 18.0;
-  center.x = lowerLeft.x + dx / 2.0;
-  center.y = lowerLeft.y + dy / 2.0;
-  eyeToWorld = view->eyeToWorldMatrix();
-  return true;
+  return viewportCircle(getActiveSkViewPtr(), center, radius, eyeToWorld);
 }
 
 int HxSkUIFreeOrbitDragger::getRotationDirection(HxGePoint3d& eyePoint) const

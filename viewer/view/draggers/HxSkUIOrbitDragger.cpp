@@ -213,17 +213,7 @@ unsigned HxSkUIOrbitDragger::drawInvalidate()
 
 bool HxSkUIOrbitDragger::getActiveViewParam(HxGePoint3d& center, double& radius, HxGeMatrix3d& eyeToWorld) const
 {
-  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  if (view.isNull())
-    return false;
-  HxGePoint2d lowerLeft, upperRight(0.0, 0.0);
-  view->getViewportCorners(lowerLeft, upperRight);
-  const double dx = upperRight.x - lowerLeft.x, dy = upperRight.y - lowerLeft.y;
-  radius = std::min(dx, dy) * 7.0 / 18.0;
-  center.x = lowerLeft.x + dx / 2.0;
-  center.y = lowerLeft.y + dy / 2.0;
-  eyeToWorld = view->eyeToWorldMatrix();
-  return true;
+  return viewportCircle(getActiveSkViewPtr(), center, radius, eyeToWorld);
 }
 
 unsigned HxSkUIOrbitDragger::updateTemporaryGeometry()
