@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
@@ -171,4 +172,43 @@ TEST_F(MarkupViewsTest, ASavedViewBringsItsCameraBack)
   EXPECT_FALSE(view.restoreViewFromMarkup(second));
   EXPECT_TRUE(view.restoreViewFromMarkup(temp));
   EXPECT_TRUE(view.getActiveSkViewPtr()->position().isEqualTo(saved));
+}
+
+TEST_F(MarkupViewsTest, ViewServicesAnswerTheExplorersAndTools)
+{
+  HxSkUIBaseView view(database, HxSkGsDeviceId());
+  view.setupDevice();
+  const HxSkModelId model = database.openObject()->findModel(L"Model");
+  // Render modes of the views that show a model.
+  bool other = true;
+  EXPECT_FALSE(view.askRenderModes(HxSkModelId(), other));
+  EXPECT_TRUE(other);
+  view.getActiveSkViewPtr()->setRenderMode(HxSkGsView::kWireframe);
+  EXPECT_TRUE(view.askRenderModes(model, other));
+  EXPECT_FALSE(other);
+  auto second = view.deviceId().openObject(HxSk::kForWrite)->createView().openObject(HxSk::kForWrite);
+  second->addModel(model);
+  second->setRenderMode(HxSkGsView::kGouraudShaded);
+  EXPECT_TRUE(view.askRenderModes(model, other));
+  EXPECT_TRUE(other);
+
+  struct Case { const char* name; int type; };
+  for (const Case& c : {Case{"a/b.LSF", 1}, Case{"x.dxf", 2}, Case{"m.Rfa", 8}, Case{"p.h5", 9}, Case{"k.ksf", 11},
+                        Case{"", 0}, Case{"n.txt", 0}})
+  {
+    view.writeFileType(QString::fromLatin1(c.name));
+    EXPECT_EQ(view.sourceFileType(), c.type) << c.name;
+  }
+
+  // The scene graph is deferred only where the device uses it.
+  auto device = view.deviceId().openObject(HxSk::kForWrite);
+  for (bool sceneGraph : {false, true})
+  {
+    device->setOption(HxSkGsDevice::UseSceneGraph, sceneGraph);
+    device->setOption(HxSkGsDevice::DelaySceneGraphProc, false);
+    view.stopSceneGraph();
+    bool delayed = !sceneGraph;
+    device->getOption(HxSkGsDevice::DelaySceneGraphProc, delayed);
+    EXPECT_EQ(delayed, sceneGraph);
+  }
 }

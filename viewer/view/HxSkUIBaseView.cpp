@@ -106,6 +106,8 @@ void HxSkUIBaseView::setupDevice()
   pushOptions();
   openDevice()->setHighlightStyle(prepareHighlightStyle(m_database, m_appearance));
   updateDeviceRect();
+  m_rememberedView = getActiveSkViewId();
+  writeFileType(toQString(m_database.openObject()->getFilePath()));
   if (newDevice)
     getActiveSkExtendedView()->zoomExtents(false);
   updateGrid();

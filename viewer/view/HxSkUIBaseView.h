@@ -12,6 +12,7 @@
 #include "view/ViewGrid.h"
 
 #include <QGLWidget>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 #include <vector>
 
 class HxSkAnimation;
+class HxSkUIViewDependentObject;
+class QTreeWidgetItem;
 class HxSkExtendedView;
 class HxSkUISelectDragger;
 
@@ -133,6 +136,38 @@ public:
   bool restoreViewFromMarkup(const HxSkEntityId& markup);
   bool isFileCanContainBlocks() const { return m_fileCanContainBlocks; }
 
+  // Services the explorers and tools call.
+  // With a null model false; else whether a view of the device that shows the model is in a
+  // wireframe-like mode (2D, wireframe, hidden line); `other` tells whether one is not.
+  bool askRenderModes(const HxSkModelId& model, bool& other) const;
+  // The source file's kind from its extension: 1 lsf, 2 dwg/dxf, 3 dgn, 4 stl, 5 obj, 6 prc,
+  // 7 u3d, 8 rvt/rfa, 9 ifc/h5, 10 rcs, 11 ksf, 0 without a name (or another extension).
+  void writeFileType(const QString& fileName);
+  int sourceFileType() const { return m_sourceFileType; }
+  void performFixedFrameRate();
+  void finishFixedFrameRate();
+  // Defers the device's scene-graph processing while it uses the scene graph; the end of a
+  // running animation undoes it when the post-animation flags ask for it.
+  void stopSceneGraph();
+  void startSceneGraph();
+  enum PostAnimationFlags : unsigned { kResumeSceneGraph = 1 };
+  unsigned& postAnimationFlags() { return m_postAnimationFlags; }
+  // Makes the view's first model the selection dragger's while a dragger that can select runs;
+  // on request cancels it first.
+  void resetSelectionDragger(const HxSkGsViewId& view, bool cancel);
+  // Makes the view active again that the device started with.
+  void resetActiveView();
+  void startIsolateHideMode() { m_isolateHideMode = true; }
+  void endIsolateHideMode() { m_isolateHideMode = false; }
+  bool isIsolateHideMode() const { return m_isolateHideMode; }
+  // Objects adapted to the active view before each repaint; the view does not own them.
+  void addListenerToRotationListenersList(HxSkUIViewDependentObject* object) { m_rotationListeners.push_back(object); }
+  void clearRotationListenersList() { m_rotationListeners.clear(); }
+  // The explorer items that stand for the highlighted selection, in the order chosen.
+  QList<QTreeWidgetItem*>& explorerSelection() { return m_explorerSelection; }
+  // The two entities of a collision result the user focused; the measurement snaps to them.
+  std::vector<HxSkEntityId>& collidedPair() { return m_collidedPair; }
+
 signals:
   void resetBrowserSg();
   void selectMultipleSg(const HxSkSelectionSetPtr& set, bool control, bool notPoint);
@@ -205,4 +240,11 @@ private:
   bool m_fileCanContainBlocks = false;
   HxSkAnimation* m_pAnimation = nullptr;
   HxSkModelId m_markupsModel;
+  HxSkGsViewId m_rememberedView;
+  int m_sourceFileType = 0;
+  unsigned m_postAnimationFlags = 0;
+  bool m_isolateHideMode = false;
+  std::vector<HxSkUIViewDependentObject*> m_rotationListeners;
+  QList<QTreeWidgetItem*> m_explorerSelection;
+  std::vector<HxSkEntityId> m_collidedPair;
 };

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "view/HxSkUIViewDependentObject.h"
 #include "view/draggers/HxSkUIFreeOrbitDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
@@ -41,6 +42,15 @@ void HxSkUIBaseView::paintGL()
     if (!m_deviceSetUp)
       return;
     stepAnimation();
+    for (HxSkUIViewDependentObject* object : m_rotationListeners) {
+      HxSkGsViewId view = openDevice()->getActiveView();
+      if (view.isNull()) {
+        const std::vector<HxSkGsViewId> views = openDevice()->getViews();
+        if (object->m_viewIndex >= 0 && object->m_viewIndex < int(views.size()))
+          view = views[std::size_t(object->m_viewIndex)];
+      }
+      object->update(view);
+    }
     if (m_dragger && m_dragger->invalidateMode() == 0)
       m_dragger->drawInvalidate();
     HxSkSmartPtr<HxSkGsDevice> device = openDevice();
@@ -62,6 +72,10 @@ void HxSkUIBaseView::stepAnimation()
   if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
     if (view->isFixedFrameRateInProgress())
       view->endFixedFrameRate();
+  if (m_postAnimationFlags & kResumeSceneGraph) {
+    m_postAnimationFlags &= ~unsigned(kResumeSceneGraph);
+    startSceneGraph();
+  }
   if (m_dragger)
     applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kPresetView));
 }

@@ -48,6 +48,8 @@ public:
   void setSelectionLevel(int level);
   void setUseGPUForHovering(bool use);
   void setupSelectionLevelMenu();
+  // The model of the selection: the one isolate, hide and unisolate change.
+  void setModel(const HxSkModelId& model) { m_modelId = model; }
 
   const HxSkSelectionOptions& selectionOptions() const { return m_selectionOptions; }
   const HxSkSelectionSetPtr& selectionSet() const { return m_pSelectionSet; }
