@@ -104,6 +104,8 @@ public:
   // Finishes the active dragger when it can finish and starts its successor.
   void finishDragger();
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }
+  // The keyboard modifiers of the mouse or key event being handled.
+  Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }
   bool isSelectionEnabled() const { return m_selectionEnabled; }
   void setSelectionEnabled(bool enabled) { m_selectionEnabled = enabled; }
 
@@ -242,6 +244,7 @@ private:
   HxSkModelId m_markupsModel;
   HxSkGsViewId m_rememberedView;
   int m_sourceFileType = 0;
+  Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;
   bool m_isolateHideMode = false;
   std::vector<HxSkUIViewDependentObject*> m_rotationListeners;

@@ -189,6 +189,7 @@ void HxSkUIBaseView::runZoomWindow()
 
 void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 {
+  m_eventModifiers = event->modifiers();
   const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
   if (event->button() == Qt::LeftButton) {
     runDragger([&](HxSkDragger& dragger) {
@@ -220,6 +221,7 @@ void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 
 void HxSkUIBaseView::mouseMoveEvent(QMouseEvent* event)
 {
+  m_eventModifiers = event->modifiers();
   const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
   runDragger([&](HxSkDragger& dragger) {
     const bool held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
@@ -229,6 +231,7 @@ void HxSkUIBaseView::mouseMoveEvent(QMouseEvent* event)
 
 void HxSkUIBaseView::mouseReleaseEvent(QMouseEvent* event)
 {
+  m_eventModifiers = event->modifiers();
   const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
   if (event->button() == Qt::LeftButton)
     runDragger([&](HxSkDragger& dragger) { return dragger.nextpointup(x, y); });
@@ -257,6 +260,7 @@ void HxSkUIBaseView::escape()
 
 void HxSkUIBaseView::keyPressEvent(QKeyEvent* event)
 {
+  m_eventModifiers = event->modifiers();
   switch (event->key()) {
   case Qt::Key_Escape: ErrorText::guard(this, [this] { escape(); }); break;
   case Qt::Key_Backspace: runDragger([](HxSkDragger& d) { return d.processBackspace(); }); break;

@@ -125,6 +125,8 @@ private:
   void mergeWithControl(const HxSkSelectionSetPtr& picked);
   void notifyMerged(const HxSkSelectionSetPtr& picked);
   void endFrame();
+  // Whether Control is held: by the application's state or the event the view handles.
+  bool controlHeld() const;
   void applyModelCommand(bool isolate);
   void afterModelChange();
 };

@@ -7,14 +7,12 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-namespace {
-
-bool controlHeld()
+bool HxSkUISelectDragger::controlHeld() const
 {
-  return QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+  const Qt::KeyboardModifiers held =
+      QGuiApplication::keyboardModifiers() | (m_pView ? m_pView->eventModifiers() : Qt::NoModifier);
+  return held & Qt::ControlModifier;
 }
-
-} // namespace
 
 void HxSkUISelectDragger::merge(HxSkSelectionSetPtr& picked)
 {
