@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -179,4 +180,52 @@ TEST_F(ViewSelectionTest, ContextMenuShowsLevelsByTheSelectability)
   general.m_selectability = QStringLiteral("Default");
   view->setGeneralOptions(general);
   EXPECT_FALSE(levels->menuAction()->isVisible());
+}
+
+TEST_F(ViewSelectionTest, HoverHighlightsWhatIsUnderThePointerButKeepsTheSelection)
+{
+  HxSkUISelectDragger* dragger = view->selectDragger();
+  dragger->enableHoverHighlight();
+  ASSERT_TRUE(dragger->isHoverHighlight());
+  auto move = [&](QPoint p) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &event);
+  };
+  auto highlighted = [&](const HxSkEntityId& e) { return view->getActiveSkViewPtr()->isHighlighted(e); };
+  move(at(2.5, 0.5));
+  EXPECT_TRUE(highlighted(right));
+  move(at(1.5, 0.5)); // empty space between the squares
+  EXPECT_FALSE(highlighted(right));
+  click(at(0.5, 0.5));
+  move(at(0.5, 0.5));
+  move(at(1.5, 0.5));
+  EXPECT_TRUE(highlighted(left)); // selected at the entity level: stays highlighted
+  dragger->enableHoverHighlight();
+  EXPECT_FALSE(dragger->isHoverHighlight());
+}
+
+TEST_F(ViewSelectionTest, MiddleButtonPansWithoutSelectingAndTheWheelZoomsAboutThePointer)
+{
+  const QPoint from = at(0.5, 0.5), to = from + QPoint(40, 10);
+  const HxGePoint3d grabbed = view->getActiveSkViewPtr()->deviceToWorld(from.x(), from.y());
+  auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_TRUE(view->isTemporaryNavigation());
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+  send(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_FALSE(view->isTemporaryNavigation());
+  EXPECT_TRUE(view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y()).isEqualTo(grabbed, HxGeTol(1e-9, 1e-9)));
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+
+  const HxGePoint3d under = view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y());
+  const double width = view->getActiveSkViewPtr()->fieldWidth();
+  const QPointF pointer(to);
+  QWheelEvent wheel(pointer, pointer, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(view.get(), &wheel);
+  EXPECT_LT(view->getActiveSkViewPtr()->fieldWidth(), width);
+  EXPECT_TRUE(view->getActiveSkViewPtr()->deviceToWorld(to.x(), to.y()).isEqualTo(under, HxGeTol(1e-9, 1e-9)));
 }
