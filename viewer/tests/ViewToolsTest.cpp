@@ -200,6 +200,20 @@ TEST_F(MarkupViewsTest, ViewServicesAnswerTheExplorersAndTools)
     EXPECT_EQ(view.sourceFileType(), c.type) << c.name;
   }
 
+  // The file's record: its kind, and a total without the tessellation time.
+  struct Times : HxSkUIDatabaseInfo {} times;
+  times.setLoadingTime(1);
+  times.setImportTime(20);
+  times.setTessellationTime(300);
+  times.setPXMCreationTime(4000);
+  times.setComposingEntitiesTime(50000);
+  view.setLoadTimes(times);
+  HxSkUIDatabaseInfo info = view.getDatabaseInfo();
+  info.m_vectorization = 600000;
+  EXPECT_EQ(info.m_fileKind, int(HxSkDatabase::kNewDatabase));
+  EXPECT_EQ(info.getTessellationTime(), 300);
+  EXPECT_EQ(info.total(), 654021);
+
   // The scene graph is deferred only where the device uses it.
   auto device = view.deviceId().openObject(HxSk::kForWrite);
   for (bool sceneGraph : {false, true})

@@ -107,6 +107,9 @@ void HxSkUIBaseView::setupDevice()
   openDevice()->setHighlightStyle(prepareHighlightStyle(m_database, m_appearance));
   updateDeviceRect();
   m_rememberedView = getActiveSkViewId();
+  HxSkSmartPtr<HxSkDatabase> info = m_database.openObject();
+  m_databaseInfo.m_fileName = info->getFilePath();
+  m_databaseInfo.m_fileKind = int(info->getFileKind());
   writeFileType(toQString(m_database.openObject()->getFilePath()));
   if (newDevice)
     getActiveSkExtendedView()->zoomExtents(false);

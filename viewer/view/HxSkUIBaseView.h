@@ -9,6 +9,7 @@
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/HxSkUIDatabaseInfo.h"
 #include "view/ViewGrid.h"
 
 #include <QGLWidget>
@@ -139,6 +140,10 @@ public:
   bool isFileCanContainBlocks() const { return m_fileCanContainBlocks; }
 
   // Services the explorers and tools call.
+  // The opened file's record: its name and kind, the load times the loader reported
+  // (setLoadTimes) and the time of the device's first drawing.
+  HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
+  void setLoadTimes(const HxSkFilerTimeProfiling& times);
   // With a null model false; else whether a view of the device that shows the model is in a
   // wireframe-like mode (2D, wireframe, hidden line); `other` tells whether one is not.
   bool askRenderModes(const HxSkModelId& model, bool& other) const;
@@ -244,6 +249,8 @@ private:
   HxSkModelId m_markupsModel;
   HxSkGsViewId m_rememberedView;
   int m_sourceFileType = 0;
+  HxSkUIDatabaseInfo m_databaseInfo;
+  bool m_firstDrawTimed = false;
   Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;
   bool m_isolateHideMode = false;

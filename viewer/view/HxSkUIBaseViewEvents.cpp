@@ -13,6 +13,7 @@
 #include "view/draggers/HxSkUIPanDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -54,8 +55,15 @@ void HxSkUIBaseView::paintGL()
     if (m_dragger && m_dragger->invalidateMode() == 0)
       m_dragger->drawInvalidate();
     HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    QElapsedTimer clock;
+    clock.start();
     device->invalidate();
     device->update(nullptr);
+    if (!m_firstDrawTimed) {
+      // The first drawing vectorizes the whole scene: the file's vectorization time.
+      m_databaseInfo.m_vectorization = clock.elapsed();
+      m_firstDrawTimed = true;
+    }
   });
 }
 

@@ -31,6 +31,15 @@ bool HxSkUIBaseView::askRenderModes(const HxSkModelId& model, bool& other) const
   return wireframe;
 }
 
+void HxSkUIBaseView::setLoadTimes(const HxSkFilerTimeProfiling& times)
+{
+  m_databaseInfo.setLoadingTime(times.getLoadingTime());
+  m_databaseInfo.setImportTime(times.getImportTime());
+  m_databaseInfo.setTessellationTime(times.getTessellationTime());
+  m_databaseInfo.setPXMCreationTime(times.getPXMCreationTime());
+  m_databaseInfo.setComposingEntitiesTime(times.getComposingEntitiesTime());
+}
+
 void HxSkUIBaseView::writeFileType(const QString& fileName)
 {
   static const std::pair<const char*, int> kTypes[] = {
