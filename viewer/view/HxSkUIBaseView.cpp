@@ -10,7 +10,6 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HighlightStyleSetup.h"
-#include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QFileInfo>

@@ -291,7 +291,7 @@ void HxSkUIBaseView::wheelEvent(QWheelEvent* event)
     if (view.isNull())
       return;
     // Zoom about the point under the cursor: it stays where it is.
-    const QPointF at = event->posF();
+    const QPointF at = event->position();
     const HxGePoint3d before = view->deviceToWorld(at.x(), at.y());
     const double steps = event->angleDelta().y() / 120.0;
     view->zoom(std::pow(m_general.m_zoomStep > 0.0 ? m_general.m_zoomStep : 2.0, steps / 2.0));
