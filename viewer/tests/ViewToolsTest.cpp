@@ -226,3 +226,22 @@ TEST_F(MarkupViewsTest, ViewServicesAnswerTheExplorersAndTools)
     EXPECT_EQ(delayed, sceneGraph);
   }
 }
+
+TEST_F(MarkupViewsTest, ADeviceWhoseCameraWasNeverSetIsFramedAndAKeptCameraIsNot)
+{
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkModelId model = db->findModel(L"Model");
+  for (bool keep : {false, true})
+  {
+    auto device = db->createGsDevice(keep ? L"kept" : L"fresh").openObject(HxSk::kForWrite);
+    auto gsView = device->createView().openObject(HxSk::kForWrite);
+    gsView->addModel(model);
+    if (keep)
+      gsView->setView({0, 0, 9}, {0, 0, 0}, {0, 1, 0}, 7, 7);
+    HxSkUIBaseView view(database, device->getId());
+    view.setupDevice();
+    const double width = view.getActiveSkViewPtr()->fieldWidth();
+    EXPECT_EQ(width == 7.0, keep);
+    EXPECT_EQ(width == 1.0, false);
+  }
+}

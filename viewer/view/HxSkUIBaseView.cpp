@@ -110,7 +110,13 @@ void HxSkUIBaseView::setupDevice()
   m_databaseInfo.m_fileName = info->getFilePath();
   m_databaseInfo.m_fileKind = int(info->getFileKind());
   writeFileType(toQString(m_database.openObject()->getFilePath()));
-  if (newDevice)
+  // A device of its own, or one read from a stream made before views kept their camera
+  // (still the camera a view starts with), is framed on the scene.
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  const bool cameraNeverSet = !view.isNull() && view->position() == HxGePoint3d(0, 0, 1)
+                              && view->target() == HxGePoint3d::kOrigin && view->fieldWidth() == 1.0
+                              && view->fieldHeight() == 1.0;
+  if (newDevice || cameraNeverSet)
     getActiveSkExtendedView()->zoomExtents(false);
   updateGrid();
   createDraggers();
