@@ -240,8 +240,9 @@ TEST_F(MarkupViewsTest, ADeviceWhoseCameraWasNeverSetIsFramedAndAKeptCameraIsNot
       gsView->setView({0, 0, 9}, {0, 0, 0}, {0, 1, 0}, 7, 7);
     HxSkUIBaseView view(database, device->getId());
     view.setupDevice();
-    const double width = view.getActiveSkViewPtr()->fieldWidth();
-    EXPECT_EQ(width == 7.0, keep);
-    EXPECT_EQ(width == 1.0, false);
+    const HxGePoint3d position = view.getActiveSkViewPtr()->position();
+    // Framed: looking at the box centre (0.5, 0.5, 0.5) along the start direction (+Z).
+    EXPECT_EQ(position.isEqualTo({0, 0, 9}), keep);
+    EXPECT_EQ(view.getActiveSkViewPtr()->target().isEqualTo({0.5, 0.5, 0.5}), !keep);
   }
 }
