@@ -28,6 +28,14 @@ public:
   double normalizeGetLength(double tol = 1e-10);
   HxGeVector3d normal(const HxGeTol& tol = HxGeContext::gTol) const;
   bool isZeroLength(const HxGeTol& tol = HxGeContext::gTol) const { return length() <= tol.equalVector(); }
+  // A vector perpendicular to this one (the arbitrary-axis rule: crossed with the y axis when
+  // this one lies close to the z axis, else with the z axis).
+  HxGeVector3d perpVector() const
+  {
+    constexpr double kNear = 1.0 / 64.0;
+    const bool nearZ = std::fabs(x) < kNear && std::fabs(y) < kNear;
+    return (nearZ ? HxGeVector3d(0, 1, 0) : HxGeVector3d(0, 0, 1)).crossProduct(*this);
+  }
   bool isEqualTo(const HxGeVector3d& v, const HxGeTol& tol = HxGeContext::gTol) const
   {
     return (*this - v).length() <= tol.equalVector();

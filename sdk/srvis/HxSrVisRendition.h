@@ -141,4 +141,15 @@ public:
   virtual void onLayerAdded(std::uint64_t id, const HxSrVisLayerDef& def) {}
   virtual void onLayerDeleted(std::uint64_t id) {}
   virtual void onLayerVisibilityChanged(std::uint64_t id, bool visible) {}
+  virtual void onLayerFadingChanged(std::uint64_t id, bool faded) {}
+  // Per-viewport layer properties: set (override true) or removed.
+  virtual void onLayerVpDepPropsOverride(std::uint64_t layerId, std::uint64_t viewportId, bool override,
+                                         std::uint16_t props)
+  {
+  }
+
+  // Extension objects: the device's objects that draw their own render data.
+  virtual void onExtensionObjectAdded(std::uint64_t id, HxRxObject* object) {}
+  virtual void onExtensionObjectDeleted(std::uint64_t id) {}
+  virtual void onExtensionObjectVisibilityChanged(std::uint64_t id, bool visible) {}
 };

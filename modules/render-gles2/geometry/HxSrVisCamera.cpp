@@ -357,29 +357,30 @@ void HxSrVisCamera::copyViewParams(const HxSrVisCamera* other)
   setModified(other->m_flags & kModified);
 }
 
-void HxSrVisCamera::setParentCamera(HxSrVisCamera* camera)
+namespace {
+
+// Points owner at camera and joins camera's set of the given kind; the previous owner's
+// set is the caller's to leave.
+void linkTo(HxSrVisCamera*& owner, HxSrVisCamera* camera, std::set<HxSrVisCamera*> HxSrVisCamera::*set,
+            HxSrVisCamera* self)
 {
-  if (camera == m_pParent)
+  if (camera == owner)
     return;
-  m_pParent = camera;
+  owner = camera;
   if (camera)
-    camera->m_children.insert(this);
+    (camera->*set).insert(self);
 }
+
+} // namespace
+
+void HxSrVisCamera::setParentCamera(HxSrVisCamera* camera) { linkTo(m_pParent, camera, &HxSrVisCamera::m_children, this); }
 
 void HxSrVisCamera::setOverlayOwnerCamera(HxSrVisCamera* camera)
 {
-  if (camera == m_pOverlayOwner)
-    return;
-  m_pOverlayOwner = camera;
-  if (camera)
-    camera->m_overlays.insert(this);
+  linkTo(m_pOverlayOwner, camera, &HxSrVisCamera::m_overlays, this);
 }
 
 void HxSrVisCamera::setSiblingOwnerCamera(HxSrVisCamera* camera)
 {
-  if (camera == m_pSiblingOwner)
-    return;
-  m_pSiblingOwner = camera;
-  if (camera)
-    camera->m_siblings.insert(this);
+  linkTo(m_pSiblingOwner, camera, &HxSrVisCamera::m_siblings, this);
 }

@@ -73,12 +73,13 @@ void HxSrVisGeometryDrawWCS::setAdditionalFlagsForEnabledVertexData(Entry* entry
   setAdditionalFlagsForVertexData(entry, present);
 }
 
-void HxSrVisGeometryDrawWCS::setIndexedArrays(Entry* entry)
+void HxSrVisGeometryDrawWCS::setIndexedArrays(Entry* entry, std::uint32_t packFlags)
 {
   if (!entry || m_arraysEntry.get())
     return;
   m_pWriter->addVertexes(entry, m_indexedCount, m_pIndexedPoints, nullptr, kGiven);
-  hxSrVisAppendVertexData(m_pWriter, entry, m_indexedCount, m_indexedData);
+  // The writer refuses arrays the entry was not requested with: hand over only those.
+  hxSrVisAppendVertexData(m_pWriter, entry, m_indexedCount, m_indexedData.maskedBy(packFlags));
 }
 
 void HxSrVisGeometryDrawWCS::drawIndexed(std::uint32_t packFlags, std::uint32_t count, const std::int32_t* indexes,
@@ -89,10 +90,10 @@ void HxSrVisGeometryDrawWCS::drawIndexed(std::uint32_t packFlags, std::uint32_t 
   Entry* entry = m_pWriter->getPackEntry(packFlags, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
   setAdditionalFlagsForEnabledVertexData(entry, flags ? *flags : 0);
   if (Entry* arrays = m_arraysEntry.get()) {
+    // The inherited arrays start at vertex 0: the indexes need no base of their own.
     m_pWriter->inheritPackEntry(entry, arrays);
-    m_pWriter->fixAddressation(entry);
   } else {
-    setIndexedArrays(entry);
+    setIndexedArrays(entry, packFlags);
     if (entry)
       m_pWriter->attachCachingEntry(entry, m_arraysEntry);
   }

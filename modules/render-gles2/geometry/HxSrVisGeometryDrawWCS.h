@@ -83,7 +83,7 @@ protected:
   bool indexedAllowed(std::uint32_t count, const std::int32_t* indexes) const;
   void drawIndexed(std::uint32_t packFlags, std::uint32_t count, const std::int32_t* indexes, const std::uint8_t* flags,
                    bool polygon);
-  void setIndexedArrays(Entry* entry);
+  void setIndexedArrays(Entry* entry, std::uint32_t packFlags);
   void resetIndexedState();
 
   HxSrVisMetafileContainer* m_pContainer;

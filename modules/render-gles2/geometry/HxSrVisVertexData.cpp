@@ -48,6 +48,25 @@ unsigned HxSrVisVertexData::packFlags() const
   return flags;
 }
 
+HxSrVisVertexData HxSrVisVertexData::maskedBy(unsigned flags) const
+{
+  HxSrVisVertexData masked = *this;
+  if (!(flags & 0x40))
+    masked.colors = nullptr;
+  for (int i = 0; i < kNumNormalArrays; ++i)
+    if (!(flags & (0x80u << i)))
+      masked.normals[i] = nullptr;
+  if (!(flags & 0x800))
+    masked.diffuseTexCoords = nullptr;
+  if (!(flags & 0x1000))
+    masked.opacityTexCoords = nullptr;
+  if (!(flags & 0x2000))
+    masked.bumpTexCoords = nullptr;
+  if (!(flags & 0x4000))
+    masked.depths = nullptr;
+  return masked;
+}
+
 void hxSrVisAppendVertexData(HxSrVisMetafileWriter* writer, HxSrVisWrPackageEntry* entry, std::uint32_t count,
                              const HxSrVisVertexData& data, const std::uint32_t* picks)
 {

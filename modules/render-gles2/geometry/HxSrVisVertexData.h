@@ -35,6 +35,8 @@ struct HxSrVisVertexData {
 
   // Pack-flag bits 0x40 .. 0x4000 of the arrays present.
   unsigned packFlags() const;
+  // A copy keeping only the arrays whose pack-flag bits are set.
+  HxSrVisVertexData maskedBy(unsigned packFlags) const;
   // Enabled-array set (bits 0 .. 7, colours to bump-map coordinates) of the arrays present.
   unsigned enabledArrays() const { return (packFlags() >> 6) & 0xFFu; }
 };

@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
 
@@ -16,6 +17,8 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   // The reader is built without a callback; the rendition then installs itself.
   m_reader.setCallback(this);
   m_metafileReader = this;
+  m_renderConfig = &m_config;
+  m_readerState = &m_state;
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
@@ -85,12 +88,9 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
 
 void HxSrRndNoGLLocalRendition::setViewport(int x, int y, int width, int height)
 {
-  const int next[4] = {x, y, width, height};
-  if (std::equal(next, next + 4, m_viewport))
-    return;
-  std::copy(next, next + 4, m_viewport);
-  if (width >= 0 && m_localContext)
-    m_localContext->noglViewport(x, y, width, height);
+  HxSrRndNoGLViewportState& viewport = m_reader.glStates().viewport;
+  if (!viewport.locked())
+    viewport.setRect(HxGsDCRect{{x, y}, {std::int64_t(x) + width, std::int64_t(y) + height}});
 }
 
 void HxSrRndNoGLLocalRendition::render()
@@ -105,7 +105,11 @@ void HxSrRndNoGLLocalRendition::render()
       m_processingDevice->emitError("The frame buffer is incomplete: the frame is skipped.");
     return;
   }
-  m_viewport[2] = -1; // the surface viewport is sent afresh each frame
+  // The host may have had the context since the last frame: every state is sent afresh.
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.viewport.setOutputSize(m_outputWidth, m_outputHeight);
+  HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+  states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   presentSurface();
 }
@@ -166,6 +170,11 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
+  m_reader.setDefaultCulling(m_config.discardBackFaces);
+  const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
+  m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
+                             ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
+                             : readerFlags);
   m_reader.initiateDefaults(persistentState(viewport, rect));
   struct Leave
   {
@@ -239,11 +248,30 @@ void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)
     m_reader.playMetafileMultiOrder();
 }
 
+void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)
+{
+  if (branchType == HxSrVisRenderDataInvoke::kBranchType0)
+    metafileSetHighlightBranch(branch);
+  else
+    metafileSetVisibilityBranch(branch);
+}
+
 void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)
 {
-  HxSrRndContainerRegistry::Handle entry = displayIdToMetafilePtr(id);
-  if (entry && entry->container)
-    m_reader.play(entry->container, m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted, true);
+  mfPlayMetafile(id);
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileCheckMarker(std::uint64_t marker, std::uint8_t state)
+{
+  return std::uint8_t(mfCheckMarker(marker, state));
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetafileContainer* container,
+                                                               std::uint64_t marker, std::uint64_t,
+                                                               std::uint8_t state, bool keepStyle)
+{
+  return std::uint8_t(mfChangeMetafile(dynamic_cast<const HxSrVisMetafileContainer*>(container), marker, state,
+                                       keepStyle));
 }
 
 void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* container)

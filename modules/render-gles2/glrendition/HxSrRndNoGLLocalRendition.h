@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLPredefinedTextures.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
+#include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 
@@ -44,12 +45,19 @@ public:
   void setHighlight(bool on) override;
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
+  void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;
+  std::uint8_t metafileChangeMetafile(const HxBaseMetafileContainer* container, std::uint64_t marker,
+                                      std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
+  void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
+  void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
+  bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
 
 protected:
@@ -75,6 +83,8 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
 
+  HxSrRndRenderConfig m_config;
+  HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
@@ -84,5 +94,4 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
-  int m_viewport[4] = {0, 0, -1, -1};
 };

@@ -201,10 +201,10 @@ private:
     if (attribute > 3 || (m_r.m_optionsState >> attribute) & 1u)
       return;
     switch (attribute) {
-    case kAttrNoDepthTest: m_r.m_states->setDepthTest(false); break;
+    case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
     case kAttrBlending:
       if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
-        m_r.m_states->setBlending(true);
+        m_r.m_glStates.blending.enable();
       break;
     case kAttrLighting: m_r.m_readerFlags |= 1u << 1; break;
     case kAttrHighlighting:
@@ -221,11 +221,11 @@ private:
     if (attribute > 3 || !((m_r.m_optionsState >> attribute) & 1u))
       return;
     switch (attribute) {
-    case kAttrNoDepthTest: m_r.m_states->setDepthTest(true); break;
+    case kAttrNoDepthTest: m_r.m_glStates.depth.enable(1.0f); break;
     case kAttrBlending:
       m_r.m_optionsState &= ~(1u << attribute);
       if (!(m_r.m_readerFlags & kFlagBlendingHeld))
-        m_r.m_states->setBlending(false);
+        m_r.m_glStates.blending.disable();
       break;
     case kAttrLighting: m_r.m_readerFlags &= ~(1u << 1); break;
     case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;

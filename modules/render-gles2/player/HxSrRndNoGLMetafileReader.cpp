@@ -58,7 +58,7 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
   m_base->setShaderState(m_shaderState.get());
   m_uniforms = std::make_unique<HxSrRndNoGLUniformStates>(*m_base, ~std::uint64_t(0));
   m_base->setUniformStates(m_uniforms.get());
-  m_states = context ? std::make_unique<HxSrRndNoGLStateCache>(*context) : nullptr;
+  m_glStates.setContext(context);
   m_samplers.setContext(context);
 }
 
@@ -121,12 +121,15 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   setOption(G::fog, persistent.fog);
   m_renderMode = persistent.renderMode;
   m_shadedOrEdges = persistent.shadedOrEdges;
-  m_states->setBlending(false);
-  m_states->setPolygonOffsetFill(false);
-  m_states->setDepthTest(false);
-  m_states->setDepthFunc(GL_LEQUAL);
-  m_states->setColorMask(true);
-  resetCullingState(0);
+  // The pass works on a level of its own, popped when it ends.
+  m_glStates.push();
+  m_glStates.blending.disable();
+  m_glStates.polygonOffset.disable();
+  m_glStates.culling.disable();
+  m_glStates.depth.disable(false);
+  m_glStates.depth.setFunction(GL_LEQUAL);
+  m_glStates.color.setColorMask(0x0F);
+  m_culling = 0;
   m_transforms.clear();
   m_transforms.setBase(persistent.deviceTransform);
   setXform();
@@ -160,9 +163,9 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   if (const GLFunctions* functions = gl())
     functions->noglUseProgram(0);
   m_base->setProgram(nullptr);
-  m_states->setDepthTest(false);
-  m_states->setBlending(false);
-  resetCullingState(0);
+  m_glStates.depth.disable(true);
+  m_glStates.pop(true);
+  m_culling = 0;
   m_transforms.clear();
   m_runtime->setOptionsDefault();
   m_drawOrder = 0;
@@ -251,18 +254,16 @@ void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
 
 void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
 {
-  if ((culling & 3) == 3)
-    culling = std::uint8_t((culling & ~3u) | 1u); // the default culls back faces
   culling &= 3;
+  if (culling == 3)
+    culling = m_defaultCulling ? 1 : 0;
   if (culling == m_culling)
     return;
-  const GLFunctions* functions = gl();
   if (!culling)
-    functions->noglDisable(GL_CULL_FACE);
+    m_glStates.culling.disable();
   else {
-    if (!m_culling)
-      functions->noglEnable(GL_CULL_FACE);
-    functions->noglCullFace(culling == 1 ? GL_BACK : GL_FRONT);
+    m_glStates.culling.set(culling == 1 ? GL_BACK : GL_FRONT);
+    m_glStates.culling.enable();
   }
   m_culling = culling;
 }

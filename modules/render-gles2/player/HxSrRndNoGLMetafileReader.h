@@ -7,7 +7,7 @@
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
-#include "transitions/HxSrRndNoGLStateCache.h"
+#include "HxSrRndNoGLMultiBufOperation.h"
 
 #include <array>
 #include <cstdint>
@@ -97,6 +97,8 @@ public:
   void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
+  // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
+  void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -129,7 +131,7 @@ public:
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
   HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
-  HxSrRndNoGLStateCache* glStates() const { return m_states.get(); }
+  HxSrRndNoGLMultiBufOperation& glStates() { return m_glStates; }
   std::uint32_t optionsState() const { return m_optionsState; }
   bool markerHidden() const { return m_markerHidden; }
 
@@ -166,7 +168,7 @@ private:
   std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
   std::unique_ptr<HxSrGL2ShaderState> m_shaderState;
   std::unique_ptr<HxSrRndNoGLUniformStates> m_uniforms;
-  std::unique_ptr<HxSrRndNoGLStateCache> m_states;
+  HxSrRndNoGLMultiBufOperation m_glStates;
   HxSrRndNoGLSamplersManager m_samplers;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;
@@ -180,6 +182,7 @@ private:
   double m_drawOrder = 0;
   std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;
+  std::uint32_t m_defaultCulling = 1;
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;

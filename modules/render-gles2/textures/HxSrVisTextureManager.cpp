@@ -57,6 +57,29 @@ TexturePtr HxSrVisTextureManager::createTextureFrom(std::uint32_t format, std::u
   return texture;
 }
 
+namespace {
+
+// The texture of the format, size and alignment made from a texture borrowing the
+// caller's data; the result owns its rows.
+TexturePtr fromBorrowedSource(std::uint32_t format, std::uint32_t width, std::uint32_t height,
+                              std::uint32_t alignment, HxSrVisTexture* source, HxSrVisTextureManager::Resampler method,
+                              const HxSrVisTexture* palette)
+{
+  if (format == source->format() && width == source->width() && height == source->height()) {
+    if (alignment == source->alignment()) {
+      actualize(source);
+      return TexturePtr(source);
+    }
+    return HxSrVisTextureManager::convert(format, source, alignment, palette);
+  }
+  TexturePtr result = HxSrVisTextureManager::convertAndResample(format, method, width, height, source, alignment, palette);
+  if (result)
+    actualize(result.get());
+  return result;
+}
+
+} // namespace
+
 TexturePtr HxSrVisTextureManager::createTextureFrom(std::uint32_t format, std::uint32_t width, std::uint32_t height,
                                                     std::uint32_t alignment, std::uint32_t sourceFormat,
                                                     std::uint32_t sourceWidth, std::uint32_t sourceHeight,
@@ -66,17 +89,7 @@ TexturePtr HxSrVisTextureManager::createTextureFrom(std::uint32_t format, std::u
   TexturePtr source = hxSrVisCreateTexture(sourceFormat, sourceWidth, sourceHeight, sourceData, sourceAlignment);
   if (!source)
     return source;
-  if (format == sourceFormat && width == sourceWidth && height == sourceHeight) {
-    if (alignment == sourceAlignment) {
-      actualize(source.get());
-      return source;
-    }
-    return convert(sourceFormat, source.get(), alignment, palette);
-  }
-  TexturePtr result = convertAndResample(format, method, width, height, source.get(), alignment, palette);
-  if (result)
-    actualize(result.get());
-  return result;
+  return fromBorrowedSource(format, width, height, alignment, source.get(), method, palette);
 }
 
 TexturePtr HxSrVisTextureManager::createPow2TextureFrom(std::uint32_t format, bool pow2, std::uint32_t maxSize,
@@ -93,17 +106,7 @@ TexturePtr HxSrVisTextureManager::createPow2TextureFrom(std::uint32_t format, bo
     width = std::min(maxSize, pow2Above(sourceWidth));
     height = std::min(maxSize, pow2Above(sourceHeight));
   }
-  if (format == sourceFormat && width == sourceWidth && height == sourceHeight) {
-    if (alignment == sourceAlignment) {
-      actualize(source.get());
-      return source;
-    }
-    return convert(format, source.get(), alignment, palette);
-  }
-  TexturePtr result = convertAndResample(format, method, width, height, source.get(), alignment, palette);
-  if (result)
-    actualize(result.get());
-  return result;
+  return fromBorrowedSource(format, width, height, alignment, source.get(), method, palette);
 }
 
 bool HxSrVisTextureManager::pow2ResampleDimensions(std::uint32_t& outWidth, std::uint32_t& outHeight,

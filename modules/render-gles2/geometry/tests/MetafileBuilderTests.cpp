@@ -2,10 +2,12 @@
 // the metafile parser and play back as the expected primitives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "MetafileTestUtil.h"
 #include "format/HxSrVisMetafileValidator.h"
 #include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
@@ -123,6 +125,33 @@ TEST(MetafileBuilder, TransformsColoursAndDepthAreClosedAtTheEnd)
   HxSrVisMetafileDef empty;
   builder->endMetafileBuilding(empty, true);
   EXPECT_FALSE(empty.extents.isValidExtents());
+}
+
+TEST(MetafileBuilder, TranslucentColourAndDepthOffAreSwitchedBackAtTheEnd)
+{
+  const struct {
+    bool depthOff;
+    std::uint8_t alpha;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {true, 255, {"EnableOpt 0", "DisableOpt 0"}},
+      {false, 128, {"EnableOpt 1", "DisableOpt 1"}},
+  };
+  for (const auto& c : cases) {
+    auto builder = HxSrVisMetafileBuilder::createObject();
+    builder->beginMetafileBuilding(nullptr, 0, 0, c.depthOff);
+    HxSrVisColorRGBA color;
+    reinterpret_cast<std::uint8_t*>(&color)[3] = c.alpha;
+    builder->setColor(color);
+    const HxGePoint3d tri[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    builder->wcsGeometry()->triangle(3, tri, HxSrVisGeometryDraw::kTriangles);
+    HxSrVisMetafileDef def;
+    builder->endMetafileBuilding(def, true);
+    const auto records = describeRecords(*def.metafile);
+    for (const auto& expected : c.expected)
+      EXPECT_NE(std::find(records.begin(), records.end(), expected), records.end()) << expected;
+    EXPECT_EQ(std::count(records.begin(), records.end(), "EnableOpt 1"), c.alpha == 255 ? 0 : 1);
+  }
 }
 
 TEST(MetafileBuilder, EyeAndScreenDrawingLandInWorldCoordinates)

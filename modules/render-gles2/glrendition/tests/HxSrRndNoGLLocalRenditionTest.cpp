@@ -37,30 +37,7 @@ public:
   int draws = 0;
 };
 
-class RenditionClient : public HxSrRndLocalRenditionClient
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
-  {
-    context = HxRxObjectImpl<TestContext>::createObject();
-    context->createContext(client);
-    return HxSmartPtr<HxSrRndLocalContext>(context.get());
-  }
-  void* createSharingProvider() override { return nullptr; }
-  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return HxSmartPtr<HxRxObject>(); }
-  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
-  {
-    return false;
-  }
-  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
-                               std::uint8_t) override
-  {
-    return false;
-  }
-  HxSmartPtr<TestContext> context;
-};
+using RenditionClient = ContextRenditionClient<TestContext>;
 
 std::vector<float> square(float x0, float y0, float x1, float y1)
 {
@@ -209,6 +186,87 @@ TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
   update();
   EXPECT_EQ(p.ssaoLoops, 12) << "a property that goes away leaves its value";
   EXPECT_FALSE(p.fxaaEnable);
+}
+
+} // namespace
+
+#include "textures/HxSrVisTextureManager.h"
+
+namespace {
+
+TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
+{
+  // A 2 x 2 BGRA image from the device: blue, green / red, white (first row stored first).
+  const std::uint8_t bgra[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  HxSrVisTextureDef def;
+  def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+  ASSERT_TRUE(def.texture);
+  rendition->onTextureAdded(5, def);
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimTriangles, 0, 6);
+    w.type(kMrUninitTexture);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kBlue));
+  EXPECT_TRUE(near(probe(50, 10), kGreen));
+  EXPECT_TRUE(near(probe(10, 50), kRed));
+  EXPECT_TRUE(near(probe(50, 50), {255, 255, 255, 255}));
+  rendition->onTextureDeleted(5);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 40, 40, 60, 60, 0, 0, 255);
+  {
+    RecordWriter w(*device.container(20));
+    w.pushTranslation(-30, 0).withU64(kMrMetafile, 21).type(kMrPopMatrix).withU64(kMrMetafile, 99);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty());
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(15, 50), kBlue)) << "the nested square, moved";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "not at its own place";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    // Clockwise seen from the viewer: a back face.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 0, 32, 0, 32, 0, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrCullFace, kCullDefault).drawArrays(kPrimTriangles, 0, 3);
+  }
+  struct Row
+  {
+    bool discard;
+    Pixel color;
+  };
+  for (const Row r : {Row{true, kGrey}, Row{false, kRed}}) {
+    client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
+    update();
+    EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
+  }
 }
 
 } // namespace

@@ -34,30 +34,7 @@ public:
   std::vector<std::uint8_t> presented;
 };
 
-class WindowRenditionClient : public HxSrRndLocalRenditionClient
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
-  {
-    context = HxRxObjectImpl<WindowContext>::createObject();
-    context->createContext(client);
-    return HxSmartPtr<HxSrRndLocalContext>(context.get());
-  }
-  HxSmartPtr<WindowContext> context;
-  void* createSharingProvider() override { return nullptr; }
-  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return HxSmartPtr<HxRxObject>(); }
-  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
-  {
-    return false;
-  }
-  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
-                               std::uint8_t) override
-  {
-    return false;
-  }
-};
+using WindowRenditionClient = ContextRenditionClient<WindowContext>;
 
 class OnscreenRenditionTest : public ::testing::Test
 {

@@ -477,3 +477,30 @@ TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetafileWriter, EverySiblingInheritingOneBaseEntryIsDrawn) {
+  writer.beginWriting(&container, false);
+  const auto p = points(4);
+  const int32_t triangle[] = {0, 1, 2};
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, Writer::kCreate);
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues);
+  writer.addIndexes(base, 3, triangle, nullptr, false, 0, kValues);
+  writer.releasePackEntry(base);
+  Writer::Entry* previous = base;
+  for (int sibling = 0; sibling < 3; ++sibling) {
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, Writer::kCreate);
+    writer.inheritPackEntry(e, base);
+    writer.addIndexes(e, 3, triangle, nullptr, false, 0, kValues);
+    writer.movePackEntryAfter(previous, e);
+    writer.releasePackEntry(e);
+    previous = e;
+  }
+  const Lines records = finish();
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const std::string& r) { return r.rfind("DrawElements", 0) == 0; }),
+            4);
+}
+
+}  // namespace

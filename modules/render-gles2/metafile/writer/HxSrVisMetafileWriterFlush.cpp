@@ -345,6 +345,9 @@ void Writer::flush(Entry* entry) {
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
   Entry* previous = nullptr;
+  // The base the previous entry had when it was taken: releasing a written entry clears it,
+  // and its later siblings must still count as placed.
+  Entry* previousBase = nullptr;
   try {
     for (Entry* x = m_entries.head(); x && x != stop;) {
       uint32_t interest = x->interestFlags;
@@ -359,11 +362,12 @@ void Writer::flush(Entry* entry) {
       const bool complete = (effective & required) == required;
       // An inherited entry is written only right behind its base entry or a sibling.
       Entry* base = x->baseEntry;
-      const bool placed = !base || (previous && (previous == base || previous->baseEntry == base));
+      const bool placed = !base || (previous && (previous == base || previousBase == base));
       if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
         released.push_back(x);
         if (x->useCount == 0) m_entries.releaseEntry(*x);
         previous = x;
+        previousBase = base;
         x = next;
         continue;
       }
@@ -389,6 +393,7 @@ void Writer::flush(Entry* entry) {
       released.push_back(x);
       if (x->useCount == 0) m_entries.releaseEntry(*x);
       previous = x;
+      previousBase = base;
       x = next;
     }
   } catch (...) {

@@ -4,6 +4,7 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <GL/gl.h>
@@ -87,6 +88,9 @@ protected:
 
   void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
   {
+    // A frame starts from its defaults (blend factors for transparency among them).
+    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
     reader.initiateDefaults(persistent);
     reader.play(&container, false, inprocMarkers);
     reader.disembodyDefaults();
@@ -165,6 +169,28 @@ TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
          w.drawArrays(kPrimTriangles, 0, 6).type(kMrPopMatrix);
        },
        {{10, 10, kBlack}, {40, 40, kBlue}}},
+      {"blending on for a half-transparent colour, then off",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+         const auto u = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 0, 64, 64));
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrEnableOpt, kAttrBlending).color(0, 0, 255, 128).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrDisableOpt, kAttrBlending).enableArray(kArrVertexes, u).drawArrays(kPrimTriangles, 0, 6);
+       },
+       // Alpha blends like the colour; without blending the colour is written as it is.
+       {{10, 10, {127, 0, 128, 191}}, {50, 10, {0, 0, 255, 128}}}},
+      {"depth test on: the nearer square stays in front",
+       [](RecordWriter& w) {
+         const auto nearSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                          {0, 0, -0.5f, 40, 0, -0.5f, 40, 40, -0.5f, 0, 0, -0.5f, 40, 40, -0.5f, 0, 40, -0.5f});
+         const auto farSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                         {20, 20, 0.5f, 64, 20, 0.5f, 64, 64, 0.5f, 20, 20, 0.5f, 64, 64, 0.5f, 20, 64, 0.5f});
+         w.withU8(kMrDisableOpt, kAttrNoDepthTest); // not on: nothing to turn off
+         w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+         w.color(0, 0, 255).enableArray(kArrVertexes, nearSquare).drawArrays(kPrimTriangles, 0, 6);
+         w.color(255, 0, 0).enableArray(kArrVertexes, farSquare).drawArrays(kPrimTriangles, 0, 6);
+       },
+       {{30, 30, kBlue}, {50, 50, kRed}}},
       {"draws outside the arrays are refused",
        [](RecordWriter& w) {
          const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
@@ -329,6 +355,77 @@ TEST(MetafileReaderMarkers, SkippedRangesConsumeTheirMarkersInOrder)
   Reader::annihilateInprocMarkers(r, 30, 20);
   EXPECT_EQ(r.count[0], 0u);
   EXPECT_EQ(r.count[1], 1u) << "a disabled array keeps its entries";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MetafileReaderTest, AWrappedUniformCounterStillReachesNewPrograms)
+{
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  // The colour's next change wraps its counter; a program that has never received the
+  // colour must not take the wrapped counter for its own.
+  reader.uniforms()->setVersion(HxSrGL2ScGeneratedShaders::u_ColorVec, 0xFFFFFFFFu);
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  EXPECT_EQ(reader.uniforms()->version(HxSrGL2ScGeneratedShaders::u_ColorVec), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A nested play whose owner fails part-way.
+struct FailingOwner : Owner
+{
+  void metafilePlayMetafile(std::uint64_t id) override
+  {
+    Owner::metafilePlayMetafile(id);
+    throw HxError(HxResult(5));
+  }
+};
+
+TEST_F(MetafileReaderTest, DamagedStreamsAndFailingCallbacksLeaveTheReaderUsable)
+{
+  HxSrVisFlatMetafileContainer truncated, good, inner, outer;
+  {
+    RecordWriter w(truncated);
+    w.color(255, 0, 0).type(kMrDrawArrays).put(std::uint8_t(kPrimTriangles)).put(std::int32_t(0));
+  }
+  {
+    RecordWriter w(good);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  {
+    RecordWriter w(inner);
+    // Hides what follows and writes the play's registers into the reader's.
+    w.withU8(kMrVisibilityFlags, 1).withU64(kMrVisualStyle, 0);
+  }
+  {
+    RecordWriter w(outer);
+    w.withU64(kMrMetafile, 7);
+  }
+  reader.initiateDefaults(persistent);
+  EXPECT_THROW(reader.play(&truncated, false, false), HxError) << "a record cut short is an error";
+  FailingOwner failing;
+  failing.reader = &reader;
+  failing.metafiles[7] = &inner;
+  reader.setCallback(&failing);
+  const Reader::InprocRegisters before = reader.registers();
+  EXPECT_THROW(reader.play(&outer, false, false), HxError);
+  EXPECT_EQ(reader.registers().flags, before.flags) << "the reader's registers come back";
+  reader.setCallback(&owner);
+  reader.play(&good, false, false);
+  reader.disembodyDefaults();
+  glFinish();
+  EXPECT_TRUE(near(pixel(32, 32), kGreen)) << "the next play draws";
 }
 
 } // namespace

@@ -53,25 +53,9 @@ void PrintTo(const LoggingContext::Draw& d, std::ostream* os)
   *os << "{mode " << d.mode << ", first " << d.first << ", count " << d.count << ", tag " << d.tag << "}";
 }
 
-std::unique_ptr<hfn::gl::HxEglOffscreenContext> OffscreenGlTest::s_context;
-
-void OffscreenGlTest::SetUpTestSuite()
-{
-  std::string error;
-  s_context = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-  if (!s_context)
-    std::fprintf(stderr, "no offscreen GL context: %s\n", error.c_str());
-}
-
-void OffscreenGlTest::TearDownTestSuite()
-{
-  s_context.reset();
-}
-
 void OffscreenGlTest::SetUp()
 {
-  ASSERT_TRUE(s_context) << "an offscreen GL context is required";
-  ASSERT_TRUE(s_context->makeCurrent());
+  GlTestContext::SetUp();
   RecordingSink sink;
   ASSERT_TRUE(GLES2_Extensions_Initialize(&sink, true));
   glViewport(0, 0, kSize, kSize);

@@ -4,8 +4,9 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisWrValueTypes.h"
-#include "gl/HxEglOffscreenContext.h"
-#include "srvis/HxSrVisMessageSink.h"
+#include "GlTestContext.h"
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrRndLocalRenditionClient.h"
 
 #include <gtest/gtest.h>
 
@@ -97,29 +98,45 @@ public:
 
 void PrintTo(const LoggingContext::Draw& d, std::ostream* os);
 
-class RecordingSink : public HxSrVisMessageSink
+// A rendition client whose local contexts are of class `Context` over the real GL; it keeps
+// the last one for the test to look at.
+template <class Context>
+class ContextRenditionClient : public HxSrRndLocalRenditionClient
 {
 public:
-  void emitError(const char* text) override { errors.emplace_back(text); }
-  void emitWarning(const char* text) override { warnings.emplace_back(text); }
-  std::vector<std::string> errors;
-  std::vector<std::string> warnings;
+  void addRef() override {}
+  void release() override {}
+  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
+  {
+    context = HxRxObjectImpl<Context>::createObject();
+    context->createContext(client);
+    return HxSmartPtr<HxSrRndLocalContext>(context.get());
+  }
+  void* createSharingProvider() override { return nullptr; }
+  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return HxSmartPtr<HxRxObject>(); }
+  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
+  {
+    return false;
+  }
+  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
+                               std::uint8_t) override
+  {
+    return false;
+  }
+  HxSmartPtr<Context> context;
 };
 
-// A current 64 x 64 offscreen GL context for a test suite, with pixel probes.
-class OffscreenGlTest : public ::testing::Test
+// The back end's current 64 x 64 offscreen context with the GL entry points looked up, and
+// pixel probes.
+class OffscreenGlTest : public GlTestContext
 {
 protected:
   static constexpr int kSize = 64;
-  static void SetUpTestSuite();
-  static void TearDownTestSuite();
   void SetUp() override;
 
   // The colour at window pixel (x, y), bottom row 0.
   static std::array<int, 4> pixel(int x, int y);
   static void clear(float r, float g, float b);
-
-  static std::unique_ptr<hfn::gl::HxEglOffscreenContext> s_context;
 };
 
 // Colours compare within one step of rounding.

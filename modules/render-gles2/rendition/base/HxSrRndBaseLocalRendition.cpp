@@ -95,7 +95,10 @@ void HxSrRndBaseLocalRendition::destroyContext() {
   m_outputHeight = 0;
 }
 
-void HxSrRndBaseLocalRendition::finalizeExtensionObjects() { m_extensionObjects.clear(); }
+void HxSrRndBaseLocalRendition::finalizeExtensionObjects() {
+  for (auto& [id, record] : m_extensionObjects) finalizeExtensionObjectRec(id, record.get());
+  m_extensionObjects.clear();
+}
 
 void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) {
   if (client != m_processingDevice || !client || !m_localContext) return;
@@ -194,6 +197,7 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
     m_readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(m_readerState->displayFlags | bit)
                                                                          : uint16_t(m_readerState->displayFlags & ~bit);
   }
+  initializeHighlightingStyles(client);
   setSceneGraphManagingState(client, 1);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
@@ -61,9 +62,14 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
     uint32_t style = 0;
   };
   struct LayerRec {
+    enum Props : uint16_t { kVisible = 0x1, kFaded = 0x2 };
     uint16_t flags = 0;
     // Per-viewport overrides: viewport id and properties word.
     std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
+    // The override of a viewport, made from the layer's own word when there is none.
+    uint16_t& editVpDepSpec(uint64_t viewportId);
+    // The properties in effect in a viewport.
+    uint16_t propsIn(uint64_t viewportId) const;
   };
 
   HxSrRndBaseLocalRendition();
@@ -155,6 +161,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) override;
   void onLayerDeleted(uint64_t id) override;
   void onLayerVisibilityChanged(uint64_t id, bool visible) override;
+  void onLayerFadingChanged(uint64_t id, bool faded) override;
+  void onLayerVpDepPropsOverride(uint64_t layerId, uint64_t viewportId, bool override, uint16_t props) override;
+  void onExtensionObjectAdded(uint64_t id, HxRxObject* object) override;
+  void onExtensionObjectDeleted(uint64_t id) override;
+  void onExtensionObjectVisibilityChanged(uint64_t id, bool visible) override;
+  const std::map<uint64_t, TPtr<ExtensionObjectRec>>& extensionObjects() const { return m_extensionObjects; }
   bool getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const;
   void onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) override;
   void onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) override;
@@ -182,6 +194,19 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   const StateBranchRec* stateBranchGetPtr(uint64_t id) const;
   const StateBranchRec* stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const;
 
+  // Callbacks of the metafile reader while it plays.
+  // A nested metafile (its id in own-id mode, else its address) played as a list of one.
+  void mfPlayMetafile(uint64_t reference);
+  void mfPlayMetafileImp(uint64_t word) { presentMetafilesList(&word, 1); }
+  // Flags 0x1 highlighted, 0x2 hidden, after the selection marker under the branches in force.
+  uint32_t mfCheckMarker(uint64_t marker, uint32_t flags) const;
+  // The flags a part of a stream starts with (metafile: its container, or null); switches the
+  // selection style the branch or the metafile asks for.
+  uint32_t mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker, uint32_t flags,
+                            bool keepStyle);
+  bool mfSetHighlightBranch(uint64_t id);
+  bool mfSetVisibilityBranch(uint64_t id);
+
   // Records, for derived renditions and tests.
   const std::map<uint64_t, TPtr<OverlayRec>>& overlays() const { return m_overlays; }
   const std::vector<TPtr<ViewportRec>>& viewports() const { return m_viewports; }
@@ -208,6 +233,26 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
                                       OverlayRec* overlay);
   void unsyncOverlayWithViewport(uint64_t viewportId, ViewportRec* viewport, uint64_t overlayId, OverlayRec* overlay);
 
+  // Highlighting styles and the multipass recorders.
+  void initializeHighlightingStyles(HxSrVisRenderClient* client);
+  void activateHighlightingStyle(uint32_t index, const HxSrVisSelectionStyle* style);
+  bool highlightingStylesInvokeFadingOpt(bool secondPair) const;
+  bool beginHighlightingPass();
+  bool switchToNextHighlightingPass();
+  void finalizeHighlightingPass();
+  // Mode 0 skips a switch to the index in force, 1 always switches, 2 and up also ask the
+  // reader to keep the style.
+  bool mfSwitchSelectionStyle(uint32_t index, uint32_t mode);
+  void storeMetafileForNextPass(HxSrRndMultiPassRecorder& recorder, HxSrVisMetafileContainer* container,
+                                bool highlighted, bool recordBranches);
+  // Reorders a recorded stream back to front by the distance of each metafile's extents
+  // centre from the viewer; metafiles without extents leave the pass.
+  void sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const;
+  const std::vector<HxSrRndHighlightingStyleEntry>& highlightingStyles() const { return m_hlStyles; }
+  HxSrRndMultiPassRecorder& highlightingRecorder() { return m_hlRenderPass; }
+  HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
+  void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
+
   // Presentation.
   virtual void render() { presentSurface(); }
   virtual void presentSurface();
@@ -229,6 +274,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void finalizeViewportRec(uint64_t id, ViewportRec* record) {}
   virtual void finalizeTextureRec(uint64_t id, TextureRec* record) {}
   virtual void finalizeMaterialRec(uint64_t id, MaterialRec* record) {}
+  virtual void finalizeExtensionObjectRec(uint64_t id, ExtensionObjectRec* record) {}
+  virtual ExtensionObjectRec* newExtensionObjectRec(uint64_t id, HxRxObject* object);
   virtual void finalizeLightRec(uint64_t id, LightRec* record) {}
   virtual void updateLightRec(uint64_t id, LightRec* record) {}
   virtual void finalizeLightRef(LightRef* ref) {}
@@ -252,6 +299,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
+  // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
+  // second-pass state around it).
+  virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count) {
+    presentMetafilesList(words, count);
+  }
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, uint32_t value) const;
 
@@ -313,6 +366,22 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   std::map<uint64_t, TPtr<ExtensionObjectRec>> m_extensionObjects;
   std::map<uint64_t, StateBranchRec> m_stateBranches;
   HxSrRndVisualStyleManager m_visualStyles;
+
+  std::vector<HxSrRndHighlightingStyleEntry> m_hlStyles;
+  HxSrRndMultiPassRecorder m_hlRenderPass;
+  HxSrRndMultiPassRecorder m_mfRenderPass;
+  // The highlighting and visibility branches in force while a metafile plays; `hasBranch`
+  // while the reader chose the branch itself.
+  struct StateBranchProc {
+    const StateBranchRec* current = nullptr;
+    bool hasBranch = false;
+  };
+  StateBranchProc m_hlBranchProc;
+  StateBranchProc m_vsBranchProc;
+  uint64_t m_hlBranch = 0;
+  uint64_t m_vsBranch = 0;
+  uint8_t m_fadingMask = 0;
+  uint16_t m_lastDisplayFlags = 0;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;

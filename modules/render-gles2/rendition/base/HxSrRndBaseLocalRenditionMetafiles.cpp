@@ -2,6 +2,8 @@
 // state-branch table.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include <algorithm>
+
 #include "format/HxSrVisFlatMetafileContainer.h"
 
 namespace {
@@ -199,14 +201,78 @@ bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& 
   return true;
 }
 
-void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) { m_layers[id].flags = def.flags; }
+uint16_t& HxSrRndBaseLocalRendition::LayerRec::editVpDepSpec(uint64_t viewportId) {
+  for (auto& [id, props] : vpDepSpecs)
+    if (id == viewportId) return props;
+  vpDepSpecs.emplace_back(viewportId, flags);
+  return vpDepSpecs.back().second;
+}
+
+uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const {
+  for (const auto& [id, props] : vpDepSpecs)
+    if (id == viewportId) return props;
+  return flags;
+}
+
+void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) {
+  LayerRec& layer = m_layers[id];
+  layer.flags = def.flags;
+  layer.vpDepSpecs.clear();
+}
 
 void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id) { m_layers.erase(id); }
 
+namespace {
+// A layer-wide change overrides the per-viewport values as well.
+void setLayerBit(HxSrRndBaseLocalRendition::LayerRec& layer, uint16_t bit, bool on) {
+  auto apply = [&](uint16_t& props) { props = on ? uint16_t(props | bit) : uint16_t(props & ~bit); };
+  apply(layer.flags);
+  for (auto& [viewportId, props] : layer.vpDepSpecs) apply(props);
+}
+}  // namespace
+
 void HxSrRndBaseLocalRendition::onLayerVisibilityChanged(uint64_t id, bool visible) {
-  auto it = m_layers.find(id);
-  if (it != m_layers.end())
-    it->second.flags = visible ? uint16_t(it->second.flags | 0x1) : uint16_t(it->second.flags & ~0x1);
+  setLayerBit(m_layers[id], LayerRec::kVisible, visible);
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onLayerFadingChanged(uint64_t id, bool faded) {
+  setLayerBit(m_layers[id], LayerRec::kFaded, faded);
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::onLayerVpDepPropsOverride(uint64_t layerId, uint64_t viewportId, bool override,
+                                                          uint16_t props) {
+  LayerRec& layer = m_layers[layerId];
+  if (override) {
+    layer.editVpDepSpec(viewportId) = props;
+  } else {
+    auto it = std::find_if(layer.vpDepSpecs.begin(), layer.vpDepSpecs.end(),
+                           [viewportId](const auto& spec) { return spec.first == viewportId; });
+    if (it != layer.vpDepSpecs.end()) layer.vpDepSpecs.erase(it);
+  }
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+// Extension objects.
+ExtensionObjectRec* HxSrRndBaseLocalRendition::newExtensionObjectRec(uint64_t id, HxRxObject* object) {
+  return new ExtensionObjectRec(id, HxSmartPtr<HxRxObject>(object));
+}
+
+void HxSrRndBaseLocalRendition::onExtensionObjectAdded(uint64_t id, HxRxObject* object) {
+  m_extensionObjects[id] = TPtr<ExtensionObjectRec>(newExtensionObjectRec(id, object));
+}
+
+void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id) {
+  auto it = m_extensionObjects.find(id);
+  if (it == m_extensionObjects.end()) return;
+  finalizeExtensionObjectRec(id, it->second.get());
+  m_extensionObjects.erase(it);
+}
+
+void HxSrRndBaseLocalRendition::onExtensionObjectVisibilityChanged(uint64_t id, bool visible) {
+  auto it = m_extensionObjects.find(id);
+  if (it != m_extensionObjects.end()) it->second->visible = visible ? 1 : 0;
 }
 
 void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) {
@@ -215,6 +281,7 @@ void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVis
 
 void HxSrRndBaseLocalRendition::onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) {
   m_visualStyles.modifyVisualStyle(id, style);
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onVisualStyleDeleted(uint64_t id) { m_visualStyles.deleteVisualStyle(id); }

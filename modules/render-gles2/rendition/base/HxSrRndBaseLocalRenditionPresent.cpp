@@ -9,6 +9,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "state/HxSrRndRectanglesMerger.h"
+#include "state/HxSrRndRenderStateManager.h"
 
 namespace {
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
@@ -139,8 +140,56 @@ bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, Hx
   return true;
 }
 
-void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext&, OverlayRef* ref, const HxGsDCRect&) {
-  presentMetafilesList(ref->metafileList, ref->metafileCount);
+void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
+                                                const HxGsDCRect&) {
+  beginHighlightingPass();
+  struct PassEnd {
+    HxSrRndBaseLocalRendition& rendition;
+    ~PassEnd() { rendition.finalizeHighlightingPass(); }
+  } passEnd{*this};
+  presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  if (switchToNextHighlightingPass()) {
+    // The recorded stream is played from a copy: playing may record again.
+    std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
+    secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
+  }
+}
+
+// The list, then the list passes of the render state in force over what the list recorded.
+void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count) {
+  using R = HxSrRndMultiPassRecorder;
+  HxSrRndRenderSettings::Ptr listPass;
+  if (m_renderStateManager && m_renderStateManager->current())
+    listPass = m_renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
+  m_mfRenderPass.clearRecording();
+  if (listPass) {
+    m_mfRenderPass.flags |= R::kListPass;
+    m_mfRenderPass.listPassMask = uint16_t(listPass->intValue(HxSrRndRenderSettings::kMetafilesFilter));
+  } else {
+    m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
+    m_mfRenderPass.listPassMask = 0;
+  }
+  const uint16_t savedPresenting = m_hlRenderPass.flags & R::kPresentingList;
+  m_hlRenderPass.flags |= R::kPresentingList;
+  try {
+    presentMetafilesList(words, count);
+  } catch (...) {
+    m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+    throw;
+  }
+  m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+  if (m_mfRenderPass.flags & R::kListPass) storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
+  m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
+  m_mfRenderPass.listPassMask = 0;
+  if (!listPass || m_mfRenderPass.displayStream.empty()) return;
+  std::vector<uint64_t> recorded = m_mfRenderPass.displayStream;
+  uint32_t pushed = 0;
+  for (HxSrRndRenderSettings* pass = listPass.get(); pass;
+       pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByList).get()) {
+    if (m_renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0)) ++pushed;
+    presentMetafilesList(recorded.data(), uint32_t(recorded.size()));
+  }
+  while (pushed--) m_renderStateManager->popRenderState(0);
 }
 
 void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
@@ -163,7 +212,21 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
 }
 
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {
+  using R = HxSrRndMultiPassRecorder;
+  const uint16_t displayFlags = container->displayFlags();
+  if (displayFlags != m_lastDisplayFlags) {
+    m_lastDisplayFlags = displayFlags;
+    if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
+  }
   if (m_metafileReader) m_metafileReader->playMetafile(container, nested, false);
+  // A metafile nested in another one is recorded with its parent.
+  if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;
+  const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
+  if (highlighted && (m_hlRenderPass.flags & R::kHighlightingPass) && (m_hlRenderPass.flags & R::kPresentingList))
+    storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
+  if ((m_mfRenderPass.flags & R::kListPass) &&
+      (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
+    storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
 }
 
 // Invalidation.

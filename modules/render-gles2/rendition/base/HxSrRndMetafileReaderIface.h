@@ -8,6 +8,7 @@
 
 class HxSrVisMetafileContainer;
 class HxColorConverterCallback;
+struct HxSrRndHighlightingStyle;
 
 class HxSrRndMetafileReaderIface {
  public:
@@ -17,6 +18,8 @@ class HxSrRndMetafileReaderIface {
   virtual void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) = 0;
   virtual void setFadingAmount(bool fading, uint32_t amount) {}
   virtual void setSelectionStyle(uint32_t index) {}
+  // The highlighting style in force (null: none); `keep` asks the reader to hold it.
+  virtual void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) {}
   // The state changes of a display stream, in stream order, between the metafiles.
   virtual void setHighlight(bool on) {}
   // 16 doubles to push, or null to pop.
@@ -37,7 +40,14 @@ struct HxSrRndRenderConfig {
 
 // The reader's state that the rendition reads and writes between metafiles.
 struct HxSrRndReaderState {
-  enum DisplayFlags : uint16_t { kHighlighted = 0x1, kRasterImageContentsHighlight = 0x4 };
+  enum DisplayFlags : uint16_t { kHighlighted = 0x1, kRasterImageContentsHighlight = 0x4, kExploded = 0x10 };
+  enum DrawOrderMode : uint32_t { kNoDrawOrder = 0, kDrawOrderValue = 1, kMultiDrawOrder = 2 };
   uint16_t displayFlags = 0;
   uint32_t selectionStyle = 0;
+  const HxSrRndHighlightingStyle* highlightingStyle = nullptr;
+  // The model transform in force, when there is one.
+  bool hasTransform = false;
+  double transform[16] = {};
+  uint32_t drawOrderMode = kNoDrawOrder;
+  double drawOrder = 0;
 };

@@ -2,8 +2,12 @@
 // group-wise comparison and copy of light definitions.
 #include "lights/HxSrRndLight.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "gs/HxGsFiler.h"
+#include "kit/HxError.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 
 namespace {
@@ -47,7 +51,6 @@ void HxSrRndLight::setFromDef(const HxSrVisLightDef& def) {
                  (def.flags & kFlagShadows) ? 1.0f : 0.0f,
                  v[kAtten + 3], v[kAtten + 4], v[kAtten + 4] - v[kAtten + 3],
                  (def.flags & kFlagLimits) ? 1.0f : 0.0f};
-  defType = def.type;
   for (int i = 0; i < 16; ++i) {
     block[i] = b[i];
     extended[i] = e[i];
@@ -55,7 +58,7 @@ void HxSrRndLight::setFromDef(const HxSrVisLightDef& def) {
 }
 
 void HxSrRndLight::copyToDef(HxSrVisLightDef& def) const {
-  def.type = defType;
+  def.type = lightType();
   def.position = HxGePoint3d(block[0], block[1], block[2]);
   def.direction = HxGeVector3d(block[4], block[5], block[6]);
   float* v = def.values;
@@ -70,7 +73,9 @@ void HxSrRndLight::copyToDef(HxSrVisLightDef& def) const {
   v[kSpot] = block[7];
   v[kSpot + 1] = block[11];
   v[kSingle] = block[15];
-  for (int i = 0; i < 3; ++i) def.parameters[i] = uint16_t(std::lround(extended[8 + i]));
+  def.parameters[0] = shadowMapSize();
+  def.parameters[1] = shadowMapSoftness();
+  def.parameters[2] = shadowMapSamples();
   def.flags = uint16_t((isOn() ? kFlagOn : 0) | (extended[kLimitsOn] > 0.5f ? kFlagLimits : 0) |
                        (extended[kCastsShadows] > 0.5f ? kFlagShadows : 0));
 }
@@ -117,4 +122,28 @@ uint32_t hxSrRndDiffLightDefs(const HxSrVisLightDef& a, const HxSrVisLightDef& b
   if (((a.flags ^ b.flags) & kFlagShadows) || paramsDiffer) mask |= 0x40;
   if (quick) return mask ? ~0u : 0u;
   return mask;
+}
+
+int64_t HxRoundToLong(double value) {
+  constexpr double kLimit = 9223372036854775808.0;
+  double shifted = value >= 0 ? value + 0.5 : value - 0.5;
+  if (shifted >= kLimit || shifted < -kLimit) throw HxError(HxResult(309));
+  return int64_t(shifted);
+}
+
+uint16_t HxSrRndLight::shadowMapSize() const { return uint16_t(HxRoundToLong(extended[8])); }
+uint16_t HxSrRndLight::shadowMapSoftness() const { return uint16_t(HxRoundToLong(extended[9])); }
+uint16_t HxSrRndLight::shadowMapSamples() const { return uint16_t(HxRoundToLong(extended[10])); }
+
+void HxSrRndLight::saveState(HxGsFiler& filer) const {
+  filer.wrFloatArray(16, block);
+  filer.wrFloatArray(16, extended);
+}
+
+void HxSrRndLight::loadState(HxGsFiler& filer) {
+  std::vector<float> basic = filer.rdFloatArray();
+  std::vector<float> more = filer.rdFloatArray();
+  if (basic.size() != 16 || more.size() != 16) throw HxError(kInvalidInput);
+  std::copy(basic.begin(), basic.end(), block);
+  std::copy(more.begin(), more.end(), extended);
 }

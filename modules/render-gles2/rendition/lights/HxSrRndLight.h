@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+class HxGsFiler;
 struct HxSrVisLightDef;
+
+// Halves away from zero; outside the signed 64-bit range it throws HxError 309.
+int64_t HxRoundToLong(double value);
 
 class HxSrRndLight {
  public:
@@ -13,15 +17,21 @@ class HxSrRndLight {
 
   float block[16] = {};
   float extended[16] = {};
-  // The definition's type, kept apart: the light block holds 0 for a light that is off.
-  uint32_t defType = 0;
 
   // Switched on (type = definition type + 1) only when bit 0 of the definition's flags is set.
   void setFromDef(const HxSrVisLightDef& def);
   void copyToDef(HxSrVisLightDef& def) const;
 
   float type() const { return block[3]; }
-  bool isOn() const { return block[3] != 0.0f; }
+  bool isOn() const { return block[3] > 0.5f; }
+  // 0 distant, 1 point, 2 spot; a light that is off answers distant.
+  uint32_t lightType() const { return block[3] < 1.5f ? 0 : block[3] < 2.5f ? 1 : 2; }
+  uint16_t shadowMapSize() const;
+  uint16_t shadowMapSoftness() const;
+  uint16_t shadowMapSamples() const;
+  // The two blocks, each as one array of 16 floats.
+  void saveState(HxGsFiler& filer) const;
+  void loadState(HxGsFiler& filer);
   // Red, green and blue: floats 8 to 10 of the light block.
   const float* color() const { return block + 8; }
 };

@@ -15,9 +15,11 @@ struct HxSrRndNumLightsLimits {
 
   bool isComputed() const { return computed & kComputed; }
   uint32_t numLights() const { return computed & ~kComputed; }
-  // Recomputes the count from the requested limit, clamped to the minimum and the maximum;
-  // the computed flag is kept as it is.
-  void initialize(uint32_t request, uint32_t min, uint32_t max);
+  // The number of shader lights that fit the uniform vectors available after the reserved
+  // ones at perLight vectors a light, within the limit, the minimum and the maximum.
+  uint32_t maxUniformVectorsToNumLights(uint32_t available, uint32_t reserved, uint32_t perLight) const;
+  // The same, stored as the computed count (the computed flag keeps its value).
+  void initialize(uint32_t available, uint32_t reserved, uint32_t perLight);
   // The number of lights to pack for `count` lights of a branch: the minimum for none, else
   // the count capped at the magnitude of the requested limit (no cap for a limit of 0).
   uint32_t getHardLimitedNumLights(uint32_t count) const;

@@ -29,6 +29,9 @@ void LightsBranch::resize(uint32_t count) {
 ViewportRec::ViewportRec(uint64_t id, const HxSrVisViewportDef& d)
     : def(d), viewportId(id), renderSettings(std::make_shared<HxSrRndRenderSettings>(0, 1)) {
   setFlag(kAmbientOcclusion, true);
+  viewParams.axes[0] = HxGeVector3d(1, 0, 0);
+  viewParams.axes[1] = HxGeVector3d(0, 1, 0);
+  viewParams.axes[2] = HxGeVector3d(0, 0, 1);
   shading.programId = kSrRndNoId;
   shading.visualStyleId = kSrRndNoId;
 }

@@ -13,6 +13,7 @@
 #include "gs/HxGsDCRect.h"
 #include "kit/HxArray.h"
 #include "lights/HxSrRndLight.h"
+#include "lights/HxSrRndMaterialEntry.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "records/HxSrRndRecordPtr.h"
@@ -119,8 +120,9 @@ struct TextureRec : HxSrRndRecordBase {
 };
 
 struct MaterialRec : HxSrRndRecordBase {
-  explicit MaterialRec(const HxSrVisMaterialDef& d) : def(d) {}
-  HxSrVisMaterialDef def;
+  explicit MaterialRec(const HxSrVisMaterialDef& d) : def(d) { material.setFromDef(d); }
+  HxSrVisMaterialDef def;  // as the device gave it, for getMaterialDef
+  HxSrRndMaterial material;
 };
 
 struct ExtensionObjectRec : HxSrRndRecordBase {

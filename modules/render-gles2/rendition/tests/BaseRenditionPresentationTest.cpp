@@ -102,3 +102,83 @@ TEST(BaseRenditionPresentation, ReAddingAnOverlayKeepsThePresentationOrderSound)
   r.run("viewport+ 10\noverlay+ 4 1\nlist 10 4\noverlay+ 4 -2\nlist 10 4");
   EXPECT_EQ(r.run("update"), (Log{"overlay 4", "viewport 10", "overlay 0", "viewport 10", "clear", "blit 4", "blit 0"}));
 }
+
+namespace {
+// Counts the texture records the rendition finalizes (the GL rendition frees its names there).
+class TextureCountingRendition : public LoggingRendition {
+ public:
+  int finalized = 0;
+
+ protected:
+  void finalizeTextureRec(uint64_t, TextureRec*) override { ++finalized; }
+};
+}  // namespace
+
+TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld) {
+  TextureCountingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  rendition.onTextureAdded(5, HxSrVisTextureDef{});
+  rendition.onTextureAdded(5, HxSrVisTextureDef{});
+  EXPECT_EQ(rendition.finalized, 1) << "the replaced texture is finalized";
+  rendition.onTextureDeleted(5);
+  EXPECT_EQ(rendition.finalized, 2);
+
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("viewport+ 10\nlight+ 7\nattach 10 7\nlight+ 7\nattach 10 7");
+  const ViewportRec* viewport = rendition.findViewport(10);
+  ASSERT_EQ(viewport->attachedLights.lights.size(), 1u);
+  EXPECT_EQ(viewport->attachedLights.lights.at(7)->lightRec.get(), rendition.lights().at(7).get());
+  EXPECT_EQ(rendition.lights().at(7)->refs.size(), 1u);
+  device.run("light- 7");
+  EXPECT_TRUE(viewport->attachedLights.lights.empty());
+}
+
+TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues) {
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  rendition.onLayerAdded(3, HxSrVisLayerDef{1});
+  rendition.onLayerVpDepPropsOverride(3, 7, true, 0x2);
+  rendition.onLayerVpDepPropsOverride(3, 5, true, 0x0);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(7), 0x2);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(6), 0x1);
+  rendition.onLayerVisibilityChanged(3, true);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(7), 0x3);
+  EXPECT_EQ(rendition.layers().at(3).propsIn(5), 0x1);
+  rendition.onLayerAdded(3, HxSrVisLayerDef{0});
+  EXPECT_TRUE(rendition.layers().at(3).vpDepSpecs.empty());
+}
+
+TEST(BaseRenditionRecords, StateBranchesAndIdConversion) {
+  ScriptedRendition r;
+  r.run("metafile+ 100");
+  HxSrVisStateBranchDef parent;
+  parent.childIds = {21, 22};
+  r.rendition.onStateBranchAdded(20, parent);
+  r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertyOwner, 9);
+  r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertySelectionStyle, 3);
+  const auto* child = r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 9);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->style, 3u) << "the style the property names";
+  EXPECT_EQ(r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 8), nullptr);
+
+  auto entry = r.rendition.metafileIdToMetafilePtr(100);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(r.rendition.metafilePtrToMetafileId(entry->container), 100u);
+  EXPECT_FALSE(r.rendition.metafileIdToMetafilePtr(101));
+  EXPECT_EQ(r.rendition.displayIdToMetafileId(55), 55u) << "own ids pass unchanged";
+  uint64_t words[] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99, 100};
+  r.rendition.implicateDisplayListIds(words, 19);
+  EXPECT_EQ(words[17], 0u);
+  EXPECT_EQ(words[18], uint64_t(reinterpret_cast<uintptr_t>(entry->container)));
+  EXPECT_EQ(words[1], 0u) << "matrix operands untouched";
+  // A stream lent to the device outlives the metafile's deletion until it is given back.
+  void* lent = nullptr;
+  ASSERT_TRUE(r.rendition.queryMetafileStream(0, 0, 100, &lent));
+  r.run("metafile- 100");
+  entry.reset();
+  EXPECT_EQ(r.rendition.lentStreams().numLent(), 1u);
+  r.rendition.unlockMetafileStream(lent);
+  EXPECT_EQ(r.rendition.lentStreams().numLent(), 0u);
+  EXPECT_FALSE(r.rendition.queryMetafileStream(0, 0, 100, &lent));
+}

@@ -7,6 +7,7 @@
 #include "kit/HxError.h"
 #include "lights/HxSrRndLight.h"
 #include "lights/HxSrRndLightsSorter.h"
+#include "lights/HxSrRndMaterialEntry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "state/HxSrRndRectanglesMerger.h"
@@ -237,4 +238,75 @@ TEST(LightsLimits, HardLimitedCounts) {
     limits.requested = c.requested;
     EXPECT_EQ(limits.getHardLimitedNumLights(c.count), c.expected) << c.requested << " " << c.count;
   }
+}
+
+TEST(LightsLimits, CountFromUniformVectors) {
+  const struct {
+    int32_t limit;
+    uint32_t available, reserved, perLight, expected;
+  } cases[] = {{0, 256, 100, 16, 8}, {0, 256, 100, 40, 5}, {12, 256, 100, 16, 8}, {0, 50, 100, 16, 2}};
+  for (const auto& c : cases) {
+    HxSrRndNumLightsLimits limits;
+    limits.requested = c.limit;
+    limits.computed = HxSrRndNumLightsLimits::kComputed;
+    limits.initialize(c.available, c.reserved, c.perLight);
+    EXPECT_EQ(limits.numLights(), c.expected) << c.limit << " " << c.perLight;
+    EXPECT_TRUE(limits.isComputed());
+  }
+}
+
+TEST(Light, DefinitionRoundTripTypesAndRounding) {
+  HxSrVisLightDef def;
+  def.type = 2;  // spot
+  def.flags = 0x1 | 0x4 | 0x20;
+  def.values[4 + 3] = 2.0f;  // limits 2 to 10
+  def.values[4 + 4] = 10.0f;
+  def.parameters[1] = 3;
+  HxSrRndLight light;
+  light.setFromDef(def);
+  EXPECT_FLOAT_EQ(light.type(), 3.0f);
+  EXPECT_FLOAT_EQ(light.extended[14], 8.0f);
+  EXPECT_FLOAT_EQ(light.extended[15], 0.0f) << "bit 1 alone switches the limits on";
+  HxSrVisLightDef back;
+  light.copyToDef(back);
+  EXPECT_EQ(back.type, 2u);
+  EXPECT_EQ(back.flags, 0x5) << "bits above 2 are not kept";
+  EXPECT_EQ(back.parameters[1], 3);
+  light.extended[9] = 2.5f;
+  EXPECT_EQ(light.shadowMapSoftness(), 3);
+  def.flags = 0;
+  light.setFromDef(def);
+  EXPECT_FALSE(light.isOn());
+  EXPECT_EQ(light.lightType(), 0u);
+  EXPECT_EQ(HxRoundToLong(-2.5), -3);
+  EXPECT_THROW(HxRoundToLong(1e19), HxError);
+}
+
+TEST(MaterialEntry, ComponentsOnAndOff) {
+  HxSrVisMaterialDef def;
+  auto& diffuse = def.channels[1].halves[0];
+  diffuse.values[0] = 0.5f;
+  diffuse.values[4] = 0.25f;  // s1
+  diffuse.values[5] = 0.75f;  // s2
+  diffuse.values[6] = 1.0f;   // amount: on
+  diffuse.textureId = 42;
+  auto& specular = def.channels[2].halves[0];
+  specular.values[0] = 1.0f;
+  specular.values[3] = 0.5f;  // factor
+  specular.values[6] = 0.0f;  // off
+  auto& opacity = def.channels[4].halves[0];
+  opacity.values[0] = opacity.values[1] = opacity.values[2] = 1.0f;
+  opacity.values[6] = 0.5f;
+  HxSrRndMaterial material;
+  material.setFromDef(def);
+  const HxSrRndMaterialEntry& e = material.entries[0];
+  EXPECT_FLOAT_EQ(e.block[3], 0.25f);
+  EXPECT_FLOAT_EQ(e.block[4], 0.5f);
+  EXPECT_FLOAT_EQ(e.block[7], 0.75f);
+  EXPECT_FLOAT_EQ(e.block[8], 0.0f) << "specular off";
+  EXPECT_FLOAT_EQ(e.block[11], 50.0f);
+  EXPECT_EQ(e.textures[0].textureId, 42u);
+  EXPECT_NEAR(e.extended[0], 1.0f, 1e-6);
+  EXPECT_FLOAT_EQ(e.extended[3], 0.5f);
+  EXPECT_FLOAT_EQ(material.entries[1].block[3], 1.0f) << "component 1 holds nothing: defaults";
 }

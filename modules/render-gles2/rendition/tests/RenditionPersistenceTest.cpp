@@ -2,6 +2,7 @@
 // streams refused without touching the rendition.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "RenditionTestUtil.h"
@@ -97,10 +98,14 @@ TEST(RenditionPersistence, ListCodesAreCheckedAndRemapped) {
 TEST(RenditionPersistence, DamagedStreamsChangeNothing) {
   SavedScene scene;
   const std::vector<uint8_t> good = saved(scene.rendition);
-  LoggingRendition target;
-  target.setupClientContext(nullptr, nullptr);
-  target.onLayerAdded(9, HxSrVisLayerDef{0});
-  const std::vector<uint8_t> before = saved(target);
+  auto fresh = [] {
+    auto rendition = std::make_unique<LoggingRendition>();
+    rendition->setupClientContext(nullptr, nullptr);
+    rendition->onLayerAdded(9, HxSrVisLayerDef{0});
+    return rendition;
+  };
+  std::unique_ptr<LoggingRendition> target = fresh();
+  const std::vector<uint8_t> before = saved(*target);
 
   std::vector<std::vector<uint8_t>> damaged;
   for (size_t cut : {size_t(0), size_t(1), good.size() / 3, good.size() / 2, good.size() - 1})
@@ -112,15 +117,11 @@ TEST(RenditionPersistence, DamagedStreamsChangeNothing) {
     damaged.push_back(std::move(bytes));
   }
   for (const std::vector<uint8_t>& bytes : damaged) {
-    if (load(target, bytes)) {
-      // A flip the format cannot see (a value inside a float, say) loads: start over.
-      target.~LoggingRendition();
-      new (&target) LoggingRendition();
-      target.setupClientContext(nullptr, nullptr);
-      target.onLayerAdded(9, HxSrVisLayerDef{0});
+    if (load(*target, bytes)) {
+      target = fresh();  // a flip the format cannot see (inside a float, say) loads: start over
       continue;
     }
-    ASSERT_EQ(saved(target), before);
+    ASSERT_EQ(saved(*target), before);
   }
 }
 

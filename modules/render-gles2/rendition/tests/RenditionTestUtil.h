@@ -8,18 +8,41 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "state/HxSrRndRenderStateManager.h"
 
 class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface {
  public:
-  LoggingRendition() { m_metafileReader = this; }
+  LoggingRendition() {
+    m_metafileReader = this;
+    m_readerState = &readerState;
+  }
+  // Plays under a render-state stack whose base carries the given settings.
+  void useRenderStates(const HxSrRndRenderSettings::Ptr& settings) {
+    baseState.settings = settings;
+    states.setBase(&baseState);
+    m_renderStateManager = &states;
+  }
+  HxSrRndReaderState readerState;
+  HxSrRndRenderState baseState;
+  HxSrRndRenderStateManager states;
   void addRef() override {}
   void release() override {}
 
   void attach(const HxRenderHarnessScriptedDevice* device) { m_device = device; }
   std::vector<std::string> log;
 
+  // Plays a metafile highlighted when its display flags say so, as the GL reader does.
   void playMetafile(HxSrVisMetafileContainer* container, bool, bool) override {
-    log.push_back("play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1));
+    bool highlighted = container->displayFlags() & 0x2;
+    readerState.displayFlags = highlighted ? uint16_t(readerState.displayFlags | 0x1)
+                                           : uint16_t(readerState.displayFlags & ~0x1);
+    std::string line = "play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1);
+    if (highlighted) line += " highlighted";
+    if (states.top() && states.top() != states.base()) line += " pass " + std::to_string(states.top()->passId);
+    log.push_back(line);
+  }
+  void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override {
+    readerState.highlightingStyle = style;
   }
 
  protected:

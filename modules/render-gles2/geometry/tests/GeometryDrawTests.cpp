@@ -1,0 +1,224 @@
+// World-coordinate drawing, the triangulator and coordinate conversion, checked by playing
+// the written records back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "geometry/HxSrVisGeometryDrawCustomCS.h"
+#include "geometry/HxSrVisTriangulator.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+namespace {
+
+struct Drawn : HxSrVisMetafilePlaybackCallback {
+  std::vector<std::vector<HxGePoint3d>> triangles, lines, points;
+  bool metafilePlayMetafile(std::uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafilePointProc(const HxGePoint3d* p) override { return add(points, p, 1); }
+  bool metafileLineProc(const HxGePoint3d* p) override { return add(lines, p, 2); }
+  bool metafileTriangleProc(const HxGePoint3d* p) override { return add(triangles, p, 3); }
+  static bool add(std::vector<std::vector<HxGePoint3d>>& into, const HxGePoint3d* p, int n)
+  {
+    into.emplace_back(p, p + n);
+    return true;
+  }
+};
+
+// A writer over a container and a world drawing object, played back on demand.
+struct DrawFixture {
+  HxSrVisMetafileContainer container;
+  HxSrVisMetafileWriter writer;
+  HxGeExtents3d extents;
+  HxSmartPtr<HxSrVisGeometryDraw> draw;
+
+  DrawFixture()
+  {
+    writer.beginWriting(&container, false);
+    draw = HxSrVisGeometryDrawWCS::createObject(&container, &writer, &extents, true);
+  }
+  Drawn play()
+  {
+    writer.completeWriting(false);
+    Drawn drawn;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&drawn);
+    EXPECT_TRUE(playback.play(&container, false, false));
+    return drawn;
+  }
+};
+
+std::vector<HxGePoint3d> regular(int n, double r = 1.0)
+{
+  std::vector<HxGePoint3d> p;
+  for (int i = 0; i < n; ++i)
+    p.emplace_back(r * std::cos(2 * M_PI * i / n), r * std::sin(2 * M_PI * i / n), 0);
+  return p;
+}
+
+bool containsPoint(const std::vector<HxGePoint3d>& triangle, const HxGePoint3d& p)
+{
+  for (const auto& q : triangle)
+    if (q.isEqualTo(p))
+      return true;
+  return false;
+}
+
+TEST(Triangulator, ConvexPentagonGivesThreeClockwiseTrianglesAroundPointZero)
+{
+  DrawFixture f;
+  const auto pentagon = regular(5);
+  f.draw->polygon(5, pentagon.data());
+  const Drawn drawn = f.play();
+  ASSERT_EQ(drawn.triangles.size(), 3u);
+  for (const auto& t : drawn.triangles) {
+    EXPECT_TRUE(containsPoint(t, pentagon[0]));
+    EXPECT_LT((t[1] - t[0]).crossProduct(t[2] - t[0]).z, 0.0); // written (c, b, a)
+  }
+}
+
+TEST(Triangulator, OutlinesThatCannotBeClipped)
+{
+  const struct {
+    std::vector<HxGePoint3d> outline;
+    std::size_t triangles;
+  } cases[] = {
+      // clockwise around its own Newell normal is impossible; reversed against +Z below
+      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, 0},                // collinear
+      {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}}, 2},   // repeated and collinear points
+      {{{0, 0, 0}, {0.01, 0, 0}, {0.02, 0.001, 0}, {0.01, 0.01, 0}, {0, 0.01, 0}}, 0}, // too small
+      {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3},                // concave
+  };
+  for (const auto& c : cases) {
+    DrawFixture f;
+    f.draw->polygon(std::uint32_t(c.outline.size()), c.outline.data());
+    EXPECT_EQ(f.play().triangles.size(), c.triangles);
+  }
+
+  // Against the given normal every corner is reflex: nothing is written.
+  HxSrVisMetafileContainer container;
+  HxSrVisMetafileWriter writer;
+  writer.beginWriting(&container, false);
+  auto* entry = writer.getPackEntry(0x10002, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  HxSrVisTriangulator triangulator;
+  const auto pentagon = regular(5);
+  EXPECT_EQ(triangulator.triangulate(entry, &writer, pentagon.data(), HxGeVector3d(0, 0, -1), 5, HxSrVisVertexData(),
+                                     false),
+            0u);
+  writer.releasePackEntry(entry);
+}
+
+TEST(GeometryDraw, ShortPrimitivesFallBack)
+{
+  DrawFixture f;
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.2, 0.2, 0}};
+  f.draw->polyline(1, p, HxSrVisGeometryDraw::kLineStrip);   // a point
+  f.draw->triangle(2, p, HxSrVisGeometryDraw::kTriangles);   // a line
+  f.draw->polygon(4, p);                                     // fan 0-1-2, 0-2-3 even when concave
+  f.draw->arc(HxGePoint3d(), 1, HxGeVector3d(0, 0, 1), 0, HxGeVector3d(1, 0, 0), 0, 1); // nothing
+  f.draw->circle(HxGePoint3d(), 1, HxGeVector3d(0, 0, 1), 0);                           // nothing
+  const Drawn drawn = f.play();
+  EXPECT_EQ(drawn.points.size(), 1u);
+  EXPECT_EQ(drawn.lines.size(), 1u);
+  ASSERT_EQ(drawn.triangles.size(), 2u);
+  for (const auto& t : drawn.triangles) {
+    EXPECT_TRUE(containsPoint(t, p[0]));
+    EXPECT_TRUE(containsPoint(t, p[2]));
+  }
+
+  HxSrVisMetafileWriter writer;
+  HxSrVisMetafileContainer container;
+  writer.beginWriting(&container, false);
+  auto noContainer = HxSrVisGeometryDrawWCS::createObject(nullptr, &writer, nullptr, false);
+  noContainer->polypoint(1, p); // needs a container
+  noContainer->polyline(2, p, HxSrVisGeometryDraw::kLineStrip);
+  writer.completeWriting(false);
+  Drawn only;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&only);
+  playback.play(&container, false, false);
+  EXPECT_TRUE(only.points.empty());
+  EXPECT_EQ(only.lines.size(), 1u);
+}
+
+TEST(GeometryDraw, ArcsAndCircles)
+{
+  const auto arc =
+      HxSrVisGeometryDrawWCS::arcPoints(HxGePoint3d(), 2.0, HxGeVector3d(0, 0, 1), 2, HxGeVector3d(1, 0, 0), 0, M_PI);
+  ASSERT_EQ(arc.size(), 3u);
+  EXPECT_TRUE(arc[1].isEqualTo(HxGePoint3d(0, -2, 0))); // S x N turns toward -Y
+  const auto circle = HxSrVisGeometryDrawWCS::circlePoints(HxGePoint3d(1, 1, 1), 1.0, HxGeVector3d(0, 0, 1), 8);
+  ASSERT_EQ(circle.size(), 9u);
+  EXPECT_TRUE(circle[8].isEqualTo(circle[0]));
+  const auto tilted = HxSrVisGeometryDrawWCS::circlePoints(HxGePoint3d(), 1.0, HxGeVector3d(1, 0, 0), 8);
+  for (const auto& p : tilted)
+    EXPECT_NEAR(p.x, 0.0, 1e-12); // in the plane of its normal
+}
+
+TEST(GeometryDraw, IndexedModeChecksItsEnabledArrays)
+{
+  DrawFixture f;
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0.5, 0}};
+  const HxSrVisColorRGBA colors[5] = {};
+  const HxGeVector3d normals[5] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  const double depths[5] = {};
+  const std::int32_t tri[] = {0, 1, 2};
+  const std::int32_t pentagon[] = {0, 1, 4, 3, 2};
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles); // not in indexed mode
+  HxSrVisVertexData data(colors, HxSrVisColorRGBA::ColorRep(0), normals, nullptr, nullptr, depths);
+  f.draw->beginIndexedMode(5, p, data);
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, 3); // colours and normals
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, 4); // secondary normals: refused
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, 1); // narrower: drawn
+  f.draw->indexedPolygon(5, pentagon);                                 // three triangles
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, 1); // the set is now empty
+  f.draw->endIndexedMode();
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles);    // mode ended
+  EXPECT_EQ(f.play().triangles.size(), 5u);
+}
+
+TEST(GeometryDraw, IndexedQuadIsAFanOfItsIndexes)
+{
+  DrawFixture f;
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  const std::int32_t quad[] = {0, 1, 3, 2};
+  f.draw->beginIndexedMode(4, p, HxSrVisVertexData());
+  f.draw->indexedPolygon(4, quad);
+  f.draw->endIndexedMode();
+  const Drawn drawn = f.play();
+  ASSERT_EQ(drawn.triangles.size(), 2u);
+  for (const auto& t : drawn.triangles) {
+    EXPECT_TRUE(containsPoint(t, p[0]));
+    EXPECT_TRUE(containsPoint(t, p[3]));
+  }
+}
+
+TEST(CustomCS, ConvertsOnceAndRenormalisesScaledNormals)
+{
+  DrawFixture f;
+  auto scaled = HxSrVisGeometryDrawCustomCS::createObject(&f.container, &f.writer, &f.extents, nullptr,
+                                                           HxSrVisGeometryDrawCustomCS::kWorldCS,
+                                                           HxSrVisGeometryDrawCustomCS::kWorldCS, f.draw.get(), false);
+  auto* custom = static_cast<HxSrVisGeometryDrawCustomCS*>(scaled.get());
+  EXPECT_TRUE(custom->matrix().isIdentity());
+  const HxGeVector3d normals[2] = {{0, 0, 3}, {3, 0, 0}};
+  HxSrVisVertexData data;
+  data.normals[0] = normals;
+  const double depth[2] = {1, 2};
+  data.depths = depth;
+  const HxSrVisVertexData out = custom->transformVertexData(2, data);
+  EXPECT_EQ(out.depths, nullptr);
+  EXPECT_EQ(out.normals[0][0].z, 3.0); // identity: length kept
+  EXPECT_EQ(normals[0].z, 3.0);        // the caller's arrays are untouched
+
+  const HxGePoint3d two[] = {{0, 0, 0}, {1, 0, 0}};
+  scaled->triangle(2, two, HxSrVisGeometryDraw::kTriangles); // a line strip on the target
+  const Drawn drawn = f.play();
+  ASSERT_EQ(drawn.lines.size(), 1u);
+  EXPECT_EQ(drawn.lines[0][1], HxGePoint3d(1, 0, 0));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// What the metafile reader asks of the rendition while it plays: nested metafiles, the
+// highlighting and visibility branches, and the selection style of a part.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include <algorithm>
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+namespace {
+enum PartFlags : uint32_t { kHighlighted = 0x1, kHidden = 0x2 };
+
+bool hasMarker(const HxSrRndBaseLocalRendition::StateBranchRec& branch, uint64_t marker) {
+  return std::find(branch.markers.begin(), branch.markers.end(), marker) != branch.markers.end();
+}
+bool isEmpty(const HxSrRndBaseLocalRendition::StateBranchRec& branch) {
+  return branch.markers.empty() && branch.children.empty();
+}
+}  // namespace
+
+void HxSrRndBaseLocalRendition::mfPlayMetafile(uint64_t reference) {
+  uint64_t word = reference;
+  if ((m_renditionFlags & kOwnIdMode) && reference >= kFirstMetafileWord) {
+    HxSrRndContainerRegistry::Handle entry = m_metafiles.byId(reference);
+    word = entry ? uint64_t(reinterpret_cast<uintptr_t>(entry->container)) : 0;
+  }
+  presentMetafilesList(&word, 1);
+}
+
+uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const {
+  if (const StateBranchRec* branch = m_hlBranchProc.current; branch && !branch->markers.empty()) {
+    flags &= ~kHighlighted;
+    if (marker && hasMarker(*branch, marker)) flags |= kHighlighted;
+  }
+  if (const StateBranchRec* branch = m_vsBranchProc.current; branch && !branch->markers.empty()) {
+    // A visibility branch lists the markers that are hidden.
+    bool hidden = marker && hasMarker(*branch, marker);
+    flags = hidden ? flags | kHidden : flags & ~kHidden;
+  }
+  return flags;
+}
+
+uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker,
+                                                     uint32_t flags, bool keepStyle) {
+  // Without the scene graph's stream properties a part names no branch of its own: the
+  // branches the reader chose stay, and none is in force otherwise.
+  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
+  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  const StateBranchRec* hl = m_hlBranchProc.current;
+  const StateBranchRec* vs = m_vsBranchProc.current;
+  uint32_t bits = 0;
+  if (hl && !hl->markers.empty()) bits |= 0x1;
+  if (hl && isEmpty(*hl)) bits |= 0x2;
+  if (vs && isEmpty(*vs)) bits |= 0x4;
+  if (metafile && !(metafile->displayFlags() & 0x1)) bits |= 0x8;
+  if (metafile && (metafile->displayFlags() & 0x2)) bits |= 0x10;
+  uint32_t answer = (bits & 0xC) ? flags | kHidden : flags & ~kHidden;
+  if (metafile) answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
+  if ((bits & 0x13) && !(answer & kHidden)) {
+    uint32_t style = (hl && (bits & 0x3)) ? hl->style : 0;
+    const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+    if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
+  }
+  return marker ? mfCheckMarker(marker, answer) : answer;
+}
+
+bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id) {
+  m_hlBranchProc.current = stateBranchGetPtr(id);
+  m_hlBranchProc.hasBranch = m_hlBranchProc.current != nullptr;
+  m_hlBranch = uint64_t(reinterpret_cast<uintptr_t>(m_hlBranchProc.current));
+  return m_hlBranchProc.hasBranch;
+}
+
+bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id) {
+  m_vsBranchProc.current = stateBranchGetPtr(id);
+  m_vsBranchProc.hasBranch = m_vsBranchProc.current != nullptr;
+  m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_vsBranchProc.current));
+  return m_vsBranchProc.hasBranch;
+}

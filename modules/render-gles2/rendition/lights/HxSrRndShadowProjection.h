@@ -1,0 +1,45 @@
+#pragma once
+// The projections a light casts its shadow map with: orthographic for a distant light,
+// perspective for a spot light and for each cube face of a point light, fitted to the
+// scene's extents.
+
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+
+class HxSrRndLight;
+struct HxSrVisExtentsDef;
+struct HxSrVisViewParamsDef;
+
+struct HxSrVisOrthoBasis {
+  HxGeVector3d axes[3];
+  // z the direction, x its perpendicular, y = z x x; each falls back to the kit's axis.
+  void makeBasis0(const HxGeVector3d& direction);
+  // z the direction, y the up vector, x = y x z.
+  void makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up);
+};
+
+struct HxSrVisViewBasis : HxSrVisOrthoBasis {
+  HxGePoint3d origin;
+};
+
+// 4 x 4 floats stored column after column: (row r, column c) at 4c + r.
+struct HxSrVisMatrix4f {
+  float m[16] = {};
+  float& at(int row, int column) { return m[4 * column + row]; }
+  float at(int row, int column) const { return m[4 * column + row]; }
+  HxSrVisMatrix4f operator*(const HxSrVisMatrix4f& other) const;
+  static HxSrVisMatrix4f lookAtMatrix(const HxGePoint3d& eye, const HxGePoint3d& target, const HxGeVector3d& up,
+                                      float tolerance);
+};
+
+HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtents3d& scene,
+                                             const HxSrVisViewBasis& basis);
+// Both answer the far distance; the matrix and view parameters are optional.
+double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                                             HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                             HxSrVisViewParamsDef* view);
+// Face: negative for a spot light, 0 to 5 for the cube faces of a point light.
+double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                                              HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
+                                              HxSrVisViewParamsDef* view, int face);

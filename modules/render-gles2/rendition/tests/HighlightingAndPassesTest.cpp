@@ -1,0 +1,125 @@
+// Highlighting styles, the second highlighting pass, list passes and the sorted pass.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "RenditionTestUtil.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+using Log = std::vector<std::string>;
+
+TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone) {
+  ScriptedRendition r;
+  r.run("update");
+  const auto& styles = r.rendition.highlightingStyles();
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_TRUE(styles[0].activated);
+  EXPECT_EQ(styles[0].styles[0].passFlags, 27u);
+  EXPECT_EQ(styles[0].styles[1].passFlags, 0x300u) << "lines and faces of the first pass fade";
+  EXPECT_TRUE(r.rendition.mfSwitchSelectionStyle(0, 1));
+  EXPECT_FALSE(r.rendition.mfSwitchSelectionStyle(0, 0)) << "the index in force";
+  EXPECT_THROW(r.rendition.activateHighlightingStyle(3, nullptr), HxError);
+}
+
+TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  r.rendition.onMetafileHighlightingChanged(101, true);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101 highlighted", "play 102",
+                                  "play 101 highlighted", "clear", "blit 0"}));
+  EXPECT_TRUE(r.rendition.highlightingRecorder().displayStream.empty()) << "the pass was finalized";
+}
+
+TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
+  ScriptedRendition r;
+  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  first->setPassId(4);
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);  // visible metafiles
+  auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  second->setPassId(5);
+  first->setNextPass(HxSrRndRenderSettings::kMultiPassByList, second, kRSReactorsSkip);
+  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByList, first, kRSReactorsSkip);
+  r.rendition.useRenderStates(settings);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
+  r.rendition.onMetafileVisibilityChanged(100, false);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 4",
+                                  "play 101 pass 5", "clear", "blit 0"}));
+  EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
+}
+
+namespace {
+uint64_t address(const HxSrVisMetafileContainer* c) { return uint64_t(reinterpret_cast<uintptr_t>(c)); }
+}  // namespace
+
+TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths) {
+  ScriptedRendition r;
+  r.run("metafile+ 1\nmetafile+ 2\nmetafile+ 3\nmetafile+ 4");
+  HxSrRndMultiPassRecorder recorder;
+  auto* a = r.device.container(1);
+  auto* b = r.device.container(2);
+  r.rendition.storeMetafileForNextPass(recorder, a, true, false);
+  r.rendition.storeMetafileForNextPass(recorder, b, true, false);
+  EXPECT_EQ(recorder.displayStream, (std::vector<uint64_t>{1, address(a), address(b)}));
+  r.rendition.storeMetafileForNextPass(recorder, nullptr, false, false);
+  EXPECT_EQ(recorder.displayStream.back(), 2u) << "closing turns highlighting off";
+
+  // Depths 3, 1, 2 along the view axis, each metafile under its own transform; metafile 4
+  // is drawn without a transform but has no extents: it leaves the pass.
+  recorder = HxSrRndMultiPassRecorder();
+  auto translated = [](double z) {
+    std::vector<uint64_t> words{HxSrRndBaseLocalRendition::kCodePushMatrix};
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, z, 0, 0, 0, 1};
+    for (double v : m) {
+      uint64_t bits;
+      std::memcpy(&bits, &v, 8);
+      words.push_back(bits);
+    }
+    return words;
+  };
+  HxSrVisMetafileDef noExtents;
+  noExtents.metafile = r.device.container(4);
+  r.rendition.onMetafileAdded(4, noExtents);
+  std::vector<uint64_t>& s = recorder.displayStream;
+  for (auto [z, id] : {std::pair<double, uint64_t>{3, 1}, {1, 2}, {2, 3}}) {
+    std::vector<uint64_t> push = translated(z - 0.5);
+    s.insert(s.end(), push.begin(), push.end());
+    s.push_back(address(r.device.container(id)));
+    s.push_back(HxSrRndBaseLocalRendition::kCodePopMatrix);
+  }
+  s.push_back(address(r.device.container(4)));
+  r.rendition.sortAccumulatedPassMetafiles(recorder);
+  std::vector<int64_t> order;
+  for (size_t at = 0; at < s.size(); at += s[at] < 16 ? HxSrRndBaseLocalRendition::displayCodeLength(s[at]) : 1)
+    if (s[at] >= 16) order.push_back(r.device.metafileIdOf(reinterpret_cast<HxSrVisMetafileContainer*>(s[at])));
+  EXPECT_EQ(order, (std::vector<int64_t>{2, 3, 1}));
+  EXPECT_EQ(s.back(), uint64_t(HxSrRndBaseLocalRendition::kCodePopMatrix)) << "back to the state after the list";
+}
+
+TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding) {
+  ScriptedRendition r;
+  r.run("update\nmetafile+ 100");
+  HxSrVisStateBranchDef marked;
+  marked.markers = {5, 6};
+  r.rendition.onStateBranchAdded(1, marked);
+  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{});  // empty: the whole part
+  const HxSrVisMetafileContainer* metafile = r.device.container(100);
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 0, 0, true), 0u);
+  ASSERT_TRUE(r.rendition.mfSetHighlightBranch(1));
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 5, 0, true), 0x1u) << "a marker of the branch";
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 7, 0, true), 0x0u);
+  ASSERT_TRUE(r.rendition.mfSetVisibilityBranch(2));
+  EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 0, 0, true) & 0x2, 0x2u) << "an empty visibility branch hides";
+  EXPECT_FALSE(r.rendition.mfSetVisibilityBranch(77));
+  EXPECT_EQ(r.rendition.mfCheckMarker(6, 0x2), 0x3u) << "a branch without markers leaves the hidden bit";
+}
+
+TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
+  ScriptedRendition r;
+  r.run("metafile+ 100");
+  r.rendition.attach(&r.device);
+  r.rendition.mfPlayMetafile(100);
+  r.rendition.mfPlayMetafile(101);
+  r.rendition.mfPlayMetafileImp(0xdead0);
+  EXPECT_EQ(r.rendition.log, (Log{"play 100"}));
+}
