@@ -6,6 +6,7 @@
 
 #include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePlane.h"
 #include "ge/HxGePoint2d.h"
 
 #include <vector>
@@ -115,6 +116,15 @@ public:
   void highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on);
   bool isHighlighted(const HxSkEntityId& entity) const;
   std::vector<HxSkSubItemPath> getHighlighted() const;
+
+  // Cutting planes: what lies below a plane (against its normal) is cut away from the view,
+  // its picks and its extents. Indexes run from 0 in the order added; removing one moves the
+  // later ones down. A plane whose axes span nothing, or an index out of range, answers false.
+  bool addCuttingPlane(const HxGePlane& plane);
+  bool getCuttingPlane(unsigned index, HxGePlane& plane) const;
+  bool setCuttingPlane(unsigned index, const HxGePlane& plane);
+  bool removeCuttingPlane(unsigned index);
+  unsigned numCuttingPlanes() const;
 
   // Fixed-frame-rate mode: the device may simplify the drawing to hold the frame rate.
   bool isFixedFrameRateInProgress() const;

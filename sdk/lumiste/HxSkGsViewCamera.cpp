@@ -156,9 +156,10 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 {
   const HxGeMatrix3d toEye = worldToEyeMatrix();
   HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g) {
+  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
     for (const Vec3& p : g.points)
-      box.addPoint(toEye.transformPoint(toGe(p)));
+      if (!cut || cut->keeps(p))
+        box.addPoint(toEye.transformPoint(toGe(p)));
   });
   if (!box.isValidExtents())
     return false;
@@ -169,9 +170,10 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 HxGeExtents3d HxSkGsView::getWorldExtents() const
 {
   HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g) {
+  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
     for (const Vec3& p : g.points)
-      box.addPoint(toGe(p));
+      if (!cut || cut->keeps(p))
+        box.addPoint(toGe(p));
   });
   return box;
 }
@@ -190,4 +192,59 @@ void HxSkGsView::endFixedFrameRate()
 {
   assertWriteEnabled();
   record().fixedFrameRate = 0.0;
+}
+
+namespace {
+
+std::array<Vec3, 3> planeRecord(const HxGePlane& plane)
+{
+  const HxGeVector3d& u = plane.uAxis();
+  const HxGeVector3d& v = plane.vAxis();
+  return {toVec3(plane.pointOnPlane()), Vec3{u.x, u.y, u.z}, Vec3{v.x, v.y, v.z}};
+}
+
+} // namespace
+
+bool HxSkGsView::addCuttingPlane(const HxGePlane& plane)
+{
+  assertWriteEnabled();
+  if (!plane.isValid())
+    return false;
+  record().cuttingPlanes.push_back(planeRecord(plane));
+  return true;
+}
+
+bool HxSkGsView::getCuttingPlane(unsigned index, HxGePlane& plane) const
+{
+  const auto& planes = record().cuttingPlanes;
+  if (index >= planes.size())
+    return false;
+  const std::array<Vec3, 3>& p = planes[index];
+  plane = HxGePlane(toGe(p[0]), toVector(p[1]), toVector(p[2]));
+  return true;
+}
+
+bool HxSkGsView::setCuttingPlane(unsigned index, const HxGePlane& plane)
+{
+  assertWriteEnabled();
+  auto& planes = record().cuttingPlanes;
+  if (index >= planes.size() || !plane.isValid())
+    return false;
+  planes[index] = planeRecord(plane);
+  return true;
+}
+
+bool HxSkGsView::removeCuttingPlane(unsigned index)
+{
+  assertWriteEnabled();
+  auto& planes = record().cuttingPlanes;
+  if (index >= planes.size())
+    return false;
+  planes.erase(planes.begin() + index);
+  return true;
+}
+
+unsigned HxSkGsView::numCuttingPlanes() const
+{
+  return unsigned(record().cuttingPlanes.size());
 }

@@ -47,8 +47,8 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   std::map<Handle, EntityHits> hits;
   std::vector<Handle> order;
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
-  forEachShownGeometry(data().store, record(), modelHandle, [&](Handle e, Handle g, const GeometryRecord& geometry) {
-    GeometryPick pick = pickGeometry(geometry, toEye, eyeToDevice, rect);
+  forEachShownGeometry(data().store, record(), modelHandle, [&](Handle e, Handle g, const GeometryRecord& geometry, const CutTest* cut) {
+    GeometryPick pick = pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
     if (!hits.count(e))
       order.push_back(e);
     EntityHits& entity = hits[e];

@@ -9,6 +9,7 @@ namespace {
 struct DevicePoint
 {
   double x, y, depth;
+  bool kept; // not cut away
 };
 
 bool inRect(const DevicePoint& p, const PickRect& r)
@@ -59,18 +60,23 @@ class Picker
 public:
   Picker(const PickRect& rect) : m_rect(rect), m_cx((rect.xMin + rect.xMax) / 2), m_cy((rect.yMin + rect.yMax) / 2) {}
 
-  void project(const GeometryRecord& g, const HxGeMatrix3d& toEye, const HxGeMatrix3d& eyeToDevice)
+  void project(const GeometryRecord& g, const HxGeMatrix3d& toEye, const HxGeMatrix3d& eyeToDevice, const CutTest* cut)
   {
     m_points.reserve(g.points.size());
+    bool anyKept = false;
+    m_result.inside = true;
     for (const Vec3& v : g.points)
     {
       const HxGePoint3d eye = toEye.transformPoint(HxGePoint3d(v.x, v.y, v.z));
       const HxGePoint3d d = eyeToDevice.transformPoint(eye);
-      m_points.push_back({d.x, d.y, eye.z});
+      m_points.push_back({d.x, d.y, eye.z, !cut || cut->keeps(v)});
+      if (m_points.back().kept)
+      {
+        anyKept = true;
+        m_result.inside = m_result.inside && inRect(m_points.back(), m_rect);
+      }
     }
-    m_result.inside = !m_points.empty();
-    for (const DevicePoint& p : m_points)
-      m_result.inside = m_result.inside && inRect(p, m_rect);
+    m_result.inside = m_result.inside && anyKept;
   }
 
   void triangle(std::int32_t face, std::size_t i0, std::size_t i1, std::size_t i2, bool& crosses, bool& inside)
@@ -78,6 +84,8 @@ public:
     const DevicePoint& a = m_points[i0];
     const DevicePoint& b = m_points[i1];
     const DevicePoint& c = m_points[i2];
+    if (!a.kept && !b.kept && !c.kept)
+      return;
     inside = inside && inRect(a, m_rect) && inRect(b, m_rect) && inRect(c, m_rect);
     double w[3];
     const bool coversCentre = barycentric(a, b, c, m_cx, m_cy, w);
@@ -95,6 +103,8 @@ public:
   {
     const DevicePoint& a = m_points[i0];
     const DevicePoint& b = m_points[i1];
+    if (!a.kept && !b.kept)
+      return;
     const bool inside = inRect(a, m_rect) && inRect(b, m_rect);
     if (segmentMeetsRect(a, b, m_rect))
     {
@@ -116,7 +126,7 @@ public:
   void points()
   {
     for (const DevicePoint& p : m_points)
-      if (inRect(p, m_rect))
+      if (p.kept && inRect(p, m_rect))
         note(-1, p.depth);
   }
 
@@ -177,10 +187,10 @@ void pickMesh(const GeometryRecord& g, Picker& picker)
 } // namespace
 
 GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& toEye, const HxGeMatrix3d& eyeToDevice,
-                          const PickRect& rect)
+                          const PickRect& rect, const CutTest* cut)
 {
   Picker picker(rect);
-  picker.project(geometry, toEye, eyeToDevice);
+  picker.project(geometry, toEye, eyeToDevice, cut);
   switch (geometry.type)
   {
   case GeometryType::Shell: pickShell(geometry, picker); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumiste/detail/ViewScene.h"
 #include "lumiste/store/SceneRecords.h"
 
 #include "ge/HxGeMatrix3d.h"
@@ -29,7 +30,9 @@ struct GeometryPick
 
 // Tests one geometry; toEye takes world to eye coordinates and eyeToDevice eye coordinates to
 // device pixels. The depth is measured at the rectangle's centre where a face covers it.
+// A cut, when given, takes away the points below the view's cutting planes: a part whose
+// points are all cut away is not hit (a part cut through still is).
 GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& toEye, const HxGeMatrix3d& eyeToDevice,
-                          const PickRect& rect);
+                          const PickRect& rect, const CutTest* cut = nullptr);
 
 } // namespace lumiste

@@ -12,7 +12,28 @@ bool isTemporaryContainer(const ContainerRecord& model);
 // Whether the entity of a model is shown: its own visibility, and not hidden for the session.
 bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityRecord& record);
 
-using ShownGeometryVisitor = std::function<void(Handle entity, Handle geometry, const GeometryRecord&)>;
+// The view's cutting planes as a point test: a point is kept when it lies on or above every
+// plane.
+class CutTest
+{
+public:
+  explicit CutTest(const ViewRecord& view);
+  bool cuts() const { return !m_planes.empty(); }
+  bool keeps(const Vec3& p) const;
+
+private:
+  struct Plane
+  {
+    Vec3 origin;
+    Vec3 normal;
+  };
+  std::vector<Plane> m_planes;
+};
+
+// The cut applies to the geometry of sectionable models only; the visitor gets the view's
+// cut test or null.
+using ShownGeometryVisitor =
+    std::function<void(Handle entity, Handle geometry, const GeometryRecord&, const CutTest* cut)>;
 
 // Visits every geometry of the shown entities of the view's models, in model and entity
 // order. With a model given only that model is visited; without one the temporary models

@@ -214,3 +214,35 @@ TEST_F(ViewCameraSelect, CameraAndSectionableSettingSurviveTheSceneStream)
   EXPECT_EQ(v->getProjection(), HxSkGsView::kPerspective);
   EXPECT_FALSE(reread.openObject()->getModels().front().openObject()->getSectionable());
 }
+
+TEST_F(ViewCameraSelect, CuttingPlanesCutPicksAndExtentsOfSectionableModels)
+{
+  // A plane at x -1 facing +x keeps the far square (x -1 .. 0) and cuts the near one
+  // (x -1.5 .. -0.5) through; one at x 1.5 facing -x cuts the line and the cloud away.
+  EXPECT_FALSE(view->addCuttingPlane(HxGePlane({0, 0, 0}, {1, 0, 0}, {2, 0, 0})));
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({1.5, 0, 0}, {0, 0, 1}, {0, 1, 0})));
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({-1, 0, 0}, {0, 1, 0}, {0, 0, 1})));
+  EXPECT_EQ(view->numCuttingPlanes(), 2u);
+  HxGePlane plane;
+  ASSERT_TRUE(view->getCuttingPlane(1, plane));
+  EXPECT_TRUE(plane.normal().isEqualTo({1, 0, 0}));
+  EXPECT_FALSE(view->getCuttingPlane(2, plane));
+
+  EXPECT_TRUE(view->getWorldExtents().maxPoint().isEqualTo({0, 0.5, 1}));
+  const HxGePoint3d lineAt = toDevice({2, 0, 0});
+  EXPECT_TRUE(pick({{lineAt.x, lineAt.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  // The near square is cut through, not away: still picked where it is kept.
+  const HxGePoint3d nearAt = toDevice({-0.75, 0, 0});
+  EXPECT_EQ(names(pick({{nearAt.x, nearAt.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
+
+  // A model that is not sectionable is never cut.
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  EXPECT_EQ(names(pick({{lineAt.x, lineAt.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"line"});
+  model.openObject(HxSk::kForWrite)->setSectionable(true);
+
+  ASSERT_TRUE(view->removeCuttingPlane(0));
+  EXPECT_EQ(view->numCuttingPlanes(), 1u);
+  ASSERT_TRUE(view->getCuttingPlane(0, plane));
+  EXPECT_TRUE(plane.pointOnPlane().isEqualTo({-1, 0, 0}));
+  EXPECT_FALSE(view->removeCuttingPlane(1));
+}

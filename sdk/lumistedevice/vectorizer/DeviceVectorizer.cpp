@@ -34,6 +34,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
   display.renderMode = context.renderMode;
   display.background = context.background;
   display.entities.clear();
+  display.cuttingPlanes.clear();
+  for (unsigned i = 0; i < view->numCuttingPlanes(); ++i)
+  {
+    HxGePlane plane;
+    view->getCuttingPlane(i, plane);
+    display.cuttingPlanes.push_back(plane);
+  }
 
   std::vector<std::uint64_t> highlighted;
   for (const HxSkSubItemPath& path : view->getHighlighted())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ge/HxGePlane.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +45,8 @@ struct DisplayView
   int renderMode = 0;
   std::uint32_t background = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
+  // The renderer cuts away what lies below these planes.
+  std::vector<HxGePlane> cuttingPlanes;
 };
 
 } // namespace lumistedevice
