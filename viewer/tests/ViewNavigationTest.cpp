@@ -89,6 +89,14 @@ protected:
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
 
+  // Runs the free orbit and reads its circle; null when it does not run.
+  HxSkUIFreeOrbitDragger* startFreeOrbit(HxGePoint3d& centre, double& radius, HxGeMatrix3d& eyeToWorld)
+  {
+    view->runFreeOrbit();
+    auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
+    return orbit && orbit->getActiveViewParam(centre, radius, eyeToWorld) ? orbit : nullptr;
+  }
+
   void key(int code)
   {
     QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
@@ -336,13 +344,11 @@ TEST_F(ViewNavigationTest, HighlightStyleIsKeptInTheSettings)
 
 TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
 {
-  view->runFreeOrbit();
-  auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
-  ASSERT_NE(orbit, nullptr);
   HxGePoint3d c;
   double r = 0.0;
   HxGeMatrix3d m;
-  ASSERT_TRUE(orbit->getActiveViewParam(c, r, m));
+  HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
+  ASSERT_NE(orbit, nullptr);
   // Borders belong to the earlier test: a point exactly R / 20 off a grip is on it, exactly R
   // from the centre is inside the circle.
   struct Case { double x, y; int mode; };
@@ -362,13 +368,11 @@ TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
 
 TEST_F(ViewNavigationTest, FreeOrbitTiltsOnlyVerticallyOnItsTopGripAndReturnsExactly)
 {
-  view->runFreeOrbit();
-  auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
-  ASSERT_NE(orbit, nullptr);
   HxGePoint3d c;
   double r = 0.0;
   HxGeMatrix3d m;
-  orbit->getActiveViewParam(c, r, m);
+  HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
+  ASSERT_NE(orbit, nullptr);
   const QPoint grip = onScreen(m.transformPoint({c.x, c.y + r, 0.0}));
   mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(orbit->m_rotationMode, 0);

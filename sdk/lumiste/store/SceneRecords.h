@@ -230,7 +230,8 @@ struct ViewRecord
   std::int64_t rect[4] = {0, 100, 0, 100};
   std::vector<HighlightPath> highlighted;
   double fixedFrameRate = 0.0;
-  // Cutting planes: origin, then the two in-plane axes; what lies below a plane is cut away.
+  // Not saved either: the cutting planes, each its origin and two in-plane axes; what lies
+  // below a plane is cut away.
   std::vector<std::array<Vec3, 3>> cuttingPlanes;
 };
 
