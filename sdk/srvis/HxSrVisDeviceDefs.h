@@ -3,6 +3,7 @@
 // overlays and textures.
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/HxRxObject.h"
 
@@ -18,4 +19,27 @@ struct HxSrVisTextureDef {
   uint16_t flags = 0;
   HxSmartPtr<HxRxObject> texture;
   HxSmartPtr<HxRxObject> resolver;
+};
+
+// Fog of a viewport: bit 0 of `flags` fog on, bit 1 fog background; the colour red, green,
+// blue, alpha (the greatest fog opacity); the distances from the eye where fog starts and
+// where it is full, and the opacity factors at those distances.
+struct HxSrVisViewportFogDef {
+  uint8_t flags = 0;
+  uint8_t color[4] = {0, 0, 0, 255};
+  double nearDistance = 0;
+  double farDistance = 0;
+  double nearFactor = 0;
+  double farFactor = 1;
+};
+
+// The clip of a viewport as far as its border goes: border shown, colour (red in the low
+// byte, alpha in the high byte), weight in pixels, and polylines of window pixels with the
+// lower left corner at the origin (x, y pairs, `counts` points each).
+struct HxSrVisViewportClipDef {
+  bool border = false;
+  uint32_t borderColor = 0xFF000000;
+  int32_t borderWeight = 1;
+  std::vector<uint32_t> counts;
+  std::vector<float> points;
 };

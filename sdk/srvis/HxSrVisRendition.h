@@ -19,6 +19,8 @@ struct HxSrVisViewportLineStyleDef;
 struct HxSrVisViewportFadingDef;
 struct HxSrVisViewportLineweightsDef;
 class HxSrVisFlatMetafileContainer;
+struct HxSrVisViewportFogDef;
+struct HxSrVisViewportClipDef;
 struct HxSrVisLightDef;
 struct HxSrVisMetafileDef;
 struct HxSrVisStateBranchDef;
@@ -96,6 +98,8 @@ public:
   }
   // Red, green, blue and a fourth value, as the device's material colour holds them.
   virtual void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) {}
+  virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
+  virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,

@@ -1,4 +1,4 @@
-#include "module/HxSrGL2RenderModule.h"
+#include "HxSrGL2ModuleObject.h"
 
 // The module's three exports: hxrxGetAPIVersion, hxrxCreateModuleObject, deleteModuleObject.
-HX_DEFINE_DYNAMIC_MODULE(HxSrGL2RenderModule)
+HX_DEFINE_DYNAMIC_MODULE(HxSrGL2ModuleObject)

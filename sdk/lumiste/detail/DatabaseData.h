@@ -3,6 +3,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/store/SceneStore.h"
 
+#include <map>
 #include <string>
 
 namespace lumiste {
@@ -20,6 +21,10 @@ struct DatabaseData
   // How a scene stream was opened.
   bool multithreadedOpen = false;
   bool partiallyOpened = false;
+  // Change serials: the serial of an object's last change through an opened object.
+  std::uint64_t lastChange = 0;
+  std::map<std::uint64_t, std::uint64_t> changes;
+  void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
 };
 
 } // namespace lumiste

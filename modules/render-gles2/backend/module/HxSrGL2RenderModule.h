@@ -1,10 +1,11 @@
 #pragma once
 
-#include "srvis/HxSrRndRenderModule.h"
+#include "srvis/HxSrRndLocalRenderModule.h"
 
-// The render module object of SrGL2: it makes GL local contexts and checks that the GL
-// renderer can run. It registers no run-time classes.
-class HxSrGL2RenderModule : public HxSrRndRenderModule
+// The GL half of the render module object of SrGL2: it makes GL local contexts and checks
+// that the GL renderer can run. It registers no run-time classes; the module's own object
+// adds the renditions and local renderers.
+class HxSrGL2RenderModule : public HxSrRndLocalRenderModule
 {
 public:
   void initApp() override {}

@@ -127,6 +127,8 @@ void HxSrGL2ScShadersRuntime::clearUniformControl(unsigned uniform, int value)
     auto& program = static_cast<ProgramNode&>(node);
     if (program.uniformCount > uniform)
       program.uniformControls[uniform] = value;
+    if (uniform < program.sentVersions.size())
+      program.sentVersions[uniform] = std::uint32_t(value);
     return true;
   });
 }

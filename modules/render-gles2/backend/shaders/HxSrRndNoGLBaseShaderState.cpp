@@ -2,7 +2,9 @@
 
 #include "srvis/GLFunctions.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 int HxSrRndNoGLBaseShaderState::attribLocation(Attrib attrib) const
 {
@@ -29,6 +31,11 @@ void HxSrRndNoGLBaseShaderState::setAttribute(Attrib attrib) const
   const VertexArray& bound = m_arrays[attrib];
   if (!m_gl || location < 0 || !bound.data)
     return;
-  m_gl->noglVertexAttribPointer(std::uint32_t(location), bound.components, GL_FLOAT, 0, 0, bound.data);
+  if (bound.buffer)
+    m_gl->noglBindBuffer(GL_ARRAY_BUFFER, bound.buffer);
+  const void* pointer = bound.buffer ? reinterpret_cast<const void*>(bound.offset) : bound.data;
+  m_gl->noglVertexAttribPointer(std::uint32_t(location), bound.components, bound.type, bound.normalized, 0, pointer);
   m_gl->noglEnableVertexAttribArray(std::uint32_t(location));
+  if (bound.buffer)
+    m_gl->noglBindBuffer(GL_ARRAY_BUFFER, 0);
 }

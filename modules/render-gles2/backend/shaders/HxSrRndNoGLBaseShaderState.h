@@ -19,12 +19,17 @@ public:
   static constexpr unsigned kNumAttribs = HxSrGL2ScGeneratedShaders::kNumAttribs;
   static constexpr std::uint8_t kPendingExchange = 1u << 3;
 
-  // A client vertex array: `components` floats per element, `dataSize` floats in all.
+  // A vertex array: `components` values of GL type `type` per element, `dataSize` values in
+  // all. With a buffer object it is read from that buffer at byte `offset`, else from `data`.
   struct VertexArray
   {
-    const float* data = nullptr;
+    const void* data = nullptr;
     int components = 0;
     std::size_t dataSize = 0;
+    std::uint32_t type = 0x1406; // GL_FLOAT
+    bool normalized = false;
+    std::uint32_t buffer = 0;
+    std::size_t offset = 0;
     std::size_t elements() const { return components > 0 ? dataSize / std::size_t(components) : 0; }
   };
 

@@ -53,7 +53,11 @@ int componentsOf(Form form)
 
 void HxSrRndNoGLUniformStates::changed(Uniform uniform)
 {
-  ++m_versions[uniform];
+  // A counter that wraps restarts every program's record, so that 0 always means out of date.
+  if (++m_versions[uniform] == 0) {
+    m_state.runtime().clearUniformControl(uniform, 0);
+    ++m_versions[uniform];
+  }
   // A program that uses the uniform and is current gets the new value at once.
   if (m_state.program() && m_state.uniformLocation(uniform) != -1)
     sendIfChanged(uniform);

@@ -27,6 +27,8 @@ public:
   bool owns(Uniform uniform) const { return (m_ownership >> uniform) & 1u; }
   HxSrRndNoGLUniformStates* next() const { return m_next; }
   std::uint32_t version(Uniform uniform) const { return m_versions[uniform]; }
+  // Sets a uniform's change counter, as a restored state would have it.
+  void setVersion(Uniform uniform, std::uint32_t version) { m_versions[uniform] = version; }
 
   // Store the value; when it differs from the one held, the version advances and the value is
   // sent at once to the current program when that program uses the uniform.

@@ -206,6 +206,9 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void flushArrays(uint32_t keepDataSet);
   // Makes an inherited entry independent: it copies the arrays it shares with its base.
   void selfRebase(Entry& entry);
+  // Gives every entry that draws with the entry's arrays its own copy of them, so that a
+  // split of the entry leaves none of them without vertices.
+  void detachSharers(Entry& entry);
 
   // Object records (flush first; without a container only note the content).
   void appendUserEntry(const void* data, uint32_t bytes);

@@ -318,6 +318,19 @@ void Writer::selfRebase(Entry& x) {
   for (Entry* f = x.chainNext; f && f->baseEntry == base; f = f->chainNext) f->rebase(&x);
 }
 
+void Writer::detachSharers(Entry& x) {
+  for (Entry* f = x.chainNext; f && f->baseEntry == &x; f = f->chainNext) {
+    const uint32_t shared = Pack::requiredDataSet(f->packFlags) & Entry::kSharedKinds;
+    // The sharer's own storage of these kinds is empty: it takes the base's forms.
+    f->resetSubstTopology((f->computeSubstTopology() & ~shared) | (x.computeSubstTopology() & shared));
+    hxSrVisFlagsBinTree(shared & x.dataSet.flags, [&](uint32_t kind) {
+      copyOwnArray(*f, x, kind);
+      f->dataSet.raise(kind);
+    });
+    f->rebase(f);
+  }
+}
+
 void Writer::flush(Entry* entry) {
   if (!entry && m_entries.dataSetUnion() == 0) return;
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
@@ -365,6 +378,8 @@ void Writer::flush(Entry* entry) {
       }
       const bool indexed = x->packFlags & Pack::kIndexed;
       if (x->ownVertexCount() > vertexLimit(indexed)) {
+        // Entries drawing with x's arrays are split on their own when the flush reaches them.
+        detachSharers(*x);
         HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
         Entry* first = split.run(*x, released);
         if (first != x) {

@@ -1,0 +1,367 @@
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "HxSrRndNoGLPaintDefaultShader.h"
+#include "gl/GLES2Loader.h"
+#include "srvis/HxSrRndLocalContext.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
+#include "srvis/HxSrVisPlotStyles.h"
+#include "textures/HxSrVisTexture.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+
+HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
+{
+  // The reader is built without a callback; the rendition then installs itself.
+  m_reader.setCallback(this);
+  m_metafileReader = this;
+  m_renderConfig = &m_config;
+  m_readerState = &m_state;
+}
+
+HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
+{
+  m_reader.setCallback(nullptr);
+}
+
+void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
+{
+  if (findViewport(id))
+    m_viewportGL[id].fog = fog;
+}
+
+void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip)
+{
+  if (findViewport(id))
+    m_viewportGL[id].clip = clip;
+}
+
+const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
+{
+  auto it = m_viewportGL.find(id);
+  return it != m_viewportGL.end() ? &it->second.clip : nullptr;
+}
+
+void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRec*)
+{
+  m_viewportGL.erase(id);
+}
+
+// Context and device update --------------------------------------------------------------
+
+void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
+{
+  if (!context) {
+    // The context is still there while it is being given up: its names go with it.
+    const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+    m_pendingBuffers.release(gl);
+    m_predefinedTextures.clear(gl);
+    for (const auto& [id, name] : m_textureNames)
+      if (gl && name)
+        gl->noglDeleteTextures(1, &name);
+    m_textureNames.clear();
+    m_extensionsReady = false;
+    return;
+  }
+  m_reader.setup(m_shaders, context);
+}
+
+void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client)
+{
+  HxSrRndBaseLocalRendition::beginDeviceProcessing(client);
+  if (!client)
+    return;
+  m_properties.read(*client);
+  m_reader.setStaticBuffers(m_properties.vboLevel & 2, std::uint32_t(std::max(m_properties.staticVboLimit, 0)));
+  m_shaders.setRenderClient(client);
+  if (m_localContext && m_localContext->isContextCreated()) {
+    if (!m_extensionsReady) {
+      m_extensionsReady = GLES2_Extensions_Initialize(client, true);
+      m_reader.samplers().setup(false, client);
+    }
+    // Buffers the streams gave up since the last update are deleted on this thread.
+    m_pendingBuffers.release(m_localContext.get());
+  }
+}
+
+void HxSrRndNoGLLocalRendition::setViewport(int x, int y, int width, int height)
+{
+  HxSrRndNoGLViewportState& viewport = m_reader.glStates().viewport;
+  if (!viewport.locked())
+    viewport.setRect(HxGsDCRect{{x, y}, {std::int64_t(x) + width, std::int64_t(y) + height}});
+}
+
+void HxSrRndNoGLLocalRendition::render()
+{
+  if (!m_localContext || !m_localContext->isContextCreated() || !m_extensionsReady)
+    return;
+  // Never draw into whatever target happens to be bound when ours is unusable.
+  const GLenum status = m_localContext->noglCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    ++m_skippedFrames;
+    if (m_processingDevice)
+      m_processingDevice->emitError("The frame buffer is incomplete: the frame is skipped.");
+    return;
+  }
+  // The host may have had the context since the last frame: every state is sent afresh.
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.viewport.setOutputSize(m_outputWidth, m_outputHeight);
+  HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+  states.touch();
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+  presentSurface();
+}
+
+void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData&)
+{
+  const std::uint32_t c = getBackgroundColor();
+  m_localContext->noglClearColor((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, 1.0f);
+  m_localContext->noglClearDepthf(1.0f);
+  m_localContext->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Overlays draw straight onto the surface, each over the ones before it in render order.
+void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+{
+  if (!context.overlay)
+    return;
+  m_localContext->noglClear(GL_DEPTH_BUFFER_BIT);
+  presentViewports(context.overlay);
+}
+
+// Viewports ----------------------------------------------------------------------------------
+
+HxSrRndNoGLMetafileReader::PersistentState
+HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const
+{
+  HxSrRndNoGLMetafileReader::PersistentState state;
+  const HxSrVisViewParamsDef& vp = viewport.viewParams;
+  // The device transform takes world points to the viewport's clip space.
+  state.deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  state.viewportSize[0] = float(rect.m_max.x - rect.m_min.x);
+  state.viewportSize[1] = float(rect.m_min.y - rect.m_max.y);
+  state.windowSize[0] = float(m_outputWidth);
+  state.windowSize[1] = float(m_outputHeight);
+  state.renderMode = std::uint32_t(viewport.shading.mode) < 7 ? unsigned(viewport.shading.mode) : 0;
+  state.shadedOrEdges = state.renderMode >= 2;
+  state.eyePosition = vp.origin;
+  state.viewDirection = vp.axes[2];
+  auto it = m_viewportGL.find(viewport.viewportId);
+  if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
+    const HxSrVisViewportFogDef& fog = it->second.fog;
+    state.fog = true;
+    state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
+                     std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
+    state.fogValues[0] = float(fog.nearDistance);
+    state.fogValues[1] = float(fog.farDistance);
+    state.fogValues[2] = float(fog.nearFactor);
+    state.fogValues[3] = float(fog.farFactor);
+  }
+  return state;
+}
+
+void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
+                                                const HxGsDCRect& rect)
+{
+  const ViewportRec& viewport = *ref->viewport;
+  // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
+  const int width = int(rect.m_max.x - rect.m_min.x);
+  const int height = int(rect.m_min.y - rect.m_max.y);
+  setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
+  m_reader.setDefaultCulling(m_config.discardBackFaces);
+  const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
+  m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
+                             ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
+                             : readerFlags);
+  m_reader.initiateDefaults(persistentState(viewport, rect));
+  struct Leave
+  {
+    HxSrRndNoGLLocalRendition& r;
+    ~Leave()
+    {
+      r.m_reader.disembodyDefaults();
+      r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
+    }
+  } leave{*this};
+  HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  auto it = m_viewportGL.find(viewport.viewportId);
+  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(it->second.clip);
+}
+
+// The border goes over everything: the viewport's reference in the last visible overlay draws it.
+bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
+{
+  const OverlayRef* last = nullptr;
+  for (const OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
+      continue;
+    auto it = overlay->viewportRefs.find(ref.viewport->viewportId);
+    if (it != overlay->viewportRefs.end())
+      last = it->second;
+  }
+  return last == &ref;
+}
+
+void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
+{
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, clip.borderColor, true);
+  paint.drawPolylines(clip.points, clip.counts, float(clip.borderWeight));
+}
+
+// Metafiles and their streams ----------------------------------------------------------------
+
+void HxSrRndNoGLLocalRendition::playMetafile(HxSrVisMetafileContainer* container, bool, bool)
+{
+  m_reader.play(container, m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted, true);
+}
+
+void HxSrRndNoGLLocalRendition::setHighlight(bool on)
+{
+  if (on)
+    m_reader.playMetafileHighlight();
+  else
+    m_reader.playMetafileUnhighlight();
+}
+
+void HxSrRndNoGLLocalRendition::setTransform(const double* matrix)
+{
+  if (!matrix) {
+    m_reader.playMetafilePopMatrix();
+    return;
+  }
+  HxGeMatrix3d m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      m(r, c) = matrix[4 * r + c];
+  m_reader.playMetafilePushMatrix(m);
+}
+
+void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)
+{
+  if (order)
+    m_reader.playMetafileDrawOrder(*order);
+  else
+    m_reader.playMetafileMultiOrder();
+}
+
+void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)
+{
+  if (branchType == HxSrVisRenderDataInvoke::kBranchType0)
+    metafileSetHighlightBranch(branch);
+  else
+    metafileSetVisibilityBranch(branch);
+}
+
+void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)
+{
+  mfPlayMetafile(id);
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileCheckMarker(std::uint64_t marker, std::uint8_t state)
+{
+  return std::uint8_t(mfCheckMarker(marker, state));
+}
+
+std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetafileContainer* container,
+                                                               std::uint64_t marker, std::uint64_t,
+                                                               std::uint8_t state, bool keepStyle)
+{
+  return std::uint8_t(mfChangeMetafile(dynamic_cast<const HxSrVisMetafileContainer*>(container), marker, state,
+                                       keepStyle));
+}
+
+void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* container)
+{
+  if (!container)
+    return;
+  std::vector<std::uint32_t> names;
+  for (std::uint32_t i = 0; i < container->numArrays(); ++i) {
+    HxSrVisArrayWrapper& array = container->array(i);
+    if (array.bufferName()) {
+      names.push_back(array.bufferName());
+      array.setBufferName(0);
+    }
+  }
+  m_pendingBuffers.post(names);
+}
+
+// Textures -------------------------------------------------------------------------------------
+
+void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint64_t textureId,
+                                                          TextureBinding& binding)
+{
+  auto it = m_textures.find(textureId);
+  if (it == m_textures.end() || !m_localContext)
+    return;
+  auto name = m_textureNames.find(textureId);
+  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[textureId] = uploadTexture(*it->second));
+}
+
+// Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
+std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
+{
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(record.def.texture.get());
+  if (!texture || !texture->width() || !texture->height())
+    return 0;
+  const std::uint32_t w = texture->width(), h = texture->height();
+  std::vector<HxSrVisTexture::TextureColor> colors(std::size_t(w) * h);
+  texture->getScanline(0, h, colors.data());
+  const HxSrVisTexture::TextureColor top = texture->getMaxValues();
+  std::vector<std::uint8_t> rgba(colors.size() * 4);
+  for (std::size_t i = 0; i < colors.size(); ++i)
+    for (int c = 0; c < 4; ++c) {
+      const double value = texture->isFPImage() ? double(colors[i].flt(c))
+                                                : top.uint(c) ? double(colors[i].uint(c)) / top.uint(c) : 0.0;
+      rgba[i * 4 + c] = std::uint8_t(std::lround(std::min(std::max(value, 0.0), 1.0) * 255));
+    }
+  std::uint32_t name = 0;
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const int unit = m_reader.samplers().activateTextureUnitForGen(name, GL_TEXTURE_2D);
+  if (unit < 0)
+    return 0;
+  gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(w), int(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  m_reader.samplers().deactivateTextureUnit(unit);
+  return name;
+}
+
+void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
+{
+  auto it = m_textureNames.find(id);
+  if (it == m_textureNames.end())
+    return;
+  if (m_localContext && it->second)
+    m_localContext->noglDeleteTextures(1, &it->second);
+  m_textureNames.erase(it);
+}
+
+void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
+                                                                    TextureBinding& binding)
+{
+  HxSrVisClientSettings settings;
+  obtainClientSettings(settings);
+  HxSrRndNoGLPredefinedTextures::Setup setup;
+  setup.samplers = &m_reader.samplers();
+  setup.gl = m_localContext.get();
+  // Without the client's word that non-power-of-two textures work, sides are powers of two.
+  setup.powerOfTwo = !(settings.featureFlags & 0x2);
+  if (settings.maxTextureSize)
+    setup.largestSize = settings.maxTextureSize;
+  setup.linetype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisLinetype linetype;
+    linetype.lineType = slot;
+    return generateLinetypeTexture(&linetype, bytes, 1);
+  };
+  setup.filltype = [this](unsigned slot, std::vector<std::uint8_t>& bytes) {
+    HxSrVisFillStyle fill;
+    fill.fillStyle = 64 + slot;
+    return generateFilltypeTexture(&fill, bytes, 32, 32, 1);
+  };
+  m_predefinedTextures.binding(type, index, setup, binding);
+}

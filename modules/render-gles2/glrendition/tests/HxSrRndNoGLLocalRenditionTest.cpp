@@ -1,0 +1,272 @@
+// The GL rendition driven by a scripted device: frames read back with pixel probes.
+
+#include "PlayerTestSupport.h"
+
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrRndLocalRenditionClient.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace {
+
+using Pixel = std::array<int, 4>;
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kGrey{64, 64, 64, 255};
+
+// The real GL context, able to pretend that its frame buffer is incomplete, counting draws.
+class TestContext : public HxGLES2LocalContextImpl
+{
+public:
+  Enum noglCheckFramebufferStatus(Enum target) const override
+  {
+    return incomplete ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT : HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
+  }
+  void glesSafeDrawArrays(Enum mode, int first, int count) override
+  {
+    ++draws;
+    HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
+  }
+  bool incomplete = false;
+  int draws = 0;
+};
+
+using RenditionClient = ContextRenditionClient<TestContext>;
+
+std::vector<float> square(float x0, float y0, float x1, float y1)
+{
+  return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
+}
+
+// A metafile of one flat-coloured square in window pixels.
+void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, float y1, std::uint8_t r,
+                std::uint8_t g, std::uint8_t b)
+{
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(x0, y0, x1, y1));
+  w.color(r, g, b).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+}
+
+class GlRenditionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x404040; // grey, red in the low byte
+    rendition->onSurfaceChanged(surface);
+    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    HxSrVisViewParamsDef vp;
+    // Window pixels to normalised device coordinates.
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.origin = HxGePoint3d(0, 0, 10);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    rendition->onViewportViewParamsModified(1, vp);
+    fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
+  }
+  void TearDown() override { rendition->destroyContext(); }
+
+  Pixel probe(int x, int y) const
+  {
+    auto p = client.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void update()
+  {
+    device.run("update");
+    ASSERT_TRUE(renditionClient.context);
+    ASSERT_TRUE(client.readBack());
+  }
+
+  HxRenderHarnessClient client{64, 64};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
+{
+  device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
+  HxSrVisViewportClipDef border;
+  border.border = true;
+  border.borderColor = 0xFF00FF00;
+  border.borderWeight = 3;
+  border.counts = {5};
+  border.points = {4, 4, 60, 4, 60, 60, 4, 60, 4, 4};
+  rendition->onViewportClipModified(1, border);
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "main overlay";
+  EXPECT_TRUE(near(probe(24, 24), kBlue)) << "the later overlay goes over the main one";
+  EXPECT_TRUE(near(probe(40, 40), kBlue));
+  EXPECT_TRUE(near(probe(54, 20), kGrey)) << "background";
+  EXPECT_TRUE(near(probe(50, 4), kGreen)) << "border";
+  EXPECT_TRUE(near(probe(60, 30), kGreen));
+  EXPECT_TRUE(near(probe(50, 8), kGrey)) << "the border is 3 pixels wide";
+
+  device.run("overlay-hide 5");
+  border.border = false;
+  rendition->onViewportClipModified(1, border);
+  update();
+  EXPECT_TRUE(near(probe(24, 24), kRed)) << "a hidden overlay is not drawn";
+  EXPECT_TRUE(near(probe(50, 4), kGrey));
+}
+
+TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
+{
+  HxSrVisViewportFogDef fog;
+  fog.flags = 1;
+  fog.color[0] = fog.color[1] = fog.color[2] = 255; // white, fully opaque where full
+  fog.nearDistance = 0;
+  fog.farDistance = 20;
+  rendition->onViewportFogChanged(1, fog);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), {255, 127, 127, 255})) << "half way: half fog";
+  fog.flags = 0;
+  rendition->onViewportFogChanged(1, fog);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+}
+
+TEST_F(GlRenditionTest, IncompleteFrameBufferSkipsTheFrameAndSaysSo)
+{
+  update();
+  ASSERT_TRUE(near(probe(10, 10), kRed));
+  const int drawn = renditionClient.context->draws;
+  EXPECT_GT(drawn, 0);
+  renditionClient.context->incomplete = true;
+  fillSquare(*device.container(20), 0, 0, 32, 32, 0, 255, 0); // drawn over the red one
+  update();
+  EXPECT_EQ(renditionClient.context->draws, drawn) << "nothing is drawn into another target";
+  EXPECT_EQ(rendition->skippedFrames(), 1u);
+  ASSERT_EQ(client.errors().size(), 1u);
+  EXPECT_EQ(client.errors()[0], "The frame buffer is incomplete: the frame is skipped.");
+  renditionClient.context->incomplete = false;
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the next complete frame draws again";
+}
+
+TEST_F(GlRenditionTest, BufferObjectsOfADeletedMetafileAreFreedAtTheNextUpdate)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  update();
+  const std::uint32_t name = device.container(20)->array(0).bufferName();
+  ASSERT_NE(name, 0u) << "the vertices went into a buffer object";
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  device.run("list 1 0\nmetafile- 20");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u);
+  update();
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
+  EXPECT_FALSE(glIsBuffer(name));
+}
+
+TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
+{
+  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.5));
+  client.defineProperty(L"SSAOLoops", HxRxVariantValue(int(12)));
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  update();
+  const HxSrRndNoGLDeviceProperties& p = rendition->deviceProperties();
+  EXPECT_DOUBLE_EQ(p.antiAliasLevel, 0.5);
+  EXPECT_EQ(p.ssaoLoops, 12);
+  EXPECT_TRUE(p.fxaaEnable);
+  EXPECT_EQ(p.lineweightCacheLimit, 16) << "absent: unchanged";
+  client.removeProperty(L"SSAOLoops");
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(false));
+  update();
+  EXPECT_EQ(p.ssaoLoops, 12) << "a property that goes away leaves its value";
+  EXPECT_FALSE(p.fxaaEnable);
+}
+
+} // namespace
+
+#include "textures/HxSrVisTextureManager.h"
+
+namespace {
+
+TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
+{
+  // A 2 x 2 BGRA image from the device: blue, green / red, white (first row stored first).
+  const std::uint8_t bgra[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  HxSrVisTextureDef def;
+  def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+  ASSERT_TRUE(def.texture);
+  rendition->onTextureAdded(5, def);
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimTriangles, 0, 6);
+    w.type(kMrUninitTexture);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kBlue));
+  EXPECT_TRUE(near(probe(50, 10), kGreen));
+  EXPECT_TRUE(near(probe(10, 50), kRed));
+  EXPECT_TRUE(near(probe(50, 50), {255, 255, 255, 255}));
+  rendition->onTextureDeleted(5);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 40, 40, 60, 60, 0, 0, 255);
+  {
+    RecordWriter w(*device.container(20));
+    w.pushTranslation(-30, 0).withU64(kMrMetafile, 21).type(kMrPopMatrix).withU64(kMrMetafile, 99);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty());
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(15, 50), kBlue)) << "the nested square, moved";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "not at its own place";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    // Clockwise seen from the viewer: a back face.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 0, 32, 0, 32, 0, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrCullFace, kCullDefault).drawArrays(kPrimTriangles, 0, 3);
+  }
+  struct Row
+  {
+    bool discard;
+    Pixel color;
+  };
+  for (const Row r : {Row{true, kGrey}, Row{false, kRed}}) {
+    client.defineProperty(L"DiscardBackFaces", HxRxVariantValue(r.discard));
+    update();
+    EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
+  }
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "HxSrRndLocalRendererImpl.h"
+
+#include "kit/HxError.h"
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHost* host)
+{
+  if (host)
+    host->rendition()->addRef();
+  if (m_host)
+    m_host->rendition()->release();
+  m_host = host;
+  HxSrVisRendition* target = host ? host->rendition() : nullptr;
+  setTargets(target, target);
+  if (!host)
+    return;
+  HxSrVisSurfaceDef surface;
+  surface.deviceRect.m_min.x = surface.deviceRect.m_min.y = 2147483647;
+  surface.deviceRect.m_max.x = surface.deviceRect.m_max.y = -2147483648LL;
+  surface.backgroundColor = std::int32_t(0xFF000000u);
+  onSurfaceChanged(surface);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::attachWindowContext(HxSrVisRenderClient* client)
+{
+  if (HxSrRndBaseLocalRendition* r = localRendition(); r && !r->isContextCreated())
+    r->createContext(client);
+}
+
+template <class Face>
+bool HxSrRndLocalRendererBase<Face>::detachWindowContext()
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || !r->isContextCreated())
+    return false;
+  r->destroyContext();
+  return true;
+}
+
+template <class Face>
+HxSrVisMetafileContainer* HxSrRndLocalRendererBase<Face>::getMetafileData(std::uint64_t metafileId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return nullptr;
+  HxSrRndContainerRegistry::Handle entry = r->metafileIdToMetafilePtr(metafileId);
+  return entry ? entry->container : nullptr;
+}
+
+template <class Face>
+OverlayRef* HxSrRndLocalRendererBase<Face>::getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport)
+    return nullptr;
+  auto it = viewport->overlayRefs.find(overlayId);
+  return it != viewport->overlayRefs.end() ? it->second.get() : nullptr;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderLength(std::uint64_t viewportId,
+                                                                            std::uint64_t overlayId) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  return ref ? std::int64_t(ref->metafileCount) : 0;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                             std::uint64_t overlayId,
+                                                                             std::int64_t index) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  if (!ref || index < 0 || index >= std::int64_t(ref->metafileCount))
+    return -1;
+  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(ref->metafileList[index]);
+  return entry ? std::int64_t(localRendition()->metafilePtrToMetafileId(entry->container)) : -1;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::findViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                              std::uint64_t overlayId,
+                                                                              std::uint64_t metafileId) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  HxSrVisMetafileContainer* container = getMetafileData(metafileId);
+  if (!ref || !container)
+    return -1;
+  const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(container));
+  for (std::uint32_t i = 0; i < ref->metafileCount; ++i)
+    if (ref->metafileList[i] == address)
+      return i;
+  return -1;
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::appendViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                        std::uint64_t overlayId, std::uint64_t id)
+{
+  const auto length = std::uint32_t(getViewportMetafileOrderLength(viewportId, overlayId));
+  onMetafileOrderChanged(viewportId, overlayId, length, 0, &id, 1);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::prependViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                         std::uint64_t overlayId, std::uint64_t id)
+{
+  onMetafileOrderChanged(viewportId, overlayId, 0, 0, &id, 1);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::modifyViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                        std::uint64_t overlayId, std::uint64_t id)
+{
+  const std::int64_t at = findViewportMetafileOrderElement(viewportId, overlayId, id);
+  if (at >= 0)
+    onMetafileOrderChanged(viewportId, overlayId, std::uint32_t(at), 1, &id, 1);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::deleteViewportMetafileOrderElement(std::uint64_t viewportId,
+                                                                        std::uint64_t overlayId, std::uint64_t id)
+{
+  const std::int64_t at = findViewportMetafileOrderElement(viewportId, overlayId, id);
+  if (at >= 0)
+    onMetafileOrderChanged(viewportId, overlayId, std::uint32_t(at), 1, nullptr, 0);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::setViewportBorderProps(BorderType type, const BorderProps& props)
+{
+  if (type == HxSrRndLocalRenderer::kAllViewportBorders) {
+    for (std::uint32_t t = 0; t < 4; ++t)
+      setViewportBorderProps(BorderType(t), props);
+    return;
+  }
+  m_borders[type & 3] = props;
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present)
+{
+  struct Restore
+  {
+    std::uint64_t viewportId;
+    HxSrVisViewportClipDef clip;
+  };
+  std::vector<Restore> restores;
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (r && m_host) {
+    for (const auto& viewport : r->viewports()) {
+      std::uint32_t type = this->isActiveViewport(viewport->viewportId) ? 1u : 0u;
+      if (viewport->def.flags & 0x2)
+        type |= 2u;
+      else if (viewport->def.flags & 0x1)
+        continue; // such a viewport keeps the device's border
+      const BorderProps& props = m_borders[type];
+      const HxSrVisViewportClipDef* clip = m_host->viewportClip(viewport->viewportId);
+      if (props.m_mode == 0 || !clip)
+        continue;
+      restores.push_back({viewport->viewportId, *clip});
+      HxSrVisViewportClipDef changed = *clip;
+      changed.border = props.m_mode == 1;
+      changed.borderColor = props.m_color;
+      changed.borderWeight = props.m_width;
+      onViewportClipModified(viewport->viewportId, changed);
+    }
+  }
+  // The overrides last for this frame only, also when it fails.
+  struct Undo
+  {
+    HxSrRndLocalRendererBase& renderer;
+    std::vector<Restore>& restores;
+    ~Undo()
+    {
+      for (const Restore& r : restores)
+        renderer.onViewportClipModified(r.viewportId, r.clip);
+    }
+  } undo{*this, restores};
+  if (HxSrVisRendition* target = deviceTarget())
+    target->onDeviceUpdateEnd(client, present);
+}
+
+template class HxSrRndLocalRendererBase<HxSrRndLocalRenderer>;
+template class HxSrRndLocalRendererBase<HxSrRndLocalViewer>;
+
+// Viewer -----------------------------------------------------------------------------------------
+
+void HxSrRndLocalViewerImpl::update(HxSrVisRenderClient* client)
+{
+  if (isWithinDeviceUpdate())
+    throw HxError(HxResult(296));
+  onDeviceUpdateBegin(client);
+  onDeviceUpdateEnd(client, true);
+}
+
+std::uint64_t HxSrRndLocalViewerImpl::activeViewportId() const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || std::uint32_t(m_activeIndex) >= r->viewports().size())
+    return ~std::uint64_t(0);
+  return r->viewports()[std::size_t(m_activeIndex)]->viewportId;
+}
+
+std::int32_t HxSrRndLocalViewerImpl::setActiveViewport(std::uint64_t viewportId)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const std::int32_t index = r ? std::int32_t(r->viewportListId(viewportId)) : -1;
+  if (index != -1)
+    m_activeIndex = index;
+  return index;
+}

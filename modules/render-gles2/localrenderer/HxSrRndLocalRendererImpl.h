@@ -1,0 +1,90 @@
+#pragma once
+
+#include "base/HxSrRndBaseLocalRendition.h"
+#include "srvis/HxSrRndLocalRenderer.h"
+#include "srvis/HxSrRndLocalRenditionHost.h"
+#include "srvis/HxSrVisDeviceDefs.h"
+#include "srvis/HxSrVisRenditionRedir.h"
+
+#include <array>
+#include <vector>
+
+// The local renderer over a rendition host: every rendition event goes on to the wrapped
+// rendition unchanged but the end of a device update, around which the renderer applies
+// its viewport-border overrides. `Face` is the public interface it serves (the renderer or
+// the viewer).
+template <class Face>
+class HxSrRndLocalRendererBase : public Face, public HxSrVisRenditionRedir
+{
+public:
+  using BorderType = HxSrRndLocalRenderer::ViewportBorderType;
+  using BorderProps = HxSrRndLocalRenderer::ViewportBorderProps;
+
+  ~HxSrRndLocalRendererBase() override { setupRenditionHost(nullptr); }
+
+  HxSrVisRendition* rendition() override { return this; }
+  const HxSrVisRendition* rendition() const override { return this; }
+  // Counted as the rendition face is.
+  using HxSrVisRenditionRedir::addRef;
+  using HxSrVisRenditionRedir::release;
+
+  // Holds one reference to the host and sends everything to its rendition.
+  virtual void setupRenditionHost(HxSrRndLocalRenditionHost* host);
+  HxSrRndBaseLocalRendition* localRendition() const
+  {
+    return m_host ? dynamic_cast<HxSrRndBaseLocalRendition*>(m_host->rendition()) : nullptr;
+  }
+
+  void attachWindowContext(HxSrVisRenderClient* client) override;
+  bool detachWindowContext() override;
+
+  HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const override;
+  std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const override;
+  std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                               std::int64_t index) const override;
+  std::int64_t findViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                std::uint64_t metafileId) const override;
+  void appendViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          std::uint64_t metafileId) override;
+  void prependViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                           std::uint64_t metafileId) override;
+  void modifyViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          std::uint64_t metafileId) override;
+  void deleteViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          std::uint64_t metafileId) override;
+
+  BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
+  void setViewportBorderProps(BorderType type, const BorderProps& props) override;
+
+  // The renderer's frame: border overrides for this frame only, then the rendition's frame.
+  void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present) override;
+
+protected:
+  OverlayRef* getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const;
+
+private:
+  HxSrRndLocalRenditionHost* m_host = nullptr;
+  std::array<BorderProps, 4> m_borders{};
+};
+
+class HxSrRndLocalRendererImpl : public HxSrRndLocalRendererBase<HxSrRndLocalRenderer>
+{
+};
+
+// The viewer: a renderer with an active viewport, which draws the active borders.
+class HxSrRndLocalViewerImpl : public HxSrRndLocalRendererBase<HxSrRndLocalViewer>
+{
+public:
+  HxSrRndLocalViewer* viewer() override { return this; }
+  const HxSrRndLocalViewer* viewer() const override { return this; }
+  bool isActiveViewport(std::uint64_t viewportId) const override { return viewportId == activeViewportId(); }
+
+  void update(HxSrVisRenderClient* client) override;
+  std::int32_t activeViewportIndex() const override { return m_activeIndex; }
+  void setActiveViewportIndex(std::int32_t index) override { m_activeIndex = index; }
+  std::uint64_t activeViewportId() const override;
+  std::int32_t setActiveViewport(std::uint64_t viewportId) override;
+
+private:
+  std::int32_t m_activeIndex = 0;
+};

@@ -1,0 +1,29 @@
+#include "HxSrGL2ModuleObject.h"
+
+#include "HxSrRndLocalRenderers.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "kit/HxRxObjectImpl.h"
+
+HxSmartPtr<HxSrVisRendition> HxSrGL2ModuleObject::createRendition(HxSrRndLocalRenditionClient* client)
+{
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  rendition->setupClientContext(client, this);
+  return HxSmartPtr<HxSrVisRendition>(rendition.get());
+}
+
+HxSrRndLocalRenditionHost* HxSrGL2ModuleObject::createRenditionHost(HxSrVisRendition* rendition)
+{
+  return dynamic_cast<HxSrRndNoGLLocalRendition*>(rendition);
+}
+
+HxSmartPtr<HxSrRndLocalRenderer> HxSrGL2ModuleObject::createLocalRenderer(HxSrRndLocalRenditionClient* client,
+                                                                          HxSrRndLocalRenditionHost* host)
+{
+  return hxSrRndCreateLocalRenderer(*this, client, host);
+}
+
+HxSmartPtr<HxSrRndLocalViewer> HxSrGL2ModuleObject::createLocalViewer(HxSrRndLocalRenditionClient* client,
+                                                                      HxSrRndLocalRenditionHost* host)
+{
+  return hxSrRndCreateLocalViewer(*this, client, host);
+}

@@ -1,0 +1,500 @@
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/HxSrVisMetafileParser.h"
+#include "format/SrVisError.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+// One play of one container: the parser position and the registers local to the play.
+class HxSrRndNoGLMetafileReader::Play
+{
+public:
+  using Parser = HxSrVisMetafileParser;
+  using Registers = InprocRegisters;
+
+  Play(HxSrRndNoGLMetafileReader& reader, const HxBaseMetafileContainer& container, bool highlighted,
+       bool inprocMarkers)
+    : m_r(reader), m_cb(*reader.m_callback), m_container(container),
+      m_arrays(dynamic_cast<const HxSrVisFlatMetafileContainer*>(&container)), m_inprocMarkers(inprocMarkers),
+      m_highlighted(highlighted), m_regs(reader.m_registers)
+  {
+    m_parser.initialize(&container, Parser::kScheme0);
+  }
+
+  void run()
+  {
+    for (;;) {
+      const Parser::VarState& s = m_parser.nextStep(Parser::kNextRecord);
+      if (s.recType == kMrNumTypes)
+        return;
+      record(s.recType);
+    }
+  }
+
+private:
+  const Parser::VarState& field()
+  {
+    const Parser::VarState& s = m_parser.nextStep(Parser::kNextItem);
+    if (s.kind <= 0)
+      hxSrVisFailIndex();
+    return s;
+  }
+  template <class T>
+  T read()
+  {
+    T value;
+    std::memcpy(&value, field().data, sizeof value);
+    return value;
+  }
+  const HxSrVisArrayWrapper* arrayAt(std::uint32_t position) const
+  {
+    return m_arrays && position < m_arrays->numArrays() ? &m_arrays->array(position) : nullptr;
+  }
+
+  void record(std::uint32_t type)
+  {
+    switch (type) {
+    case kMrEnableOpt: enableOpt(read<std::uint8_t>()); break;
+    case kMrDisableOpt: disableOpt(read<std::uint8_t>()); break;
+    case kMrColor: {
+      std::uint8_t rgba[4];
+      for (std::uint8_t& c : rgba)
+        c = read<std::uint8_t>();
+      m_r.setColor(rgba);
+      break;
+    }
+    case kMrEnableArray: {
+      const auto arrayType = read<std::uint8_t>();
+      if (const HxSrVisArrayWrapper* array = arrayAt(read<std::uint32_t>()))
+        m_r.enableArray(arrayType, *array);
+      break;
+    }
+    case kMrDisableArray: m_r.disableArray(read<std::uint8_t>()); break;
+    case kMrDrawArrays: {
+      const auto mode = read<std::uint8_t>();
+      const auto first = read<std::int32_t>();
+      const auto count = read<std::int32_t>();
+      if (first >= 0 && count > 0)
+        draw(mode, first, std::int64_t(first) + count, nullptr);
+      break;
+    }
+    case kMrDrawElements: {
+      const auto mode = read<std::uint8_t>();
+      const auto count = read<std::int32_t>();
+      const HxSrVisArrayWrapper* indexes = arrayAt(read<std::uint32_t>());
+      if (indexes && count > 0)
+        draw(mode, 0, count, indexes);
+      break;
+    }
+    case kMrCullFace: m_r.resetCullingState(read<std::uint8_t>()); break;
+    case kMrLStipple: m_r.m_linePattern = std::uint16_t((m_r.m_linePattern & 0xFF00) | read<std::uint8_t>()); break;
+    case kMrPStipple:
+      m_r.m_polygonPattern = std::uint16_t((m_r.m_polygonPattern & 0xFF00) | read<std::uint8_t>());
+      break;
+    case kMrVPoint: case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
+    case kMrVLine: case kMrDLine: single(kPrimLines, 2, type == kMrDLine); break;
+    case kMrIPoint: {
+      const std::uint32_t index[1] = {std::uint32_t(read<std::int32_t>())};
+      if (gated(kPrimPoints))
+        m_r.drawIndexes(GL_POINTS, index, 1);
+      break;
+    }
+    case kMrILine: {
+      const std::uint32_t first = std::uint32_t(read<std::int32_t>());
+      const std::uint32_t index[2] = {first, std::uint32_t(read<std::int32_t>())};
+      if (gated(kPrimLines))
+        m_r.drawIndexes(GL_LINES, index, 2);
+      break;
+    }
+    case kMrEnableShading: enableShading(read<std::uint8_t>(), true); break;
+    case kMrDisableShading: enableShading(read<std::uint8_t>(), false); break;
+    case kMrUserEntry: userEntry(); break;
+    case kMrInitTexture: initTexture(); break;
+    case kMrUninitTexture:
+      m_r.uninitSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse);
+      if (texturesUnhighlight())
+        m_r.resetHltState(true, &m_regs, 1);
+      break;
+    case kMrSelectionMarker: {
+      const auto marker = read<std::uint64_t>();
+      if (m_inprocMarkers) {
+        m_regs.currentMarker = marker;
+        markerRecord(m_cb.metafileCheckMarker(marker, currentState()));
+      }
+      break;
+    }
+    case kMrMetafileMarker: {
+      const auto marker = read<std::uint64_t>();
+      if (m_inprocMarkers)
+        markerRecord(m_cb.metafileChangeMetafile(&m_container, marker, m_regs.currentMarker, currentState(), true));
+      break;
+    }
+    case kMrEnableMarkerArray: enableMarkerArray(); break;
+    case kMrDisableMarkerArray: {
+      const auto slot = read<std::uint8_t>();
+      if (m_inprocMarkers && slot < 2)
+        m_regs.markersEnabled &= std::uint8_t(~(1u << slot));
+      break;
+    }
+    case kMrVisibilityFlags: {
+      const std::uint8_t mask = std::uint8_t((m_r.m_shadedOrEdges ? 0x40 : 0x10) | (m_highlighted ? 4 : 1));
+      setRegister(kVisibilityHidden, (read<std::uint8_t>() & mask) != 0);
+      break;
+    }
+    case kMrLinestyle: {
+      const auto isDefault = read<std::uint8_t>();
+      if (isDefault)
+        m_cb.metafileProcessLinestyle(1, 2, 2, false);
+      else {
+        const auto cap = read<std::uint8_t>();
+        m_cb.metafileProcessLinestyle(0, cap, read<std::uint8_t>(), false);
+      }
+      break;
+    }
+    case kMrPushMatrix: {
+      HxGeMatrix3d m;
+      if (read<std::uint8_t>() == kPushMatrix)
+        std::memcpy(&m, field().data, sizeof m);
+      m_r.playMetafilePushMatrix(m);
+      break;
+    }
+    case kMrPopMatrix: m_r.playMetafilePopMatrix(); break;
+    case kMrMetafile: {
+      const auto id = read<std::uint64_t>();
+      nested([&] { m_cb.metafilePlayMetafile(id); });
+      break;
+    }
+    case kMrExtensionObject: {
+      const auto id = read<std::uint64_t>();
+      nested([&] { m_cb.metafilePlayExtensionObject(id); });
+      break;
+    }
+    case kMrGeomMarker: {
+      const auto geometryType = read<std::uint8_t>();
+      m_regs.geometryType = geometryType;
+      setRegister(kGeomTypeHidden, !isGeomTypeVisible(geometryType, m_r.m_renderMode));
+      break;
+    }
+    case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
+    case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
+    default:
+      // Materials, lineweights, programs and text take effect only with render settings
+      // that ask for them; their operands are passed over.
+      break;
+    }
+  }
+
+  void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
+
+  // Bit 0 highlighted, bit 1 hidden by a marker.
+  std::uint8_t currentState() const
+  {
+    return std::uint8_t((m_r.m_readerFlags & 1u) | (m_r.m_markerHidden ? 2u : 0u));
+  }
+
+  void enableOpt(std::uint8_t attribute)
+  {
+    if (attribute > 3 || (m_r.m_optionsState >> attribute) & 1u)
+      return;
+    switch (attribute) {
+    case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
+    case kAttrBlending:
+      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
+        m_r.m_glStates.blending.enable();
+      break;
+    case kAttrLighting: m_r.m_readerFlags |= 1u << 1; break;
+    case kAttrHighlighting:
+      if (m_r.m_styles[0]->index)
+        m_cb.metafileSwitchSelectionStyle(0);
+      m_r.resetHltState(true, &m_regs, 1);
+      break;
+    }
+    m_r.m_optionsState |= 1u << attribute;
+  }
+
+  void disableOpt(std::uint8_t attribute)
+  {
+    if (attribute > 3 || !((m_r.m_optionsState >> attribute) & 1u))
+      return;
+    switch (attribute) {
+    case kAttrNoDepthTest: m_r.m_glStates.depth.enable(1.0f); break;
+    case kAttrBlending:
+      m_r.m_optionsState &= ~(1u << attribute);
+      if (!(m_r.m_readerFlags & kFlagBlendingHeld))
+        m_r.m_glStates.blending.disable();
+      break;
+    case kAttrLighting: m_r.m_readerFlags &= ~(1u << 1); break;
+    case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
+    }
+    m_r.m_optionsState &= ~(1u << attribute);
+  }
+
+  void enableShading(std::uint8_t kind, bool on)
+  {
+    const std::uint32_t bit = 1u << (16 + (kind & 15));
+    if (bool(m_r.m_optionsState & bit) == on)
+      return;
+    if (kind == 0)
+      m_r.setOption(G::colors, on);
+    else if (kind == 1 && !on)
+      m_r.setOption(G::secondaryNormal, false);
+    else if (kind == 2 && !on)
+      setRegister(kLineweightSuppressed, false);
+    m_r.m_optionsState = on ? m_r.m_optionsState | bit : m_r.m_optionsState & ~bit;
+  }
+
+  void userEntry()
+  {
+    const auto size = read<std::uint32_t>();
+    const std::uint8_t* bytes = nullptr;
+    if (size) {
+      bytes = field().data; // the bytes lie one after another in the stream
+      for (std::uint32_t i = 1; i < size; ++i)
+        field();
+    }
+    m_cb.metafileProcessUserEntry(size, bytes);
+  }
+
+  bool texturesUnhighlight() const
+  {
+    return m_highlighted && !(m_r.m_stateFlags & kStateHltTexturedGeometry);
+  }
+
+  void initTexture()
+  {
+    const auto id = read<std::uint64_t>();
+    const auto flags = read<std::uint8_t>();
+    HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+    m_cb.metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::kDiffuse, id, binding);
+    const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps = nullptr;
+    m_cb.metafileGetMaterial(0, &wraps);
+    const std::uint32_t wrap = wraps ? wraps->wraps[(flags & 1) ? 0 : 1] : ((flags & 1) ? GL_REPEAT : 0x812F);
+    m_r.initiateSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse, binding, wrap, wrap);
+    if (texturesUnhighlight())
+      m_r.resetHltState(false, &m_regs, 1);
+  }
+
+  void enableMarkerArray()
+  {
+    const auto slot = read<std::uint8_t>();
+    const HxSrVisArrayWrapper* array = arrayAt(read<std::uint32_t>());
+    if (!m_inprocMarkers || slot > 1 || !array || array->type() != HxSrVisArrayWrapper::kMarkers
+        || array->dataSize() != HxSrVisArrayWrapper::kDs128)
+      return;
+    m_regs.cursor[slot] = array->dataAs<HxSrVisMarker>();
+    m_regs.count[slot] = array->count();
+    m_regs.markersEnabled |= std::uint8_t(1u << slot);
+  }
+
+  void markerRecord(std::uint8_t state)
+  {
+    m_r.applyDelayedStyle(1);
+    m_r.resetHltState(state & 1, &m_regs, 1);
+    m_r.m_markerHidden = state & 2;
+  }
+
+  void visualStyle(std::uint64_t id)
+  {
+    if (id == 0) {
+      m_r.m_registers = m_regs;
+      return;
+    }
+    const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
+    setRegister(kStyleRefused, !accepted);
+  }
+
+  void selectionStyle(std::uint32_t index)
+  {
+    const bool highlighted = m_r.m_readerFlags & 1u;
+    if (index) {
+      if (index != m_r.m_styles[0]->index) {
+        if (highlighted)
+          m_r.resetHltState(false, &m_regs, 1);
+        m_cb.metafileSwitchSelectionStyle(index);
+      }
+      m_r.resetHltState(true, &m_regs, 1);
+      return;
+    }
+    m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, 1);
+    if (m_r.m_styles[0]->index) {
+      const bool on = m_r.m_readerFlags & 1u;
+      if (on)
+        m_r.resetHltState(false, &m_regs, 1);
+      m_cb.metafileSwitchSelectionStyle(0);
+      if (on)
+        m_r.resetHltState(true, &m_regs, 1);
+    }
+  }
+
+  // Nested plays start from the current registers; the reader's own come back afterwards,
+  // but for the bits a nested play may leave behind.
+  template <class Fn>
+  void nested(Fn&& call)
+  {
+    struct Restore
+    {
+      HxSrRndNoGLMetafileReader& r;
+      Registers saved;
+      ~Restore()
+      {
+        const std::uint32_t kept = r.m_registers.flags & kKeptAfterNesting;
+        r.m_registers = saved;
+        r.m_registers.flags = (saved.flags & ~kKeptAfterNesting) | kept;
+      }
+    } restore{m_r, m_r.m_registers};
+    m_r.m_registers = m_regs;
+    call();
+  }
+
+  // Single points and lines carried in the record.
+  void single(unsigned mode, int vertices, bool doubles)
+  {
+    const std::uint8_t* data = field().data;
+    if (vertices == 2)
+      field();
+    if (gated(mode))
+      m_r.drawPoint(mode, data, vertices, doubles ? GL_DOUBLE : GL_FLOAT);
+  }
+
+  bool gated(unsigned mode) { return !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs); }
+
+  void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
+  {
+    const bool splitting = m_regs.markersEnabled && m_inprocMarkers;
+    if (splitting) {
+      splitAtMarkers(mode, start, end, indexes);
+      return;
+    }
+    if (gated(mode))
+      drawRange(mode, start, end, indexes);
+    else if (m_regs.markersEnabled)
+      annihilateInprocMarkers(m_regs, start, end - start);
+  }
+
+  void drawRange(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
+  {
+    // Lineweights suppressed for this geometry: the lineweight bit is off for the draw.
+    const std::uint32_t saved = m_regs.flags;
+    if (m_regs.flags & kLineweightSuppressed)
+      m_regs.flags &= ~kLineweight;
+    if (indexes)
+      m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
+    else
+      m_r.drawArrays(mode, int(start), int(end - start));
+    m_regs.flags = saved;
+  }
+
+  // The smallest marker position in [from, end) among the enabled arrays, and which hit it.
+  bool nextHit(std::int64_t from, std::int64_t end, std::int64_t& at, bool hit[2]) const
+  {
+    bool any = false;
+    for (int s = 0; s < 2; ++s) {
+      hit[s] = false;
+      if (!(m_regs.markersEnabled & (1u << s)) || !m_regs.count[s])
+        continue;
+      const std::int64_t position = m_regs.cursor[s]->position;
+      if (position < from || position >= end)
+        continue;
+      if (!any || position < at)
+        at = position;
+      any = true;
+    }
+    for (int s = 0; any && s < 2; ++s)
+      hit[s] = (m_regs.markersEnabled & (1u << s)) && m_regs.count[s] && std::int64_t(m_regs.cursor[s]->position) == at;
+    return any;
+  }
+
+  void splitAtMarkers(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
+  {
+    std::int64_t pending = start;
+    std::uint8_t state = currentState();
+    auto drawPending = [&](std::int64_t to) {
+      if (to > pending && !(state & 2) && !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs))
+        drawRange(mode, pending, to, indexes);
+    };
+    std::int64_t at = start;
+    bool hit[2];
+    while (nextHit(at, end, at, hit)) {
+      std::uint8_t next = state;
+      if (hit[1])
+        next = m_cb.metafileChangeMetafile(&m_container, m_regs.cursor[1]->marker, m_regs.currentMarker, next, true);
+      if (hit[0]) {
+        m_regs.currentMarker = m_regs.cursor[0]->marker;
+        next = m_cb.metafileCheckMarker(m_regs.currentMarker, next);
+      }
+      if (((next ^ state) & 3) || m_r.m_styles[1]) {
+        drawPending(at);
+        m_r.applyDelayedStyle(2);
+        m_r.resetHltState(next & 1, &m_regs, 2);
+        m_r.m_markerHidden = next & 2;
+        state = currentState();
+        pending = at;
+      }
+      for (int s = 0; s < 2; ++s)
+        if (hit[s]) {
+          ++m_regs.cursor[s];
+          --m_regs.count[s];
+        }
+    }
+    drawPending(end);
+  }
+
+public:
+  // Consumes the marker entries of a skipped range, in ascending position across both arrays.
+  static void annihilateInprocMarkers(Registers& r, std::int64_t first, std::int64_t count)
+  {
+    const std::int64_t end = first + count;
+    while (first < end) {
+      bool any = false;
+      std::int64_t at = end;
+      for (int s = 0; s < 2; ++s) {
+        if (!(r.markersEnabled & (1u << s)) || !r.count[s])
+          continue;
+        const std::int64_t position = r.cursor[s]->position;
+        if (position >= first && position < end && position < at) {
+          at = position;
+          any = true;
+        }
+      }
+      if (!any)
+        return;
+      first = at;
+      for (int s = 0; s < 2; ++s)
+        if ((r.markersEnabled & (1u << s)) && r.count[s] && std::int64_t(r.cursor[s]->position) == at) {
+          ++r.cursor[s];
+          --r.count[s];
+        }
+    }
+  }
+
+private:
+  static constexpr std::uint32_t kFlagBlendingHeld = (1u << 2) | (1u << 11);
+
+  HxSrRndNoGLMetafileReader& m_r;
+  HxSrRndNoGLMetafileReaderCallback& m_cb;
+  const HxBaseMetafileContainer& m_container;
+  const HxSrVisFlatMetafileContainer* m_arrays;
+  bool m_inprocMarkers;
+  bool m_highlighted;
+  Registers m_regs;
+  Parser m_parser;
+};
+
+void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers)
+{
+  if (!container || container->size() == 0 || !m_base)
+    return;
+  resetHltState(highlighted, nullptr, 1);
+  const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
+  Play(*this, *container, started, inprocMarkers).run();
+}
+
+void HxSrRndNoGLMetafileReader::annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first,
+                                                       std::int64_t count)
+{
+  Play::annihilateInprocMarkers(registers, first, count);
+}

@@ -1,0 +1,435 @@
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "srvis/HxSrRndLocalContext.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+using G = HxSrGL2ScGeneratedShaders;
+
+namespace {
+
+// The reader's answers while no owner is installed.
+struct CallbackStub : HxSrRndNoGLMetafileReaderCallback
+{
+};
+CallbackStub gCallbackStub;
+
+// The attribute each array type feeds.
+const G::Attrib kArrayAttribs[kArrNumTypes] = {
+    G::a_VertPosition, G::a_VertColor,    G::a_TexCoord,   G::a_OpacityTexCoord, G::a_BumpTexCoord,
+    G::a_Normal,       G::a_Normal2,      G::a_BumpTNormal, G::a_BumpBNormal,    G::a_FlattenDepth,
+    G::a_SpriteCoord,  G::a_StippleCoord, G::a_VertPosition, G::a_Selection};
+
+// GL vertex types by element size shift.
+const GLenum kVertexTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE};
+
+// Reader flags.
+constexpr std::uint32_t kFlagHighlighted = 1u << 0;
+constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
+
+} // namespace
+
+HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
+  : m_callback(callback ? callback : &gCallbackStub)
+{
+  if (callback)
+    if (HxSrGL2ScShadersRuntime* runtime = callback->metafileGetShadersRuntime())
+      m_runtime = runtime;
+}
+
+HxSrRndNoGLMetafileReader::~HxSrRndNoGLMetafileReader()
+{
+  if (const GLFunctions* functions = gl(); functions && m_elementBuffer)
+    functions->noglDeleteBuffers(1, &m_elementBuffer);
+}
+
+void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context)
+{
+  m_runtime = &runtime;
+  m_context = context;
+  m_base = std::make_unique<HxSrRndNoGLBaseShaderState>(runtime, context);
+  m_shaderState = std::make_unique<HxSrGL2ShaderState>();
+  m_shaderState->ConstructObject(m_base.get());
+  m_base->setShaderState(m_shaderState.get());
+  m_uniforms = std::make_unique<HxSrRndNoGLUniformStates>(*m_base, ~std::uint64_t(0));
+  m_base->setUniformStates(m_uniforms.get());
+  m_glStates.setContext(context);
+  m_samplers.setContext(context);
+}
+
+void HxSrRndNoGLMetafileReader::setCallback(HxSrRndNoGLMetafileReaderCallback* callback)
+{
+  m_callback = callback ? callback : &gCallbackStub;
+}
+
+const GLFunctions* HxSrRndNoGLMetafileReader::gl() const
+{
+  return m_context;
+}
+
+void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
+{
+  if (!m_runtime)
+    return;
+  const std::uint64_t bit = std::uint64_t(1) << option;
+  const std::uint64_t options = m_runtime->currentOptions();
+  const std::uint64_t next = on ? options | bit : options & ~bit;
+  if (next == options)
+    return;
+  m_runtime->setCurrentOptions(next);
+  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
+bool HxSrRndNoGLMetafileReader::option(G::Option option) const
+{
+  return m_runtime && ((m_runtime->currentOptions() >> option) & 1u);
+}
+
+void HxSrRndNoGLMetafileReader::exchangeIfPending()
+{
+  if (m_base->flags & HxSrRndNoGLBaseShaderState::kPendingExchange)
+    m_shaderState->exchangeProgram();
+}
+
+void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
+{
+  const float color[4] = {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
+  m_uniforms->setFloats(G::u_ColorVec, color, 4);
+}
+
+void HxSrRndNoGLMetafileReader::setXform()
+{
+  const HxGeMatrix3d& m = m_transforms.current();
+  float columns[16];
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      columns[4 * c + r] = float(m(r, c));
+  m_uniforms->setFloats(G::u_XformMatrix, columns, 16);
+}
+
+// Playing pass -------------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
+{
+  m_runtime->setOptionsDefault();
+  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  setOption(G::fog, persistent.fog);
+  m_renderMode = persistent.renderMode;
+  m_shadedOrEdges = persistent.shadedOrEdges;
+  // The pass works on a level of its own, popped when it ends.
+  m_glStates.push();
+  m_glStates.blending.disable();
+  m_glStates.polygonOffset.disable();
+  m_glStates.culling.disable();
+  m_glStates.depth.disable(false);
+  m_glStates.depth.setFunction(GL_LEQUAL);
+  m_glStates.color.setColorMask(0x0F);
+  m_culling = 0;
+  m_transforms.clear();
+  m_transforms.setBase(persistent.deviceTransform);
+  setXform();
+  m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  m_uniforms->setFloats(G::u_WindowDims, persistent.windowSize, 2);
+  if (persistent.fog) {
+    const HxGeVector3d& n = persistent.viewDirection;
+    const HxGePoint3d& p = persistent.eyePosition;
+    const double np = n.x * p.x + n.y * p.y + n.z * p.z;
+    const std::uint32_t c = persistent.fogColor;
+    const float fog[12] = {float(n.x), float(n.y), float(n.z), float(-np),
+                           persistent.fogValues[0], persistent.fogValues[1], persistent.fogValues[2],
+                           persistent.fogValues[3], (c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                           ((c >> 16) & 0xFF) / 255.0f, (c >> 24) / 255.0f};
+    m_uniforms->setFloats(G::u_FogEffect, fog, 12);
+  }
+  m_registers = InprocRegisters();
+  m_readerFlags = 0;
+  m_optionsState = 0;
+  m_markerHidden = false;
+}
+
+void HxSrRndNoGLMetafileReader::disembodyDefaults()
+{
+  resetHltState(false, nullptr, 1);
+  m_styles[0] = &m_defaultStyle;
+  for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
+    uninitSampler(channel);
+  for (unsigned type = 0; type < kArrNumTypes; ++type)
+    disableArray(type);
+  if (const GLFunctions* functions = gl())
+    functions->noglUseProgram(0);
+  m_base->setProgram(nullptr);
+  m_glStates.depth.disable(true);
+  m_glStates.pop(true);
+  m_culling = 0;
+  m_transforms.clear();
+  m_runtime->setOptionsDefault();
+  m_drawOrder = 0;
+  m_drawOrderMode = 0;
+}
+
+// Highlighting --------------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
+{
+  m_styles[delayed ? 1 : 0] = style || delayed ? style : &m_defaultStyle;
+}
+
+void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int priority)
+{
+  on = on && (m_stateFlags & kStateHighlightingAllowed);
+  if (on == bool(m_readerFlags & kFlagHighlighted))
+    return;
+  m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
+  m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  if (priority > 1)
+    exchangeIfPending();
+}
+
+void HxSrRndNoGLMetafileReader::applyDelayedStyle(int priority)
+{
+  if (!m_styles[1])
+    return;
+  const bool highlighted = m_readerFlags & kFlagHighlighted;
+  if (highlighted)
+    resetHltState(false, nullptr, priority);
+  m_styles[0] = m_styles[1];
+  m_styles[1] = nullptr;
+  if (highlighted)
+    resetHltState(true, nullptr, priority);
+}
+
+bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegisters& registers)
+{
+  if (registers.flags & kBypassHltFilter)
+    return true;
+  const bool faces = mode > 3;
+  const std::uint32_t style = m_styles[0]->flags;
+  if (!(m_readerFlags & kFlagHighlighted))
+    return style & (faces ? 1u << 4 : 1u << 1);
+  if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7))) {
+    resetHltState(false, nullptr, 0);
+    m_readerFlags ^= kFlagFacesBranch;
+    resetHltState(true, nullptr, 0);
+  }
+  return style & (faces ? 1u << 3 : 1u << 0);
+}
+
+// Samplers and culling ---------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
+                                               const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
+                                               std::uint32_t wrapS, std::uint32_t wrapT)
+{
+  static const G::Uniform kUnitUniforms[4] = {G::u_TextureUnit, G::u_OpacityTextureUnit, G::u_BumpMapTextureUnit,
+                                              G::u_OpacityTextureUnit};
+  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
+  uninitSampler(channel);
+  if (!binding.name)
+    return;
+  const int unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
+  if (unit < 0)
+    return;
+  const GLFunctions* functions = gl();
+  functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, int(wrapS));
+  functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, int(wrapT));
+  m_channelUnits[channel] = unit;
+  m_uniforms->setInts(kUnitUniforms[channel], &unit, 1);
+  setOption(kOptions[channel], true);
+}
+
+void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
+{
+  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
+  if (m_channelUnits[channel] < 0)
+    return;
+  m_samplers.deactivateTextureUnit(m_channelUnits[channel]);
+  m_channelUnits[channel] = -1;
+  setOption(kOptions[channel], false);
+}
+
+void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
+{
+  culling &= 3;
+  if (culling == 3)
+    culling = m_defaultCulling ? 1 : 0;
+  if (culling == m_culling)
+    return;
+  if (!culling)
+    m_glStates.culling.disable();
+  else {
+    m_glStates.culling.set(culling == 1 ? GL_BACK : GL_FRONT);
+    m_glStates.culling.enable();
+  }
+  m_culling = culling;
+}
+
+// Arrays and draws -----------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWrapper& array)
+{
+  if (type >= kArrNumTypes || array.dataSize() > HxSrVisArrayWrapper::kDs64)
+    return;
+  HxSrRndNoGLBaseShaderState::VertexArray bound;
+  bound.data = array.data();
+  bound.components = int(hxSrVisArrayTypeComponents(type));
+  bound.dataSize = array.count();
+  bound.type = kVertexTypes[array.dataSize() < 4 ? array.dataSize() : 2];
+  // Byte colours are read as 0 to 1.
+  bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
+  if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
+    const GLFunctions* functions = gl();
+    std::uint32_t name = array.bufferName();
+    if (!name) {
+      functions->noglGenBuffers(1, &name);
+      functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+      functions->noglBufferData(GL_ARRAY_BUFFER, array.byteSize(), array.data(), GL_STATIC_DRAW);
+      functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+      // The wrapper caches the buffer for every later play of its metafile.
+      const_cast<HxSrVisArrayWrapper&>(array).setBufferName(name);
+    }
+    bound.buffer = name;
+  }
+  const G::Attrib attrib = kArrayAttribs[type];
+  m_base->bindArray(attrib, bound);
+  m_base->setAttribute(attrib);
+}
+
+void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
+{
+  if (type >= kArrNumTypes)
+    return;
+  const G::Attrib attrib = kArrayAttribs[type];
+  if (!m_base->array(attrib).data)
+    return;
+  const int location = m_base->attribLocation(attrib);
+  if (location >= 0)
+    gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+  m_base->unbindArray(attrib);
+}
+
+void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
+{
+  exchangeIfPending();
+  if (m_markerHidden || count <= 0 || !m_shaderState->validateDrawArrays(mode, first, count))
+    return;
+  m_context->glesSafeDrawArrays(mode, first, count);
+}
+
+void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
+                                            unsigned first)
+{
+  exchangeIfPending();
+  if (m_markerHidden || count <= 0 || std::uint64_t(first) + unsigned(count) > indexes.count())
+    return;
+  const unsigned shift = indexes.dataSize();
+  if (shift > HxSrVisArrayWrapper::kDs32)
+    return;
+  // Every index must name a vertex of the arrays in use.
+  std::uint32_t largest = 0;
+  for (unsigned i = first; i < first + unsigned(count); ++i) {
+    const std::uint32_t v = shift == 0 ? indexes.dataAs<std::uint8_t>()[i]
+                            : shift == 1 ? indexes.dataAs<std::uint16_t>()[i]
+                                         : indexes.dataAs<std::uint32_t>()[i];
+    largest = std::max(largest, v);
+  }
+  if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
+    return;
+  const GLenum type = shift == 0 ? GL_UNSIGNED_BYTE : shift == 1 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const GLFunctions* functions = gl();
+  if (m_staticBuffers && indexes.byteSize() >= m_staticLimit) {
+    std::uint32_t name = indexes.bufferName();
+    if (!name) {
+      functions->noglGenBuffers(1, &name);
+      functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+      functions->noglBufferData(GL_ELEMENT_ARRAY_BUFFER, indexes.byteSize(), indexes.data(), GL_STATIC_DRAW);
+      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(name);
+    } else
+      functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(std::uintptr_t(first) << shift));
+    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return;
+  }
+  functions->noglDrawElements(mode, count, type, indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift));
+}
+
+void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)
+{
+  exchangeIfPending();
+  if (m_markerHidden)
+    return;
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
+  HxSrRndNoGLBaseShaderState::VertexArray swapped;
+  swapped.data = data;
+  swapped.components = 3;
+  swapped.dataSize = std::size_t(3 * vertices);
+  swapped.type = glType;
+  m_base->bindArray(G::a_VertPosition, swapped);
+  m_base->setAttribute(G::a_VertPosition);
+  if (m_shaderState->validateDrawArrays(mode, 0, vertices))
+    m_context->glesSafeDrawArrays(mode, 0, vertices);
+  m_base->bindArray(G::a_VertPosition, saved);
+  if (saved.data)
+    m_base->setAttribute(G::a_VertPosition);
+  else if (const int location = m_base->attribLocation(G::a_VertPosition); location >= 0)
+    gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+}
+
+void HxSrRndNoGLMetafileReader::drawIndexes(unsigned mode, const std::uint32_t* indexes, int count)
+{
+  exchangeIfPending();
+  if (m_markerHidden)
+    return;
+  const std::uint32_t largest = *std::max_element(indexes, indexes + count);
+  if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
+    return;
+  // Small draws use 16-bit indices whenever every index allows it.
+  if (largest <= 65534) {
+    std::uint16_t narrow[2];
+    for (int i = 0; i < count; ++i)
+      narrow[i] = std::uint16_t(indexes[i]);
+    gl()->noglDrawElements(mode, count, GL_UNSIGNED_SHORT, narrow);
+  } else
+    gl()->noglDrawElements(mode, count, GL_UNSIGNED_INT, indexes);
+}
+
+// Display-stream operations ------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::playNestedMetafile(std::uint64_t id)
+{
+  m_callback->metafilePlayMetafile(id);
+}
+
+void HxSrRndNoGLMetafileReader::playMetafilePushMatrix(const HxGeMatrix3d& m)
+{
+  m_transforms.push(m);
+  setXform();
+  m_callback->metafilePushTransform(m);
+}
+
+void HxSrRndNoGLMetafileReader::playMetafilePopMatrix()
+{
+  m_transforms.pop();
+  setXform();
+  m_callback->metafilePopTransform();
+}
+
+void HxSrRndNoGLMetafileReader::playMetafileDrawOrder(double order)
+{
+  setOption(G::flattenAttribute, false);
+  const float depth = float(order);
+  m_uniforms->setFloats(G::u_FlattenDepth, &depth, 1);
+  m_drawOrder = order;
+  m_drawOrderMode = 1;
+}
+
+void HxSrRndNoGLMetafileReader::playMetafileMultiOrder()
+{
+  setOption(G::flattenAttribute, true);
+  m_drawOrderMode = 2;
+  m_drawOrder = 0;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "HxSrRndMetafileTransformStack.h"
+#include "HxSrRndNoGLMetafileReaderCallback.h"
+#include "HxSrRndNoGLSamplersManager.h"
+#include "insertion/HxSrVisWrValueTypes.h"
+#include "shaders/HxSrGL2ShaderState.h"
+#include "shaders/HxSrRndNoGLBaseShaderState.h"
+#include "shaders/HxSrRndNoGLUniformStates.h"
+#include "HxSrRndNoGLMultiBufOperation.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class HxBaseMetafileContainer;
+class HxSrVisArrayWrapper;
+class HxSrVisFlatMetafileContainer;
+class HxSrVisMetafileParser;
+class HxSrRndLocalContext;
+
+// Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
+// options and uniforms or of the reader's registers, or a draw. What the reader cannot
+// decide alone (textures, nested metafiles, marker states) it asks of its callback.
+// Everything runs on the thread that owns the GL context.
+class HxSrRndNoGLMetafileReader
+{
+public:
+  using G = HxSrGL2ScGeneratedShaders;
+
+  // The registers a play inherits and nested plays see.
+  struct InprocRegisters
+  {
+    const HxSrVisMarker* cursor[2] = {nullptr, nullptr};
+    std::uint32_t count[2] = {0, 0};
+    std::uint64_t currentMarker = 0;
+    std::uint32_t flags = 0;
+    std::uint8_t markersEnabled = 0;
+    std::uint8_t geometryType = 0;
+  };
+  enum RegisterFlag : std::uint32_t {
+    kGeomTypeHidden = 1u << 0,
+    kLineweight = 1u << 1,
+    kLinesAntiAlias = 1u << 2,
+    kVisibilityHidden = 1u << 3,
+    kLineweightSuppressed = 1u << 4,
+    kStippling = 1u << 5,
+    kSectionsPass = 1u << 14,
+    kStyleRefused = 1u << 15,
+    kBypassHltFilter = 1u << 16,
+  };
+  static constexpr std::uint32_t kSkipMask = 0xc009;
+  static constexpr std::uint32_t kExtendedDrawMask = 0xe26;
+  static constexpr std::uint32_t kKeptAfterNesting = 0x6e20;
+
+  // The reader-state flags.
+  enum StateFlag : std::uint16_t {
+    kStateHighlighted = 1u << 0,
+    kStateFading = 1u << 1,
+    kStateHltTexturedGeometry = 1u << 2,
+    kStateHighlightingAllowed = 1u << 3,
+    kStateExploded = 1u << 4,
+  };
+
+  // A highlighting style as the reader tests it: bit 0 lines drawn highlighted, bit 1 lines
+  // drawn unhighlighted, bit 3 faces highlighted, bit 4 faces unhighlighted, bit 7 lines and
+  // faces differ.
+  struct HighlightingStyle
+  {
+    std::uint32_t flags = 0x1B;
+    unsigned index = 0;
+  };
+
+  // What a playing pass starts from: the device transform, the viewport and window sizes,
+  // the render mode (0 to 6), fog and the buffer-object policy.
+  struct PersistentState
+  {
+    HxGeMatrix3d deviceTransform;
+    float viewportSize[2] = {1, 1};
+    float windowSize[2] = {1, 1};
+    unsigned renderMode = 0;
+    bool shadedOrEdges = false;
+    bool fog = false;
+    HxGePoint3d eyePosition;
+    HxGeVector3d viewDirection;
+    std::uint32_t fogColor = 0; // red in the low byte, the greatest fog opacity in the high byte
+    float fogValues[4] = {0, 0, 0, 0};
+  };
+
+  explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
+  ~HxSrRndNoGLMetafileReader();
+  HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
+  HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
+
+  // Installs the GL side: the shaders runtime and the local context every GL call goes through.
+  void setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context);
+  void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
+  // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
+  // objects cached in their array wrappers.
+  // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
+  void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
+  void setStaticBuffers(bool on, std::uint32_t limit)
+  {
+    m_staticBuffers = on;
+    m_staticLimit = limit;
+  }
+
+  // A playing pass brackets many plays.
+  void initiateDefaults(const PersistentState& persistent);
+  void disembodyDefaults();
+
+  void play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers);
+  // Consumes the marker entries of a skipped range [first, first + count), in ascending
+  // position across both marker arrays.
+  static void annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first, std::int64_t count);
+
+  // The display-stream side.
+  void playNestedMetafile(std::uint64_t id);
+  void playMetafileHighlight() { resetHltState(true, nullptr, 1); }
+  void playMetafileUnhighlight() { resetHltState(false, nullptr, 1); }
+  void playMetafilePushMatrix(const HxGeMatrix3d& m);
+  void playMetafilePopMatrix();
+  void playMetafileDrawOrder(double order);
+  void playMetafileMultiOrder();
+
+  void setSelectionStyle(const HighlightingStyle* style, bool delayed);
+  std::uint16_t stateFlags() const { return m_stateFlags; }
+  void setStateFlags(std::uint16_t flags) { m_stateFlags = flags; }
+  InprocRegisters& registers() { return m_registers; }
+  HxSrRndMetafileTransformStack& transformStack() { return m_transforms; }
+  HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
+  HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
+  HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
+  HxSrRndNoGLMultiBufOperation& glStates() { return m_glStates; }
+  std::uint32_t optionsState() const { return m_optionsState; }
+  bool markerHidden() const { return m_markerHidden; }
+
+  // Switches a shader option; a change marks the program for exchange before the next draw.
+  void setOption(G::Option option, bool on);
+  bool option(G::Option option) const;
+  void setColor(const std::uint8_t rgba[4]);
+  // Sends the current transform.
+  void setXform();
+
+private:
+  class Play;
+  friend class Play;
+
+  const GLFunctions* gl() const;
+  void resetHltState(bool on, InprocRegisters* registers, int priority);
+  void applyDelayedStyle(int priority);
+  bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
+  void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
+                       std::uint32_t wrapS, std::uint32_t wrapT);
+  void uninitSampler(unsigned channel);
+  void resetCullingState(std::uint8_t culling);
+  void enableArray(unsigned type, const HxSrVisArrayWrapper& array);
+  void disableArray(unsigned type);
+  void drawArrays(unsigned mode, int first, int count);
+  void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
+  void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
+  void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
+  void exchangeIfPending();
+
+  HxSrRndNoGLMetafileReaderCallback* m_callback;
+  HxSrGL2ScShadersRuntime* m_runtime = nullptr;
+  HxSrRndLocalContext* m_context = nullptr;
+  std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
+  std::unique_ptr<HxSrGL2ShaderState> m_shaderState;
+  std::unique_ptr<HxSrRndNoGLUniformStates> m_uniforms;
+  HxSrRndNoGLMultiBufOperation m_glStates;
+  HxSrRndNoGLSamplersManager m_samplers;
+  HxSrRndMetafileTransformStack m_transforms;
+  InprocRegisters m_registers;
+  HighlightingStyle m_defaultStyle;
+  const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
+  std::uint16_t m_stateFlags = kStateHighlightingAllowed;
+  std::uint32_t m_readerFlags = 0;
+  std::uint32_t m_optionsState = 0;
+  bool m_markerHidden = false;
+  bool m_startedHighlighted = false;
+  double m_drawOrder = 0;
+  std::uint8_t m_drawOrderMode = 0;
+  std::uint8_t m_culling = 0;
+  std::uint32_t m_defaultCulling = 1;
+  std::uint16_t m_linePattern = 0;
+  std::uint16_t m_polygonPattern = 0;
+  unsigned m_renderMode = 0;
+  bool m_shadedOrEdges = false;
+  std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
+  bool m_staticBuffers = false;
+  std::uint32_t m_staticLimit = 0;
+  std::uint32_t m_elementBuffer = 0;
+};

@@ -1,0 +1,431 @@
+// The metafile player: scripted metafiles drawn offscreen and read back with pixel probes,
+// and the draws that marker splitting makes.
+
+#include "PlayerTestSupport.h"
+
+#include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using Reader = HxSrRndNoGLMetafileReader;
+using Callback = HxSrRndNoGLMetafileReaderCallback;
+using Pixel = std::array<int, 4>;
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+// The owner of the reader: nested metafiles and textures by id, marker states by value.
+class Owner : public Callback
+{
+public:
+  void metafileGetTextureBinding(TextureType, std::uint64_t id, TextureBinding& binding) override
+  {
+    auto it = textures.find(id);
+    if (it != textures.end())
+      binding.name = it->second;
+  }
+  void metafilePlayMetafile(std::uint64_t id) override
+  {
+    auto it = metafiles.find(id);
+    if (it != metafiles.end())
+      reader->play(it->second, false, true);
+  }
+  std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override
+  {
+    auto it = markerStates.find(marker);
+    return it != markerStates.end() ? it->second : state;
+  }
+  void metafilePushTransform(const HxGeMatrix3d&) override { ++pushes; }
+  void metafilePopTransform() override { ++pops; }
+
+  Reader* reader = nullptr;
+  std::map<std::uint64_t, const HxSrVisFlatMetafileContainer*> metafiles;
+  std::map<std::uint64_t, std::uint32_t> textures;
+  std::map<std::uint64_t, std::uint8_t> markerStates;
+  int pushes = 0, pops = 0;
+};
+
+// Window pixels to normalised device coordinates, row-major.
+HxGeMatrix3d pixelsToDevice()
+{
+  HxGeMatrix3d m;
+  m(0, 0) = m(1, 1) = 2.0 / 64;
+  m(0, 3) = m(1, 3) = -1;
+  return m;
+}
+
+std::vector<float> square(float x0, float y0, float x1, float y1)
+{
+  return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
+}
+
+class MetafileReaderTest : public OffscreenGlTest
+{
+protected:
+  void SetUp() override
+  {
+    OffscreenGlTest::SetUp();
+    runtime.setRenderClient(&sink);
+    reader.setup(runtime, gl.get());
+    reader.setCallback(&owner);
+    owner.reader = &reader;
+    persistent.deviceTransform = pixelsToDevice();
+    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
+    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+    clear(0, 0, 0);
+  }
+  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+
+  void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
+  {
+    // A frame starts from its defaults (blend factors for transparency among them).
+    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+    reader.initiateDefaults(persistent);
+    reader.play(&container, false, inprocMarkers);
+    reader.disembodyDefaults();
+    glFinish();
+  }
+
+  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
+  RecordingSink sink;
+  HxSrGL2ScShadersRuntime runtime;
+  Reader reader;
+  Owner owner;
+  Reader::PersistentState persistent;
+};
+
+struct Probe
+{
+  int x, y;
+  Pixel color;
+};
+
+TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<void(RecordWriter&)> script;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Row> rows = {
+      {"filled triangle in the current colour",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 0, 64, 0});
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3).disableArray(kArrVertexes);
+       },
+       {{10, 10, kRed}, {60, 60, kBlack}}},
+      {"per-vertex colours",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+         std::vector<std::uint8_t> green;
+         for (int i = 0; i < 6; ++i)
+           green.insert(green.end(), {0, 255, 0, 255});
+         const auto c = w.bytes(HxSrVisArrayWrapper::kColors, green);
+         w.color(255, 0, 0).withU8(kMrEnableShading, 0).enableArray(kArrVertexes, v).enableArray(kArrColors, c);
+         w.drawArrays(kPrimTriangles, 0, 6).withU8(kMrDisableShading, 0).disableArray(kArrColors);
+         w.drawArrays(kPrimTriangles, 3, 0); // nothing to draw
+       },
+       {{10, 10, kGreen}, {50, 10, kBlack}}},
+      {"indexed triangles",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {32, 0, 0, 64, 0, 0, 64, 64, 0, 32, 64, 0});
+         const auto i = w.indexes({0, 1, 2, 0, 2, 3});
+         w.color(0, 0, 255).enableArray(kArrVertexes, v).drawElements(kPrimTriangles, 6, i);
+       },
+       {{40, 40, kBlue}, {10, 40, kBlack}}},
+      {"lines and single lines",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 20.5f, 0, 64, 20.5f, 0});
+         w.color(0, 0, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+         w.color(0, 255, 0).type(kMrVLine).put(10.5f).put(0.f).put(0.f).put(10.5f).put(64.f).put(0.f);
+       },
+       {{30, 20, kBlue}, {10, 40, kGreen}, {30, 30, kBlack}}},
+      {"points, single and indexed",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {5.5f, 5.5f, 0, 50.5f, 50.5f, 0});
+         w.color(255, 255, 255).type(kMrVPoint).put(40.5f).put(40.5f).put(0.f);
+         w.enableArray(kArrVertexes, v).type(kMrIPoint).put(std::int32_t(1));
+         w.type(kMrILine).put(std::int32_t(0)).put(std::int32_t(1));
+       },
+       {{40, 40, kWhite}, {50, 50, kWhite}, {20, 20, kWhite}, {41, 40, kBlack}}},
+      {"hidden by visibility flags and geometry type",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).withU8(kMrVisibilityFlags, 1).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrVisibilityFlags, 0).withU8(kMrGeomMarker, 4).color(0, 255, 0).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrGeomMarker, 0).color(0, 0, 255).withU64(kMrMaterial, 5).pushTranslation(32, 32);
+         w.drawArrays(kPrimTriangles, 0, 6).type(kMrPopMatrix);
+       },
+       {{10, 10, kBlack}, {40, 40, kBlue}}},
+      {"blending on for a half-transparent colour, then off",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+         const auto u = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 0, 64, 64));
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrEnableOpt, kAttrBlending).color(0, 0, 255, 128).drawArrays(kPrimTriangles, 0, 6);
+         w.withU8(kMrDisableOpt, kAttrBlending).enableArray(kArrVertexes, u).drawArrays(kPrimTriangles, 0, 6);
+       },
+       // Alpha blends like the colour; without blending the colour is written as it is.
+       {{10, 10, {127, 0, 128, 191}}, {50, 10, {0, 0, 255, 128}}}},
+      {"depth test on: the nearer square stays in front",
+       [](RecordWriter& w) {
+         const auto nearSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                          {0, 0, -0.5f, 40, 0, -0.5f, 40, 40, -0.5f, 0, 0, -0.5f, 40, 40, -0.5f, 0, 40, -0.5f});
+         const auto farSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
+                                         {20, 20, 0.5f, 64, 20, 0.5f, 64, 64, 0.5f, 20, 20, 0.5f, 64, 64, 0.5f, 20, 64, 0.5f});
+         w.withU8(kMrDisableOpt, kAttrNoDepthTest); // not on: nothing to turn off
+         w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+         w.color(0, 0, 255).enableArray(kArrVertexes, nearSquare).drawArrays(kPrimTriangles, 0, 6);
+         w.color(255, 0, 0).enableArray(kArrVertexes, farSquare).drawArrays(kPrimTriangles, 0, 6);
+       },
+       {{30, 30, kBlue}, {50, 50, kRed}}},
+      {"draws outside the arrays are refused",
+       [](RecordWriter& w) {
+         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+         const auto i = w.indexes({0, 1, 7});
+         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 3, 6).drawElements(kPrimTriangles, 3, i);
+         w.drawElements(kPrimTriangles, 4, i).drawElements(kPrimTriangles, 3, 99).enableArray(kArrColors, 99);
+       },
+       {{10, 10, kBlack}, {20, 20, kBlack}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clear(0, 0, 0);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      r.script(w);
+    }
+    playPass(container);
+    for (const Probe& p : r.probes)
+      EXPECT_TRUE(near(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(MetafileReaderTest, NestedMetafilesDrawUnderTheTransformsPushedAroundThem)
+{
+  HxSrVisFlatMetafileContainer inner, outer;
+  {
+    RecordWriter w(inner);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 16, 16));
+    w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  }
+  {
+    RecordWriter w(outer);
+    w.color(255, 0, 0).withU64(kMrMetafile, 7).pushTranslation(32, 0).color(0, 255, 0).withU64(kMrMetafile, 7);
+    w.pushTranslation(0, 32).color(0, 0, 255).withU64(kMrMetafile, 7).type(kMrPopMatrix).type(kMrPopMatrix);
+    w.withU64(kMrMetafile, 8); // not held by the owner: nothing
+  }
+  owner.metafiles[7] = &inner;
+  playPass(outer);
+  EXPECT_TRUE(near(pixel(8, 8), kRed));
+  EXPECT_TRUE(near(pixel(40, 8), kGreen));
+  EXPECT_TRUE(near(pixel(40, 40), kBlue)) << "translations compose";
+  EXPECT_TRUE(near(pixel(8, 40), kBlack));
+  EXPECT_EQ(owner.pushes, 2);
+  EXPECT_EQ(owner.pops, 2);
+}
+
+TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)
+{
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  owner.textures[3] = texture;
+
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(3)).put(std::uint8_t(0));
+    w.drawArrays(kPrimTriangles, 0, 6).type(kMrUninitTexture);
+  }
+  playPass(container);
+  EXPECT_TRUE(near(pixel(10, 10), kRed));
+  EXPECT_TRUE(near(pixel(50, 10), kGreen));
+  EXPECT_TRUE(near(pixel(10, 50), kBlue));
+  EXPECT_TRUE(near(pixel(50, 50), kWhite));
+  EXPECT_EQ(reader.samplers().unitsInUse(), 0u) << "the unit is given back";
+  EXPECT_FALSE(reader.option(HxSrGL2ScGeneratedShaders::texture));
+  glDeleteTextures(1, &texture);
+}
+
+TEST_F(MetafileReaderTest, FogBlendsTowardsItsColourWithDistance)
+{
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  persistent.fog = true;
+  persistent.eyePosition = HxGePoint3d(0, 0, 10);
+  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  persistent.fogColor = 0xFFFF0000; // blue, fully opaque at the far distance
+  struct Row
+  {
+    float nearDistance, farDistance;
+    Pixel color;
+  };
+  for (const Row r : {Row{0, 5, kBlue}, Row{0, 20, {128, 0, 127, 255}}, Row{20, 30, kRed}}) {
+    const float values[4] = {r.nearDistance, r.farDistance, 0, 1};
+    std::copy(values, values + 4, persistent.fogValues);
+    clear(0, 0, 0);
+    playPass(container);
+    EXPECT_TRUE(near(pixel(32, 32), r.color)) << r.nearDistance << " " << r.farDistance;
+  }
+}
+
+TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
+{
+  // Each draw is tagged with the highlighting in force when it is made.
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> markers;
+    std::map<std::uint64_t, std::uint8_t> states; // bit 0 highlighted, bit 1 hidden
+    std::vector<LoggingContext::Draw> draws;
+  };
+  const std::vector<Row> rows = {
+      {"only the first marker changes the state", {{1, 30}, {2, 60}}, {{1, 1}, {2, 1}},
+       {{GL_POINTS, 0, 30, 0}, {GL_POINTS, 30, 70, 1}}},
+      {"a marker at the start changes the state before anything is drawn", {{1, 0}, {2, 50}}, {{1, 1}, {2, 0}},
+       {{GL_POINTS, 0, 50, 1}, {GL_POINTS, 50, 50, 0}}},
+      {"a hidden range is not drawn", {{1, 20}, {2, 40}}, {{1, 2}, {2, 0}},
+       {{GL_POINTS, 0, 20, 0}, {GL_POINTS, 40, 60, 0}}},
+      {"markers outside the range wait for later draws", {{1, 100}}, {{1, 1}}, {{GL_POINTS, 0, 100, 0}}},
+  };
+  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      std::vector<float> points;
+      for (int i = 0; i < 100; ++i)
+        points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+      const auto m = w.markers(r.markers);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+      w.drawArrays(kPrimPoints, 0, 100);
+    }
+    owner.markerStates = r.states;
+    gl->draws.clear();
+    playPass(container, true);
+    EXPECT_EQ(gl->draws, r.draws);
+  }
+  gl->tagger = nullptr;
+}
+
+TEST(MetafileReaderMarkers, SkippedRangesConsumeTheirMarkersInOrder)
+{
+  const HxSrVisMarker selection[] = {{1, 10, 0}, {2, 20, 0}, {3, 30, 0}};
+  const HxSrVisMarker metafile[] = {{4, 15, 0}, {5, 40, 0}};
+  Reader::InprocRegisters r;
+  r.cursor[0] = selection;
+  r.cursor[1] = metafile;
+  r.count[0] = 3;
+  r.count[1] = 2;
+  r.markersEnabled = 3;
+  Reader::annihilateInprocMarkers(r, 0, 30);
+  EXPECT_EQ(r.cursor[0], selection + 2) << "10 and 20 consumed, 30 left";
+  EXPECT_EQ(r.count[0], 1u);
+  EXPECT_EQ(r.cursor[1], metafile + 1) << "15 consumed, 40 left";
+  r.markersEnabled = 1;
+  Reader::annihilateInprocMarkers(r, 30, 20);
+  EXPECT_EQ(r.count[0], 0u);
+  EXPECT_EQ(r.count[1], 1u) << "a disabled array keeps its entries";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MetafileReaderTest, AWrappedUniformCounterStillReachesNewPrograms)
+{
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  // The colour's next change wraps its counter; a program that has never received the
+  // colour must not take the wrapped counter for its own.
+  reader.uniforms()->setVersion(HxSrGL2ScGeneratedShaders::u_ColorVec, 0xFFFFFFFFu);
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  EXPECT_EQ(reader.uniforms()->version(HxSrGL2ScGeneratedShaders::u_ColorVec), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A nested play whose owner fails part-way.
+struct FailingOwner : Owner
+{
+  void metafilePlayMetafile(std::uint64_t id) override
+  {
+    Owner::metafilePlayMetafile(id);
+    throw HxError(HxResult(5));
+  }
+};
+
+TEST_F(MetafileReaderTest, DamagedStreamsAndFailingCallbacksLeaveTheReaderUsable)
+{
+  HxSrVisFlatMetafileContainer truncated, good, inner, outer;
+  {
+    RecordWriter w(truncated);
+    w.color(255, 0, 0).type(kMrDrawArrays).put(std::uint8_t(kPrimTriangles)).put(std::int32_t(0));
+  }
+  {
+    RecordWriter w(good);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  {
+    RecordWriter w(inner);
+    // Hides what follows and writes the play's registers into the reader's.
+    w.withU8(kMrVisibilityFlags, 1).withU64(kMrVisualStyle, 0);
+  }
+  {
+    RecordWriter w(outer);
+    w.withU64(kMrMetafile, 7);
+  }
+  reader.initiateDefaults(persistent);
+  EXPECT_THROW(reader.play(&truncated, false, false), HxError) << "a record cut short is an error";
+  FailingOwner failing;
+  failing.reader = &reader;
+  failing.metafiles[7] = &inner;
+  reader.setCallback(&failing);
+  const Reader::InprocRegisters before = reader.registers();
+  EXPECT_THROW(reader.play(&outer, false, false), HxError);
+  EXPECT_EQ(reader.registers().flags, before.flags) << "the reader's registers come back";
+  reader.setCallback(&owner);
+  reader.play(&good, false, false);
+  reader.disembodyDefaults();
+  glFinish();
+  EXPECT_TRUE(near(pixel(32, 32), kGreen)) << "the next play draws";
+}
+
+} // namespace

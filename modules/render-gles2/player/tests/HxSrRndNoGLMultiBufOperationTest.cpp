@@ -1,0 +1,198 @@
+// Differential GL states: what each request sends, save levels, locks, clear and configure.
+
+#include <gtest/gtest.h>
+
+#include "HxSrRndNoGLMultiBufOperation.h"
+#include "kit/HxError.h"
+#include "srvis/GLFunctions.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down every fixed-function call it receives.
+class CallLog : public GLFunctions
+{
+public:
+  void noglEnable(Enum cap) const override { add("enable " + hex(cap)); }
+  void noglDisable(Enum cap) const override { add("disable " + hex(cap)); }
+  void noglDepthFunc(Enum f) const override { add("depthFunc " + hex(f)); }
+  void noglDepthMask(Boolean m) const override { add("depthMask " + std::to_string(m)); }
+  void noglDepthRangef(float n, float f) const override { add("depthRange " + num(n) + " " + num(f)); }
+  void noglClearDepthf(float d) const override { add("clearDepth " + num(d)); }
+  void noglClear(Bitfield bits) const override { add("clear " + hex(bits)); }
+  void noglClearStencil(int s) const override { add("clearStencil " + std::to_string(s)); }
+  void noglStencilMask(std::uint32_t m) const override { add("stencilMask " + hex(m)); }
+  void noglStencilFunc(Enum f, int r, std::uint32_t m) const override
+  {
+    add("stencilFunc " + hex(f) + " " + std::to_string(r) + " " + std::to_string(m));
+  }
+  void noglColorMask(Boolean r, Boolean g, Boolean b, Boolean a) const override
+  {
+    add("colorMask " + std::to_string(r) + std::to_string(g) + std::to_string(b) + std::to_string(a));
+  }
+  void noglClearColor(float r, float g, float b, float a) const override
+  {
+    add("clearColor " + num(r) + " " + num(g) + " " + num(b) + " " + num(a));
+  }
+  void noglBlendFunc(Enum s, Enum d) const override { add("blendFunc " + hex(s) + " " + hex(d)); }
+  void noglBlendFuncSeparate(Enum s, Enum d, Enum sa, Enum da) const override
+  {
+    add("blendFuncSeparate " + hex(s) + " " + hex(d) + " " + hex(sa) + " " + hex(da));
+  }
+  void noglPolygonOffset(float f, float u) const override { add("polygonOffset " + num(f) + " " + num(u)); }
+  void noglViewport(int x, int y, int w, int h) const override
+  {
+    add("viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
+  }
+
+  std::vector<std::string> take()
+  {
+    std::vector<std::string> out;
+    out.swap(calls);
+    return out;
+  }
+  mutable std::vector<std::string> calls;
+
+private:
+  void add(std::string s) const { calls.push_back(std::move(s)); }
+  static std::string hex(std::uint32_t v)
+  {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", v);
+    return text;
+  }
+  static std::string num(float v)
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(v));
+    return text;
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+struct MultiBufOperation : ::testing::Test
+{
+  void SetUp() override { ops.setContext(&gl); }
+  CallLog gl;
+  HxSrRndNoGLMultiBufOperation ops;
+};
+
+TEST_F(MultiBufOperation, DepthChangesWaitForTheTestAndAreSentOnce)
+{
+  ops.depth.enable(1.0f);
+  EXPECT_EQ(gl.take(), (Calls{"clearDepth 1", "clear 0x100", "enable 0xB71"})) << "invalid at first: cleared";
+  ops.depth.setFunction(GL_LEQUAL);
+  ops.depth.setFunction(GL_LEQUAL);
+  EXPECT_EQ(gl.take(), (Calls{"depthFunc 0x203"}));
+  ops.depth.disable(false);
+  ops.depth.setFunction(GL_GEQUAL);
+  ops.depth.setWriteMask(false);
+  EXPECT_EQ(gl.take(), (Calls{"disable 0xB71"})) << "nothing sent while the test is off";
+  ops.depth.enable(1.0f);
+  EXPECT_EQ(gl.take(), (Calls{"enable 0xB71", "depthFunc 0x206", "depthMask 0"}));
+  ops.depth.disable(true);
+  gl.take();
+  ops.depth.enable(0.5f);
+  EXPECT_EQ(gl.take(), (Calls{"depthMask 1", "clearDepth 0.5", "clear 0x100", "depthMask 0", "enable 0xB71"}))
+      << "an invalidated buffer is cleared with writes opened for it";
+  ops.depth.lock(true);
+  ops.depth.setFunction(GL_ALWAYS);
+  ops.depth.disable(false);
+  EXPECT_TRUE(gl.take().empty()) << "a locked state ignores requests";
+  EXPECT_EQ(ops.depth.function(), std::uint32_t(GL_GEQUAL));
+}
+
+TEST_F(MultiBufOperation, StencilClearsOnlyWhenInvalidOrTheClearValueChanges)
+{
+  struct Step
+  {
+    bool enable;
+    std::uint8_t value;
+    bool clears;
+  };
+  for (const Step s : {Step{true, 0, true}, Step{false, 0, false}, Step{true, 0, false}, Step{false, 0, false},
+                       Step{true, 1, true}}) {
+    if (s.enable)
+      ops.stencil.enable(s.value);
+    else
+      ops.stencil.disable(false);
+    const Calls calls = gl.take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "clear 0x400"), s.clears ? 1 : 0) << int(s.value);
+  }
+}
+
+TEST_F(MultiBufOperation, SaveLevelsRestoreWhatTheyHeldAndAreFour)
+{
+  ops.depth.enable(1.0f);
+  ops.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  HxGsDCRect r{{0, 0}, {64, 32}};
+  ops.viewport.setRect(r);
+  gl.take();
+  ops.push();
+  ops.depth.disable(true);
+  ops.blending.enable();
+  EXPECT_EQ(gl.take(), (Calls{"disable 0xB71", "enable 0xBE2", "blendFunc 0x302 0x303"}));
+  r.m_max.x = 16;
+  ops.viewport.setRect(r);
+  ops.blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+  EXPECT_EQ(gl.take(), (Calls{"viewport 0 0 16 32", "blendFuncSeparate 0x1 0x303 0x1 0x1"}));
+  ops.pop(true);
+  EXPECT_EQ(gl.take(), (Calls{"clearDepth 1", "clear 0x100", "enable 0xB71", "viewport 0 0 64 32", "disable 0xBE2"}))
+      << "the test comes back on a cleared buffer; blending goes off";
+  ops.push();
+  ops.push();
+  ops.push();
+  EXPECT_EQ(ops.depth.level(), 3u);
+  try {
+    ops.push();
+    ADD_FAILURE() << "a fourth saved level";
+  } catch (const HxError& e) {
+    EXPECT_EQ(long(e.code()), 28);
+  }
+  EXPECT_EQ(ops.color.level(), 3u) << "a failing push leaves the state at the top";
+  HxSrRndNoGLColorBufState fresh;
+  EXPECT_THROW(fresh.pop(), HxError) << "nothing to pop";
+  HxSrRndNoGLViewportState viewport;
+  viewport.setContext(&gl);
+  viewport.push();
+  viewport.pop();
+  EXPECT_TRUE(gl.take().empty()) << "the null rectangle is never sent";
+}
+
+TEST_F(MultiBufOperation, ClearOpensTheMasksItNeedsAndConfigureSetsFrameDefaults)
+{
+  ops.color.setColorMask(0);
+  ops.depth.setWriteMask(true);
+  gl.take();
+  HxSrRndNoGLMultiBufOperation::clear(&ops.color, &ops.depth, nullptr, 0xFF0000FF, 1.0f, 0);
+  EXPECT_EQ(gl.take(), (Calls{"colorMask 1111", "clearColor 1 0 0 1", "clearDepth 1", "clear 0x4100", "colorMask 0000"}));
+
+  struct Row
+  {
+    float factor, units;
+    Calls calls;
+  };
+  for (const Row& r : {Row{1.0f, 2.0f + 1e-9f, {}}, Row{1.0f, 2.1f, {"polygonOffset 1 2"}}}) {
+    ops.polygonOffset.set({r.factor, r.units});
+    ops.polygonOffset.enable();
+    gl.take();
+    HxSrRndNoGLMultiBufOperation::configure(nullptr, &ops.polygonOffset, nullptr, nullptr);
+    EXPECT_EQ(gl.take(), r.calls) << r.units;
+    EXPECT_FLOAT_EQ(ops.polygonOffset.value().units, 2.0f);
+    ops.polygonOffset.disable();
+    gl.take();
+  }
+  ops.blending.lock(true);
+  HxSrRndNoGLMultiBufOperation::configure(&ops.blending, nullptr, nullptr, nullptr);
+  ops.blending.lock(false);
+  ops.blending.enable();
+  EXPECT_EQ(gl.take(), (Calls{"enable 0xBE2"})) << "a locked blending state keeps its factors";
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "srvis/HxSrVisRendition.h"
+
+#include <cstdint>
+
+class HxSrRndLocalViewer;
+class HxSrVisMetafileContainer;
+
+// A renderer a host drives without the graphics system's device: it sends the rendition
+// events through `rendition` and ends each frame with onDeviceUpdateEnd, as a device would.
+// References are counted through the rendition face.
+class HxSrRndLocalRenderer
+{
+public:
+  enum ViewportBorderType : std::uint32_t {
+    kViewportBorder = 0,
+    kActiveViewportBorder = 1,
+    kSecondaryViewportBorder = 2,
+    kActiveSecondaryViewportBorder = 3,
+    kAllViewportBorders = 4
+  };
+  // Mode 0 leaves the border as the device defined it, 1 shows it, anything else hides it.
+  struct ViewportBorderProps
+  {
+    std::int32_t m_mode = 0;
+    std::uint32_t m_color = 0xFFFFFFFF;
+    std::int32_t m_width = 1;
+  };
+
+  virtual HxSrVisRendition* rendition() = 0;
+  virtual const HxSrVisRendition* rendition() const = 0;
+  virtual HxSrRndLocalViewer* viewer() { return nullptr; }
+  virtual const HxSrRndLocalViewer* viewer() const { return nullptr; }
+
+  // Creates the window's GL context; detaching answers true when a created context went away.
+  virtual void attachWindowContext(HxSrVisRenderClient* client) = 0;
+  virtual bool detachWindowContext() = 0;
+
+  virtual HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const = 0;
+  virtual std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
+  virtual std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                       std::int64_t index) const = 0;
+  virtual std::int64_t findViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                        std::uint64_t metafileId) const = 0;
+  virtual void appendViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                  std::uint64_t metafileId) = 0;
+  virtual void prependViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                   std::uint64_t metafileId) = 0;
+  virtual void modifyViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                  std::uint64_t metafileId) = 0;
+  virtual void deleteViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                  std::uint64_t metafileId) = 0;
+
+  virtual ViewportBorderProps getViewportBorderProps(ViewportBorderType type) const = 0;
+  virtual void setViewportBorderProps(ViewportBorderType type, const ViewportBorderProps& props) = 0;
+  virtual bool isActiveViewport(std::uint64_t viewportId) const { return false; }
+
+  void addRef() { rendition()->addRef(); }
+  void release() { rendition()->release(); }
+
+protected:
+  ~HxSrRndLocalRenderer() = default;
+};
+
+// A local renderer that also navigates: an active viewport and whole frames in one call.
+class HxSrRndLocalViewer : public HxSrRndLocalRenderer
+{
+public:
+  // One frame: onDeviceUpdateBegin and onDeviceUpdateEnd with presentation. HxError 296
+  // when a device update is already running.
+  virtual void update(HxSrVisRenderClient* client) = 0;
+  virtual std::int32_t activeViewportIndex() const = 0;
+  virtual void setActiveViewportIndex(std::int32_t index) = 0;
+  virtual std::uint64_t activeViewportId() const = 0;
+  virtual std::int32_t setActiveViewport(std::uint64_t viewportId) = 0;
+
+protected:
+  ~HxSrRndLocalViewer() = default;
+};
