@@ -111,6 +111,15 @@ void io(A& a, LayerRecord& r)
   a.value(r.description);
   io(a, r.color);
   a.value(r.visible);
+  if (a.version() >= 4)
+  {
+    a.value(r.lineweightType);
+    a.value(r.lineweight);
+    a.value(r.transparencyType);
+    a.value(r.transparency);
+    a.value(r.totallyInvisible);
+    a.value(r.byBlock);
+  }
 }
 
 template <class A>

@@ -123,6 +123,13 @@ struct LayerRecord
   std::wstring description;
   ColorValue color;
   bool visible = true;
+  // Lineweight and transparency: type 0 default, 1 the value.
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  std::uint8_t transparencyType = 0;
+  double transparency = 0.0;
+  bool totallyInvisible = false;
+  bool byBlock = false;
 };
 
 struct MaterialRecord

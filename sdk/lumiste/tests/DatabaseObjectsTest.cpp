@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "TestFiles.h"
 
 using Objects = SdkSession;
 
@@ -267,4 +268,27 @@ TEST(ImportParams, DefaultsAndChooseFeedback)
   base->getFeedbackForChooseCallback()(request);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
+}
+
+TEST_F(Objects, LayerAttributesSurviveASavedStream)
+{
+  const auto dir = freshTempDir("lumiste_layer_test");
+  const std::wstring path = (dir / "layers.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto walls = db.openObject(HxSk::kForWrite)->createLayer(hx("Walls")).openObject(HxSk::kForWrite);
+    EXPECT_EQ(walls->getLineWeight().getType(), HxSkLineWeightDef::kDefault);
+    EXPECT_EQ(walls->getTransparency().getType(), HxSkTransparencyDef::kDefault);
+    walls->setLineWeight(HxSkLineWeightDef(255));
+    walls->setTransparency(HxSkTransparencyDef(0.375));
+    walls->setTotallyInvisible(true);
+    walls->setByBlock(true);
+    db.openObject()->writeFile(HxString(path.c_str()));
+  }
+  const auto walls = hxSkGetFactory().readFile(HxString(path.c_str())).openObject()->findLayer(hx("Walls")).openObject();
+  EXPECT_EQ(walls->getLineWeight(), HxSkLineWeightDef(255));
+  EXPECT_EQ(walls->getTransparency().getValue(), 0.375);
+  EXPECT_TRUE(walls->isTotallyInvisible());
+  EXPECT_TRUE(walls->isByBlock());
+  std::filesystem::remove_all(dir);
 }

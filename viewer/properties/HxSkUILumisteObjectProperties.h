@@ -1,0 +1,199 @@
+#pragma once
+
+#include "properties/HxSkUIBaseObjectProperties.h"
+
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector2d.h"
+#include "ge/HxGeVector3d.h"
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkRGBColorDef.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+class HxSkEntity;
+class HxSkQPushButton;
+class HxSkUIColorComboBox;
+class QCheckBox;
+class QDialog;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QSlider;
+
+template <class T>
+class HxSkSmartPtr;
+
+// The properties panel of the scene database: it keeps the id and kind of the object an
+// explorer handed over and rebuilds its page from scratch for it, one fill function per
+// kind of object. Rows come from the row factory below; the editable ones are wired to edit
+// slots that write into the database and ask for a repaint with updateViewer().
+//
+// The panel is made read-only and stays so; the factory then makes every editor read-only
+// and no apply buttons. Errors the SDK raises while a page is built or an edit is made stop
+// at the panel: the page keeps the rows built so far and ends with an "Error:" row, and a
+// failed edit is reported.
+class HxSkUILumisteObjectProperties : public HxSkUIBaseObjectProperties
+{
+  Q_OBJECT
+
+public:
+  explicit HxSkUILumisteObjectProperties(QWidget* parent = nullptr);
+  ~HxSkUILumisteObjectProperties() override;
+
+  void setHxSkObject(HxSkDatabaseId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkModelId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkLinetypeId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkTextStyleId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkBlockId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkLayerId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkEntityId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id, BrowserItemType type, std::uint32_t subEntity) override;
+  void setHxSkObject(HxSkGsDeviceId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGsViewId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
+  void setHxSkObject(int count, BrowserItemType type) override;
+  void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id) override;
+  void onDatabaseChanged(HxSkDatabaseId id, const HxString& fileName) override;
+
+  bool actionsBeforeFilling(QSize& size) override;
+  void actionsAfterFilling(QSize size) override;
+  void initialize() override;
+
+  BrowserItemType currentKind() const { return m_kind; }
+  bool isReadOnly() const { return m_readOnly; }
+  const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
+  // The message of the last error stopped at the panel's boundary; empty after a clean fill.
+  const QString& lastError() const { return m_lastError; }
+
+  // The row factory. A null parent makes a top-level item; read-only mode forces read-only
+  // editors, makes no apply buttons and paints no grey labels.
+  QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool grey,
+                               bool expanded);
+  // A text row: the apply button bound to the line edit, or the line edit when none is made.
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                     bool readOnly = false, bool grey = false, bool noButton = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGePoint3d& point,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGePoint2d& point,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGeVector3d& vector,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGeVector2d& vector,
+                     bool expanded = true, bool readOnly = false);
+  QComboBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& entries,
+                       int current, bool readOnly = false, bool grey = false, int dynamicType = 0);
+  QComboBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& entries,
+                       const QString& current, bool readOnly = false, bool grey = false, int dynamicType = 0);
+  QCheckBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool checked,
+                       bool readOnly = false, bool grey = false);
+  QSlider* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, unsigned minimum,
+                     unsigned maximum, unsigned value);
+  QPushButton* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                         const HxSkColorDef& color, bool grey = false);
+  QPushButton* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                         const HxSkRGBColorDef& color, bool grey = false);
+  HxSkUIColorComboBox* addToTreeColorCb(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkColorDef& color,
+                                        bool withoutInherited, bool readOnly = false);
+  QPushButton* addBtnToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                            const QString& buttonText, bool grey = false);
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
+  QTreeWidgetItem* createGeneralNode(QTreeWidget* tree, const QString& title);
+  QTreeWidgetItem* createMiscNode(QTreeWidget* tree, QTreeWidgetItem* parent);
+
+  QLineEdit* createLineEdit(const QString& text, bool readOnly, QWidget* parent = nullptr);
+  QComboBox* createCombobox(const QStringList& entries, int current, bool readOnly, int dynamicType = 0);
+  QComboBox* createCombobox(const QStringList& entries, const QString& current, bool readOnly, int dynamicType = 0);
+  QCheckBox* createCheckBox(bool checked, bool readOnly);
+  HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
+  QPushButton* createButton(const QString& text);
+  static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
+  QWidget* createCommonWidget(QTreeWidget* tree, QTreeWidgetItem* item, QLayout* layout);
+  QLabel* createLabel(const QString& text, QWidget* parent = nullptr);
+  QGroupBox* createGroupBox(const QString& title, QWidget* parent = nullptr);
+  static QColor getQColorFromDef(const HxSkColorDef& color);
+  static QColor getQColorFromDef(const HxSkRGBColorDef& color);
+
+  // Pages.
+  void fillFileInfo(QTreeWidget* tree);
+  void fillFolderInfo(QTreeWidget* tree);
+  void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void fillLayerInfo(QTreeWidget* tree);
+  // One size row of a statistics group: the label and the size with its unit.
+  void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
+  // The statistics groups of the database as a layout; null for an empty database.
+  QLayout* buildDatabaseStatistic();
+
+public slots:
+  void onSetEmpty() override;
+  void updateWidget();
+  void databaseShowStatistic();
+
+  // Edit slots of the layer page.
+  void layerColor(const HxSkColorDef& color);
+  void layerLineWeight();
+  void layerTransparency();
+  void layerVisibility(int state);
+  void layerTotallyInvisibility(int state);
+  void layerIsByBlock(int state);
+
+signals:
+  void updateViewer();
+  void regenViewer();
+  void dbChangedSg(HxSkDatabaseId database, const HxString& fileName);
+  void enableObjectNativePropertiesSg(bool enable);
+  void chngeCurHandleSg(std::uint64_t handle);
+  void geomNativeSg(const HxSkGeometryDataId& geometry);
+  void setEmptySg();
+
+private:
+  void clearIds();
+  void clearArrays();
+  void select(BrowserItemType type);
+  void fillPage(QTreeWidget* tree);
+  // Runs an edit slot's body; an error it raises is reported instead of reaching the event loop.
+  void runEdit(const std::function<void()>& body);
+  // The apply button that sent the running edit slot's signal, when its fields all read as
+  // numbers (integers when asked) within the range; null otherwise.
+  HxSkQPushButton* acceptedSender(bool integers = false, double minimum = -std::numeric_limits<double>::infinity(),
+                                  double maximum = std::numeric_limits<double>::infinity());
+  QTreeWidgetItem* addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                     const std::vector<double>& values, bool expanded, bool readOnly,
+                                     QWidget** result);
+  void showStatisticDialog(QLayout* groups, const QString& title);
+
+  bool m_readOnly = true;
+  HxSkDatabaseId m_databaseId;
+  HxSkModelId m_modelId;
+  HxSkLinetypeId m_linetypeId;
+  HxSkTextStyleId m_textStyleId;
+  HxSkBlockId m_blockId;
+  HxSkLayerId m_layerId;
+  HxSkEntityId m_entityId;
+  HxSkGeometryDataId m_geometryId;
+  HxSkGsDeviceId m_deviceId;
+  HxSkGsViewId m_viewId;
+  HxSkMaterialId m_materialId;
+  BrowserItemType m_kind = kBrowserNone;
+  QList<QWidget*> m_pageWidgets;
+  std::vector<std::uint32_t> m_subEntities;
+  HxGeMatrix3d m_currentMatrix;
+  int m_itemCount = 0;
+  HxSkSelectionSetPtr m_selectionSet;
+  QIcon m_applyIcon;
+  QColor m_greyLabelColor{140, 146, 192};
+  QString m_lastError;
+};

@@ -1,0 +1,403 @@
+#include "ViewerTestSupport.h"
+
+#include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkResult.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
+#include "properties/HxSkUIReadOnlyComboBox.h"
+#include "properties/PropertyText.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+namespace {
+
+const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
+
+// The item with the label anywhere in the panel's page, or null.
+QTreeWidgetItem* findRow(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    if ((*it)->text(0) == label)
+      return *it;
+  return nullptr;
+}
+
+// The editor of a row: the widget in column 1, or the line edit inside its holder.
+template <class Widget = QLineEdit>
+Widget* rowEditor(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  QTreeWidgetItem* item = findRow(panel, label);
+  if (!item)
+    return nullptr;
+  QWidget* widget = panel.tree()->itemWidget(item, 1);
+  if (auto* editor = qobject_cast<Widget*>(widget))
+    return editor;
+  return widget ? widget->findChild<Widget*>() : nullptr;
+}
+
+QString rowText(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  const QLineEdit* edit = rowEditor(panel, label);
+  return edit ? edit->text() : QStringLiteral("<no row>");
+}
+
+QStringList labels(const HxSkUILumisteObjectProperties& panel)
+{
+  QStringList all;
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    all << (*it)->text(0);
+  return all;
+}
+
+class PropertiesPanelTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    database = hxSkGetFactory().createDatabase();
+    panel = std::make_unique<HxSkUILumisteObjectProperties>();
+  }
+  void TearDown() override
+  {
+    panel.reset();
+    view.reset();
+    hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  // A view of the database that reports the load times given.
+  void showView(const QString& fileName, std::int64_t loadingMs, std::int64_t importMs, std::int64_t composingMs)
+  {
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    view->setupDevice();
+    HxSkUIDatabaseInfo times;
+    times.setLoadingTime(loadingMs);
+    times.setImportTime(importMs);
+    times.setComposingEntitiesTime(composingMs);
+    view->setLoadTimes(times);
+    view->writeFileType(fileName);
+    panel->setActiveView(view.get());
+  }
+
+  HxSkDatabaseId database;
+  std::unique_ptr<HxSkUIBaseView> view;
+  std::unique_ptr<HxSkUILumisteObjectProperties> panel;
+};
+
+} // namespace
+
+TEST(PropertyText, NumbersSecondsAndSizes)
+{
+  const std::pair<double, const char*> coordinates[] = {
+    {5e-17, "0"}, {-2e-16, "-2e-16"}, {0.1, "0.1"}, {1234567, "1.23457e+06"}, {0, "0"}, {std::nan(""), "0"},
+  };
+  for (const auto& [value, text] : coordinates)
+    EXPECT_EQ(PropertyText::coordinate(value), text) << value;
+
+  const std::pair<std::uint64_t, const char*> sizes[] = {
+    {0, "0 bytes"},           {1024, "1024 bytes"},      {1025, "1.001 KB"},
+    {1536, "1.500 KB"},       {1048576, "1024.000 KB"},  {1048577, "1.000 MB"},
+    {5ull << 30, "5.000 GB"}, {3ull << 50, "3145728.000 GB"},
+  };
+  for (const auto& [bytes, text] : sizes)
+    EXPECT_EQ(PropertyText::byteSize(bytes), text) << bytes;
+
+  EXPECT_EQ(PropertyText::seconds(1500), "1.5 s");
+  EXPECT_EQ(PropertyText::seconds(0), "0 s");
+}
+
+TEST_F(PropertiesPanelTest, ApplyButtonRefusesTextThatIsNotANumberAndKeepsTheOldValue)
+{
+  struct Case
+  {
+    const char* typed;
+    bool integers;
+    double maximum;
+    bool accepted;
+  };
+  const Case cases[] = {
+    {" 12.5 ", false, 1e300, true}, {"1e3", false, 1e300, true}, {"abc", false, 1e300, false},
+    {"", false, 1e300, false},      {"12,5", false, 1e300, false}, {"12.5", true, 1e300, false},
+    {"255", true, 255, true},        {"256", true, 255, false},     {"-1", true, 255, false},
+  };
+  for (const Case& c : cases) {
+    QLineEdit field(QStringLiteral("7"));
+    HxSkQPushButton button(QString(), &field);
+    field.setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(button.acceptNumbers(c.integers, 0, c.maximum), c.accepted) << c.typed;
+    EXPECT_EQ(field.text(), c.accepted ? QString::fromLatin1(c.typed) : QStringLiteral("7")) << c.typed;
+    EXPECT_EQ(field.toolTip().isEmpty(), c.accepted) << c.typed;
+  }
+
+  // An accepted value becomes the one a later refusal goes back to.
+  QLineEdit field(QStringLiteral("1"));
+  HxSkQPushButton button(QString(), &field);
+  field.setText("2");
+  ASSERT_TRUE(button.acceptNumbers());
+  field.setText("x");
+  EXPECT_FALSE(button.acceptNumbers());
+  EXPECT_EQ(button.getValue(), 2.0);
+}
+
+TEST_F(PropertiesPanelTest, ApplyButtonGettersAndLock)
+{
+  QLineEdit a("0"), b("640"), c("0"), d("480");
+  HxSkQPushButton rect(QString(), &a, &b, &c, &d);
+  const HxSkDCRect r = rect.getDcRect();
+  EXPECT_EQ(r.m_xMin, 0);
+  EXPECT_EQ(r.m_xMax, 640);
+  EXPECT_EQ(r.m_yMin, 0);
+  EXPECT_EQ(r.m_yMax, 480);
+  d.setText("12.5");
+  EXPECT_EQ(rect.getDcRect().m_yMax, 0);
+
+  HxSkQPushButton point(QString(), &a, &b);
+  EXPECT_EQ(point.getPoint().y, 640.0);
+  EXPECT_EQ(point.getZ(), 0.0);
+  HxSkQPushButton none(QString(), nullptr);
+  EXPECT_EQ(none.getText(), QString());
+
+  EXPECT_TRUE(point.getLockStatus());
+  point.setLockStatus();
+  point.setLockStatus();
+  EXPECT_TRUE(point.getLockStatus());
+  EXPECT_TRUE(a.isReadOnly());
+}
+
+TEST_F(PropertiesPanelTest, FilePageOfAnImportedStlShowsItsTimesAndType)
+{
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().importFile(toHxString(kSampleStl));
+  ASSERT_FALSE(database.isNull());
+  showView(kSampleStl, 1500, 250, 40);
+  panel->setHxSkObject(database, kBrowserFile);
+
+  EXPECT_EQ(rowText(*panel, "Loading:"), "1.5 s");
+  EXPECT_EQ(rowText(*panel, "Import:"), "0.25 s");
+  EXPECT_EQ(rowText(*panel, "Vectorization:"), "0 s");
+  // Composing time counts in the total even where it has no row of its own.
+  EXPECT_EQ(rowText(*panel, "Total:"), "1.79 s");
+  EXPECT_EQ(rowText(*panel, "Type:"), "Model file");
+  EXPECT_EQ(rowText(*panel, "Filename:"), kSampleStl);
+  EXPECT_EQ(findRow(*panel, "Composing entities:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Load:"), nullptr);
+  EXPECT_FALSE(findRow(*panel, "Import:")->isExpanded());
+  ASSERT_NE(findRow(*panel, "Show statistic"), nullptr);
+  EXPECT_TRUE(panel->lastError().isEmpty());
+}
+
+TEST_F(PropertiesPanelTest, FilePageRowsFollowTheFileKind)
+{
+  // A new database is no file: its import shows the SDK's share, and there is no file name.
+  showView(QString(), 1000, 2000, 500);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_EQ(rowText(*panel, "Type:"), "Custom model");
+  EXPECT_EQ(rowText(*panel, "SK API:"), "0 s");
+  EXPECT_EQ(findRow(*panel, "SK API:")->parent(), findRow(*panel, "Import:"));
+  EXPECT_EQ(findRow(*panel, "Filename:"), nullptr);
+
+  // An imported file of the IFC family shows the time spent composing its entities.
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().importFile(toHxString(kSampleStl));
+  showView("model.ifc", 1000, 2000, 500);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_EQ(labels(*panel), QStringList({"Source", "Loading:", "Import:", "Composing entities:", "Vectorization:",
+                                          "Total:", "Type:", "Filename:", "Show statistic"}));
+  EXPECT_EQ(rowText(*panel, "Composing entities:"), "0.5 s");
+  EXPECT_EQ(rowText(*panel, "Total:"), "3.5 s");
+}
+
+TEST_F(PropertiesPanelTest, FilePageOfAnIfcSample)
+{
+  const QString ifc = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc");
+  HxSkResult result = eHxSkOk;
+  HxSkDatabaseId imported = hxSkGetFactory().importFile(toHxString(ifc), nullptr, nullptr, &result);
+  if (imported.isNull())
+    GTEST_SKIP() << "no IFC import module here (result " << result << ")";
+  hxSkGetFactory().removeDatabase(database);
+  database = imported;
+  showView(ifc, 0, 0, 0);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_NE(findRow(*panel, "Composing entities:"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Type:"), "Model file");
+}
+
+TEST_F(PropertiesPanelTest, FilePageWithoutADatabaseIsEmpty)
+{
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  panel->onSetEmpty();
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(handles, std::vector<std::uint64_t>{0});
+}
+
+TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
+{
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    db->createModel(HxString(L"a"));
+    db->createModel(HxString(L"b"));
+    db->createLayer(HxString(L"walls"));
+  }
+  panel->setHxSkObject(database, kBrowserFile);
+  std::unique_ptr<QLayout> groups(panel->buildDatabaseStatistic());
+  ASSERT_NE(groups, nullptr);
+  auto* objects = groups->itemAt(0)->widget();
+  ASSERT_NE(objects, nullptr);
+  QStringList shown;
+  for (QLabel* label : objects->findChildren<QLabel*>())
+    shown << label->text();
+  QStringList values;
+  for (QLineEdit* edit : objects->findChildren<QLineEdit*>())
+    values << edit->text();
+  // A new database holds one linetype, layer, text style and material besides.
+  EXPECT_EQ(shown, QStringList({"Number of models:", "Number of linetypes:", "Number of layers:",
+                                "Number of text styles:", "Number of materials:"}));
+  EXPECT_EQ(values, QStringList({"2", "1", "2", "1", "1"}));
+  for (int i = 0; i < groups->count(); ++i)
+    delete groups->itemAt(i)->widget();
+}
+
+TEST_F(PropertiesPanelTest, DispatchFoldersAndSubEntities)
+{
+  panel->setHxSkObject(12, kBrowserLayers);
+  EXPECT_EQ(labels(*panel), QStringList{"Number of layers:"});
+  EXPECT_EQ(rowText(*panel, "Number of layers:"), "12");
+  panel->setHxSkObject(3, kBrowserBackgrounds);
+  EXPECT_EQ(labels(*panel), QStringList{"Number of backgrounds:"});
+  for (int kind : {0, 28, int(kBrowserModel)}) {
+    panel->setHxSkObject(4, BrowserItemType(kind));
+    EXPECT_EQ(panel->tree()->topLevelItemCount(), 0) << kind;
+  }
+
+  panel->setHxSkObject(HxSkGeometryDataId(), kBrowserFace, 3);
+  panel->setHxSkObject(HxSkGeometryDataId(), kBrowserEdge, 5);
+  EXPECT_EQ(panel->subEntityIndices(), std::vector<std::uint32_t>{5});
+  panel->setHxSkObject(HxSkGeometryDataId());
+  EXPECT_EQ(panel->currentKind(), kBrowserGeometry);
+  EXPECT_TRUE(panel->subEntityIndices().empty());
+  // Every refill replaces the tree; the previous one is gone.
+  EXPECT_EQ(panel->findChildren<QTreeWidget*>().size(), 1);
+}
+
+TEST_F(PropertiesPanelTest, SelectionPageCountsEntitiesGeometriesFacesAndEdges)
+{
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
+  const HxSkEntityId entity(database.database(), 1);
+  HxSkSubItemPath faces;
+  faces.geometries.push_back(HxSkGeometryDataId(database.database(), 2));
+  faces.subGeometry = {HxSkSubGeometry::kFaces, {0, 4}};
+  HxSkSubItemPath edge = faces;
+  edge.subGeometry = {HxSkSubGeometry::kEdges, {1}};
+  HxSkSubItemPath whole = faces;
+  whole.subGeometry = {};
+  set->append(entity, {});
+  set->append(entity, faces);
+  set->append(entity, edge);
+  set->append(entity, whole);
+  set->append(HxSkEntityId(), {});
+  panel->setHxSkObject(set, kBrowserSelectionSet);
+  const std::pair<const char*, const char*> rows[] = {
+    {"Number of entities:", "1"}, {"Number of geometries:", "1"}, {"Number of faces:", "2"},
+    {"Number of edges:", "1"},    {"Number of vertices:", "0"},
+  };
+  for (const auto& [label, value] : rows)
+    EXPECT_EQ(rowText(*panel, label), value) << label;
+}
+
+TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
+{
+  HxSkLayerId layer;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"walls"));
+    auto opened = layer.openObject(HxSk::kForWrite);
+    opened->setDescription(HxString(L"outer walls"));
+    opened->setLineWeight(HxSkLineWeightDef(9));
+    opened->setTotallyInvisible(true);
+  }
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Decription:", "Color", "Linetype:", "Lineweight:", "Transparency:",
+                                          "Visible:", "Totally invisible:", "By Block:"}));
+  EXPECT_EQ(rowText(*panel, "Decription:"), "outer walls");
+  EXPECT_EQ(rowText(*panel, "Lineweight:"), "9");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Totally invisible:")->isChecked());
+  EXPECT_TRUE(panel->findChildren<HxSkQPushButton*>().isEmpty());
+  for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
+    EXPECT_TRUE(edit->isReadOnly());
+  for (QCheckBox* box : panel->tree()->findChildren<QCheckBox*>())
+    EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // Read-only mode paints no grey labels.
+  EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
+}
+
+TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWritesNothing)
+{
+  HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"walls"));
+  layer.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(7));
+  panel->setHxSkObject(layer, kBrowserLayer);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field("7");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::layerLineWeight);
+
+  struct Case
+  {
+    const char* typed;
+    int stored;
+    int updates;
+    const char* shown;
+  };
+  const Case cases[] = {
+    {"300", 7, 0, "7"}, {"thick", 7, 0, "7"}, {"12", 12, 1, "12"}, {"12", 12, 1, "12"}, {"0", 0, 2, "0"},
+  };
+  for (const Case& c : cases) {
+    field.setText(c.typed);
+    apply.click();
+    EXPECT_EQ(layer.openObject()->getLineWeight().getValue(), c.stored) << c.typed;
+    EXPECT_EQ(updates.count(), c.updates) << c.typed;
+    EXPECT_EQ(field.text(), c.shown) << c.typed;
+  }
+}
+
+TEST_F(PropertiesPanelTest, ErrorsOfErasedObjectsStopAtThePanel)
+{
+  HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"walls"));
+  panel->setHxSkObject(database, kBrowserFile);
+  hxSkGetFactory().removeDatabase(database);
+  {
+    // The statistics of a database that is gone: the null-object error is reported.
+    ModalCloser closer;
+    panel->databaseShowStatistic();
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_TRUE(panel->lastError().startsWith("Error: ")) << panel->lastError().toStdString();
+
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+  {
+    ModalCloser closer;
+    panel->layerVisibility(Qt::Checked);
+  }
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  // Still usable.
+  panel->setHxSkObject(2, kBrowserModels);
+  EXPECT_EQ(rowText(*panel, "Number of models:"), "2");
+}
