@@ -50,3 +50,25 @@ void HxSkEntityContainer::removeEntity(const HxSkEntityId& entity)
     fail(eHxSkInvalidObjectId);
   data().store.removeEntity(h);
 }
+
+HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
+{
+  HxSkGeometryStatistic statistic;
+  const SceneStore& store = data().store;
+  for (Handle h : record().entities)
+  {
+    statistic.add(HxSkGeometryStatistic::kEntities, 1);
+    for (Handle g : store.entities.find(h)->geometries)
+    {
+      const GeometryRecord& geometry = *store.geometries.find(g);
+      statistic.add(HxSkGeometryStatistic::countTypeOfGeometry(int(geometry.type)), 1);
+      statistic.add(HxSkGeometryStatistic::kPoints, geometry.points.size());
+      statistic.add(HxSkGeometryStatistic::kFaces, faceCountOf(geometry));
+      statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.size() * sizeof(Vec3)
+                               + geometry.faces.size() * sizeof(std::int32_t)
+                               + geometry.normals.size() * sizeof(Vec3)
+                               + geometry.colors.size() * sizeof(std::uint32_t));
+    }
+  }
+  return statistic;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumiste/HxSkGeometryStatistic.h"
 #include "lumiste/HxSkObject.h"
 
 #include <vector>
@@ -21,6 +22,8 @@ public:
   // Removes the entity with its geometry; an id of another container raises
   // HxSkError(eHxSkInvalidObjectId).
   void removeEntity(const HxSkEntityId& entity);
+  // What the entities hold, counted when asked.
+  HxSkGeometryStatistic getGeometryStatistic() const;
 
 protected:
   using HxSkObject::HxSkObject;

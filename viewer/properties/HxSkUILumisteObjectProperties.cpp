@@ -128,6 +128,8 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   switch (m_kind) {
   case kBrowserFile: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
+  case kBrowserModel: fillModelInfo(tree); break;
+  case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class HxSkEntity;
+class HxSkGeometryStatistic;
 class HxSkQPushButton;
 class HxSkUIColorComboBox;
 class QCheckBox;
@@ -132,15 +133,23 @@ public:
   void fillFolderInfo(QTreeWidget* tree);
   void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillLayerInfo(QTreeWidget* tree);
+  void fillModelInfo(QTreeWidget* tree);
+  void fillBlockInfo(QTreeWidget* tree);
   // One size row of a statistics group: the label and the size with its unit.
   void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
   // The statistics groups of the database as a layout; null for an empty database.
   QLayout* buildDatabaseStatistic();
+  // The statistics groups of a model or block as a layout; null when it holds nothing.
+  QLayout* buildGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& sizeTitle,
+                                  const QString& sizeLabel);
 
 public slots:
   void onSetEmpty() override;
   void updateWidget();
   void databaseShowStatistic();
+  void modelShowStatistic();
+  void blockShowStatistic();
+  void sectionableSl(int state);
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
@@ -174,6 +183,7 @@ private:
                                      const std::vector<double>& values, bool expanded, bool readOnly,
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
+  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 
   bool m_readOnly = true;
   HxSkDatabaseId m_databaseId;

@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkResult.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -400,4 +403,68 @@ TEST_F(PropertiesPanelTest, ErrorsOfErasedObjectsStopAtThePanel)
   // Still usable.
   panel->setHxSkObject(2, kBrowserModels);
   EXPECT_EQ(rowText(*panel, "Number of models:"), "2");
+}
+
+namespace {
+
+// Label and value of each row of the statistics groups, group titles on their own.
+QStringList statisticRows(QLayout* groups)
+{
+  QStringList rows;
+  for (int i = 0; i < groups->count(); ++i) {
+    auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget());
+    if (!box)
+      continue;
+    rows << box->title();
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    for (int r = 0; r < grid->rowCount(); ++r)
+      if (grid->itemAtPosition(r, 0))
+        rows << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text() + " "
+                    + qobject_cast<QLineEdit*>(grid->itemAtPosition(r, 1)->widget())->text();
+  }
+  return rows;
+}
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
+{
+  HxSkModelId model;
+  HxSkBlockId block;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    model = db->createModel(HxString(L"Walls"));
+    block = db->createBlock(HxString(L"Door"));
+    auto opened = model.openObject(HxSk::kForWrite);
+    for (int i = 0; i < 5; ++i)
+      opened->appendEntity();
+    auto entity = opened->getEntities().front().openObject(HxSk::kForWrite);
+    entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {3, 0, 1, 2, 3, 1, 3, 2});
+    entity->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+    entity->appendCircle({0, 0, 0}, 1, {0, 0, 1});
+  }
+  panel->setHxSkObject(model, kBrowserModel);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Show statistic", "Sectionable"}));
+  EXPECT_EQ(rowText(*panel, "Name:"), "Walls");
+
+  std::unique_ptr<QLayout> groups(panel->buildGeometryStatistic(model.openObject()->getGeometryStatistic(),
+                                                                "Model size", "Model size:"));
+  ASSERT_NE(groups, nullptr);
+  const QStringList rows = statisticRows(groups.get());
+  EXPECT_EQ(rows.mid(0, 9), QStringList({"Entity objects", "Number of entities: 5", "Geometry objects",
+                                         "Number of polylines: 1", "Number of circles: 1", "Number of shells: 1",
+                                         "Geometry info", "Number of points: 7", "Number of faces: 2"}));
+  ASSERT_EQ(rows.size(), 11);
+  EXPECT_EQ(rows[9], "Model size");
+  EXPECT_TRUE(rows[10].startsWith("Model size: ") && rows[10].endsWith(" bytes")) << rows[10].toStdString();
+  while (QLayoutItem* item = groups->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+
+  panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(rowText(*panel, "Number of objects:"), "0");
+  ModalCloser closer;
+  panel->blockShowStatistic();
+  EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
 }

@@ -253,6 +253,17 @@ std::uint32_t SceneStore::registerApp(const std::wstring& name)
   return static_cast<std::uint32_t>(registeredApps.size());
 }
 
+std::uint64_t faceCountOf(const GeometryRecord& g)
+{
+  std::uint64_t faces = 0;
+  if (g.type == GeometryType::Shell)
+    for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
+      ++faces;
+  else if (g.type == GeometryType::Mesh && g.rows > 1 && g.columns > 1)
+    faces = std::uint64_t(g.rows - 1) * (g.columns - 1);
+  return faces;
+}
+
 SceneStatistics SceneStore::statistics() const
 {
   SceneStatistics s;
@@ -273,13 +284,11 @@ SceneStatistics SceneStore::statistics() const
     {
       case GeometryType::Shell:
         ++s.shells;
-        for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
-          ++s.faces;
+        s.faces += faceCountOf(g);
         break;
       case GeometryType::Mesh:
         ++s.meshes;
-        if (g.rows > 1 && g.columns > 1)
-          s.faces += std::uint64_t(g.rows - 1) * (g.columns - 1);
+        s.faces += faceCountOf(g);
         break;
       case GeometryType::Polyline: ++s.polylines; break;
       case GeometryType::PointCloud: ++s.pointClouds; break;
