@@ -58,7 +58,45 @@ void HxSkGsDevice::setName(const HxString& name)
 
 HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
 {
+  const std::vector<std::uint32_t>& palette = record().logicalPalette;
+  if (index < palette.size())
+    return HxSkRGBColor::fromPacked(palette[index]);
   return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
+}
+
+std::vector<std::uint32_t> HxSkGsDevice::getLogicalPalette() const
+{
+  std::vector<std::uint32_t> palette = record().logicalPalette;
+  if (palette.empty())
+    for (int index = 0; index < 256; ++index)
+      palette.push_back(colorIndexToRgb(std::uint8_t(index), record().backgroundColor));
+  return palette;
+}
+
+HxSkResult HxSkGsDevice::setLogicalPalette(const std::uint32_t* colors, std::uint32_t count)
+{
+  assertWriteEnabled();
+  if (!colors || count == 0 || count > 256)
+    return eHxSkInvalidInput;
+  record().logicalPalette.assign(colors, colors + count);
+  for (std::uint32_t& color : record().logicalPalette)
+    color &= 0x00FFFFFF;
+  return eHxSkOk;
+}
+
+std::uint8_t HxSkGsDevice::getLineWeightConfiguration(int kind) const
+{
+  if (kind < kLineWeightPoints || kind > kLineJoinStyle)
+    fail(eHxSkInvalidInput);
+  return record().lineweightConfig[kind];
+}
+
+void HxSkGsDevice::setLineWeightConfiguration(int kind, std::uint8_t value)
+{
+  assertWriteEnabled();
+  if (kind < kLineWeightPoints || kind > kLineJoinStyle)
+    fail(eHxSkInvalidInput);
+  record().lineweightConfig[kind] = value;
 }
 
 HxSkHighlightStyleId HxSkGsDevice::getHighlightStyle() const

@@ -96,6 +96,19 @@ public:
   // follows the background: white on a dark one, black on a light one.
   HxSkRGBColor getPaletteColor(std::uint8_t index) const;
 
+  // The logical palette: the packed colours (red | green << 8 | blue << 16) of the colour
+  // indexes, 256 of them unless a shorter palette was set. Setting answers eHxSkInvalidInput
+  // for no colours or more than 256 and then keeps the palette.
+  std::vector<std::uint32_t> getLogicalPalette() const;
+  HxSkResult setLogicalPalette(const std::uint32_t* colors, std::uint32_t count);
+
+  // Lineweight display by kind: kLineWeightPoints (0 off, 1 on), kLineCapStyle (0 butt,
+  // 1 square, 2 round, 3 diamond, 4 as the object says), kLineJoinStyle (0 miter, 1 bevel,
+  // 2 round, 3 diamond, 5 as the object says). Another kind raises eHxSkInvalidInput.
+  enum LineWeightConfig { kLineWeightPoints = 0, kLineCapStyle = 1, kLineJoinStyle = 2 };
+  std::uint8_t getLineWeightConfiguration(int kind) const;
+  void setLineWeightConfiguration(int kind, std::uint8_t value);
+
   // Smoothing of lines (2D anti-aliasing); not a numbered option.
   bool getLineSmoothing() const;
   void setLineSmoothing(bool enabled);

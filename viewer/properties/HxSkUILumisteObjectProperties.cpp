@@ -39,6 +39,7 @@ void HxSkUILumisteObjectProperties::clearIds()
 void HxSkUILumisteObjectProperties::clearArrays()
 {
   m_subEntities.clear();
+  m_devicePalette.clear();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)
@@ -129,6 +130,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserFile: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
   case kBrowserModel: fillModelInfo(tree); break;
+  case kBrowserDevice: fillDeviceInfo(tree); break;
   case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;

@@ -134,6 +134,13 @@ public:
   void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillLayerInfo(QTreeWidget* tree);
   void fillModelInfo(QTreeWidget* tree);
+  void fillDeviceInfo(QTreeWidget* tree);
+  // Writes one entry of the device's logical palette; false (and reported) when the device
+  // does not take it, which leaves the panel's copy as it was.
+  bool changePaletteEntry(std::uint32_t index, const QColor& color);
+  const std::vector<std::uint32_t>& devicePalette() const { return m_devicePalette; }
+  // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
+  QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
   void fillBlockInfo(QTreeWidget* tree);
   // One size row of a statistics group: the label and the size with its unit.
   void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
@@ -150,6 +157,14 @@ public slots:
   void modelShowStatistic();
   void blockShowStatistic();
   void sectionableSl(int state);
+
+  // Edit slots of the device page.
+  void deviceBgColor(const HxSkColorDef& color);
+  void devicePointLineWeightConfiguration(int state);
+  void deviceLineCapStyleLineWeightConfiguration(const QString& text);
+  void deviceLineJoinStyleLineWeightConfiguration(const QString& text);
+  void deviceChangePalette();
+  void showPaletteIndexes();
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
@@ -183,6 +198,7 @@ private:
                                      const std::vector<double>& values, bool expanded, bool readOnly,
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
+  void writeLineWeightConfiguration(int kind, std::uint8_t value);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 
   bool m_readOnly = true;
@@ -206,4 +222,5 @@ private:
   QIcon m_applyIcon;
   QColor m_greyLabelColor{140, 146, 192};
   QString m_lastError;
+  std::vector<std::uint32_t> m_devicePalette;
 };

@@ -3,6 +3,7 @@
 #include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkResult.h"
@@ -467,4 +468,61 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   ModalCloser closer;
   panel->blockShowStatistic();
   EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
+}
+
+TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
+{
+  const HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Screen"));
+  device.openObject(HxSk::kForWrite)->createView();
+  panel->setHxSkObject(device, kBrowserDevice);
+  EXPECT_EQ(rowText(*panel, "Number of views:"), "1");
+  EXPECT_EQ(rowText(*panel, "Number of indexes:"), "256");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Line join style:")->currentText(), "Use object join style");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Line cap style:")->currentText(), "Use object cap style");
+  EXPECT_TRUE(qobject_cast<HxSkUIReadOnlyComboBox*>(rowEditor<QComboBox>(*panel, "Line cap style:")));
+
+  QSignalSpy regens(panel.get(), &HxSkUILumisteObjectProperties::regenViewer);
+  const auto join = [&] { return device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle); };
+  panel->deviceLineJoinStyleLineWeightConfiguration("Use object join style");
+  EXPECT_EQ(regens.count(), 0);
+  panel->deviceLineJoinStyleLineWeightConfiguration("Miter");
+  EXPECT_EQ(join(), 0);
+  EXPECT_EQ(regens.count(), 1);
+  panel->deviceLineCapStyleLineWeightConfiguration("Round");
+  panel->devicePointLineWeightConfiguration(Qt::Checked);
+  EXPECT_EQ(device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineCapStyle), 2);
+  EXPECT_EQ(device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints), 1);
+  EXPECT_EQ(regens.count(), 3);
+
+  // A default colour means white, and is written even over a white background.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{255, 255, 255}));
+  EXPECT_EQ(updates.count(), 0);
+  panel->deviceBgColor(HxSkColorDef());
+  EXPECT_EQ(updates.count(), 1);
+  panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{0, 0, 64}));
+  EXPECT_EQ(device.openObject()->getBackgroundColor(), 0x400000u);
+}
+
+TEST_F(PropertiesPanelTest, PaletteChangeIsKeptOnlyWhenTheDeviceTakesIt)
+{
+  HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Screen"));
+  panel->setHxSkObject(device, kBrowserDevice);
+  QSignalSpy regens(panel.get(), &HxSkUILumisteObjectProperties::regenViewer);
+
+  EXPECT_TRUE(panel->changePaletteEntry(3, QColor(10, 20, 30)));
+  EXPECT_EQ(device.openObject()->getLogicalPalette()[3], 0x1E140Au);
+  EXPECT_EQ(panel->devicePalette()[3], 0x1E140Au);
+  EXPECT_EQ(regens.count(), 1);
+
+  const std::vector<std::uint32_t> before = panel->devicePalette();
+  database.openObject(HxSk::kForWrite)->removeGsDevice(device);
+  {
+    ModalCloser closer;
+    EXPECT_FALSE(panel->changePaletteEntry(3, QColor(200, 0, 0)));
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_EQ(panel->devicePalette(), before);
+  EXPECT_EQ(regens.count(), 1);
+  EXPECT_FALSE(panel->lastError().isEmpty());
 }

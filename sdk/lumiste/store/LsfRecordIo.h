@@ -184,6 +184,12 @@ void io(A& a, DeviceRecord& r)
   }
   if (a.version() >= 2)
     a.value(r.highlightStyle);
+  if (a.version() >= 4)
+  {
+    ioValues(a, r.logicalPalette);
+    for (std::uint8_t& setting : r.lineweightConfig)
+      a.value(setting);
+  }
 }
 
 template <class A>

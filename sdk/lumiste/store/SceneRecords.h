@@ -199,6 +199,10 @@ struct DeviceRecord
   bool lineSmoothing = false;
   std::map<std::int16_t, OptionValue> options;
   Handle highlightStyle = kNullHandle;
+  // Packed colours of the colour indexes; empty for the standard palette.
+  std::vector<std::uint32_t> logicalPalette;
+  // Lineweight display: points with lineweight (0 off, 1 on), line cap style, line join style.
+  std::uint8_t lineweightConfig[3] = {0, 4, 5};
 };
 
 // A highlighted part of an entity: the entity path, the geometry path and, for faces or

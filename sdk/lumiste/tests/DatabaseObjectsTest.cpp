@@ -270,7 +270,7 @@ TEST(ImportParams, DefaultsAndChooseFeedback)
   EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
 }
 
-TEST_F(Objects, LayerAttributesSurviveASavedStream)
+TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
 {
   const auto dir = freshTempDir("lumiste_layer_test");
   const std::wstring path = (dir / "layers.lsf").wstring();
@@ -283,9 +283,22 @@ TEST_F(Objects, LayerAttributesSurviveASavedStream)
     walls->setTransparency(HxSkTransparencyDef(0.375));
     walls->setTotallyInvisible(true);
     walls->setByBlock(true);
+    const auto device = db.openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite);
+    EXPECT_EQ(device->getLogicalPalette().size(), 256u);
+    const std::uint32_t palette[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    EXPECT_EQ(device->setLogicalPalette(palette, 0), eHxSkInvalidInput);
+    EXPECT_EQ(device->setLogicalPalette(palette, 3), eHxSkOk);
+    device->setLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle, 1);
+    EXPECT_EQ(errorOf([&] { device->setLineWeightConfiguration(3, 1); }), eHxSkInvalidInput);
     db.openObject()->writeFile(HxString(path.c_str()));
   }
-  const auto walls = hxSkGetFactory().readFile(HxString(path.c_str())).openObject()->findLayer(hx("Walls")).openObject();
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const auto device = reread->getGsDevices().front().openObject();
+  EXPECT_EQ(device->getLogicalPalette(), (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFF0000}));
+  EXPECT_EQ(device->getPaletteColor(1).green, 255);
+  EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle), 1);
+  EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineCapStyle), 4);
+  const auto walls = reread->findLayer(hx("Walls")).openObject();
   EXPECT_EQ(walls->getLineWeight(), HxSkLineWeightDef(255));
   EXPECT_EQ(walls->getTransparency().getValue(), 0.375);
   EXPECT_TRUE(walls->isTotallyInvisible());
