@@ -64,6 +64,13 @@ public:
   void setProjection(Projection projection);
   bool isPerspective() const { return getProjection() == kPerspective; }
 
+  // Layers hidden in this view only; a layer of another database raises
+  // HxSkError(eHxSkInvalidObjectId).
+  std::vector<HxSkLayerId> getHiddenLayers() const;
+  bool isLayerHidden(const HxSkLayerId& layer) const;
+  void hideLayer(const HxSkLayerId& layer);
+  void unhideLayer(const HxSkLayerId& layer);
+
   // Camera. The field is the width and height seen at the target; a viewport of another
   // aspect shows more than the field, never less. A zero view direction, a zero or parallel
   // up vector or a field that is not positive raises HxSkError(eHxSkInvalidInput).

@@ -40,6 +40,7 @@ void HxSkUILumisteObjectProperties::clearArrays()
 {
   m_subEntities.clear();
   m_devicePalette.clear();
+  m_toggledLayers.clear();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)
@@ -131,6 +132,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserLayer: fillLayerInfo(tree); break;
   case kBrowserModel: fillModelInfo(tree); break;
   case kBrowserDevice: fillDeviceInfo(tree); break;
+  case kBrowserView: fillViewInfo(tree); break;
   case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;

@@ -135,6 +135,10 @@ public:
   void fillLayerInfo(QTreeWidget* tree);
   void fillModelInfo(QTreeWidget* tree);
   void fillDeviceInfo(QTreeWidget* tree);
+  void fillViewInfo(QTreeWidget* tree);
+  // Hides or shows layers, by name, in the current view; names that find no layer are
+  // passed over.
+  void applyHiddenLayers(const std::vector<std::pair<QString, bool>>& toggled);
   // Writes one entry of the device's logical palette; false (and reported) when the device
   // does not take it, which leaves the panel's copy as it was.
   bool changePaletteEntry(std::uint32_t index, const QColor& color);
@@ -165,6 +169,12 @@ public slots:
   void deviceLineJoinStyleLineWeightConfiguration(const QString& text);
   void deviceChangePalette();
   void showPaletteIndexes();
+
+  // Edit slots of the view page.
+  void viewMode(const QString& text);
+  void viewIsPersp(int state);
+  void showViewLayers();
+  void viewHideShowLayer(int state);
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
@@ -199,6 +209,7 @@ private:
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
+  void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 
   bool m_readOnly = true;
@@ -223,4 +234,5 @@ private:
   QColor m_greyLabelColor{140, 146, 192};
   QString m_lastError;
   std::vector<std::uint32_t> m_devicePalette;
+  std::vector<int> m_toggledLayers;
 };

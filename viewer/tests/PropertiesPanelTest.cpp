@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkResult.h"
@@ -525,4 +526,58 @@ TEST_F(PropertiesPanelTest, PaletteChangeIsKeptOnlyWhenTheDeviceTakesIt)
   EXPECT_EQ(panel->devicePalette(), before);
   EXPECT_EQ(regens.count(), 1);
   EXPECT_FALSE(panel->lastError().isEmpty());
+}
+
+TEST_F(PropertiesPanelTest, ViewPageAndItsHiddenLayers)
+{
+  HxSkGsViewId view;
+  HxSkLayerId walls, doors;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    walls = db->createLayer(HxString(L"walls"));
+    doors = db->createLayer(HxString(L"doors"));
+    auto device = db->createGsDevice(HxString(L"Screen")).openObject(HxSk::kForWrite);
+    view = device->createView();
+    device->setActiveView(view);
+    // Render modes are offered where the device draws without visual styles.
+    device->setOption(HxSkGsDevice::UseVisualStyles, false);
+    auto opened = view.openObject(HxSk::kForWrite);
+    opened->addModel(db->createModel(HxString(L"Main")));
+    opened->addModel(db->createModel(HxString(L"$draggers")));
+    opened->addModel(db->createModel(HxString(L"Site")));
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(view, kBrowserView);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Active:")->isChecked());
+  EXPECT_EQ(rowText(*panel, "Model_0"), "Main");
+  EXPECT_EQ(findRow(*panel, "Model_1"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Model_2"), "Site");
+  ASSERT_NE(rowEditor<QComboBox>(*panel, "Mode:"), nullptr);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Mode:")->currentText(), "2DOptimized");
+  // No layer is hidden: the grey row is left out in read-only mode.
+  EXPECT_EQ(findRow(*panel, "Hidden layers"), nullptr);
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->viewMode("GouraudShaded");
+  panel->viewMode("GouraudShaded");
+  EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
+  EXPECT_EQ(updates.count(), 1);
+
+  // A layer renamed since the dialog was built is passed over and the others still apply.
+  walls.openObject(HxSk::kForWrite)->setName(HxString(L"outer walls"));
+  panel->applyHiddenLayers({{"walls", true}, {"doors", true}, {"0", false}});
+  EXPECT_FALSE(view.openObject()->isLayerHidden(walls));
+  EXPECT_TRUE(view.openObject()->isLayerHidden(doors));
+  EXPECT_EQ(updates.count(), 2);
+  panel->setHxSkObject(view, kBrowserView);
+  ASSERT_NE(findRow(*panel, "Hidden layers"), nullptr);
+
+  {
+    // Accepted without a change: nothing applies and nothing is signalled.
+    ModalCloser closer;
+    panel->showViewLayers();
+    EXPECT_EQ(closer.texts(), QStringList{"Hidden layers"});
+  }
+  EXPECT_EQ(updates.count(), 2);
+  EXPECT_TRUE(view.openObject()->isLayerHidden(doors));
 }

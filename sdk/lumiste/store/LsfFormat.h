@@ -14,8 +14,8 @@
 // that the bytes remaining cannot hold. Version 2 added the highlight styles section, a
 // device's highlight style, an entity's automatic regeneration and the grid geometry's
 // parameters; version 3 a view's camera and a model's sectionable setting; version 4 a layer's lineweight,
-// transparency, total invisibility and by-block setting, and a device's logical palette and
-// lineweight display. Older streams are
+// transparency, total invisibility and by-block setting, a device's logical palette and
+// lineweight display, and a view's hidden layers. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 

@@ -233,6 +233,8 @@ void io(A& a, ViewRecord& r)
     a.value(r.fieldHeight);
     a.value(r.lensLength);
   }
+  if (a.version() >= 4)
+    ioValues(a, r.hiddenLayers);
 }
 
 } // namespace lumiste

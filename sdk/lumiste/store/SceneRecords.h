@@ -236,6 +236,8 @@ struct ViewRecord
   double fieldWidth = 1.0;
   double fieldHeight = 1.0;
   double lensLength = 50.0;
+  // Layers hidden in this view only (saved from version 4 on).
+  std::vector<Handle> hiddenLayers;
   // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
   // what is highlighted, and the fixed-frame-rate mode.
   std::int64_t rect[4] = {0, 100, 0, 100};

@@ -194,6 +194,9 @@ void SceneStore::validateViews() const
     check(noDuplicates(v.models), "view shows a model twice");
     for (Handle m : v.models)
       check(models.find(m) != nullptr, "view shows a missing model");
+    check(noDuplicates(v.hiddenLayers), "view hides a layer twice");
+    for (Handle l : v.hiddenLayers)
+      check(layers.find(l) != nullptr, "view hides a missing layer");
   }
 }
 

@@ -289,6 +289,10 @@ TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
     EXPECT_EQ(device->setLogicalPalette(palette, 0), eHxSkInvalidInput);
     EXPECT_EQ(device->setLogicalPalette(palette, 3), eHxSkOk);
     device->setLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle, 1);
+    const auto view = device->createView().openObject(HxSk::kForWrite);
+    view->hideLayer(db.openObject()->findLayer(hx("Walls")));
+    view->hideLayer(db.openObject()->findLayer(hx("Walls")));
+    EXPECT_EQ(view->getHiddenLayers().size(), 1u);
     EXPECT_EQ(errorOf([&] { device->setLineWeightConfiguration(3, 1); }), eHxSkInvalidInput);
     db.openObject()->writeFile(HxString(path.c_str()));
   }
@@ -298,7 +302,9 @@ TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
   EXPECT_EQ(device->getPaletteColor(1).green, 255);
   EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle), 1);
   EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineCapStyle), 4);
-  const auto walls = reread->findLayer(hx("Walls")).openObject();
+  const HxSkLayerId wallsId = reread->findLayer(hx("Walls"));
+  EXPECT_TRUE(device->getViews().front().openObject()->isLayerHidden(wallsId));
+  const auto walls = wallsId.openObject();
   EXPECT_EQ(walls->getLineWeight(), HxSkLineWeightDef(255));
   EXPECT_EQ(walls->getTransparency().getValue(), 0.375);
   EXPECT_TRUE(walls->isTotallyInvisible());
