@@ -5,6 +5,7 @@
 #include "app/FileLoadTaskImpl.h"
 #include "app/HighDpiResolver.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/ThreadWorker.h"
@@ -81,6 +82,8 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
   delete m_loadTask;
   // Views and tabs go before the databases they show and before Viewer releases
   // the modules and the drawing-database kit.
+  m_fileTabs->disconnect(m_properties);
+  m_properties->setActiveView(nullptr);
   delete m_fileTabs;
   m_fileTabs = nullptr;
   m_importParams.reset();
@@ -164,6 +167,15 @@ void HfnViewerMainWindow::createPalette()
   m_palette->setMinimumWidth(HighDpiResolver::getSize(240, 0).width());
   dock->setWidget(m_palette);
   addDockWidget(Qt::RightDockWidgetArea, dock);
+
+  // The scene properties follow the current view, and an edit repaints it.
+  m_properties = new HxSkUILumisteObjectProperties();
+  m_palette->propertiesItem()->setContent(m_properties);
+  connect(m_fileTabs, &QTabWidget::currentChanged, m_properties, [this] { m_properties->setActiveView(currentView()); });
+  connect(m_properties, &HxSkUILumisteObjectProperties::updateViewer, this, [this] {
+    if (HxSkUIBaseView* view = currentView())
+      view->update();
+  });
 }
 
 void HfnViewerMainWindow::refreshAppearanceButton()

@@ -17,6 +17,7 @@ class HxSkFilerFeedbackForChooseObject;
 class HxSkImportParametersContainer;
 class HxSkUIBaseView;
 class HxSkUIPalettePanel;
+class HxSkUILumisteObjectProperties;
 class HxSkUIProgressDialog;
 class HxSkViewerRecentFilesMenu;
 class QAction;
@@ -126,6 +127,7 @@ private:
 
   QTabWidget* m_fileTabs = nullptr;
   HxSkUIPalettePanel* m_palette = nullptr;
+  HxSkUILumisteObjectProperties* m_properties = nullptr;
   HxSkViewerRecentFilesMenu* m_recentFiles = nullptr;
   QAction* m_openAction = nullptr;
   QAction* m_optionsAction = nullptr;
