@@ -133,6 +133,8 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserModel: fillModelInfo(tree); break;
   case kBrowserDevice: fillDeviceInfo(tree); break;
   case kBrowserView: fillViewInfo(tree); break;
+  case kBrowserEntity: fillEntityInfo(tree); break;
+  case kBrowserGeometry: fillGeometryInfo(tree); break;
   case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;

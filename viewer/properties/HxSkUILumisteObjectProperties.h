@@ -8,6 +8,7 @@
 #include "ge/HxGeVector2d.h"
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColorDef.h"
 
 #include <QColor>
@@ -19,7 +20,9 @@
 #include <limits>
 #include <vector>
 
+class HxSkCircleData;
 class HxSkEntity;
+class HxSkGeometryData;
 class HxSkGeometryStatistic;
 class HxSkQPushButton;
 class HxSkUIColorComboBox;
@@ -32,9 +35,6 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QSlider;
-
-template <class T>
-class HxSkSmartPtr;
 
 // The properties panel of the scene database: it keeps the id and kind of the object an
 // explorer handed over and rebuilds its page from scratch for it, one fill function per
@@ -136,6 +136,9 @@ public:
   void fillModelInfo(QTreeWidget* tree);
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
+  void fillEntityInfo(QTreeWidget* tree);
+  void fillGeometryInfo(QTreeWidget* tree);
+  void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
   // passed over.
   void applyHiddenLayers(const std::vector<std::pair<QString, bool>>& toggled);
@@ -176,6 +179,21 @@ public slots:
   void showViewLayers();
   void viewHideShowLayer(int state);
 
+  // Edit slots of the entity page.
+  void entityColor(const HxSkColorDef& color);
+  void entityLayer(const QString& name);
+  void entityMaterial(const QString& name);
+  void entityVisibility(int state);
+  void entityAutoRegen(int state);
+
+  // Edit slots of the geometry pages.
+  void geomColor(const HxSkColorDef& color);
+  void polygonFilled(int state);
+  void circCenter();
+  void circRadius();
+  void circNormal();
+  void pointCloudPointSize();
+
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
   void layerLineWeight();
@@ -209,6 +227,12 @@ private:
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
+  void countRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& value);
+  void fillCircleInfo(QTreeWidget* tree);
+  void fillPointCloudInfo(QTreeWidget* tree);
+  // Runs a circle edit with the values of the apply button that sent the signal, once they
+  // all read as numbers.
+  void editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit);
   void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 

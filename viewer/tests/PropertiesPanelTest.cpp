@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
@@ -580,4 +581,101 @@ TEST_F(PropertiesPanelTest, ViewPageAndItsHiddenLayers)
   }
   EXPECT_EQ(updates.count(), 2);
   EXPECT_TRUE(view.openObject()->isLayerHidden(doors));
+}
+
+namespace {
+
+// Every object kind of the scene database, with one geometry of each type it holds.
+struct SceneFixture
+{
+  explicit SceneFixture(const HxSkDatabaseId& database)
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"walls"));
+    model = db->createModel(HxString(L"Main"));
+    block = db->createBlock(HxString(L"Door"));
+    device = db->createGsDevice(HxString(L"Screen"));
+    view = device.openObject(HxSk::kForWrite)->createView();
+    entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
+    auto e = entity.openObject(HxSk::kForWrite);
+    e->setLayer(layer);
+    const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    geometries = {
+      e->appendPolyline(square),
+      e->appendCircle({1, 2, 3}, 2, {0, 0, 1}),
+      e->appendPolygon(square),
+      e->appendShell(square, {4, 0, 1, 2, 3}),
+      e->appendMesh(2, 2, square),
+      e->appendPointCloud(square),
+      e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
+    };
+  }
+
+  HxSkLayerId layer;
+  HxSkModelId model;
+  HxSkBlockId block;
+  HxSkGsDeviceId device;
+  HxSkGsViewId view;
+  HxSkEntityId entity;
+  std::vector<HxSkGeometryDataId> geometries;
+};
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  std::vector<std::pair<std::string, std::function<void()>>> pages = {
+    {"file", [&] { panel->setHxSkObject(database, kBrowserFile); }},
+    {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
+    {"model", [&] { panel->setHxSkObject(scene.model, kBrowserModel); }},
+    {"block", [&] { panel->setHxSkObject(scene.block, kBrowserBlock); }},
+    {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
+    {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
+    {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
+  };
+  for (const HxSkGeometryDataId& geometry : scene.geometries)
+    pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
+                       [&, geometry] { panel->setHxSkObject(geometry, kBrowserGeometry); });
+  for (const auto& [name, show] : pages) {
+    show();
+    EXPECT_TRUE(panel->lastError().isEmpty()) << name << ": " << panel->lastError().toStdString();
+    EXPECT_GT(panel->tree()->topLevelItemCount(), 0) << name;
+    EXPECT_TRUE(panel->tree()->findChildren<HxSkQPushButton*>().isEmpty()) << name;
+    for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
+      EXPECT_TRUE(edit->isReadOnly()) << name << ": " << edit->text().toStdString();
+    for (QComboBox* box : panel->tree()->findChildren<QComboBox*>())
+      EXPECT_TRUE(qobject_cast<HxSkUIReadOnlyComboBox*>(box) || box->objectName() == "ReadOnlyComboBox") << name;
+  }
+
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), "7");
+  panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Radius:"), "2");
+  EXPECT_EQ(rowText(*panel, "Y:"), "2");
+  ASSERT_NE(findRow(*panel, "Common properties"), nullptr);
+}
+
+TEST_F(PropertiesPanelTest, CircleRadiusThatIsNotANumberIsRefused)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field("2");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::circRadius);
+
+  field.setText("wide");
+  apply.click();
+  EXPECT_EQ(circle.openAsCircle()->getRadius(), 2.0);
+  EXPECT_EQ(field.text(), "2");
+  EXPECT_EQ(updates.count(), 0);
+
+  field.setText("2.5");
+  apply.click();
+  EXPECT_EQ(circle.openAsCircle()->getRadius(), 2.5);
+  EXPECT_EQ(updates.count(), 1);
 }
