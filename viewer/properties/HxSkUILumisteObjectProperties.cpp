@@ -134,6 +134,9 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserDevice: fillDeviceInfo(tree); break;
   case kBrowserView: fillViewInfo(tree); break;
   case kBrowserEntity: fillEntityInfo(tree); break;
+  case kBrowserLinetype: fillLinetypeInfo(tree); break;
+  case kBrowserTextStyle: fillTextStyleInfo(tree); break;
+  case kBrowserMaterial: fillMaterialInfo(tree); break;
   case kBrowserGeometry: fillGeometryInfo(tree); break;
   case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;

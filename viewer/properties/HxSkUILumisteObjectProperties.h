@@ -137,6 +137,9 @@ public:
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
   void fillEntityInfo(QTreeWidget* tree);
+  void fillLinetypeInfo(QTreeWidget* tree);
+  void fillTextStyleInfo(QTreeWidget* tree);
+  void fillMaterialInfo(QTreeWidget* tree);
   void fillGeometryInfo(QTreeWidget* tree);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
@@ -186,6 +189,12 @@ public slots:
   void entityVisibility(int state);
   void entityAutoRegen(int state);
 
+  // Edit slots of the table pages.
+  void linetypeElSize();
+  void txtStyleSize();
+  void materialColorDiffuse(const HxSkColorDef& color);
+  void materialOpacity();
+
   // Edit slots of the geometry pages.
   void geomColor(const HxSkColorDef& color);
   void polygonFilled(int state);
@@ -227,7 +236,10 @@ private:
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
-  void countRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& value);
+  void textRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text);
+  // A number row wired to the slot; the apply button, or null in read-only mode.
+  HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
+                             void (HxSkUILumisteObjectProperties::*slot)());
   void fillCircleInfo(QTreeWidget* tree);
   void fillPointCloudInfo(QTreeWidget* tree);
   // Runs a circle edit with the values of the apply button that sent the signal, once they

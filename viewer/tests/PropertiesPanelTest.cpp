@@ -6,6 +6,9 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLinetype.h"
+#include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
@@ -592,6 +595,10 @@ struct SceneFixture
   {
     auto db = database.openObject(HxSk::kForWrite);
     layer = db->createLayer(HxString(L"walls"));
+    linetype = db->createLinetype(HxString(L"Dashed"));
+    linetype.openObject(HxSk::kForWrite)->setPattern({0.5, -0.25, 0.0});
+    textStyle = db->findTextStyle(HxString(L"Standard"));
+    material = db->findMaterial(HxString(L"Global"));
     model = db->createModel(HxString(L"Main"));
     block = db->createBlock(HxString(L"Door"));
     device = db->createGsDevice(HxString(L"Screen"));
@@ -612,6 +619,9 @@ struct SceneFixture
   }
 
   HxSkLayerId layer;
+  HxSkLinetypeId linetype;
+  HxSkTextStyleId textStyle;
+  HxSkMaterialId material;
   HxSkModelId model;
   HxSkBlockId block;
   HxSkGsDeviceId device;
@@ -629,6 +639,9 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   std::vector<std::pair<std::string, std::function<void()>>> pages = {
     {"file", [&] { panel->setHxSkObject(database, kBrowserFile); }},
     {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
+    {"linetype", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); }},
+    {"text style", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); }},
+    {"material", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); }},
     {"model", [&] { panel->setHxSkObject(scene.model, kBrowserModel); }},
     {"block", [&] { panel->setHxSkObject(scene.block, kBrowserBlock); }},
     {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
@@ -649,6 +662,9 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
       EXPECT_TRUE(qobject_cast<HxSkUIReadOnlyComboBox*>(box) || box->objectName() == "ReadOnlyComboBox") << name;
   }
 
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  EXPECT_EQ(labels(*panel).mid(2), QStringList({"Elements", "Element_0", "Type:", "Size:", "Element_1", "Type:",
+                                                "Size:", "Element_2", "Type:", "Size:"}));
   panel->setHxSkObject(scene.entity, kBrowserEntity);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
   EXPECT_EQ(rowText(*panel, "Num of geometries:"), "7");
@@ -658,24 +674,50 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   ASSERT_NE(findRow(*panel, "Common properties"), nullptr);
 }
 
-TEST_F(PropertiesPanelTest, CircleRadiusThatIsNotANumberIsRefused)
+TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
 {
   const SceneFixture scene(database);
+  using Slot = void (HxSkUILumisteObjectProperties::*)();
+  struct Case
+  {
+    const char* name;
+    std::function<void()> show;
+    Slot slot;
+    std::function<double()> stored;
+    const char* refused;
+    const char* accepted;
+  };
   const HxSkGeometryDataId circle = scene.geometries[1];
-  panel->setHxSkObject(circle, kBrowserGeometry);
-  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
-  QLineEdit field("2");
-  HxSkQPushButton apply(QString(), &field);
-  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::circRadius);
-
-  field.setText("wide");
-  apply.click();
-  EXPECT_EQ(circle.openAsCircle()->getRadius(), 2.0);
-  EXPECT_EQ(field.text(), "2");
-  EXPECT_EQ(updates.count(), 0);
-
-  field.setText("2.5");
-  apply.click();
-  EXPECT_EQ(circle.openAsCircle()->getRadius(), 2.5);
-  EXPECT_EQ(updates.count(), 1);
+  const Case cases[] = {
+    {"circle radius", [&] { panel->setHxSkObject(circle, kBrowserGeometry); }, &HxSkUILumisteObjectProperties::circRadius,
+     [&] { return circle.openAsCircle()->getRadius(); }, "wide", "2.5"},
+    {"text size", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); },
+     &HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }, "big",
+     "3.5"},
+    {"opacity", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); },
+     &HxSkUILumisteObjectProperties::materialOpacity, [&] { return scene.material.openObject()->getOpacity(); }, "1.5",
+     "0.25"},
+    {"dash size", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); },
+     &HxSkUILumisteObjectProperties::linetypeElSize, [&] { return scene.linetype.openObject()->getPattern()[1]; },
+     "-", "0.75"},
+  };
+  for (const Case& c : cases) {
+    c.show();
+    const double before = c.stored();
+    QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+    QLineEdit field("old");
+    HxSkQPushButton apply(QString(), &field);
+    apply.setProperty("index", 1u);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), c.slot);
+    field.setText(c.refused);
+    apply.click();
+    EXPECT_EQ(c.stored(), before) << c.name;
+    EXPECT_EQ(field.text(), "old") << c.name;
+    EXPECT_EQ(updates.count(), 0) << c.name;
+    field.setText(c.accepted);
+    apply.click();
+    // A space keeps its sign: its size is what it spans.
+    EXPECT_EQ(std::fabs(c.stored()), QString(c.accepted).toDouble()) << c.name;
+    EXPECT_EQ(updates.count(), 1) << c.name;
+  }
 }

@@ -48,8 +48,7 @@ void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree)
   if (!model)
     return;
   emit enableObjectNativePropertiesSg(false);
-  tree->setItemWidget(createChild(tree, nullptr, tr("Name:"), false, true), 1,
-                      createLineEdit(QString::fromStdWString(model->getName().c_str()), true));
+  textRow(tree, nullptr, tr("Name:"), QString::fromStdWString(model->getName().c_str()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
   connect(addToTree(tree, nullptr, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
@@ -62,10 +61,8 @@ void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree)
   if (!block)
     return;
   emit enableObjectNativePropertiesSg(false);
-  tree->setItemWidget(createChild(tree, nullptr, tr("Name:"), false, true), 1,
-                      createLineEdit(QString::fromStdWString(block->getName().c_str()), true));
-  tree->setItemWidget(createChild(tree, nullptr, tr("Number of objects:"), false, true), 1,
-                      createLineEdit(QStringLiteral("%1").arg(block->getEntities().size()), true));
+  textRow(tree, nullptr, tr("Name:"), QString::fromStdWString(block->getName().c_str()));
+  textRow(tree, nullptr, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::blockShowStatistic);
 }

@@ -79,21 +79,18 @@ void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree)
   if (!device)
     return;
   emit enableObjectNativePropertiesSg(false);
-  const auto textRow = [&](QTreeWidgetItem* parent, const QString& label, const QString& text) {
-    tree->setItemWidget(createChild(tree, parent, label, false, true), 1, createLineEdit(text, true));
-  };
   const std::vector<HxSkGsViewId> views = device->getViews();
-  textRow(nullptr, tr("Number of views:"), QStringLiteral("%1").arg(views.size()));
+  textRow(tree, nullptr, tr("Number of views:"), QStringLiteral("%1").arg(views.size()));
 
   // The device covers the rectangle of its active view; empty without one.
   HxSkDCRect size(2147483647, -2147483648LL, -2147483648LL, 2147483647);
   if (const HxSkGsViewId active = device->getActiveView(); !active.isNull())
     size = active.openObject()->getDeviceRect();
   QTreeWidgetItem* sizeGroup = createChild(tree, nullptr, QStringLiteral("Size"), false, true);
-  textRow(sizeGroup, tr("xMin:"), QStringLiteral("%1").arg(size.m_xMin));
-  textRow(sizeGroup, tr("xMax:"), QStringLiteral("%1").arg(size.m_xMax));
-  textRow(sizeGroup, tr("yMin:"), QStringLiteral("%1").arg(size.m_yMin));
-  textRow(sizeGroup, tr("yMax:"), QStringLiteral("%1").arg(size.m_yMax));
+  textRow(tree, sizeGroup, tr("xMin:"), QStringLiteral("%1").arg(size.m_xMin));
+  textRow(tree, sizeGroup, tr("xMax:"), QStringLiteral("%1").arg(size.m_xMax));
+  textRow(tree, sizeGroup, tr("yMin:"), QStringLiteral("%1").arg(size.m_yMin));
+  textRow(tree, sizeGroup, tr("yMax:"), QStringLiteral("%1").arg(size.m_yMax));
 
   const QColor background = fromPacked(device->getBackgroundColor());
   QTreeWidgetItem* backgroundRow = createChild(tree, nullptr, QStringLiteral("Background color:"), false, true);
@@ -107,7 +104,7 @@ void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree)
   m_devicePalette = device->getLogicalPalette();
   m_itemCount = int(m_devicePalette.size());
   QTreeWidgetItem* paletteGroup = createChild(tree, nullptr, QStringLiteral("Logical palette"), false, true);
-  textRow(paletteGroup, QStringLiteral("Number of indexes:"), QStringLiteral("%1").arg(m_itemCount));
+  textRow(tree, paletteGroup, QStringLiteral("Number of indexes:"), QStringLiteral("%1").arg(m_itemCount));
   connect(addBtnToTree(tree, paletteGroup, QStringLiteral("Logical palette:"), QStringLiteral("...")),
           &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showPaletteIndexes);
 

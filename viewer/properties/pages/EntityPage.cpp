@@ -74,10 +74,8 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
   QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-  tree->setItemWidget(createChild(tree, misc, tr("Num of geometries:"), false, true), 1,
-                      createLineEdit(QStringLiteral("%1").arg(geometries), true));
-  tree->setItemWidget(createChild(tree, misc, tr("Num of subentities:"), false, true), 1,
-                      createLineEdit(QStringLiteral("%1").arg(subEntities), true));
+  textRow(tree, misc, tr("Num of geometries:"), QStringLiteral("%1").arg(geometries));
+  textRow(tree, misc, tr("Num of subentities:"), QStringLiteral("%1").arg(subEntities));
 }
 
 void HxSkUILumisteObjectProperties::entityColor(const HxSkColorDef& color)

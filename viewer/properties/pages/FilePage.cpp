@@ -73,10 +73,9 @@ void HxSkUILumisteObjectProperties::fillFileInfo(QTreeWidget* tree)
   const QString type = info.m_fileKind == kBuiltInModel ? tr("Built-in model")
                        : fromFile                       ? tr("Model file")
                                                         : tr("Custom model");
-  tree->setItemWidget(createChild(tree, source, tr("Type:"), false, true), 1, createLineEdit(type, true));
+  textRow(tree, source, tr("Type:"), type);
   if (fromFile)
-    tree->setItemWidget(createChild(tree, source, tr("Filename:"), false, true), 1,
-                        createLineEdit(QString::fromStdWString(info.m_fileName.c_str()), true));
+    textRow(tree, source, tr("Filename:"), QString::fromStdWString(info.m_fileName.c_str()));
   QPushButton* statistic = addBtnToTree(tree, source, tr("Show statistic"), QStringLiteral("..."));
   connect(statistic, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::databaseShowStatistic);
   source->setExpanded(true);

@@ -26,8 +26,7 @@ void HxSkUILumisteObjectProperties::fillFolderInfo(QTreeWidget* tree)
 {
   for (const FolderRow& folder : kFolders)
     if (folder.kind == m_kind) {
-      QTreeWidgetItem* item = createChild(tree, nullptr, QLatin1String(folder.label), false, true);
-      tree->setItemWidget(item, 1, createLineEdit(QStringLiteral("%1").arg(m_itemCount), true));
+      textRow(tree, nullptr, QLatin1String(folder.label), QStringLiteral("%1").arg(m_itemCount));
     }
 }
 
@@ -53,6 +52,5 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
     {"Number of edges:", edges},       {"Number of vertices:", vertices},
   };
   for (const auto& [label, count] : rows)
-    tree->setItemWidget(createChild(tree, misc, tr(label), false, true), 1,
-                        createLineEdit(QStringLiteral("%1").arg(count), true));
+    textRow(tree, misc, tr(label), QStringLiteral("%1").arg(count));
 }

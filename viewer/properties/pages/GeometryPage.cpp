@@ -24,12 +24,6 @@ QString count(std::size_t n)
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::countRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
-                                             const QString& value)
-{
-  tree->setItemWidget(createChild(tree, parent, label, false, true), 1, createLineEdit(value, true));
-}
-
 void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
 {
   const int type = m_geometryId.getType();
@@ -38,35 +32,35 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   emit geomNativeSg(m_geometryId);
   switch (type) {
   case HxSkGeometryData::kPolyline:
-    countRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
+    textRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
     break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
   case HxSkGeometryData::kPolygon: {
     const auto polygon = m_geometryId.openAsPolygon();
-    countRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
+    textRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
     connect(addToTree(tree, createMiscNode(tree, nullptr), tr("Filled:"), polygon->getFilled()),
             &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
     break;
   }
   case HxSkGeometryData::kShell: {
     const auto shell = m_geometryId.openAsShell();
-    countRow(tree, nullptr, tr("Number of faces:"), count(shell->getFacesCount()));
-    countRow(tree, nullptr, tr("Number of vertices:"), count(shell->getVertices().size()));
+    textRow(tree, nullptr, tr("Number of faces:"), count(shell->getFacesCount()));
+    textRow(tree, nullptr, tr("Number of vertices:"), count(shell->getVertices().size()));
     break;
   }
   case HxSkGeometryData::kMesh: {
     const auto mesh = m_geometryId.openAsMesh();
-    countRow(tree, nullptr, tr("Number of rows:"), count(mesh->getRows()));
-    countRow(tree, nullptr, tr("Number of columns:"), count(mesh->getColumns()));
-    countRow(tree, nullptr, tr("Number of vertices:"), count(mesh->getVertices().size()));
+    textRow(tree, nullptr, tr("Number of rows:"), count(mesh->getRows()));
+    textRow(tree, nullptr, tr("Number of columns:"), count(mesh->getColumns()));
+    textRow(tree, nullptr, tr("Number of vertices:"), count(mesh->getVertices().size()));
     break;
   }
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
   case HxSkGeometryData::kGrid: {
     const auto grid = m_geometryId.openAsGrid();
     QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-    countRow(tree, misc, tr("Crosses size:"), QStringLiteral("%1").arg(grid->getCrossSize()));
-    countRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
+    textRow(tree, misc, tr("Crosses size:"), QStringLiteral("%1").arg(grid->getCrossSize()));
+    textRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
     break;
   }
   default: break;
@@ -103,7 +97,7 @@ void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
 void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
-  countRow(tree, nullptr, tr("Number of points:"), count(cloud->getPointsCount()));
+  textRow(tree, nullptr, tr("Number of points:"), count(cloud->getPointsCount()));
   if (auto* button = qobject_cast<HxSkQPushButton*>(
           addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize()))))
     connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::pointCloudPointSize);
