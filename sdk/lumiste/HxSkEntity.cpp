@@ -1,4 +1,5 @@
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkProgressiveMeshData.h"
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/GridAxes.h"
@@ -105,6 +106,16 @@ HxSkGeometryDataId HxSkEntity::appendGeometry(GeometryRecord&& geometry)
 HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
 {
   return appendGeometry(makeShell(vertices, faces));
+}
+
+HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
+                                                     const std::vector<std::int32_t>& faces)
+{
+  GeometryRecord g = makeShell(vertices, faces);
+  g.type = GeometryType::ProgressiveMesh;
+  g.progressive.levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
+  g.progressive.level = g.progressive.levels;
+  return appendGeometry(std::move(g));
 }
 
 HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)

@@ -58,6 +58,10 @@ public:
   HxSkGeometryDataId appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
                                 std::int32_t firstCount, std::int32_t secondCount, std::int32_t type,
                                 std::int32_t style);
+  // A progressive mesh of a shell (faces as for appendShell), shown whole, with the levels of
+  // detail HxSkProgressiveMeshData::levelsFor gives.
+  HxSkGeometryDataId appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
+                                           const std::vector<std::int32_t>& faces);
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
   // The box around all of the entity's geometry; invalid extents when it has none.

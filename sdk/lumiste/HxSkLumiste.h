@@ -15,6 +15,7 @@
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkMeshData.h"
+#include "lumiste/HxSkProgressiveMeshData.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"

@@ -178,6 +178,12 @@ HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, H
   return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkProgressiveMeshData> HxSkGeometryDataId::openAsProgressiveMesh(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkProgressiveMeshData>(*this, GeometryType::ProgressiveMesh, mode, pResult);
+}
+
 std::uint64_t HxSkObjectId::getChangeSerial() const
 {
   const auto db = database();

@@ -21,6 +21,7 @@ class HxSkPolygonData;
 class HxSkCircleData;
 class HxSkPointCloudData;
 class HxSkGridData;
+class HxSkProgressiveMeshData;
 class HxSkHighlightStyle;
 class HxSkLayer;
 class HxSkMaterial;
@@ -138,4 +139,6 @@ public:
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkProgressiveMeshData> openAsProgressiveMesh(HxSk::OpenMode mode = HxSk::kForRead,
+                                                              HxSkResult* pResult = nullptr) const;
 };

@@ -146,6 +146,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
 
 bool HxSkUILumisteObjectProperties::actionsBeforeFilling(QSize& size)
 {
+  m_progressiveMeshShown = false;
   setTabEnabled(true);
   delete m_layout;
   m_layout = nullptr;

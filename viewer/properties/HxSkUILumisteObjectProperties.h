@@ -202,6 +202,9 @@ public slots:
   void circRadius();
   void circNormal();
   void pointCloudPointSize();
+  void pmSetLOD();
+  void pmIgnoreFaceNormals(int state);
+  void pmAutoLOD(const QString& text);
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
@@ -242,6 +245,7 @@ private:
                              void (HxSkUILumisteObjectProperties::*slot)());
   void fillCircleInfo(QTreeWidget* tree);
   void fillPointCloudInfo(QTreeWidget* tree);
+  void fillProgressiveMeshInfo(QTreeWidget* tree);
   // Runs a circle edit with the values of the apply button that sent the signal, once they
   // all read as numbers.
   void editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit);
@@ -271,4 +275,9 @@ private:
   QString m_lastError;
   std::vector<std::uint32_t> m_devicePalette;
   std::vector<int> m_toggledLayers;
+  // The counts of the progressive mesh page that the level slider refreshes; only valid while
+  // that page is the one shown.
+  QLineEdit* m_lodVertices = nullptr;
+  QLineEdit* m_lodFaces = nullptr;
+  bool m_progressiveMeshShown = false;
 };

@@ -10,6 +10,7 @@
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkProgressiveMeshData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
 #include "properties/HxSkQPushButton.h"
@@ -27,6 +28,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -588,6 +591,20 @@ TEST_F(PropertiesPanelTest, ViewPageAndItsHiddenLayers)
 
 namespace {
 
+// A flat progressive mesh of n by n vertices in quads.
+HxSkGeometryDataId appendPlate(HxSkEntity& entity, int n)
+{
+  std::vector<HxGePoint3d> vertices;
+  std::vector<std::int32_t> faces;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      vertices.emplace_back(x, y, 0);
+      if (x + 1 < n && y + 1 < n)
+        faces.insert(faces.end(), {4, y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x});
+    }
+  return entity.appendProgressiveMesh(vertices, faces);
+}
+
 // Every object kind of the scene database, with one geometry of each type it holds.
 struct SceneFixture
 {
@@ -615,6 +632,7 @@ struct SceneFixture
       e->appendMesh(2, 2, square),
       e->appendPointCloud(square),
       e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
+      appendPlate(*e, 20),
     };
   }
 
@@ -658,8 +676,12 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     EXPECT_TRUE(panel->tree()->findChildren<HxSkQPushButton*>().isEmpty()) << name;
     for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
       EXPECT_TRUE(edit->isReadOnly()) << name << ": " << edit->text().toStdString();
+    // The automatic level choice of a progressive mesh is the one combo box left usable.
+    const QComboBox* autoLod = rowEditor<QComboBox>(*panel, "Automatical LOD select:");
     for (QComboBox* box : panel->tree()->findChildren<QComboBox*>())
-      EXPECT_TRUE(qobject_cast<HxSkUIReadOnlyComboBox*>(box) || box->objectName() == "ReadOnlyComboBox") << name;
+      EXPECT_TRUE(box == autoLod || qobject_cast<HxSkUIReadOnlyComboBox*>(box)
+                  || box->objectName() == "ReadOnlyComboBox")
+          << name;
   }
 
   panel->setHxSkObject(scene.linetype, kBrowserLinetype);
@@ -667,7 +689,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
                                                 "Size:", "Element_2", "Type:", "Size:"}));
   panel->setHxSkObject(scene.entity, kBrowserEntity);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
-  EXPECT_EQ(rowText(*panel, "Num of geometries:"), "7");
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
   panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Radius:"), "2");
   EXPECT_EQ(rowText(*panel, "Y:"), "2");
@@ -720,4 +742,47 @@ TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
     EXPECT_EQ(std::fabs(c.stored()), QString(c.accepted).toDouble()) << c.name;
     EXPECT_EQ(updates.count(), 1) << c.name;
   }
+}
+
+TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId plate = scene.geometries.back();
+  panel->setHxSkObject(plate, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of LODs:"), "2");
+  EXPECT_EQ(rowText(*panel, "Number of vertices:"), "400");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "361");
+  EXPECT_TRUE(rowEditor(*panel, "Min pixels threshold:")->isReadOnly());
+  EXPECT_TRUE(rowEditor(*panel, "Max pixels threshold:")->isReadOnly());
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Ignore face normals:")->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(qobject_cast<HxSkUIReadOnlyComboBox*>(rowEditor<QComboBox>(*panel, "Automatical LOD select:")));
+
+  QSlider* lod = rowEditor<QSlider>(*panel, "LOD:");
+  ASSERT_NE(lod, nullptr);
+  EXPECT_EQ(lod->maximum(), 2);
+  EXPECT_EQ(lod->value(), 2);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  lod->setValue(0);
+  EXPECT_EQ(updates.count(), 0);
+  emit lod->sliderReleased();
+  EXPECT_EQ(updates.count(), 1);
+  // The coarsest level merges the plate into four corners: one face is left across them.
+  EXPECT_EQ(rowText(*panel, "Number of vertices:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "1");
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plate.lsf");
+  database.openObject()->writeFile(toHxString(path));
+  const HxSkDatabaseId reread = hxSkGetFactory().readFile(toHxString(path));
+  ASSERT_FALSE(reread.isNull());
+  bool found = false;
+  for (const HxSkEntityId& entity : reread.openObject()->findModel(HxString(L"Main")).openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+      if (geometry.getType() == HxSkGeometryData::kProgressiveMesh) {
+        EXPECT_EQ(geometry.openAsProgressiveMesh()->getLOD(), 0u);
+        found = true;
+      }
+  EXPECT_TRUE(found);
+  HxSkDatabaseId done = reread;
+  hxSkGetFactory().removeDatabase(done);
 }

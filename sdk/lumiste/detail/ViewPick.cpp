@@ -193,7 +193,8 @@ GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& to
   picker.project(geometry, toEye, eyeToDevice, cut);
   switch (geometry.type)
   {
-  case GeometryType::Shell: pickShell(geometry, picker); break;
+  case GeometryType::Shell:
+  case GeometryType::ProgressiveMesh: pickShell(geometry, picker); break;
   case GeometryType::Mesh: pickMesh(geometry, picker); break;
   case GeometryType::Polyline:
     for (std::size_t i = 0; i + 1 < picker.count(); ++i)

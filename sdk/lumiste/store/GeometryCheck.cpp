@@ -80,6 +80,9 @@ bool isGeometryConsistent(const GeometryRecord& g)
              && perPointArray(g.normals.size(), g.points.size());
     case GeometryType::Grid:
       return gridValid(g);
+    case GeometryType::ProgressiveMesh:
+      return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
+             && g.colors.empty() && g.progressive.level <= g.progressive.levels && g.progressive.autoMode <= 3;
     default:
       return false;
   }

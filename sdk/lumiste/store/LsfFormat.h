@@ -15,7 +15,8 @@
 // device's highlight style, an entity's automatic regeneration and the grid geometry's
 // parameters; version 3 a view's camera and a model's sectionable setting; version 4 a layer's lineweight,
 // transparency, total invisibility and by-block setting, a device's logical palette and
-// lineweight display, and a view's hidden layers. Older streams are
+// lineweight display, a view's hidden layers, and
+// progressive meshes. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 

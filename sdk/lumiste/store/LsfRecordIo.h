@@ -102,6 +102,16 @@ void io(A& a, GeometryRecord& r)
     a.value(r.filled);
     a.value(r.transparency);
   }
+  if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
+  {
+    ProgressiveParams& p = r.progressive;
+    a.value(p.levels);
+    a.value(p.level);
+    a.value(p.autoMode);
+    a.value(p.minPixels);
+    a.value(p.maxPixels);
+    a.value(p.ignoreFaceNormals);
+  }
 }
 
 template <class A>

@@ -73,7 +73,8 @@ enum class GeometryType : std::uint8_t
   Shell = 9,
   Mesh = 17,
   PointCloud = 18,
-  Grid = 19
+  Grid = 19,
+  ProgressiveMesh = 24
 };
 
 // The parameters of a grid beyond its three points (origin, end of the first axis, end of
@@ -90,6 +91,19 @@ struct GridParams
   ColorValue minorColor;
   std::int32_t minorXDiv = 1;
   std::int32_t minorYDiv = 1;
+};
+
+// The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
+// are coarser. The automatic choice (0 none, 1 by the square, 2 by the square root of the
+// pixels covered, 3 custom) picks a level between the pixel thresholds.
+struct ProgressiveParams
+{
+  std::uint32_t levels = 0;
+  std::uint32_t level = 0;
+  std::uint8_t autoMode = 0;
+  std::uint32_t minPixels = 0;
+  std::uint32_t maxPixels = 0;
+  bool ignoreFaceNormals = false;
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
@@ -115,6 +129,8 @@ struct GeometryRecord
   double transparency = 0.0;
   // A circle: its centre is the one point, its normal the one normal.
   double radius = 0.0;
+  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
+  ProgressiveParams progressive;
 };
 
 struct LayerRecord

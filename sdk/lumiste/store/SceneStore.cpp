@@ -256,7 +256,7 @@ std::uint32_t SceneStore::registerApp(const std::wstring& name)
 std::uint64_t faceCountOf(const GeometryRecord& g)
 {
   std::uint64_t faces = 0;
-  if (g.type == GeometryType::Shell)
+  if (g.type == GeometryType::Shell || g.type == GeometryType::ProgressiveMesh)
     for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
       ++faces;
   else if (g.type == GeometryType::Mesh && g.rows > 1 && g.columns > 1)

@@ -63,6 +63,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     textRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
     break;
   }
+  case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
