@@ -234,6 +234,34 @@ private:
   // numbers (integers when asked) within the range; null otherwise.
   HxSkQPushButton* acceptedSender(bool integers = false, double minimum = -std::numeric_limits<double>::infinity(),
                                   double maximum = std::numeric_limits<double>::infinity());
+
+  // The edit flow of a slot: with an id, opens its object for writing and, when the value
+  // differs from what the getter reads, writes it and asks for a repaint.
+  template <class Id, class Object, class Current, class Param, class Value>
+  void writeChanged(const Id& id, Current (Object::*get)() const, void (Object::*set)(Param), const Value& value)
+  {
+    if (id.isNull())
+      return;
+    runEdit([&] {
+      HxSkSmartPtr<Object> object = id.openObject(HxSk::kForWrite);
+      if (((*object).*get)() == value)
+        return;
+      ((*object).*set)(value);
+      object.release();
+      emit updateViewer();
+    });
+  }
+  // The same for settings written whatever they were, as check boxes write them.
+  template <class Id, class Object, class Param, class Value>
+  void writeAlways(const Id& id, void (Object::*set)(Param), const Value& value)
+  {
+    if (id.isNull())
+      return;
+    runEdit([&] {
+      ((*id.openObject(HxSk::kForWrite)).*set)(value);
+      emit updateViewer();
+    });
+  }
   QTreeWidgetItem* addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
                                      const std::vector<double>& values, bool expanded, bool readOnly,
                                      QWidget** result);

@@ -80,16 +80,7 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::entityColor(const HxSkColorDef& color)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
-    if (entity->getColor() == color)
-      return;
-    entity->setColor(color);
-    entity.release();
-    emit updateViewer();
-  });
+  writeChanged(m_entityId, &HxSkEntity::getColor, qOverload<const HxSkColorDef&>(&HxSkEntity::setColor), color);
 }
 
 void HxSkUILumisteObjectProperties::entityLayer(const QString& name)
@@ -121,20 +112,10 @@ void HxSkUILumisteObjectProperties::entityMaterial(const QString& name)
 
 void HxSkUILumisteObjectProperties::entityVisibility(int state)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    m_entityId.openObject(HxSk::kForWrite)->setVisibility(state == Qt::Checked);
-    emit updateViewer();
-  });
+  writeAlways(m_entityId, &HxSkEntity::setVisibility, state == Qt::Checked);
 }
 
 void HxSkUILumisteObjectProperties::entityAutoRegen(int state)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    m_entityId.openObject(HxSk::kForWrite)->setAutoRegen(state == Qt::Checked);
-    emit updateViewer();
-  });
+  writeAlways(m_entityId, &HxSkEntity::setAutoRegen, state == Qt::Checked);
 }

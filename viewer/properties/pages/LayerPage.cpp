@@ -66,16 +66,7 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::layerColor(const HxSkColorDef& color)
 {
-  if (m_layerId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
-    if (layer->getColor() == color)
-      return;
-    layer->setColor(color);
-    layer.release();
-    emit updateViewer();
-  });
+  writeChanged(m_layerId, &HxSkLayer::getColor, &HxSkLayer::setColor, color);
 }
 
 void HxSkUILumisteObjectProperties::layerLineWeight()
@@ -117,30 +108,15 @@ void HxSkUILumisteObjectProperties::layerTransparency()
 
 void HxSkUILumisteObjectProperties::layerVisibility(int state)
 {
-  if (m_layerId.isNull())
-    return;
-  runEdit([&] {
-    m_layerId.openObject(HxSk::kForWrite)->setVisible(state == Qt::Checked);
-    emit updateViewer();
-  });
+  writeAlways(m_layerId, &HxSkLayer::setVisible, state == Qt::Checked);
 }
 
 void HxSkUILumisteObjectProperties::layerTotallyInvisibility(int state)
 {
-  if (m_layerId.isNull())
-    return;
-  runEdit([&] {
-    m_layerId.openObject(HxSk::kForWrite)->setTotallyInvisible(state == Qt::Checked);
-    emit updateViewer();
-  });
+  writeAlways(m_layerId, &HxSkLayer::setTotallyInvisible, state == Qt::Checked);
 }
 
 void HxSkUILumisteObjectProperties::layerIsByBlock(int state)
 {
-  if (m_layerId.isNull())
-    return;
-  runEdit([&] {
-    m_layerId.openObject(HxSk::kForWrite)->setByBlock(state == Qt::Checked);
-    emit updateViewer();
-  });
+  writeAlways(m_layerId, &HxSkLayer::setByBlock, state == Qt::Checked);
 }

@@ -92,17 +92,8 @@ void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::txtStyleSize()
 {
-  HxSkQPushButton* button = acceptedSender();
-  if (m_textStyleId.isNull() || !button)
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkTextStyle> style = m_textStyleId.openObject(HxSk::kForWrite);
-    if (style->getTextSize() == button->getValue())
-      return;
-    style->setTextSize(button->getValue());
-    style.release();
-    emit updateViewer();
-  });
+  if (HxSkQPushButton* button = acceptedSender())
+    writeChanged(m_textStyleId, &HxSkTextStyle::getTextSize, &HxSkTextStyle::setTextSize, button->getValue());
 }
 
 void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree)
@@ -126,29 +117,11 @@ void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::materialColorDiffuse(const HxSkColorDef& color)
 {
-  if (m_materialId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkMaterial> material = m_materialId.openObject(HxSk::kForWrite);
-    if (material->getDiffuseColor() == color)
-      return;
-    material->setDiffuseColor(color);
-    material.release();
-    emit updateViewer();
-  });
+  writeChanged(m_materialId, &HxSkMaterial::getDiffuseColor, &HxSkMaterial::setDiffuseColor, color);
 }
 
 void HxSkUILumisteObjectProperties::materialOpacity()
 {
-  HxSkQPushButton* button = acceptedSender(false, 0, 1);
-  if (m_materialId.isNull() || !button)
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkMaterial> material = m_materialId.openObject(HxSk::kForWrite);
-    if (material->getOpacity() == button->getValue())
-      return;
-    material->setOpacity(button->getValue());
-    material.release();
-    emit updateViewer();
-  });
+  if (HxSkQPushButton* button = acceptedSender(false, 0, 1))
+    writeChanged(m_materialId, &HxSkMaterial::getOpacity, &HxSkMaterial::setOpacity, button->getValue());
 }
