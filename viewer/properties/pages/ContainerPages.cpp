@@ -1,6 +1,7 @@
 // The model and block pages and the statistics of what they hold.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
 
@@ -48,7 +49,7 @@ void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree)
   if (!model)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), QString::fromStdWString(model->getName().c_str()));
+  textRow(tree, nullptr, tr("Name:"), toQString(model->getName()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
   connect(addToTree(tree, nullptr, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
@@ -61,7 +62,7 @@ void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree)
   if (!block)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), QString::fromStdWString(block->getName().c_str()));
+  textRow(tree, nullptr, tr("Name:"), toQString(block->getName()));
   textRow(tree, nullptr, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::blockShowStatistic);

@@ -2,6 +2,7 @@
 // and what it holds.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
 #include "app/HxSkUIDynamicComboBox.h"
 #include "lumiste/HxSkDatabase.h"
@@ -15,20 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
-
-namespace {
-
-QString fromHx(const HxString& text)
-{
-  return QString::fromStdWString(text.c_str());
-}
-
-HxString toHx(const QString& text)
-{
-  return HxString(text.toStdWString().c_str());
-}
-
-} // namespace
 
 void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
@@ -47,10 +34,10 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 
   const HxSkLinetypeId linetype = entity->getLinetype();
   tree->setItemWidget(createChild(tree, nullptr, tr("Linetype:"), linetype.isNull(), true), 1,
-                      createLineEdit(linetype.isNull() ? QString() : fromHx(linetype.openObject()->getName()), true));
+                      createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
 
   m_layerId = entity->getLayer();
-  const QString layer = m_layerId.isNull() ? QString() : fromHx(m_layerId.openObject()->getName());
+  const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
   QTreeWidgetItem* layerRow = createChild(tree, nullptr, QStringLiteral("Layer"), m_layerId.isNull(), true);
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
   tree->setItemWidget(layerRow, 1, layerBox);
@@ -58,7 +45,7 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
           &HxSkUILumisteObjectProperties::entityLayer);
 
   m_materialId = entity->getMaterial();
-  const QString material = m_materialId.isNull() ? QString() : fromHx(m_materialId.openObject()->getName());
+  const QString material = m_materialId.isNull() ? QString() : toQString(m_materialId.openObject()->getName());
   QTreeWidgetItem* materialRow = createChild(tree, nullptr, QStringLiteral("Material:"), m_materialId.isNull(), true);
   QComboBox* materialBox = createCombobox({}, material, false, HxSkUIDynamicComboBox::Materials);
   tree->setItemWidget(materialRow, 1, materialBox);
@@ -88,7 +75,7 @@ void HxSkUILumisteObjectProperties::entityLayer(const QString& name)
   if (m_entityId.isNull())
     return;
   runEdit([&] {
-    const HxSkLayerId layer = name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHx(name));
+    const HxSkLayerId layer = name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHxString(name));
     if (!name.isEmpty() && layer.isNull())
       return;
     m_entityId.openObject(HxSk::kForWrite)->setLayer(layer);
@@ -102,7 +89,7 @@ void HxSkUILumisteObjectProperties::entityMaterial(const QString& name)
     return;
   runEdit([&] {
     const HxSkMaterialId material =
-        name.isEmpty() ? HxSkMaterialId() : m_databaseId.openObject()->findMaterial(toHx(name));
+        name.isEmpty() ? HxSkMaterialId() : m_databaseId.openObject()->findMaterial(toHxString(name));
     if (!name.isEmpty() && material.isNull())
       return;
     m_entityId.openObject(HxSk::kForWrite)->setMaterial(material);

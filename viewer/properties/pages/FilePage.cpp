@@ -2,6 +2,7 @@
 // statistics dialog with the frame the model and block statistics share.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "properties/PropertyText.h"
 #include "view/HxSkUIBaseView.h"
@@ -75,7 +76,7 @@ void HxSkUILumisteObjectProperties::fillFileInfo(QTreeWidget* tree)
                                                         : tr("Custom model");
   textRow(tree, source, tr("Type:"), type);
   if (fromFile)
-    textRow(tree, source, tr("Filename:"), QString::fromStdWString(info.m_fileName.c_str()));
+    textRow(tree, source, tr("Filename:"), toQString(info.m_fileName));
   QPushButton* statistic = addBtnToTree(tree, source, tr("Show statistic"), QStringLiteral("..."));
   connect(statistic, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::databaseShowStatistic);
   source->setExpanded(true);

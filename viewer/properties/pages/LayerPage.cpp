@@ -1,6 +1,7 @@
 // The layer page: a layer's colour, linetype, lineweight, transparency and visibility.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkLayer.h"
 #include "properties/HxSkQPushButton.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kLargestLineWeight = 255;
 
-QString fromHx(const HxString& text)
-{
-  return QString::fromStdWString(text.c_str());
-}
-
 } // namespace
 
 void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
@@ -32,8 +28,8 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
   const auto textRow = [&](const QString& label, const QString& text, bool grey = false) {
     tree->setItemWidget(createChild(tree, nullptr, label, grey, true), 1, createLineEdit(text, true));
   };
-  textRow(tr("Name:"), fromHx(layer->getName()));
-  textRow(tr("Decription:"), fromHx(layer->getDescription()));
+  textRow(tr("Name:"), toQString(layer->getName()));
+  textRow(tr("Decription:"), toQString(layer->getDescription()));
 
   const HxSkColorDef color = layer->getColor();
   QTreeWidgetItem* colorRow = createChild(tree, nullptr, tr("Color"), color.getType() == HxSkColorDef::kDefault, true);

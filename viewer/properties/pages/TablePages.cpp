@@ -2,6 +2,7 @@
 // materials.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkLinetype.h"
@@ -14,15 +15,6 @@
 #include <QTreeWidget>
 
 #include <cmath>
-
-namespace {
-
-QString fromHx(const HxString& text)
-{
-  return QString::fromStdWString(text.c_str());
-}
-
-} // namespace
 
 void HxSkUILumisteObjectProperties::textRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
                                             const QString& text)
@@ -45,8 +37,8 @@ void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree)
   if (!linetype)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), fromHx(linetype->getName()));
-  textRow(tree, nullptr, tr("Decription:"), fromHx(linetype->getDescription()));
+  textRow(tree, nullptr, tr("Name:"), toQString(linetype->getName()));
+  textRow(tree, nullptr, tr("Decription:"), toQString(linetype->getDescription()));
   QTreeWidgetItem* elements = createChild(tree, nullptr, tr("Elements"), false, true);
   const std::vector<double> pattern = linetype->getPattern();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -86,7 +78,7 @@ void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
   if (!style)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Filename:"), fromHx(style->getFontName()));
+  textRow(tree, nullptr, tr("Filename:"), toQString(style->getFontName()));
   numberRow(tree, nullptr, tr("Text size:"), style->getTextSize(), &HxSkUILumisteObjectProperties::txtStyleSize);
 }
 
@@ -102,8 +94,8 @@ void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree)
   if (!material)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), fromHx(material->getName()));
-  textRow(tree, nullptr, tr("Description:"), fromHx(material->getDescription()));
+  textRow(tree, nullptr, tr("Name:"), toQString(material->getName()));
+  textRow(tree, nullptr, tr("Description:"), toQString(material->getDescription()));
   QTreeWidgetItem* diffuse = createChild(tree, nullptr, QStringLiteral("Diffuse"), false, true);
   const HxSkColorDef color = material->getDiffuseColor();
   QTreeWidgetItem* colorRow = createChild(tree, diffuse, QStringLiteral("Color:"),

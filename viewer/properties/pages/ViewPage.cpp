@@ -2,6 +2,7 @@
 // dialog that hides layers in this view only.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -24,11 +25,6 @@ const char* const kRenderModes[] = {"2DOptimized",         "Wireframe",
                                     "HiddenLine",          "FlatShaded",
                                     "GouraudShaded",       "FlatShadedWithWireframe",
                                     "GouraudShadedWithWireframe"};
-
-QString fromHx(const HxString& text)
-{
-  return QString::fromStdWString(text.c_str());
-}
 
 } // namespace
 
@@ -97,12 +93,12 @@ void HxSkUILumisteObjectProperties::fillViewModels(QTreeWidget* tree, const std:
     tree->setItemWidget(createChild(tree, parent, label, false, true), 1, edit);
   };
   if (models.size() == 1) {
-    modelRow(nullptr, QStringLiteral("Model:"), fromHx(models.front().openObject()->getName()));
+    modelRow(nullptr, QStringLiteral("Model:"), toQString(models.front().openObject()->getName()));
     return;
   }
   QTreeWidgetItem* group = createChild(tree, nullptr, QStringLiteral("Models"), false, false);
   for (std::size_t i = 0; i < models.size(); ++i)
-    modelRow(group, QStringLiteral("Model_%1").arg(i), fromHx(models[i].openObject()->getName()));
+    modelRow(group, QStringLiteral("Model_%1").arg(i), toQString(models[i].openObject()->getName()));
 }
 
 void HxSkUILumisteObjectProperties::viewMode(const QString& text)
@@ -154,7 +150,7 @@ void HxSkUILumisteObjectProperties::showViewLayers()
     std::vector<QCheckBox*> boxes;
     for (const HxSkLayerId& layer : database->getLayers()) {
       const bool hidden = view->isLayerHidden(layer);
-      names << fromHx(layer.openObject()->getName());
+      names << toQString(layer.openObject()->getName());
       QCheckBox* box = createCheckBox(hidden, false);
       box->setToolTip(hidden ? QStringLiteral("Unhide") : QStringLiteral("Hide"));
       box->setProperty("LayerInd", int(boxes.size()));
@@ -182,7 +178,7 @@ void HxSkUILumisteObjectProperties::applyHiddenLayers(const std::vector<std::pai
     HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
     for (const auto& [name, hide] : toggled) {
       // A layer renamed or gone since the dialog was built is passed over; the rest still apply.
-      const HxSkLayerId layer = database->findLayer(HxString(name.toStdWString().c_str()));
+      const HxSkLayerId layer = database->findLayer(toHxString(name));
       if (layer.isNull())
         continue;
       if (hide && !view->isLayerHidden(layer))
