@@ -2,9 +2,9 @@
 // and what it holds.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
 #include "app/HxSkUIDynamicComboBox.h"
+#include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"

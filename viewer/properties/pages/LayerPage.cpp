@@ -1,8 +1,8 @@
 // The layer page: a layer's colour, linetype, lineweight, transparency and visibility.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
 #include "lumiste/HxSkLayer.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"

@@ -2,8 +2,8 @@
 // materials.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
 #include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
