@@ -74,7 +74,9 @@ public:
   bool getUserData(HxSkRegAppId appId, HxSkByteUserData& data) const;
   void removeUserData(HxSkRegAppId appId);
 
-private:
+protected:
   lumiste::EntityRecord& record() const;
+
+private:
   HxSkGeometryDataId appendGeometry(lumiste::GeometryRecord&& geometry);
 };

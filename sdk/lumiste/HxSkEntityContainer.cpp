@@ -24,6 +24,13 @@ HxSkEntityId HxSkEntityContainer::appendEntity(const HxString& name)
   return makeId<HxSkEntityId>(data().store.addEntity(handle(), toWide(name)));
 }
 
+HxSkEntityId HxSkEntityContainer::appendCamera(const HxString& name)
+{
+  const HxSkEntityId camera = appendEntity(name);
+  data().store.entities.find(camera.getHandle())->kind = kHxSkCamera;
+  return camera;
+}
+
 std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
 {
   std::vector<HxSkEntityId> ids;

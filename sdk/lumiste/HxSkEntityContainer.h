@@ -16,6 +16,8 @@ public:
 
   // A new entity at the end of the list.
   HxSkEntityId appendEntity(const HxString& name = HxString());
+  // A new camera entity at the end of the list.
+  HxSkEntityId appendCamera(const HxString& name = HxString());
   std::vector<HxSkEntityId> getEntities() const;
   // The first entity of that name, or a null id.
   HxSkEntityId findEntity(const HxString& name) const;

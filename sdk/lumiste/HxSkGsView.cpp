@@ -99,3 +99,9 @@ void HxSkGsView::unhideLayer(const HxSkLayerId& layer)
   std::vector<Handle>& hidden = record().hiddenLayers;
   hidden.erase(std::remove(hidden.begin(), hidden.end(), handleIn(layer, data())), hidden.end());
 }
+
+HxSkEntityId HxSkGsView::getAssignedCamera() const
+{
+  const Handle camera = record().assignedCamera;
+  return camera == kNullHandle ? HxSkEntityId() : makeId<HxSkEntityId>(camera);
+}

@@ -70,6 +70,8 @@ public:
   bool isLayerHidden(const HxSkLayerId& layer) const;
   void hideLayer(const HxSkLayerId& layer);
   void unhideLayer(const HxSkLayerId& layer);
+  // The camera entity the view follows (HxSkCameraEntity::assignToView); null for none.
+  HxSkEntityId getAssignedCamera() const;
 
   // Camera. The field is the width and height seen at the target; a viewport of another
   // aspect shows more than the field, never less. A zero view direction, a zero or parallel

@@ -14,6 +14,7 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
 #include "lumiste/HxSkModel.h"

@@ -114,7 +114,21 @@ HxSkGsDeviceId HxSkGsViewId::getDevice() const
 
 HxSkEntityType HxSkEntityId::getType() const
 {
-  return kHxSkEntity;
+  const std::shared_ptr<DatabaseData> db = database();
+  const EntityRecord* e = db ? db->store.entities.find(getHandle()) : nullptr;
+  return e ? static_cast<HxSkEntityType>(e->kind) : kHxSkEntity;
+}
+
+HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<HxSkCameraEntity> camera = openIn<HxSkCameraEntity>(*this, mode, &result);
+  if (camera.isNull())
+    return none<HxSkCameraEntity>(result, pResult);
+  if (getType() != kHxSkCamera)
+    return none<HxSkCameraEntity>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return camera;
 }
 
 HxSkModelId HxSkEntityId::getOwnerModel() const

@@ -13,6 +13,7 @@ class HxSkDatabase;
 class HxSkModel;
 class HxSkBlock;
 class HxSkEntity;
+class HxSkCameraEntity;
 class HxSkGeometryData;
 class HxSkShellData;
 class HxSkMeshData;
@@ -102,7 +103,7 @@ public:
   HxSkGsDeviceId getDevice() const;
 };
 
-// Kind of an entity; every entity that the importers make so far is a plain entity.
+// Kind of an entity; the importers make plain entities, models also hold cameras.
 enum HxSkEntityType
 {
   kHxSkEntity = 0,
@@ -117,6 +118,8 @@ public:
   using HxSkTypedId::HxSkTypedId;
   // kHxSkEntity for an existing entity; a stale or null id is also answered as kHxSkEntity.
   HxSkEntityType getType() const;
+  // The entity opened as a camera; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkCameraEntity> openObjectAsCamera(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The owner: a model id or a null id (and the converse for the block).
   HxSkModelId getOwnerModel() const;
   HxSkBlockId getOwnerBlock() const;

@@ -60,6 +60,23 @@ void io(A& a, EntityRecord& r)
   });
   if (a.version() >= 2)
     a.value(r.autoRegen);
+  if (a.version() >= 4)
+  {
+    a.value(r.kind);
+    if (r.kind == 3)
+    {
+      CameraParams& c = r.camera;
+      io(a, c.position);
+      io(a, c.target);
+      io(a, c.up);
+      a.value(c.fieldWidth);
+      a.value(c.fieldHeight);
+      a.value(c.perspective);
+      a.value(c.glyphShown);
+      a.value(c.targetShown);
+      a.value(c.glyphSize);
+    }
+  }
 }
 
 template <class A>
@@ -244,7 +261,10 @@ void io(A& a, ViewRecord& r)
     a.value(r.lensLength);
   }
   if (a.version() >= 4)
+  {
     ioValues(a, r.hiddenLayers);
+    a.value(r.assignedCamera);
+  }
 }
 
 } // namespace lumiste

@@ -49,9 +49,27 @@ struct ContainerRecord
   std::vector<Handle> isolationHidden;
 };
 
+// A camera entity: where it looks from and to, its field and projection, and how its glyph
+// shows.
+struct CameraParams
+{
+  Vec3 position{0.0, 0.0, 1.0};
+  Vec3 target;
+  Vec3 up{0.0, 1.0, 0.0};
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+  bool perspective = false;
+  bool glyphShown = true;
+  bool targetShown = false;
+  std::uint32_t glyphSize = 10;
+};
+
 struct EntityRecord
 {
   std::wstring name;
+  // 0 a plain entity, 3 a camera (HxSkEntityType); saved from version 4 on.
+  std::uint8_t kind = 0;
+  CameraParams camera;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -252,8 +270,10 @@ struct ViewRecord
   double fieldWidth = 1.0;
   double fieldHeight = 1.0;
   double lensLength = 50.0;
-  // Layers hidden in this view only (saved from version 4 on).
+  // Layers hidden in this view only, and the camera entity the view follows (saved from
+  // version 4 on).
   std::vector<Handle> hiddenLayers;
+  Handle assignedCamera = kNullHandle;
   // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
   // what is highlighted, and the fixed-frame-rate mode.
   std::int64_t rect[4] = {0, 100, 0, 100};

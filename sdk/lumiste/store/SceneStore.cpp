@@ -195,6 +195,9 @@ void SceneStore::removeEntity(Handle entity)
     geometries.erase(g);
   if (ContainerRecord* owner = findContainer(e->owner))
     eraseValue(owner->entities, entity);
+  for (const auto& [h, view] : views.all())
+    if (view.assignedCamera == entity)
+      views.find(h)->assignedCamera = kNullHandle;
   entities.erase(entity);
 }
 

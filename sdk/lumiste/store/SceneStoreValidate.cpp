@@ -188,6 +188,8 @@ void SceneStore::validateDevices() const
 
 void SceneStore::validateViews() const
 {
+  for (const auto& [h, e] : entities.all())
+    check(e.kind == 0 || e.kind == 3, "entity of an unknown kind");
   for (const auto& [h, v] : views.all())
   {
     check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
@@ -197,6 +199,8 @@ void SceneStore::validateViews() const
     check(noDuplicates(v.hiddenLayers), "view hides a layer twice");
     for (Handle l : v.hiddenLayers)
       check(layers.find(l) != nullptr, "view hides a missing layer");
+    const EntityRecord* camera = entities.find(v.assignedCamera);
+    check(v.assignedCamera == kNullHandle || (camera && camera->kind == 3), "view follows a missing camera");
   }
 }
 

@@ -311,3 +311,38 @@ TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
   EXPECT_TRUE(walls->isByBlock());
   std::filesystem::remove_all(dir);
 }
+
+TEST_F(Objects, CameraEntitiesAndTheViewsThatFollowThem)
+{
+  const auto dir = freshTempDir("lumiste_camera_test");
+  const std::wstring path = (dir / "camera.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto model = db.openObject(HxSk::kForWrite)->createModel(hx("M")).openObject(HxSk::kForWrite);
+    const HxSkEntityId plain = model->appendEntity(hx("E"));
+    const HxSkEntityId cameraId = model->appendCamera(hx("C"));
+    EXPECT_EQ(plain.getType(), kHxSkEntity);
+    EXPECT_EQ(cameraId.getType(), kHxSkCamera);
+    EXPECT_TRUE(plain.openObjectAsCamera().isNull());
+    const auto camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
+    camera->setupCamera({0, 0, 10}, {0, 0, -5}, {0, 1, 0});
+    camera->setViewParameters(true, 4, 3);
+    EXPECT_EQ(errorOf([&] { camera->setViewParameters(true, 0, 3); }), eHxSkInvalidInput);
+    const HxSkGsViewId view =
+        db.openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite)->createView();
+    camera->assignToView(view);
+    EXPECT_EQ(view.openObject()->getAssignedCamera(), cameraId);
+    EXPECT_EQ(view.openObject()->target(), HxGePoint3d(0, 0, 5));
+    EXPECT_TRUE(view.openObject()->isPerspective());
+    db.openObject()->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const HxSkGsViewId view = reread->getGsDevices().front().openObject()->getViews().front();
+  const HxSkEntityId cameraId = view.openObject()->getAssignedCamera();
+  ASSERT_EQ(cameraId.getType(), kHxSkCamera);
+  EXPECT_EQ(cameraId.openObjectAsCamera()->getFieldWidth(), 4.0);
+  // Removing the camera leaves the view following none.
+  reread->getModels().front().openObject(HxSk::kForWrite)->removeEntity(cameraId);
+  EXPECT_TRUE(view.openObject()->getAssignedCamera().isNull());
+  std::filesystem::remove_all(dir);
+}
