@@ -20,6 +20,7 @@
 #include <limits>
 #include <vector>
 
+class HxSkCameraEntity;
 class HxSkCircleData;
 class HxSkEntity;
 class HxSkGeometryData;
@@ -137,6 +138,7 @@ public:
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
   void fillEntityInfo(QTreeWidget* tree);
+  void fillCameraInfo(QTreeWidget* tree);
   void fillLinetypeInfo(QTreeWidget* tree);
   void fillTextStyleInfo(QTreeWidget* tree);
   void fillMaterialInfo(QTreeWidget* tree);
@@ -188,6 +190,19 @@ public slots:
   void entityMaterial(const QString& name);
   void entityVisibility(int state);
   void entityAutoRegen(int state);
+
+  // Edit slots of the camera page.
+  void cameraPosition();
+  void cameraTarget();
+  void cameraDirection();
+  void cameraUpVector();
+  void cameraGlyphOn(int state);
+  void cameraTrgOn(int state);
+  void cameraGlyphSize();
+  void cameraFWidth();
+  void cameraFHeight();
+  void cameraPerspective(int state);
+  void cameraAssignView();
 
   // Edit slots of the table pages.
   void linetypeElSize();
@@ -272,6 +287,13 @@ private:
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
   void fillCircleInfo(QTreeWidget* tree);
+  // The active view of the panel's view widget when it opens; null otherwise.
+  HxSkGsViewId activeSkView() const;
+  void updateAssignButton(QPushButton* button) const;
+  // Runs a camera edit; one that needs numbers takes them from the sending apply button, once
+  // they all read as numbers.
+  void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit,
+                  bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
   void fillProgressiveMeshInfo(QTreeWidget* tree);
   // Runs a circle edit with the values of the apply button that sent the signal, once they

@@ -621,6 +621,7 @@ struct SceneFixture
     device = db->createGsDevice(HxString(L"Screen"));
     view = device.openObject(HxSk::kForWrite)->createView();
     entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
+    camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -645,6 +646,7 @@ struct SceneFixture
   HxSkGsDeviceId device;
   HxSkGsViewId view;
   HxSkEntityId entity;
+  HxSkEntityId camera;
   std::vector<HxSkGeometryDataId> geometries;
 };
 
@@ -665,6 +667,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
     {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
     {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
+    {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
   };
   for (const HxSkGeometryDataId& geometry : scene.geometries)
     pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
@@ -785,4 +788,30 @@ TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
   EXPECT_TRUE(found);
   HxSkDatabaseId done = reread;
   hxSkGetFactory().removeDatabase(done);
+}
+
+TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  const auto button = [&] { return findButton<QPushButton>(panel.get(), "No active view") ? "No active view"
+                                   : findButton<QPushButton>(panel.get(), "Assign active view") ? "Assign active view"
+                                   : findButton<QPushButton>(panel.get(), "Unassign active view") ? "Unassign active view"
+                                                                                                    : "none"; };
+  EXPECT_STREQ(button(), "No active view");
+
+  showView(QString(), 0, 0, 0);
+  const HxSkGsViewId active = view->getActiveSkViewId();
+  ASSERT_FALSE(active.isNull());
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const std::tuple<const char*, bool, int> clicks[] = {
+    {"Assign active view", true, 1}, {"Unassign active view", false, 1}, {"Assign active view", true, 2}};
+  for (const auto& [before, assigned, signalCount] : clicks) {
+    ASSERT_STREQ(button(), before);
+    findButton<QPushButton>(panel.get(), before)->click();
+    EXPECT_EQ(active.openObject()->getAssignedCamera() == scene.camera, assigned) << before;
+    EXPECT_EQ(updates.count(), signalCount) << before;
+  }
+  EXPECT_STREQ(button(), "Unassign active view");
 }

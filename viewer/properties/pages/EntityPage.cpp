@@ -19,7 +19,14 @@
 
 void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
-  if (m_entityId.isNull() || m_entityId.getType() != kHxSkEntity)
+  if (m_entityId.isNull())
+    return;
+  if (m_entityId.getType() == kHxSkCamera) {
+    emit enableObjectNativePropertiesSg(false);
+    fillCameraInfo(tree);
+    return;
+  }
+  if (m_entityId.getType() != kHxSkEntity)
     return;
   const HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject();
   if (!entity)
