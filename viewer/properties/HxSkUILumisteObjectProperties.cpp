@@ -41,6 +41,7 @@ void HxSkUILumisteObjectProperties::clearArrays()
   m_subEntities.clear();
   m_devicePalette.clear();
   m_toggledLayers.clear();
+  m_vertexList.clear();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)
@@ -137,6 +138,16 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserLinetype: fillLinetypeInfo(tree); break;
   case kBrowserTextStyle: fillTextStyleInfo(tree); break;
   case kBrowserMaterial: fillMaterialInfo(tree); break;
+  case kBrowserFace:
+  case kBrowserEdge:
+  case kBrowserVertex: {
+    static const char* const kTitles[] = {"Face info", "Edge info", "Vertex info"};
+    QTreeWidgetItem* item = HxSkUIBaseObjectProperties::createChild(tree, nullptr, tr(kTitles[m_kind - kBrowserFace]), false);
+    makeItemTextBold(item, 0);
+    fillSubGeometryInfo(tree, item);
+    item->setExpanded(true);
+    break;
+  }
   case kBrowserGeometry: fillGeometryInfo(tree); break;
   case kBrowserBlock: fillBlockInfo(tree); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;

@@ -139,6 +139,11 @@ public:
   void fillViewInfo(QTreeWidget* tree);
   void fillEntityInfo(QTreeWidget* tree);
   void fillCameraInfo(QTreeWidget* tree);
+  // The rows of the face or vertex the sub-entity index names, under the given item; takes
+  // the index up.
+  void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // The face vertices the last face page put together, which showPoints lists.
+  const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
   void fillLinetypeInfo(QTreeWidget* tree);
   void fillTextStyleInfo(QTreeWidget* tree);
   void fillMaterialInfo(QTreeWidget* tree);
@@ -203,6 +208,7 @@ public slots:
   void cameraFHeight();
   void cameraPerspective(int state);
   void cameraAssignView();
+  void showPoints();
 
   // Edit slots of the table pages.
   void linetypeElSize();
@@ -287,6 +293,8 @@ private:
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
   void fillCircleInfo(QTreeWidget* tree);
+  void fillFaceInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
+  void fillVertexInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   // The active view of the panel's view widget when it opens; null otherwise.
   HxSkGsViewId activeSkView() const;
   void updateAssignButton(QPushButton* button) const;
@@ -324,6 +332,7 @@ private:
   QColor m_greyLabelColor{140, 146, 192};
   QString m_lastError;
   std::vector<std::uint32_t> m_devicePalette;
+  std::vector<HxGePoint3d> m_vertexList;
   std::vector<int> m_toggledLayers;
   // The counts of the progressive mesh page that the level slider refreshes; only valid while
   // that page is the one shown.

@@ -815,3 +815,50 @@ TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)
   }
   EXPECT_STREQ(button(), "Unassign active view");
 }
+
+TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
+{
+  HxSkGeometryDataId shell, mesh, cloud;
+  {
+    auto e = database.openObject(HxSk::kForWrite)->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity();
+    auto entity = e.openObject(HxSk::kForWrite);
+    const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    shell = entity->appendShell(square, {3, 0, 1, 2, 3, 1, 3, 2});
+    std::vector<HxGePoint3d> grid;
+    for (int i = 0; i < 12; ++i)
+      grid.emplace_back(i % 3, i / 3, 0);
+    mesh = entity->appendMesh(4, 3, grid);
+    cloud = entity->appendPointCloud(square, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+  }
+  struct Case
+  {
+    const char* name;
+    HxSkGeometryDataId geometry;
+    std::uint32_t face;
+    std::vector<HxGePoint3d> corners;
+  };
+  const Case faces[] = {
+    {"shell face 0", shell, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    {"shell face past the last", shell, 7, {}},
+    {"mesh face 4", mesh, 4, {{0, 2, 0}, {1, 2, 0}, {0, 3, 0}, {1, 3, 0}}},
+  };
+  for (const Case& c : faces) {
+    panel->setHxSkObject(c.geometry, kBrowserFace, c.face);
+    EXPECT_TRUE(panel->lastError().isEmpty()) << c.name;
+    EXPECT_EQ(panel->vertexList(), c.corners) << c.name;
+    EXPECT_EQ(rowText(*panel, "Number of vertices:"), QString::number(c.corners.size())) << c.name;
+    EXPECT_TRUE(panel->subEntityIndices().empty()) << c.name;
+  }
+  EXPECT_EQ(rowText(*panel, "Z:"), "1");
+
+  // A corner outside the mesh is an invalid index, stopped at the panel.
+  panel->setHxSkObject(mesh, kBrowserFace, 8);
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  EXPECT_NE(findRow(*panel, "Face info"), nullptr);
+
+  panel->setHxSkObject(cloud, kBrowserVertex, 2);
+  EXPECT_EQ(labels(*panel).mid(0, 3), QStringList({"Vertex info", "Index:", "Position:"}));
+  EXPECT_EQ(rowText(*panel, "Y:"), "1");
+  EXPECT_NE(findRow(*panel, "Color:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Mapping coordinates"), nullptr);
+}
