@@ -24,11 +24,21 @@ HxSkEntityId HxSkEntityContainer::appendEntity(const HxString& name)
   return makeId<HxSkEntityId>(data().store.addEntity(handle(), toWide(name)));
 }
 
+HxSkEntityId HxSkEntityContainer::appendOfKind(const HxString& name, HxSkEntityType kind)
+{
+  const HxSkEntityId entity = appendEntity(name);
+  data().store.entities.find(entity.getHandle())->kind = std::uint8_t(kind);
+  return entity;
+}
+
+HxSkEntityId HxSkEntityContainer::appendLight(const HxString& name)
+{
+  return appendOfKind(name, kHxSkLight);
+}
+
 HxSkEntityId HxSkEntityContainer::appendCamera(const HxString& name)
 {
-  const HxSkEntityId camera = appendEntity(name);
-  data().store.entities.find(camera.getHandle())->kind = kHxSkCamera;
-  return camera;
+  return appendOfKind(name, kHxSkCamera);
 }
 
 std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const

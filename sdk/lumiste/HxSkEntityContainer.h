@@ -16,7 +16,8 @@ public:
 
   // A new entity at the end of the list.
   HxSkEntityId appendEntity(const HxString& name = HxString());
-  // A new camera entity at the end of the list.
+  // A new light (a point light) or camera entity at the end of the list.
+  HxSkEntityId appendLight(const HxString& name = HxString());
   HxSkEntityId appendCamera(const HxString& name = HxString());
   std::vector<HxSkEntityId> getEntities() const;
   // The first entity of that name, or a null id.
@@ -29,5 +30,6 @@ public:
 
 protected:
   using HxSkObject::HxSkObject;
+  HxSkEntityId appendOfKind(const HxString& name, HxSkEntityType kind);
   virtual lumiste::ContainerRecord& record() const = 0;
 };

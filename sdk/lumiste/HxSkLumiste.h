@@ -15,6 +15,7 @@
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkCameraEntity.h"
+#include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
 #include "lumiste/HxSkModel.h"

@@ -41,6 +41,20 @@ HxSkSmartPtr<T> openGeometryAs(const HxSkGeometryDataId& id, GeometryType type, 
   return object;
 }
 
+// An entity of the given kind, opened as T.
+template <class T>
+HxSkSmartPtr<T> openEntityAs(const HxSkEntityId& id, HxSkEntityType kind, HxSk::OpenMode mode, HxSkResult* pResult)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
+  if (object.isNull())
+    return none<T>(result, pResult);
+  if (id.getType() != kind)
+    return none<T>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return object;
+}
+
 const GeometryRecord* geometryRecord(const HxSkObjectId& id)
 {
   const auto db = id.database();
@@ -121,14 +135,12 @@ HxSkEntityType HxSkEntityId::getType() const
 
 HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
-  HxSkResult result = eHxSkOk;
-  HxSkSmartPtr<HxSkCameraEntity> camera = openIn<HxSkCameraEntity>(*this, mode, &result);
-  if (camera.isNull())
-    return none<HxSkCameraEntity>(result, pResult);
-  if (getType() != kHxSkCamera)
-    return none<HxSkCameraEntity>(eHxSkInvalidInput, pResult);
-  reportOk(eHxSkOk, pResult);
-  return camera;
+  return openEntityAs<HxSkCameraEntity>(*this, kHxSkCamera, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkLightEntity> HxSkEntityId::openObjectAsLight(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openEntityAs<HxSkLightEntity>(*this, kHxSkLight, mode, pResult);
 }
 
 HxSkModelId HxSkEntityId::getOwnerModel() const

@@ -14,6 +14,7 @@ class HxSkModel;
 class HxSkBlock;
 class HxSkEntity;
 class HxSkCameraEntity;
+class HxSkLightEntity;
 class HxSkGeometryData;
 class HxSkShellData;
 class HxSkMeshData;
@@ -103,7 +104,7 @@ public:
   HxSkGsDeviceId getDevice() const;
 };
 
-// Kind of an entity; the importers make plain entities, models also hold cameras.
+// Kind of an entity; the importers make plain entities, models also hold lights and cameras.
 enum HxSkEntityType
 {
   kHxSkEntity = 0,
@@ -118,6 +119,8 @@ public:
   using HxSkTypedId::HxSkTypedId;
   // kHxSkEntity for an existing entity; a stale or null id is also answered as kHxSkEntity.
   HxSkEntityType getType() const;
+  // The entity opened as a light; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkLightEntity> openObjectAsLight(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The entity opened as a camera; an empty pointer (and eHxSkInvalidInput) for another kind.
   HxSkSmartPtr<HxSkCameraEntity> openObjectAsCamera(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The owner: a model id or a null id (and the converse for the block).

@@ -23,6 +23,7 @@
 class HxSkCameraEntity;
 class HxSkCircleData;
 class HxSkEntity;
+class HxSkLightEntity;
 class HxSkGeometryData;
 class HxSkGeometryStatistic;
 class HxSkQPushButton;
@@ -139,6 +140,7 @@ public:
   void fillViewInfo(QTreeWidget* tree);
   void fillEntityInfo(QTreeWidget* tree);
   void fillCameraInfo(QTreeWidget* tree);
+  void fillLightInfo(QTreeWidget* tree);
   // The rows of the face or vertex the sub-entity index names, under the given item; takes
   // the index up.
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
@@ -209,6 +211,15 @@ public slots:
   void cameraPerspective(int state);
   void cameraAssignView();
   void showPoints();
+
+  // Edit slots of the light page.
+  void lightType(const QString& text);
+  void lightFallAng();
+  void lightHotspotAng();
+  void lightIntens();
+  void lightDirection();
+  void lightPosition();
+  void lightLocation();
 
   // Edit slots of the table pages.
   void linetypeElSize();
@@ -293,6 +304,9 @@ private:
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
   void fillCircleInfo(QTreeWidget* tree);
+  // Runs a light edit with the values of the apply button that sent the signal, once they all
+  // read as numbers.
+  void editLight(const std::function<void(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
   void fillFaceInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   void fillVertexInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   // The active view of the panel's view widget when it opens; null otherwise.

@@ -5,7 +5,9 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkTextStyle.h"
@@ -622,6 +624,7 @@ struct SceneFixture
     view = device.openObject(HxSk::kForWrite)->createView();
     entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
     camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
+    light = model.openObject(HxSk::kForWrite)->appendLight(HxString(L"Lamp"));
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -647,6 +650,7 @@ struct SceneFixture
   HxSkGsViewId view;
   HxSkEntityId entity;
   HxSkEntityId camera;
+  HxSkEntityId light;
   std::vector<HxSkGeometryDataId> geometries;
 };
 
@@ -668,6 +672,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
     {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
     {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
+    {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
   };
   for (const HxSkGeometryDataId& geometry : scene.geometries)
     pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
@@ -722,6 +727,12 @@ TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
     {"opacity", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); },
      &HxSkUILumisteObjectProperties::materialOpacity, [&] { return scene.material.openObject()->getOpacity(); }, "1.5",
      "0.25"},
+    {"light intensity", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); },
+     &HxSkUILumisteObjectProperties::lightIntens, [&] { return scene.light.openObjectAsLight()->getIntensity(); },
+     "bright", "2.5"},
+    {"glyph size", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); },
+     &HxSkUILumisteObjectProperties::cameraGlyphSize,
+     [&] { return double(scene.camera.openObjectAsCamera()->getGlyphSize()); }, "big", "7"},
     {"dash size", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); },
      &HxSkUILumisteObjectProperties::linetypeElSize, [&] { return scene.linetype.openObject()->getPattern()[1]; },
      "-", "0.75"},

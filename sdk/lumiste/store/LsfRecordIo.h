@@ -76,6 +76,17 @@ void io(A& a, EntityRecord& r)
       a.value(c.targetShown);
       a.value(c.glyphSize);
     }
+    if (r.kind == 2)
+    {
+      LightParams& l = r.light;
+      a.value(l.type);
+      io(a, l.position);
+      io(a, l.target);
+      io(a, l.direction);
+      a.value(l.hotspot);
+      a.value(l.falloff);
+      a.value(l.intensity);
+    }
   }
 }
 

@@ -64,12 +64,25 @@ struct CameraParams
   std::uint32_t glyphSize = 10;
 };
 
+// A light entity: its kind (1 distant, 2 point, 3 spot), placement, cone and intensity.
+struct LightParams
+{
+  std::uint8_t type = 2;
+  Vec3 position;
+  Vec3 target{0.0, 0.0, -1.0};
+  Vec3 direction{0.0, 0.0, -1.0};
+  double hotspot = 0.7;
+  double falloff = 0.8;
+  double intensity = 1.0;
+};
+
 struct EntityRecord
 {
   std::wstring name;
-  // 0 a plain entity, 3 a camera (HxSkEntityType); saved from version 4 on.
+  // 0 a plain entity, 2 a light, 3 a camera (HxSkEntityType); saved from version 4 on.
   std::uint8_t kind = 0;
   CameraParams camera;
+  LightParams light;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;

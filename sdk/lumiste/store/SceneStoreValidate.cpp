@@ -189,7 +189,9 @@ void SceneStore::validateDevices() const
 void SceneStore::validateViews() const
 {
   for (const auto& [h, e] : entities.all())
-    check(e.kind == 0 || e.kind == 3, "entity of an unknown kind");
+    check(e.kind == 0 || e.kind == 2 || e.kind == 3, "entity of an unknown kind");
+  for (const auto& [h, e] : entities.all())
+    check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
   for (const auto& [h, v] : views.all())
   {
     check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");

@@ -312,7 +312,7 @@ TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(Objects, CameraEntitiesAndTheViewsThatFollowThem)
+TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
 {
   const auto dir = freshTempDir("lumiste_camera_test");
   const std::wstring path = (dir / "camera.lsf").wstring();
@@ -324,6 +324,11 @@ TEST_F(Objects, CameraEntitiesAndTheViewsThatFollowThem)
     EXPECT_EQ(plain.getType(), kHxSkEntity);
     EXPECT_EQ(cameraId.getType(), kHxSkCamera);
     EXPECT_TRUE(plain.openObjectAsCamera().isNull());
+    const auto light = model->appendLight(hx("L")).openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kSpotLight);
+    light->setHotspotAndFalloff(0.25, 0.5);
+    EXPECT_EQ(errorOf([&] { light->setHotspotAndFalloff(0.6, 0.5); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { light->setLightType(4); }), eHxSkInvalidInput);
     const auto camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
     camera->setupCamera({0, 0, 10}, {0, 0, -5}, {0, 1, 0});
     camera->setViewParameters(true, 4, 3);
@@ -341,6 +346,9 @@ TEST_F(Objects, CameraEntitiesAndTheViewsThatFollowThem)
   const HxSkEntityId cameraId = view.openObject()->getAssignedCamera();
   ASSERT_EQ(cameraId.getType(), kHxSkCamera);
   EXPECT_EQ(cameraId.openObjectAsCamera()->getFieldWidth(), 4.0);
+  const auto light = reread->getModels().front().openObject()->findEntity(hx("L")).openObjectAsLight();
+  EXPECT_EQ(light->getLightType(), HxSkLightEntity::kSpotLight);
+  EXPECT_EQ(light->getHotspot(), 0.25);
   // Removing the camera leaves the view following none.
   reread->getModels().front().openObject(HxSk::kForWrite)->removeEntity(cameraId);
   EXPECT_TRUE(view.openObject()->getAssignedCamera().isNull());

@@ -21,9 +21,9 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
   if (m_entityId.isNull())
     return;
-  if (m_entityId.getType() == kHxSkCamera) {
+  if (m_entityId.getType() == kHxSkCamera || m_entityId.getType() == kHxSkLight) {
     emit enableObjectNativePropertiesSg(false);
-    fillCameraInfo(tree);
+    m_entityId.getType() == kHxSkCamera ? fillCameraInfo(tree) : fillLightInfo(tree);
     return;
   }
   if (m_entityId.getType() != kHxSkEntity)
