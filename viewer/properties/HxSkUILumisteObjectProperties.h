@@ -299,6 +299,8 @@ private:
                                      QWidget** result);
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
+  // Wires the row's apply button, when the row made one, to the slot.
+  void connectApply(QWidget* row, void (HxSkUILumisteObjectProperties::*slot)());
   void textRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text);
   // A number row wired to the slot; the apply button, or null in read-only mode.
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,

@@ -15,27 +15,23 @@
 void HxSkUILumisteObjectProperties::fillCameraInfo(QTreeWidget* tree)
 {
   const auto camera = m_entityId.openObjectAsCamera();
-  const auto wire = [this](QWidget* row, void (HxSkUILumisteObjectProperties::*slot)()) {
-    if (auto* button = qobject_cast<HxSkQPushButton*>(row))
-      connect(button, &QPushButton::clicked, this, slot);
-  };
-  wire(addToTree(tree, nullptr, QStringLiteral("Position"), camera->getPosition()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), camera->getPosition()),
        &HxSkUILumisteObjectProperties::cameraPosition);
-  wire(addToTree(tree, nullptr, QStringLiteral("Target"), camera->getTarget()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Target"), camera->getTarget()),
        &HxSkUILumisteObjectProperties::cameraTarget);
-  wire(addToTree(tree, nullptr, QStringLiteral("Direction"), camera->getDirection()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Direction"), camera->getDirection()),
        &HxSkUILumisteObjectProperties::cameraDirection);
-  wire(addToTree(tree, nullptr, QStringLiteral("Up Vector"), camera->getUpVector()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Up Vector"), camera->getUpVector()),
        &HxSkUILumisteObjectProperties::cameraUpVector);
   connect(addToTree(tree, nullptr, QStringLiteral("Glyph:"), camera->isGlyphDisplayed()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::cameraGlyphOn);
   connect(addToTree(tree, nullptr, QStringLiteral("Display target:"), camera->isTargetDisplayed()),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::cameraTrgOn);
-  wire(addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
        &HxSkUILumisteObjectProperties::cameraGlyphSize);
-  wire(addToTree(tree, nullptr, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
        &HxSkUILumisteObjectProperties::cameraFWidth);
-  wire(addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
        &HxSkUILumisteObjectProperties::cameraFHeight);
   connect(addToTree(tree, nullptr, QStringLiteral("Perspective:"), camera->isPerspective()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::cameraPerspective);

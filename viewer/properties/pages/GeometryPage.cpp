@@ -85,23 +85,19 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
 void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
 {
   const auto circle = m_geometryId.openAsCircle();
-  if (auto* button = qobject_cast<HxSkQPushButton*>(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter())))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::circCenter);
-  if (auto* button = qobject_cast<HxSkQPushButton*>(
-          addToTree(tree, nullptr, tr("Radius:"), PropertyText::number(circle->getRadius()))))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::circRadius);
-  if (auto* button = qobject_cast<HxSkQPushButton*>(
-          addToTree(tree, createMiscNode(tree, nullptr), QStringLiteral("Normal"), circle->getNormal())))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::circNormal);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter()),
+               &HxSkUILumisteObjectProperties::circCenter);
+  numberRow(tree, nullptr, tr("Radius:"), circle->getRadius(), &HxSkUILumisteObjectProperties::circRadius);
+  connectApply(addToTree(tree, createMiscNode(tree, nullptr), QStringLiteral("Normal"), circle->getNormal()),
+               &HxSkUILumisteObjectProperties::circNormal);
 }
 
 void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
   textRow(tree, nullptr, tr("Number of points:"), count(cloud->getPointsCount()));
-  if (auto* button = qobject_cast<HxSkQPushButton*>(
-          addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize()))))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::pointCloudPointSize);
+  connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
+               &HxSkUILumisteObjectProperties::pointCloudPointSize);
 }
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)

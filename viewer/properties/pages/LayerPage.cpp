@@ -42,14 +42,12 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
   const HxSkLineWeightDef weight = layer->getLineWeight();
   QWidget* weightRow = addToTree(tree, nullptr, tr("Lineweight:"), QStringLiteral("%1").arg(weight.getValue()), false,
                                  weight.getType() == HxSkLineWeightDef::kDefault);
-  if (auto* button = qobject_cast<HxSkQPushButton*>(weightRow))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::layerLineWeight);
+  connectApply(weightRow, &HxSkUILumisteObjectProperties::layerLineWeight);
 
   const HxSkTransparencyDef transparency = layer->getTransparency();
   QWidget* transparencyRow = addToTree(tree, nullptr, tr("Transparency:"), PropertyText::number(transparency.getValue()),
                                        false, transparency.getType() == HxSkTransparencyDef::kDefault);
-  if (auto* button = qobject_cast<HxSkQPushButton*>(transparencyRow))
-    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::layerTransparency);
+  connectApply(transparencyRow, &HxSkUILumisteObjectProperties::layerTransparency);
 
   const auto checkRow = [&](const QString& label, bool checked, void (HxSkUILumisteObjectProperties::*slot)(int)) {
     connect(addToTree(tree, nullptr, label, checked), &QCheckBox::stateChanged, this, slot);

@@ -19,10 +19,6 @@ const char* const kLightTypes[] = {"DistantLight", "PointLight", "SpotLight"};
 void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree)
 {
   const auto light = m_entityId.openObjectAsLight();
-  const auto wire = [this](QWidget* row, void (HxSkUILumisteObjectProperties::*slot)()) {
-    if (auto* button = qobject_cast<HxSkQPushButton*>(row))
-      connect(button, &QPushButton::clicked, this, slot);
-  };
   const HxSkColorDef color = light->getColor();
   QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
                                           color.getType() == HxSkColorDef::kDefault, true);
@@ -33,17 +29,17 @@ void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree)
     types << QLatin1String(type);
   connect(addToTree(tree, nullptr, QStringLiteral("Type:"), types, int(light->getLightType()) - 1),
           qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::lightType);
-  wire(addToTree(tree, nullptr, QStringLiteral("Falloff angle:"), PropertyText::number(light->getFalloff())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Falloff angle:"), PropertyText::number(light->getFalloff())),
        &HxSkUILumisteObjectProperties::lightFallAng);
-  wire(addToTree(tree, nullptr, QStringLiteral("Hotspot angle:"), PropertyText::number(light->getHotspot())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Hotspot angle:"), PropertyText::number(light->getHotspot())),
        &HxSkUILumisteObjectProperties::lightHotspotAng);
-  wire(addToTree(tree, nullptr, QStringLiteral("Intensity:"), PropertyText::number(light->getIntensity())),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Intensity:"), PropertyText::number(light->getIntensity())),
        &HxSkUILumisteObjectProperties::lightIntens);
-  wire(addToTree(tree, nullptr, QStringLiteral("Light direction"), light->getLightDirection()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Light direction"), light->getLightDirection()),
        &HxSkUILumisteObjectProperties::lightDirection);
-  wire(addToTree(tree, nullptr, QStringLiteral("Position"), light->getPosition()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), light->getPosition()),
        &HxSkUILumisteObjectProperties::lightPosition);
-  wire(addToTree(tree, nullptr, QStringLiteral("Target location"), light->getTargetLocation()),
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Target location"), light->getTargetLocation()),
        &HxSkUILumisteObjectProperties::lightLocation);
 }
 

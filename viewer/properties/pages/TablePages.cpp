@@ -22,13 +22,18 @@ void HxSkUILumisteObjectProperties::textRow(QTreeWidget* tree, QTreeWidgetItem* 
   tree->setItemWidget(createChild(tree, parent, label, false, true), 1, createLineEdit(text, true));
 }
 
+void HxSkUILumisteObjectProperties::connectApply(QWidget* row, void (HxSkUILumisteObjectProperties::*slot)())
+{
+  if (auto* button = qobject_cast<HxSkQPushButton*>(row))
+    connect(button, &QPushButton::clicked, this, slot);
+}
+
 HxSkQPushButton* HxSkUILumisteObjectProperties::numberRow(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                           const QString& label, double value, void (HxSkUILumisteObjectProperties::*slot)())
 {
-  auto* button = qobject_cast<HxSkQPushButton*>(addToTree(tree, parent, label, PropertyText::number(value)));
-  if (button)
-    connect(button, &QPushButton::clicked, this, slot);
-  return button;
+  QWidget* row = addToTree(tree, parent, label, PropertyText::number(value));
+  connectApply(row, slot);
+  return qobject_cast<HxSkQPushButton*>(row);
 }
 
 void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree)
