@@ -113,6 +113,32 @@ HxGeVector3d HxGeMatrix3d::transformVector(const HxGeVector3d& v) const
   return {out[0], out[1], out[2]};
 }
 
+HxGeMatrix3d HxGeMatrix3d::rotation(double angle, const HxGeVector3d& axis, const HxGePoint3d& center)
+{
+  const HxGeVector3d u = axis.normal();
+  const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+  HxGeMatrix3d m;
+  m.m_e[0][0] = t * u.x * u.x + c;
+  m.m_e[0][1] = t * u.x * u.y - s * u.z;
+  m.m_e[0][2] = t * u.x * u.z + s * u.y;
+  m.m_e[1][0] = t * u.x * u.y + s * u.z;
+  m.m_e[1][1] = t * u.y * u.y + c;
+  m.m_e[1][2] = t * u.y * u.z - s * u.x;
+  m.m_e[2][0] = t * u.x * u.z - s * u.y;
+  m.m_e[2][1] = t * u.y * u.z + s * u.x;
+  m.m_e[2][2] = t * u.z * u.z + c;
+  // Keep the centre fixed: translate by centre - R * centre.
+  const HxGeVector3d moved = m.transformVector(center.asVector());
+  m.setTranslation(center.asVector() - moved);
+  return m;
+}
+
+HxGeMatrix3d HxGeMatrix3d::inverse() const
+{
+  HxGeMatrix3d out;
+  return inverse(out, 1e-300) ? out : HxGeMatrix3d();
+}
+
 bool HxGeMatrix3d::inverse(HxGeMatrix3d& out, double tol) const
 {
   double a[4][8];

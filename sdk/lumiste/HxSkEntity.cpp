@@ -1,4 +1,5 @@
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkProgressiveMeshData.h"
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/GridAxes.h"
@@ -107,6 +108,16 @@ HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& verti
   return appendGeometry(makeShell(vertices, faces));
 }
 
+HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
+                                                     const std::vector<std::int32_t>& faces)
+{
+  GeometryRecord g = makeShell(vertices, faces);
+  g.type = GeometryType::ProgressiveMesh;
+  g.progressive.levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
+  g.progressive.level = g.progressive.levels;
+  return appendGeometry(std::move(g));
+}
+
 HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
 {
   return appendGeometry(makeMesh(rows, columns, vertices));
@@ -115,6 +126,18 @@ HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t colu
 HxSkGeometryDataId HxSkEntity::appendPolyline(const std::vector<HxGePoint3d>& points)
 {
   return appendGeometry(makePolyline(points));
+}
+
+HxSkGeometryDataId HxSkEntity::appendPolygon(const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g = makePolyline(points);
+  g.type = GeometryType::Polygon;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal)
+{
+  return appendGeometry(makeCircle(center, normal, radius));
 }
 
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,

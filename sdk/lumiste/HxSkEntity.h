@@ -49,6 +49,8 @@ public:
   HxSkGeometryDataId appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
   HxSkGeometryDataId appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
   HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
+  HxSkGeometryDataId appendPolygon(const std::vector<HxGePoint3d>& points);
+  HxSkGeometryDataId appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
   // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and
@@ -56,6 +58,10 @@ public:
   HxSkGeometryDataId appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
                                 std::int32_t firstCount, std::int32_t secondCount, std::int32_t type,
                                 std::int32_t style);
+  // A progressive mesh of a shell (faces as for appendShell), shown whole, with the levels of
+  // detail HxSkProgressiveMeshData::levelsFor gives.
+  HxSkGeometryDataId appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
+                                           const std::vector<std::int32_t>& faces);
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
   // The box around all of the entity's geometry; invalid extents when it has none.
@@ -68,7 +74,9 @@ public:
   bool getUserData(HxSkRegAppId appId, HxSkByteUserData& data) const;
   void removeUserData(HxSkRegAppId appId);
 
-private:
+protected:
   lumiste::EntityRecord& record() const;
+
+private:
   HxSkGeometryDataId appendGeometry(lumiste::GeometryRecord&& geometry);
 };

@@ -24,6 +24,23 @@ HxSkEntityId HxSkEntityContainer::appendEntity(const HxString& name)
   return makeId<HxSkEntityId>(data().store.addEntity(handle(), toWide(name)));
 }
 
+HxSkEntityId HxSkEntityContainer::appendOfKind(const HxString& name, HxSkEntityType kind)
+{
+  const HxSkEntityId entity = appendEntity(name);
+  data().store.entities.find(entity.getHandle())->kind = std::uint8_t(kind);
+  return entity;
+}
+
+HxSkEntityId HxSkEntityContainer::appendLight(const HxString& name)
+{
+  return appendOfKind(name, kHxSkLight);
+}
+
+HxSkEntityId HxSkEntityContainer::appendCamera(const HxString& name)
+{
+  return appendOfKind(name, kHxSkCamera);
+}
+
 std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
 {
   std::vector<HxSkEntityId> ids;
@@ -49,4 +66,26 @@ void HxSkEntityContainer::removeEntity(const HxSkEntityId& entity)
   if (std::find(list.begin(), list.end(), h) == list.end())
     fail(eHxSkInvalidObjectId);
   data().store.removeEntity(h);
+}
+
+HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
+{
+  HxSkGeometryStatistic statistic;
+  const SceneStore& store = data().store;
+  for (Handle h : record().entities)
+  {
+    statistic.add(HxSkGeometryStatistic::kEntities, 1);
+    for (Handle g : store.entities.find(h)->geometries)
+    {
+      const GeometryRecord& geometry = *store.geometries.find(g);
+      statistic.add(HxSkGeometryStatistic::countTypeOfGeometry(int(geometry.type)), 1);
+      statistic.add(HxSkGeometryStatistic::kPoints, geometry.points.size());
+      statistic.add(HxSkGeometryStatistic::kFaces, faceCountOf(geometry));
+      statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.size() * sizeof(Vec3)
+                               + geometry.faces.size() * sizeof(std::int32_t)
+                               + geometry.normals.size() * sizeof(Vec3)
+                               + geometry.colors.size() * sizeof(std::uint32_t));
+    }
+  }
+  return statistic;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumiste/HxSkGeometryStatistic.h"
 #include "lumiste/HxSkObject.h"
 
 #include <vector>
@@ -15,14 +16,20 @@ public:
 
   // A new entity at the end of the list.
   HxSkEntityId appendEntity(const HxString& name = HxString());
+  // A new light (a point light) or camera entity at the end of the list.
+  HxSkEntityId appendLight(const HxString& name = HxString());
+  HxSkEntityId appendCamera(const HxString& name = HxString());
   std::vector<HxSkEntityId> getEntities() const;
   // The first entity of that name, or a null id.
   HxSkEntityId findEntity(const HxString& name) const;
   // Removes the entity with its geometry; an id of another container raises
   // HxSkError(eHxSkInvalidObjectId).
   void removeEntity(const HxSkEntityId& entity);
+  // What the entities hold, counted when asked.
+  HxSkGeometryStatistic getGeometryStatistic() const;
 
 protected:
   using HxSkObject::HxSkObject;
+  HxSkEntityId appendOfKind(const HxString& name, HxSkEntityType kind);
   virtual lumiste::ContainerRecord& record() const = 0;
 };

@@ -58,7 +58,45 @@ void HxSkGsDevice::setName(const HxString& name)
 
 HxSkRGBColor HxSkGsDevice::getPaletteColor(std::uint8_t index) const
 {
+  const std::vector<std::uint32_t>& palette = record().logicalPalette;
+  if (index < palette.size())
+    return HxSkRGBColor::fromPacked(palette[index]);
   return HxSkRGBColor::fromPacked(colorIndexToRgb(index, record().backgroundColor));
+}
+
+std::vector<std::uint32_t> HxSkGsDevice::getLogicalPalette() const
+{
+  std::vector<std::uint32_t> palette = record().logicalPalette;
+  if (palette.empty())
+    for (int index = 0; index < 256; ++index)
+      palette.push_back(colorIndexToRgb(std::uint8_t(index), record().backgroundColor));
+  return palette;
+}
+
+HxSkResult HxSkGsDevice::setLogicalPalette(const std::uint32_t* colors, std::uint32_t count)
+{
+  assertWriteEnabled();
+  if (!colors || count == 0 || count > 256)
+    return eHxSkInvalidInput;
+  record().logicalPalette.assign(colors, colors + count);
+  for (std::uint32_t& color : record().logicalPalette)
+    color &= 0x00FFFFFF;
+  return eHxSkOk;
+}
+
+std::uint8_t HxSkGsDevice::getLineWeightConfiguration(int kind) const
+{
+  if (kind < kLineWeightPoints || kind > kLineJoinStyle)
+    fail(eHxSkInvalidInput);
+  return record().lineweightConfig[kind];
+}
+
+void HxSkGsDevice::setLineWeightConfiguration(int kind, std::uint8_t value)
+{
+  assertWriteEnabled();
+  if (kind < kLineWeightPoints || kind > kLineJoinStyle)
+    fail(eHxSkInvalidInput);
+  record().lineweightConfig[kind] = value;
 }
 
 HxSkHighlightStyleId HxSkGsDevice::getHighlightStyle() const
@@ -181,4 +219,25 @@ void HxSkGsDevice::removeView(const HxSkGsViewId& view)
 {
   assertWriteEnabled();
   data().store.removeView(ownView(view, data(), record()));
+}
+
+namespace {
+
+HxSkGsDeviceDriver* g_driver = nullptr;
+
+} // namespace
+
+HxSkGsDeviceDriver* hxSkGsDeviceDriver() { return g_driver; }
+void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver) { g_driver = driver; }
+
+void HxSkGsDevice::invalidate()
+{
+  if (g_driver)
+    g_driver->invalidate(getId());
+}
+
+void HxSkGsDevice::update(HxSkDCRect* updatedRect)
+{
+  if (g_driver)
+    g_driver->update(getId(), updatedRect);
 }

@@ -7,6 +7,23 @@
 
 namespace lumiste { struct DeviceRecord; }
 
+struct HxSkDCRect;
+
+// What draws a device's views: the GS device module registers one while it is loaded.
+class HxSkGsDeviceDriver
+{
+public:
+  virtual ~HxSkGsDeviceDriver() = default;
+  // Marks the whole output of the device for drawing.
+  virtual void invalidate(const HxSkGsDeviceId& device) = 0;
+  // Draws what is marked; the rectangle, when given, receives the area drawn.
+  virtual void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) = 0;
+};
+
+// The registered driver; null while no GS device module is loaded.
+HxSkGsDeviceDriver* hxSkGsDeviceDriver();
+void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver);
+
 // A GS device: the views that show the database's models and the device's options.
 class HxSkGsDevice : public HxSkObject
 {
@@ -79,6 +96,19 @@ public:
   // follows the background: white on a dark one, black on a light one.
   HxSkRGBColor getPaletteColor(std::uint8_t index) const;
 
+  // The logical palette: the packed colours (red | green << 8 | blue << 16) of the colour
+  // indexes, 256 of them unless a shorter palette was set. Setting answers eHxSkInvalidInput
+  // for no colours or more than 256 and then keeps the palette.
+  std::vector<std::uint32_t> getLogicalPalette() const;
+  HxSkResult setLogicalPalette(const std::uint32_t* colors, std::uint32_t count);
+
+  // Lineweight display by kind: kLineWeightPoints (0 off, 1 on), kLineCapStyle (0 butt,
+  // 1 square, 2 round, 3 diamond, 4 as the object says), kLineJoinStyle (0 miter, 1 bevel,
+  // 2 round, 3 diamond, 5 as the object says). Another kind raises eHxSkInvalidInput.
+  enum LineWeightConfig { kLineWeightPoints = 0, kLineCapStyle = 1, kLineJoinStyle = 2 };
+  std::uint8_t getLineWeightConfiguration(int kind) const;
+  void setLineWeightConfiguration(int kind, std::uint8_t value);
+
   // Smoothing of lines (2D anti-aliasing); not a numbered option.
   bool getLineSmoothing() const;
   void setLineSmoothing(bool enabled);
@@ -92,6 +122,10 @@ public:
   // A null id leaves the device without a style; a style of another database raises
   // HxSkError(eHxSkInvalidObjectId).
   void setHighlightStyle(const HxSkHighlightStyleId& style);
+
+  // Drawing through the registered driver; without one nothing is drawn.
+  void invalidate();
+  void update(HxSkDCRect* updatedRect = nullptr);
 
   HxSkGsViewId createView(const HxString& name = HxString());
   std::vector<HxSkGsViewId> getViews() const;

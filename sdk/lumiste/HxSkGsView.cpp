@@ -69,3 +69,39 @@ void HxSkGsView::setProjection(Projection projection)
     fail(eHxSkInvalidInput);
   record().projection = static_cast<std::uint8_t>(projection);
 }
+
+std::vector<HxSkLayerId> HxSkGsView::getHiddenLayers() const
+{
+  std::vector<HxSkLayerId> layers;
+  for (Handle h : record().hiddenLayers)
+    layers.push_back(makeId<HxSkLayerId>(h));
+  return layers;
+}
+
+bool HxSkGsView::isLayerHidden(const HxSkLayerId& layer) const
+{
+  const std::vector<Handle>& hidden = record().hiddenLayers;
+  return std::find(hidden.begin(), hidden.end(), handleIn(layer, data())) != hidden.end();
+}
+
+void HxSkGsView::hideLayer(const HxSkLayerId& layer)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(layer, data());
+  requireRecord(data().store.layers, h);
+  if (!isLayerHidden(layer))
+    record().hiddenLayers.push_back(h);
+}
+
+void HxSkGsView::unhideLayer(const HxSkLayerId& layer)
+{
+  assertWriteEnabled();
+  std::vector<Handle>& hidden = record().hiddenLayers;
+  hidden.erase(std::remove(hidden.begin(), hidden.end(), handleIn(layer, data())), hidden.end());
+}
+
+HxSkEntityId HxSkGsView::getAssignedCamera() const
+{
+  const Handle camera = record().assignedCamera;
+  return camera == kNullHandle ? HxSkEntityId() : makeId<HxSkEntityId>(camera);
+}

@@ -43,3 +43,45 @@ void HxSkLayer::setVisible(bool visible)
   assertWriteEnabled();
   record().visible = visible;
 }
+
+HxSkLineWeightDef HxSkLayer::getLineWeight() const
+{
+  const LayerRecord& r = record();
+  return r.lineweightType == HxSkLineWeightDef::kWeight ? HxSkLineWeightDef(r.lineweight) : HxSkLineWeightDef();
+}
+
+void HxSkLayer::setLineWeight(const HxSkLineWeightDef& weight)
+{
+  assertWriteEnabled();
+  record().lineweightType = weight.getType();
+  record().lineweight = weight.getValue();
+}
+
+HxSkTransparencyDef HxSkLayer::getTransparency() const
+{
+  const LayerRecord& r = record();
+  return r.transparencyType == HxSkTransparencyDef::kValue ? HxSkTransparencyDef(r.transparency)
+                                                           : HxSkTransparencyDef();
+}
+
+void HxSkLayer::setTransparency(const HxSkTransparencyDef& transparency)
+{
+  assertWriteEnabled();
+  record().transparencyType = transparency.getType();
+  record().transparency = transparency.getValue();
+}
+
+bool HxSkLayer::isTotallyInvisible() const { return record().totallyInvisible; }
+bool HxSkLayer::isByBlock() const { return record().byBlock; }
+
+void HxSkLayer::setTotallyInvisible(bool invisible)
+{
+  assertWriteEnabled();
+  record().totallyInvisible = invisible;
+}
+
+void HxSkLayer::setByBlock(bool byBlock)
+{
+  assertWriteEnabled();
+  record().byBlock = byBlock;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkTransparencyDef.h"
 #include "lumiste/HxSkObject.h"
 
 namespace lumiste { struct LayerRecord; }
@@ -19,6 +21,16 @@ public:
   void setColor(const HxSkColorDef& color);
   bool isVisible() const;
   void setVisible(bool visible);
+  HxSkLineWeightDef getLineWeight() const;
+  void setLineWeight(const HxSkLineWeightDef& weight);
+  HxSkTransparencyDef getTransparency() const;
+  void setTransparency(const HxSkTransparencyDef& transparency);
+  // Hidden everywhere, also where the layer's visibility is overridden.
+  bool isTotallyInvisible() const;
+  void setTotallyInvisible(bool invisible);
+  // Entities on the layer inside a block take the attributes of the insert.
+  bool isByBlock() const;
+  void setByBlock(bool byBlock);
 
 private:
   lumiste::LayerRecord& record() const;

@@ -42,6 +42,20 @@ HxSkSmartPtr<T> openGeometryAs(const HxSkGeometryDataId& id, GeometryType type, 
   return object;
 }
 
+// An entity of the given kind, opened as T.
+template <class T>
+HxSkSmartPtr<T> openEntityAs(const HxSkEntityId& id, HxSkEntityType kind, HxSk::OpenMode mode, HxSkResult* pResult)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
+  if (object.isNull())
+    return none<T>(result, pResult);
+  if (id.getType() != kind)
+    return none<T>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return object;
+}
+
 const GeometryRecord* geometryRecord(const HxSkObjectId& id)
 {
   const auto db = id.database();
@@ -129,7 +143,19 @@ HxSkGsDeviceId HxSkGsViewId::getDevice() const
 
 HxSkEntityType HxSkEntityId::getType() const
 {
-  return kHxSkEntity;
+  const std::shared_ptr<DatabaseData> db = database();
+  const EntityRecord* e = db ? db->store.entities.find(getHandle()) : nullptr;
+  return e ? static_cast<HxSkEntityType>(e->kind) : kHxSkEntity;
+}
+
+HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openEntityAs<HxSkCameraEntity>(*this, kHxSkCamera, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkLightEntity> HxSkEntityId::openObjectAsLight(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openEntityAs<HxSkLightEntity>(*this, kHxSkLight, mode, pResult);
 }
 
 HxSkModelId HxSkEntityId::getOwnerModel() const
@@ -173,6 +199,16 @@ HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode
   return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkCircleData> HxSkGeometryDataId::openAsCircle(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCircleData>(*this, GeometryType::Circle, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);
@@ -181,4 +217,19 @@ HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::Open
 HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkProgressiveMeshData> HxSkGeometryDataId::openAsProgressiveMesh(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkProgressiveMeshData>(*this, GeometryType::ProgressiveMesh, mode, pResult);
+}
+
+std::uint64_t HxSkObjectId::getChangeSerial() const
+{
+  const auto db = database();
+  if (!db)
+    return 0;
+  const auto found = db->changes.find(m_handle);
+  return found == db->changes.end() ? 0 : found->second;
 }

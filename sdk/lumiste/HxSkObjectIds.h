@@ -13,12 +13,17 @@ class HxSkDatabase;
 class HxSkModel;
 class HxSkBlock;
 class HxSkEntity;
+class HxSkCameraEntity;
+class HxSkLightEntity;
 class HxSkGeometryData;
 class HxSkShellData;
 class HxSkMeshData;
 class HxSkPolylineData;
+class HxSkPolygonData;
+class HxSkCircleData;
 class HxSkPointCloudData;
 class HxSkGridData;
+class HxSkProgressiveMeshData;
 class HxSkHighlightStyle;
 class HxSkLayer;
 class HxSkMaterial;
@@ -38,6 +43,10 @@ public:
   HxSkObjectId() = default;
 
   bool isNull() const;
+  // Grows with every change made through the object opened for writing (for an entity also
+  // through its geometry); 0 for an object never changed since the database was made or
+  // read, and for a null or stale id.
+  std::uint64_t getChangeSerial() const;
   // The number that tells this object apart within its database; 0 for a null id.
   std::uint64_t getHandle() const { return m_handle; }
 
@@ -100,7 +109,7 @@ public:
   HxSkGsDeviceId getDevice() const;
 };
 
-// Kind of an entity; every entity that the importers make so far is a plain entity.
+// Kind of an entity; the importers make plain entities, models also hold lights and cameras.
 enum HxSkEntityType
 {
   kHxSkEntity = 0,
@@ -115,6 +124,10 @@ public:
   using HxSkTypedId::HxSkTypedId;
   // kHxSkEntity for an existing entity; a stale or null id is also answered as kHxSkEntity.
   HxSkEntityType getType() const;
+  // The entity opened as a light; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkLightEntity> openObjectAsLight(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  // The entity opened as a camera; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkCameraEntity> openObjectAsCamera(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The owner: a model id or a null id (and the converse for the block).
   HxSkModelId getOwnerModel() const;
   HxSkBlockId getOwnerBlock() const;
@@ -132,7 +145,11 @@ public:
   HxSkSmartPtr<HxSkMeshData> openAsMesh(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolylineData> openAsPolyline(HxSk::OpenMode mode = HxSk::kForRead,
                                                 HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCircleData> openAsCircle(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkPolygonData> openAsPolygon(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkProgressiveMeshData> openAsProgressiveMesh(HxSk::OpenMode mode = HxSk::kForRead,
+                                                              HxSkResult* pResult = nullptr) const;
 };

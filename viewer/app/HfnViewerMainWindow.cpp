@@ -5,6 +5,7 @@
 #include "app/FileLoadTaskImpl.h"
 #include "app/HighDpiResolver.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
@@ -85,6 +86,8 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
   delete m_loadTask;
   // Views and tabs go before the databases they show and before Viewer releases
   // the modules and the drawing-database kit.
+  m_fileTabs->disconnect(m_properties);
+  m_properties->setActiveView(nullptr);
   delete m_fileTabs;
   m_fileTabs = nullptr;
   m_importParams.reset();
@@ -171,6 +174,15 @@ void HfnViewerMainWindow::createPalette()
   connect(m_revTab, &HxqRevTab::revisionChanged, this, &HfnViewerMainWindow::onRevisionChanged);
   dock->setWidget(m_palette);
   addDockWidget(Qt::RightDockWidgetArea, dock);
+
+  // The scene properties follow the current view, and an edit repaints it.
+  m_properties = new HxSkUILumisteObjectProperties();
+  m_palette->propertiesItem()->setContent(m_properties);
+  connect(m_fileTabs, &QTabWidget::currentChanged, m_properties, [this] { m_properties->setActiveView(currentView()); });
+  connect(m_properties, &HxSkUILumisteObjectProperties::updateViewer, this, [this] {
+    if (HxSkUIBaseView* view = currentView())
+      view->update();
+  });
 }
 
 void HfnViewerMainWindow::refreshAppearanceButton()

@@ -17,6 +17,7 @@ class HxSkFilerFeedbackForChooseObject;
 class HxSkImportParametersContainer;
 class HxSkUIBaseView;
 class HxSkUIPalettePanel;
+class HxSkUILumisteObjectProperties;
 class HxSkUIProgressDialog;
 class HxSkViewerRecentFilesMenu;
 class HxqRevTab;
@@ -137,6 +138,7 @@ private:
   QTabWidget* m_fileTabs = nullptr;
   HxSkUIPalettePanel* m_palette = nullptr;
   HxqRevTab* m_revTab = nullptr;
+  HxSkUILumisteObjectProperties* m_properties = nullptr;
   HxSkViewerRecentFilesMenu* m_recentFiles = nullptr;
   QAction* m_openAction = nullptr;
   QAction* m_optionsAction = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "app/StringConversion.h"
 #include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
@@ -548,3 +549,14 @@ TEST_F(MainWindowTest, RevisionStorageOpensWithItsLayoutsAndFollowsBranchSwitche
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, PropertiesPanelFollowsTheCurrentView)
+{
+  auto* panel = window->findChild<HxSkUILumisteObjectProperties*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getActiveView(), nullptr);
+  EXPECT_TRUE(openAndWait({kSample}).isEmpty());
+  EXPECT_EQ(panel->getActiveView(), window->currentView());
+  window->closeFileTab(0);
+  EXPECT_EQ(panel->getActiveView(), nullptr);
+}

@@ -39,6 +39,8 @@ void io(A& a, ContainerRecord& r)
 {
   a.value(r.name);
   ioValues(a, r.entities);
+  if (a.version() >= 3)
+    a.value(r.sectionable);
 }
 
 template <class A>
@@ -58,6 +60,34 @@ void io(A& a, EntityRecord& r)
   });
   if (a.version() >= 2)
     a.value(r.autoRegen);
+  if (a.version() >= 4)
+  {
+    a.value(r.kind);
+    if (r.kind == 3)
+    {
+      CameraParams& c = r.camera;
+      io(a, c.position);
+      io(a, c.target);
+      io(a, c.up);
+      a.value(c.fieldWidth);
+      a.value(c.fieldHeight);
+      a.value(c.perspective);
+      a.value(c.glyphShown);
+      a.value(c.targetShown);
+      a.value(c.glyphSize);
+    }
+    if (r.kind == 2)
+    {
+      LightParams& l = r.light;
+      a.value(l.type);
+      io(a, l.position);
+      io(a, l.target);
+      io(a, l.direction);
+      a.value(l.hotspot);
+      a.value(l.falloff);
+      a.value(l.intensity);
+    }
+  }
 }
 
 template <class A>
@@ -93,6 +123,23 @@ void io(A& a, GeometryRecord& r)
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid)
     io(a, r.grid);
+  if (a.version() >= 3 && r.type == GeometryType::Circle)
+    a.value(r.radius);
+  if (a.version() >= 3 && r.type == GeometryType::Polygon)
+  {
+    a.value(r.filled);
+    a.value(r.transparency);
+  }
+  if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
+  {
+    ProgressiveParams& p = r.progressive;
+    a.value(p.levels);
+    a.value(p.level);
+    a.value(p.autoMode);
+    a.value(p.minPixels);
+    a.value(p.maxPixels);
+    a.value(p.ignoreFaceNormals);
+  }
 }
 
 template <class A>
@@ -102,6 +149,15 @@ void io(A& a, LayerRecord& r)
   a.value(r.description);
   io(a, r.color);
   a.value(r.visible);
+  if (a.version() >= 4)
+  {
+    a.value(r.lineweightType);
+    a.value(r.lineweight);
+    a.value(r.transparencyType);
+    a.value(r.transparency);
+    a.value(r.totallyInvisible);
+    a.value(r.byBlock);
+  }
 }
 
 template <class A>
@@ -166,6 +222,12 @@ void io(A& a, DeviceRecord& r)
   }
   if (a.version() >= 2)
     a.value(r.highlightStyle);
+  if (a.version() >= 4)
+  {
+    ioValues(a, r.logicalPalette);
+    for (std::uint8_t& setting : r.lineweightConfig)
+      a.value(setting);
+  }
 }
 
 template <class A>
@@ -200,6 +262,20 @@ void io(A& a, ViewRecord& r)
   ioValues(a, r.models);
   a.value(r.renderMode);
   a.value(r.projection);
+  if (a.version() >= 3)
+  {
+    io(a, r.position);
+    io(a, r.target);
+    io(a, r.up);
+    a.value(r.fieldWidth);
+    a.value(r.fieldHeight);
+    a.value(r.lensLength);
+  }
+  if (a.version() >= 4)
+  {
+    ioValues(a, r.hiddenLayers);
+    a.value(r.assignedCamera);
+  }
 }
 
 } // namespace lumiste

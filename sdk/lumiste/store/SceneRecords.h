@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -41,11 +42,47 @@ struct ContainerRecord
 {
   std::wstring name;
   std::vector<Handle> entities;
+  bool sectionable = true;
+  // Not saved: entities hidden for this session by isolate or hide, and the entities whose
+  // own visibility isolate or hide turned off (unisolate shows both again).
+  std::vector<Handle> sessionHidden;
+  std::vector<Handle> isolationHidden;
+};
+
+// A camera entity: where it looks from and to, its field and projection, and how its glyph
+// shows.
+struct CameraParams
+{
+  Vec3 position{0.0, 0.0, 1.0};
+  Vec3 target;
+  Vec3 up{0.0, 1.0, 0.0};
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+  bool perspective = false;
+  bool glyphShown = true;
+  bool targetShown = false;
+  std::uint32_t glyphSize = 10;
+};
+
+// A light entity: its kind (1 distant, 2 point, 3 spot), placement, cone and intensity.
+struct LightParams
+{
+  std::uint8_t type = 2;
+  Vec3 position;
+  Vec3 target{0.0, 0.0, -1.0};
+  Vec3 direction{0.0, 0.0, -1.0};
+  double hotspot = 0.7;
+  double falloff = 0.8;
+  double intensity = 1.0;
 };
 
 struct EntityRecord
 {
   std::wstring name;
+  // 0 a plain entity, 2 a light, 3 a camera (HxSkEntityType); saved from version 4 on.
+  std::uint8_t kind = 0;
+  CameraParams camera;
+  LightParams light;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -62,10 +99,13 @@ enum class GeometryType : std::uint8_t
 {
   Undefined = 0,
   Polyline = 1,
+  Circle = 2,
+  Polygon = 7,
   Shell = 9,
   Mesh = 17,
   PointCloud = 18,
-  Grid = 19
+  Grid = 19,
+  ProgressiveMesh = 24
 };
 
 // The parameters of a grid beyond its three points (origin, end of the first axis, end of
@@ -84,8 +124,21 @@ struct GridParams
   std::int32_t minorYDiv = 1;
 };
 
+// The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
+// are coarser. The automatic choice (0 none, 1 by the square, 2 by the square root of the
+// pixels covered, 3 custom) picks a level between the pixel thresholds.
+struct ProgressiveParams
+{
+  std::uint32_t levels = 0;
+  std::uint32_t level = 0;
+  std::uint8_t autoMode = 0;
+  std::uint32_t minPixels = 0;
+  std::uint32_t maxPixels = 0;
+  bool ignoreFaceNormals = false;
+};
+
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
-// shell uses points, the face list (count, then that many vertex indexes, per face) and
+// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex indexes, per face) and
 // optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
 // and optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first
 // and second axis ends) and its grid parameters.
@@ -102,6 +155,13 @@ struct GeometryRecord
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
   GridParams grid;
+  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
+  bool filled = false;
+  double transparency = 0.0;
+  // A circle: its centre is the one point, its normal the one normal.
+  double radius = 0.0;
+  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
+  ProgressiveParams progressive;
 };
 
 struct LayerRecord
@@ -110,6 +170,13 @@ struct LayerRecord
   std::wstring description;
   ColorValue color;
   bool visible = true;
+  // Lineweight and transparency: type 0 default, 1 the value.
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  std::uint8_t transparencyType = 0;
+  double transparency = 0.0;
+  bool totallyInvisible = false;
+  bool byBlock = false;
 };
 
 struct MaterialRecord
@@ -179,7 +246,27 @@ struct DeviceRecord
   bool lineSmoothing = false;
   std::map<std::int16_t, OptionValue> options;
   Handle highlightStyle = kNullHandle;
+  // Packed colours of the colour indexes; empty for the standard palette.
+  std::vector<std::uint32_t> logicalPalette;
+  // Lineweight display: points with lineweight (0 off, 1 on), line cap style, line join style.
+  std::uint8_t lineweightConfig[3] = {0, 4, 5};
 };
+
+// A highlighted part of an entity: the entity path, the geometry path and, for faces or
+// edges, the sub-geometry kind (1 faces, 2 edges) with its indexes.
+struct HighlightPath
+{
+  std::vector<Handle> entities;
+  std::vector<Handle> geometries;
+  std::uint8_t subType = 0;
+  std::vector<std::int32_t> indexes;
+};
+
+inline bool operator==(const HighlightPath& a, const HighlightPath& b)
+{
+  return a.entities == b.entities && a.geometries == b.geometries && a.subType == b.subType
+         && a.indexes == b.indexes;
+}
 
 struct ViewRecord
 {
@@ -188,6 +275,26 @@ struct ViewRecord
   std::vector<Handle> models;
   std::uint8_t renderMode = 0;
   std::uint8_t projection = 0;
+  // Camera (saved from stream version 3 on): looking from the position at the target, the
+  // field of view given as a width and height at the target.
+  Vec3 position{0.0, 0.0, 1.0};
+  Vec3 target;
+  Vec3 up{0.0, 1.0, 0.0};
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+  double lensLength = 50.0;
+  // Layers hidden in this view only, and the camera entity the view follows (saved from
+  // version 4 on).
+  std::vector<Handle> hiddenLayers;
+  Handle assignedCamera = kNullHandle;
+  // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
+  // what is highlighted, and the fixed-frame-rate mode.
+  std::int64_t rect[4] = {0, 100, 0, 100};
+  std::vector<HighlightPath> highlighted;
+  double fixedFrameRate = 0.0;
+  // Not saved either: the cutting planes, each its origin and two in-plane axes; what lies
+  // below a plane is cut away.
+  std::vector<std::array<Vec3, 3>> cuttingPlanes;
 };
 
 } // namespace lumiste

@@ -64,14 +64,18 @@ void SceneStore::removeHighlightStyle(Handle style)
 Handle SceneStore::addModel(const std::wstring& name)
 {
   Handle h = newHandle();
-  models.insert(h, ContainerRecord{name, {}});
+  ContainerRecord model;
+  model.name = name;
+  models.insert(h, std::move(model));
   return h;
 }
 
 Handle SceneStore::addBlock(const std::wstring& name)
 {
   Handle h = newHandle();
-  blocks.insert(h, ContainerRecord{name, {}});
+  ContainerRecord block;
+  block.name = name;
+  blocks.insert(h, std::move(block));
   return h;
 }
 
@@ -162,7 +166,10 @@ Handle SceneStore::addView(Handle device, const std::wstring& name)
   if (!owner)
     throw Failure(eHxSkInvalidObjectId, "view owner is not a device");
   Handle h = newHandle();
-  views.insert(h, ViewRecord{name, device, {}, 0, 0});
+  ViewRecord view;
+  view.name = name;
+  view.device = device;
+  views.insert(h, std::move(view));
   owner->views.push_back(h);
   if (owner->activeView == kNullHandle)
     owner->activeView = h;
@@ -188,6 +195,9 @@ void SceneStore::removeEntity(Handle entity)
     geometries.erase(g);
   if (ContainerRecord* owner = findContainer(e->owner))
     eraseValue(owner->entities, entity);
+  for (const auto& [h, view] : views.all())
+    if (view.assignedCamera == entity)
+      views.find(h)->assignedCamera = kNullHandle;
   entities.erase(entity);
 }
 
@@ -246,6 +256,17 @@ std::uint32_t SceneStore::registerApp(const std::wstring& name)
   return static_cast<std::uint32_t>(registeredApps.size());
 }
 
+std::uint64_t faceCountOf(const GeometryRecord& g)
+{
+  std::uint64_t faces = 0;
+  if (g.type == GeometryType::Shell || g.type == GeometryType::ProgressiveMesh)
+    for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
+      ++faces;
+  else if (g.type == GeometryType::Mesh && g.rows > 1 && g.columns > 1)
+    faces = std::uint64_t(g.rows - 1) * (g.columns - 1);
+  return faces;
+}
+
 SceneStatistics SceneStore::statistics() const
 {
   SceneStatistics s;
@@ -266,13 +287,11 @@ SceneStatistics SceneStore::statistics() const
     {
       case GeometryType::Shell:
         ++s.shells;
-        for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
-          ++s.faces;
+        s.faces += faceCountOf(g);
         break;
       case GeometryType::Mesh:
         ++s.meshes;
-        if (g.rows > 1 && g.columns > 1)
-          s.faces += std::uint64_t(g.rows - 1) * (g.columns - 1);
+        s.faces += faceCountOf(g);
         break;
       case GeometryType::Polyline: ++s.polylines; break;
       case GeometryType::PointCloud: ++s.pointClouds; break;

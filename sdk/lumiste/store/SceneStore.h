@@ -8,6 +8,9 @@
 
 namespace lumiste {
 
+// The faces of a shell, or the cells of a mesh; 0 for other geometry.
+std::uint64_t faceCountOf(const GeometryRecord& geometry);
+
 // Everything one scene database holds. Handles are unique over all kinds, so a handle of one
 // kind never finds a record of another. The operations here keep the links between records
 // consistent (an entity knows its owner, an owner lists its entities, and so on).

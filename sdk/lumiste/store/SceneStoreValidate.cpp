@@ -188,12 +188,21 @@ void SceneStore::validateDevices() const
 
 void SceneStore::validateViews() const
 {
+  for (const auto& [h, e] : entities.all())
+    check(e.kind == 0 || e.kind == 2 || e.kind == 3, "entity of an unknown kind");
+  for (const auto& [h, e] : entities.all())
+    check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
   for (const auto& [h, v] : views.all())
   {
     check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
     check(noDuplicates(v.models), "view shows a model twice");
     for (Handle m : v.models)
       check(models.find(m) != nullptr, "view shows a missing model");
+    check(noDuplicates(v.hiddenLayers), "view hides a layer twice");
+    for (Handle l : v.hiddenLayers)
+      check(layers.find(l) != nullptr, "view hides a missing layer");
+    const EntityRecord* camera = entities.find(v.assignedCamera);
+    check(v.assignedCamera == kNullHandle || (camera && camera->kind == 3), "view follows a missing camera");
   }
 }
 

@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "TestFiles.h"
 
 using Objects = SdkSession;
 
@@ -267,4 +268,89 @@ TEST(ImportParams, DefaultsAndChooseFeedback)
   base->getFeedbackForChooseCallback()(request);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
+}
+
+TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
+{
+  const auto dir = freshTempDir("lumiste_layer_test");
+  const std::wstring path = (dir / "layers.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto walls = db.openObject(HxSk::kForWrite)->createLayer(hx("Walls")).openObject(HxSk::kForWrite);
+    EXPECT_EQ(walls->getLineWeight().getType(), HxSkLineWeightDef::kDefault);
+    EXPECT_EQ(walls->getTransparency().getType(), HxSkTransparencyDef::kDefault);
+    walls->setLineWeight(HxSkLineWeightDef(255));
+    walls->setTransparency(HxSkTransparencyDef(0.375));
+    walls->setTotallyInvisible(true);
+    walls->setByBlock(true);
+    const auto device = db.openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite);
+    EXPECT_EQ(device->getLogicalPalette().size(), 256u);
+    const std::uint32_t palette[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    EXPECT_EQ(device->setLogicalPalette(palette, 0), eHxSkInvalidInput);
+    EXPECT_EQ(device->setLogicalPalette(palette, 3), eHxSkOk);
+    device->setLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle, 1);
+    const auto view = device->createView().openObject(HxSk::kForWrite);
+    view->hideLayer(db.openObject()->findLayer(hx("Walls")));
+    view->hideLayer(db.openObject()->findLayer(hx("Walls")));
+    EXPECT_EQ(view->getHiddenLayers().size(), 1u);
+    EXPECT_EQ(errorOf([&] { device->setLineWeightConfiguration(3, 1); }), eHxSkInvalidInput);
+    db.openObject()->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const auto device = reread->getGsDevices().front().openObject();
+  EXPECT_EQ(device->getLogicalPalette(), (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFF0000}));
+  EXPECT_EQ(device->getPaletteColor(1).green, 255);
+  EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle), 1);
+  EXPECT_EQ(device->getLineWeightConfiguration(HxSkGsDevice::kLineCapStyle), 4);
+  const HxSkLayerId wallsId = reread->findLayer(hx("Walls"));
+  EXPECT_TRUE(device->getViews().front().openObject()->isLayerHidden(wallsId));
+  const auto walls = wallsId.openObject();
+  EXPECT_EQ(walls->getLineWeight(), HxSkLineWeightDef(255));
+  EXPECT_EQ(walls->getTransparency().getValue(), 0.375);
+  EXPECT_TRUE(walls->isTotallyInvisible());
+  EXPECT_TRUE(walls->isByBlock());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
+{
+  const auto dir = freshTempDir("lumiste_camera_test");
+  const std::wstring path = (dir / "camera.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto model = db.openObject(HxSk::kForWrite)->createModel(hx("M")).openObject(HxSk::kForWrite);
+    const HxSkEntityId plain = model->appendEntity(hx("E"));
+    const HxSkEntityId cameraId = model->appendCamera(hx("C"));
+    EXPECT_EQ(plain.getType(), kHxSkEntity);
+    EXPECT_EQ(cameraId.getType(), kHxSkCamera);
+    EXPECT_TRUE(plain.openObjectAsCamera().isNull());
+    const auto light = model->appendLight(hx("L")).openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kSpotLight);
+    light->setHotspotAndFalloff(0.25, 0.5);
+    EXPECT_EQ(errorOf([&] { light->setHotspotAndFalloff(0.6, 0.5); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { light->setLightType(4); }), eHxSkInvalidInput);
+    const auto camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
+    camera->setupCamera({0, 0, 10}, {0, 0, -5}, {0, 1, 0});
+    camera->setViewParameters(true, 4, 3);
+    EXPECT_EQ(errorOf([&] { camera->setViewParameters(true, 0, 3); }), eHxSkInvalidInput);
+    const HxSkGsViewId view =
+        db.openObject(HxSk::kForWrite)->createGsDevice(hx("D")).openObject(HxSk::kForWrite)->createView();
+    camera->assignToView(view);
+    EXPECT_EQ(view.openObject()->getAssignedCamera(), cameraId);
+    EXPECT_EQ(view.openObject()->target(), HxGePoint3d(0, 0, 5));
+    EXPECT_TRUE(view.openObject()->isPerspective());
+    db.openObject()->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const HxSkGsViewId view = reread->getGsDevices().front().openObject()->getViews().front();
+  const HxSkEntityId cameraId = view.openObject()->getAssignedCamera();
+  ASSERT_EQ(cameraId.getType(), kHxSkCamera);
+  EXPECT_EQ(cameraId.openObjectAsCamera()->getFieldWidth(), 4.0);
+  const auto light = reread->getModels().front().openObject()->findEntity(hx("L")).openObjectAsLight();
+  EXPECT_EQ(light->getLightType(), HxSkLightEntity::kSpotLight);
+  EXPECT_EQ(light->getHotspot(), 0.25);
+  // Removing the camera leaves the view following none.
+  reread->getModels().front().openObject(HxSk::kForWrite)->removeEntity(cameraId);
+  EXPECT_TRUE(view.openObject()->getAssignedCamera().isNull());
+  std::filesystem::remove_all(dir);
 }

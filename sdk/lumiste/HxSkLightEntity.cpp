@@ -1,0 +1,66 @@
+#include "lumiste/HxSkLightEntity.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+#include <cmath>
+
+using namespace lumiste;
+
+HxSkLightEntity::LightType HxSkLightEntity::getLightType() const { return LightType(record().light.type); }
+HxGePoint3d HxSkLightEntity::getPosition() const { return toGe(record().light.position); }
+HxGePoint3d HxSkLightEntity::getTargetLocation() const { return toGe(record().light.target); }
+double HxSkLightEntity::getHotspot() const { return record().light.hotspot; }
+double HxSkLightEntity::getFalloff() const { return record().light.falloff; }
+double HxSkLightEntity::getIntensity() const { return record().light.intensity; }
+
+HxGeVector3d HxSkLightEntity::getLightDirection() const
+{
+  const Vec3& d = record().light.direction;
+  return HxGeVector3d(d.x, d.y, d.z);
+}
+
+void HxSkLightEntity::setLightType(int type)
+{
+  assertWriteEnabled();
+  if (type < kDistantLight || type > kSpotLight)
+    fail(eHxSkInvalidInput);
+  record().light.type = std::uint8_t(type);
+}
+
+void HxSkLightEntity::setPosition(const HxGePoint3d& position)
+{
+  assertWriteEnabled();
+  record().light.position = toVec3(position);
+}
+
+void HxSkLightEntity::setTargetLocation(const HxGePoint3d& target)
+{
+  assertWriteEnabled();
+  record().light.target = toVec3(target);
+}
+
+void HxSkLightEntity::setLightDirection(const HxGeVector3d& direction)
+{
+  assertWriteEnabled();
+  if (direction.isZeroLength())
+    fail(eHxSkInvalidInput);
+  record().light.direction = Vec3{direction.x, direction.y, direction.z};
+}
+
+void HxSkLightEntity::setHotspotAndFalloff(double hotspot, double falloff)
+{
+  assertWriteEnabled();
+  const double pi = std::acos(-1.0);
+  if (!(hotspot >= 0.0) || !(falloff <= pi) || hotspot > falloff)
+    fail(eHxSkInvalidInput);
+  record().light.hotspot = hotspot;
+  record().light.falloff = falloff;
+}
+
+void HxSkLightEntity::setIntensity(double intensity)
+{
+  assertWriteEnabled();
+  if (!(intensity >= 0.0) || !std::isfinite(intensity))
+    fail(eHxSkInvalidInput);
+  record().light.intensity = intensity;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "lumiste/HxSkObjectIds.h"
+#include "lumiste/HxSkSelectionSet.h"
+#include "properties/BrowserItemType.h"
+
+#include "kit/HxString.h"
+
+#include <QFrame>
+#include <QSize>
+
+class HxSkUIBaseView;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+// The frame every properties panel shares: its page tree and the helpers that put rows into
+// it, the link to the active view and to the palette's tab widget, one setHxSkObject entry
+// per kind of object the explorers hand over, and the refill protocol
+// (actionsBeforeFilling, fill, actionsAfterFilling) that derived panels implement.
+class HxSkUIBaseObjectProperties : public QFrame
+{
+  Q_OBJECT
+
+public:
+  explicit HxSkUIBaseObjectProperties(QWidget* parent = nullptr);
+  ~HxSkUIBaseObjectProperties() override;
+
+  // Gives the tree two columns, a hidden header and the panel's look; does not keep it.
+  virtual void setTree(QTreeWidget* tree);
+  // The tab bar of the tab widget is shown exactly while there is a view.
+  virtual void setActiveView(HxSkUIBaseView* view);
+  virtual HxSkUIBaseView* getActiveView() const { return m_activeView; }
+  virtual void setupTab(int index, QTabWidget* tabs);
+  // True outside a tab widget, else whether the panel's tab is the current one.
+  virtual bool isActive() const;
+
+  virtual void setHxSkObject(HxSkDatabaseId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkModelId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkLinetypeId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkTextStyleId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkBlockId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkLayerId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkEntityId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkGeometryDataId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkGeometryDataId, BrowserItemType, std::uint32_t) {}
+  virtual void setHxSkObject(HxSkGsDeviceId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkGsViewId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkMaterialId, BrowserItemType) {}
+  virtual void setHxSkObject(int, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkSelectionSetPtr, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkGeometryDataId) {}
+  virtual void onDatabaseChanged(HxSkDatabaseId, const HxString&) {}
+  virtual void onActiveViewChanged(HxSkUIBaseView*) {}
+
+  // The refill protocol: false from actionsBeforeFilling stops the fill.
+  virtual bool actionsBeforeFilling(QSize&) { return true; }
+  virtual void actionsAfterFilling(QSize) {}
+  virtual void restoreSize(QSize size);
+  virtual void initialize();
+  // False while a frame is shown in place of the page.
+  virtual bool canBeFilled() const { return m_externalFrame == nullptr; }
+
+  void makeItemTextBold(QTreeWidgetItem* item, int column) const;
+  static QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool expanded);
+  // A read-only text row.
+  QLineEdit* addLineEditTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text);
+  // Widens the drop-down list of the box to its longest entry plus the extra width.
+  static void setComboBoxDropDownListWidth(QComboBox* box, int extraWidth);
+
+  QTreeWidget* tree() const { return m_tree; }
+  int tabIndex() const { return m_tabIndex; }
+
+public slots:
+  void setActive();
+  void setTabEnabled(bool enabled);
+  virtual void onSetEmpty() {}
+
+signals:
+  void externalFrameChangeSg(const QString& title);
+  void restorePaletteStateSg();
+
+protected:
+  // A line edit or label font one step larger on high-density screens.
+  void enlargeFont(QWidget* widget) const;
+
+  HxSkUIBaseView* m_activeView = nullptr;
+  QWidget* m_externalFrame = nullptr;
+  QTreeWidget* m_tree = nullptr;
+  QVBoxLayout* m_layout = nullptr;
+  int m_tabIndex = -1;
+  QTabWidget* m_tabWidget = nullptr;
+};

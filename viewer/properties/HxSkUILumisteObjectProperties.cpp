@@ -1,0 +1,197 @@
+// The scene panel's state, the overloads that take a new object, the refill and its dispatch
+// by kind, and the boundary that stops the SDK's errors.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "app/ErrorText.h"
+#include "properties/HxSkQPushButton.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+HxSkUILumisteObjectProperties::HxSkUILumisteObjectProperties(QWidget* parent)
+  : HxSkUIBaseObjectProperties(parent), m_applyIcon(QStringLiteral(":/browserModel/apply.png"))
+{
+  m_tree = new QTreeWidget(this);
+  m_tree->setObjectName(QStringLiteral("PropertiesTree"));
+  setTree(m_tree);
+  m_layout = new QVBoxLayout(this);
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->addWidget(m_tree);
+  m_pageWidgets.append(m_tree);
+}
+
+HxSkUILumisteObjectProperties::~HxSkUILumisteObjectProperties() = default;
+
+void HxSkUILumisteObjectProperties::clearIds()
+{
+  m_modelId = {};
+  m_linetypeId = {};
+  m_textStyleId = {};
+  m_blockId = {};
+  m_layerId = {};
+  m_entityId = {};
+  m_geometryId = {};
+  m_deviceId = {};
+  m_viewId = {};
+  m_materialId = {};
+}
+
+void HxSkUILumisteObjectProperties::clearArrays()
+{
+  m_subEntities.clear();
+  m_devicePalette.clear();
+  m_toggledLayers.clear();
+  m_vertexList.clear();
+}
+
+void HxSkUILumisteObjectProperties::select(BrowserItemType type)
+{
+  m_kind = type;
+  initialize();
+}
+
+// Each overload forgets the previous object, stores its own and rebuilds the page.
+#define HXSK_PANEL_SET(IdType, member)                                                           \
+  void HxSkUILumisteObjectProperties::setHxSkObject(IdType id, BrowserItemType type)             \
+  {                                                                                              \
+    clearIds();                                                                                  \
+    clearArrays();                                                                               \
+    member = id;                                                                                 \
+    select(type);                                                                                \
+  }
+
+HXSK_PANEL_SET(HxSkDatabaseId, m_databaseId)
+HXSK_PANEL_SET(HxSkModelId, m_modelId)
+HXSK_PANEL_SET(HxSkLinetypeId, m_linetypeId)
+HXSK_PANEL_SET(HxSkTextStyleId, m_textStyleId)
+HXSK_PANEL_SET(HxSkBlockId, m_blockId)
+HXSK_PANEL_SET(HxSkLayerId, m_layerId)
+HXSK_PANEL_SET(HxSkEntityId, m_entityId)
+HXSK_PANEL_SET(HxSkGeometryDataId, m_geometryId)
+HXSK_PANEL_SET(HxSkGsDeviceId, m_deviceId)
+HXSK_PANEL_SET(HxSkGsViewId, m_viewId)
+HXSK_PANEL_SET(HxSkMaterialId, m_materialId)
+HXSK_PANEL_SET(int, m_itemCount)
+HXSK_PANEL_SET(HxSkSelectionSetPtr, m_selectionSet)
+
+#undef HXSK_PANEL_SET
+
+void HxSkUILumisteObjectProperties::setHxSkObject(HxSkGeometryDataId id, BrowserItemType type, std::uint32_t subEntity)
+{
+  clearIds();
+  clearArrays();
+  m_geometryId = id;
+  m_subEntities.push_back(subEntity);
+  select(type);
+}
+
+void HxSkUILumisteObjectProperties::setHxSkObject(HxSkGeometryDataId id)
+{
+  setHxSkObject(id, kBrowserGeometry);
+}
+
+void HxSkUILumisteObjectProperties::onDatabaseChanged(HxSkDatabaseId id, const HxString& fileName)
+{
+  m_databaseId = id;
+  emit dbChangedSg(id, fileName);
+}
+
+void HxSkUILumisteObjectProperties::onSetEmpty()
+{
+  emit setEmptySg();
+  setHxSkObject(HxSkDatabaseId(), kBrowserFile);
+}
+
+void HxSkUILumisteObjectProperties::updateWidget()
+{
+  emit updateViewer();
+}
+
+void HxSkUILumisteObjectProperties::initialize()
+{
+  if (!canBeFilled())
+    return;
+  HxSkUIBaseObjectProperties::initialize();
+  QSize size(-1, -1);
+  actionsBeforeFilling(size);
+  m_tree = new QTreeWidget(this);
+  m_tree->setObjectName(QStringLiteral("PropertiesTree"));
+  setTree(m_tree);
+  // The page stops where an error is raised; what was built stays, followed by the error.
+  const ErrorText::Outcome outcome = ErrorText::runCatching([this] { fillPage(m_tree); });
+  m_lastError = outcome.ok ? QString() : ErrorText::message(outcome);
+  if (!outcome.ok)
+    addLineEditTree(m_tree, nullptr, tr("Error:"), m_lastError);
+  m_pageWidgets.append(m_tree);
+  actionsAfterFilling(size);
+}
+
+void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
+{
+  switch (m_kind) {
+  case kBrowserFile: fillFileInfo(tree); break;
+  case kBrowserLayer: fillLayerInfo(tree); break;
+  case kBrowserModel: fillModelInfo(tree); break;
+  case kBrowserDevice: fillDeviceInfo(tree); break;
+  case kBrowserView: fillViewInfo(tree); break;
+  case kBrowserEntity: fillEntityInfo(tree); break;
+  case kBrowserLinetype: fillLinetypeInfo(tree); break;
+  case kBrowserTextStyle: fillTextStyleInfo(tree); break;
+  case kBrowserMaterial: fillMaterialInfo(tree); break;
+  case kBrowserFace:
+  case kBrowserEdge:
+  case kBrowserVertex: {
+    static const char* const kTitles[] = {"Face info", "Edge info", "Vertex info"};
+    QTreeWidgetItem* item = HxSkUIBaseObjectProperties::createChild(tree, nullptr, tr(kTitles[m_kind - kBrowserFace]), false);
+    makeItemTextBold(item, 0);
+    fillSubGeometryInfo(tree, item);
+    item->setExpanded(true);
+    break;
+  }
+  case kBrowserGeometry: fillGeometryInfo(tree); break;
+  case kBrowserBlock: fillBlockInfo(tree); break;
+  case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
+  default: fillFolderInfo(tree); break;
+  }
+}
+
+bool HxSkUILumisteObjectProperties::actionsBeforeFilling(QSize& size)
+{
+  m_progressiveMeshShown = false;
+  setTabEnabled(true);
+  delete m_layout;
+  m_layout = nullptr;
+  size = this->size();
+  resize(1, 1);
+  hide();
+  for (QWidget* widget : m_pageWidgets)
+    delete widget;
+  m_pageWidgets.clear();
+  m_tree = nullptr;
+  return true;
+}
+
+void HxSkUILumisteObjectProperties::actionsAfterFilling(QSize size)
+{
+  m_layout = new QVBoxLayout();
+  if (m_tree)
+    m_layout->addWidget(m_tree);
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  setLayout(m_layout);
+  restoreSize(size);
+  repaint();
+}
+
+void HxSkUILumisteObjectProperties::runEdit(const std::function<void()>& body)
+{
+  const ErrorText::Outcome outcome = ErrorText::runCatching(body);
+  m_lastError = outcome.ok ? QString() : ErrorText::message(outcome);
+  if (!outcome.ok)
+    ErrorText::report(this, m_lastError);
+}
+
+HxSkQPushButton* HxSkUILumisteObjectProperties::acceptedSender(bool integers, double minimum, double maximum)
+{
+  auto* button = qobject_cast<HxSkQPushButton*>(sender());
+  return button && button->acceptNumbers(integers, minimum, maximum) ? button : nullptr;
+}

@@ -1,0 +1,358 @@
+#pragma once
+
+#include "properties/HxSkUIBaseObjectProperties.h"
+
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector2d.h"
+#include "ge/HxGeVector3d.h"
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkSmartPtr.h"
+#include "lumiste/HxSkRGBColorDef.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+class HxSkCameraEntity;
+class HxSkCircleData;
+class HxSkEntity;
+class HxSkLightEntity;
+class HxSkGeometryData;
+class HxSkGeometryStatistic;
+class HxSkQPushButton;
+class HxSkUIColorComboBox;
+class QCheckBox;
+class QDialog;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QSlider;
+
+// The properties panel of the scene database: it keeps the id and kind of the object an
+// explorer handed over and rebuilds its page from scratch for it, one fill function per
+// kind of object. Rows come from the row factory below; the editable ones are wired to edit
+// slots that write into the database and ask for a repaint with updateViewer().
+//
+// The panel is made read-only and stays so; the factory then makes every editor read-only
+// and no apply buttons. Errors the SDK raises while a page is built or an edit is made stop
+// at the panel: the page keeps the rows built so far and ends with an "Error:" row, and a
+// failed edit is reported.
+class HxSkUILumisteObjectProperties : public HxSkUIBaseObjectProperties
+{
+  Q_OBJECT
+
+public:
+  explicit HxSkUILumisteObjectProperties(QWidget* parent = nullptr);
+  ~HxSkUILumisteObjectProperties() override;
+
+  void setHxSkObject(HxSkDatabaseId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkModelId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkLinetypeId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkTextStyleId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkBlockId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkLayerId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkEntityId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id, BrowserItemType type, std::uint32_t subEntity) override;
+  void setHxSkObject(HxSkGsDeviceId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGsViewId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
+  void setHxSkObject(int count, BrowserItemType type) override;
+  void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId id) override;
+  void onDatabaseChanged(HxSkDatabaseId id, const HxString& fileName) override;
+
+  bool actionsBeforeFilling(QSize& size) override;
+  void actionsAfterFilling(QSize size) override;
+  void initialize() override;
+
+  BrowserItemType currentKind() const { return m_kind; }
+  bool isReadOnly() const { return m_readOnly; }
+  const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
+  // The message of the last error stopped at the panel's boundary; empty after a clean fill.
+  const QString& lastError() const { return m_lastError; }
+
+  // The row factory. A null parent makes a top-level item; read-only mode forces read-only
+  // editors, makes no apply buttons and paints no grey labels.
+  QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool grey,
+                               bool expanded);
+  // A text row: the apply button bound to the line edit, or the line edit when none is made.
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                     bool readOnly = false, bool grey = false, bool noButton = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGePoint3d& point,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGePoint2d& point,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGeVector3d& vector,
+                     bool expanded = true, bool readOnly = false);
+  QWidget* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxGeVector2d& vector,
+                     bool expanded = true, bool readOnly = false);
+  QComboBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& entries,
+                       int current, bool readOnly = false, bool grey = false, int dynamicType = 0);
+  QComboBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& entries,
+                       const QString& current, bool readOnly = false, bool grey = false, int dynamicType = 0);
+  QCheckBox* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool checked,
+                       bool readOnly = false, bool grey = false);
+  QSlider* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, unsigned minimum,
+                     unsigned maximum, unsigned value);
+  QPushButton* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                         const HxSkColorDef& color, bool grey = false);
+  QPushButton* addToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text,
+                         const HxSkRGBColorDef& color, bool grey = false);
+  HxSkUIColorComboBox* addToTreeColorCb(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkColorDef& color,
+                                        bool withoutInherited, bool readOnly = false);
+  QPushButton* addBtnToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                            const QString& buttonText, bool grey = false);
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
+  QTreeWidgetItem* createGeneralNode(QTreeWidget* tree, const QString& title);
+  QTreeWidgetItem* createMiscNode(QTreeWidget* tree, QTreeWidgetItem* parent);
+
+  QLineEdit* createLineEdit(const QString& text, bool readOnly, QWidget* parent = nullptr);
+  QComboBox* createCombobox(const QStringList& entries, int current, bool readOnly, int dynamicType = 0);
+  QComboBox* createCombobox(const QStringList& entries, const QString& current, bool readOnly, int dynamicType = 0);
+  QCheckBox* createCheckBox(bool checked, bool readOnly);
+  HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
+  QPushButton* createButton(const QString& text);
+  static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
+  QWidget* createCommonWidget(QTreeWidget* tree, QTreeWidgetItem* item, QLayout* layout);
+  QLabel* createLabel(const QString& text, QWidget* parent = nullptr);
+  QGroupBox* createGroupBox(const QString& title, QWidget* parent = nullptr);
+  static QColor getQColorFromDef(const HxSkColorDef& color);
+  static QColor getQColorFromDef(const HxSkRGBColorDef& color);
+
+  // Pages.
+  void fillFileInfo(QTreeWidget* tree);
+  void fillFolderInfo(QTreeWidget* tree);
+  void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void fillLayerInfo(QTreeWidget* tree);
+  void fillModelInfo(QTreeWidget* tree);
+  void fillDeviceInfo(QTreeWidget* tree);
+  void fillViewInfo(QTreeWidget* tree);
+  void fillEntityInfo(QTreeWidget* tree);
+  void fillCameraInfo(QTreeWidget* tree);
+  void fillLightInfo(QTreeWidget* tree);
+  // The rows of the face or vertex the sub-entity index names, under the given item; takes
+  // the index up.
+  void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // The face vertices the last face page put together, which showPoints lists.
+  const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
+  void fillLinetypeInfo(QTreeWidget* tree);
+  void fillTextStyleInfo(QTreeWidget* tree);
+  void fillMaterialInfo(QTreeWidget* tree);
+  void fillGeometryInfo(QTreeWidget* tree);
+  void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
+  // Hides or shows layers, by name, in the current view; names that find no layer are
+  // passed over.
+  void applyHiddenLayers(const std::vector<std::pair<QString, bool>>& toggled);
+  // Writes one entry of the device's logical palette; false (and reported) when the device
+  // does not take it, which leaves the panel's copy as it was.
+  bool changePaletteEntry(std::uint32_t index, const QColor& color);
+  const std::vector<std::uint32_t>& devicePalette() const { return m_devicePalette; }
+  // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
+  QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
+  void fillBlockInfo(QTreeWidget* tree);
+  // One size row of a statistics group: the label and the size with its unit.
+  void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
+  // The statistics groups of the database as a layout; null for an empty database.
+  QLayout* buildDatabaseStatistic();
+  // The statistics groups of a model or block as a layout; null when it holds nothing.
+  QLayout* buildGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& sizeTitle,
+                                  const QString& sizeLabel);
+
+public slots:
+  void onSetEmpty() override;
+  void updateWidget();
+  void databaseShowStatistic();
+  void modelShowStatistic();
+  void blockShowStatistic();
+  void sectionableSl(int state);
+
+  // Edit slots of the device page.
+  void deviceBgColor(const HxSkColorDef& color);
+  void devicePointLineWeightConfiguration(int state);
+  void deviceLineCapStyleLineWeightConfiguration(const QString& text);
+  void deviceLineJoinStyleLineWeightConfiguration(const QString& text);
+  void deviceChangePalette();
+  void showPaletteIndexes();
+
+  // Edit slots of the view page.
+  void viewMode(const QString& text);
+  void viewIsPersp(int state);
+  void showViewLayers();
+  void viewHideShowLayer(int state);
+
+  // Edit slots of the entity page.
+  void entityColor(const HxSkColorDef& color);
+  void entityLayer(const QString& name);
+  void entityMaterial(const QString& name);
+  void entityVisibility(int state);
+  void entityAutoRegen(int state);
+
+  // Edit slots of the camera page.
+  void cameraPosition();
+  void cameraTarget();
+  void cameraDirection();
+  void cameraUpVector();
+  void cameraGlyphOn(int state);
+  void cameraTrgOn(int state);
+  void cameraGlyphSize();
+  void cameraFWidth();
+  void cameraFHeight();
+  void cameraPerspective(int state);
+  void cameraAssignView();
+  void showPoints();
+
+  // Edit slots of the light page.
+  void lightType(const QString& text);
+  void lightFallAng();
+  void lightHotspotAng();
+  void lightIntens();
+  void lightDirection();
+  void lightPosition();
+  void lightLocation();
+
+  // Edit slots of the table pages.
+  void linetypeElSize();
+  void txtStyleSize();
+  void materialColorDiffuse(const HxSkColorDef& color);
+  void materialOpacity();
+
+  // Edit slots of the geometry pages.
+  void geomColor(const HxSkColorDef& color);
+  void polygonFilled(int state);
+  void circCenter();
+  void circRadius();
+  void circNormal();
+  void pointCloudPointSize();
+  void pmSetLOD();
+  void pmIgnoreFaceNormals(int state);
+  void pmAutoLOD(const QString& text);
+
+  // Edit slots of the layer page.
+  void layerColor(const HxSkColorDef& color);
+  void layerLineWeight();
+  void layerTransparency();
+  void layerVisibility(int state);
+  void layerTotallyInvisibility(int state);
+  void layerIsByBlock(int state);
+
+signals:
+  void updateViewer();
+  void regenViewer();
+  void dbChangedSg(HxSkDatabaseId database, const HxString& fileName);
+  void enableObjectNativePropertiesSg(bool enable);
+  void chngeCurHandleSg(std::uint64_t handle);
+  void geomNativeSg(const HxSkGeometryDataId& geometry);
+  void setEmptySg();
+
+private:
+  void clearIds();
+  void clearArrays();
+  void select(BrowserItemType type);
+  void fillPage(QTreeWidget* tree);
+  // Runs an edit slot's body; an error it raises is reported instead of reaching the event loop.
+  void runEdit(const std::function<void()>& body);
+  // The apply button that sent the running edit slot's signal, when its fields all read as
+  // numbers (integers when asked) within the range; null otherwise.
+  HxSkQPushButton* acceptedSender(bool integers = false, double minimum = -std::numeric_limits<double>::infinity(),
+                                  double maximum = std::numeric_limits<double>::infinity());
+
+  // The edit flow of a slot: with an id, opens its object for writing and, when the value
+  // differs from what the getter reads, writes it and asks for a repaint.
+  template <class Id, class Object, class Current, class Param, class Value>
+  void writeChanged(const Id& id, Current (Object::*get)() const, void (Object::*set)(Param), const Value& value)
+  {
+    if (id.isNull())
+      return;
+    runEdit([&] {
+      HxSkSmartPtr<Object> object = id.openObject(HxSk::kForWrite);
+      if (((*object).*get)() == value)
+        return;
+      ((*object).*set)(value);
+      object.release();
+      emit updateViewer();
+    });
+  }
+  // The same for settings written whatever they were, as check boxes write them.
+  template <class Id, class Object, class Param, class Value>
+  void writeAlways(const Id& id, void (Object::*set)(Param), const Value& value)
+  {
+    if (id.isNull())
+      return;
+    runEdit([&] {
+      ((*id.openObject(HxSk::kForWrite)).*set)(value);
+      emit updateViewer();
+    });
+  }
+  QTreeWidgetItem* addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                     const std::vector<double>& values, bool expanded, bool readOnly,
+                                     QWidget** result);
+  void showStatisticDialog(QLayout* groups, const QString& title);
+  void writeLineWeightConfiguration(int kind, std::uint8_t value);
+  // Wires the row's apply button, when the row made one, to the slot.
+  void connectApply(QWidget* row, void (HxSkUILumisteObjectProperties::*slot)());
+  void textRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text);
+  // A number row wired to the slot; the apply button, or null in read-only mode.
+  HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
+                             void (HxSkUILumisteObjectProperties::*slot)());
+  void fillCircleInfo(QTreeWidget* tree);
+  // Runs a light edit with the values of the apply button that sent the signal, once they all
+  // read as numbers.
+  void editLight(const std::function<void(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
+  void fillFaceInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
+  void fillVertexInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
+  // The active view of the panel's view widget when it opens; null otherwise.
+  HxSkGsViewId activeSkView() const;
+  void updateAssignButton(QPushButton* button) const;
+  // Runs a camera edit; one that needs numbers takes them from the sending apply button, once
+  // they all read as numbers.
+  void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit,
+                  bool needsNumbers = true);
+  void fillPointCloudInfo(QTreeWidget* tree);
+  void fillProgressiveMeshInfo(QTreeWidget* tree);
+  // Runs a circle edit with the values of the apply button that sent the signal, once they
+  // all read as numbers.
+  void editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit);
+  void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
+  void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
+
+  bool m_readOnly = true;
+  HxSkDatabaseId m_databaseId;
+  HxSkModelId m_modelId;
+  HxSkLinetypeId m_linetypeId;
+  HxSkTextStyleId m_textStyleId;
+  HxSkBlockId m_blockId;
+  HxSkLayerId m_layerId;
+  HxSkEntityId m_entityId;
+  HxSkGeometryDataId m_geometryId;
+  HxSkGsDeviceId m_deviceId;
+  HxSkGsViewId m_viewId;
+  HxSkMaterialId m_materialId;
+  BrowserItemType m_kind = kBrowserNone;
+  QList<QWidget*> m_pageWidgets;
+  std::vector<std::uint32_t> m_subEntities;
+  HxGeMatrix3d m_currentMatrix;
+  int m_itemCount = 0;
+  HxSkSelectionSetPtr m_selectionSet;
+  QIcon m_applyIcon;
+  QColor m_greyLabelColor{140, 146, 192};
+  QString m_lastError;
+  std::vector<std::uint32_t> m_devicePalette;
+  std::vector<HxGePoint3d> m_vertexList;
+  std::vector<int> m_toggledLayers;
+  // The counts of the progressive mesh page that the level slider refreshes; only valid while
+  // that page is the one shown.
+  QLineEdit* m_lodVertices = nullptr;
+  QLineEdit* m_lodFaces = nullptr;
+  bool m_progressiveMeshShown = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The texts the properties pages show for numbers, and the reading back of typed numbers.
+namespace PropertyText {
+
+// A number in Qt's general format with six significant digits ("%1").
+QString number(double value);
+// A coordinate of a point, vector or matrix row: values within 1e-16 of zero (and NaN) show as 0.
+QString coordinate(double value);
+// Milliseconds as seconds with the unit: 1500 reads "1.5 s".
+QString seconds(std::int64_t milliseconds);
+// A byte size: up to 1024 in "bytes"; above, in "KB", "MB" or "GB" with three decimals.
+QString byteSize(std::uint64_t bytes);
+
+// The typed text as a number in the C locale, surrounding blanks ignored; nothing when the
+// text is not a number.
+std::optional<double> readDouble(const QString& text);
+std::optional<std::int64_t> readInteger(const QString& text);
+
+} // namespace PropertyText

@@ -1,0 +1,156 @@
+// The camera page: a camera entity's placement, glyph and field, and its assignment to the
+// active view.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "lumiste/HxSkCameraEntity.h"
+#include "lumiste/HxSkGsView.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void HxSkUILumisteObjectProperties::fillCameraInfo(QTreeWidget* tree)
+{
+  const auto camera = m_entityId.openObjectAsCamera();
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), camera->getPosition()),
+       &HxSkUILumisteObjectProperties::cameraPosition);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Target"), camera->getTarget()),
+       &HxSkUILumisteObjectProperties::cameraTarget);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Direction"), camera->getDirection()),
+       &HxSkUILumisteObjectProperties::cameraDirection);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Up Vector"), camera->getUpVector()),
+       &HxSkUILumisteObjectProperties::cameraUpVector);
+  connect(addToTree(tree, nullptr, QStringLiteral("Glyph:"), camera->isGlyphDisplayed()), &QCheckBox::stateChanged,
+          this, &HxSkUILumisteObjectProperties::cameraGlyphOn);
+  connect(addToTree(tree, nullptr, QStringLiteral("Display target:"), camera->isTargetDisplayed()),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::cameraTrgOn);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
+       &HxSkUILumisteObjectProperties::cameraGlyphSize);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
+       &HxSkUILumisteObjectProperties::cameraFWidth);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
+       &HxSkUILumisteObjectProperties::cameraFHeight);
+  connect(addToTree(tree, nullptr, QStringLiteral("Perspective:"), camera->isPerspective()), &QCheckBox::stateChanged,
+          this, &HxSkUILumisteObjectProperties::cameraPerspective);
+  QPushButton* assign = addBtnToTree(tree, nullptr, QStringLiteral("Assigment:"), QString());
+  updateAssignButton(assign);
+  connect(assign, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::cameraAssignView);
+}
+
+HxSkGsViewId HxSkUILumisteObjectProperties::activeSkView() const
+{
+  const HxSkGsViewId view = m_activeView ? m_activeView->getActiveSkViewId() : HxSkGsViewId();
+  return view.openObject() ? view : HxSkGsViewId();
+}
+
+void HxSkUILumisteObjectProperties::updateAssignButton(QPushButton* button) const
+{
+  const HxSkGsViewId view = activeSkView();
+  if (view.isNull())
+    button->setText(QStringLiteral("No active view"));
+  else if (view.openObject()->getAssignedCamera() == m_entityId)
+    button->setText(QStringLiteral("Unassign active view"));
+  else
+    button->setText(QStringLiteral("Assign active view"));
+}
+
+void HxSkUILumisteObjectProperties::cameraAssignView()
+{
+  const HxSkGsViewId view = activeSkView();
+  if (m_entityId.isNull() || view.isNull())
+    return;
+  auto* button = qobject_cast<QPushButton*>(sender());
+  runEdit([&] {
+    auto camera = m_entityId.openObjectAsCamera(HxSk::kForWrite);
+    const HxSkEntityId holder = view.openObject()->getAssignedCamera();
+    if (holder == m_entityId) {
+      camera->unassignFromView(view);
+    } else {
+      if (!holder.isNull())
+        holder.openObjectAsCamera(HxSk::kForWrite)->unassignFromView(view);
+      camera->assignToView(view);
+      camera.release();
+      emit updateViewer();
+    }
+  });
+  // The button tells what a click does now, also after taking the assignment back.
+  if (button)
+    updateAssignButton(button);
+}
+
+void HxSkUILumisteObjectProperties::editCamera(
+    const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers)
+{
+  HxSkQPushButton* button = needsNumbers ? acceptedSender() : nullptr;
+  if (m_entityId.isNull() || (needsNumbers && !button))
+    return;
+  runEdit([&] {
+    auto camera = m_entityId.openObjectAsCamera(HxSk::kForWrite);
+    edit(*camera, button);
+    camera.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::cameraPosition()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setPosition(b->getPoint()); });
+}
+
+void HxSkUILumisteObjectProperties::cameraTarget()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setTarget(b->getPoint()); });
+}
+
+void HxSkUILumisteObjectProperties::cameraDirection()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setTarget(c.getPosition() + b->getVector()); });
+}
+
+void HxSkUILumisteObjectProperties::cameraUpVector()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    c.setupCamera(c.getPosition(), c.getDirection(), b->getVector());
+  });
+}
+
+void HxSkUILumisteObjectProperties::cameraGlyphSize()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setGlyphSize(std::uint32_t(b->getValue())); });
+}
+
+void HxSkUILumisteObjectProperties::cameraFWidth()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    c.setViewParameters(c.isPerspective(), b->getValue(), c.getFieldHeight());
+  });
+}
+
+void HxSkUILumisteObjectProperties::cameraFHeight()
+{
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    c.setViewParameters(c.isPerspective(), c.getFieldWidth(), b->getValue());
+  });
+}
+
+void HxSkUILumisteObjectProperties::cameraGlyphOn(int state)
+{
+  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) { c.setGlyphDisplayed(state == Qt::Checked); },
+             false);
+}
+
+void HxSkUILumisteObjectProperties::cameraTrgOn(int state)
+{
+  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) { c.setTargetDisplayed(state == Qt::Checked); },
+             false);
+}
+
+void HxSkUILumisteObjectProperties::cameraPerspective(int state)
+{
+  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) {
+    c.setViewParameters(state == Qt::Checked, c.getFieldWidth(), c.getFieldHeight());
+  }, false);
+}

@@ -1,0 +1,56 @@
+// The folder pages (how many children an explorer folder holds) and the selection page.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+struct FolderRow
+{
+  BrowserItemType kind;
+  const char* label;
+};
+
+constexpr FolderRow kFolders[] = {
+  {kBrowserDevices, "Number of devices:"},         {kBrowserMaterials, "Number of materials:"},
+  {kBrowserLinetypes, "Number of linetypes:"},     {kBrowserTextStyles, "Number of textstyles:"},
+  {kBrowserModels, "Number of models:"},           {kBrowserRasterImages, "Number of raster images:"},
+  {kBrowserBlocks, "Number of blocks:"},           {kBrowserLayers, "Number of layers:"},
+  {kBrowserBackgrounds, "Number of backgrounds:"},
+};
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillFolderInfo(QTreeWidget* tree)
+{
+  for (const FolderRow& folder : kFolders)
+    if (folder.kind == m_kind) {
+      textRow(tree, nullptr, QLatin1String(folder.label), QStringLiteral("%1").arg(m_itemCount));
+    }
+}
+
+void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+  if (!m_selectionSet)
+    return;
+  std::size_t entities = 0, geometries = 0, faces = 0, edges = 0, vertices = 0;
+  for (const HxSkSelectionItem& item : *m_selectionSet) {
+    if (item.entity.isNull())
+      continue;
+    const HxSkSubGeometry& sub = item.path.subGeometry;
+    if (item.path.geometries.empty())
+      ++entities;
+    else if (sub.indexes.empty())
+      ++geometries;
+    else
+      (sub.type == HxSkSubGeometry::kFaces ? faces : edges) += sub.indexes.size();
+  }
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
+  const std::pair<const char*, std::size_t> rows[] = {
+    {"Number of entities:", entities}, {"Number of geometries:", geometries}, {"Number of faces:", faces},
+    {"Number of edges:", edges},       {"Number of vertices:", vertices},
+  };
+  for (const auto& [label, count] : rows)
+    textRow(tree, misc, tr(label), QStringLiteral("%1").arg(count));
+}

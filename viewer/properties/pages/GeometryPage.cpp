@@ -1,0 +1,169 @@
+// The geometry page: the page of the geometry's type followed by the rows all geometry shares.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "app/HxSkUIColorComboBox.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGridData.h"
+#include "lumiste/HxSkMeshData.h"
+#include "lumiste/HxSkPointCloudData.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkShellData.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+QString count(std::size_t n)
+{
+  return QStringLiteral("%1").arg(n);
+}
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
+{
+  const int type = m_geometryId.getType();
+  if (type == HxSkGeometryData::kUndefined)
+    return;
+  emit geomNativeSg(m_geometryId);
+  switch (type) {
+  case HxSkGeometryData::kPolyline:
+    textRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
+    break;
+  case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
+  case HxSkGeometryData::kPolygon: {
+    const auto polygon = m_geometryId.openAsPolygon();
+    textRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
+    connect(addToTree(tree, createMiscNode(tree, nullptr), tr("Filled:"), polygon->getFilled()),
+            &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
+    break;
+  }
+  case HxSkGeometryData::kShell: {
+    const auto shell = m_geometryId.openAsShell();
+    textRow(tree, nullptr, tr("Number of faces:"), count(shell->getFacesCount()));
+    textRow(tree, nullptr, tr("Number of vertices:"), count(shell->getVertices().size()));
+    break;
+  }
+  case HxSkGeometryData::kMesh: {
+    const auto mesh = m_geometryId.openAsMesh();
+    textRow(tree, nullptr, tr("Number of rows:"), count(mesh->getRows()));
+    textRow(tree, nullptr, tr("Number of columns:"), count(mesh->getColumns()));
+    textRow(tree, nullptr, tr("Number of vertices:"), count(mesh->getVertices().size()));
+    break;
+  }
+  case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
+  case HxSkGeometryData::kGrid: {
+    const auto grid = m_geometryId.openAsGrid();
+    QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+    textRow(tree, misc, tr("Crosses size:"), QStringLiteral("%1").arg(grid->getCrossSize()));
+    textRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
+    break;
+  }
+  case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
+  default: break;
+  }
+  fillGeomCommonProperties(tree, m_geometryId.openObject());
+}
+
+void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
+                                                             const HxSkSmartPtr<HxSkGeometryData>& geometry)
+{
+  if (!geometry)
+    return;
+  QTreeWidgetItem* common = createGeneralNode(tree, QStringLiteral("Common properties"));
+  const HxSkColorDef color = geometry->getColor();
+  QTreeWidgetItem* colorRow = createChild(tree, common, QStringLiteral("Color"),
+                                          color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
+          this, &HxSkUILumisteObjectProperties::geomColor);
+}
+
+void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
+{
+  const auto circle = m_geometryId.openAsCircle();
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter()),
+               &HxSkUILumisteObjectProperties::circCenter);
+  numberRow(tree, nullptr, tr("Radius:"), circle->getRadius(), &HxSkUILumisteObjectProperties::circRadius);
+  connectApply(addToTree(tree, createMiscNode(tree, nullptr), QStringLiteral("Normal"), circle->getNormal()),
+               &HxSkUILumisteObjectProperties::circNormal);
+}
+
+void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
+{
+  const auto cloud = m_geometryId.openAsPointCloud();
+  textRow(tree, nullptr, tr("Number of points:"), count(cloud->getPointsCount()));
+  connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
+               &HxSkUILumisteObjectProperties::pointCloudPointSize);
+}
+
+void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
+{
+  if (m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject(HxSk::kForWrite);
+    if (geometry->getColor() == color)
+      return;
+    geometry->setColor(color);
+    geometry.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::polygonFilled(int state)
+{
+  if (m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    m_geometryId.openAsPolygon(HxSk::kForWrite)->setFilled(state == Qt::Checked);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit)
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (m_geometryId.isNull() || !button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkCircleData> circle = m_geometryId.openAsCircle(HxSk::kForWrite);
+    edit(*circle, *button);
+    circle.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::circCenter()
+{
+  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(b.getPoint(), c.getNormal(), c.getRadius()); });
+}
+
+void HxSkUILumisteObjectProperties::circRadius()
+{
+  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(c.getCenter(), c.getNormal(), b.getValue()); });
+}
+
+void HxSkUILumisteObjectProperties::circNormal()
+{
+  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(c.getCenter(), b.getVector(), c.getRadius()); });
+}
+
+void HxSkUILumisteObjectProperties::pointCloudPointSize()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 255);
+  if (m_geometryId.isNull() || !button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkPointCloudData> cloud = m_geometryId.openAsPointCloud(HxSk::kForWrite);
+    const auto size = std::uint8_t(button->getInt());
+    if (cloud->getPointSize() == size)
+      return;
+    cloud->setPointSize(size);
+    cloud.release();
+    emit updateViewer();
+  });
+}

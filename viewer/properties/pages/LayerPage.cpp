@@ -1,0 +1,116 @@
+// The layer page: a layer's colour, linetype, lineweight, transparency and visibility.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
+#include "lumiste/HxSkLayer.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kLargestLineWeight = 255;
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
+{
+  const HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject();
+  if (!layer)
+    return;
+  emit enableObjectNativePropertiesSg(false);
+  const auto textRow = [&](const QString& label, const QString& text, bool grey = false) {
+    tree->setItemWidget(createChild(tree, nullptr, label, grey, true), 1, createLineEdit(text, true));
+  };
+  textRow(tr("Name:"), toQString(layer->getName()));
+  textRow(tr("Decription:"), toQString(layer->getDescription()));
+
+  const HxSkColorDef color = layer->getColor();
+  QTreeWidgetItem* colorRow = createChild(tree, nullptr, tr("Color"), color.getType() == HxSkColorDef::kDefault, true);
+  HxSkUIColorComboBox* colorBox = addToTreeColorCb(tree, colorRow, color, false);
+  connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::layerColor);
+
+  textRow(tr("Linetype:"), QString(), true);
+
+  const HxSkLineWeightDef weight = layer->getLineWeight();
+  QWidget* weightRow = addToTree(tree, nullptr, tr("Lineweight:"), QStringLiteral("%1").arg(weight.getValue()), false,
+                                 weight.getType() == HxSkLineWeightDef::kDefault);
+  connectApply(weightRow, &HxSkUILumisteObjectProperties::layerLineWeight);
+
+  const HxSkTransparencyDef transparency = layer->getTransparency();
+  QWidget* transparencyRow = addToTree(tree, nullptr, tr("Transparency:"), PropertyText::number(transparency.getValue()),
+                                       false, transparency.getType() == HxSkTransparencyDef::kDefault);
+  connectApply(transparencyRow, &HxSkUILumisteObjectProperties::layerTransparency);
+
+  const auto checkRow = [&](const QString& label, bool checked, void (HxSkUILumisteObjectProperties::*slot)(int)) {
+    connect(addToTree(tree, nullptr, label, checked), &QCheckBox::stateChanged, this, slot);
+  };
+  checkRow(tr("Visible:"), layer->isVisible(), &HxSkUILumisteObjectProperties::layerVisibility);
+  checkRow(tr("Totally invisible:"), layer->isTotallyInvisible(),
+           &HxSkUILumisteObjectProperties::layerTotallyInvisibility);
+  checkRow(tr("By Block:"), layer->isByBlock(), &HxSkUILumisteObjectProperties::layerIsByBlock);
+}
+
+void HxSkUILumisteObjectProperties::layerColor(const HxSkColorDef& color)
+{
+  writeChanged(m_layerId, &HxSkLayer::getColor, &HxSkLayer::setColor, color);
+}
+
+void HxSkUILumisteObjectProperties::layerLineWeight()
+{
+  if (m_layerId.isNull())
+    return;
+  // A weight outside 0 to 255 is refused rather than stored cut to its low byte.
+  HxSkQPushButton* button = acceptedSender(true, 0, kLargestLineWeight);
+  if (!button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
+    const auto weight = std::uint8_t(button->getInt());
+    if (layer->getLineWeight().getValue() == weight)
+      return;
+    layer->setLineWeight(HxSkLineWeightDef(weight));
+    layer.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::layerTransparency()
+{
+  if (m_layerId.isNull())
+    return;
+  HxSkQPushButton* button = acceptedSender();
+  if (!button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
+    const double value = button->getValue();
+    if (layer->getTransparency().getValue() == value)
+      return;
+    layer->setTransparency(HxSkTransparencyDef(value));
+    layer.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::layerVisibility(int state)
+{
+  writeAlways(m_layerId, &HxSkLayer::setVisible, state == Qt::Checked);
+}
+
+void HxSkUILumisteObjectProperties::layerTotallyInvisibility(int state)
+{
+  writeAlways(m_layerId, &HxSkLayer::setTotallyInvisible, state == Qt::Checked);
+}
+
+void HxSkUILumisteObjectProperties::layerIsByBlock(int state)
+{
+  writeAlways(m_layerId, &HxSkLayer::setByBlock, state == Qt::Checked);
+}

@@ -1,0 +1,90 @@
+// The progressive mesh page: counts at the current level of detail, the level slider (the one
+// editor the read-only panel keeps usable) and the automatic level choice.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "lumiste/HxSkProgressiveMeshData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+const char* const kAutoModes[] = {"None", "Sqr", "Sqrt", "Custom"};
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
+{
+  const auto mesh = m_geometryId.openAsProgressiveMesh();
+  m_progressiveMeshShown = true;
+  m_lodVertices = createLineEdit(QStringLiteral("%1").arg(mesh->getVerticesCount()), true);
+  tree->setItemWidget(createChild(tree, nullptr, tr("Number of vertices:"), false, true), 1, m_lodVertices);
+  m_lodFaces = createLineEdit(QStringLiteral("%1").arg(mesh->getFacesCount()), true);
+  tree->setItemWidget(createChild(tree, nullptr, tr("Number of faces:"), false, true), 1, m_lodFaces);
+  textRow(tree, nullptr, tr("Number of LODs:"), QStringLiteral("%1").arg(mesh->getLODsCount()));
+  QSlider* lod = addToTree(tree, nullptr, tr("LOD:"), 0, mesh->getLODsCount(), mesh->getLOD());
+  connect(lod, &QSlider::sliderReleased, this, &HxSkUILumisteObjectProperties::pmSetLOD);
+  connect(addToTree(tree, nullptr, tr("Ignore face normals:"), mesh->getIgnoreFaceNormals()), &QCheckBox::stateChanged,
+          this, &HxSkUILumisteObjectProperties::pmIgnoreFaceNormals);
+  addToTree(tree, nullptr, tr("Progressive mesh generated"), mesh->isGenerated(), true);
+
+  // The automatic choice stays usable on a read-only panel; the thresholds only show.
+  const bool readOnly = m_readOnly;
+  m_readOnly = false;
+  QStringList modes;
+  for (const char* mode : kAutoModes)
+    modes << QLatin1String(mode);
+  const std::uint8_t mode = mesh->getAutoLODMode();
+  connect(addToTree(tree, nullptr, tr("Automatical LOD select:"), modes, modes.value(mode, modes.front())),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::pmAutoLOD);
+  m_readOnly = readOnly;
+  std::uint32_t minPixels = 0, maxPixels = 0;
+  mesh->getPixelThresholds(minPixels, maxPixels);
+  textRow(tree, nullptr, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels));
+  textRow(tree, nullptr, tr("Max pixels threshold:"), QStringLiteral("%1").arg(maxPixels));
+}
+
+void HxSkUILumisteObjectProperties::pmSetLOD()
+{
+  auto* slider = qobject_cast<QSlider*>(sender());
+  if (!slider || !m_progressiveMeshShown || m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    auto mesh = m_geometryId.openAsProgressiveMesh(HxSk::kForWrite);
+    const auto level = std::uint32_t(slider->value());
+    if (mesh->getLOD() == level)
+      return;
+    mesh->setLOD(level);
+    m_lodVertices->setText(QStringLiteral("%1").arg(mesh->getVerticesCount()));
+    m_lodFaces->setText(QStringLiteral("%1").arg(mesh->getFacesCount()));
+    mesh.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::pmIgnoreFaceNormals(int state)
+{
+  if (m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    m_geometryId.openAsProgressiveMesh(HxSk::kForWrite)->setIgnoreFaceNormals(state == Qt::Checked);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::pmAutoLOD(const QString& text)
+{
+  if (m_geometryId.isNull())
+    return;
+  std::uint8_t mode = 0;
+  for (std::uint8_t i = 1; i < std::size(kAutoModes); ++i)
+    if (text == QLatin1String(kAutoModes[i]))
+      mode = i;
+  runEdit([&] {
+    m_geometryId.openAsProgressiveMesh(HxSk::kForWrite)->setAutoLODMode(mode);
+    emit updateViewer();
+  });
+}

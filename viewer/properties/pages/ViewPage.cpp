@@ -1,0 +1,201 @@
+// The view page: camera, render mode, projection, viewport and models of a view, and the
+// dialog that hides layers in this view only.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkModel.h"
+#include "properties/PropertyText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kRenderModes[] = {"2DOptimized",         "Wireframe",
+                                    "HiddenLine",          "FlatShaded",
+                                    "GouraudShaded",       "FlatShadedWithWireframe",
+                                    "GouraudShadedWithWireframe"};
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
+{
+  const HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject();
+  if (!view)
+    return;
+  emit enableObjectNativePropertiesSg(false);
+  const auto textRow = [&](QTreeWidgetItem* parent, const QString& label, const QString& text, bool readOnly) {
+    QLineEdit* edit = createLineEdit(text, readOnly);
+    tree->setItemWidget(createChild(tree, parent, label, false, true), 1, edit);
+    return edit;
+  };
+  const HxSkGsDeviceId deviceId = view->getDevice();
+  addToTree(tree, nullptr, tr("Active:"), deviceId.openObject()->getActiveView() == m_viewId, true);
+  addToTree(tree, nullptr, tr("Position:"), view->position(), true, true);
+  addToTree(tree, nullptr, tr("Target:"), view->target(), true, true);
+  addToTree(tree, nullptr, tr("Up vector:"), view->upVector(), true, true);
+  textRow(nullptr, tr("Field width:"), PropertyText::number(view->fieldWidth()), true);
+  textRow(nullptr, tr("Field height:"), PropertyText::number(view->fieldHeight()), true);
+
+  bool useVisualStyles = false;
+  if (deviceId.openObject()->getOption(HxSkGsDevice::UseVisualStyles, useVisualStyles) == eHxSkOk && !useVisualStyles) {
+    QStringList modes;
+    for (const char* mode : kRenderModes)
+      modes << QLatin1String(mode);
+    connect(addToTree(tree, nullptr, tr("Mode:"), modes, int(view->getRenderMode())),
+            qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
+  }
+  connect(addToTree(tree, nullptr, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::viewIsPersp);
+
+  const HxSkDCRect rect = view->getDeviceRect();
+  QTreeWidgetItem* pixels = createChild(tree, nullptr, QStringLiteral("Viewport(Pixel)"), false, false);
+  const std::pair<const char*, std::int64_t> pixelRows[] = {
+    {"xMin:", rect.m_xMin}, {"xMax:", rect.m_xMax}, {"yMin:", rect.m_yMin}, {"yMax:", rect.m_yMax}};
+  for (const auto& [label, value] : pixelRows)
+    textRow(pixels, QLatin1String(label), QStringLiteral("%1").arg(value), false);
+  HxGePoint2d lowerLeft, upperRight;
+  view->getViewportCorners(lowerLeft, upperRight);
+  QTreeWidgetItem* relative = createChild(tree, nullptr, QStringLiteral("Viewport(Relative)"), false, false);
+  const std::pair<const char*, double> relativeRows[] = {
+    {"xMin:", lowerLeft.x}, {"xMax:", upperRight.x}, {"yMin:", lowerLeft.y}, {"yMax:", upperRight.y}};
+  for (const auto& [label, value] : relativeRows)
+    textRow(relative, QLatin1String(label), PropertyText::number(value), false);
+
+  fillViewModels(tree, view->getModels());
+
+  const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
+  if (database && !database->getLayers().empty()) {
+    QPushButton* layers = addBtnToTree(tree, nullptr, QStringLiteral("Hidden layers"), QStringLiteral("..."),
+                                       view->getHiddenLayers().empty());
+    connect(layers, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showViewLayers);
+  }
+}
+
+void HxSkUILumisteObjectProperties::fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models)
+{
+  // Names beginning with "$" are the viewer's own service models.
+  const auto modelRow = [&](QTreeWidgetItem* parent, const QString& label, const QString& name) {
+    if (name.startsWith(QLatin1Char('$')))
+      return;
+    QLineEdit* edit = createLineEdit(name, true);
+    edit->setToolTip(name);
+    tree->setItemWidget(createChild(tree, parent, label, false, true), 1, edit);
+  };
+  if (models.size() == 1) {
+    modelRow(nullptr, QStringLiteral("Model:"), toQString(models.front().openObject()->getName()));
+    return;
+  }
+  QTreeWidgetItem* group = createChild(tree, nullptr, QStringLiteral("Models"), false, false);
+  for (std::size_t i = 0; i < models.size(); ++i)
+    modelRow(group, QStringLiteral("Model_%1").arg(i), toQString(models[i].openObject()->getName()));
+}
+
+void HxSkUILumisteObjectProperties::viewMode(const QString& text)
+{
+  if (m_viewId.isNull())
+    return;
+  int mode = int(std::size(kRenderModes)) - 1;
+  for (int i = 0; i < int(std::size(kRenderModes)); ++i)
+    if (text == QLatin1String(kRenderModes[i]))
+      mode = i;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    if (int(view->getRenderMode()) == mode)
+      return;
+    view->setRenderMode(HxSkGsView::RenderMode(mode));
+    view.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::viewIsPersp(int state)
+{
+  if (m_viewId.isNull())
+    return;
+  runEdit([&] {
+    m_viewId.openObject(HxSk::kForWrite)
+        ->setProjection(state == Qt::Checked ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::showViewLayers()
+{
+  if (m_viewId.isNull())
+    return;
+  runEdit([this] {
+    const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
+    const HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject();
+    if (!database || !view)
+      return;
+    auto* content = new QVBoxLayout();
+    auto* tree = new QTreeWidget();
+    setTree(tree);
+    tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    content->addWidget(tree);
+    QDialog* dialog = createDialog(QStringLiteral("Hidden layers"), 260, 180, content);
+    m_toggledLayers.clear();
+    QStringList names;
+    std::vector<QCheckBox*> boxes;
+    for (const HxSkLayerId& layer : database->getLayers()) {
+      const bool hidden = view->isLayerHidden(layer);
+      names << toQString(layer.openObject()->getName());
+      QCheckBox* box = createCheckBox(hidden, false);
+      box->setToolTip(hidden ? QStringLiteral("Unhide") : QStringLiteral("Hide"));
+      box->setProperty("LayerInd", int(boxes.size()));
+      connect(box, &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::viewHideShowLayer);
+      tree->setItemWidget(createChild(tree, nullptr, names.back(), false, true), 1, box);
+      boxes.push_back(box);
+    }
+    std::vector<std::pair<QString, bool>> toggled;
+    if (dialog->exec() == QDialog::Accepted)
+      for (int position : m_toggledLayers)
+        toggled.emplace_back(names[position], boxes[std::size_t(position)]->isChecked());
+    m_toggledLayers.clear();
+    delete dialog;
+    if (!toggled.empty())
+      applyHiddenLayers(toggled);
+  });
+}
+
+void HxSkUILumisteObjectProperties::applyHiddenLayers(const std::vector<std::pair<QString, bool>>& toggled)
+{
+  if (m_viewId.isNull())
+    return;
+  runEdit([&] {
+    const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    for (const auto& [name, hide] : toggled) {
+      // A layer renamed or gone since the dialog was built is passed over; the rest still apply.
+      const HxSkLayerId layer = database->findLayer(toHxString(name));
+      if (layer.isNull())
+        continue;
+      if (hide && !view->isLayerHidden(layer))
+        view->hideLayer(layer);
+      else if (!hide && view->isLayerHidden(layer))
+        view->unhideLayer(layer);
+    }
+    view.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::viewHideShowLayer(int state)
+{
+  auto* box = qobject_cast<QCheckBox*>(sender());
+  if (!box)
+    return;
+  m_toggledLayers.push_back(box->property("LayerInd").toInt());
+  box->setToolTip(state == Qt::Checked ? QStringLiteral("Unhide") : QStringLiteral("Hide"));
+}

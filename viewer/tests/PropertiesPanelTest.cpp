@@ -1,0 +1,875 @@
+#include "ViewerTestSupport.h"
+
+#include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkCameraEntity.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLightEntity.h"
+#include "lumiste/HxSkLinetype.h"
+#include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkTextStyle.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkProgressiveMeshData.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkResult.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
+#include "properties/HxSkUIReadOnlyComboBox.h"
+#include "properties/PropertyText.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+namespace {
+
+const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
+
+// The item with the label anywhere in the panel's page, or null.
+QTreeWidgetItem* findRow(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    if ((*it)->text(0) == label)
+      return *it;
+  return nullptr;
+}
+
+// The editor of a row: the widget in column 1, or the line edit inside its holder.
+template <class Widget = QLineEdit>
+Widget* rowEditor(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  QTreeWidgetItem* item = findRow(panel, label);
+  if (!item)
+    return nullptr;
+  QWidget* widget = panel.tree()->itemWidget(item, 1);
+  if (auto* editor = qobject_cast<Widget*>(widget))
+    return editor;
+  return widget ? widget->findChild<Widget*>() : nullptr;
+}
+
+QString rowText(const HxSkUILumisteObjectProperties& panel, const QString& label)
+{
+  const QLineEdit* edit = rowEditor(panel, label);
+  return edit ? edit->text() : QStringLiteral("<no row>");
+}
+
+QStringList labels(const HxSkUILumisteObjectProperties& panel)
+{
+  QStringList all;
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    all << (*it)->text(0);
+  return all;
+}
+
+class PropertiesPanelTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    database = hxSkGetFactory().createDatabase();
+    panel = std::make_unique<HxSkUILumisteObjectProperties>();
+  }
+  void TearDown() override
+  {
+    panel.reset();
+    view.reset();
+    hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  // A view of the database that reports the load times given.
+  void showView(const QString& fileName, std::int64_t loadingMs, std::int64_t importMs, std::int64_t composingMs)
+  {
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    view->setupDevice();
+    HxSkUIDatabaseInfo times;
+    times.setLoadingTime(loadingMs);
+    times.setImportTime(importMs);
+    times.setComposingEntitiesTime(composingMs);
+    view->setLoadTimes(times);
+    view->writeFileType(fileName);
+    panel->setActiveView(view.get());
+  }
+
+  HxSkDatabaseId database;
+  std::unique_ptr<HxSkUIBaseView> view;
+  std::unique_ptr<HxSkUILumisteObjectProperties> panel;
+};
+
+} // namespace
+
+TEST(PropertyText, NumbersSecondsAndSizes)
+{
+  const std::pair<double, const char*> coordinates[] = {
+    {5e-17, "0"}, {-2e-16, "-2e-16"}, {0.1, "0.1"}, {1234567, "1.23457e+06"}, {0, "0"}, {std::nan(""), "0"},
+  };
+  for (const auto& [value, text] : coordinates)
+    EXPECT_EQ(PropertyText::coordinate(value), text) << value;
+
+  const std::pair<std::uint64_t, const char*> sizes[] = {
+    {0, "0 bytes"},           {1024, "1024 bytes"},      {1025, "1.001 KB"},
+    {1536, "1.500 KB"},       {1048576, "1024.000 KB"},  {1048577, "1.000 MB"},
+    {5ull << 30, "5.000 GB"}, {3ull << 50, "3145728.000 GB"},
+  };
+  for (const auto& [bytes, text] : sizes)
+    EXPECT_EQ(PropertyText::byteSize(bytes), text) << bytes;
+
+  EXPECT_EQ(PropertyText::seconds(1500), "1.5 s");
+  EXPECT_EQ(PropertyText::seconds(0), "0 s");
+}
+
+TEST_F(PropertiesPanelTest, ApplyButtonRefusesTextThatIsNotANumberAndKeepsTheOldValue)
+{
+  struct Case
+  {
+    const char* typed;
+    bool integers;
+    double maximum;
+    bool accepted;
+  };
+  const Case cases[] = {
+    {" 12.5 ", false, 1e300, true}, {"1e3", false, 1e300, true}, {"abc", false, 1e300, false},
+    {"", false, 1e300, false},      {"12,5", false, 1e300, false}, {"12.5", true, 1e300, false},
+    {"255", true, 255, true},        {"256", true, 255, false},     {"-1", true, 255, false},
+  };
+  for (const Case& c : cases) {
+    QLineEdit field(QStringLiteral("7"));
+    HxSkQPushButton button(QString(), &field);
+    field.setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(button.acceptNumbers(c.integers, 0, c.maximum), c.accepted) << c.typed;
+    EXPECT_EQ(field.text(), c.accepted ? QString::fromLatin1(c.typed) : QStringLiteral("7")) << c.typed;
+    EXPECT_EQ(field.toolTip().isEmpty(), c.accepted) << c.typed;
+  }
+
+  // An accepted value becomes the one a later refusal goes back to.
+  QLineEdit field(QStringLiteral("1"));
+  HxSkQPushButton button(QString(), &field);
+  field.setText("2");
+  ASSERT_TRUE(button.acceptNumbers());
+  field.setText("x");
+  EXPECT_FALSE(button.acceptNumbers());
+  EXPECT_EQ(button.getValue(), 2.0);
+}
+
+TEST_F(PropertiesPanelTest, ApplyButtonGettersAndLock)
+{
+  QLineEdit a("0"), b("640"), c("0"), d("480");
+  HxSkQPushButton rect(QString(), &a, &b, &c, &d);
+  const HxSkDCRect r = rect.getDcRect();
+  EXPECT_EQ(r.m_xMin, 0);
+  EXPECT_EQ(r.m_xMax, 640);
+  EXPECT_EQ(r.m_yMin, 0);
+  EXPECT_EQ(r.m_yMax, 480);
+  d.setText("12.5");
+  EXPECT_EQ(rect.getDcRect().m_yMax, 0);
+
+  HxSkQPushButton point(QString(), &a, &b);
+  EXPECT_EQ(point.getPoint().y, 640.0);
+  EXPECT_EQ(point.getZ(), 0.0);
+  HxSkQPushButton none(QString(), nullptr);
+  EXPECT_EQ(none.getText(), QString());
+
+  EXPECT_TRUE(point.getLockStatus());
+  point.setLockStatus();
+  point.setLockStatus();
+  EXPECT_TRUE(point.getLockStatus());
+  EXPECT_TRUE(a.isReadOnly());
+}
+
+TEST_F(PropertiesPanelTest, FilePageOfAnImportedStlShowsItsTimesAndType)
+{
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().importFile(toHxString(kSampleStl));
+  ASSERT_FALSE(database.isNull());
+  showView(kSampleStl, 1500, 250, 40);
+  panel->setHxSkObject(database, kBrowserFile);
+
+  EXPECT_EQ(rowText(*panel, "Loading:"), "1.5 s");
+  EXPECT_EQ(rowText(*panel, "Import:"), "0.25 s");
+  EXPECT_EQ(rowText(*panel, "Vectorization:"), "0 s");
+  // Composing time counts in the total even where it has no row of its own.
+  EXPECT_EQ(rowText(*panel, "Total:"), "1.79 s");
+  EXPECT_EQ(rowText(*panel, "Type:"), "Model file");
+  EXPECT_EQ(rowText(*panel, "Filename:"), kSampleStl);
+  EXPECT_EQ(findRow(*panel, "Composing entities:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Load:"), nullptr);
+  EXPECT_FALSE(findRow(*panel, "Import:")->isExpanded());
+  ASSERT_NE(findRow(*panel, "Show statistic"), nullptr);
+  EXPECT_TRUE(panel->lastError().isEmpty());
+}
+
+TEST_F(PropertiesPanelTest, FilePageRowsFollowTheFileKind)
+{
+  // A new database is no file: its import shows the SDK's share, and there is no file name.
+  showView(QString(), 1000, 2000, 500);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_EQ(rowText(*panel, "Type:"), "Custom model");
+  EXPECT_EQ(rowText(*panel, "SK API:"), "0 s");
+  EXPECT_EQ(findRow(*panel, "SK API:")->parent(), findRow(*panel, "Import:"));
+  EXPECT_EQ(findRow(*panel, "Filename:"), nullptr);
+
+  // An imported file of the IFC family shows the time spent composing its entities.
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().importFile(toHxString(kSampleStl));
+  showView("model.ifc", 1000, 2000, 500);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_EQ(labels(*panel), QStringList({"Source", "Loading:", "Import:", "Composing entities:", "Vectorization:",
+                                          "Total:", "Type:", "Filename:", "Show statistic"}));
+  EXPECT_EQ(rowText(*panel, "Composing entities:"), "0.5 s");
+  EXPECT_EQ(rowText(*panel, "Total:"), "3.5 s");
+}
+
+TEST_F(PropertiesPanelTest, FilePageOfAnIfcSample)
+{
+  const QString ifc = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc");
+  HxSkResult result = eHxSkOk;
+  HxSkDatabaseId imported = hxSkGetFactory().importFile(toHxString(ifc), nullptr, nullptr, &result);
+  if (imported.isNull())
+    GTEST_SKIP() << "no IFC import module here (result " << result << ")";
+  hxSkGetFactory().removeDatabase(database);
+  database = imported;
+  showView(ifc, 0, 0, 0);
+  panel->setHxSkObject(database, kBrowserFile);
+  EXPECT_NE(findRow(*panel, "Composing entities:"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Type:"), "Model file");
+}
+
+TEST_F(PropertiesPanelTest, FilePageWithoutADatabaseIsEmpty)
+{
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  panel->onSetEmpty();
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(handles, std::vector<std::uint64_t>{0});
+}
+
+TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
+{
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    db->createModel(HxString(L"a"));
+    db->createModel(HxString(L"b"));
+    db->createLayer(HxString(L"walls"));
+  }
+  panel->setHxSkObject(database, kBrowserFile);
+  std::unique_ptr<QLayout> groups(panel->buildDatabaseStatistic());
+  ASSERT_NE(groups, nullptr);
+  auto* objects = groups->itemAt(0)->widget();
+  ASSERT_NE(objects, nullptr);
+  QStringList shown;
+  for (QLabel* label : objects->findChildren<QLabel*>())
+    shown << label->text();
+  QStringList values;
+  for (QLineEdit* edit : objects->findChildren<QLineEdit*>())
+    values << edit->text();
+  // A new database holds one linetype, layer, text style and material besides.
+  EXPECT_EQ(shown, QStringList({"Number of models:", "Number of linetypes:", "Number of layers:",
+                                "Number of text styles:", "Number of materials:"}));
+  EXPECT_EQ(values, QStringList({"2", "1", "2", "1", "1"}));
+  for (int i = 0; i < groups->count(); ++i)
+    delete groups->itemAt(i)->widget();
+}
+
+TEST_F(PropertiesPanelTest, DispatchFoldersAndSubEntities)
+{
+  panel->setHxSkObject(12, kBrowserLayers);
+  EXPECT_EQ(labels(*panel), QStringList{"Number of layers:"});
+  EXPECT_EQ(rowText(*panel, "Number of layers:"), "12");
+  panel->setHxSkObject(3, kBrowserBackgrounds);
+  EXPECT_EQ(labels(*panel), QStringList{"Number of backgrounds:"});
+  for (int kind : {0, 28, int(kBrowserModel)}) {
+    panel->setHxSkObject(4, BrowserItemType(kind));
+    EXPECT_EQ(panel->tree()->topLevelItemCount(), 0) << kind;
+  }
+
+  panel->setHxSkObject(HxSkGeometryDataId(), kBrowserFace, 3);
+  panel->setHxSkObject(HxSkGeometryDataId(), kBrowserEdge, 5);
+  EXPECT_EQ(panel->subEntityIndices(), std::vector<std::uint32_t>{5});
+  panel->setHxSkObject(HxSkGeometryDataId());
+  EXPECT_EQ(panel->currentKind(), kBrowserGeometry);
+  EXPECT_TRUE(panel->subEntityIndices().empty());
+  // Every refill replaces the tree; the previous one is gone.
+  EXPECT_EQ(panel->findChildren<QTreeWidget*>().size(), 1);
+}
+
+TEST_F(PropertiesPanelTest, SelectionPageCountsEntitiesGeometriesFacesAndEdges)
+{
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
+  const HxSkEntityId entity(database.database(), 1);
+  HxSkSubItemPath faces;
+  faces.geometries.push_back(HxSkGeometryDataId(database.database(), 2));
+  faces.subGeometry = {HxSkSubGeometry::kFaces, {0, 4}};
+  HxSkSubItemPath edge = faces;
+  edge.subGeometry = {HxSkSubGeometry::kEdges, {1}};
+  HxSkSubItemPath whole = faces;
+  whole.subGeometry = {};
+  set->append(entity, {});
+  set->append(entity, faces);
+  set->append(entity, edge);
+  set->append(entity, whole);
+  set->append(HxSkEntityId(), {});
+  panel->setHxSkObject(set, kBrowserSelectionSet);
+  const std::pair<const char*, const char*> rows[] = {
+    {"Number of entities:", "1"}, {"Number of geometries:", "1"}, {"Number of faces:", "2"},
+    {"Number of edges:", "1"},    {"Number of vertices:", "0"},
+  };
+  for (const auto& [label, value] : rows)
+    EXPECT_EQ(rowText(*panel, label), value) << label;
+}
+
+TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
+{
+  HxSkLayerId layer;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"walls"));
+    auto opened = layer.openObject(HxSk::kForWrite);
+    opened->setDescription(HxString(L"outer walls"));
+    opened->setLineWeight(HxSkLineWeightDef(9));
+    opened->setTotallyInvisible(true);
+  }
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Decription:", "Color", "Linetype:", "Lineweight:", "Transparency:",
+                                          "Visible:", "Totally invisible:", "By Block:"}));
+  EXPECT_EQ(rowText(*panel, "Decription:"), "outer walls");
+  EXPECT_EQ(rowText(*panel, "Lineweight:"), "9");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Totally invisible:")->isChecked());
+  EXPECT_TRUE(panel->findChildren<HxSkQPushButton*>().isEmpty());
+  for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
+    EXPECT_TRUE(edit->isReadOnly());
+  for (QCheckBox* box : panel->tree()->findChildren<QCheckBox*>())
+    EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // Read-only mode paints no grey labels.
+  EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
+}
+
+TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWritesNothing)
+{
+  HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"walls"));
+  layer.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(7));
+  panel->setHxSkObject(layer, kBrowserLayer);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field("7");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::layerLineWeight);
+
+  struct Case
+  {
+    const char* typed;
+    int stored;
+    int updates;
+    const char* shown;
+  };
+  const Case cases[] = {
+    {"300", 7, 0, "7"}, {"thick", 7, 0, "7"}, {"12", 12, 1, "12"}, {"12", 12, 1, "12"}, {"0", 0, 2, "0"},
+  };
+  for (const Case& c : cases) {
+    field.setText(c.typed);
+    apply.click();
+    EXPECT_EQ(layer.openObject()->getLineWeight().getValue(), c.stored) << c.typed;
+    EXPECT_EQ(updates.count(), c.updates) << c.typed;
+    EXPECT_EQ(field.text(), c.shown) << c.typed;
+  }
+}
+
+TEST_F(PropertiesPanelTest, ErrorsOfErasedObjectsStopAtThePanel)
+{
+  HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"walls"));
+  panel->setHxSkObject(database, kBrowserFile);
+  hxSkGetFactory().removeDatabase(database);
+  {
+    // The statistics of a database that is gone: the null-object error is reported.
+    ModalCloser closer;
+    panel->databaseShowStatistic();
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_TRUE(panel->lastError().startsWith("Error: ")) << panel->lastError().toStdString();
+
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+  {
+    ModalCloser closer;
+    panel->layerVisibility(Qt::Checked);
+  }
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  // Still usable.
+  panel->setHxSkObject(2, kBrowserModels);
+  EXPECT_EQ(rowText(*panel, "Number of models:"), "2");
+}
+
+namespace {
+
+// Label and value of each row of the statistics groups, group titles on their own.
+QStringList statisticRows(QLayout* groups)
+{
+  QStringList rows;
+  for (int i = 0; i < groups->count(); ++i) {
+    auto* box = qobject_cast<QGroupBox*>(groups->itemAt(i)->widget());
+    if (!box)
+      continue;
+    rows << box->title();
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    for (int r = 0; r < grid->rowCount(); ++r)
+      if (grid->itemAtPosition(r, 0))
+        rows << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text() + " "
+                    + qobject_cast<QLineEdit*>(grid->itemAtPosition(r, 1)->widget())->text();
+  }
+  return rows;
+}
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
+{
+  HxSkModelId model;
+  HxSkBlockId block;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    model = db->createModel(HxString(L"Walls"));
+    block = db->createBlock(HxString(L"Door"));
+    auto opened = model.openObject(HxSk::kForWrite);
+    for (int i = 0; i < 5; ++i)
+      opened->appendEntity();
+    auto entity = opened->getEntities().front().openObject(HxSk::kForWrite);
+    entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {3, 0, 1, 2, 3, 1, 3, 2});
+    entity->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+    entity->appendCircle({0, 0, 0}, 1, {0, 0, 1});
+  }
+  panel->setHxSkObject(model, kBrowserModel);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Show statistic", "Sectionable"}));
+  EXPECT_EQ(rowText(*panel, "Name:"), "Walls");
+
+  std::unique_ptr<QLayout> groups(panel->buildGeometryStatistic(model.openObject()->getGeometryStatistic(),
+                                                                "Model size", "Model size:"));
+  ASSERT_NE(groups, nullptr);
+  const QStringList rows = statisticRows(groups.get());
+  EXPECT_EQ(rows.mid(0, 9), QStringList({"Entity objects", "Number of entities: 5", "Geometry objects",
+                                         "Number of polylines: 1", "Number of circles: 1", "Number of shells: 1",
+                                         "Geometry info", "Number of points: 7", "Number of faces: 2"}));
+  ASSERT_EQ(rows.size(), 11);
+  EXPECT_EQ(rows[9], "Model size");
+  EXPECT_TRUE(rows[10].startsWith("Model size: ") && rows[10].endsWith(" bytes")) << rows[10].toStdString();
+  while (QLayoutItem* item = groups->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+
+  panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(rowText(*panel, "Number of objects:"), "0");
+  ModalCloser closer;
+  panel->blockShowStatistic();
+  EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
+}
+
+TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
+{
+  const HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Screen"));
+  device.openObject(HxSk::kForWrite)->createView();
+  panel->setHxSkObject(device, kBrowserDevice);
+  EXPECT_EQ(rowText(*panel, "Number of views:"), "1");
+  EXPECT_EQ(rowText(*panel, "Number of indexes:"), "256");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Line join style:")->currentText(), "Use object join style");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Line cap style:")->currentText(), "Use object cap style");
+  EXPECT_TRUE(qobject_cast<HxSkUIReadOnlyComboBox*>(rowEditor<QComboBox>(*panel, "Line cap style:")));
+
+  QSignalSpy regens(panel.get(), &HxSkUILumisteObjectProperties::regenViewer);
+  const auto join = [&] { return device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineJoinStyle); };
+  panel->deviceLineJoinStyleLineWeightConfiguration("Use object join style");
+  EXPECT_EQ(regens.count(), 0);
+  panel->deviceLineJoinStyleLineWeightConfiguration("Miter");
+  EXPECT_EQ(join(), 0);
+  EXPECT_EQ(regens.count(), 1);
+  panel->deviceLineCapStyleLineWeightConfiguration("Round");
+  panel->devicePointLineWeightConfiguration(Qt::Checked);
+  EXPECT_EQ(device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineCapStyle), 2);
+  EXPECT_EQ(device.openObject()->getLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints), 1);
+  EXPECT_EQ(regens.count(), 3);
+
+  // A default colour means white, and is written even over a white background.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{255, 255, 255}));
+  EXPECT_EQ(updates.count(), 0);
+  panel->deviceBgColor(HxSkColorDef());
+  EXPECT_EQ(updates.count(), 1);
+  panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{0, 0, 64}));
+  EXPECT_EQ(device.openObject()->getBackgroundColor(), 0x400000u);
+}
+
+TEST_F(PropertiesPanelTest, PaletteChangeIsKeptOnlyWhenTheDeviceTakesIt)
+{
+  HxSkGsDeviceId device = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Screen"));
+  panel->setHxSkObject(device, kBrowserDevice);
+  QSignalSpy regens(panel.get(), &HxSkUILumisteObjectProperties::regenViewer);
+
+  EXPECT_TRUE(panel->changePaletteEntry(3, QColor(10, 20, 30)));
+  EXPECT_EQ(device.openObject()->getLogicalPalette()[3], 0x1E140Au);
+  EXPECT_EQ(panel->devicePalette()[3], 0x1E140Au);
+  EXPECT_EQ(regens.count(), 1);
+
+  const std::vector<std::uint32_t> before = panel->devicePalette();
+  database.openObject(HxSk::kForWrite)->removeGsDevice(device);
+  {
+    ModalCloser closer;
+    EXPECT_FALSE(panel->changePaletteEntry(3, QColor(200, 0, 0)));
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_EQ(panel->devicePalette(), before);
+  EXPECT_EQ(regens.count(), 1);
+  EXPECT_FALSE(panel->lastError().isEmpty());
+}
+
+TEST_F(PropertiesPanelTest, ViewPageAndItsHiddenLayers)
+{
+  HxSkGsViewId view;
+  HxSkLayerId walls, doors;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    walls = db->createLayer(HxString(L"walls"));
+    doors = db->createLayer(HxString(L"doors"));
+    auto device = db->createGsDevice(HxString(L"Screen")).openObject(HxSk::kForWrite);
+    view = device->createView();
+    device->setActiveView(view);
+    // Render modes are offered where the device draws without visual styles.
+    device->setOption(HxSkGsDevice::UseVisualStyles, false);
+    auto opened = view.openObject(HxSk::kForWrite);
+    opened->addModel(db->createModel(HxString(L"Main")));
+    opened->addModel(db->createModel(HxString(L"$draggers")));
+    opened->addModel(db->createModel(HxString(L"Site")));
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(view, kBrowserView);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Active:")->isChecked());
+  EXPECT_EQ(rowText(*panel, "Model_0"), "Main");
+  EXPECT_EQ(findRow(*panel, "Model_1"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Model_2"), "Site");
+  ASSERT_NE(rowEditor<QComboBox>(*panel, "Mode:"), nullptr);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Mode:")->currentText(), "2DOptimized");
+  // No layer is hidden: the grey row is left out in read-only mode.
+  EXPECT_EQ(findRow(*panel, "Hidden layers"), nullptr);
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->viewMode("GouraudShaded");
+  panel->viewMode("GouraudShaded");
+  EXPECT_EQ(view.openObject()->getRenderMode(), HxSkGsView::kGouraudShaded);
+  EXPECT_EQ(updates.count(), 1);
+
+  // A layer renamed since the dialog was built is passed over and the others still apply.
+  walls.openObject(HxSk::kForWrite)->setName(HxString(L"outer walls"));
+  panel->applyHiddenLayers({{"walls", true}, {"doors", true}, {"0", false}});
+  EXPECT_FALSE(view.openObject()->isLayerHidden(walls));
+  EXPECT_TRUE(view.openObject()->isLayerHidden(doors));
+  EXPECT_EQ(updates.count(), 2);
+  panel->setHxSkObject(view, kBrowserView);
+  ASSERT_NE(findRow(*panel, "Hidden layers"), nullptr);
+
+  {
+    // Accepted without a change: nothing applies and nothing is signalled.
+    ModalCloser closer;
+    panel->showViewLayers();
+    EXPECT_EQ(closer.texts(), QStringList{"Hidden layers"});
+  }
+  EXPECT_EQ(updates.count(), 2);
+  EXPECT_TRUE(view.openObject()->isLayerHidden(doors));
+}
+
+namespace {
+
+// A flat progressive mesh of n by n vertices in quads.
+HxSkGeometryDataId appendPlate(HxSkEntity& entity, int n)
+{
+  std::vector<HxGePoint3d> vertices;
+  std::vector<std::int32_t> faces;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      vertices.emplace_back(x, y, 0);
+      if (x + 1 < n && y + 1 < n)
+        faces.insert(faces.end(), {4, y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x});
+    }
+  return entity.appendProgressiveMesh(vertices, faces);
+}
+
+// Every object kind of the scene database, with one geometry of each type it holds.
+struct SceneFixture
+{
+  explicit SceneFixture(const HxSkDatabaseId& database)
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"walls"));
+    linetype = db->createLinetype(HxString(L"Dashed"));
+    linetype.openObject(HxSk::kForWrite)->setPattern({0.5, -0.25, 0.0});
+    textStyle = db->findTextStyle(HxString(L"Standard"));
+    material = db->findMaterial(HxString(L"Global"));
+    model = db->createModel(HxString(L"Main"));
+    block = db->createBlock(HxString(L"Door"));
+    device = db->createGsDevice(HxString(L"Screen"));
+    view = device.openObject(HxSk::kForWrite)->createView();
+    entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
+    camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
+    light = model.openObject(HxSk::kForWrite)->appendLight(HxString(L"Lamp"));
+    auto e = entity.openObject(HxSk::kForWrite);
+    e->setLayer(layer);
+    const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    geometries = {
+      e->appendPolyline(square),
+      e->appendCircle({1, 2, 3}, 2, {0, 0, 1}),
+      e->appendPolygon(square),
+      e->appendShell(square, {4, 0, 1, 2, 3}),
+      e->appendMesh(2, 2, square),
+      e->appendPointCloud(square),
+      e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
+      appendPlate(*e, 20),
+    };
+  }
+
+  HxSkLayerId layer;
+  HxSkLinetypeId linetype;
+  HxSkTextStyleId textStyle;
+  HxSkMaterialId material;
+  HxSkModelId model;
+  HxSkBlockId block;
+  HxSkGsDeviceId device;
+  HxSkGsViewId view;
+  HxSkEntityId entity;
+  HxSkEntityId camera;
+  HxSkEntityId light;
+  std::vector<HxSkGeometryDataId> geometries;
+};
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  std::vector<std::pair<std::string, std::function<void()>>> pages = {
+    {"file", [&] { panel->setHxSkObject(database, kBrowserFile); }},
+    {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
+    {"linetype", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); }},
+    {"text style", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); }},
+    {"material", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); }},
+    {"model", [&] { panel->setHxSkObject(scene.model, kBrowserModel); }},
+    {"block", [&] { panel->setHxSkObject(scene.block, kBrowserBlock); }},
+    {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
+    {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
+    {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
+    {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
+    {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
+  };
+  for (const HxSkGeometryDataId& geometry : scene.geometries)
+    pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
+                       [&, geometry] { panel->setHxSkObject(geometry, kBrowserGeometry); });
+  for (const auto& [name, show] : pages) {
+    show();
+    EXPECT_TRUE(panel->lastError().isEmpty()) << name << ": " << panel->lastError().toStdString();
+    EXPECT_GT(panel->tree()->topLevelItemCount(), 0) << name;
+    EXPECT_TRUE(panel->tree()->findChildren<HxSkQPushButton*>().isEmpty()) << name;
+    for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
+      EXPECT_TRUE(edit->isReadOnly()) << name << ": " << edit->text().toStdString();
+    // The automatic level choice of a progressive mesh is the one combo box left usable.
+    const QComboBox* autoLod = rowEditor<QComboBox>(*panel, "Automatical LOD select:");
+    for (QComboBox* box : panel->tree()->findChildren<QComboBox*>())
+      EXPECT_TRUE(box == autoLod || qobject_cast<HxSkUIReadOnlyComboBox*>(box)
+                  || box->objectName() == "ReadOnlyComboBox")
+          << name;
+  }
+
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  EXPECT_EQ(labels(*panel).mid(2), QStringList({"Elements", "Element_0", "Type:", "Size:", "Element_1", "Type:",
+                                                "Size:", "Element_2", "Type:", "Size:"}));
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+  panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Radius:"), "2");
+  EXPECT_EQ(rowText(*panel, "Y:"), "2");
+  ASSERT_NE(findRow(*panel, "Common properties"), nullptr);
+}
+
+TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
+{
+  const SceneFixture scene(database);
+  using Slot = void (HxSkUILumisteObjectProperties::*)();
+  struct Case
+  {
+    const char* name;
+    std::function<void()> show;
+    Slot slot;
+    std::function<double()> stored;
+    const char* refused;
+    const char* accepted;
+  };
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  const Case cases[] = {
+    {"circle radius", [&] { panel->setHxSkObject(circle, kBrowserGeometry); }, &HxSkUILumisteObjectProperties::circRadius,
+     [&] { return circle.openAsCircle()->getRadius(); }, "wide", "2.5"},
+    {"text size", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); },
+     &HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }, "big",
+     "3.5"},
+    {"opacity", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); },
+     &HxSkUILumisteObjectProperties::materialOpacity, [&] { return scene.material.openObject()->getOpacity(); }, "1.5",
+     "0.25"},
+    {"light intensity", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); },
+     &HxSkUILumisteObjectProperties::lightIntens, [&] { return scene.light.openObjectAsLight()->getIntensity(); },
+     "bright", "2.5"},
+    {"glyph size", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); },
+     &HxSkUILumisteObjectProperties::cameraGlyphSize,
+     [&] { return double(scene.camera.openObjectAsCamera()->getGlyphSize()); }, "big", "7"},
+    {"dash size", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); },
+     &HxSkUILumisteObjectProperties::linetypeElSize, [&] { return scene.linetype.openObject()->getPattern()[1]; },
+     "-", "0.75"},
+  };
+  for (const Case& c : cases) {
+    c.show();
+    const double before = c.stored();
+    QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+    QLineEdit field("old");
+    HxSkQPushButton apply(QString(), &field);
+    apply.setProperty("index", 1u);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), c.slot);
+    field.setText(c.refused);
+    apply.click();
+    EXPECT_EQ(c.stored(), before) << c.name;
+    EXPECT_EQ(field.text(), "old") << c.name;
+    EXPECT_EQ(updates.count(), 0) << c.name;
+    field.setText(c.accepted);
+    apply.click();
+    // A space keeps its sign: its size is what it spans.
+    EXPECT_EQ(std::fabs(c.stored()), QString(c.accepted).toDouble()) << c.name;
+    EXPECT_EQ(updates.count(), 1) << c.name;
+  }
+}
+
+TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId plate = scene.geometries.back();
+  panel->setHxSkObject(plate, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of LODs:"), "2");
+  EXPECT_EQ(rowText(*panel, "Number of vertices:"), "400");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "361");
+  EXPECT_TRUE(rowEditor(*panel, "Min pixels threshold:")->isReadOnly());
+  EXPECT_TRUE(rowEditor(*panel, "Max pixels threshold:")->isReadOnly());
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Ignore face normals:")->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(qobject_cast<HxSkUIReadOnlyComboBox*>(rowEditor<QComboBox>(*panel, "Automatical LOD select:")));
+
+  QSlider* lod = rowEditor<QSlider>(*panel, "LOD:");
+  ASSERT_NE(lod, nullptr);
+  EXPECT_EQ(lod->maximum(), 2);
+  EXPECT_EQ(lod->value(), 2);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  lod->setValue(0);
+  EXPECT_EQ(updates.count(), 0);
+  emit lod->sliderReleased();
+  EXPECT_EQ(updates.count(), 1);
+  // The coarsest level merges the plate into four corners: one face is left across them.
+  EXPECT_EQ(rowText(*panel, "Number of vertices:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "1");
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plate.lsf");
+  database.openObject()->writeFile(toHxString(path));
+  const HxSkDatabaseId reread = hxSkGetFactory().readFile(toHxString(path));
+  ASSERT_FALSE(reread.isNull());
+  bool found = false;
+  for (const HxSkEntityId& entity : reread.openObject()->findModel(HxString(L"Main")).openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+      if (geometry.getType() == HxSkGeometryData::kProgressiveMesh) {
+        EXPECT_EQ(geometry.openAsProgressiveMesh()->getLOD(), 0u);
+        found = true;
+      }
+  EXPECT_TRUE(found);
+  HxSkDatabaseId done = reread;
+  hxSkGetFactory().removeDatabase(done);
+}
+
+TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  const auto button = [&] { return findButton<QPushButton>(panel.get(), "No active view") ? "No active view"
+                                   : findButton<QPushButton>(panel.get(), "Assign active view") ? "Assign active view"
+                                   : findButton<QPushButton>(panel.get(), "Unassign active view") ? "Unassign active view"
+                                                                                                    : "none"; };
+  EXPECT_STREQ(button(), "No active view");
+
+  showView(QString(), 0, 0, 0);
+  const HxSkGsViewId active = view->getActiveSkViewId();
+  ASSERT_FALSE(active.isNull());
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const std::tuple<const char*, bool, int> clicks[] = {
+    {"Assign active view", true, 1}, {"Unassign active view", false, 1}, {"Assign active view", true, 2}};
+  for (const auto& [before, assigned, signalCount] : clicks) {
+    ASSERT_STREQ(button(), before);
+    findButton<QPushButton>(panel.get(), before)->click();
+    EXPECT_EQ(active.openObject()->getAssignedCamera() == scene.camera, assigned) << before;
+    EXPECT_EQ(updates.count(), signalCount) << before;
+  }
+  EXPECT_STREQ(button(), "Unassign active view");
+}
+
+TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
+{
+  HxSkGeometryDataId shell, mesh, cloud;
+  {
+    auto e = database.openObject(HxSk::kForWrite)->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity();
+    auto entity = e.openObject(HxSk::kForWrite);
+    const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    shell = entity->appendShell(square, {3, 0, 1, 2, 3, 1, 3, 2});
+    std::vector<HxGePoint3d> grid;
+    for (int i = 0; i < 12; ++i)
+      grid.emplace_back(i % 3, i / 3, 0);
+    mesh = entity->appendMesh(4, 3, grid);
+    cloud = entity->appendPointCloud(square, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+  }
+  struct Case
+  {
+    const char* name;
+    HxSkGeometryDataId geometry;
+    std::uint32_t face;
+    std::vector<HxGePoint3d> corners;
+  };
+  const Case faces[] = {
+    {"shell face 0", shell, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    {"shell face past the last", shell, 7, {}},
+    {"mesh face 4", mesh, 4, {{0, 2, 0}, {1, 2, 0}, {0, 3, 0}, {1, 3, 0}}},
+  };
+  for (const Case& c : faces) {
+    panel->setHxSkObject(c.geometry, kBrowserFace, c.face);
+    EXPECT_TRUE(panel->lastError().isEmpty()) << c.name;
+    EXPECT_EQ(panel->vertexList(), c.corners) << c.name;
+    EXPECT_EQ(rowText(*panel, "Number of vertices:"), QString::number(c.corners.size())) << c.name;
+    EXPECT_TRUE(panel->subEntityIndices().empty()) << c.name;
+  }
+  EXPECT_EQ(rowText(*panel, "Z:"), "1");
+
+  // A corner outside the mesh is an invalid index, stopped at the panel.
+  panel->setHxSkObject(mesh, kBrowserFace, 8);
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  EXPECT_NE(findRow(*panel, "Face info"), nullptr);
+
+  panel->setHxSkObject(cloud, kBrowserVertex, 2);
+  EXPECT_EQ(labels(*panel).mid(0, 3), QStringList({"Vertex info", "Index:", "Position:"}));
+  EXPECT_EQ(rowText(*panel, "Y:"), "1");
+  EXPECT_NE(findRow(*panel, "Color:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Mapping coordinates"), nullptr);
+}
