@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndNoGLDeviceProperties.h"
+#include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
@@ -9,6 +10,7 @@
 #include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
+#include "kit/HxArray.h"
 
 #include <map>
 #include <vector>
@@ -20,7 +22,8 @@
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
                                   public HxSrRndNoGLMetafileReaderCallback,
-                                  public HxSrRndLocalRenditionHost
+                                  public HxSrRndLocalRenditionHost,
+                                  private HxSrRndNoGLSelectionRecorder
 {
 public:
   HxSrRndNoGLLocalRendition();
@@ -39,6 +42,15 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+
+  // The object under a pixel of a viewport (x, y from the viewport's top left in window
+  // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes
+  // the selection marker where the selection level numbers primitives.
+  void getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y, HxArray<std::uint64_t>& ids,
+                         std::uint64_t* marker);
+  // True when the kept selection drawing is of this viewport at the level a pick uses now.
+  bool isSelectTextureValid(std::uint64_t viewportId) const;
+  const GPUSelection::Data& gpuSelection() const { return m_selection; }
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
 
@@ -75,6 +87,8 @@ protected:
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
+  void invalidateSelectionTexture(std::uint64_t viewportId) override;
+  void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
 
 private:
   struct ViewportGL
@@ -91,7 +105,22 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
 
+  // The selection pass.
+  void selectionObject(Kind kind, std::uint64_t value) override;
+  void selectionDraw(std::uint64_t first) override;
+  HxSrRndNoGLSelectionArrays* selectionArrays() override;
+  unsigned currentSelectionLevel() const;
+  void updateSelectTexture();
+  void updateSelectTextureViewport();
+  void resetSelection();
+  void resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids, std::uint64_t* marker) const;
+  std::uint64_t streamId(std::uint64_t containerAddress) const;
+
   HxSrRndRenderConfig m_config;
+  GPUSelection::Data m_selection;
+  // The device's "GPUSelectionLevel" as of its last update.
+  bool m_hasSelectionLevel = false;
+  unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
   HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;

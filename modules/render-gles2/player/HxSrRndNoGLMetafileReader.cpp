@@ -79,6 +79,14 @@ void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
   m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
+void HxSrRndNoGLMetafileReader::setSelectionLevel(int level)
+{
+  if (!m_runtime || m_runtime->getValueInt(G::selectionLevel) == level)
+    return;
+  m_runtime->setValueInt(G::selectionLevel, level);
+  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
 bool HxSrRndNoGLMetafileReader::option(G::Option option) const
 {
   return m_runtime && ((m_runtime->currentOptions() >> option) & 1u);

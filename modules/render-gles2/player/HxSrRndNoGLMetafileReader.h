@@ -3,6 +3,7 @@
 #include "HxSrRndMetafileTransformStack.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
+#include "HxSrRndNoGLSelectionRecorder.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
@@ -94,6 +95,13 @@ public:
   // Installs the GL side: the shaders runtime and the local context every GL call goes through.
   void setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context);
   void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
+  // While a recorder is installed every play is a selection pass: colours, highlighting and
+  // the hidden-line stencil are passed over, only position arrays are enabled and each draw
+  // is reported before it is drawn in its own colour.
+  void setSelectionRecorder(HxSrRndNoGLSelectionRecorder* recorder) { m_recorder = recorder; }
+  HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
+  // The shader variant of the selection pass (0: normal drawing).
+  void setSelectionLevel(int level);
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
@@ -173,6 +181,7 @@ private:
   void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
+  HxSrRndNoGLSelectionRecorder* m_recorder = nullptr;
   HxSrGL2ScShadersRuntime* m_runtime = nullptr;
   HxSrRndLocalContext* m_context = nullptr;
   std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
