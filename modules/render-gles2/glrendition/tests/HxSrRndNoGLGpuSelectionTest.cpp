@@ -86,6 +86,53 @@ TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenTheViewportChanges)
   EXPECT_EQ(pick(16, 16), std::vector<std::uint64_t>{}) << "the metafile is gone";
 }
 
+// Two squares over one vertex array, each drawn through its own index array after its own
+// selection marker: a copy shared between the index arrays would pick the wrong square.
+class GpuSelectionMarkerTest : public GpuSelectionTest
+{
+};
+
+TEST_P(GpuSelectionMarkerTest, EachIndexedDrawIsPickedWithItsMarker)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes,
+                            {8, 40, 0, 24, 40, 0, 24, 56, 0, 8, 56, 0, 40, 40, 0, 56, 40, 0, 56, 56, 0, 40, 56, 0});
+    auto indexes = [&](std::uint16_t base) {
+      HxSrVisArrayWrapper a;
+      const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base,
+                                     std::uint16_t(base + 2), std::uint16_t(base + 3)};
+      a.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
+      return c.appendArray(std::move(a));
+    };
+    const auto left = indexes(0), right = indexes(4);
+    w.enableArray(kArrVertexes, v);
+    w.type(kMrSelectionMarker).put(std::uint64_t(501)).drawElements(kPrimTriangles, 6, left);
+    w.type(kMrSelectionMarker).put(std::uint64_t(502)).drawElements(kPrimTriangles, 6, right);
+  }
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(GetParam()));
+  device.run("update");
+  ASSERT_TRUE(renditionClient.context);
+  for (const auto& [x, expected] : {std::pair<unsigned, std::uint64_t>{16, 501}, {48, 502}}) {
+    HxArray<std::uint64_t> ids;
+    std::uint64_t marker = 0;
+    rendition->getSelectedObject(1, x, 16, ids, &marker);
+    EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()), std::vector<std::uint64_t>{20}) << x;
+    EXPECT_EQ(marker, expected) << x;
+  }
+  std::uint64_t marker = 77;
+  HxArray<std::uint64_t> ids;
+  rendition->getSelectedObject(1, 32, 16, ids, &marker);
+  EXPECT_EQ(marker, 77u) << "the background leaves the marker alone";
+  if (GetParam() == 3 && rendition->gpuSelection().level == 3)
+    EXPECT_EQ(rendition->gpuSelection().arrays.cachedCount(), 2u) << "one copy per index array";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GpuSelectionMarkerTest, ::testing::Values(2u, 3u));
+
 // Decoding ---------------------------------------------------------------------------------------
 
 GPUSelection::Texture texture(std::uint32_t w, std::uint32_t h, std::uint16_t fill)
