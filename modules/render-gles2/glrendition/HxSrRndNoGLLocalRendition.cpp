@@ -214,6 +214,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
     drawFogBackground(gl->second.fog, width, height);
   m_reader.initiateDefaults(persistentState(viewport, rect));
+  beginLineweights(viewport, rect);
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;

@@ -5,6 +5,7 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
+#include "lineweights/HxSrRndNoGLLwdState.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 #include "srvis/HxColorConverterCallback.h"
@@ -77,6 +78,10 @@ public:
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
+  bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
+  void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
+  int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
+  const HxSrRndNoGLLwdState& lineweightState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -116,8 +121,22 @@ private:
   void resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids, std::uint64_t* marker) const;
   std::uint64_t streamId(std::uint64_t containerAddress) const;
 
+  // Lineweights of one viewport: its table and line style, and the pixels of its camera.
+  class LwdCamera : public HxSrRndNoGLLwdState::CameraSource
+  {
+  public:
+    bool perspective() const override;
+    std::array<double, 16> lineweightXform() const override;
+    HxGeMatrix3d deviceTransform;
+    double width = 1, height = 1;
+  };
+  void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
+
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
+  HxSrRndNoGLLwdState m_lwd;
+  HxSrRndNoGLLwdState::Viewport m_lwdViewport;
+  LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;

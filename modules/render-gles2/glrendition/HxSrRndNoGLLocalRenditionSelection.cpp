@@ -201,6 +201,7 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
     const int w = int(rect.m_max.x - rect.m_min.x), h = int(rect.m_min.y - rect.m_max.y);
     setViewport(int(rect.m_min.x), int(rect.m_max.y), w, h);
     m_reader.initiateDefaults(persistentState(*it->second->viewport, rect));
+    beginLineweights(*it->second->viewport, rect);
     m_reader.setOption(HxSrGL2ScGeneratedShaders::fading, false);
     // Primitive ids and several targets take desktop GLSL where the context is desktop GL.
     m_reader.setOption(HxSrGL2ScGeneratedShaders::desktop, m_localContext->isExtensionBasedEmulation());

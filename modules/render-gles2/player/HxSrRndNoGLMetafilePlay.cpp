@@ -173,6 +173,7 @@ private:
       break;
     }
     case kMrPopMatrix: m_r.playMetafilePopMatrix(); break;
+    case kMrLineweight: lineweight(); break;
     case kMrTtfText: text(); break;
     case kMrMetafile: {
       const auto id = read<std::uint64_t>();
@@ -224,6 +225,22 @@ private:
       if (i + 1 < count)
         m = m * HxGeMatrix3d::translation(direction * advance);
     }
+  }
+
+  // Drawing-unit and scaled lineweights carry a double, the others a 16-bit integer.
+  void lineweight()
+  {
+    const auto kind = read<std::uint8_t>();
+    const Parser::VarState& value = field();
+    std::uint64_t bits = 0;
+    if (kind == 1 || kind == 3)
+      std::memcpy(&bits, value.data, sizeof bits);
+    else {
+      std::int16_t integer = 0;
+      std::memcpy(&integer, value.data, sizeof integer);
+      bits = std::uint64_t(std::int64_t(integer));
+    }
+    setRegister(kLineweight, m_cb.metafileProcessLineweight(bits, kind, false));
   }
 
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
@@ -425,9 +442,11 @@ private:
     const std::uint32_t saved = m_regs.flags;
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
-    if (indexes && !deindexed)
+    const bool thick =
+        (m_regs.flags & kLineweight) && m_r.drawThickLines(mode, start, end, deindexed ? nullptr : indexes);
+    if (!thick && indexes && !deindexed)
       m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
-    else
+    else if (!thick)
       m_r.drawArrays(mode, int(start), int(end - start));
     m_regs.flags = saved;
   }

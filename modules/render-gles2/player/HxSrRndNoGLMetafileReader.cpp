@@ -136,6 +136,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_transforms.setBase(persistent.deviceTransform);
   setXform();
   m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  m_viewportPixels[0] = persistent.viewportSize[0];
+  m_viewportPixels[1] = persistent.viewportSize[1];
   m_uniforms->setFloats(G::u_WindowDims, persistent.windowSize, 2);
   if (persistent.fog) {
     const HxGeVector3d& n = persistent.viewDirection;

@@ -177,6 +177,9 @@ private:
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
+  // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
+  // one of thick lines and is left to the ordinary path.
+  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void exchangeIfPending();
   void updateFadingState(bool force);
 
@@ -208,6 +211,7 @@ private:
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
+  float m_viewportPixels[2] = {0, 0};
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer
