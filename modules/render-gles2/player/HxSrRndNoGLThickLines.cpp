@@ -1,6 +1,6 @@
 // Thick lines on the CPU: every polyline of a line draw is taken to window pixels, widened there
 // by the extended line-weight style client to the lineweight with its end and join styles, and
-// drawn as triangle fans with the program in force.
+// drawn as one list of triangles with the program in force.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -23,41 +22,46 @@ using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
 constexpr unsigned kDiscSegments = 16;
 
-// The client that draws what the style client hands out, in window pixels.
-class FanClient : public HxExExtendedLineWeightStyleClient
+// The client that collects what the style client hands out as triangles in normalised device
+// coordinates, for one draw of the whole line draw.
+class TriangleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
-  FanClient(std::function<void(const std::vector<float>&)> draw, const float viewport[2])
-    : m_draw(std::move(draw)), m_width(viewport[0]), m_height(viewport[1])
-  {
-  }
+  explicit TriangleClient(const float viewport[2]) : m_width(viewport[0]), m_height(viewport[1]) {}
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
-    std::vector<float> fan;
-    for (unsigned i = 0; i < count; ++i)
-      put(fan, points[i]);
-    m_draw(fan);
+    for (unsigned i = 1; i + 1 < count; ++i) {
+      put(points[0]);
+      put(points[i]);
+      put(points[i + 1]);
+    }
     return true;
   }
   bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
   {
-    std::vector<float> fan;
-    put(fan, centre);
-    for (unsigned i = 0; i <= kDiscSegments; ++i) {
-      const double a = 2 * 3.14159265358979323846 * i / kDiscSegments;
-      put(fan, centre + HxGeVector3d(std::cos(a), std::sin(a), 0) * radius);
+    static const std::array<HxGeVector3d, kDiscSegments + 1> unit = [] {
+      std::array<HxGeVector3d, kDiscSegments + 1> circle;
+      for (unsigned i = 0; i <= kDiscSegments; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / kDiscSegments;
+        circle[i] = HxGeVector3d(std::cos(a), std::sin(a), 0);
+      }
+      return circle;
+    }();
+    for (unsigned i = 0; i < kDiscSegments; ++i) {
+      put(centre);
+      put(centre + unit[i] * radius);
+      put(centre + unit[i + 1] * radius);
     }
-    m_draw(fan);
     return true;
   }
+  std::vector<float> triangles;
 
 private:
   // Window pixels back to normalised device coordinates.
-  void put(std::vector<float>& fan, const HxGePoint3d& p) const
+  void put(const HxGePoint3d& p)
   {
-    fan.insert(fan.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
+    triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
   }
-  std::function<void(const std::vector<float>&)> m_draw;
   double m_width, m_height;
 };
 
@@ -106,7 +110,21 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());
 
-  // Only positions are drawn: every other array is set aside for the fans.
+  TriangleClient client(m_viewportPixels);
+  client.halfWidth = lineweight / 2.0;
+  client.lineweight = lineweight;
+  client.endStyle = (style >> 2) & 7;
+  client.joinStyle = (style >> 5) & 7;
+  if (mode == kPrimLines) {
+    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
+      client.process(&pixels[i], 2);
+  } else {
+    client.process(pixels.data(), unsigned(pixels.size()));
+  }
+  if (client.triangles.empty())
+    return true;
+
+  // Only positions are drawn: every other array is set aside for the triangles.
   std::array<VertexArray, G::kNumAttribs> saved;
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     saved[a] = m_base->array(G::Attrib(a));
@@ -118,28 +136,14 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     }
   }
   const bool staticBuffers = m_staticBuffers;
-  m_staticBuffers = false; // the fans are gone after the draw: no buffer is cached for them
+  m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
-  HxSrVisArrayWrapper fanArray;
-  FanClient client(
-      [&](const std::vector<float>& fan) {
-        fanArray.setArray(HxSrVisArrayWrapper::kVertexes, fan.data(), std::uint32_t(fan.size()),
-                          HxSrVisArrayWrapper::kDs32);
-        enableArray(kArrVertexes, fanArray);
-        drawArrays(GL_TRIANGLE_FAN, 0, int(fan.size() / 3));
-      },
-      m_viewportPixels);
-  client.halfWidth = lineweight / 2.0;
-  client.lineweight = lineweight;
-  client.endStyle = (style >> 2) & 7;
-  client.joinStyle = (style >> 5) & 7;
-  if (mode == kPrimLines) {
-    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
-      client.process(&pixels[i], 2);
-  } else {
-    client.process(pixels.data(), unsigned(pixels.size()));
-  }
+  HxSrVisArrayWrapper widened;
+  widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
+                   HxSrVisArrayWrapper::kDs32);
+  enableArray(kArrVertexes, widened);
+  drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
 
   m_staticBuffers = staticBuffers;
   setXform();
