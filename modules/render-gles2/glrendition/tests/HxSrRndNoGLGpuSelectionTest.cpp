@@ -133,6 +133,30 @@ TEST_P(GpuSelectionMarkerTest, EachIndexedDrawIsPickedWithItsMarker)
 
 INSTANTIATE_TEST_SUITE_P(Levels, GpuSelectionMarkerTest, ::testing::Values(2u, 3u));
 
+// Vertex numbering needs the position array the draw reads: an indexed draw met before any is
+// refused, and the draw after it is numbered from its own array.
+TEST_F(GpuSelectionTest, ADrawBeforeAnyPositionArrayIsRefused)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 40, 0, 24, 40, 0, 24, 56, 0, 8, 56, 0});
+    HxSrVisArrayWrapper indexes;
+    const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    indexes.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
+    const auto i = c.appendArray(std::move(indexes));
+    w.drawElements(kPrimTriangles, 6, i).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
+  }
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(3u));
+  device.run("update");
+  ASSERT_TRUE(renditionClient.context);
+  EXPECT_EQ(pick(20, 12), std::vector<std::uint64_t>{20}) << "inside the triangle drawn after the position array";
+  EXPECT_EQ(pick(10, 10), std::vector<std::uint64_t>{}) << "the refused draw left nothing";
+  EXPECT_EQ(rendition->gpuSelection().arrays.cachedCount(), 0u);
+}
+
 // Decoding ---------------------------------------------------------------------------------------
 
 GPUSelection::Texture texture(std::uint32_t w, std::uint32_t h, std::uint16_t fill)
