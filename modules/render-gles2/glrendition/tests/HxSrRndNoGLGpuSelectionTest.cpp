@@ -18,6 +18,16 @@ namespace {
 
 using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 
+// Appends the 16-bit indexes of the two triangles of the quad whose first vertex is `base`.
+std::uint32_t appendQuadIndexes(HxSrVisFlatMetafileContainer& c, std::uint16_t base)
+{
+  const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base, std::uint16_t(base + 2),
+                                 std::uint16_t(base + 3)};
+  HxSrVisArrayWrapper a;
+  a.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
+  return c.appendArray(std::move(a));
+}
+
 // A device drawing metafile 20, a square over window pixels 8..24 counted from the top left,
 // into a 64-pixel window (GL rows count from the bottom).
 class GpuSelectionTest : public ::testing::TestWithParam<unsigned>
@@ -33,10 +43,7 @@ protected:
     rendition->onViewportViewParamsModified(1, vp);
     RecordWriter w(*device.container(20));
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 40, 0, 24, 40, 0, 24, 56, 0, 8, 56, 0});
-    HxSrVisArrayWrapper indexes;
-    const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-    indexes.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
-    const auto i = device.container(20)->appendArray(std::move(indexes));
+    const auto i = appendQuadIndexes(*device.container(20), 0);
     w.color(255, 0, 0).enableArray(kArrVertexes, v).drawElements(kPrimTriangles, 6, i);
   }
   void TearDown() override { rendition->destroyContext(); }
@@ -101,14 +108,7 @@ TEST_P(GpuSelectionMarkerTest, EachIndexedDrawIsPickedWithItsMarker)
     RecordWriter w(c);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes,
                             {8, 40, 0, 24, 40, 0, 24, 56, 0, 8, 56, 0, 40, 40, 0, 56, 40, 0, 56, 56, 0, 40, 56, 0});
-    auto indexes = [&](std::uint16_t base) {
-      HxSrVisArrayWrapper a;
-      const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base,
-                                     std::uint16_t(base + 2), std::uint16_t(base + 3)};
-      a.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
-      return c.appendArray(std::move(a));
-    };
-    const auto left = indexes(0), right = indexes(4);
+    const auto left = appendQuadIndexes(c, 0), right = appendQuadIndexes(c, 4);
     w.enableArray(kArrVertexes, v);
     w.type(kMrSelectionMarker).put(std::uint64_t(501)).drawElements(kPrimTriangles, 6, left);
     w.type(kMrSelectionMarker).put(std::uint64_t(502)).drawElements(kPrimTriangles, 6, right);
@@ -143,10 +143,7 @@ TEST_F(GpuSelectionTest, ADrawBeforeAnyPositionArrayIsRefused)
   {
     RecordWriter w(c);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 40, 0, 24, 40, 0, 24, 56, 0, 8, 56, 0});
-    HxSrVisArrayWrapper indexes;
-    const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-    indexes.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
-    const auto i = c.appendArray(std::move(indexes));
+    const auto i = appendQuadIndexes(c, 0);
     w.drawElements(kPrimTriangles, 6, i).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
   }
   client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(3u));
