@@ -1,5 +1,6 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
@@ -199,6 +200,57 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
+  if (usesFxaa(viewport))
+    presentViewportFxaa(context, ref, rect);
+  else
+    presentViewportContents(context, ref, rect);
+  auto it = m_viewportGL.find(viewport.viewportId);
+  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(it->second.clip);
+}
+
+// Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
+// viewport's anti-aliasing value has bit 1; never in the selection pass.
+bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
+{
+  return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
+         !m_selection.recording;
+}
+
+// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
+void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect)
+{
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const HxSrRndNoGLOffscreenTarget target(gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight), false, 1);
+  if (!target.complete()) {
+    target.restorePrevious();
+    presentViewportContents(context, ref, rect);
+    return;
+  }
+  clear(SurfaceInvalidateData());
+  presentViewportContents(context, ref, rect);
+  target.restorePrevious();
+  const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
+  if (unit < 0)
+    return;
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+  {
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
+    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+    // The filter's shading takes desktop GLSL where the context is desktop GL.
+    using G = HxSrGL2ScGeneratedShaders;
+    const std::uint64_t desktop = m_localContext->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+    paint.drawTexture(unit, area, (std::uint64_t(1) << G::fxaaEffect) | desktop);
+  }
+  m_reader.samplers().deactivateTextureUnit(unit);
+}
+
+void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref,
+                                                        const HxGsDCRect& rect)
+{
+  const ViewportRec& viewport = *ref->viewport;
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
@@ -225,9 +277,6 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
-  auto it = m_viewportGL.find(viewport.viewportId);
-  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
-    drawBorder(it->second.clip);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.

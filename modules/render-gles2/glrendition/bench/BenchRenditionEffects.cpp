@@ -1,6 +1,6 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
-// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, and picked
-// at the selection levels (every pick draws the viewport again). Run with
+// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, through
+// FXAA, and picked at the selection levels (every pick draws the viewport again). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
 #include <benchmark/benchmark.h>
@@ -116,6 +116,15 @@ void ThickLinesFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
+
+void FxaaFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(FxaaFrame)->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

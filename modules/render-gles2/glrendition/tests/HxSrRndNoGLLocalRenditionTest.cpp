@@ -507,3 +507,46 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels that are neither the grey background nor the white shape.
+int blended(const HxRenderHarnessClient& client)
+{
+  int count = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int red = client.pixel(x, y)[0];
+      count += red > 72 && red < 248;
+    }
+  return count;
+}
+
+TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    // A triangle whose long edge is a staircase at a slant.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
+  }
+  update();
+  EXPECT_EQ(blended(client), 0) << "hard edges without FXAA";
+  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
+
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
+  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
+  EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+
+  rendition->onViewportAntiAliasingChanged(1, 1);
+  update();
+  EXPECT_EQ(blended(client), 0) << "a viewport without screen-space anti-aliasing";
+}
+
+} // namespace

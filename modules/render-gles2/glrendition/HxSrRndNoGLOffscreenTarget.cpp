@@ -1,4 +1,4 @@
-#include "HxSrRndNoGLSelectionTarget.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 
 #include "srvis/HxSrRndLocalContext.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-HxSrRndNoGLSelectionTarget::HxSrRndNoGLSelectionTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
+HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
                                                        std::uint32_t height, bool wide, unsigned targets)
   : m_gl(gl), m_width(width), m_height(height), m_wide(wide), m_targets(std::min(targets, 2u))
 {
@@ -39,7 +39,7 @@ HxSrRndNoGLSelectionTarget::HxSrRndNoGLSelectionTarget(const HxSrRndLocalContext
   m_complete = gl.noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-HxSrRndNoGLSelectionTarget::~HxSrRndNoGLSelectionTarget()
+HxSrRndNoGLOffscreenTarget::~HxSrRndNoGLOffscreenTarget()
 {
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_gl.noglDeleteFramebuffers(1, &m_frameBuffer);
@@ -47,7 +47,12 @@ HxSrRndNoGLSelectionTarget::~HxSrRndNoGLSelectionTarget()
   m_gl.noglDeleteRenderbuffers(1, &m_depth);
 }
 
-GPUSelection::Texture HxSrRndNoGLSelectionTarget::readBack(unsigned attachment) const
+void HxSrRndNoGLOffscreenTarget::restorePrevious() const
+{
+  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+}
+
+GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) const
 {
   GPUSelection::Texture texture;
   if (attachment >= m_targets)
