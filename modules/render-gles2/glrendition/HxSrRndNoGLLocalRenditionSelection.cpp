@@ -179,7 +179,9 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
   if (!width || !height)
     return;
   const unsigned level = m_selection.level;
-  const HxSrRndNoGLOffscreenTarget target(gl, width, height, level == 2, level == 3 ? 2 : 1);
+  const HxSrRndNoGLOffscreenTarget target(gl, width, height,
+                                          level == 2 ? HxSrRndNoGLOffscreenTarget::kRGBA16 : HxSrRndNoGLOffscreenTarget::kRGBA8,
+                                          level == 3 ? 2 : 1);
   if (!target.complete())
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();

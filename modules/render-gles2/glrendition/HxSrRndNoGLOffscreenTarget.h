@@ -12,8 +12,9 @@ class HxSrRndLocalContext;
 class HxSrRndNoGLOffscreenTarget
 {
 public:
-  // `wide`: 16-bit channels; `targets`: 1 or 2 colour attachments.
-  HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width, std::uint32_t height, bool wide,
+  enum Format { kRGBA8, kRGBA16, kRGBA16F };
+  // `targets`: 1 or 2 colour attachments of the format.
+  HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width, std::uint32_t height, Format format,
                              unsigned targets);
   ~HxSrRndNoGLOffscreenTarget();
   HxSrRndNoGLOffscreenTarget(const HxSrRndNoGLOffscreenTarget&) = delete;
@@ -29,7 +30,7 @@ public:
 private:
   const HxSrRndLocalContext& m_gl;
   std::uint32_t m_width, m_height;
-  bool m_wide;
+  Format m_format;
   unsigned m_targets;
   int m_previous = 0;
   std::uint32_t m_frameBuffer = 0;

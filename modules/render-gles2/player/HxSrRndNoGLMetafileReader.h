@@ -102,6 +102,12 @@ public:
   HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
   // The shader variant of the selection pass (0: normal drawing).
   void setSelectionLevel(int level);
+  // Order-independent transparency draws a viewport in passes: the opaque draws, then the
+  // blended ones twice, summed into weighted colour and into revealage. Taken at the next
+  // `initiateDefaults`.
+  enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
+  void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
@@ -181,6 +187,9 @@ private:
   // one of thick lines and is left to the ordinary path.
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void exchangeIfPending();
+  // True when the transparency pass leaves out draws of the current blending.
+  bool skippedByTransparencyPass() const;
+  void beginTransparencyPass();
   void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
@@ -212,6 +221,7 @@ private:
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
+  TransparencyPass m_transparencyPass = kAllDraws;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer

@@ -550,3 +550,89 @@ TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 }
 
 } // namespace
+
+namespace {
+
+// A device that asks for order-independent transparency in separate passes.
+class OitClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int blendingMode() const override { return mode; }
+  int mode = 2;
+};
+
+class OitRenditionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x404040;
+    rendition->onSurfaceChanged(surface);
+    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    rendition->onViewportViewParamsModified(1, vp);
+  }
+  void TearDown() override { rendition->destroyContext(); }
+
+  // Half-transparent red over 8..40 and blue over 24..56, in either order; the overlap's colour.
+  std::array<std::uint8_t, 4> overlap(bool redFirst)
+  {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 8, 40, 40));
+      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(24, 24, 56, 56));
+      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+      for (int i = 0; i < 2; ++i) {
+        const bool drawRed = (i == 0) == redFirst;
+        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
+        w.drawArrays(kPrimTriangles, 0, 6);
+      }
+    }
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    return client.pixel(32, 32);
+  }
+
+  OitClient client{64, 64};
+  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+bool close(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b, int tolerance)
+{
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(a[i]) - int(b[i])) > tolerance)
+      return false;
+  return true;
+}
+
+TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
+{
+  client.mode = 1;
+  const auto plainRedFirst = overlap(true), plainBlueFirst = overlap(false);
+  EXPECT_FALSE(close(plainRedFirst, plainBlueFirst, 8)) << "plain blending depends on the order";
+
+  client.mode = 2;
+  const auto redFirst = overlap(true), blueFirst = overlap(false);
+  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
+                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
+  EXPECT_GT(redFirst[2], 64) << "so does blue";
+  const auto background = client.pixel(60, 4);
+  EXPECT_TRUE(close(background, {64, 64, 64, 255}, 2)) << "the background stays";
+  const auto redAlone = client.pixel(12, 12);
+  EXPECT_TRUE(close(redAlone, {160, 32, 32, 255}, 6)) << "half red over grey: " << int(redAlone[0]) << ","
+                                                      << int(redAlone[1]) << "," << int(redAlone[2]);
+}
+
+} // namespace
