@@ -283,8 +283,8 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     m_reader.uniforms()->setInts(HxSrGL2ScGeneratedShaders::u_OITAccumUnits, units + 1, 2);
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
-    paint.drawTexture(units[0], area,
-                      (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass) | desktopOption());
+    const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
+    paint.drawTexture(units[0], area, compose | desktopOption());
   }
   for (int unit : units)
     if (unit >= 0)

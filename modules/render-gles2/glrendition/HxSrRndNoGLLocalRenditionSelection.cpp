@@ -179,9 +179,8 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
   if (!width || !height)
     return;
   const unsigned level = m_selection.level;
-  const HxSrRndNoGLOffscreenTarget target(gl, width, height,
-                                          level == 2 ? HxSrRndNoGLOffscreenTarget::kRGBA16 : HxSrRndNoGLOffscreenTarget::kRGBA8,
-                                          level == 3 ? 2 : 1);
+  using Target = HxSrRndNoGLOffscreenTarget;
+  const Target target(gl, width, height, level == 2 ? Target::kRGBA16 : Target::kRGBA8, level == 3 ? 2 : 1);
   if (!target.complete())
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
