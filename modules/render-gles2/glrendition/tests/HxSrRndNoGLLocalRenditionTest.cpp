@@ -46,6 +46,15 @@ public:
 
 using RenditionClient = ContextRenditionClient<TestContext>;
 
+// A device whose blending mode the test chooses (2: order-independent transparency).
+class BlendingClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int blendingMode() const override { return mode; }
+  int mode = 0;
+};
+
 std::vector<float> square(float x0, float y0, float x1, float y1)
 {
   return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
@@ -93,7 +102,7 @@ protected:
     ASSERT_TRUE(client.readBack());
   }
 
-  HxRenderHarnessClient client{64, 64};
+  BlendingClient client{64, 64};
   RenditionClient renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
@@ -553,32 +562,9 @@ TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 
 namespace {
 
-// A device that asks for order-independent transparency in separate passes.
-class OitClient : public HxRenderHarnessClient
-{
-public:
-  using HxRenderHarnessClient::HxRenderHarnessClient;
-  int blendingMode() const override { return mode; }
-  int mode = 2;
-};
-
-class OitRenditionTest : public ::testing::Test
+class OitRenditionTest : public GlRenditionTest
 {
 protected:
-  void SetUp() override
-  {
-    rendition->setupClientContext(&renditionClient, nullptr);
-    HxSrVisSurfaceDef surface;
-    surface.backgroundColor = 0x404040;
-    rendition->onSurfaceChanged(surface);
-    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    HxSrVisViewParamsDef vp;
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    rendition->onViewportViewParamsModified(1, vp);
-  }
-  void TearDown() override { rendition->destroyContext(); }
-
   // Half-transparent red over 8..40 and blue over 24..56, in either order; the overlap's colour.
   std::array<std::uint8_t, 4> overlap(bool redFirst)
   {
@@ -601,11 +587,6 @@ protected:
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     return client.pixel(32, 32);
   }
-
-  OitClient client{64, 64};
-  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
-  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
-  HxRenderHarnessScriptedDevice device{*rendition, client};
 };
 
 bool close(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b, int tolerance)
