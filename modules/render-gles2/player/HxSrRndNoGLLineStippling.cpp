@@ -28,19 +28,9 @@ int HxSrRndNoGLMetafileReader::beginLineStippling(unsigned mode, std::int64_t st
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return -1;
-  // The vertices in drawing order; a vertex past the array leaves the draw unstippled.
+  // A vertex past the array leaves the draw unstippled.
   std::vector<std::uint32_t> order;
-  for (std::int64_t k = start; k < end; ++k) {
-    std::uint32_t v = std::uint32_t(k);
-    if (indexes)
-      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
-          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
-                                                               : ~0u;
-    if (v >= positions.elements())
-      return -1;
-    order.push_back(v);
-  }
-  if (order.empty())
+  if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return -1;
   HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
   const unsigned pattern = m_linePattern >= 256 ? kHighlightLinetype : m_linePattern;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class HxBaseMetafileContainer;
 class HxSrVisFlatMetafileContainer;
@@ -186,6 +187,10 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
+  // order; false when one lies past `vertices`.
+  static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                           std::size_t vertices, std::vector<std::uint32_t>& order);
   // Vertex v of float or double positions in window pixels (z in normalised depth); false
   // when it lies on the eye plane.
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;

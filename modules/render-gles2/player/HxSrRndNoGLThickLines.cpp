@@ -67,6 +67,22 @@ private:
 
 } // namespace
 
+bool HxSrRndNoGLMetafileReader::drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                                             std::size_t vertices, std::vector<std::uint32_t>& order)
+{
+  for (std::int64_t k = start; k < end; ++k) {
+    std::uint32_t v = std::uint32_t(k);
+    if (indexes)
+      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
+          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
+                                                               : ~0u;
+    if (v >= vertices)
+      return false;
+    order.push_back(v);
+  }
+  return true;
+}
+
 bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v,
                                             HxGePoint3d& pixel) const
 {
@@ -96,18 +112,10 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (lineweight < 2 || !positions.data || positions.components != 3 ||
       (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return false;
-  // The vertices in drawing order; a draw naming a vertex past the array draws nothing.
+  // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;
-  for (std::int64_t k = start; k < end; ++k) {
-    std::uint32_t v = std::uint32_t(k);
-    if (indexes)
-      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
-          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
-                                                               : ~0u;
-    if (v >= positions.elements())
-      return true;
-    order.push_back(v);
-  }
+  if (!drawingOrder(start, end, indexes, positions.elements(), order))
+    return true;
   // To window pixels through the transform in force.
   std::vector<HxGePoint3d> pixels;
   pixels.reserve(order.size() + 1);
