@@ -31,6 +31,7 @@ const GLenum kVertexTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE}
 // Reader flags.
 constexpr std::uint32_t kFlagHighlighted = 1u << 0;
 constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
+constexpr std::uint32_t kFlagBlendingHeldByPass = 1u << 2;
 
 } // namespace
 
@@ -76,6 +77,14 @@ void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
   if (next == options)
     return;
   m_runtime->setCurrentOptions(next);
+  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
+void HxSrRndNoGLMetafileReader::setSelectionLevel(int level)
+{
+  if (!m_runtime || m_runtime->getValueInt(G::selectionLevel) == level)
+    return;
+  m_runtime->setValueInt(G::selectionLevel, level);
   m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
@@ -128,6 +137,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_transforms.setBase(persistent.deviceTransform);
   setXform();
   m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  m_viewportPixels[0] = persistent.viewportSize[0];
+  m_viewportPixels[1] = persistent.viewportSize[1];
   m_uniforms->setFloats(G::u_WindowDims, persistent.windowSize, 2);
   if (persistent.fog) {
     const HxGeVector3d& n = persistent.viewDirection;
@@ -145,6 +156,32 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_readerFlags = 0;
   m_optionsState = 0;
   m_markerHidden = false;
+  beginTransparencyPass();
+}
+
+void HxSrRndNoGLMetafileReader::beginTransparencyPass()
+{
+  const bool blendedPass = m_transparencyPass == kAccumulateDraws || m_transparencyPass == kRevealageDraws;
+  setOption(G::oitEffect, blendedPass);
+  setOption(G::oitMultipass, blendedPass);
+  if (!blendedPass)
+    return;
+  // The pass holds blending: the records' own switches and factors do not apply.
+  m_readerFlags |= kFlagBlendingHeldByPass;
+  const int pass = m_transparencyPass == kAccumulateDraws ? 0 : 1;
+  m_uniforms->setInts(G::u_OITPass, &pass, 1);
+  if (pass == 0)
+    m_glStates.blending.setFactors(GL_ONE, GL_ONE);
+  else
+    m_glStates.blending.setFactors(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+  m_glStates.blending.enable();
+  m_glStates.depth.setWriteMask(false);
+}
+
+bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
+{
+  const bool blended = m_optionsState & (1u << kAttrBlending);
+  return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
 }
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
@@ -374,7 +411,8 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || count <= 0 || !m_shaderState->validateDrawArrays(mode, first, count))
+  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+      !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
 }
@@ -383,7 +421,8 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
                                             unsigned first)
 {
   exchangeIfPending();
-  if (m_markerHidden || count <= 0 || std::uint64_t(first) + unsigned(count) > indexes.count())
+  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+      std::uint64_t(first) + unsigned(count) > indexes.count())
     return;
   const unsigned shift = indexes.dataSize();
   if (shift > HxSrVisArrayWrapper::kDs32)
@@ -426,7 +465,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)
 {
   exchangeIfPending();
-  if (m_markerHidden)
+  if (m_markerHidden || skippedByTransparencyPass())
     return;
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
@@ -448,7 +487,7 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
 void HxSrRndNoGLMetafileReader::drawIndexes(unsigned mode, const std::uint32_t* indexes, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden)
+  if (m_markerHidden || skippedByTransparencyPass())
     return;
   const std::uint32_t largest = *std::max_element(indexes, indexes + count);
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))

@@ -3,6 +3,8 @@
 #include "HxSrRndMetafileTransformStack.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
+#include "HxSrRndNoGLSelectionRecorder.h"
+#include "format/HxSrVisArrayWrapper.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
@@ -12,9 +14,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class HxBaseMetafileContainer;
-class HxSrVisArrayWrapper;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileParser;
 class HxSrRndLocalContext;
@@ -94,6 +96,19 @@ public:
   // Installs the GL side: the shaders runtime and the local context every GL call goes through.
   void setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context);
   void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
+  // While a recorder is installed every play is a selection pass: colours, highlighting and
+  // the hidden-line stencil are passed over, only position arrays are enabled and each draw
+  // is reported before it is drawn in its own colour.
+  void setSelectionRecorder(HxSrRndNoGLSelectionRecorder* recorder) { m_recorder = recorder; }
+  HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
+  // The shader variant of the selection pass (0: normal drawing).
+  void setSelectionLevel(int level);
+  // Order-independent transparency draws a viewport in passes: the opaque draws, then the
+  // blended ones twice, summed into weighted colour and into revealage. Taken at the next
+  // `initiateDefaults`.
+  enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
+  void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
@@ -169,10 +184,29 @@ private:
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
+  // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
+  // one of thick lines and is left to the ordinary path.
+  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
+  // order; false when one lies past `vertices`.
+  static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                           std::size_t vertices, std::vector<std::uint32_t>& order);
+  // Vertex v of float or double positions in window pixels (z in normalised depth); false
+  // when it lies on the eye plane.
+  bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
+  // Linetype stippling of a line draw along the line: the pattern of the line pattern register
+  // sampled at each fragment's pixel distance from the start. Answers the texture unit taken,
+  // -1 when the draw is not stippled.
+  int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  void endLineStippling(int unit);
   void exchangeIfPending();
+  // True when the transparency pass leaves out draws of the current blending.
+  bool skippedByTransparencyPass() const;
+  void beginTransparencyPass();
   void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
+  HxSrRndNoGLSelectionRecorder* m_recorder = nullptr;
   HxSrGL2ScShadersRuntime* m_runtime = nullptr;
   HxSrRndLocalContext* m_context = nullptr;
   std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
@@ -199,6 +233,9 @@ private:
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
+  float m_viewportPixels[2] = {0, 0};
+  TransparencyPass m_transparencyPass = kAllDraws;
+  HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer
