@@ -178,6 +178,8 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.shadedOrEdges = state.renderMode >= 2;
   state.eyePosition = vp.origin;
   state.viewDirection = vp.axes[2];
+  if (viewport.renderSettings)
+    state.settingsOptions = viewport.renderSettings->optionWord();
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
     const HxSrVisViewportFogDef& fog = it->second.fog;
@@ -210,7 +212,9 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   auto gl = m_viewportGL.find(viewport.viewportId);
   if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
     drawFogBackground(gl->second.fog, width, height);
-  m_reader.initiateDefaults(persistentState(viewport, rect));
+  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
+  prepareLights(persistent, *ref->viewport);
+  m_reader.initiateDefaults(persistent);
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;

@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
+#include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
@@ -58,6 +59,8 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  // The material's entry for its first component; id 0 or an unknown id gives the default.
+  const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;
   std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;
   std::uint8_t metafileChangeMetafile(const HxBaseMetafileContainer* container, std::uint64_t marker,
                                       std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
@@ -84,6 +87,8 @@ private:
   };
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
+  // The viewport's lights and camera for a pass under settings that light.
+  void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   void drawBorder(const HxSrVisViewportClipDef& clip);
   void drawBackground(const ViewportRec& viewport, int width, int height);
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
@@ -103,4 +108,6 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
+  HxSrRndMaterialEntry m_defaultMaterial;
+  MtlCfgCtx m_wraps;
 };

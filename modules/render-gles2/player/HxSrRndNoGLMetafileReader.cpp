@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
@@ -145,6 +146,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_readerFlags = 0;
   m_optionsState = 0;
   m_markerHidden = false;
+  initiateLighting(persistent);
 }
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
@@ -285,6 +287,9 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
     culling = m_defaultCulling ? 1 : 0;
   if (culling == m_culling)
     return;
+  // Lit faces that may be seen from behind are lit on both sides.
+  if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
+    setOption(G::twoSidedMtl, !culling);
   if (!culling)
     m_glStates.culling.disable();
   else {
