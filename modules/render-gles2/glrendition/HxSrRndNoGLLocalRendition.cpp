@@ -62,6 +62,8 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
     if (gl)
       m_localContext->makeCurrentContext();
     m_shaders.setRenderClient(nullptr);
+    resetSelection();
+    m_pendingBuffers.post(m_selection.arrays.clearAll());
     if (gl) {
       m_shaders.clear();
       m_reader.releaseStreamingBuffers();
@@ -91,6 +93,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     return;
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
+  m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
@@ -215,6 +218,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   m_reader.initiateDefaults(persistent);
+  beginLineweights(viewport, rect);
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "HxSrRndNoGLDeviceProperties.h"
+#include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
+#include "lineweights/HxSrRndNoGLLwdState.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
 #include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
+#include "kit/HxArray.h"
 
 #include <map>
 #include <vector>
@@ -21,7 +24,8 @@
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
                                   public HxSrRndNoGLMetafileReaderCallback,
-                                  public HxSrRndLocalRenditionHost
+                                  public HxSrRndLocalRenditionHost,
+                                  private HxSrRndNoGLSelectionRecorder
 {
 public:
   HxSrRndNoGLLocalRendition();
@@ -40,6 +44,15 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+
+  // The object under a pixel of a viewport (x, y from the viewport's top left in window
+  // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes
+  // the selection marker where the selection level numbers primitives.
+  void getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y, HxArray<std::uint64_t>& ids,
+                         std::uint64_t* marker);
+  // True when the kept selection drawing is of this viewport at the level a pick uses now.
+  bool isSelectTextureValid(std::uint64_t viewportId) const;
+  const GPUSelection::Data& gpuSelection() const { return m_selection; }
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
 
@@ -68,6 +81,10 @@ public:
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
+  bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
+  void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
+  int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
+  const HxSrRndNoGLLwdState& lineweightState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -78,6 +95,8 @@ protected:
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
+  void invalidateSelectionTexture(std::uint64_t viewportId) override;
+  void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
 
 private:
   struct ViewportGL
@@ -96,7 +115,36 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
 
+  // The selection pass.
+  void selectionObject(Kind kind, std::uint64_t value) override;
+  void selectionDraw(std::uint64_t first) override;
+  HxSrRndNoGLSelectionArrays* selectionArrays() override;
+  unsigned currentSelectionLevel() const;
+  void updateSelectTexture();
+  void updateSelectTextureViewport();
+  void resetSelection();
+  void resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids, std::uint64_t* marker) const;
+  std::uint64_t streamId(std::uint64_t containerAddress) const;
+
+  // Lineweights of one viewport: its table and line style, and the pixels of its camera.
+  class LwdCamera : public HxSrRndNoGLLwdState::CameraSource
+  {
+  public:
+    bool perspective() const override;
+    std::array<double, 16> lineweightXform() const override;
+    HxGeMatrix3d deviceTransform;
+    double width = 1, height = 1;
+  };
+  void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
+
   HxSrRndRenderConfig m_config;
+  GPUSelection::Data m_selection;
+  HxSrRndNoGLLwdState m_lwd;
+  HxSrRndNoGLLwdState::Viewport m_lwdViewport;
+  LwdCamera m_lwdCamera;
+  // The device's "GPUSelectionLevel" as of its last update.
+  bool m_hasSelectionLevel = false;
+  unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
   HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;

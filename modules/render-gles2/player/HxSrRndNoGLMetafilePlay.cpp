@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLSelectionArrays.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetafileParser.h"
@@ -58,6 +59,12 @@ private:
 
   void record(std::uint32_t type)
   {
+    if (m_r.m_recorder) {
+      // Highlighting never changes what the selection pass draws.
+      m_r.resetHltState(false, &m_regs, 1);
+      if (selectionRecord(type))
+        return;
+    }
     switch (type) {
     case kMrEnableOpt: enableOpt(read<std::uint8_t>()); break;
     case kMrDisableOpt: disableOpt(read<std::uint8_t>()); break;
@@ -122,6 +129,7 @@ private:
       break;
     case kMrSelectionMarker: {
       const auto marker = read<std::uint64_t>();
+      recordObject(marker ? Recorder::kMarker : Recorder::kNothing, marker);
       if (m_inprocMarkers) {
         m_regs.currentMarker = marker;
         markerRecord(m_cb.metafileCheckMarker(marker, currentState()));
@@ -130,6 +138,7 @@ private:
     }
     case kMrMetafileMarker: {
       const auto marker = read<std::uint64_t>();
+      recordObject(marker ? Recorder::kMetafileMarker : Recorder::kNothing, marker);
       if (m_inprocMarkers)
         markerRecord(m_cb.metafileChangeMetafile(&m_container, marker, m_regs.currentMarker, currentState(), true));
       break;
@@ -164,6 +173,7 @@ private:
       break;
     }
     case kMrPopMatrix: m_r.playMetafilePopMatrix(); break;
+    case kMrLineweight: lineweight(); break;
     case kMrTtfText: text(); break;
     case kMrMetafile: {
       const auto id = read<std::uint64_t>();
@@ -216,6 +226,22 @@ private:
       if (i + 1 < count)
         m = m * HxGeMatrix3d::translation(direction * advance);
     }
+  }
+
+  // Drawing-unit and scaled lineweights carry a double, the others a 16-bit integer.
+  void lineweight()
+  {
+    const auto kind = read<std::uint8_t>();
+    const Parser::VarState& value = field();
+    std::uint64_t bits = 0;
+    if (kind == 1 || kind == 3)
+      std::memcpy(&bits, value.data, sizeof bits);
+    else {
+      std::int16_t integer = 0;
+      std::memcpy(&integer, value.data, sizeof integer);
+      bits = std::uint64_t(std::int64_t(integer));
+    }
+    setRegister(kLineweight, m_cb.metafileProcessLineweight(bits, kind, false));
   }
 
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
@@ -311,7 +337,11 @@ private:
   void enableMarkerArray()
   {
     const auto slot = read<std::uint8_t>();
-    const HxSrVisArrayWrapper* array = arrayAt(read<std::uint32_t>());
+    const auto position = read<std::int32_t>();
+    if (slot < 2)
+      recordObject(position < 0 ? Recorder::kNothing : slot ? Recorder::kMetafileMarkerArray : Recorder::kMarkerArray,
+                   std::uint64_t(std::int64_t(position)));
+    const HxSrVisArrayWrapper* array = position < 0 ? nullptr : arrayAt(std::uint32_t(position));
     if (!m_inprocMarkers || slot > 1 || !array || array->type() != HxSrVisArrayWrapper::kMarkers
         || array->dataSize() != HxSrVisArrayWrapper::kDs128)
       return;
@@ -405,15 +435,19 @@ private:
       annihilateInprocMarkers(m_regs, start, end - start);
   }
 
-  void drawRange(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
+  // `deindexed`: the selection pass draws an indexed range over the de-indexed copy.
+  void drawRange(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                 bool deindexed = false)
   {
     // Lineweights suppressed for this geometry: the lineweight bit is off for the draw.
     const std::uint32_t saved = m_regs.flags;
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
-    if (indexes)
+    const bool thick =
+        (m_regs.flags & kLineweight) && m_r.drawThickLines(mode, start, end, deindexed ? nullptr : indexes);
+    if (!thick && indexes && !deindexed)
       m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
-    else
+    else if (!thick)
       m_r.drawArrays(mode, int(start), int(end - start));
     m_regs.flags = saved;
   }
@@ -438,11 +472,22 @@ private:
     return any;
   }
 
-  void splitAtMarkers(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
+  // In the selection pass each range drawn is reported with its own first position, and
+  // neither highlighting nor the skip bits decide what is drawn.
+  void splitAtMarkers(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                      bool deindexed = false)
   {
+    const bool selection = m_r.m_recorder != nullptr;
     std::int64_t pending = start;
     std::uint8_t state = currentState();
     auto drawPending = [&](std::int64_t to) {
+      if (selection) {
+        if (to > pending && !(state & 2)) {
+          m_r.m_recorder->selectionDraw(std::uint64_t(pending));
+          drawRange(mode, pending, to, indexes, deindexed);
+        }
+        return;
+      }
       if (to > pending && !(state & 2) && !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs))
         drawRange(mode, pending, to, indexes);
     };
@@ -458,8 +503,9 @@ private:
       }
       if (((next ^ state) & 3) || m_r.m_styles[1]) {
         drawPending(at);
-        m_r.applyDelayedStyle(2);
-        m_r.resetHltState(next & 1, &m_regs, 2);
+        if (!selection)
+          m_r.applyDelayedStyle(2);
+        m_r.resetHltState(!selection && (next & 1), &m_regs, 2);
         m_r.m_markerHidden = next & 2;
         state = currentState();
         pending = at;
@@ -471,6 +517,102 @@ private:
         }
     }
     drawPending(end);
+  }
+
+  // Selection pass ------------------------------------------------------------------------
+
+  using Recorder = HxSrRndNoGLSelectionRecorder;
+
+  void recordObject(Recorder::Kind kind, std::uint64_t value)
+  {
+    if (m_r.m_recorder)
+      m_r.m_recorder->selectionObject(kind, value);
+  }
+
+  // The records the selection pass plays its own way; true when the record is consumed.
+  bool selectionRecord(std::uint32_t type)
+  {
+    switch (type) {
+    case kMrColor:
+      for (int c = 0; c < 4; ++c)
+        read<std::uint8_t>();
+      return true;
+    case kMrHLRStencil: read<std::uint8_t>(); return true;
+    case kMrEnableArray: {
+      // Only positions decide what covers a pixel.
+      const auto arrayType = read<std::uint8_t>();
+      const auto position = read<std::uint32_t>();
+      const HxSrVisArrayWrapper* array = arrayAt(position);
+      if (array && array->type() == HxSrVisArrayWrapper::kVertexes) {
+        m_r.enableArray(arrayType, *array);
+        m_vertexArray = position;
+      }
+      return true;
+    }
+    case kMrDrawArrays: {
+      const auto mode = read<std::uint8_t>();
+      const auto first = read<std::int32_t>();
+      const auto count = read<std::int32_t>();
+      if (first >= 0 && count > 0)
+        selectionDraw(mode, first, std::int64_t(first) + count, -1);
+      return true;
+    }
+    case kMrDrawElements: {
+      const auto mode = read<std::uint8_t>();
+      const auto count = read<std::int32_t>();
+      const auto position = read<std::uint32_t>();
+      const HxSrVisArrayWrapper* indexes = arrayAt(position);
+      if (indexes && count > 0 && std::uint32_t(count) <= indexes->count())
+        selectionDraw(mode, 0, count, position);
+      return true;
+    }
+    default: return false;
+    }
+  }
+
+  void selectionDraw(unsigned mode, std::int64_t start, std::int64_t end, std::int64_t indexPosition)
+  {
+    Recorder& recorder = *m_r.m_recorder;
+    // The entry comes first, also for a draw that is then skipped, so that the list matches
+    // the records whichever draws are hidden.
+    recorder.selectionDraw(indexPosition < 0 ? std::uint64_t(start) : 0);
+    const HxSrVisArrayWrapper* indexes = indexPosition < 0 ? nullptr : arrayAt(std::uint32_t(indexPosition));
+    HxSrRndNoGLSelectionArrays* arrays = recorder.selectionArrays();
+    const bool numbered = arrays && numberVertices(*arrays, indexes, std::uint32_t(indexPosition));
+    if ((m_regs.flags & kSkipMask) || (arrays && !numbered)) {
+      if (m_regs.markersEnabled)
+        annihilateInprocMarkers(m_regs, start, end - start);
+    } else if (m_regs.markersEnabled && m_inprocMarkers) {
+      splitAtMarkers(mode, start, end, indexes, numbered && indexes);
+    } else if (!m_r.m_markerHidden) {
+      drawRange(mode, start, end, indexes, numbered && indexes);
+    }
+    if (numbered) {
+      m_r.disableArray(kArrSelectionIds);
+      // A later draw of the same positions without indexes reads the original array again.
+      if (indexes)
+        if (const HxSrVisArrayWrapper* vertices = arrayAt(std::uint32_t(m_vertexArray)))
+          m_r.enableArray(kArrVertexes, *vertices);
+    }
+  }
+
+  // Binds the vertex array the draw reads (its de-indexed copy for an indexed draw) and the
+  // vertex numbering. Without a position array met yet there is nothing to number: the
+  // draw is refused rather than reading array -1.
+  bool numberVertices(HxSrRndNoGLSelectionArrays& arrays, const HxSrVisArrayWrapper* indexes,
+                      std::uint32_t indexPosition)
+  {
+    const HxSrVisArrayWrapper* vertices = m_vertexArray < 0 ? nullptr : arrayAt(std::uint32_t(m_vertexArray));
+    if (!vertices)
+      return false;
+    if (indexes) {
+      vertices = arrays.deindexed(&m_container, std::uint32_t(m_vertexArray), indexPosition, *vertices, *indexes);
+      if (!vertices)
+        return false;
+      m_r.enableArray(kArrVertexes, *vertices);
+    }
+    m_r.enableArray(kArrSelectionIds, arrays.numbering(vertices->byteSize() / 12));
+    return true;
   }
 
 public:
@@ -512,6 +654,7 @@ private:
   bool m_highlighted;
   Registers m_regs;
   Parser m_parser;
+  std::int64_t m_vertexArray = -1; // the position array the selection pass last enabled
 };
 
 void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers)

@@ -80,6 +80,14 @@ void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
   m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
+void HxSrRndNoGLMetafileReader::setSelectionLevel(int level)
+{
+  if (!m_runtime || m_runtime->getValueInt(G::selectionLevel) == level)
+    return;
+  m_runtime->setValueInt(G::selectionLevel, level);
+  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
 bool HxSrRndNoGLMetafileReader::option(G::Option option) const
 {
   return m_runtime && ((m_runtime->currentOptions() >> option) & 1u);
@@ -129,6 +137,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_transforms.setBase(persistent.deviceTransform);
   setXform();
   m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  m_viewportPixels[0] = persistent.viewportSize[0];
+  m_viewportPixels[1] = persistent.viewportSize[1];
   m_uniforms->setFloats(G::u_WindowDims, persistent.windowSize, 2);
   if (persistent.fog) {
     const HxGeVector3d& n = persistent.viewDirection;

@@ -3,6 +3,7 @@
 #include "HxSrRndMetafileTransformStack.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
+#include "HxSrRndNoGLSelectionRecorder.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
@@ -107,6 +108,13 @@ public:
   // Installs the GL side: the shaders runtime and the local context every GL call goes through.
   void setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context);
   void setCallback(HxSrRndNoGLMetafileReaderCallback* callback);
+  // While a recorder is installed every play is a selection pass: colours, highlighting and
+  // the hidden-line stencil are passed over, only position arrays are enabled and each draw
+  // is reported before it is drawn in its own colour.
+  void setSelectionRecorder(HxSrRndNoGLSelectionRecorder* recorder) { m_recorder = recorder; }
+  HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
+  // The shader variant of the selection pass (0: normal drawing).
+  void setSelectionLevel(int level);
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
@@ -188,6 +196,9 @@ private:
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
+  // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
+  // one of thick lines and is left to the ordinary path.
+  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
@@ -207,6 +218,7 @@ private:
   void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
+  HxSrRndNoGLSelectionRecorder* m_recorder = nullptr;
   HxSrGL2ScShadersRuntime* m_runtime = nullptr;
   HxSrRndLocalContext* m_context = nullptr;
   std::unique_ptr<HxSrRndNoGLBaseShaderState> m_base;
@@ -235,6 +247,7 @@ private:
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
+  float m_viewportPixels[2] = {0, 0};
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer

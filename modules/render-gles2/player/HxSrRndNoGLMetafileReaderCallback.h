@@ -47,6 +47,9 @@ public:
   virtual void metafileSetVisibilityBranch(std::uint64_t id) {}
   // True: lineweight drawing is active.
   virtual bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) { return false; }
+  // The lineweight in pixels (1: thin lines); with thick lines, `style` receives the end
+  // style in bits 2-4 and the join style in bits 5-7.
+  virtual int metafileGetLineweightConfiguration(std::uint8_t* style) { return 1; }
   virtual void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) {}
   virtual void metafilePushTransform(const HxGeMatrix3d& matrix) {}
   virtual void metafilePopTransform() {}

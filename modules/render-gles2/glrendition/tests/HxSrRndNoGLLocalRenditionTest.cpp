@@ -456,3 +456,54 @@ TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of column x whose pixel is white.
+int whiteRun(const HxRenderHarnessClient& client, int x)
+{
+  int rows = 0;
+  for (int y = 0; y < 64; ++y) {
+    const auto p = client.pixel(x, y);
+    rows += p[0] > 200 && p[1] > 200 && p[2] > 200;
+  }
+  return rows;
+}
+
+TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
+{
+  struct Case
+  {
+    const char* what;
+    std::int16_t pixels;
+    HxSrVisGeomPrim mode;
+    std::vector<float> points;
+    int width;
+  };
+  // Horizontal lines through the middle of the window, in window pixels.
+  const Case cases[] = {
+      {"a 10-pixel line", 10, kPrimLines, {4, 32, 0, 60, 32, 0}, 10},
+      {"a 2-vertex strip", 6, kPrimLineStrip, {4, 32, 0, 60, 32, 0}, 6},
+      {"a 3-vertex strip", 8, kPrimLineStrip, {4, 32, 0, 30, 32, 0, 60, 32, 0}, 8},
+      {"a thin line", 1, kPrimLines, {4, 32.5f, 0, 60, 32.5f, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    HxSrVisFlatMetafileContainer& m = *device.container(20);
+    m.freeBuffer();
+    m.clearSrVisFlatContainer();
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, c.points);
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(c.pixels);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(c.mode, 0, int(c.points.size() / 3));
+    }
+    rendition->onMetafileOrderChanged(1, 0, 0, 0, nullptr, 0);
+    const std::uint64_t words[] = {20};
+    rendition->onMetafileOrderChanged(1, 0, 0, 0, words, 1);
+    update();
+    EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
+    EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
+  }
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The GL rendition's picking: the selection pass, its read-back and the decoding of a pixel.
+
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "HxSrRndNoGLSelectionTarget.h"
+#include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrRndNoGLExtensionsRegistry.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+unsigned HxSrRndNoGLLocalRendition::currentSelectionLevel() const
+{
+  const auto* version =
+      reinterpret_cast<const char*>(m_localContext->noglGetString(GL_SHADING_LANGUAGE_VERSION));
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  const bool drawBuffers = registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::DrawBuffers);
+  return GPUSelection::selectionLevel(m_hasSelectionLevel ? &m_requestedSelectionLevel : nullptr, version, drawBuffers);
+}
+
+bool HxSrRndNoGLLocalRendition::isSelectTextureValid(std::uint64_t viewportId) const
+{
+  return m_selection.viewportId == viewportId && !m_selection.textureA.empty() && m_localContext &&
+         m_selection.level == currentSelectionLevel();
+}
+
+void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y,
+                                                  HxArray<std::uint64_t>& ids, std::uint64_t* marker)
+{
+  if (!m_localContext || !m_localContext->isContextCreated() || !m_extensionsReady)
+    return;
+  m_localContext->makeCurrentContext();
+  const unsigned level = currentSelectionLevel();
+  setSceneGraphManagingState(m_processingDevice, 2);
+  const bool sceneGraph = m_renditionFlags & kSceneGraphInUse;
+  // With the scene graph the drawing is kept until it changes; without it every pick draws.
+  if (!(viewportId == m_selection.viewportId && !m_selection.textureA.empty() && m_selection.level == level &&
+        sceneGraph)) {
+    resetSelection();
+    m_selection.viewportId = viewportId;
+    m_selection.sceneGraphMode = sceneGraph;
+    m_selection.level = level;
+    updateSelectTexture();
+  }
+  if (m_selection.textureA.empty())
+    return;
+  GPUSelection::Hit hit;
+  if (GPUSelection::pickPixel(m_selection.level, m_selection.textureA, m_selection.textureB, m_selection.scale, x, y,
+                              m_selection.list.size(), hit))
+    resolvePick(hit, ids, marker);
+}
+
+void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids,
+                                            std::uint64_t* marker) const
+{
+  using Kind = GPUSelection::Kind;
+  const GPUSelection::Nearest nearest = GPUSelection::nearestObjects(m_selection.list, hit.index);
+  const GPUSelection::Object* metafile = nullptr;
+  const GPUSelection::Object* explicitId = nullptr;
+  GPUSelection::owners(m_selection.list, hit.index, metafile, explicitId);
+  std::uint64_t id1 = explicitId ? explicitId->value : 0;
+  std::uint64_t id2 = metafile ? streamId(metafile->value) : 0;
+  if (marker && metafile && m_selection.level >= 2) {
+    const std::uint64_t vertex = nearest.value[Kind::kDraw] + hit.primitiveStart;
+    std::uint64_t picked = nearest.value[Kind::kMarker];
+    const auto entry = m_metafiles.byAddress(metafile->value);
+    const auto* container = entry ? dynamic_cast<const HxSrVisFlatMetafileContainer*>(entry->container) : nullptr;
+    // The range of marker array k of the picked metafile holding the vertex; arrays that are
+    // not there are ignored.
+    auto range = [&](Kind kind) -> const HxSrVisMarker* {
+      if (!nearest.found[kind] || !container || nearest.value[kind] >= container->numArrays())
+        return nullptr;
+      const HxSrVisArrayWrapper& array = container->array(std::uint32_t(nearest.value[kind]));
+      if (array.type() != HxSrVisArrayWrapper::kMarkers || array.dataSize() != HxSrVisArrayWrapper::kDs128)
+        return nullptr;
+      return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(), vertex);
+    };
+    if (const HxSrVisMarker* r = range(Kind::kMarkerArray))
+      picked = r->marker;
+    if (const HxSrVisMarker* r = range(Kind::kMetafileMarkerArray))
+      if (const std::uint64_t nested = streamId(r->marker))
+        id1 = nested;
+    if (nearest.found[Kind::kMetafileMarker])
+      if (const std::uint64_t nested = streamId(nearest.value[Kind::kMetafileMarker]))
+        id2 = nested;
+    *marker = picked;
+  }
+  if (id1)
+    ids.push_back(id1);
+  if (id2 && id2 != id1)
+    ids.push_back(id2);
+}
+
+// The id the device registered a live metafile under; 0 for an address that is no metafile.
+std::uint64_t HxSrRndNoGLLocalRendition::streamId(std::uint64_t containerAddress) const
+{
+  const auto entry = m_metafiles.byAddress(containerAddress);
+  return entry ? entry->id : 0;
+}
+
+void HxSrRndNoGLLocalRendition::invalidateSelectionTexture(std::uint64_t viewportId)
+{
+  if (viewportId == 0 || viewportId == m_selection.viewportId)
+    resetSelection();
+}
+
+void HxSrRndNoGLLocalRendition::resetSelection()
+{
+  m_pendingBuffers.post(m_selection.reset());
+}
+
+// Recording ------------------------------------------------------------------------------------
+
+void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
+{
+  if (m_selection.recording)
+    selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));
+  HxSrRndBaseLocalRendition::presentMetafile(container, nested);
+}
+
+void HxSrRndNoGLLocalRendition::selectionObject(Kind kind, std::uint64_t value)
+{
+  if (m_selection.recording)
+    m_selection.list.push_back({kind, value});
+}
+
+void HxSrRndNoGLLocalRendition::selectionDraw(std::uint64_t first)
+{
+  if (!m_selection.recording)
+    return;
+  m_selection.list.push_back({Kind::kDraw, first});
+  const std::uint32_t index = std::uint32_t(m_selection.list.size() - 1);
+  const std::uint8_t rgba[4] = {std::uint8_t(index), std::uint8_t(index >> 8), std::uint8_t(index >> 16),
+                                std::uint8_t(index >> 24)};
+  m_reader.setColor(rgba);
+}
+
+HxSrRndNoGLSelectionArrays* HxSrRndNoGLLocalRendition::selectionArrays()
+{
+  return m_selection.level == 3 ? &m_selection.arrays : nullptr;
+}
+
+// The selection pass -------------------------------------------------------------------------------
+
+void HxSrRndNoGLLocalRendition::updateSelectTexture()
+{
+  struct Recording
+  {
+    HxSrRndNoGLLocalRendition& r;
+    bool saved;
+    ~Recording()
+    {
+      r.m_selection.recording = saved;
+      r.m_reader.setSelectionRecorder(nullptr);
+    }
+  } recording{*this, m_selection.recording};
+  m_selection.recording = true;
+  m_reader.setSelectionRecorder(this);
+  const ViewportRec* viewport = findViewport(m_selection.viewportId);
+  if (!viewport || !(viewport->viewportFlags() & ViewportRec::kVisible))
+    return;
+  // The main overlay's reference decides whether the viewport shows at all.
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    auto it = overlay->viewportRefs.find(m_selection.viewportId);
+    HxGsDCRect rect;
+    if (overlay->overlayId != 0 || it == overlay->viewportRefs.end() || !computeClippedViewport(it->second, rect))
+      continue;
+    updateSelectTextureViewport();
+    return;
+  }
+}
+
+// Draws every visible overlay of the viewport into the selection buffer and reads it back.
+void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
+{
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
+  if (!width || !height)
+    return;
+  const unsigned level = m_selection.level;
+  const HxSrRndNoGLSelectionTarget target(gl, width, height, level == 2, level == 3 ? 2 : 1);
+  if (!target.complete())
+    return;
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.viewport.setOutputSize(m_outputWidth, m_outputHeight);
+  states.touch();
+  gl.noglClearColor(0xCC / 255.0f, 1.0f, 0xCC / 255.0f, 1.0f);
+  gl.noglClearDepthf(1.0f);
+  gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  m_reader.setSelectionLevel(int(level));
+  for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
+    auto it = overlay->viewportRefs.find(m_selection.viewportId);
+    HxGsDCRect rect;
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible) || it == overlay->viewportRefs.end() ||
+        !computeClippedViewport(it->second, rect))
+      continue;
+    OverlayPresentationContext context;
+    constructOverlayPresentationContext(context, overlay, nullptr, 0);
+    const int w = int(rect.m_max.x - rect.m_min.x), h = int(rect.m_min.y - rect.m_max.y);
+    setViewport(int(rect.m_min.x), int(rect.m_max.y), w, h);
+    m_reader.initiateDefaults(persistentState(*it->second->viewport, rect));
+    beginLineweights(*it->second->viewport, rect);
+    m_reader.setOption(HxSrGL2ScGeneratedShaders::fading, false);
+    // Primitive ids and several targets take desktop GLSL where the context is desktop GL.
+    m_reader.setOption(HxSrGL2ScGeneratedShaders::desktop, m_localContext->isExtensionBasedEmulation());
+    OverlayRef* saved = m_currentOverlayRef;
+    struct Leave
+    {
+      HxSrRndNoGLLocalRendition& r;
+      OverlayRef* saved;
+      ~Leave()
+      {
+        r.m_reader.disembodyDefaults();
+        r.m_currentOverlayRef = saved;
+      }
+    } leave{*this, saved};
+    m_currentOverlayRef = it->second;
+    // The base presentation plays the lists; the GL one would add backgrounds and borders.
+    HxSrRndBaseLocalRendition::presentViewport(context, it->second, rect);
+  }
+  m_reader.setSelectionLevel(0);
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+
+  m_selection.textureA = target.readBack(0);
+  if (level == 3)
+    m_selection.textureB = target.readBack(1);
+}

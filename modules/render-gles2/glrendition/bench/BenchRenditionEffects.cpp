@@ -1,0 +1,133 @@
+// The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
+// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, and picked
+// at the selection levels (every pick draws the viewport again). Run with
+// EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
+
+#include <benchmark/benchmark.h>
+
+#include "ContextRenditionClient.h"
+#include "context/HxGLES2LocalContextImpl.h"
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 512;
+constexpr int kMetafiles = 40;
+constexpr int kPerMetafile = 2500;
+
+template <class T>
+void put(HxSrVisFlatMetafileContainer& c, T value)
+{
+  const std::uint32_t at = c.size();
+  c.inflateBuffer(sizeof value, false);
+  c.writeTo(at, &value, sizeof value);
+}
+
+std::uint32_t floats(HxSrVisFlatMetafileContainer& c, const std::vector<float>& values)
+{
+  HxSrVisArrayWrapper array;
+  array.setArray(HxSrVisArrayWrapper::kVertexes, values.data(), std::uint32_t(values.size()),
+                 HxSrVisArrayWrapper::kDs32);
+  return c.appendArray(std::move(array));
+}
+
+void draw(HxSrVisFlatMetafileContainer& c, std::uint32_t array, std::uint8_t mode, std::int32_t count)
+{
+  put(c, std::uint8_t(kMrEnableArray));
+  put(c, std::uint8_t(kArrVertexes));
+  put(c, array);
+  put(c, std::uint8_t(kMrDrawArrays));
+  put(c, mode);
+  put(c, std::int32_t(0));
+  put(c, count);
+}
+
+class Scene
+{
+public:
+  explicit Scene(std::int16_t lineweight)
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    std::string script = "viewport+ 1\n";
+    for (int m = 0; m < kMetafiles; ++m)
+      script += "metafile+ " + std::to_string(100 + m) + "\n";
+    device.run(script);
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / kSize;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    rendition->onViewportViewParamsModified(1, vp);
+    std::vector<std::uint64_t> words;
+    for (int m = 0; m < kMetafiles; ++m) {
+      HxSrVisFlatMetafileContainer& c = *device.container(std::uint64_t(100 + m));
+      std::vector<float> triangles, lines;
+      for (int i = 0; i < kPerMetafile; ++i) {
+        const float x = float((m * 37 + i * 13) % (kSize - 8)), y = float((m * 11 + i * 7) % (kSize - 8));
+        triangles.insert(triangles.end(), {x, y, 0, x + 6, y, 0, x, y + 6, 0});
+        lines.insert(lines.end(), {x, y + 7, 0, x + 7, y, 0});
+      }
+      put(c, std::uint8_t(kMrLineweight));
+      put(c, std::uint8_t(2));
+      put(c, lineweight);
+      draw(c, floats(c, triangles), kPrimTriangles, kPerMetafile * 3);
+      draw(c, floats(c, lines), kPrimLines, kPerMetafile * 2);
+      words.push_back(std::uint64_t(100 + m));
+    }
+    rendition->onMetafileOrderChanged(1, 0, 0, 0, words.data(), std::uint32_t(words.size()));
+  }
+  ~Scene() { rendition->destroyContext(); }
+
+  void frame() { device.run("update"); }
+  void pick(unsigned level)
+  {
+    client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
+    HxArray<std::uint64_t> ids;
+    rendition->getSelectedObject(1, kSize / 2, kSize / 2, ids, nullptr);
+  }
+
+  HxRenderHarnessClient client{kSize, kSize};
+
+private:
+  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+void PlainFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(PlainFrame)->Unit(benchmark::kMillisecond);
+
+void ThickLinesFrame(benchmark::State& state)
+{
+  Scene scene(5);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
+
+// The level is read at the device's update: one frame after setting it.
+void SelectionPass(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.pick(unsigned(state.range(0)));
+  scene.frame();
+  for (auto _ : state)
+    scene.pick(unsigned(state.range(0)));
+}
+BENCHMARK(SelectionPass)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

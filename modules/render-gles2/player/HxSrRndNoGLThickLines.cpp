@@ -1,0 +1,157 @@
+// Thick lines on the CPU: every polyline of a line draw is taken to window pixels, widened there
+// by the extended line-weight style client to the lineweight with its end and join styles, and
+// drawn as one list of triangles with the program in force.
+
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include "format/HxSrVisArrayWrapper.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "lineweights/HxExExtendedLineWeightStyleClient.h"
+#include "srvis/HxSrRndLocalContext.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using G = HxSrGL2ScGeneratedShaders;
+using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
+
+constexpr unsigned kDiscSegments = 16;
+
+// The client that collects what the style client hands out as triangles in normalised device
+// coordinates, for one draw of the whole line draw.
+class TriangleClient : public HxExExtendedLineWeightStyleClient
+{
+public:
+  explicit TriangleClient(const float viewport[2]) : m_width(viewport[0]), m_height(viewport[1]) {}
+  bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
+  {
+    for (unsigned i = 1; i + 1 < count; ++i) {
+      put(points[0]);
+      put(points[i]);
+      put(points[i + 1]);
+    }
+    return true;
+  }
+  bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
+  {
+    static const std::array<HxGeVector3d, kDiscSegments + 1> unit = [] {
+      std::array<HxGeVector3d, kDiscSegments + 1> circle;
+      for (unsigned i = 0; i <= kDiscSegments; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / kDiscSegments;
+        circle[i] = HxGeVector3d(std::cos(a), std::sin(a), 0);
+      }
+      return circle;
+    }();
+    for (unsigned i = 0; i < kDiscSegments; ++i) {
+      put(centre);
+      put(centre + unit[i] * radius);
+      put(centre + unit[i + 1] * radius);
+    }
+    return true;
+  }
+  std::vector<float> triangles;
+
+private:
+  // Window pixels back to normalised device coordinates.
+  void put(const HxGePoint3d& p)
+  {
+    triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
+  }
+  double m_width, m_height;
+};
+
+} // namespace
+
+bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
+                                               const HxSrVisArrayWrapper* indexes)
+{
+  if (mode < 1 || mode > 3 || m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
+    return false;
+  std::uint8_t style = 0;
+  const int lineweight = m_callback->metafileGetLineweightConfiguration(&style);
+  const VertexArray positions = m_base->array(G::a_VertPosition);
+  if (lineweight < 2 || !positions.data || positions.components != 3 ||
+      (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+    return false;
+  // The vertices in drawing order; a draw naming a vertex past the array draws nothing.
+  std::vector<std::uint32_t> order;
+  for (std::int64_t k = start; k < end; ++k) {
+    std::uint32_t v = std::uint32_t(k);
+    if (indexes)
+      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
+          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
+                                                               : ~0u;
+    if (v >= positions.elements())
+      return true;
+    order.push_back(v);
+  }
+  // To window pixels through the transform in force.
+  const HxGeMatrix3d& m = m_transforms.current();
+  std::vector<HxGePoint3d> pixels;
+  pixels.reserve(order.size() + 1);
+  for (std::uint32_t v : order) {
+    double p[3];
+    for (int c = 0; c < 3; ++c)
+      p[c] = positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
+                                        : static_cast<const double*>(positions.data)[3 * v + c];
+    double clip[4];
+    for (int r = 0; r < 4; ++r)
+      clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
+    if (clip[3] == 0)
+      return true;
+    pixels.emplace_back((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0],
+                        (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1], clip[2] / clip[3]);
+  }
+  if (mode == kPrimLineLoop && !pixels.empty())
+    pixels.push_back(pixels.front());
+
+  TriangleClient client(m_viewportPixels);
+  client.halfWidth = lineweight / 2.0;
+  client.lineweight = lineweight;
+  client.endStyle = (style >> 2) & 7;
+  client.joinStyle = (style >> 5) & 7;
+  if (mode == kPrimLines) {
+    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
+      client.process(&pixels[i], 2);
+  } else {
+    client.process(pixels.data(), unsigned(pixels.size()));
+  }
+  if (client.triangles.empty())
+    return true;
+
+  // Only positions are drawn: every other array is set aside for the triangles.
+  std::array<VertexArray, G::kNumAttribs> saved;
+  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
+    saved[a] = m_base->array(G::Attrib(a));
+    if (saved[a].data && a != G::a_VertPosition) {
+      const int location = m_base->attribLocation(G::Attrib(a));
+      if (location >= 0)
+        gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+      m_base->unbindArray(G::Attrib(a));
+    }
+  }
+  const bool staticBuffers = m_staticBuffers;
+  m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
+  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
+  HxSrVisArrayWrapper widened;
+  widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
+                   HxSrVisArrayWrapper::kDs32);
+  enableArray(kArrVertexes, widened);
+  drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
+
+  m_staticBuffers = staticBuffers;
+  setXform();
+  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
+    if (saved[a].data) {
+      m_base->bindArray(G::Attrib(a), saved[a]);
+      m_base->setAttribute(G::Attrib(a));
+    }
+  }
+  return true;
+}
