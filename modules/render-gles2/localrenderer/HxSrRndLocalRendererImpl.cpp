@@ -1,6 +1,9 @@
 #include "HxSrRndLocalRendererImpl.h"
 
+#include "geometry/HxSrVisMatrixMath.h"
 #include "kit/HxError.h"
+
+#include <cmath>
 
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHost* host)
@@ -126,6 +129,66 @@ void HxSrRndLocalRendererBase<Face>::deleteViewportMetafileOrderElement(std::uin
   const std::int64_t at = findViewportMetafileOrderElement(viewportId, overlayId, id);
   if (at >= 0)
     onMetafileOrderChanged(viewportId, overlayId, std::uint32_t(at), 1, nullptr, 0);
+}
+
+// Coordinate systems and state branches ----------------------------------------------------------
+
+template <class Face>
+HxGeMatrix3d HxSrRndLocalRendererBase<Face>::coordinateSpaceTransform(std::uint64_t viewportId,
+                                                                      std::uint64_t overlayId,
+                                                                      HxSrRndLocalRenderer::CoordinatesSystem source,
+                                                                      HxSrRndLocalRenderer::CoordinatesSystem target,
+                                                                      bool nativeScreen) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  if (!ref || source == target)
+    return HxGeMatrix3d::kIdentity;
+  // The overlay's own camera when it overrides the viewport's.
+  const HxSrVisViewParamsDef& camera =
+      (ref->refFlags & OverlayRef::kOwnViewParams) ? ref->viewParams : ref->viewport->viewParams;
+  const HxGeMatrix3d& screen = camera.matrices[0];
+  const HxGeMatrix3d& view = camera.matrices[1];
+  const HxGeMatrix3d& projection = camera.matrices[2];
+  using CS = HxSrRndLocalRenderer;
+  if (source != CS::kScreenSpace && target != CS::kScreenSpace)
+    return source == CS::kEyeSpace ? HxSrVisMatrixMath::inverse(view) : view;
+  HxGeMatrix3d toWindow, flipY;
+  if (!nativeScreen) {
+    // Window rows count down from the top of the surface; depth starts at the near plane.
+    const HxGsDCRect& surface = localRendition()->surfaceDef().deviceRect;
+    const double height = double(std::llabs(surface.m_max.y - surface.m_min.y));
+    toWindow(1, 1) = -1;
+    toWindow(1, 3) = height;
+    toWindow(2, 3) = -projection(2, 3);
+    flipY(1, 1) = -1;
+  }
+  HxGeMatrix3d toScreen = toWindow * screen * projection * flipY;
+  if (source == CS::kWorldSpace || target == CS::kWorldSpace)
+    toScreen = toScreen * view;
+  return source == CS::kScreenSpace ? HxSrVisMatrixMath::inverse(toScreen) : toScreen;
+}
+
+template <class Face>
+std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  return branch ? branch->ownerId : 0;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  if (!branch)
+    return -1;
+  for (std::uint64_t childId : branch->children) {
+    const auto* child = r->stateBranchGetPtr(childId);
+    if (child && child->ownerId == ownerId)
+      return std::int64_t(childId);
+  }
+  return -1;
 }
 
 template <class Face>

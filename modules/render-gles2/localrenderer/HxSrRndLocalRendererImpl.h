@@ -53,6 +53,13 @@ public:
   void deleteViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
                                           std::uint64_t metafileId) override;
 
+  HxGeMatrix3d coordinateSpaceTransform(std::uint64_t viewportId, std::uint64_t overlayId,
+                                        HxSrRndLocalRenderer::CoordinatesSystem source,
+                                        HxSrRndLocalRenderer::CoordinatesSystem target,
+                                        bool nativeScreen) const override;
+  std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
+  std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const override;
+
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
   void setViewportBorderProps(BorderType type, const BorderProps& props) override;
 

@@ -9,6 +9,7 @@
 #include "HxSrGL2ModuleObject.h"
 #include "HxSrRndLocalRendererImpl.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "geometry/HxSrVisMatrixMath.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -234,6 +235,81 @@ TEST_F(Fixture, UpdateInsideADeviceUpdateIsRefused)
   viewer->rendition()->onDeviceUpdateEnd(&client, false);
   EXPECT_FALSE(viewer->rendition()->isWithinDeviceUpdate());
   viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, CoordinateSpaceTransformsFollowTheViewportsCamera)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalRenderer> renderer = module->createLocalRenderer(&side, nullptr);
+  HxSrVisRendition& r = *renderer->rendition();
+  HxSrVisSurfaceDef surface64;
+  surface64.deviceRect.m_max.x = surface64.deviceRect.m_max.y = 64;
+  r.onSurfaceChanged(surface64);
+  r.onViewportAdded(1, HxSrVisViewportDef());
+  // World to eye: a shift; eye to clip: half scale with a depth offset of 0.25; clip to
+  // screen: 32 pixels a unit about the centre of the 64-pixel surface.
+  HxSrVisViewParamsDef vp;
+  vp.matrices[1] = HxGeMatrix3d::translation(HxGeVector3d(-10, -20, -30));
+  vp.matrices[2] = HxSrVisMatrixMath::scaling(0.5, 0.5, 0.5);
+  vp.matrices[2](2, 3) = 0.25;
+  vp.matrices[0] = HxSrVisMatrixMath::scaling(32, 32, 1);
+  vp.matrices[0](0, 3) = vp.matrices[0](1, 3) = 32;
+  r.onViewportViewParamsModified(1, vp);
+
+  using CS = HxSrRndLocalRenderer;
+  struct Row
+  {
+    std::uint64_t viewport, overlay;
+    CS::CoordinatesSystem source, target;
+    bool native;
+    HxGePoint3d in, out;
+  };
+  const HxGePoint3d world(12, 22, 34), eye(2, 2, 4);
+  // Window rows count from the top: y = 64 - 32 * (-y_clip) - 32; depth less the offset.
+  const HxGePoint3d window(64, 64, 2), native(64, 64, 2.25);
+  const Row rows[] = {
+      {1, 0, CS::kWorldSpace, CS::kScreenSpace, false, world, window},
+      {1, 0, CS::kWorldSpace, CS::kScreenSpace, true, world, native},
+      {1, 0, CS::kEyeSpace, CS::kScreenSpace, false, eye, window},
+      {1, 0, CS::kScreenSpace, CS::kWorldSpace, false, window, world},
+      {1, 0, CS::kScreenSpace, CS::kEyeSpace, true, native, eye},
+      {1, 0, CS::kWorldSpace, CS::kEyeSpace, false, world, eye},
+      {1, 0, CS::kEyeSpace, CS::kWorldSpace, false, eye, world},
+      {1, 0, CS::kWorldSpace, CS::kWorldSpace, false, world, world},
+      {1, 3, CS::kWorldSpace, CS::kScreenSpace, false, world, world}, // no such overlay
+      {9, 0, CS::kWorldSpace, CS::kScreenSpace, false, world, world}, // no such viewport
+  };
+  for (const Row& row : rows) {
+    const HxGePoint3d out =
+        renderer->coordinateSpaceTransform(row.viewport, row.overlay, row.source, row.target, row.native)
+            .transformPoint(row.in);
+    EXPECT_NEAR(out.x, row.out.x, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+    EXPECT_NEAR(out.y, row.out.y, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+    EXPECT_NEAR(out.z, row.out.z, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+  }
+}
+
+TEST_F(Fixture, StateBranchOwnersAndNestedBranches)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalRenderer> renderer = module->createLocalRenderer(&side, nullptr);
+  auto* impl = dynamic_cast<HxSrRndLocalRendererImpl*>(renderer.get());
+  ASSERT_TRUE(impl);
+  HxSrRndBaseLocalRendition& r = *impl->localRendition();
+  HxSrVisStateBranchDef parent;
+  parent.childIds = {2, 3, 4};
+  r.onStateBranchAdded(1, parent);
+  for (std::uint64_t id : {2, 3, 4})
+    r.onStateBranchAdded(id, HxSrVisStateBranchDef());
+  r.onStateBranchPropertyAttached(1, HxSrRndBaseLocalRendition::kPropertyOwner, 50);
+  r.onStateBranchPropertyAttached(3, HxSrRndBaseLocalRendition::kPropertyOwner, 70);
+  r.onStateBranchPropertyAttached(4, HxSrRndBaseLocalRendition::kPropertyOwner, 70);
+  EXPECT_EQ(renderer->getStateBranchOwner(1), 50u);
+  EXPECT_EQ(renderer->getStateBranchOwner(9), 0u);
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 70), 3) << "the first child in the definition's order";
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 0), 2);
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 80), -1);
+  EXPECT_EQ(renderer->getNestedStateBranch(9, 70), -1);
 }
 
 } // namespace
