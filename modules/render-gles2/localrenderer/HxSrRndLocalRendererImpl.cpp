@@ -203,8 +203,49 @@ void HxSrRndLocalRendererBase<Face>::setViewportBorderProps(BorderType type, con
 }
 
 template <class Face>
+HxSrRndLocalTransientManagerImpl* HxSrRndLocalRendererBase<Face>::transientManager(bool create)
+{
+  if (!m_transients && create)
+    setTransientManager(new HxSrRndLocalTransientManagerImpl());
+  return m_transients.get();
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::setTransientManager(HxSrRndLocalTransientManagerImpl* manager)
+{
+  if (manager != m_transients.get())
+    m_transients.reset(manager);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId)
+{
+  auto* renderer = static_cast<HxSrRndLocalRendererBase*>(data);
+  // Transients belong to the main overlay only.
+  if (renderer && overlayId == 0 && renderer->m_transients)
+    renderer->m_transients->draw(*renderer->localRendition(), viewportId);
+}
+
+template <class Face>
 void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present)
 {
+  HxSrRndBaseLocalRendition* rendition = localRendition();
+  if (m_transients && rendition) {
+    if (m_transients->update(*this, *rendition))
+      rendition->setOverlaysInvalidationStatus(true);
+    rendition->setExternalDrawablesProc(&drawTransients, this);
+  }
+  struct Unhook
+  {
+    HxSrRndBaseLocalRendition* rendition;
+    bool hooked;
+    ~Unhook()
+    {
+      if (hooked)
+        rendition->setExternalDrawablesProc(nullptr, nullptr);
+    }
+  } unhook{rendition, m_transients && rendition};
+
   struct Restore
   {
     std::uint64_t viewportId;

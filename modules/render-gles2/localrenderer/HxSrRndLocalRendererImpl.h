@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndLocalTransientManagerImpl.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "srvis/HxSrRndLocalRenderer.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
@@ -7,6 +8,7 @@
 #include "srvis/HxSrVisRenditionRedir.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
@@ -63,14 +65,22 @@ public:
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
   void setViewportBorderProps(BorderType type, const BorderProps& props) override;
 
-  // The renderer's frame: border overrides for this frame only, then the rendition's frame.
+  // The transients over the main overlay; the renderer owns the manager.
+  HxSrRndLocalTransientManagerImpl* transientManager(bool create);
+  void setTransientManager(HxSrRndLocalTransientManagerImpl* manager);
+
+  // The renderer's frame: transients built, border overrides for this frame only, then the
+  // rendition's frame with the transients drawn over each viewport's main overlay.
   void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present) override;
 
 protected:
   OverlayRef* getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const;
 
 private:
+  static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
+
   HxSrRndLocalRenditionHost* m_host = nullptr;
+  std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;
   std::array<BorderProps, 4> m_borders{};
 };
 

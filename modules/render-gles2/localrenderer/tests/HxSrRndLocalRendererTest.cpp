@@ -10,6 +10,7 @@
 #include "HxSrRndLocalRendererImpl.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "geometry/HxSrVisMatrixMath.h"
+#include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -310,6 +311,106 @@ TEST_F(Fixture, StateBranchOwnersAndNestedBranches)
   EXPECT_EQ(renderer->getNestedStateBranch(1, 0), 2);
   EXPECT_EQ(renderer->getNestedStateBranch(1, 80), -1);
   EXPECT_EQ(renderer->getNestedStateBranch(9, 70), -1);
+}
+
+// A green square in window pixels, counting its builds.
+class SquareTransient : public HxSrRndLocalTransient
+{
+public:
+  void buildMetafile(HxSrVisMetafileBuilder& builder, HxSrRndLocalRenderer&) override
+  {
+    ++builds;
+    HxSrVisColorRGBA green;
+    green.green = green.alpha = 255;
+    builder.setColor(green);
+    const HxGePoint3d square[] = {{44, 44, 0}, {60, 44, 0}, {60, 60, 0}, {44, 44, 0}, {60, 60, 0}, {44, 60, 0}};
+    builder.wcsGeometry()->triangle(6, square, HxSrVisGeometryDraw::kTriangles);
+  }
+  int builds = 0;
+};
+
+HxSmartPtr<SquareTransient> transient(std::uint16_t flags)
+{
+  HxSmartPtr<SquareTransient> t = HxRxObjectImpl<SquareTransient>::createObject();
+  t->flags = flags;
+  return t;
+}
+
+TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  auto* impl = dynamic_cast<HxSrRndLocalViewerImpl*>(viewer.get());
+  viewer->attachWindowContext(&client);
+  HxSrVisRendition& r = *viewer->rendition();
+  r.onSurfaceChanged(surface);
+  HxSrVisViewportDef vp;
+  vp.flags = 0x8;
+  r.onViewportAdded(1, vp);
+  r.onViewportViewParamsModified(1, pixelView());
+  EXPECT_EQ(impl->transientManager(false), nullptr);
+  HxSrRndLocalTransientManagerImpl* manager = impl->transientManager(true);
+  EXPECT_EQ(impl->transientManager(true), manager);
+  auto square = transient(0);
+  manager->attachTransient(1, square.get());
+  auto probe = [&] {
+    viewer->update(&client);
+    EXPECT_TRUE(client.readBack());
+    auto p = client.pixel(52, 52);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(probe(), kGreen));
+  EXPECT_EQ(square->builds, 1);
+  EXPECT_TRUE(near(probe(), kGreen)) << "kept between frames";
+  EXPECT_EQ(square->builds, 1) << "a valid transient is not built again";
+  HxGeExtents3d extents;
+  manager->getExtents(1, extents);
+  EXPECT_NEAR(extents.maxPoint().x, 60, 1e-9);
+  manager->detachTransient(square.get());
+  EXPECT_TRUE(near(probe(), {0x40, 0x30, 0x20, 255})) << "the background again";
+  EXPECT_EQ(square->manager, nullptr);
+  viewer->detachWindowContext();
+}
+
+TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpdate)
+{
+  struct Row
+  {
+    const char* name;
+    std::uint16_t flags;
+    std::vector<int> buildsPerUpdate; // after each of three updates, the second after an invalidate
+  };
+  const Row rows[] = {
+      {"static: once per viewport, again after invalidating", 0, {2, 4, 4}},
+      {"shared: once for both viewports", HxSrRndLocalTransient::kShared, {1, 2, 2}},
+      {"dynamic: every viewport at every update", HxSrRndLocalTransient::kDynamic, {2, 4, 6}},
+  };
+  HxSmartPtr<HxSrRndLocalRendererImpl> renderer = HxRxObjectImpl<HxSrRndLocalRendererImpl>::createObject();
+  HxSmartPtr<HxSrRndBaseLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HxSrRndLocalTransientManagerImpl manager;
+    auto t = transient(row.flags);
+    manager.attachTransient(1, t.get());
+    manager.attachTransient(2, t.get());
+    manager.attachTransient(2, t.get()); // twice: nothing
+    EXPECT_TRUE(manager.update(*renderer, *rendition));
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[0]);
+    manager.invalidateTransient(t.get());
+    manager.update(*renderer, *rendition);
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[1]);
+    EXPECT_EQ(manager.update(*renderer, *rendition), bool(row.flags & HxSrRndLocalTransient::kDynamic))
+        << "nothing to do answers false";
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[2]);
+  }
+  HxSrRndLocalTransientManagerImpl manager;
+  HxGeExtents3d untouched(HxGePoint3d(1, 2, 3), HxGePoint3d(4, 5, 6));
+  manager.invalidate(7);
+  manager.getExtents(7, untouched);
+  EXPECT_EQ(untouched.maxPoint(), HxGePoint3d(4, 5, 6)) << "a viewport without transients adds nothing";
+  manager.detachAll();
+  EXPECT_FALSE(manager.update(*renderer, *rendition)) << "no entry is left behind";
 }
 
 } // namespace

@@ -212,13 +212,16 @@ void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* wo
   while (pushed--) m_renderStateManager->popRenderState(0);
 }
 
+uint16_t HxSrRndBaseLocalRendition::currentPassMask() const {
+  return m_renderStateManager && m_renderStateManager->current()
+             ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
+             : uint16_t(1);
+}
+
 void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
   if (!words || !count) return;
   const uint32_t savedNestLevel = m_nestLevel;
-  const uint16_t passMask =
-      m_renderStateManager && m_renderStateManager->current()
-          ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
-          : uint16_t(1);
+  const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
   PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
@@ -228,6 +231,19 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
   });
   try {
     context.incomeDataStream(words, count);
+  } catch (...) {
+    m_nestLevel = savedNestLevel;
+    throw;
+  }
+  m_nestLevel = savedNestLevel;
+}
+
+void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer* container) {
+  if (!container) return;
+  const uint32_t savedNestLevel = m_nestLevel;
+  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
+  try {
+    presentListMetafile(container, savedNestLevel, currentPassMask());
   } catch (...) {
     m_nestLevel = savedNestLevel;
     throw;
