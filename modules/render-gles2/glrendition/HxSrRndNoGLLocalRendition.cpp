@@ -1,8 +1,10 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "state/HxSrRndRenderSettings.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -94,6 +96,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
+  m_oit = false;
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
@@ -111,6 +114,10 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
+    HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+    m_oit = client->blendingMode() >= 2 && registry &&
+            (registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureFloat) ||
+             registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureHalfFloat));
   }
 }
 
@@ -201,6 +208,123 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
+  if (m_oit && !m_selection.recording)
+    presentViewportOit(context, ref, rect);
+  else if (usesFxaa(viewport))
+    presentViewportFxaa(context, ref, rect);
+  else
+    presentViewportContents(context, ref, rect);
+  auto it = m_viewportGL.find(viewport.viewportId);
+  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(it->second.clip);
+}
+
+// Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
+// viewport's anti-aliasing value has bit 1; never in the selection pass.
+bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
+{
+  return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
+         !m_selection.recording;
+}
+
+// Filter passes take desktop GLSL where the context is desktop GL.
+std::uint64_t HxSrRndNoGLLocalRendition::desktopOption() const
+{
+  return m_localContext->isExtensionBasedEmulation() ? std::uint64_t(1) << HxSrGL2ScGeneratedShaders::desktop : 0;
+}
+
+// Order-independent transparency in separate passes: the opaque draws into a colour texture,
+// the blended ones summed into weighted colour and into revealage, then all three composed
+// onto the surface. Blended draws are weighted by their own alpha and depth, whatever their
+// order.
+void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref,
+                                                   const HxGsDCRect& rect)
+{
+  using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
+  using Target = HxSrRndNoGLOffscreenTarget;
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
+  struct AllDraws
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    ~AllDraws() { reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws); }
+  } allDraws{m_reader};
+  auto pass = [&](const Target& target, Pass drawn, float clearValue) {
+    if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
+      clear(SurfaceInvalidateData());
+    } else {
+      gl.noglClearColor(clearValue, clearValue, clearValue, clearValue);
+      gl.noglClearDepthf(1.0f);
+      gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    m_reader.setTransparencyPass(drawn);
+    presentViewportContents(context, ref, rect);
+    target.restorePrevious();
+  };
+  const Target opaque(gl, width, height, Target::kRGBA8, 1);
+  if (!opaque.complete()) {
+    opaque.restorePrevious();
+    presentViewportContents(context, ref, rect);
+    return;
+  }
+  pass(opaque, HxSrRndNoGLMetafileReader::kOpaqueDraws, 0);
+  const Target accumulation(gl, width, height, Target::kRGBA16F, 1);
+  pass(accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
+  const Target revealage(gl, width, height, Target::kRGBA16F, 1);
+  pass(revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
+  if (!accumulation.complete() || !revealage.complete())
+    return;
+
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  const int units[3] = {samplers.activateTextureUnitForDraw(opaque.colorTexture(0), 1, GL_TEXTURE_2D),
+                        samplers.activateTextureUnitForDraw(accumulation.colorTexture(0), 1, GL_TEXTURE_2D),
+                        samplers.activateTextureUnitForDraw(revealage.colorTexture(0), 1, GL_TEXTURE_2D)};
+  if (units[0] >= 0 && units[1] >= 0 && units[2] >= 0) {
+    setViewport(0, 0, m_outputWidth, m_outputHeight);
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    m_reader.uniforms()->setInts(HxSrGL2ScGeneratedShaders::u_OITAccumUnits, units + 1, 2);
+    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+    using G = HxSrGL2ScGeneratedShaders;
+    const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
+    paint.drawTexture(units[0], area, compose | desktopOption());
+  }
+  for (int unit : units)
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+}
+
+// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
+void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect)
+{
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const HxSrRndNoGLOffscreenTarget target(gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight),
+                                          HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
+  if (!target.complete()) {
+    target.restorePrevious();
+    presentViewportContents(context, ref, rect);
+    return;
+  }
+  clear(SurfaceInvalidateData());
+  presentViewportContents(context, ref, rect);
+  target.restorePrevious();
+  const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
+  if (unit < 0)
+    return;
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+  {
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
+    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+    paint.drawTexture(unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
+  }
+  m_reader.samplers().deactivateTextureUnit(unit);
+}
+
+void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref,
+                                                        const HxGsDCRect& rect)
+{
+  const ViewportRec& viewport = *ref->viewport;
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
@@ -211,10 +335,13 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
-  drawBackground(viewport, width, height);
-  auto gl = m_viewportGL.find(viewport.viewportId);
-  if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
-    drawFogBackground(gl->second.fog, width, height);
+  const auto transparency = m_reader.transparencyPass();
+  if (transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
+    drawBackground(viewport, width, height);
+    auto gl = m_viewportGL.find(viewport.viewportId);
+    if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
+      drawFogBackground(gl->second.fog, width, height);
+  }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   m_reader.initiateDefaults(persistent);
@@ -229,9 +356,6 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
-  auto it = m_viewportGL.find(viewport.viewportId);
-  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
-    drawBorder(it->second.clip);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.

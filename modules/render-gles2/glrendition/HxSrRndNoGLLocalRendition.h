@@ -108,6 +108,12 @@ private:
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
   // The viewport's lights and camera for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
+  void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  bool usesFxaa(const ViewportRec& viewport) const;
+  // The shader option a filter pass needs on a desktop GL context, else 0.
+  std::uint64_t desktopOption() const;
   void drawBorder(const HxSrVisViewportClipDef& clip);
   void drawBackground(const ViewportRec& viewport, int width, int height);
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
@@ -143,6 +149,8 @@ private:
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
+  // Order-independent transparency: the device asks for it and float targets are there.
+  bool m_oit = false;
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];

@@ -3,7 +3,7 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
-#include "HxSrRndNoGLSelectionTarget.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "srvis/HxSrRndLocalContext.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 
@@ -179,7 +179,8 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
   if (!width || !height)
     return;
   const unsigned level = m_selection.level;
-  const HxSrRndNoGLSelectionTarget target(gl, width, height, level == 2, level == 3 ? 2 : 1);
+  using Target = HxSrRndNoGLOffscreenTarget;
+  const Target target(gl, width, height, level == 2 ? Target::kRGBA16 : Target::kRGBA8, level == 3 ? 2 : 1);
   if (!target.complete())
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();

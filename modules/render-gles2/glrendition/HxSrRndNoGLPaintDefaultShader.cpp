@@ -15,10 +15,11 @@ HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafile
     m_savedXform(reader.uniforms()->floats(G::u_XformMatrix)), m_savedColor(reader.uniforms()->floats(G::u_ColorVec))
 {
   HxSrGL2ScShadersRuntime& runtime = reader.shaderBase()->runtime();
-  if (runtime.currentOptions() != runtime.getOptionsDefault()) {
-    runtime.setOptionsDefault();
-    reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
-  }
+  // Also outside a playing pass, where no program is in use.
+  runtime.setOptionsDefault();
+  reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  m_size[0] = float(width);
+  m_size[1] = float(height);
   const float sx = width > 0 ? 2.0f / float(width) : 0, sy = height > 0 ? 2.0f / float(height) : 0;
   const float pixels[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
   reader.uniforms()->setFloats(G::u_XformMatrix, pixels, 16);
@@ -41,24 +42,37 @@ HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
   }
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<float>& xy)
+void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<float>& xy,
+                                              const std::vector<float>* uv)
 {
   HxSrRndNoGLBaseShaderState& base = *m_reader.shaderBase();
   if (base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange)
     base.shaderState()->exchangeProgram();
-  const auto saved = base.array(G::a_VertPosition);
-  HxSrRndNoGLBaseShaderState::VertexArray points;
-  points.data = xy.data();
-  points.components = 2;
-  points.dataSize = xy.size();
-  base.bindArray(G::a_VertPosition, points);
-  base.setAttribute(G::a_VertPosition);
+  // Each attribute drawn from 2D client data, given back afterwards.
+  auto bind = [&base](G::Attrib attrib, const std::vector<float>& values) {
+    HxSrRndNoGLBaseShaderState::VertexArray array;
+    array.data = values.data();
+    array.components = 2;
+    array.dataSize = values.size();
+    base.bindArray(attrib, array);
+    base.setAttribute(attrib);
+  };
+  auto restore = [&base](G::Attrib attrib, const HxSrRndNoGLBaseShaderState::VertexArray& saved) {
+    base.bindArray(attrib, saved);
+    if (saved.data)
+      base.setAttribute(attrib);
+    else if (const int location = base.attribLocation(attrib); location >= 0)
+      base.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+  };
+  const auto savedPoints = base.array(G::a_VertPosition);
+  const auto savedUV = base.array(G::a_TexCoord);
+  bind(G::a_VertPosition, xy);
+  if (uv)
+    bind(G::a_TexCoord, *uv);
   base.gl()->noglDrawArrays(mode, 0, int(xy.size() / 2));
-  base.bindArray(G::a_VertPosition, saved);
-  if (saved.data)
-    base.setAttribute(G::a_VertPosition);
-  else if (const int location = base.attribLocation(G::a_VertPosition); location >= 0)
-    base.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+  restore(G::a_VertPosition, savedPoints);
+  if (uv)
+    restore(G::a_TexCoord, savedUV);
 }
 
 void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& points, const std::vector<std::uint32_t>& counts,
@@ -96,4 +110,29 @@ void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& poin
 void HxSrRndNoGLPaintDefaultShader::drawTriangles(const std::vector<float>& xy)
 {
   drawArray(GL_TRIANGLES, xy);
+}
+
+void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], std::uint64_t filters)
+{
+  if (m_size[0] <= 0 || m_size[1] <= 0)
+    return;
+  HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
+  const std::uint64_t options = runtime.currentOptions();
+  runtime.setCurrentOptions(options | (std::uint64_t(1) << G::texture) | filters);
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
+  const std::vector<float> savedDims = uniforms->floats(G::u_ViewportDims);
+  // The filter reads its neighbours one texel away.
+  const float texel[2] = {1.0f / m_size[0], 1.0f / m_size[1]};
+  uniforms->setFloats(G::u_ViewportDims, texel, 2);
+  uniforms->setInts(G::u_TextureUnit, &unit, 1);
+  const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+  const float u0 = x0 * texel[0], v0 = y0 * texel[1], u1 = x1 * texel[0], v1 = y1 * texel[1];
+  const std::vector<float> xy = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
+  const std::vector<float> uv = {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1};
+  drawArray(GL_TRIANGLES, xy, &uv);
+  if (!savedDims.empty())
+    uniforms->setFloats(G::u_ViewportDims, savedDims.data(), unsigned(savedDims.size()));
+  runtime.setCurrentOptions(options);
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }

@@ -26,11 +26,17 @@ public:
   // Triangles of 2D points (x, y pairs).
   void drawTriangles(const std::vector<float>& xy);
 
+  // The rectangle (x0, y0, x1, y1 in pixels) covered by the same rectangle of a texture of the
+  // surface's size on texture unit `unit`, with the shader options `filters` added (FXAA and
+  // the like, which sample neighbours one texel apart).
+  void drawTexture(int unit, const float rect[4], std::uint64_t filters);
+
 private:
-  void drawArray(unsigned mode, const std::vector<float>& xy);
+  void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr);
 
   HxSrRndNoGLMetafileReader& m_reader;
   std::uint64_t m_savedOptions;
   std::vector<float> m_savedXform;
   std::vector<float> m_savedColor;
+  float m_size[2];
 };

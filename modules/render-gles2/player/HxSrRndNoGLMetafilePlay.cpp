@@ -644,7 +644,7 @@ public:
   }
 
 private:
-  static constexpr std::uint32_t kFlagBlendingHeld = (1u << 2) | (1u << 11);
+  static constexpr std::uint32_t kFlagBlendingHeld = kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending;
 
   HxSrRndNoGLMetafileReader& m_r;
   HxSrRndNoGLMetafileReaderCallback& m_cb;

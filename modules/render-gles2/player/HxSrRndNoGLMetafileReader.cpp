@@ -157,6 +157,32 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_optionsState = 0;
   m_markerHidden = false;
   initiateLighting(persistent);
+  beginTransparencyPass();
+}
+
+void HxSrRndNoGLMetafileReader::beginTransparencyPass()
+{
+  const bool blendedPass = m_transparencyPass == kAccumulateDraws || m_transparencyPass == kRevealageDraws;
+  setOption(G::oitEffect, blendedPass);
+  setOption(G::oitMultipass, blendedPass);
+  if (!blendedPass)
+    return;
+  // The pass holds blending: the records' own switches and factors do not apply.
+  m_readerFlags |= kFlagPassBlending;
+  const int pass = m_transparencyPass == kAccumulateDraws ? 0 : 1;
+  m_uniforms->setInts(G::u_OITPass, &pass, 1);
+  if (pass == 0)
+    m_glStates.blending.setFactors(GL_ONE, GL_ONE);
+  else
+    m_glStates.blending.setFactors(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+  m_glStates.blending.enable();
+  m_glStates.depth.setWriteMask(false);
+}
+
+bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
+{
+  const bool blended = (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & kFlagMaterialBlending);
+  return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
 }
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
@@ -389,7 +415,8 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || count <= 0 || !m_shaderState->validateDrawArrays(mode, first, count))
+  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+      !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
 }
@@ -398,7 +425,8 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
                                             unsigned first)
 {
   exchangeIfPending();
-  if (m_markerHidden || count <= 0 || std::uint64_t(first) + unsigned(count) > indexes.count())
+  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+      std::uint64_t(first) + unsigned(count) > indexes.count())
     return;
   const unsigned shift = indexes.dataSize();
   if (shift > HxSrVisArrayWrapper::kDs32)
@@ -441,7 +469,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)
 {
   exchangeIfPending();
-  if (m_markerHidden)
+  if (m_markerHidden || skippedByTransparencyPass())
     return;
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
@@ -463,7 +491,7 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
 void HxSrRndNoGLMetafileReader::drawIndexes(unsigned mode, const std::uint32_t* indexes, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden)
+  if (m_markerHidden || skippedByTransparencyPass())
     return;
   const std::uint32_t largest = *std::max_element(indexes, indexes + count);
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))

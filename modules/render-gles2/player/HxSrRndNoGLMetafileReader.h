@@ -115,6 +115,12 @@ public:
   HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
   // The shader variant of the selection pass (0: normal drawing).
   void setSelectionLevel(int level);
+  // Order-independent transparency draws a viewport in passes: the opaque draws, then the
+  // blended ones twice, summed into weighted colour and into revealage. Taken at the next
+  // `initiateDefaults`.
+  enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
+  void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
@@ -214,7 +220,11 @@ private:
     kFlagTint = 1u << 7,
     kFlagModifierBlending = 1u << 11,
     kFlagBlendingRequested = 1u << 12,
+    kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
   };
+  // True when the transparency pass leaves out draws of the current blending.
+  bool skippedByTransparencyPass() const;
+  void beginTransparencyPass();
   void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
@@ -248,6 +258,7 @@ private:
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
+  TransparencyPass m_transparencyPass = kAllDraws;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer

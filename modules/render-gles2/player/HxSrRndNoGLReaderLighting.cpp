@@ -167,7 +167,8 @@ void HxSrRndNoGLMetafileReader::holdBlendingForMaterial(bool transparent)
 {
   if (transparent == bool(m_readerFlags & kFlagMaterialBlending))
     return;
-  const bool heldElsewhere = (m_readerFlags & kFlagModifierBlending) || (m_optionsState & (1u << 1));
+  const bool heldElsewhere =
+      (m_readerFlags & (kFlagModifierBlending | kFlagPassBlending)) || (m_optionsState & (1u << 1));
   if (transparent) {
     if (!heldElsewhere)
       m_glStates.blending.enable();

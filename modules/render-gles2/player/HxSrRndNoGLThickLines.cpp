@@ -7,6 +7,7 @@
 #include "format/HxSrVisArrayWrapper.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "lineweights/HxExExtendedLineWeightStyleClient.h"
+#include "lineweights/HxSrRndNoGLLineweightGeometry.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -20,14 +21,20 @@ namespace {
 using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
-constexpr unsigned kDiscSegments = 16;
-
 // The client that collects what the style client hands out as triangles in normalised device
 // coordinates, for one draw of the whole line draw.
 class TriangleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
-  explicit TriangleClient(const float viewport[2]) : m_width(viewport[0]), m_height(viewport[1]) {}
+  // Round caps and joins are discs of as many segments as the lineweight's two half circles.
+  TriangleClient(const float viewport[2], int lineweight) : m_width(viewport[0]), m_height(viewport[1])
+  {
+    const unsigned segments = 2 * HxSrRndNoGLLineweightGeometry::circlePoints(float(lineweight));
+    for (unsigned i = 0; i <= segments; ++i) {
+      const double a = 2 * 3.14159265358979323846 * i / segments;
+      m_unit.emplace_back(std::cos(a), std::sin(a), 0);
+    }
+  }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
     for (unsigned i = 1; i + 1 < count; ++i) {
@@ -39,18 +46,10 @@ public:
   }
   bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
   {
-    static const std::array<HxGeVector3d, kDiscSegments + 1> unit = [] {
-      std::array<HxGeVector3d, kDiscSegments + 1> circle;
-      for (unsigned i = 0; i <= kDiscSegments; ++i) {
-        const double a = 2 * 3.14159265358979323846 * i / kDiscSegments;
-        circle[i] = HxGeVector3d(std::cos(a), std::sin(a), 0);
-      }
-      return circle;
-    }();
-    for (unsigned i = 0; i < kDiscSegments; ++i) {
+    for (std::size_t i = 0; i + 1 < m_unit.size(); ++i) {
       put(centre);
-      put(centre + unit[i] * radius);
-      put(centre + unit[i + 1] * radius);
+      put(centre + m_unit[i] * radius);
+      put(centre + m_unit[i + 1] * radius);
     }
     return true;
   }
@@ -63,6 +62,7 @@ private:
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
   }
   double m_width, m_height;
+  std::vector<HxGeVector3d> m_unit;
 };
 
 } // namespace
@@ -110,7 +110,7 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());
 
-  TriangleClient client(m_viewportPixels);
+  TriangleClient client(m_viewportPixels, lineweight);
   client.halfWidth = lineweight / 2.0;
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;

@@ -1,6 +1,7 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
-// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, and picked
-// at the selection levels (every pick draws the viewport again). Run with
+// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, through
+// FXAA, in the three passes of order-independent transparency, and picked at the selection
+// levels (every pick draws the viewport again). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
 #include <benchmark/benchmark.h>
@@ -51,6 +52,15 @@ void draw(HxSrVisFlatMetafileContainer& c, std::uint32_t array, std::uint8_t mod
   put(c, count);
 }
 
+// A device whose blending mode the benchmark chooses (2: order-independent transparency).
+class BenchClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int blendingMode() const override { return mode; }
+  int mode = 0;
+};
+
 class Scene
 {
 public:
@@ -93,7 +103,7 @@ public:
     rendition->getSelectedObject(1, kSize / 2, kSize / 2, ids, nullptr);
   }
 
-  HxRenderHarnessClient client{kSize, kSize};
+  BenchClient client{kSize, kSize};
 
 private:
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
@@ -116,6 +126,24 @@ void ThickLinesFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
+
+void FxaaFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(FxaaFrame)->Unit(benchmark::kMillisecond);
+
+void OitFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.client.mode = 2;
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(OitFrame)->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

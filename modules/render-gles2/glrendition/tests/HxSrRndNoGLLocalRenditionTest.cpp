@@ -46,6 +46,15 @@ public:
 
 using RenditionClient = ContextRenditionClient<TestContext>;
 
+// A device whose blending mode the test chooses (2: order-independent transparency).
+class BlendingClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int blendingMode() const override { return mode; }
+  int mode = 0;
+};
+
 std::vector<float> square(float x0, float y0, float x1, float y1)
 {
   return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
@@ -93,7 +102,7 @@ protected:
     ASSERT_TRUE(client.readBack());
   }
 
-  HxRenderHarnessClient client{64, 64};
+  BlendingClient client{64, 64};
   RenditionClient renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
@@ -504,6 +513,107 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
     EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
     EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
   }
+}
+
+} // namespace
+
+namespace {
+
+// Pixels that are neither the grey background nor the white shape.
+int blended(const HxRenderHarnessClient& client)
+{
+  int count = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int red = client.pixel(x, y)[0];
+      count += red > 72 && red < 248;
+    }
+  return count;
+}
+
+TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    // A triangle whose long edge is a staircase at a slant.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
+  }
+  update();
+  EXPECT_EQ(blended(client), 0) << "hard edges without FXAA";
+  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
+
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
+  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
+  EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+
+  rendition->onViewportAntiAliasingChanged(1, 1);
+  update();
+  EXPECT_EQ(blended(client), 0) << "a viewport without screen-space anti-aliasing";
+}
+
+} // namespace
+
+namespace {
+
+class OitRenditionTest : public GlRenditionTest
+{
+protected:
+  // Half-transparent red over 8..40 and blue over 24..56, in either order; the overlap's colour.
+  std::array<std::uint8_t, 4> overlap(bool redFirst)
+  {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 8, 40, 40));
+      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(24, 24, 56, 56));
+      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+      for (int i = 0; i < 2; ++i) {
+        const bool drawRed = (i == 0) == redFirst;
+        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
+        w.drawArrays(kPrimTriangles, 0, 6);
+      }
+    }
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    return client.pixel(32, 32);
+  }
+};
+
+bool close(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b, int tolerance)
+{
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(a[i]) - int(b[i])) > tolerance)
+      return false;
+  return true;
+}
+
+TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
+{
+  client.mode = 1;
+  const auto plainRedFirst = overlap(true), plainBlueFirst = overlap(false);
+  EXPECT_FALSE(close(plainRedFirst, plainBlueFirst, 8)) << "plain blending depends on the order";
+
+  client.mode = 2;
+  const auto redFirst = overlap(true), blueFirst = overlap(false);
+  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
+                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
+  EXPECT_GT(redFirst[2], 64) << "so does blue";
+  const auto background = client.pixel(60, 4);
+  EXPECT_TRUE(close(background, {64, 64, 64, 255}, 2)) << "the background stays";
+  const auto redAlone = client.pixel(12, 12);
+  EXPECT_TRUE(close(redAlone, {160, 32, 32, 255}, 6)) << "half red over grey: " << int(redAlone[0]) << ","
+                                                      << int(redAlone[1]) << "," << int(redAlone[2]);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "HxSrRndNoGLSelectionTarget.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 
 #include "srvis/HxSrRndLocalContext.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-HxSrRndNoGLSelectionTarget::HxSrRndNoGLSelectionTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
-                                                       std::uint32_t height, bool wide, unsigned targets)
-  : m_gl(gl), m_width(width), m_height(height), m_wide(wide), m_targets(std::min(targets, 2u))
+HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
+                                                       std::uint32_t height, Format format, unsigned targets)
+  : m_gl(gl), m_width(width), m_height(height), m_format(format), m_targets(std::min(targets, 2u))
 {
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
@@ -20,8 +20,9 @@ HxSrRndNoGLSelectionTarget::HxSrRndNoGLSelectionTarget(const HxSrRndLocalContext
     gl.noglBindTexture(GL_TEXTURE_2D, m_textures[i]);
     gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.noglTexImage2D(GL_TEXTURE_2D, 0, wide ? GL_RGBA16 : GL_RGBA8, int(width), int(height), 0, GL_RGBA,
-                      wide ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
+    static const int kInternal[] = {GL_RGBA8, GL_RGBA16, GL_RGBA16F};
+    static const unsigned kType[] = {GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT, GL_FLOAT};
+    gl.noglTexImage2D(GL_TEXTURE_2D, 0, kInternal[format], int(width), int(height), 0, GL_RGBA, kType[format], nullptr);
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, m_textures[i], 0);
   }
   gl.noglBindTexture(GL_TEXTURE_2D, 0);
@@ -39,7 +40,7 @@ HxSrRndNoGLSelectionTarget::HxSrRndNoGLSelectionTarget(const HxSrRndLocalContext
   m_complete = gl.noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-HxSrRndNoGLSelectionTarget::~HxSrRndNoGLSelectionTarget()
+HxSrRndNoGLOffscreenTarget::~HxSrRndNoGLOffscreenTarget()
 {
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_gl.noglDeleteFramebuffers(1, &m_frameBuffer);
@@ -47,10 +48,15 @@ HxSrRndNoGLSelectionTarget::~HxSrRndNoGLSelectionTarget()
   m_gl.noglDeleteRenderbuffers(1, &m_depth);
 }
 
-GPUSelection::Texture HxSrRndNoGLSelectionTarget::readBack(unsigned attachment) const
+void HxSrRndNoGLOffscreenTarget::restorePrevious() const
+{
+  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+}
+
+GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) const
 {
   GPUSelection::Texture texture;
-  if (attachment >= m_targets)
+  if (attachment >= m_targets || m_format == kRGBA16F)
     return texture;
   // A frame buffer of its own shows the attachment as its first target to read from.
   std::uint32_t reader = 0;
@@ -61,7 +67,7 @@ GPUSelection::Texture HxSrRndNoGLSelectionTarget::readBack(unsigned attachment) 
   texture.height = m_height;
   texture.texels.resize(std::size_t(m_width) * m_height * 4);
   m_gl.noglPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (m_wide) {
+  if (m_format == kRGBA16) {
     m_gl.noglReadPixels(0, 0, int(m_width), int(m_height), GL_RGBA, GL_UNSIGNED_SHORT, texture.texels.data());
   } else {
     std::vector<std::uint8_t> bytes(texture.texels.size());

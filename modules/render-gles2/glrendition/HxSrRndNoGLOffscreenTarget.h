@@ -1,0 +1,40 @@
+#pragma once
+
+#include "HxSrRndNoGLGpuSelection.h"
+
+#include <cstdint>
+
+class HxSrRndLocalContext;
+
+// An off-screen target (the selection pass, a viewport drawn for a screen-space effect): one or
+// two colour textures drawn together and a depth buffer, bound from construction and deleted
+// with it, the previous binding restored.
+class HxSrRndNoGLOffscreenTarget
+{
+public:
+  enum Format { kRGBA8, kRGBA16, kRGBA16F };
+  // `targets`: 1 or 2 colour attachments of the format.
+  HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width, std::uint32_t height, Format format,
+                             unsigned targets);
+  ~HxSrRndNoGLOffscreenTarget();
+  HxSrRndNoGLOffscreenTarget(const HxSrRndNoGLOffscreenTarget&) = delete;
+  HxSrRndNoGLOffscreenTarget& operator=(const HxSrRndNoGLOffscreenTarget&) = delete;
+
+  bool complete() const { return m_complete; }
+  // The pixels of colour attachment `attachment`, rows bottom-up.
+  GPUSelection::Texture readBack(unsigned attachment) const;
+  std::uint32_t colorTexture(unsigned attachment) const { return attachment < m_targets ? m_textures[attachment] : 0; }
+  // Binds the frame buffer that was bound before; the textures stay for reading.
+  void restorePrevious() const;
+
+private:
+  const HxSrRndLocalContext& m_gl;
+  std::uint32_t m_width, m_height;
+  Format m_format;
+  unsigned m_targets;
+  int m_previous = 0;
+  std::uint32_t m_frameBuffer = 0;
+  std::uint32_t m_textures[2] = {0, 0};
+  std::uint32_t m_depth = 0;
+  bool m_complete = false;
+};
