@@ -146,7 +146,8 @@ void HxSrRndNoGLLocalRendition::render()
   HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  presentSurface();
+  if (!presentTransparentFrame())
+    presentSurface();
   // A client that wants the frame in its own memory takes it now.
   if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
     unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;

@@ -114,6 +114,9 @@ private:
   bool usesFxaa(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
+  // Renders the surface over black and over white into a client's buffer for frames with a
+  // transparent background; false when the client wants none.
+  bool presentTransparentFrame();
   void drawBorder(const HxSrVisViewportClipDef& clip);
   void drawBackground(const ViewportRec& viewport, int width, int height);
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
