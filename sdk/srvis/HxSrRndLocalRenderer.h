@@ -89,6 +89,13 @@ public:
   virtual void setActiveViewportIndex(std::int32_t index) = 0;
   virtual std::uint64_t activeViewportId() const = 0;
   virtual std::int32_t setActiveViewport(std::uint64_t viewportId) = 0;
+  // The surface's background colour (red in the low byte); setting it redraws every viewport.
+  virtual std::uint32_t backgroundColor() const = 0;
+  virtual void setBackgroundColor(std::uint32_t color) = 0;
+  // A viewport's render mode, 0 (2D wireframe) to 6 (shaded with edges); -1 for a viewport
+  // the rendition does not hold. Modes outside 0 to 6 change nothing.
+  virtual std::int32_t renderMode(std::uint64_t viewportId) const = 0;
+  virtual void setRenderMode(std::uint64_t viewportId, std::int32_t mode) = 0;
 
 protected:
   ~HxSrRndLocalViewer() = default;

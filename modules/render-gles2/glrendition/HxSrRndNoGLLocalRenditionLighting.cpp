@@ -42,8 +42,14 @@ void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::Persist
   if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
     return;
   const HxSrVisViewParamsDef& vp = viewport.viewParams;
-  state.viewAxes[0] = vp.axes[0];
-  state.viewAxes[1] = vp.axes[1];
+  // View parameters without their axes: the eye's axes are the rows of the viewing matrix.
+  HxGeVector3d axes[3] = {vp.axes[0], vp.axes[1], vp.axes[2]};
+  if (axes[2].length() < 1e-12)
+    for (int row = 0; row < 3; ++row)
+      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+  state.viewAxes[0] = axes[0];
+  state.viewAxes[1] = axes[1];
+  state.viewDirection = axes[2];
   const HxGeMatrix3d& projection = vp.matrices[2];
   for (int axis = 0; axis < 2; ++axis) {
     const double scale = std::fabs(projection(axis, axis));

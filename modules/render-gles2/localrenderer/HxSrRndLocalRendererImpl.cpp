@@ -3,6 +3,7 @@
 #include "geometry/HxSrVisMatrixMath.h"
 #include "kit/HxError.h"
 
+#include <algorithm>
 #include <cmath>
 
 template <class Face>
@@ -315,4 +316,49 @@ std::int32_t HxSrRndLocalViewerImpl::setActiveViewport(std::uint64_t viewportId)
   if (index != -1)
     m_activeIndex = index;
   return index;
+}
+
+std::uint32_t HxSrRndLocalViewerImpl::backgroundColor() const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  return r ? std::uint32_t(r->surfaceDef().backgroundColor) : 0;
+}
+
+void HxSrRndLocalViewerImpl::setBackgroundColor(std::uint32_t color)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  HxSrVisSurfaceDef surface = r->surfaceDef();
+  surface.backgroundColor = std::int32_t(color);
+  onSurfaceChanged(surface);
+}
+
+namespace {
+// The five render-mode switches of each mode: 3D, hidden lines, edges, shaded, flat.
+constexpr std::uint8_t kRenderModeSwitches[7][5] = {
+    {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 1, 0, 0}, {1, 0, 0, 1, 1},
+    {1, 0, 0, 1, 0}, {1, 0, 1, 1, 1}, {1, 0, 1, 1, 0},
+};
+} // namespace
+
+std::int32_t HxSrRndLocalViewerImpl::renderMode(std::uint64_t viewportId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport)
+    return -1;
+  const std::uint8_t* s = viewport->shading.flags;
+  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+}
+
+void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_t mode)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport || mode < 0 || mode > 6)
+    return;
+  std::copy(kRenderModeSwitches[mode], kRenderModeSwitches[mode] + 5, viewport->shading.flags);
+  r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
+  r->setOverlaysInvalidationStatus(true);
 }

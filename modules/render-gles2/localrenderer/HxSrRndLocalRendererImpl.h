@@ -101,6 +101,10 @@ public:
   void setActiveViewportIndex(std::int32_t index) override { m_activeIndex = index; }
   std::uint64_t activeViewportId() const override;
   std::int32_t setActiveViewport(std::uint64_t viewportId) override;
+  std::uint32_t backgroundColor() const override;
+  void setBackgroundColor(std::uint32_t color) override;
+  std::int32_t renderMode(std::uint64_t viewportId) const override;
+  void setRenderMode(std::uint64_t viewportId, std::int32_t mode) override;
 
 private:
   std::int32_t m_activeIndex = 0;

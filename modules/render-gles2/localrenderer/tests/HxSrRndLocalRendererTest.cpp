@@ -413,4 +413,67 @@ TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpda
   EXPECT_FALSE(manager.update(*renderer, *rendition)) << "no entry is left behind";
 }
 
+TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  viewer->attachWindowContext(&client);
+  HxSrVisRendition& r = *viewer->rendition();
+  r.onSurfaceChanged(surface);
+  HxSrVisViewportDef vp;
+  vp.flags = 0x8;
+  r.onViewportAdded(1, vp);
+  r.onViewportViewParamsModified(1, pixelView());
+  // Half the light's strength from straight ahead, no ambient light.
+  HxSrVisLightDef light;
+  light.direction = HxGeVector3d(0, 0, -1);
+  light.values[0] = light.values[1] = light.values[2] = 0.5f;
+  light.values[4] = 1;
+  light.flags = 1;
+  r.onViewportDefaultLightsChanged(1, true, &light, 1);
+  auto* container = new HxSrVisMetafileContainer();
+  container->setDisplayFlags(0x1);
+  {
+    RecordWriter w(*container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    std::vector<float> normals;
+    for (int i = 0; i < 6; ++i)
+      normals.insert(normals.end(), {0, 0, 1});
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+    w.color(255, 255, 255).withU8(kMrEnableOpt, kAttrLighting).enableArray(kArrVertexes, v);
+    w.enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
+  }
+  HxSrVisMetafileDef def;
+  def.metafile = container;
+  def.id = 20;
+  r.onMetafileAdded(20, def);
+  viewer->appendViewportMetafileOrderElement(1, 0, 20);
+  auto centre = [&] {
+    viewer->update(&client);
+    EXPECT_TRUE(client.readBack());
+    auto p = client.pixel(32, 32);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(centre(), kWhite)) << "a 2D viewport draws no lighting";
+  viewer->setRenderMode(1, 4);
+  EXPECT_TRUE(near(centre(), {128, 128, 128, 255})) << "smooth shading lights the face";
+  viewer->setRenderMode(1, 1);
+  EXPECT_TRUE(near(centre(), kWhite)) << "a wireframe draws no lighting";
+
+  for (std::int32_t mode = 0; mode <= 6; ++mode) {
+    viewer->setRenderMode(1, mode);
+    EXPECT_EQ(viewer->renderMode(1), mode);
+  }
+  viewer->setRenderMode(1, 7);
+  EXPECT_EQ(viewer->renderMode(1), 6) << "an unknown mode changes nothing";
+  EXPECT_EQ(viewer->renderMode(9), -1);
+
+  viewer->setBackgroundColor(0x0000FF);
+  EXPECT_EQ(viewer->backgroundColor(), 0x0000FFu);
+  r.onMetafileDeleted(20);
+  EXPECT_TRUE(near(centre(), kRed)) << "the new background";
+  viewer->detachWindowContext();
+}
+
 } // namespace
