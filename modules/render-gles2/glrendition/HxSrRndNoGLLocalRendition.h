@@ -53,6 +53,7 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
+  void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
 

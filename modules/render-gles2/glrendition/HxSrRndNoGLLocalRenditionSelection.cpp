@@ -119,6 +119,14 @@ void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   HxSrRndBaseLocalRendition::presentMetafile(container, nested);
 }
 
+void HxSrRndNoGLLocalRendition::setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int)
+{
+  if (id != ~std::uint64_t(0))
+    selectionObject(Kind::kExplicitId, id);
+  if (container)
+    selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));
+}
+
 void HxSrRndNoGLLocalRendition::selectionObject(Kind kind, std::uint64_t value)
 {
   if (m_selection.recording)

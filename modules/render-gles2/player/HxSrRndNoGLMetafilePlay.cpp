@@ -443,12 +443,15 @@ private:
     const std::uint32_t saved = m_regs.flags;
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
-    const bool thick =
-        (m_regs.flags & kLineweight) && m_r.drawThickLines(mode, start, end, deindexed ? nullptr : indexes);
-    if (!thick && indexes && !deindexed)
-      m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
-    else if (!thick)
-      m_r.drawArrays(mode, int(start), int(end - start));
+    const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
+    if (!(m_regs.flags & kLineweight) || !m_r.drawThickLines(mode, start, end, order)) {
+      const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
+      if (order)
+        m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
+      else
+        m_r.drawArrays(mode, int(start), int(end - start));
+      m_r.endLineStippling(stippling);
+    }
     m_regs.flags = saved;
   }
 

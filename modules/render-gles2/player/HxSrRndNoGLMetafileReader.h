@@ -4,6 +4,7 @@
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
+#include "format/HxSrVisArrayWrapper.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 class HxBaseMetafileContainer;
-class HxSrVisArrayWrapper;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileParser;
 class HxSrRndLocalContext;
@@ -205,6 +205,18 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
+  // order; false when one lies past `vertices`.
+  static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                           std::size_t vertices, std::vector<std::uint32_t>& order);
+  // Vertex v of float or double positions in window pixels (z in normalised depth); false
+  // when it lies on the eye plane.
+  bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
+  // Linetype stippling of a line draw along the line: the pattern of the line pattern register
+  // sampled at each fragment's pixel distance from the start. Answers the texture unit taken,
+  // -1 when the draw is not stippled.
+  int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  void endLineStippling(int unit);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
@@ -259,6 +271,7 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
+  HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   struct StreamingBuffer

@@ -67,6 +67,40 @@ private:
 
 } // namespace
 
+bool HxSrRndNoGLMetafileReader::drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                                             std::size_t vertices, std::vector<std::uint32_t>& order)
+{
+  for (std::int64_t k = start; k < end; ++k) {
+    std::uint32_t v = std::uint32_t(k);
+    if (indexes)
+      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
+          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
+                                                               : ~0u;
+    if (v >= vertices)
+      return false;
+    order.push_back(v);
+  }
+  return true;
+}
+
+bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v,
+                                            HxGePoint3d& pixel) const
+{
+  double p[3];
+  for (int c = 0; c < 3; ++c)
+    p[c] = positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
+                                      : static_cast<const double*>(positions.data)[3 * v + c];
+  const HxGeMatrix3d& m = m_transforms.current();
+  double clip[4];
+  for (int r = 0; r < 4; ++r)
+    clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
+  if (clip[3] == 0)
+    return false;
+  pixel = HxGePoint3d((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0], (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1],
+                      clip[2] / clip[3]);
+  return true;
+}
+
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
                                                const HxSrVisArrayWrapper* indexes)
 {
@@ -78,34 +112,18 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (lineweight < 2 || !positions.data || positions.components != 3 ||
       (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return false;
-  // The vertices in drawing order; a draw naming a vertex past the array draws nothing.
+  // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;
-  for (std::int64_t k = start; k < end; ++k) {
-    std::uint32_t v = std::uint32_t(k);
-    if (indexes)
-      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
-          : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
-                                                               : ~0u;
-    if (v >= positions.elements())
-      return true;
-    order.push_back(v);
-  }
+  if (!drawingOrder(start, end, indexes, positions.elements(), order))
+    return true;
   // To window pixels through the transform in force.
-  const HxGeMatrix3d& m = m_transforms.current();
   std::vector<HxGePoint3d> pixels;
   pixels.reserve(order.size() + 1);
   for (std::uint32_t v : order) {
-    double p[3];
-    for (int c = 0; c < 3; ++c)
-      p[c] = positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
-                                        : static_cast<const double*>(positions.data)[3 * v + c];
-    double clip[4];
-    for (int r = 0; r < 4; ++r)
-      clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
-    if (clip[3] == 0)
+    HxGePoint3d p;
+    if (!windowPixel(positions, v, p))
       return true;
-    pixels.emplace_back((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0],
-                        (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1], clip[2] / clip[3]);
+    pixels.push_back(p);
   }
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());

@@ -1,5 +1,5 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
-// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, through
+// 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
 // FXAA, in the three passes of order-independent transparency, and picked at the selection
 // levels (every pick draws the viewport again). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
@@ -64,7 +64,7 @@ public:
 class Scene
 {
 public:
-  explicit Scene(std::int16_t lineweight)
+  explicit Scene(std::int16_t lineweight, std::uint8_t linetype = 0)
   {
     rendition->setupClientContext(&renditionClient, nullptr);
     std::string script = "viewport+ 1\n";
@@ -87,6 +87,8 @@ public:
       put(c, std::uint8_t(kMrLineweight));
       put(c, std::uint8_t(2));
       put(c, lineweight);
+      put(c, std::uint8_t(kMrLStipple));
+      put(c, linetype);
       draw(c, floats(c, triangles), kPrimTriangles, kPerMetafile * 3);
       draw(c, floats(c, lines), kPrimLines, kPerMetafile * 2);
       words.push_back(std::uint64_t(100 + m));
@@ -126,6 +128,14 @@ void ThickLinesFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
+
+void StippledLinesFrame(benchmark::State& state)
+{
+  Scene scene(1, 1);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(StippledLinesFrame)->Unit(benchmark::kMillisecond);
 
 void FxaaFrame(benchmark::State& state)
 {

@@ -93,6 +93,20 @@ TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenTheViewportChanges)
   EXPECT_EQ(pick(16, 16), std::vector<std::uint64_t>{}) << "the metafile is gone";
 }
 
+// An explicit id in the display stream comes first; the same id as the metafile's comes once.
+TEST_F(GpuSelectionTest, ExplicitSelectionIdsComeWithTheMetafile)
+{
+  device.run("update");
+  for (const auto& [explicitId, expected] :
+       {std::pair<std::uint64_t, std::vector<std::uint64_t>>{77, {77, 20}}, {20, {20}}}) {
+    const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeSelectionId, explicitId, 20};
+    rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 3);
+    device.run("update");
+    EXPECT_EQ(pick(16, 16), expected) << explicitId;
+    EXPECT_EQ(pick(40, 40), std::vector<std::uint64_t>{}) << "background";
+  }
+}
+
 // Two squares over one vertex array, each drawn through its own index array after its own
 // selection marker: a copy shared between the index arrays would pick the wrong square.
 class GpuSelectionMarkerTest : public GpuSelectionTest

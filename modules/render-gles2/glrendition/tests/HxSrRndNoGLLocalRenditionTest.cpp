@@ -617,3 +617,44 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
+{
+  auto drawLine = [&](std::uint8_t linetype) {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32.5f, 0, 30, 32.5f, 0, 60, 32.5f, 0});
+      w.withU8(kMrLStipple, linetype);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
+    }
+    update();
+    // Lit pixels of the line's row and the number of gaps along it.
+    int lit = 0, gaps = 0;
+    bool previous = false;
+    for (int x = 0; x < 64; ++x) {
+      int brightest = 0;
+      for (int y = 30; y < 35; ++y)
+        brightest = std::max(brightest, int(client.pixel(x, y)[0]));
+      const bool on = brightest > 200;
+      lit += on;
+      gaps += previous && !on && x < 60;
+      previous = on;
+    }
+    return std::make_pair(lit, gaps);
+  };
+  const auto solid = drawLine(0);
+  EXPECT_EQ(solid.first, 56) << "solid from x 4 to 60";
+  EXPECT_EQ(solid.second, 0);
+  const auto dashed = drawLine(1);
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_GT(dashed.first, 56 / 2) << "dashes longer than the gaps";
+  EXPECT_LT(dashed.first, 56 * 3 / 4);
+  EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
+}
+
+} // namespace

@@ -325,6 +325,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void initMetaRenderIfaceSelector() {}
   virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
   virtual void invalidateSelectionTexture(uint64_t viewportId) {}
+ public:
+  // The display stream's explicit selection id for the metafiles that follow (all bits set:
+  // none), and the metafile they belong to; picking renditions record them.
+  virtual void setSelectionID(uint64_t id, const HxSrVisMetafileContainer* container, int) {}
+ protected:
   virtual void LocalContextChanged(HxSrRndLocalContext* context) {}
 
   // Device processing.

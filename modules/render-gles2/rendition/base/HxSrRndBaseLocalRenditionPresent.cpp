@@ -35,6 +35,10 @@ class PresentationContext : public HxSrVisRenderDataInvoke {
   bool incomeSelectionStyle(uint32_t style) override {
     return forward([&] { m_reader->setSelectionStyle(style); });
   }
+  bool incomeSelectionID(uint64_t id) override {
+    m_rendition.setSelectionID(id, nullptr, -1);
+    return true;
+  }
 
  private:
   template <class Call>
