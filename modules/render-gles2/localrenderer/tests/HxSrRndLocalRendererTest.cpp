@@ -46,6 +46,20 @@ struct Fixture : ::testing::Test
 {
   void SetUp() override { module.reset(Module::createModule(nullptr, HxString(L"SrGL2"))); }
 
+  // A viewer in the client's window with one visible viewport (id 1) in window pixels.
+  HxSmartPtr<HxSrRndLocalViewer> openViewer(HxRenderHarnessRenditionClient& side, HxRenderHarnessClient& client)
+  {
+    HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+    viewer->attachWindowContext(&client);
+    HxSrVisRendition& r = *viewer->rendition();
+    r.onSurfaceChanged(surface);
+    HxSrVisViewportDef vp;
+    vp.flags = 0x8;
+    r.onViewportAdded(1, vp);
+    r.onViewportViewParamsModified(1, pixelView());
+    return viewer;
+  }
+
   std::unique_ptr<Module> module;
   HxSrVisSurfaceDef surface = [] {
     HxSrVisSurfaceDef s;
@@ -340,15 +354,8 @@ TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
 {
   HxRenderHarnessRenditionClient side(module.get());
   HxRenderHarnessClient client(64, 64);
-  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
   auto* impl = dynamic_cast<HxSrRndLocalViewerImpl*>(viewer.get());
-  viewer->attachWindowContext(&client);
-  HxSrVisRendition& r = *viewer->rendition();
-  r.onSurfaceChanged(surface);
-  HxSrVisViewportDef vp;
-  vp.flags = 0x8;
-  r.onViewportAdded(1, vp);
-  r.onViewportViewParamsModified(1, pixelView());
   EXPECT_EQ(impl->transientManager(false), nullptr);
   HxSrRndLocalTransientManagerImpl* manager = impl->transientManager(true);
   EXPECT_EQ(impl->transientManager(true), manager);
@@ -417,14 +424,8 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
 {
   HxRenderHarnessRenditionClient side(module.get());
   HxRenderHarnessClient client(64, 64);
-  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
-  viewer->attachWindowContext(&client);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
   HxSrVisRendition& r = *viewer->rendition();
-  r.onSurfaceChanged(surface);
-  HxSrVisViewportDef vp;
-  vp.flags = 0x8;
-  r.onViewportAdded(1, vp);
-  r.onViewportViewParamsModified(1, pixelView());
   // Half the light's strength from straight ahead, no ambient light.
   HxSrVisLightDef light;
   light.direction = HxGeVector3d(0, 0, -1);
