@@ -96,6 +96,9 @@ public:
   // the rendition does not hold. Modes outside 0 to 6 change nothing.
   virtual std::int32_t renderMode(std::uint64_t viewportId) const = 0;
   virtual void setRenderMode(std::uint64_t viewportId, std::int32_t mode) = 0;
+  // The visible viewport under a window pixel (rows from the top), the last in the list when
+  // viewports overlap; -1 when none is there.
+  virtual std::int64_t pickViewport(std::int64_t x, std::int64_t y) const = 0;
 
 protected:
   ~HxSrRndLocalViewer() = default;

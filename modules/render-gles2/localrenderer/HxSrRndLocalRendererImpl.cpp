@@ -362,3 +362,27 @@ void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_
   r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
   r->setOverlaysInvalidationStatus(true);
 }
+
+std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return -1;
+  // Visible viewports that are not camera siblings, the last drawn first.
+  constexpr std::uint16_t kVisible = 0x8, kSibling = 0x4;
+  const auto& viewports = r->viewports();
+  for (auto it = viewports.rbegin(); it != viewports.rend(); ++it) {
+    const ViewportRec& viewport = **it;
+    if ((viewport.def.flags & (kVisible | kSibling)) != kVisible)
+      continue;
+    HxGsDCRect rect;
+    r->viewportWindowRect(viewport, rect);
+    // The rectangle counts rows from the bottom of the surface, as GL does.
+    const std::int64_t row = std::int64_t(r->outputHeight()) - y;
+    const bool inX = x >= std::min(rect.m_min.x, rect.m_max.x) && x <= std::max(rect.m_min.x, rect.m_max.x);
+    const bool inY = row >= std::min(rect.m_min.y, rect.m_max.y) && row <= std::max(rect.m_min.y, rect.m_max.y);
+    if (inX && inY)
+      return std::int64_t(viewport.viewportId);
+  }
+  return -1;
+}

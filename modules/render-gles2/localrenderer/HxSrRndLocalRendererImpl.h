@@ -105,6 +105,7 @@ public:
   void setBackgroundColor(std::uint32_t color) override;
   std::int32_t renderMode(std::uint64_t viewportId) const override;
   void setRenderMode(std::uint64_t viewportId, std::int32_t mode) override;
+  std::int64_t pickViewport(std::int64_t x, std::int64_t y) const override;
 
 private:
   std::int32_t m_activeIndex = 0;

@@ -477,4 +477,31 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
   viewer->detachWindowContext();
 }
 
+TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisViewportDef upperRight;
+  upperRight.flags = 0x8;
+  upperRight.corners[0] = upperRight.corners[1] = 0.5;
+  r.onViewportAdded(2, upperRight);
+  HxSrVisViewportDef sibling; // shares a camera: never picked
+  sibling.flags = 0x8 | 0x4;
+  r.onViewportAdded(3, sibling);
+  viewer->update(&client); // the window's size
+  struct Row
+  {
+    std::int64_t x, y; // rows from the top
+    std::int64_t viewport;
+  };
+  const Row rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
+  for (const Row& row : rows)
+    EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
+  r.onViewportVisibilityChanged(2, false);
+  EXPECT_EQ(viewer->pickViewport(48, 10), 1) << "a hidden viewport is passed over";
+  viewer->detachWindowContext();
+}
+
 } // namespace

@@ -301,6 +301,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void presentUnlistedMetafile(HxSrVisMetafileContainer* container);
   // Marks every overlay for drawing again (true) or drawn (false).
   void setOverlaysInvalidationStatus(bool status);
+  // The viewport's rectangle in window pixels from its normalized corners: x mirrored when
+  // x1 > x2, rows counted downward (the top edge at maximum y).
+  void viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const;
+  // The output window's height in pixels at the last frame.
+  int outputHeight() const { return m_outputHeight; }
 
  protected:
   // Record factories and hooks; the hooks are empty here.

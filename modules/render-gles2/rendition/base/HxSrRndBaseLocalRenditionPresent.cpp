@@ -130,7 +130,12 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
 
 // From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
 bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const {
-  const double* c = ref->viewport->def.corners;
+  viewportWindowRect(*ref->viewport, rect);
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const {
+  const double* c = viewport.def.corners;
   double left = c[0], right = c[2];
   if (c[0] > c[2]) {
     left = 1 - c[0];
@@ -146,7 +151,6 @@ bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, Hx
   rect.m_max.x = rect.m_min.x + int64_t(std::trunc((right - left) * w));
   rect.m_max.y = int64_t(h) - int64_t(std::trunc(top * h));
   rect.m_min.y = rect.m_max.y + int64_t(std::trunc((top - bottom) * h));
-  return true;
 }
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
