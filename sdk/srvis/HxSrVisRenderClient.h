@@ -30,6 +30,14 @@ public:
   // Whether the device wants pixels in a buffer of its own (offscreen rendering).
   virtual bool hasDirectRenderBuffer(bool* readBack = nullptr) const = 0;
   virtual bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) = 0;
+  // A client that wants its frames with a transparent background answers the buffer they go
+  // to: its bytes and their count, the pixel layout (1 RGB, 2 BGRA, 3 BGR, anything else
+  // RGBA, bottom row first) and the row alignment in bytes. False: opaque frames.
+  virtual bool getTransparentRenderBuffer(std::uint8_t** data, std::uint64_t* bytes, unsigned* layout,
+                                          unsigned* alignment)
+  {
+    return false;
+  }
   virtual bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const = 0;
   virtual void* ttfFontsCache() const = 0;
   virtual void* sharingProvider() const = 0;
@@ -86,6 +94,11 @@ public:
   bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* format, unsigned* alignment) override
   {
     return m_wrapped && m_wrapped->getDirectRenderBuffer(width, height, format, alignment);
+  }
+  bool getTransparentRenderBuffer(std::uint8_t** data, std::uint64_t* bytes, unsigned* layout,
+                                  unsigned* alignment) override
+  {
+    return m_wrapped && m_wrapped->getTransparentRenderBuffer(data, bytes, layout, alignment);
   }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {

@@ -146,7 +146,8 @@ void HxSrRndNoGLLocalRendition::render()
   HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  presentSurface();
+  if (!presentTransparentFrame())
+    presentSurface();
   // A client that wants the frame in its own memory takes it now.
   if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
     unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
@@ -188,6 +189,8 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.shadedOrEdges = state.renderMode >= 2;
   state.eyePosition = vp.origin;
   state.viewDirection = vp.axes[2];
+  if (viewport.renderSettings)
+    state.settingsOptions = viewport.renderSettings->optionWord();
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
     const HxSrVisViewportFogDef& fog = it->second.fog;
@@ -340,7 +343,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
       drawFogBackground(gl->second.fog, width, height);
   }
-  m_reader.initiateDefaults(persistentState(viewport, rect));
+  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
+  prepareLights(persistent, *ref->viewport);
+  m_reader.initiateDefaults(persistent);
   beginLineweights(viewport, rect);
   struct Leave
   {

@@ -4,6 +4,7 @@
 #include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
+#include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
 #include "lineweights/HxSrRndNoGLLwdState.h"
 #include "base/HxSrRndBaseLocalRendition.h"
@@ -72,6 +73,8 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  // The material's entry for its first component; id 0 or an unknown id gives the default.
+  const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;
   std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;
   std::uint8_t metafileChangeMetafile(const HxBaseMetafileContainer* container, std::uint64_t marker,
                                       std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
@@ -104,12 +107,17 @@ private:
   };
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
+  // The viewport's lights and camera for a pass under settings that light.
+  void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   bool usesFxaa(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
+  // Renders the surface over black and over white into a client's buffer for frames with a
+  // transparent background; false when the client wants none.
+  bool presentTransparentFrame();
   void drawBorder(const HxSrVisViewportClipDef& clip);
   void drawBackground(const ViewportRec& viewport, int width, int height);
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
@@ -160,4 +168,6 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
+  HxSrRndMaterialEntry m_defaultMaterial;
+  MtlCfgCtx m_wraps;
 };

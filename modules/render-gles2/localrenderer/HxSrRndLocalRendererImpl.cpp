@@ -1,6 +1,10 @@
 #include "HxSrRndLocalRendererImpl.h"
 
+#include "geometry/HxSrVisMatrixMath.h"
 #include "kit/HxError.h"
+
+#include <algorithm>
+#include <cmath>
 
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHost* host)
@@ -128,6 +132,66 @@ void HxSrRndLocalRendererBase<Face>::deleteViewportMetafileOrderElement(std::uin
     onMetafileOrderChanged(viewportId, overlayId, std::uint32_t(at), 1, nullptr, 0);
 }
 
+// Coordinate systems and state branches ----------------------------------------------------------
+
+template <class Face>
+HxGeMatrix3d HxSrRndLocalRendererBase<Face>::coordinateSpaceTransform(std::uint64_t viewportId,
+                                                                      std::uint64_t overlayId,
+                                                                      HxSrRndLocalRenderer::CoordinatesSystem source,
+                                                                      HxSrRndLocalRenderer::CoordinatesSystem target,
+                                                                      bool nativeScreen) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  if (!ref || source == target)
+    return HxGeMatrix3d::kIdentity;
+  // The overlay's own camera when it overrides the viewport's.
+  const HxSrVisViewParamsDef& camera =
+      (ref->refFlags & OverlayRef::kOwnViewParams) ? ref->viewParams : ref->viewport->viewParams;
+  const HxGeMatrix3d& screen = camera.matrices[0];
+  const HxGeMatrix3d& view = camera.matrices[1];
+  const HxGeMatrix3d& projection = camera.matrices[2];
+  using CS = HxSrRndLocalRenderer;
+  if (source != CS::kScreenSpace && target != CS::kScreenSpace)
+    return source == CS::kEyeSpace ? HxSrVisMatrixMath::inverse(view) : view;
+  HxGeMatrix3d toWindow, flipY;
+  if (!nativeScreen) {
+    // Window rows count down from the top of the surface; depth starts at the near plane.
+    const HxGsDCRect& surface = localRendition()->surfaceDef().deviceRect;
+    const double height = double(std::llabs(surface.m_max.y - surface.m_min.y));
+    toWindow(1, 1) = -1;
+    toWindow(1, 3) = height;
+    toWindow(2, 3) = -projection(2, 3);
+    flipY(1, 1) = -1;
+  }
+  HxGeMatrix3d toScreen = toWindow * screen * projection * flipY;
+  if (source == CS::kWorldSpace || target == CS::kWorldSpace)
+    toScreen = toScreen * view;
+  return source == CS::kScreenSpace ? HxSrVisMatrixMath::inverse(toScreen) : toScreen;
+}
+
+template <class Face>
+std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  return branch ? branch->ownerId : 0;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  if (!branch)
+    return -1;
+  for (std::uint64_t childId : branch->children) {
+    const auto* child = r->stateBranchGetPtr(childId);
+    if (child && child->ownerId == ownerId)
+      return std::int64_t(childId);
+  }
+  return -1;
+}
+
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::setViewportBorderProps(BorderType type, const BorderProps& props)
 {
@@ -140,8 +204,49 @@ void HxSrRndLocalRendererBase<Face>::setViewportBorderProps(BorderType type, con
 }
 
 template <class Face>
+HxSrRndLocalTransientManagerImpl* HxSrRndLocalRendererBase<Face>::transientManager(bool create)
+{
+  if (!m_transients && create)
+    setTransientManager(new HxSrRndLocalTransientManagerImpl());
+  return m_transients.get();
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::setTransientManager(HxSrRndLocalTransientManagerImpl* manager)
+{
+  if (manager != m_transients.get())
+    m_transients.reset(manager);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId)
+{
+  auto* renderer = static_cast<HxSrRndLocalRendererBase*>(data);
+  // Transients belong to the main overlay only.
+  if (renderer && overlayId == 0 && renderer->m_transients)
+    renderer->m_transients->draw(*renderer->localRendition(), viewportId);
+}
+
+template <class Face>
 void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present)
 {
+  HxSrRndBaseLocalRendition* rendition = localRendition();
+  if (m_transients && rendition) {
+    if (m_transients->update(*this, *rendition))
+      rendition->setOverlaysInvalidationStatus(true);
+    rendition->setExternalDrawablesProc(&drawTransients, this);
+  }
+  struct Unhook
+  {
+    HxSrRndBaseLocalRendition* rendition;
+    bool hooked;
+    ~Unhook()
+    {
+      if (hooked)
+        rendition->setExternalDrawablesProc(nullptr, nullptr);
+    }
+  } unhook{rendition, m_transients && rendition};
+
   struct Restore
   {
     std::uint64_t viewportId;
@@ -211,4 +316,73 @@ std::int32_t HxSrRndLocalViewerImpl::setActiveViewport(std::uint64_t viewportId)
   if (index != -1)
     m_activeIndex = index;
   return index;
+}
+
+std::uint32_t HxSrRndLocalViewerImpl::backgroundColor() const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  return r ? std::uint32_t(r->surfaceDef().backgroundColor) : 0;
+}
+
+void HxSrRndLocalViewerImpl::setBackgroundColor(std::uint32_t color)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  HxSrVisSurfaceDef surface = r->surfaceDef();
+  surface.backgroundColor = std::int32_t(color);
+  onSurfaceChanged(surface);
+}
+
+namespace {
+// The five render-mode switches of each mode: 3D, hidden lines, edges, shaded, flat.
+constexpr std::uint8_t kRenderModeSwitches[7][5] = {
+    {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 1, 0, 0}, {1, 0, 0, 1, 1},
+    {1, 0, 0, 1, 0}, {1, 0, 1, 1, 1}, {1, 0, 1, 1, 0},
+};
+} // namespace
+
+std::int32_t HxSrRndLocalViewerImpl::renderMode(std::uint64_t viewportId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport)
+    return -1;
+  const std::uint8_t* s = viewport->shading.flags;
+  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+}
+
+void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_t mode)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport || mode < 0 || mode > 6)
+    return;
+  std::copy(kRenderModeSwitches[mode], kRenderModeSwitches[mode] + 5, viewport->shading.flags);
+  r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
+  r->setOverlaysInvalidationStatus(true);
+}
+
+std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return -1;
+  // Visible viewports that are not camera siblings, the last drawn first.
+  constexpr std::uint16_t kVisible = 0x8, kSibling = 0x4;
+  const auto& viewports = r->viewports();
+  for (auto it = viewports.rbegin(); it != viewports.rend(); ++it) {
+    const ViewportRec& viewport = **it;
+    if ((viewport.def.flags & (kVisible | kSibling)) != kVisible)
+      continue;
+    HxGsDCRect rect;
+    r->viewportWindowRect(viewport, rect);
+    // The rectangle counts rows from the bottom of the surface, as GL does.
+    const std::int64_t row = std::int64_t(r->outputHeight()) - y;
+    const bool inX = x >= std::min(rect.m_min.x, rect.m_max.x) && x <= std::max(rect.m_min.x, rect.m_max.x);
+    const bool inY = row >= std::min(rect.m_min.y, rect.m_max.y) && row <= std::max(rect.m_min.y, rect.m_max.y);
+    if (inX && inY)
+      return std::int64_t(viewport.viewportId);
+  }
+  return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndLocalTransientManagerImpl.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "srvis/HxSrRndLocalRenderer.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
@@ -7,6 +8,7 @@
 #include "srvis/HxSrVisRenditionRedir.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
@@ -53,17 +55,32 @@ public:
   void deleteViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
                                           std::uint64_t metafileId) override;
 
+  HxGeMatrix3d coordinateSpaceTransform(std::uint64_t viewportId, std::uint64_t overlayId,
+                                        HxSrRndLocalRenderer::CoordinatesSystem source,
+                                        HxSrRndLocalRenderer::CoordinatesSystem target,
+                                        bool nativeScreen) const override;
+  std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
+  std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const override;
+
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
   void setViewportBorderProps(BorderType type, const BorderProps& props) override;
 
-  // The renderer's frame: border overrides for this frame only, then the rendition's frame.
+  // The transients over the main overlay; the renderer owns the manager.
+  HxSrRndLocalTransientManagerImpl* transientManager(bool create);
+  void setTransientManager(HxSrRndLocalTransientManagerImpl* manager);
+
+  // The renderer's frame: transients built, border overrides for this frame only, then the
+  // rendition's frame with the transients drawn over each viewport's main overlay.
   void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present) override;
 
 protected:
   OverlayRef* getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const;
 
 private:
+  static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
+
   HxSrRndLocalRenditionHost* m_host = nullptr;
+  std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;
   std::array<BorderProps, 4> m_borders{};
 };
 
@@ -84,6 +101,11 @@ public:
   void setActiveViewportIndex(std::int32_t index) override { m_activeIndex = index; }
   std::uint64_t activeViewportId() const override;
   std::int32_t setActiveViewport(std::uint64_t viewportId) override;
+  std::uint32_t backgroundColor() const override;
+  void setBackgroundColor(std::uint32_t color) override;
+  std::int32_t renderMode(std::uint64_t viewportId) const override;
+  void setRenderMode(std::uint64_t viewportId, std::int32_t mode) override;
+  std::int64_t pickViewport(std::int64_t x, std::int64_t y) const override;
 
 private:
   std::int32_t m_activeIndex = 0;

@@ -193,9 +193,10 @@ private:
     }
     case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
     case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
+    case kMrMaterial: m_r.playMaterial(read<std::uint64_t>()); break;
     default:
-      // Materials, lineweights and programs take effect only with render settings
-      // that ask for them; their operands are passed over.
+      // Lineweights, programs and hidden-line stencils take effect only with render
+      // settings that ask for them; their operands are passed over.
       break;
     }
   }
@@ -261,7 +262,7 @@ private:
       if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
         m_r.m_glStates.blending.enable();
       break;
-    case kAttrLighting: m_r.m_readerFlags |= 1u << 1; break;
+    case kAttrLighting: m_r.resetLightingState(true); break;
     case kAttrHighlighting:
       if (m_r.m_styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
@@ -282,7 +283,7 @@ private:
       if (!(m_r.m_readerFlags & kFlagBlendingHeld))
         m_r.m_glStates.blending.disable();
       break;
-    case kAttrLighting: m_r.m_readerFlags &= ~(1u << 1); break;
+    case kAttrLighting: m_r.resetLightingState(false); break;
     case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
     }
     m_r.m_optionsState &= ~(1u << attribute);
@@ -646,7 +647,7 @@ public:
   }
 
 private:
-  static constexpr std::uint32_t kFlagBlendingHeld = (1u << 2) | (1u << 11);
+  static constexpr std::uint32_t kFlagBlendingHeld = kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending;
 
   HxSrRndNoGLMetafileReader& m_r;
   HxSrRndNoGLMetafileReaderCallback& m_cb;

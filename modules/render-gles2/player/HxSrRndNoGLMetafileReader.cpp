@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
@@ -31,7 +32,6 @@ const GLenum kVertexTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE}
 // Reader flags.
 constexpr std::uint32_t kFlagHighlighted = 1u << 0;
 constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
-constexpr std::uint32_t kFlagBlendingHeldByPass = 1u << 2;
 
 } // namespace
 
@@ -156,6 +156,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_readerFlags = 0;
   m_optionsState = 0;
   m_markerHidden = false;
+  initiateLighting(persistent);
   beginTransparencyPass();
 }
 
@@ -167,7 +168,7 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
   if (!blendedPass)
     return;
   // The pass holds blending: the records' own switches and factors do not apply.
-  m_readerFlags |= kFlagBlendingHeldByPass;
+  m_readerFlags |= kFlagPassBlending;
   const int pass = m_transparencyPass == kAccumulateDraws ? 0 : 1;
   m_uniforms->setInts(G::u_OITPass, &pass, 1);
   if (pass == 0)
@@ -180,7 +181,7 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
 
 bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
 {
-  const bool blended = m_optionsState & (1u << kAttrBlending);
+  const bool blended = (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & kFlagMaterialBlending);
   return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
 }
 
@@ -322,6 +323,9 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
     culling = m_defaultCulling ? 1 : 0;
   if (culling == m_culling)
     return;
+  // Lit faces that may be seen from behind are lit on both sides.
+  if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
+    setOption(G::twoSidedMtl, !culling);
   if (!culling)
     m_glStates.culling.disable();
   else {

@@ -20,6 +20,7 @@ class HxBaseMetafileContainer;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileParser;
 class HxSrRndLocalContext;
+class HxSrRndMaterialEntry;
 
 // Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
 // options and uniforms or of the reader's registers, or a draw. What the reader cannot
@@ -87,6 +88,17 @@ public:
     HxGeVector3d viewDirection;
     std::uint32_t fogColor = 0; // red in the low byte, the greatest fog opacity in the high byte
     float fogValues[4] = {0, 0, 0, 0};
+    // The option word of the render settings in force (bit n = option n): lighting,
+    // materials and textures are drawn only when they ask for them.
+    std::uint64_t settingsOptions = 0;
+    // The camera's x and y axes (viewDirection is its z, towards the viewer), the field
+    // width and height, and whether the view is a perspective one.
+    HxGeVector3d viewAxes[2] = {HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0)};
+    float fieldSize[2] = {1, 1};
+    bool perspective = false;
+    // The viewport's lights as the shaders take them: the ambient colour and 16 floats per light.
+    float ambientLight[4] = {0, 0, 0, 1};
+    std::vector<float> lights;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -163,6 +175,12 @@ public:
   void setOption(G::Option option, bool on);
   bool option(G::Option option) const;
   void setColor(const std::uint8_t rgba[4]);
+  // Lighting as EnableOpt and DisableOpt ask for it; drawn only under settings that light.
+  void resetLightingState(bool on);
+  // A Material record: the material's colours and textures under settings that draw them.
+  void playMaterial(std::uint64_t id);
+  bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  std::uint64_t materialId() const { return m_materialId; }
   // Sends the current transform.
   void setXform();
 
@@ -200,6 +218,22 @@ private:
   int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void endLineStippling(int unit);
   void exchangeIfPending();
+  void initiateLighting(const PersistentState& persistent);
+  void applyMaterialTextures(const HxSrRndMaterialEntry& material,
+                             const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
+  void holdBlendingForMaterial(bool transparent);
+  bool settingsOption(unsigned bit) const { return (m_settingsOptions >> bit) & 1u; }
+
+  // Reader flags.
+  enum ReaderFlag : std::uint32_t {
+    kFlagLighting = 1u << 1,
+    kFlagMaterialBlending = 1u << 2,
+    kFlagChannel0 = 1u << 3, // and up, one per material texture channel
+    kFlagTint = 1u << 7,
+    kFlagModifierBlending = 1u << 11,
+    kFlagBlendingRequested = 1u << 12,
+    kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
+  };
   // True when the transparency pass leaves out draws of the current blending.
   bool skippedByTransparencyPass() const;
   void beginTransparencyPass();
@@ -222,6 +256,8 @@ private:
   std::uint32_t m_readerFlags = 0;
   std::uint32_t m_optionsState = 0;
   bool m_markerHidden = false;
+  std::uint64_t m_settingsOptions = 0;
+  std::uint64_t m_materialId = ~std::uint64_t(0);
   double m_drawOrder = 0;
   std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;

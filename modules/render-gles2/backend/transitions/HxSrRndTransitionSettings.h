@@ -9,7 +9,7 @@ struct HxSrRndTransitionSettings
   // Option bits used by the transitions, by their property texts.
   enum Option : unsigned {
     k3dFacets = 1, k3dWireframes = 4, kIsolines = 6, kOverlapOffset = 7, kDrawOrder2d = 10, kDrawLighting = 13,
-    kDrawShadows = 14, kDrawTextures = 18, kFacesColorOverride = 19, kOpacityOverride = 20,
+    kDrawShadows = 14, kDrawMaterials = 17, kDrawTextures = 18, kFacesColorOverride = 19, kOpacityOverride = 20,
     kBackgroundTexture = 21, kPerVertexLighting = 23, kGoochLighting = 24, kSpecularHighlight = 25,
     kSpecularOverride = 26, kEdgesColorOverride = 28, kEdgesOpacity = 32, kCreaseAngleFilter = 33,
     kCreaseFilter3d = 34, kEdgesOverhang = 35, kEdgesMultipass = 36, kEdgesJitter = 37, kDisableColorOut = 39,

@@ -9,6 +9,8 @@
 #include "HxSrGL2ModuleObject.h"
 #include "HxSrRndLocalRendererImpl.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "geometry/HxSrVisMatrixMath.h"
+#include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -43,6 +45,20 @@ void scene(HxSrVisFlatMetafileContainer& c)
 struct Fixture : ::testing::Test
 {
   void SetUp() override { module.reset(Module::createModule(nullptr, HxString(L"SrGL2"))); }
+
+  // A viewer in the client's window with one visible viewport (id 1) in window pixels.
+  HxSmartPtr<HxSrRndLocalViewer> openViewer(HxRenderHarnessRenditionClient& side, HxRenderHarnessClient& client)
+  {
+    HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+    viewer->attachWindowContext(&client);
+    HxSrVisRendition& r = *viewer->rendition();
+    r.onSurfaceChanged(surface);
+    HxSrVisViewportDef vp;
+    vp.flags = 0x8;
+    r.onViewportAdded(1, vp);
+    r.onViewportViewParamsModified(1, pixelView());
+    return viewer;
+  }
 
   std::unique_ptr<Module> module;
   HxSrVisSurfaceDef surface = [] {
@@ -233,6 +249,258 @@ TEST_F(Fixture, UpdateInsideADeviceUpdateIsRefused)
   }
   viewer->rendition()->onDeviceUpdateEnd(&client, false);
   EXPECT_FALSE(viewer->rendition()->isWithinDeviceUpdate());
+  viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, CoordinateSpaceTransformsFollowTheViewportsCamera)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalRenderer> renderer = module->createLocalRenderer(&side, nullptr);
+  HxSrVisRendition& r = *renderer->rendition();
+  HxSrVisSurfaceDef surface64;
+  surface64.deviceRect.m_max.x = surface64.deviceRect.m_max.y = 64;
+  r.onSurfaceChanged(surface64);
+  r.onViewportAdded(1, HxSrVisViewportDef());
+  // World to eye: a shift; eye to clip: half scale with a depth offset of 0.25; clip to
+  // screen: 32 pixels a unit about the centre of the 64-pixel surface.
+  HxSrVisViewParamsDef vp;
+  vp.matrices[1] = HxGeMatrix3d::translation(HxGeVector3d(-10, -20, -30));
+  vp.matrices[2] = HxSrVisMatrixMath::scaling(0.5, 0.5, 0.5);
+  vp.matrices[2](2, 3) = 0.25;
+  vp.matrices[0] = HxSrVisMatrixMath::scaling(32, 32, 1);
+  vp.matrices[0](0, 3) = vp.matrices[0](1, 3) = 32;
+  r.onViewportViewParamsModified(1, vp);
+
+  using CS = HxSrRndLocalRenderer;
+  struct Row
+  {
+    std::uint64_t viewport, overlay;
+    CS::CoordinatesSystem source, target;
+    bool native;
+    HxGePoint3d in, out;
+  };
+  const HxGePoint3d world(12, 22, 34), eye(2, 2, 4);
+  // Window rows count from the top: y = 64 - 32 * (-y_clip) - 32; depth less the offset.
+  const HxGePoint3d window(64, 64, 2), native(64, 64, 2.25);
+  const Row rows[] = {
+      {1, 0, CS::kWorldSpace, CS::kScreenSpace, false, world, window},
+      {1, 0, CS::kWorldSpace, CS::kScreenSpace, true, world, native},
+      {1, 0, CS::kEyeSpace, CS::kScreenSpace, false, eye, window},
+      {1, 0, CS::kScreenSpace, CS::kWorldSpace, false, window, world},
+      {1, 0, CS::kScreenSpace, CS::kEyeSpace, true, native, eye},
+      {1, 0, CS::kWorldSpace, CS::kEyeSpace, false, world, eye},
+      {1, 0, CS::kEyeSpace, CS::kWorldSpace, false, eye, world},
+      {1, 0, CS::kWorldSpace, CS::kWorldSpace, false, world, world},
+      {1, 3, CS::kWorldSpace, CS::kScreenSpace, false, world, world}, // no such overlay
+      {9, 0, CS::kWorldSpace, CS::kScreenSpace, false, world, world}, // no such viewport
+  };
+  for (const Row& row : rows) {
+    const HxGePoint3d out =
+        renderer->coordinateSpaceTransform(row.viewport, row.overlay, row.source, row.target, row.native)
+            .transformPoint(row.in);
+    EXPECT_NEAR(out.x, row.out.x, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+    EXPECT_NEAR(out.y, row.out.y, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+    EXPECT_NEAR(out.z, row.out.z, 1e-9) << row.source << " to " << row.target << " native " << row.native;
+  }
+}
+
+TEST_F(Fixture, StateBranchOwnersAndNestedBranches)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalRenderer> renderer = module->createLocalRenderer(&side, nullptr);
+  auto* impl = dynamic_cast<HxSrRndLocalRendererImpl*>(renderer.get());
+  ASSERT_TRUE(impl);
+  HxSrRndBaseLocalRendition& r = *impl->localRendition();
+  HxSrVisStateBranchDef parent;
+  parent.childIds = {2, 3, 4};
+  r.onStateBranchAdded(1, parent);
+  for (std::uint64_t id : {2, 3, 4})
+    r.onStateBranchAdded(id, HxSrVisStateBranchDef());
+  r.onStateBranchPropertyAttached(1, HxSrRndBaseLocalRendition::kPropertyOwner, 50);
+  r.onStateBranchPropertyAttached(3, HxSrRndBaseLocalRendition::kPropertyOwner, 70);
+  r.onStateBranchPropertyAttached(4, HxSrRndBaseLocalRendition::kPropertyOwner, 70);
+  EXPECT_EQ(renderer->getStateBranchOwner(1), 50u);
+  EXPECT_EQ(renderer->getStateBranchOwner(9), 0u);
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 70), 3) << "the first child in the definition's order";
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 0), 2);
+  EXPECT_EQ(renderer->getNestedStateBranch(1, 80), -1);
+  EXPECT_EQ(renderer->getNestedStateBranch(9, 70), -1);
+}
+
+// A green square in window pixels, counting its builds.
+class SquareTransient : public HxSrRndLocalTransient
+{
+public:
+  void buildMetafile(HxSrVisMetafileBuilder& builder, HxSrRndLocalRenderer&) override
+  {
+    ++builds;
+    HxSrVisColorRGBA green;
+    green.green = green.alpha = 255;
+    builder.setColor(green);
+    const HxGePoint3d square[] = {{44, 44, 0}, {60, 44, 0}, {60, 60, 0}, {44, 44, 0}, {60, 60, 0}, {44, 60, 0}};
+    builder.wcsGeometry()->triangle(6, square, HxSrVisGeometryDraw::kTriangles);
+  }
+  int builds = 0;
+};
+
+HxSmartPtr<SquareTransient> transient(std::uint16_t flags)
+{
+  HxSmartPtr<SquareTransient> t = HxRxObjectImpl<SquareTransient>::createObject();
+  t->flags = flags;
+  return t;
+}
+
+TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  auto* impl = dynamic_cast<HxSrRndLocalViewerImpl*>(viewer.get());
+  EXPECT_EQ(impl->transientManager(false), nullptr);
+  HxSrRndLocalTransientManagerImpl* manager = impl->transientManager(true);
+  EXPECT_EQ(impl->transientManager(true), manager);
+  auto square = transient(0);
+  manager->attachTransient(1, square.get());
+  auto probe = [&] {
+    viewer->update(&client);
+    EXPECT_TRUE(client.readBack());
+    auto p = client.pixel(52, 52);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(probe(), kGreen));
+  EXPECT_EQ(square->builds, 1);
+  EXPECT_TRUE(near(probe(), kGreen)) << "kept between frames";
+  EXPECT_EQ(square->builds, 1) << "a valid transient is not built again";
+  HxGeExtents3d extents;
+  manager->getExtents(1, extents);
+  EXPECT_NEAR(extents.maxPoint().x, 60, 1e-9);
+  manager->detachTransient(square.get());
+  EXPECT_TRUE(near(probe(), {0x40, 0x30, 0x20, 255})) << "the background again";
+  EXPECT_EQ(square->manager, nullptr);
+  viewer->detachWindowContext();
+}
+
+TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpdate)
+{
+  struct Row
+  {
+    const char* name;
+    std::uint16_t flags;
+    std::vector<int> buildsPerUpdate; // after each of three updates, the second after an invalidate
+  };
+  const Row rows[] = {
+      {"static: once per viewport, again after invalidating", 0, {2, 4, 4}},
+      {"shared: once for both viewports", HxSrRndLocalTransient::kShared, {1, 2, 2}},
+      {"dynamic: every viewport at every update", HxSrRndLocalTransient::kDynamic, {2, 4, 6}},
+  };
+  HxSmartPtr<HxSrRndLocalRendererImpl> renderer = HxRxObjectImpl<HxSrRndLocalRendererImpl>::createObject();
+  HxSmartPtr<HxSrRndBaseLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HxSrRndLocalTransientManagerImpl manager;
+    auto t = transient(row.flags);
+    manager.attachTransient(1, t.get());
+    manager.attachTransient(2, t.get());
+    manager.attachTransient(2, t.get()); // twice: nothing
+    EXPECT_TRUE(manager.update(*renderer, *rendition));
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[0]);
+    manager.invalidateTransient(t.get());
+    manager.update(*renderer, *rendition);
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[1]);
+    EXPECT_EQ(manager.update(*renderer, *rendition), bool(row.flags & HxSrRndLocalTransient::kDynamic))
+        << "nothing to do answers false";
+    EXPECT_EQ(t->builds, row.buildsPerUpdate[2]);
+  }
+  HxSrRndLocalTransientManagerImpl manager;
+  HxGeExtents3d untouched(HxGePoint3d(1, 2, 3), HxGePoint3d(4, 5, 6));
+  manager.invalidate(7);
+  manager.getExtents(7, untouched);
+  EXPECT_EQ(untouched.maxPoint(), HxGePoint3d(4, 5, 6)) << "a viewport without transients adds nothing";
+  manager.detachAll();
+  EXPECT_FALSE(manager.update(*renderer, *rendition)) << "no entry is left behind";
+}
+
+TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  // Half the light's strength from straight ahead, no ambient light.
+  HxSrVisLightDef light;
+  light.direction = HxGeVector3d(0, 0, -1);
+  light.values[0] = light.values[1] = light.values[2] = 0.5f;
+  light.values[4] = 1;
+  light.flags = 1;
+  r.onViewportDefaultLightsChanged(1, true, &light, 1);
+  auto* container = new HxSrVisMetafileContainer();
+  container->setDisplayFlags(0x1);
+  {
+    RecordWriter w(*container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    std::vector<float> normals;
+    for (int i = 0; i < 6; ++i)
+      normals.insert(normals.end(), {0, 0, 1});
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+    w.color(255, 255, 255).withU8(kMrEnableOpt, kAttrLighting).enableArray(kArrVertexes, v);
+    w.enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
+  }
+  HxSrVisMetafileDef def;
+  def.metafile = container;
+  def.id = 20;
+  r.onMetafileAdded(20, def);
+  viewer->appendViewportMetafileOrderElement(1, 0, 20);
+  auto centre = [&] {
+    viewer->update(&client);
+    EXPECT_TRUE(client.readBack());
+    auto p = client.pixel(32, 32);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(centre(), kWhite)) << "a 2D viewport draws no lighting";
+  viewer->setRenderMode(1, 4);
+  EXPECT_TRUE(near(centre(), {128, 128, 128, 255})) << "smooth shading lights the face";
+  viewer->setRenderMode(1, 1);
+  EXPECT_TRUE(near(centre(), kWhite)) << "a wireframe draws no lighting";
+
+  for (std::int32_t mode = 0; mode <= 6; ++mode) {
+    viewer->setRenderMode(1, mode);
+    EXPECT_EQ(viewer->renderMode(1), mode);
+  }
+  viewer->setRenderMode(1, 7);
+  EXPECT_EQ(viewer->renderMode(1), 6) << "an unknown mode changes nothing";
+  EXPECT_EQ(viewer->renderMode(9), -1);
+
+  viewer->setBackgroundColor(0x0000FF);
+  EXPECT_EQ(viewer->backgroundColor(), 0x0000FFu);
+  r.onMetafileDeleted(20);
+  EXPECT_TRUE(near(centre(), kRed)) << "the new background";
+  viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisViewportDef upperRight;
+  upperRight.flags = 0x8;
+  upperRight.corners[0] = upperRight.corners[1] = 0.5;
+  r.onViewportAdded(2, upperRight);
+  HxSrVisViewportDef sibling; // shares a camera: never picked
+  sibling.flags = 0x8 | 0x4;
+  r.onViewportAdded(3, sibling);
+  viewer->update(&client); // the window's size
+  struct Row
+  {
+    std::int64_t x, y; // rows from the top
+    std::int64_t viewport;
+  };
+  const Row rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
+  for (const Row& row : rows)
+    EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
+  r.onViewportVisibilityChanged(2, false);
+  EXPECT_EQ(viewer->pickViewport(48, 10), 1) << "a hidden viewport is passed over";
   viewer->detachWindowContext();
 }
 

@@ -4,6 +4,8 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "lights/HxSrRndMaterialEntry.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -38,6 +40,12 @@ public:
     auto it = markerStates.find(marker);
     return it != markerStates.end() ? it->second : state;
   }
+  const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx**) override
+  {
+    askedMaterials.push_back(id);
+    auto it = materials.find(id);
+    return it != materials.end() ? &it->second : nullptr;
+  }
   void metafilePushTransform(const HxGeMatrix3d&) override { ++pushes; }
   void metafilePopTransform() override { ++pops; }
 
@@ -45,6 +53,8 @@ public:
   std::map<std::uint64_t, const HxSrVisFlatMetafileContainer*> metafiles;
   std::map<std::uint64_t, std::uint32_t> textures;
   std::map<std::uint64_t, std::uint8_t> markerStates;
+  std::map<std::uint64_t, HxSrRndMaterialEntry> materials;
+  std::vector<std::uint64_t> askedMaterials;
   int pushes = 0, pops = 0;
 };
 
@@ -454,6 +464,87 @@ TEST_F(MetafileReaderTest, TextPlaysItsGlyphMetafilesAlongTheDirection)
   EXPECT_EQ(owner.pushes, 3);
   EXPECT_EQ(owner.pops, 3);
   EXPECT_EQ(reader.transformStack().top(), nullptr) << "every glyph's matrix is popped";
+}
+
+// A material whose own diffuse colour (not the object's) is lit, with an alpha multiplier.
+HxSrRndMaterialEntry diffuseEntry(float r, float g, float b, float alpha)
+{
+  HxSrRndMaterialEntry entry;
+  entry.block[4] = r, entry.block[5] = g, entry.block[6] = b;
+  entry.block[7] = alpha;
+  entry.block[11] = 50;
+  return entry;
+}
+
+TEST_F(MetafileReaderTest, MaterialRecordsTakeEffectUnderSettingsThatLightOrDrawMaterials)
+{
+  using S = HxSrRndTransitionSettings;
+  constexpr std::uint64_t kLighting = std::uint64_t(1) << S::kDrawLighting;
+  constexpr std::uint64_t kMaterials = std::uint64_t(1) << S::kDrawMaterials;
+  owner.materials[0] = diffuseEntry(1, 1, 1, 1);
+  owner.materials[7] = diffuseEntry(0, 0, 1, 1);
+  owner.materials[8] = diffuseEntry(0, 0, 1, 0.5f);
+  // One distant light straight at the faces, no ambient light.
+  persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, 1, 1, 1, 0, 1, 0, 0, 0};
+  persistent.ambientLight[3] = 1;
+  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  struct Row
+  {
+    const char* name;
+    std::uint64_t settings;
+    std::vector<std::uint64_t> materials; // Material records in order
+    std::vector<std::uint64_t> asked;
+    Pixel color;
+  };
+  const std::vector<Row> rows = {
+      {"settings without lighting or materials", 0, {7}, {}, kRed},
+      {"lighting alone lights the default material", kLighting, {7}, {0}, kWhite},
+      {"materials: the same id twice is asked once", kLighting | kMaterials, {7, 7}, {7}, kBlue},
+      {"a material the owner does not hold changes nothing", kLighting | kMaterials, {7, 5}, {7, 5}, kBlue},
+      {"a half-transparent material blends", kLighting | kMaterials, {8}, {8}, {127, 0, 128, 191}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clear(0, 0, 0);
+    HxSrVisFlatMetafileContainer background, container;
+    {
+      RecordWriter w(background);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    }
+    playPass(background);
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      std::vector<float> up;
+      for (int i = 0; i < 6; ++i)
+        up.insert(up.end(), {0, 0, 1});
+      const auto n = w.floats(HxSrVisArrayWrapper::kNormals, up);
+      w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting);
+      for (std::uint64_t id : r.materials)
+        w.withU64(kMrMaterial, id);
+      w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
+    }
+    owner.askedMaterials.clear();
+    persistent.settingsOptions = r.settings;
+    playPass(container);
+    EXPECT_EQ(owner.askedMaterials, r.asked);
+    EXPECT_TRUE(near(pixel(32, 32), r.color));
+  }
+}
+
+TEST_F(MetafileReaderTest, ProgramRecordsArePassedOverWithTheirOperand)
+{
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    // The operand's bytes would read as a Color record if they were not skipped.
+    w.type(kMrProgram).put(std::uint64_t(0x00000000FF000000ull | kMrColor));
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
 }
 
 } // namespace

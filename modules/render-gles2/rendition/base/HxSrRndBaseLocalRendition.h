@@ -297,6 +297,15 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void presentViewports(OverlayRec* overlay);
   void presentMetafilesList(const uint64_t* words, uint32_t count);
   void presentExternalDrawables(const OverlayRef* ref);
+  // Plays a metafile that no list holds (a host's transient) as a one-entry list would.
+  void presentUnlistedMetafile(HxSrVisMetafileContainer* container);
+  // Marks every overlay for drawing again (true) or drawn (false).
+  void setOverlaysInvalidationStatus(bool status);
+  // The viewport's rectangle in window pixels from its normalized corners: x mirrored when
+  // x1 > x2, rows counted downward (the top edge at maximum y).
+  void viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const;
+  // The output window's height in pixels at the last frame.
+  int outputHeight() const { return m_outputHeight; }
 
  protected:
   // Record factories and hooks; the hooks are empty here.
@@ -343,6 +352,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
+  // The metafiles filter of the render state in force (1 without one).
+  uint16_t currentPassMask() const;
   virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).
@@ -357,7 +368,6 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void invalidateOverlays(uint64_t viewportId, ViewportRec* record);
   void invalidateAllOverlays();
   void invalidateOverlayLights(const OverlayRef* ref);
-  void setOverlaysInvalidationStatus(bool status);
 
   // Overlay order.
   bool updateOverlayRenderOrder(uint64_t id, bool added, bool unlink, bool link, int16_t order);

@@ -130,7 +130,12 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
 
 // From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
 bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const {
-  const double* c = ref->viewport->def.corners;
+  viewportWindowRect(*ref->viewport, rect);
+  return true;
+}
+
+void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const {
+  const double* c = viewport.def.corners;
   double left = c[0], right = c[2];
   if (c[0] > c[2]) {
     left = 1 - c[0];
@@ -146,7 +151,6 @@ bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, Hx
   rect.m_max.x = rect.m_min.x + int64_t(std::trunc((right - left) * w));
   rect.m_max.y = int64_t(h) - int64_t(std::trunc(top * h));
   rect.m_min.y = rect.m_max.y + int64_t(std::trunc((top - bottom) * h));
-  return true;
 }
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
@@ -216,13 +220,16 @@ void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* wo
   while (pushed--) m_renderStateManager->popRenderState(0);
 }
 
+uint16_t HxSrRndBaseLocalRendition::currentPassMask() const {
+  return m_renderStateManager && m_renderStateManager->current()
+             ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
+             : uint16_t(1);
+}
+
 void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
   if (!words || !count) return;
   const uint32_t savedNestLevel = m_nestLevel;
-  const uint16_t passMask =
-      m_renderStateManager && m_renderStateManager->current()
-          ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
-          : uint16_t(1);
+  const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
   PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
@@ -232,6 +239,19 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
   });
   try {
     context.incomeDataStream(words, count);
+  } catch (...) {
+    m_nestLevel = savedNestLevel;
+    throw;
+  }
+  m_nestLevel = savedNestLevel;
+}
+
+void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer* container) {
+  if (!container) return;
+  const uint32_t savedNestLevel = m_nestLevel;
+  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
+  try {
+    presentListMetafile(container, savedNestLevel, currentPassMask());
   } catch (...) {
     m_nestLevel = savedNestLevel;
     throw;

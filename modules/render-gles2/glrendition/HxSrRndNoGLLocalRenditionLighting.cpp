@@ -1,0 +1,67 @@
+// The GL rendition's lights and materials: each viewport's lights handed to the reader at the
+// start of its pass, and material entries handed to the reader's Material records.
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "transitions/HxSrRndTransitionSettings.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+
+namespace {
+
+// The default material: the object's own colour lit, no specular.
+HxSrRndMaterialEntry defaultMaterialEntry()
+{
+  HxSrRndMaterialEntry entry;
+  entry.block[3] = 1.0f;
+  entry.block[7] = 1.0f;
+  entry.block[11] = 50.0f;
+  return entry;
+}
+
+} // namespace
+
+const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps)
+{
+  // Wrap kinds of texture entries: repeat, clamp to edge, clamp to border, mirrored repeat.
+  m_wraps = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
+  if (wraps)
+    *wraps = &m_wraps;
+  auto it = materials().find(id);
+  if (it != materials().end())
+    return &it->second->material.entries[0];
+  m_defaultMaterial = defaultMaterialEntry();
+  return &m_defaultMaterial;
+}
+
+void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state,
+                                              ViewportRec& viewport) const
+{
+  if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
+    return;
+  const HxSrVisViewParamsDef& vp = viewport.viewParams;
+  // View parameters without their axes: the eye's axes are the rows of the viewing matrix.
+  HxGeVector3d axes[3] = {vp.axes[0], vp.axes[1], vp.axes[2]};
+  if (axes[2].length() < 1e-12)
+    for (int row = 0; row < 3; ++row)
+      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+  state.viewAxes[0] = axes[0];
+  state.viewAxes[1] = axes[1];
+  state.viewDirection = axes[2];
+  const HxGeMatrix3d& projection = vp.matrices[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    const double scale = std::fabs(projection(axis, axis));
+    state.fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
+  }
+  state.perspective = std::fabs(projection(3, 2)) > 1e-10;
+  std::copy(viewport.ambientLight, viewport.ambientLight + 4, state.ambientLight);
+  // Default lights follow the camera: the branch turns them into world space first.
+  const LightsBranch& branch = viewport.lightsBranch(true, false);
+  for (const LightsBranch::Block& block : branch.packedLights) {
+    if (std::fabs(block[3]) <= 1e-8f)
+      break;
+    state.lights.insert(state.lights.end(), block.begin(), block.end());
+  }
+}

@@ -1,0 +1,179 @@
+// Lit frames: the viewport's lights, the render settings that ask for lighting and materials,
+// read back with pixel probes against the lighting law (ambient + diffuse x cosine).
+
+#include "ContextRenditionClient.h"
+#include "PlayerTestSupport.h"
+
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kAmbient = 0.1f;
+constexpr std::uint8_t kGreyLevel = 200;
+// The two faces: one facing the light, one turned away from it by acos(0.6).
+constexpr float kTurnedCosine = 0.6f;
+
+using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
+
+HxSrVisLightDef distantLight(float intensity, bool on)
+{
+  HxSrVisLightDef light;
+  light.type = 0; // distant
+  light.direction = HxGeVector3d(0, 0, -1); // shining away from the viewer
+  light.values[0] = light.values[1] = light.values[2] = intensity;
+  light.values[4] = 1.0f; // constant attenuation
+  light.flags = on ? 1 : 0;
+  return light;
+}
+
+// A material whose own diffuse colour replaces the object's.
+HxSrVisMaterialDef diffuseMaterial(float r, float g, float b)
+{
+  HxSrVisMaterialDef material;
+  float* diffuse = material.channels[1].halves[0].values;
+  diffuse[0] = r, diffuse[1] = g, diffuse[2] = b;
+  diffuse[3] = 1.0f; // colour factor
+  diffuse[4] = 0.0f; // the object's colour does not replace it
+  diffuse[5] = 1.0f; // alpha multiplier
+  diffuse[6] = 1.0f; // amount: on
+  return material;
+}
+
+// Both faces in one metafile: the left square faces the viewer (and the light), the right one
+// is turned away about the y axis.
+void litSquares(HxSrVisFlatMetafileContainer& c, std::uint64_t material)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  const float s = std::sqrt(1 - kTurnedCosine * kTurnedCosine);
+  std::vector<float> vertices, normals;
+  auto square = [&](float x0, float x1, float nx, float nz) {
+    const float corners[6][2] = {{x0, 8}, {x1, 8}, {x1, 56}, {x0, 8}, {x1, 56}, {x0, 56}};
+    for (const auto& p : corners) {
+      vertices.insert(vertices.end(), {p[0], p[1], 0});
+      normals.insert(normals.end(), {nx, 0, nz});
+    }
+  };
+  square(4, 28, 0, 1);
+  square(36, 60, s, kTurnedCosine);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+  w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, material);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 12);
+  w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+}
+
+int lit(float colour, float cosine, float ambient = kAmbient)
+{
+  return int(std::lround(std::min(1.0f, colour * (ambient + cosine)) * 255));
+}
+
+class GlLightingTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x000000;
+    rendition->onSurfaceChanged(surface);
+    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.origin = HxGePoint3d(32, 32, 10);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    rendition->onViewportViewParamsModified(1, vp);
+    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+    rendition->onViewportAmbientLightChanged(1, ambient);
+    setLights({distantLight(1.0f, true)});
+    shade(true);
+    litSquares(*device.container(20), 0);
+  }
+  void TearDown() override { rendition->destroyContext(); }
+
+  // Smooth shading, or a wireframe that draws no lighting.
+  void shade(bool shaded)
+  {
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, std::uint8_t(shaded), 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+  }
+  void setLights(const std::vector<HxSrVisLightDef>& lights)
+  {
+    rendition->onViewportDefaultLightsChanged(1, true, lights.data(), std::uint32_t(lights.size()));
+  }
+  void frame(Pixel& left, Pixel& right)
+  {
+    device.run("update");
+    ASSERT_TRUE(client.readBack());
+    ASSERT_TRUE(client.errors().empty()) << client.errors().front();
+    auto p = client.pixel(16, 32), q = client.pixel(48, 32);
+    left = {p[0], p[1], p[2], p[3]};
+    right = {q[0], q[1], q[2], q[3]};
+  }
+
+  HxRenderHarnessClient client{64, 64};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+TEST_F(GlLightingTest, ShadedFacesAreBrighterFacingTheLight)
+{
+  Pixel left, right;
+  frame(left, right);
+  const int grey = kGreyLevel;
+  const int facing = lit(grey / 255.0f, 1.0f), turned = lit(grey / 255.0f, kTurnedCosine);
+  EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3)) << "ambient plus the full light";
+  EXPECT_TRUE(near(right, {turned, turned, turned, 255}, 3)) << "ambient plus the light times the cosine";
+
+  shade(false);
+  frame(left, right);
+  EXPECT_TRUE(near(left, {grey, grey, grey, 255})) << "a wireframe draws no lighting";
+  EXPECT_TRUE(near(right, left));
+}
+
+TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
+{
+  Pixel left, right, leftWithOff, rightWithOff;
+  frame(left, right);
+  setLights({distantLight(1.0f, true), distantLight(1.0f, false)});
+  frame(leftWithOff, rightWithOff);
+  EXPECT_EQ(left, leftWithOff);
+  EXPECT_EQ(right, rightWithOff);
+
+  // Switched on, the second light adds its share.
+  setLights({distantLight(1.0f, true), distantLight(0.25f, true)});
+  frame(leftWithOff, rightWithOff);
+  const int brighter = lit(kGreyLevel / 255.0f, 1.25f * kTurnedCosine);
+  EXPECT_TRUE(near(rightWithOff, {brighter, brighter, brighter, 255}, 3));
+}
+
+TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
+{
+  rendition->onMaterialAdded(7, diffuseMaterial(0.0f, 0.8f, 0.4f));
+  litSquares(*device.container(20), 7);
+  Pixel left, right;
+  frame(left, right);
+  // The material's ambient is off: only the light's diffuse share of the material colour.
+  EXPECT_TRUE(near(left, {0, lit(0.8f, 1.0f, 0), lit(0.4f, 1.0f, 0), 255}, 3));
+  EXPECT_TRUE(near(right, {0, lit(0.8f, kTurnedCosine, 0), lit(0.4f, kTurnedCosine, 0), 255}, 3));
+
+  // A material the rendition does not hold lights the object's own colour.
+  litSquares(*device.container(20), 99);
+  frame(left, right);
+  const int facing = lit(kGreyLevel / 255.0f, 1.0f);
+  EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// Lighting and materials of the metafile reader: the viewport's lights and camera handed to
+// the shaders at the start of a pass, lighting switched by the records, and materials with
+// their texture channels.
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include "lights/HxSrRndMaterialEntry.h"
+#include "transitions/HxSrRndTransitionSettings.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using S = HxSrRndTransitionSettings;
+constexpr float kOff = 1e-8f;
+constexpr unsigned kLightFloats = 16;
+
+bool isOn(float amount)
+{
+  return amount > kOff || amount < -kOff;
+}
+
+// The material's texture channels as the reader uses them: diffuse, opacity and bump map,
+// each switched on by its amount.
+struct UsedChannel
+{
+  unsigned channel;
+  unsigned amountIndex; // into the extended block
+  bool inBasicBlock;
+};
+const UsedChannel kUsedChannels[3] = {{0, 15, true}, {1, 3, false}, {2, 7, false}};
+
+} // namespace
+
+void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persistent)
+{
+  m_settingsOptions = persistent.settingsOptions;
+  m_materialId = ~std::uint64_t(0);
+  if (!settingsOption(S::kDrawLighting))
+    return;
+  // Gouraud shading unless the settings ask for lighting per fragment.
+  setOption(G::fragmentLighting, !settingsOption(S::kPerVertexLighting));
+  // The shaders loop over a fixed number of lights; an unused slot is a light that is off.
+  const unsigned count = unsigned(persistent.lights.size() / kLightFloats);
+  const unsigned slots = count ? count : 1;
+  m_runtime->setValueInt(G::numLights, std::int32_t(slots));
+  std::vector<float> lights(persistent.lights);
+  lights.resize(std::size_t(slots) * kLightFloats, 0.0f);
+  m_uniforms->setFloats(G::u_AmbientLight, persistent.ambientLight, 4);
+  m_uniforms->setFloats(G::u_Lights, lights.data(), unsigned(lights.size()));
+
+  // The camera as the shaders rebuild view directions from it: rows x axis and field width,
+  // y axis and field height, the direction towards the viewer, the eye and the perspective flag.
+  const HxGeVector3d* axes[3] = {&persistent.viewAxes[0], &persistent.viewAxes[1], &persistent.viewDirection};
+  float view[16];
+  for (int row = 0; row < 3; ++row) {
+    view[4 * row + 0] = float(axes[row]->x);
+    view[4 * row + 1] = float(axes[row]->y);
+    view[4 * row + 2] = float(axes[row]->z);
+  }
+  view[3] = persistent.fieldSize[0];
+  view[7] = persistent.fieldSize[1];
+  view[11] = 0.0f;
+  view[12] = float(persistent.eyePosition.x);
+  view[13] = float(persistent.eyePosition.y);
+  view[14] = float(persistent.eyePosition.z);
+  view[15] = persistent.perspective ? 1.0f : 0.0f;
+  m_uniforms->setFloats(G::u_ViewPosition, view, 16);
+  // Until a Material record says otherwise, surfaces are lit in their own colours.
+  static const float kOwnColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 0};
+  m_uniforms->setFloats(G::u_Material, kOwnColours, 16);
+}
+
+void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
+{
+  if (on == bool(m_readerFlags & kFlagLighting))
+    return;
+  m_readerFlags = on ? m_readerFlags | kFlagLighting : m_readerFlags & ~kFlagLighting;
+  if (!settingsOption(S::kDrawLighting))
+    return;
+  setOption(G::lighting, on);
+  // Material textures and the tint follow lighting.
+  static const G::Option kChannelOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
+  for (unsigned channel = 0; channel < 4; ++channel)
+    if (m_readerFlags & (kFlagChannel0 << channel))
+      setOption(kChannelOptions[channel], on);
+  if (m_readerFlags & kFlagTint)
+    setOption(G::tint, on);
+}
+
+void HxSrRndNoGLMetafileReader::playMaterial(std::uint64_t id)
+{
+  const bool materials = settingsOption(S::kDrawMaterials);
+  if (!materials && !settingsOption(S::kDrawLighting))
+    return;
+  if (!materials)
+    id = 0; // lit with the default material
+  if (id != m_materialId) {
+    const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps = nullptr;
+    const auto* material = static_cast<const HxSrRndMaterialEntry*>(m_callback->metafileGetMaterial(id, &wraps));
+    if (!material)
+      return;
+    m_materialId = id;
+    m_uniforms->setFloats(G::u_Material, material->block, 16);
+    const bool textures = settingsOption(S::kDrawTextures);
+    if (textures)
+      applyMaterialTextures(*material, wraps);
+    else
+      for (unsigned channel = 0; channel < 4; ++channel)
+        if (m_readerFlags & (kFlagChannel0 << channel)) {
+          uninitSampler(channel);
+          m_readerFlags &= ~(kFlagChannel0 << channel);
+        }
+    const bool tint = textures && isOn(material->extended[15]);
+    if (tint) {
+      setOption(G::tint, m_readerFlags & kFlagLighting);
+      m_readerFlags |= kFlagTint;
+    } else if (m_readerFlags & kFlagTint) {
+      setOption(G::tint, false);
+      m_readerFlags &= ~kFlagTint;
+    }
+    m_uniforms->setFloats(G::u_ExtendedMaterial, material->extended, 16);
+    const bool opacityMap = m_readerFlags & (kFlagChannel0 << 1);
+    holdBlendingForMaterial(opacityMap || material->block[7] < 1.0f);
+  }
+  if (m_readerFlags & kFlagMaterialBlending)
+    m_readerFlags |= kFlagBlendingRequested;
+}
+
+void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry& material,
+                                                     const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps)
+{
+  for (const UsedChannel& used : kUsedChannels) {
+    const float amount = used.inBasicBlock ? material.block[used.amountIndex] : material.extended[used.amountIndex];
+    const std::uint32_t flag = kFlagChannel0 << used.channel;
+    if (!isOn(amount)) {
+      if (m_readerFlags & flag) {
+        uninitSampler(used.channel);
+        m_readerFlags &= ~flag;
+      }
+      continue;
+    }
+    const HxSrRndMaterialTexture& entry = material.textures[used.channel];
+    HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+    m_callback->metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::TextureType(used.channel),
+                                          entry.textureId, binding);
+    auto wrap = [&](std::uint32_t kind) -> std::uint32_t {
+      return wraps && kind < 4 ? wraps->wraps[kind] : GL_REPEAT;
+    };
+    initiateSampler(used.channel, binding, wrap(entry.values[0]), wrap(entry.values[1]));
+    static const G::Option kChannelOptions[3] = {G::texture, G::opacityMap, G::bumpMap};
+    if (!(m_readerFlags & kFlagLighting))
+      setOption(kChannelOptions[used.channel], false);
+    m_readerFlags |= flag;
+  }
+  // The fourth channel is never drawn from a material.
+  if (m_readerFlags & (kFlagChannel0 << 3)) {
+    uninitSampler(3);
+    m_readerFlags &= ~(kFlagChannel0 << 3);
+  }
+}
+
+void HxSrRndNoGLMetafileReader::holdBlendingForMaterial(bool transparent)
+{
+  if (transparent == bool(m_readerFlags & kFlagMaterialBlending))
+    return;
+  const bool heldElsewhere =
+      (m_readerFlags & (kFlagModifierBlending | kFlagPassBlending)) || (m_optionsState & (1u << 1));
+  if (transparent) {
+    if (!heldElsewhere)
+      m_glStates.blending.enable();
+    m_readerFlags |= kFlagMaterialBlending;
+  } else {
+    m_readerFlags &= ~kFlagMaterialBlending;
+    if (!heldElsewhere)
+      m_glStates.blending.disable();
+  }
+}
