@@ -1,13 +1,13 @@
 #pragma once
-// For one container of triangles, finds which of the tested containers its triangles
+// For one container of triangles, finds which of the containers under test its triangles
 // touch or penetrate. One record per container, not segments.
 
 #include <cstdint>
 #include <vector>
 
-#include "ge/HxGeExtents3d.h"
+#include "intersections/HxGiIntersectionsCalculator.h"
 
-class HxGiCollisionDetector {
+class HxGiCollisionDetector : public HxGiIntersectionsCalculator {
  public:
   enum Options : uint8_t { kRecordDistances = 4, kKeepTesting = 8 };
   struct DetectedCollision {
@@ -16,11 +16,7 @@ class HxGiCollisionDetector {
     double distance = 0.0;
   };
 
-  // Adds a container of triangles (three corners each); answers its index.
-  int64_t addContainer(const std::vector<HxGePoint3d>& corners);
-  void addContainerToBeTested(int64_t index);
-  void clearContainersToBeTested() { m_tested.clear(); }
-  // Tests the container's triangles against every tested container; the box is not used.
+  // Tests the container's triangles against every container under test; the box is not used.
   void detectCollisions(int64_t container, const HxGeExtents3d& box);
   // The indices of the containers found, ascending.
   void getCollisions(std::vector<int64_t>& out) const;
@@ -29,15 +25,10 @@ class HxGiCollisionDetector {
 
   uint8_t m_options = 0;
 
- private:
-  struct Triangle {
-    HxGePoint3d p[3];
-    HxGeExtents3d box;
-  };
-  // Whether the pair touches; records it in b's record.
-  bool collideTriangles(const Triangle& t, const Triangle& u, DetectedCollision& record);
+ protected:
+  bool intersectTriangles(const HxGiTriangleForIntersectTest& a, const HxGiTriangleForIntersectTest& b,
+                          size_t slot) override;
 
-  std::vector<std::vector<Triangle>> m_containers;
-  std::vector<int64_t> m_tested;
+ private:
   std::vector<DetectedCollision> m_detected;
 };
