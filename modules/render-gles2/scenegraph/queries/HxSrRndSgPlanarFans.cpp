@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "core/HxSrRndSgError.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
+#include "geometry/HxSrVisMetafileBuilder.h"
 #include "queries/HxSrRndSgPlanarSectionsBuilder.h"
 
 namespace {
@@ -107,4 +109,31 @@ std::vector<int> HxSrRndSgPlanarSectionsBuilder::stripOrder(size_t n) {
   int low = 4, high = int(n) - 1;
   for (bool fromEnd = true; low <= high; fromEnd = !fromEnd) order.push_back(fromEnd ? high-- : low++);
   return order;
+}
+
+void HxSrRndSgPlanarSectionsBuilder::buildPlanarFansMetafile(HxSrVisMetafileDef& record,
+                                                             HxSrVisMetafileBuilder* builder) {
+  const std::vector<const PlanarFan*> fans = getPlanarFans();
+  if (fans.empty()) return;
+  HxSmartPtr<HxSrVisMetafileBuilder> own;
+  if (!builder) {
+    own = HxSrVisMetafileBuilder::createObject();
+    own->beginMetafileBuilding(nullptr, 0, 0, false);
+    own->setGeometryMarker(3);
+    own->setMaterial(0);
+  }
+  HxSrVisMetafileBuilder* b = builder ? builder : own.get();
+  std::vector<HxGePoint3d> strip;
+  std::vector<HxGeVector3d> normals;
+  for (const PlanarFan* fan : fans) {
+    strip.clear();
+    for (int i : stripOrder(fan->vertices.size())) strip.push_back(fan->vertices[size_t(i)]);
+    normals.assign(strip.size(), fan->normal);
+    HxSrVisVertexData data;
+    data.normals[HxSrVisVertexData::kPrimary] = normals.data();
+    b->wcsGeometry()->triangle(uint32_t(strip.size()), strip.data(), HxSrVisGeometryDraw::kTriangleStrip, data);
+  }
+  own->setGeometryMarker(0);
+  own->endMetafileBuilding(record, true);
+  if (record.metafile) record.metafile->setDisplayFlags(uint16_t(record.metafile->displayFlags() | 0x20));
 }

@@ -11,6 +11,8 @@
 #include "queries/HxSrRndSgGeomRecords.h"
 
 class HxSrRndSgVolume;
+class HxSrVisMetafileBuilder;
+struct HxSrVisMetafileDef;
 
 // Fills the plane with face i (0 to 5) of the box, its inner side inwards.
 void hxSrRndSgSetAABBPlane(HxSrRndSgPlane& plane, const HxGeExtents3d& box, int index);
@@ -58,6 +60,10 @@ class HxSrRndSgPlanarSectionsBuilder {
   std::vector<const PlanarFan*> getPlanarFans();
   // Appends the vertices (mode 0) or the normal once per vertex (mode 1) as floats.
   static void planarFanToFloats(std::vector<float>& out, const PlanarFan* fan, int mode);
+  // Writes every cap fan as a triangle strip with its normal into a new metafile stored in
+  // the record (left as it was without fans). A given builder must have been begun; it is
+  // ended here all the same.
+  void buildPlanarFansMetafile(HxSrVisMetafileDef& record, HxSrVisMetafileBuilder* builder);
   // The order in which a fan's n vertices make a triangle strip over the polygon.
   static std::vector<int> stripOrder(size_t n);
 

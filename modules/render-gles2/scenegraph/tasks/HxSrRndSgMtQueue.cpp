@@ -20,6 +20,7 @@ int firstEmpty(const std::vector<HxApcThreadPtr>& v, size_t last) {
 
 HxSrRndSgMtQueue::~HxSrRndSgMtQueue() {
   m_lock.clear();
+  m_retiredThreads.clear();
   m_runningThreads.clear();
   m_freeThreads.clear();
 }
@@ -74,6 +75,9 @@ void HxSrRndSgMtQueue::spawnNextThread(uint32_t slot) {
 
 void HxSrRndSgMtQueue::completeFreeThreads() {
   if (m_managedCount >= m_slotCount) return;
+  for (auto* v : {&m_freeThreads, &m_runningThreads})
+    for (size_t i = m_managedCount; i < v->size(); ++i)
+      if ((*v)[i]) m_retiredThreads.push_back((*v)[i]);
   m_freeThreads.resize(m_managedCount);
   m_runningThreads.resize(m_managedCount);
   m_slotCount = m_managedCount;
@@ -112,25 +116,27 @@ void HxSrRndSgMtQueue::waitCompletion() {
   // Idle threads too: one that has just deregistered may still be ending its call (and
   // storing its exception).
   std::vector<HxApcThreadPtr> threads;
-  for (const auto* v : {&m_runningThreads, &m_freeThreads})
+  for (const auto* v : {&m_runningThreads, &m_freeThreads, &m_retiredThreads})
     for (const HxApcThreadPtr& t : *v)
       if (t) threads.push_back(t);
   lock.unlock();
   for (const HxApcThreadPtr& t : threads) t->wait(true);
-  threads.clear();
   lock.lock();
   infiltrateExceptions();
+  // Retired threads have ended their calls; the last references go with `threads`, here.
+  if (m_runningCount == 0) m_retiredThreads.clear();
 }
 
 void HxSrRndSgMtQueue::infiltrateExceptions() {
   HxApcThread* first = nullptr;
-  for (const HxApcThreadPtr& t : m_freeThreads) {
-    if (!t || !t->isHoldException()) continue;
-    if (!first)
-      first = t.get();
-    else
-      t->reThrowException(false, true);
-  }
+  for (const auto* v : {&m_freeThreads, &m_retiredThreads})
+    for (const HxApcThreadPtr& t : *v) {
+      if (!t || !t->isHoldException()) continue;
+      if (!first)
+        first = t.get();
+      else
+        t->reThrowException(false, true);
+    }
   if (first) first->reThrowException(true, true);
 }
 

@@ -51,6 +51,9 @@ class HxSrRndSgMtQueue {
 
   std::vector<HxApcThreadPtr> m_freeThreads;
   std::vector<HxApcThreadPtr> m_runningThreads;
+  // Threads of released slots, kept until a waiting thread lets them go: the last worker
+  // releases slots, and a thread must not end itself.
+  std::vector<HxApcThreadPtr> m_retiredThreads;
   HxSrVisMutex<kLockId> m_lock;
   HxSrRndSgMtContext* m_context = nullptr;
   SetFunc m_job;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "graph/HxSrRndSgExtentsCalculator.h"
+#include "persistence/HxSrVisRenditionDefs.h"
 #include "queries/HxSrRndSgPlanarSectionsBuilder.h"
 
 namespace {
@@ -100,6 +102,33 @@ TEST(PlanarSections, LinearPrimitivesAgainstTheBox) {
   EXPECT_EQ(builder.clipLinearPrimitive(Builder::kSegment, {0.5, 0.5, 0.5}, {1, 0, 0}), 1);
   EXPECT_EQ(builder.clipLinearPrimitive(Builder::kSegment, {2, 2, 2}, {1, 0, 0}), -1);
   EXPECT_EQ(builder.clipLinearPrimitive(Builder::kLine, {0.5, 0.5, 0.5}, {0, 0, 1}), 1);
+}
+
+TEST(PlanarSections, CapMetafileHoldsEveryFanAsAStrip) {
+  const struct {
+    bool cut;
+    uint64_t triangles;
+  } cases[] = {{false, 12}, {true, 3 + 2 + 2 + 3 + 2 + 2 + 2}};
+  for (const auto& c : cases) {
+    Builder builder;
+    builder.buildFromExtents(kUnitBox);
+    if (c.cut) builder.appendStructuralPlane(plane({0.75, 0.75, 0}, {-1, -1, 0}));
+    HxSrVisMetafileDef record;
+    builder.buildPlanarFansMetafile(record, nullptr);
+    ASSERT_TRUE(record.metafile);
+    EXPECT_TRUE(record.metafile->displayFlags() & 0x20);
+    HxSrRndSgExtentsCalculator calc(nullptr, false);
+    HxGeExtents3d box;
+    uint64_t triangles = 0;
+    ASSERT_TRUE(calc.getExtents(record.metafile.get(), box, triangles));
+    EXPECT_EQ(triangles, c.triangles);
+    EXPECT_TRUE(box.minPoint().isEqualTo({0, 0, 0}) && box.maxPoint().isEqualTo({1, 1, 1}));
+  }
+  Builder open;  // no closed face: nothing is written
+  open.appendStructuralPlane(plane({0, 0, 0}, {0, 0, 1}));
+  HxSrVisMetafileDef record;
+  open.buildPlanarFansMetafile(record, nullptr);
+  EXPECT_FALSE(record.metafile);
 }
 
 TEST(PlanarSections, StripOrdersAndFloats) {
