@@ -5,6 +5,8 @@
 
 #include "core/HxSrRndSgError.h"
 #include "core/HxSrRndSgOptionalLock.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "ge/HxGeContext.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -272,6 +274,7 @@ int HxSrRndSgKDTreeNode::traverse(HxSrRndSgTraverser* traverser, int hint) {
 HxSrRndSgRootKDTree::HxSrRndSgRootKDTree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config)
     : HxSrRndSgRoot(graph, index, config), HxSrRndSgKDTreeContext(HxSrRndSgRoot::m_config) {
   setup();
+  if (graph && graph->manager()) bindLocks(&graph->manager()->mtContext());
 }
 
 HxSrRndSgRootKDTree::~HxSrRndSgRootKDTree() { clear(); }

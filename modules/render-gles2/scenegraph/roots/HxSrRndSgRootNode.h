@@ -33,10 +33,16 @@ class HxSrRndSgRootNode {
   uint32_t m_numRenders = 0;
 };
 
-// The two locks of a tree: structural (its shape changes) and informational (it is read).
+// The two locks of a tree: structural (its shape changes) and informational (it is read),
+// on lock ids 3 and 4 of the manager's MT context.
 class HxSrRndSgMtAwareTree {
  public:
+  enum LockId : uint32_t { kStructuralLockId = 3, kInformationalLockId = 4 };
   const HxSrVisMutexImpl* lock(uint32_t which) const { return which < 2 ? &m_locks[which] : nullptr; }
+  void bindLocks(HxSrVisMtContext* context) {
+    m_locks[0].bind(context, kStructuralLockId);
+    m_locks[1].bind(context, kInformationalLockId);
+  }
 
  protected:
   HxSrVisMutexImpl m_locks[2];

@@ -5,6 +5,8 @@
 
 #include "core/HxSrRndSgError.h"
 #include "core/HxSrRndSgOptionalLock.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -267,7 +269,9 @@ void HxSrRndSgOctreeNode::release(HxSrRndSgOctreeContext& ctx) {
 // ---- root
 
 HxSrRndSgRootOctree::HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config)
-    : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox) {}
+    : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox) {
+  if (graph && graph->manager()) bindLocks(&graph->manager()->mtContext());
+}
 
 HxSrRndSgRootOctree::~HxSrRndSgRootOctree() {
   if (!m_topNode) return;
