@@ -119,6 +119,12 @@ void HxSrRndSgPlanarSectionsBuilder::utilizePlane(size_t index) {
 }
 
 HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::absorb(const HxSrRndSgPlane& plane) {
+  // A plane outside a parallel accepted one is dropped before it changes anything: found
+  // in the walk below, faces removed earlier in it would be lost for a plane not kept.
+  Edge unused;
+  for (const PlaneEntry* s : m_planes)
+    if (!approxPlanesIntersect(plane, s->plane, unused, 1e-8) && s->plane.distance(plane.origin) < -kSideTol)
+      return nullptr;
   m_entries.emplace_back(new PlaneEntry());
   PlaneEntry* e = m_entries.back().get();
   e->plane = plane;
@@ -133,10 +139,6 @@ HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::abso
       if (kept) e->edges.push_back(line);
       ++i;
       continue;
-    }
-    if (s->plane.distance(e->plane.origin) < -kSideTol) {  // the new plane lies outside: dropped
-      m_entries.pop_back();
-      return nullptr;
     }
     if (e->plane.distance(s->plane.origin) < -kSideTol)
       removeStructural(i);  // the old plane lies outside the new one
@@ -241,10 +243,73 @@ void HxSrRndSgPlanarSectionsBuilder::clear() {
 
 int HxSrRndSgPlanarSectionsBuilder::clipLinearPrimitive(int type, const HxGePoint3d& point,
                                                         const HxGeVector3d& vector) const {
-  Edge work{type, point, vector, nullptr};
+  const Edge original{type, point, vector, nullptr};
+  Edge work = original;
   for (const PlaneEntry* s : m_planes)
     if (!applyPlaneToSegmentClip(work, s->plane)) return -1;
-  const bool same = work.type == type && work.point.isEqualTo(point) && work.vector.x == vector.x &&
-                    work.vector.y == vector.y && work.vector.z == vector.z;
-  return same ? 0 : 1;
+  return isSegmentsSame(work, original) ? 0 : 1;
+}
+
+bool HxSrRndSgPlanarSectionsBuilder::isSegmentsSame(const Edge& a, const Edge& b) {
+  return a.type == b.type && a.point.isEqualTo(b.point) && a.vector.x == b.vector.x && a.vector.y == b.vector.y &&
+         a.vector.z == b.vector.z;
+}
+
+void HxSrRndSgPlanarSectionsBuilder::transformBy(const HxGeMatrix3d& m) {
+  for (const auto& entry : m_entries) {
+    entry->plane.transformBy(m);
+    for (Edge& e : entry->edges) {
+      e.point.transformBy(m);
+      e.vector.transformBy(m);
+    }
+    if (!entry->fan) continue;
+    for (HxGePoint3d& p : entry->fan->vertices) p.transformBy(m);
+    entry->fan->normal.transformBy(m);
+  }
+}
+
+void HxSrRndSgPlanarSectionsBuilder::fastCopy(HxSrRndSgPlanarSectionsBuilder& target) const {
+  target.clear();
+  std::vector<std::pair<const PlaneEntry*, PlaneEntry*>> copies;
+  auto copyList = [&](const std::vector<PlaneEntry*>& from, std::vector<PlaneEntry*>& to) {
+    for (const PlaneEntry* e : from) {
+      target.m_entries.emplace_back(new PlaneEntry());
+      target.m_entries.back()->plane = e->plane;
+      to.push_back(target.m_entries.back().get());
+      copies.emplace_back(e, to.back());
+    }
+  };
+  copyList(m_planes, target.m_planes);
+  copyList(m_clipPlanes, target.m_clipPlanes);
+  copyList(m_utilizedPlanes, target.m_utilizedPlanes);
+  auto copyOf = [&](const PlaneEntry* e) -> PlaneEntry* {
+    for (const auto& c : copies)
+      if (c.first == e) return c.second;
+    return nullptr;
+  };
+  for (const auto& [from, to] : copies)
+    for (const Edge& e : from->edges) to->edges.push_back({e.type, e.point, e.vector, copyOf(e.partner)});
+}
+
+int HxSrRndSgPlanarSectionsBuilder::fastCompare(const HxSrRndSgPlanarSectionsBuilder& other) const {
+  if (other.m_planes.empty() || m_planes.empty()) return -1;
+  const size_t n = std::min(m_planes.size(), other.m_planes.size());
+  bool anyWithEdges = false, differs = false;
+  for (size_t i = 0; i < n; ++i) {
+    const auto &mine = m_planes[i]->edges, &theirs = other.m_planes[i]->edges;
+    if (theirs.empty()) {
+      differs |= mine.empty();
+      continue;
+    }
+    anyWithEdges = true;
+    if (differs) continue;
+    if (mine.size() != theirs.size()) {
+      differs = true;
+      continue;
+    }
+    for (size_t k = 0; k < mine.size() && !differs; ++k) differs = !isSegmentsSame(mine[k], theirs[k]);
+  }
+  if (!anyWithEdges) return -1;
+  if (differs) return 1;
+  return m_planes.size() != other.m_planes.size() ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "queries/HxSrRndSgGeomRecords.h"
 
 class HxSrRndSgVolume;
@@ -52,6 +53,13 @@ class HxSrRndSgPlanarSectionsBuilder {
   void utilizePlane(size_t index);
   void clearClipPlanes();
   void clear();
+  // Moves every plane, edge and cached fan.
+  void transformBy(const HxGeMatrix3d& m);
+  // Makes the target a copy of the planes and edges (no fans), partners mapped to the copies.
+  void fastCopy(HxSrRndSgPlanarSectionsBuilder& target) const;
+  // Against a copy clipped further: -1 when none of its faces kept an edge, 1 when a face
+  // changed, else 0 (1 when the plane counts differ).
+  int fastCompare(const HxSrRndSgPlanarSectionsBuilder& other) const;
   // -1 when the edge lies outside, 0 when the polyhedron leaves it whole, 1 when it cuts it.
   int clipLinearPrimitive(int type, const HxGePoint3d& point, const HxGeVector3d& vector) const;
 
@@ -70,6 +78,8 @@ class HxSrRndSgPlanarSectionsBuilder {
   static bool approxPlanesIntersect(const HxSrRndSgPlane& a, const HxSrRndSgPlane& b, Edge& edge, double tolerance);
   // False when the plane cuts the whole edge away; else the edge keeps its inner part.
   static bool applyPlaneToSegmentClip(Edge& edge, const HxSrRndSgPlane& plane);
+  // Same type, point within the global tolerance and exactly the same vector.
+  static bool isSegmentsSame(const Edge& a, const Edge& b);
 
   const std::vector<PlaneEntry*>& planes() const { return m_planes; }
   const std::vector<PlaneEntry*>& clipPlanes() const { return m_clipPlanes; }

@@ -1,6 +1,7 @@
 // Faces of polyhedra built from planes, and the caps they give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "graph/HxSrRndSgExtentsCalculator.h"
@@ -93,6 +94,41 @@ TEST(PlanarSections, ParallelPlanesKeepOrDropEachOther) {
   EXPECT_TRUE(empty.planes().empty());
   EXPECT_TRUE(empty.clipPlanes().empty());
   EXPECT_THROW(empty.utilizePlane(0), std::exception);
+}
+
+TEST(PlanarSections, CopiesCompareWithTheirFurtherClippedSelves) {
+  Builder builder;
+  builder.buildFromExtents(kUnitBox);
+  const struct {
+    bool clip;
+    HxSrRndSgPlane cut;
+    int expected;
+  } cases[] = {
+      {false, {}, 0},
+      {true, plane({2.5 / 3, 2.5 / 3, 2.5 / 3}, {-1, -1, -1}), 1},  // a corner off
+      {true, plane({2, 2, 2}, {1, 1, 1}), -1},                       // everything off
+      {true, plane({5, 0, 0}, {1, 0, 0}), 0},  // outside the parallel face x <= 1: dropped whole
+  };
+  for (const auto& c : cases) {
+    Builder copy;
+    builder.fastCopy(copy);
+    ASSERT_EQ(copy.planes().size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+      for (const auto& e : copy.planes()[i]->edges) {
+        const auto& planes = copy.planes();
+        EXPECT_NE(std::find(planes.begin(), planes.end(), e.partner), planes.end()) << "partners are the copies";
+      }
+    if (c.clip) copy.applyClipPlane(c.cut);
+    EXPECT_EQ(builder.fastCompare(copy), c.expected);
+  }
+
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation(HxGeVector3d(2, 0, 0));
+  const auto before = builder.getPlanarFans();
+  builder.transformBy(shift);
+  EXPECT_EQ(builder.clipLinearPrimitive(Builder::kSegment, {2.5, 0.5, 0.5}, {0.1, 0, 0}), 0);
+  EXPECT_EQ(builder.clipLinearPrimitive(Builder::kSegment, {0.5, 0.5, 0.5}, {0.1, 0, 0}), -1);
+  for (const auto* fan : before)
+    for (const HxGePoint3d& p : fan->vertices) EXPECT_GE(p.x, 2.0);
 }
 
 TEST(PlanarSections, LinearPrimitivesAgainstTheBox) {
