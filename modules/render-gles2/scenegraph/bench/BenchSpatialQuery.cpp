@@ -5,25 +5,12 @@
 
 #include <random>
 
+#include "../tests/CollectingTraverser.h"
 #include "../tests/SceneGenerator.h"
 #include "../tests/SceneGraphTestUtil.h"
 #include "queries/HxSrRndSgVolumes.h"
-#include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
-
-class Counter : public HxSrRndSgTraverser {
- public:
-  explicit Counter(HxSrRndSgQuery* query) : HxSrRndSgTraverser(query, nullptr, 1, nullptr) { addRef(); }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
-    return nullptr;
-  }
-  int entrance(HxSrRndSgRender*) override {
-    ++hits;
-    return 1;
-  }
-  size_t hits = 0;
-};
 
 void query(benchmark::State& state) {
   SceneGraphFixture scene;
@@ -42,9 +29,9 @@ void query(benchmark::State& state) {
     const HxGePoint3d p(pos(rng), pos(rng), pos(rng));
     HxSrRndSgQuery q(new HxSrRndSgAABBShape(HxGeExtents3d(p, p + HxGeVector3d(10, 10, 10))), nullptr);
     q.addRef();
-    Counter counter(&q);
-    root->traverse(&counter);
-    hits += counter.hits;
+    CollectingTraverser collector(&q);
+    root->traverse(&collector);
+    hits += collector.seen.size();
   }
   state.counters["hits/query"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
 }

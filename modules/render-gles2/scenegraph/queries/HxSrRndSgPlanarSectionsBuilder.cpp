@@ -193,40 +193,37 @@ void HxSrRndSgPlanarSectionsBuilder::applyClipPlane(const HxSrRndSgPlane& plane)
   m_clipPlanes.push_back(e);
 }
 
+void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxSrRndSgVolume* volume,
+                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&)) {
+  if (!volume) return;
+  HxSrRndSgPlane plane;
+  for (uint32_t i = 0; i < volume->numPlanes(); ++i) {
+    volume->getPlane(i, plane);
+    (this->*apply)(plane);
+  }
+}
+
+void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxGeExtents3d& box,
+                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&)) {
+  if (!box.isValidExtents()) return;
+  HxSrRndSgPlane plane;
+  for (int i = 0; i < 6; ++i) {
+    hxSrRndSgSetAABBPlane(plane, box, i);
+    (this->*apply)(plane);
+  }
+}
+
 void HxSrRndSgPlanarSectionsBuilder::clipByShape(const HxSrRndSgVolume* volume) {
-  if (!volume) return;
-  HxSrRndSgPlane plane;
-  for (uint32_t i = 0; i < volume->numPlanes(); ++i) {
-    volume->getPlane(i, plane);
-    applyClipPlane(plane);
-  }
+  forEachPlane(volume, &HxSrRndSgPlanarSectionsBuilder::applyClipPlane);
 }
-
 void HxSrRndSgPlanarSectionsBuilder::clipByExtents(const HxGeExtents3d& box) {
-  if (!box.isValidExtents()) return;
-  HxSrRndSgPlane plane;
-  for (int i = 0; i < 6; ++i) {
-    hxSrRndSgSetAABBPlane(plane, box, i);
-    applyClipPlane(plane);
-  }
+  forEachPlane(box, &HxSrRndSgPlanarSectionsBuilder::applyClipPlane);
 }
-
 void HxSrRndSgPlanarSectionsBuilder::buildFromShape(const HxSrRndSgVolume* volume) {
-  if (!volume) return;
-  HxSrRndSgPlane plane;
-  for (uint32_t i = 0; i < volume->numPlanes(); ++i) {
-    volume->getPlane(i, plane);
-    appendStructuralPlane(plane);
-  }
+  forEachPlane(volume, &HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane);
 }
-
 void HxSrRndSgPlanarSectionsBuilder::buildFromExtents(const HxGeExtents3d& box) {
-  if (!box.isValidExtents()) return;
-  HxSrRndSgPlane plane;
-  for (int i = 0; i < 6; ++i) {
-    hxSrRndSgSetAABBPlane(plane, box, i);
-    appendStructuralPlane(plane);
-  }
+  forEachPlane(box, &HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane);
 }
 
 void HxSrRndSgPlanarSectionsBuilder::clearClipPlanes() {

@@ -91,6 +91,9 @@ class HxSrRndSgPlanarSectionsBuilder {
   // plane is dropped.
   PlaneEntry* absorb(const HxSrRndSgPlane& plane);
   void utilize(PlaneEntry* entry);
+  // Applies the volume's planes, or a valid box's six faces, in order.
+  void forEachPlane(const HxSrRndSgVolume* volume, void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));
+  void forEachPlane(const HxGeExtents3d& box, void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));
   void removeStructural(size_t index);
   PlanarFan* buildFan(PlaneEntry& entry);
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "CollectingTraverser.h"
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "queries/HxSrRndSgVolumes.h"
@@ -16,25 +17,12 @@ namespace {
 
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
-// Collects the streams of the renders a root offers.
-class Collector : public HxSrRndSgTraverser {
- public:
-  explicit Collector(HxSrRndSgQuery* query) : HxSrRndSgTraverser(query, nullptr, 1, nullptr) { addRef(); }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
-    return nullptr;
-  }
-  int entrance(HxSrRndSgRender* render) override {
-    EXPECT_TRUE(seen.insert(render->m_stream).second) << "a render offered twice";
-    return 1;
-  }
-  std::set<const HxSrRndSgStream*> seen;
-};
-
 std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box) {
   HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
   query.addRef();
-  Collector collector(&query);
+  CollectingTraverser collector(&query);
   EXPECT_EQ(root->traverse(&collector), 1);
+  EXPECT_EQ(collector.repeated, 0u) << "renders offered twice";
   return collector.seen;
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "CollectingTraverser.h"
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "queries/HxSrRndSgVolumes.h"
@@ -12,19 +13,6 @@
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
-
-class Collector : public HxSrRndSgTraverser {
- public:
-  explicit Collector(HxSrRndSgQuery* query) : HxSrRndSgTraverser(query, nullptr, 1, nullptr) { addRef(); }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
-    return nullptr;
-  }
-  int entrance(HxSrRndSgRender* render) override {
-    seen.insert(render->m_stream);
-    return 1;
-  }
-  std::set<const HxSrRndSgStream*> seen;
-};
 
 struct Queries {
   const HxSrRndSgRoot* root = nullptr;
@@ -37,7 +25,7 @@ struct Queries {
     for (size_t i; (i = q.next++) < q.boxes.size();) {
       HxSrRndSgQuery query(new HxSrRndSgAABBShape(q.boxes[i]), nullptr);
       query.addRef();
-      Collector collector(&query);
+      CollectingTraverser collector(&query);
       q.root->traverse(&collector);
       q.answers[i] = std::move(collector.seen);
     }
