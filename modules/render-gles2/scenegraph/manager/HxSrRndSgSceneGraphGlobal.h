@@ -16,7 +16,7 @@
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "streams/HxSrRndSgStreamProps.h"
-#include "writer/HxSrVisMtContext.h"
+#include "tasks/HxSrRndSgMtContext.h"
 #include "writer/HxSrVisMutex.h"
 
 class HxSrRndSgSceneGraph;
@@ -85,7 +85,7 @@ class HxSrRndSgSceneGraphGlobal {
   // Takes the device's options; changed root values reach every scene graph's roots.
   void setExternalSceneGraphOptions(const HxSrRndSgSceneGraphSettingsUI& options);
   void externalSceneGraphOptions(HxSrRndSgSceneGraphSettingsUI& options) const;
-  HxSrVisMtContext& mtContext() { return m_mtContext; }
+  HxSrRndSgMtContext& mtContext() { return m_mtContext; }
   HxSrRndSgStreamPropsManager& streamPropsManager() { return m_streamPropsManager; }
   const HxSrRndSgStreamPropsManager& streamPropsManager() const { return m_streamPropsManager; }
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
@@ -125,7 +125,7 @@ class HxSrRndSgSceneGraphGlobal {
 
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
-  HxSrVisMtContext m_mtContext;
+  HxSrRndSgMtContext m_mtContext;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
   HxSrRndSgStateBranchController m_stateBranches;

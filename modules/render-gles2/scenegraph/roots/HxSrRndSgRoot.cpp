@@ -3,6 +3,8 @@
 
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "roots/HxSrRndSgRootKDTree.h"
+#include "roots/HxSrRndSgRootOctree.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -23,9 +25,9 @@ HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, ui
                                    const HxSrRndSgRootConfig* config) {
   switch (kind) {
     case HxSrRndSgSceneGraphGlobalSettings::kCollector: return new HxSrRndSgRootCollector(graph, index, config);
-    case HxSrRndSgSceneGraphGlobalSettings::kSpatialIndex:
-    case HxSrRndSgSceneGraphGlobalSettings::kOctree:
-    case HxSrRndSgSceneGraphGlobalSettings::kKdTree: return new HxSrRndSgRootSpatialIndex(graph, index, config);
+    case HxSrRndSgSceneGraphGlobalSettings::kSpatialIndex: return new HxSrRndSgRootSpatialIndex(graph, index, config);
+    case HxSrRndSgSceneGraphGlobalSettings::kOctree: return new HxSrRndSgRootOctree(graph, index, config);
+    case HxSrRndSgSceneGraphGlobalSettings::kKdTree: return new HxSrRndSgRootKDTree(graph, index, config);
     default: return nullptr;
   }
 }

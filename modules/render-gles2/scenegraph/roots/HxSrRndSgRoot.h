@@ -100,7 +100,6 @@ class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
   ChangesCounter m_changes;
 };
 
-// The root of a tree kind; kinds without a tree of their own (octree, kd-tree) are kept
-// in the spatial index. Unknown kinds give null.
+// The root of a tree kind; unknown kinds give null.
 HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
                                    const HxSrRndSgRootConfig* config);

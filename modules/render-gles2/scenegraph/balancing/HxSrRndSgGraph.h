@@ -1,0 +1,133 @@
+#pragma once
+// A directed graph of renders weighted by how much rendering state changes between them.
+// A shortest-path search from one start node gives, among the cheapest paths found, the
+// one that visits the most renders; interchangeable nodes are merged into one.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct HxSrRndSgGraphWeight {
+  enum Flags : uint16_t { kInvalid = 1, kEqualRatio = 4 };
+  double value = 0.0;
+  uint16_t flags = 0;
+
+  static HxSrRndSgGraphWeight invalid() { return {0.0, kInvalid}; }
+  bool isValid() const { return !(flags & kInvalid); }
+  // Invalid when either is; else the sum with this weight's flags.
+  HxSrRndSgGraphWeight operator+(const HxSrRndSgGraphWeight& o) const {
+    if (!isValid() || !o.isValid()) return invalid();
+    return {value + o.value, flags};
+  }
+};
+
+class HxSrRndSgGraph;
+class HxSrRndSgGraphNode;
+
+struct HxSrRndSgGraphNodeConnection {
+  HxSrRndSgGraphNode* target = nullptr;
+  HxSrRndSgGraphNode* source = nullptr;
+  HxSrRndSgGraphWeight weight;
+};
+
+class HxSrRndSgGraphNodePath {
+ public:
+  struct ToNodeWeight {
+    const HxSrRndSgGraphNode* node;
+    HxSrRndSgGraphWeight weight;
+  };
+  void addNode(const HxSrRndSgGraphNode* node, const HxSrRndSgGraphWeight& weight);
+  void clear() { *this = HxSrRndSgGraphNodePath(); }
+  bool empty() const { return m_nodes.empty(); }
+
+  std::vector<const HxSrRndSgGraphNode*> m_nodes;
+  HxSrRndSgGraphWeight m_weight;
+  uint32_t m_count = 0;  // path nodes and their merged nodes
+  std::vector<ToNodeWeight> m_weights;
+
+  // Visits each path node, then its merged nodes, then the next path node.
+  class Iterator {
+   public:
+    explicit Iterator(const HxSrRndSgGraphNodePath* path);
+    void step();
+    bool checkDone();
+    bool done() const { return !m_current; }
+    const HxSrRndSgGraphNode* node() const;
+    HxSrRndSgGraphWeight weightToNext() const;
+
+   private:
+    void nextPathNode();
+    bool onMerged() const { return !m_onPathNode; }
+
+    const HxSrRndSgGraphNodePath* m_path;
+    bool m_onPathNode = true;
+    size_t m_index = 0;
+    size_t m_merged = 0;
+    const HxSrRndSgGraphNode* m_current = nullptr;
+  };
+};
+
+class HxSrRndSgGraphNode {
+ public:
+  enum Flags : uint8_t { kSettled = 1, kPreferredStart = 2, kRemoving = 4, kEqualRatio = 8 };
+
+  // A connection to the node; no merge test.
+  void addConnection(HxSrRndSgGraphNode* to, const HxSrRndSgGraphWeight& weight);
+  void removeConnectionWith(HxSrRndSgGraphNode* node);
+  void lostConnectionWith(HxSrRndSgGraphNode* node);
+  void removeConnections();
+  void removeChildNode(HxSrRndSgGraphNode* node);
+  void resetNode();
+  // The first outgoing connection's weight whose target's merge root is the node.
+  HxSrRndSgGraphWeight weightTo(const HxSrRndSgGraphNode* node) const;
+  void processConnectedNodes();
+  const HxSrRndSgGraphNode* mergeRoot() const;
+  HxSrRndSgGraphNode* mergeRoot();
+
+  const std::vector<HxSrRndSgGraphNodeConnection>& connections() const { return m_out; }
+  const std::vector<HxSrRndSgGraphNode*>& mergedNodes() const { return m_merged; }
+  const HxSrRndSgGraphWeight& calculatedWeight() const { return m_weight; }
+  const HxSrRndSgGraphNodePath& path() const { return m_path; }
+  uint8_t m_flags = 0;
+
+ private:
+  friend class HxSrRndSgGraph;
+  void resetSearch();
+
+  HxSrRndSgGraphNode* m_prev = nullptr;  // processing list links
+  HxSrRndSgGraphNode* m_next = nullptr;
+  bool m_listed = false;
+  std::vector<HxSrRndSgGraphNodeConnection> m_out;
+  std::vector<HxSrRndSgGraphNode*> m_incoming;
+  std::vector<HxSrRndSgGraphNode*> m_merged;
+  HxSrRndSgGraphWeight m_weight = HxSrRndSgGraphWeight::invalid();
+  HxSrRndSgGraphNodePath m_path;
+  HxSrRndSgGraph* m_graph = nullptr;
+  HxSrRndSgGraphNode* m_mergeParent = nullptr;
+};
+
+class HxSrRndSgGraph {
+ public:
+  void addNode(HxSrRndSgGraphNode* node);
+  bool connectNodes(HxSrRndSgGraphNode* from, HxSrRndSgGraphNode* to, const HxSrRndSgGraphWeight& weight);
+  bool mergeNodes(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* child, bool dropFromNodes);
+  void removeNode(HxSrRndSgGraphNode* node);
+  void solveGraph();
+  void solveGraph(HxSrRndSgGraphNode* start);
+  HxSrRndSgGraphNodePath findBestPath() const;
+  HxSrRndSgGraphNode* findNodeForProcessing() const { return m_first; }
+  void reset(bool dropNodes);
+  void updateNodeInList(HxSrRndSgGraphNode* node);
+  const std::vector<HxSrRndSgGraphNode*>& nodes() const { return m_nodes; }
+
+ private:
+  friend class HxSrRndSgGraphNode;
+  void pushBack(HxSrRndSgGraphNode* node);
+  void insertBefore(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* before);
+  void unlink(HxSrRndSgGraphNode* node);
+
+  HxSrRndSgGraphNode* m_first = nullptr;
+  HxSrRndSgGraphNode* m_last = nullptr;
+  std::vector<HxSrRndSgGraphNode*> m_nodes;
+  HxSrRndSgGraphNodePath m_bestPath;
+};

@@ -1,0 +1,76 @@
+// Render lists of tree nodes and the tree helpers.
+#include "roots/HxSrRndSgRootNode.h"
+
+#include "streams/HxSrRndSgRecords.h"
+#include "traversal/HxSrRndSgTraverser.h"
+
+void HxSrRndSgRootNode::attachToNode(HxSrRndSgRender* render) {
+  render->m_nodePrev = m_lastRender;
+  render->m_nodeNext = nullptr;
+  (m_lastRender ? m_lastRender->m_nodeNext : m_firstRender) = render;
+  m_lastRender = render;
+  render->m_rootData = this;
+  ++m_numRenders;
+}
+
+void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render) {
+  (render->m_nodePrev ? render->m_nodePrev->m_nodeNext : m_firstRender) = render->m_nodeNext;
+  (render->m_nodeNext ? render->m_nodeNext->m_nodePrev : m_lastRender) = render->m_nodePrev;
+  render->m_nodePrev = render->m_nodeNext = nullptr;
+  render->m_rootData = nullptr;
+  --m_numRenders;
+}
+
+void HxSrRndSgRootNode::moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev) {
+  detachRender(render);
+  HxSrRndSgRender* next = prev ? prev->m_nodeNext : m_firstRender;
+  render->m_nodePrev = prev;
+  render->m_nodeNext = next;
+  (prev ? prev->m_nodeNext : m_firstRender) = render;
+  (next ? next->m_nodePrev : m_lastRender) = render;
+  render->m_rootData = this;
+  ++m_numRenders;
+}
+
+HxSrRndSgRootNode* HxSrRndSgRootNode::nodeOf(const HxSrRndSgRender* render) {
+  return static_cast<HxSrRndSgRootNode*>(render->m_rootData);
+}
+
+namespace hxSrRndSgTree {
+
+HxGeExtents3d renderExtents(const HxSrRndSgRender* render) {
+  const HxSrRndSgExpand* e = render ? render->expand() : nullptr;
+  return e ? e->sceneExtents() : invalidExtents();
+}
+
+HxGeExtents3d invalidExtents() {
+  HxGeExtents3d e;
+  e.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  return e;
+}
+
+double coord(const HxGePoint3d& p, uint32_t axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t) {
+  for (uint32_t a = 0; a < 3; ++a)
+    if (coord(box.minPoint(), a) > coord(e.minPoint(), a) + t || coord(box.maxPoint(), a) < coord(e.maxPoint(), a) - t)
+      return false;
+  return true;
+}
+
+int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered) {
+  const HxSrRndSgQuery* query = traverser->query();
+  for (HxSrRndSgRender* r = first; r;) {
+    HxSrRndSgRender* next = r->m_nodeNext;  // entrance may not move r, but stay safe
+    if (hint == HxSrRndSgShape::kInside || query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) {
+      if (!filtered || traverser->filtersAccept(r)) {
+        const int result = traverser->entrance(r);
+        if (result != 1) return result;
+      }
+    }
+    r = next;
+  }
+  return 1;
+}
+
+}  // namespace hxSrRndSgTree

@@ -1,0 +1,61 @@
+#pragma once
+// What the tree roots share: a node's own list of renders (linked through the renders'
+// node links, the node kept in the render's root data), the two tree locks, and
+// extents helpers that read a render's scene extents.
+
+#include <cstdint>
+
+#include "ge/HxGeExtents3d.h"
+#include "writer/HxSrVisMutex.h"
+
+struct HxSrRndSgRender;
+class HxSrRndSgTraverser;
+
+// Moving flag held on a render while a tree moves it between nodes.
+constexpr uint16_t kSgRenderMoving = 0x100;
+
+class HxSrRndSgRootNode {
+ public:
+  // Appends the render to this node's list and stores the node in the render.
+  void attachToNode(HxSrRndSgRender* render);
+  // Unlinks the render from this node; its node becomes null.
+  void detachRender(HxSrRndSgRender* render);
+  // Puts a render of this node back after prev (first when prev is null).
+  void moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev);
+  static HxSrRndSgRootNode* nodeOf(const HxSrRndSgRender* render);
+
+  HxSrRndSgRender* firstRender() const { return m_firstRender; }
+  uint32_t numRenders() const { return m_numRenders; }
+
+ protected:
+  HxSrRndSgRender* m_firstRender = nullptr;
+  HxSrRndSgRender* m_lastRender = nullptr;
+  uint32_t m_numRenders = 0;
+};
+
+// The two locks of a tree: structural (its shape changes) and informational (it is read),
+// on lock ids 3 and 4 of the manager's MT context.
+class HxSrRndSgMtAwareTree {
+ public:
+  enum LockId : uint32_t { kStructuralLockId = 3, kInformationalLockId = 4 };
+  const HxSrVisMutexImpl* lock(uint32_t which) const { return which < 2 ? &m_locks[which] : nullptr; }
+  void bindLocks(HxSrVisMtContext* context) {
+    m_locks[0].bind(context, kStructuralLockId);
+    m_locks[1].bind(context, kInformationalLockId);
+  }
+
+ protected:
+  HxSrVisMutexImpl m_locks[2];
+};
+
+namespace hxSrRndSgTree {
+// The render's scene extents (invalid without an expansion).
+HxGeExtents3d renderExtents(const HxSrRndSgRender* render);
+HxGeExtents3d invalidExtents();
+double coord(const HxGePoint3d& p, uint32_t axis);
+// Whether box holds e on each axis within t.
+bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t);
+// Offers the node's renders to the traverser as a tree node does; filtered renders pass
+// the traverser's filters first. Returns the first result that is not 1, else 1.
+int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered);
+}  // namespace hxSrRndSgTree

@@ -1,0 +1,207 @@
+// The tree roots against a brute-force scan, and the corner cases of their shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "CollectingTraverser.h"
+#include "SceneGenerator.h"
+#include "SceneGraphTestUtil.h"
+#include "queries/HxSrRndSgVolumes.h"
+#include "roots/HxSrRndSgRootKDTree.h"
+#include "roots/HxSrRndSgRootOctree.h"
+#include "traversal/HxSrRndSgTraverser.h"
+
+namespace {
+
+using Settings = HxSrRndSgSceneGraphGlobalSettings;
+
+std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box) {
+  HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
+  query.addRef();
+  CollectingTraverser collector(&query);
+  EXPECT_EQ(root->traverse(&collector), 1);
+  EXPECT_EQ(collector.repeated, 0u) << "renders offered twice";
+  return collector.seen;
+}
+
+struct TreeScene : SceneGraphFixture {
+  explicit TreeScene(uint32_t kind) {
+    manager.globalSettings().m_rootTreeType0 = kind;
+    manager.releaseSceneGraph(graph);
+    graph = manager.createSceneGraph();
+  }
+  HxSrRndSgRoot* root() const { return graph->root(HxSrRndSgSceneGraph::kMainRoot); }
+  void append(const std::vector<HxGeExtents3d>& boxes) {
+    std::vector<uint64_t> ids;
+    for (const HxGeExtents3d& b : boxes) ids.push_back(id(addStream(b)));
+    graph->appendStreams(ids.data(), uint32_t(ids.size()));
+  }
+  std::vector<HxSrRndSgRender*> renders() const {
+    std::vector<HxSrRndSgRender*> out;
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r);
+    return out;
+  }
+  // What a scan of every stream in the drawing order against the box keeps.
+  std::set<const HxSrRndSgStream*> scan(const HxGeExtents3d& box) const {
+    HxSrRndSgAABBShape shape(box);
+    shape.addRef();
+    std::set<const HxSrRndSgStream*> out;
+    for (HxSrRndSgRender* r : renders())
+      if (shape.intersectWith(r->expand()->sceneExtents(), HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside)
+        out.insert(r->m_stream);
+    return out;
+  }
+  void expectSameAsScan(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> pos(-110, 110), size(1, 60);
+    for (int i = 0; i < 40; ++i) {
+      const HxGePoint3d p(pos(rng), pos(rng), pos(rng));
+      const HxGeExtents3d box(p, p + HxGeVector3d(size(rng), size(rng), size(rng)));
+      const auto expected = scan(box);
+      ASSERT_EQ(traverse(root(), box), expected) << "query " << i;
+    }
+  }
+};
+
+class TreeVersusScan : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
+  TreeScene scene(GetParam());
+  scene.append(generateBoxes(10000, 100, 17));
+  scene.expectSameAsScan(1);
+
+  // Move every tenth box far and every seventh a little, then drop every third stream:
+  // nodes split, merge, grow and shrink on the way.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> far(-300, 300), near(-3, 3);
+  const auto renders = scene.renders();
+  for (size_t i = 0; i < renders.size(); ++i) {
+    if (i % 10 && i % 7) continue;
+    const double d = (i % 10 == 0) ? far(rng) : near(rng);
+    HxGeExtents3d e = renders[i]->expand()->m_extents;
+    e.set(e.minPoint() + HxGeVector3d(d, -d, d / 2), e.maxPoint() + HxGeVector3d(d, -d, d / 2));
+    scene.manager.setExtents(renders[i]->m_stream, e);
+    scene.root()->update(renders[i]);
+  }
+  scene.expectSameAsScan(2);
+  std::vector<uint64_t> gone;
+  for (size_t i = 0; i < renders.size(); i += 3) gone.push_back(SceneGraphFixture::id(renders[i]->m_stream));
+  scene.graph->removeStreams(gone.data(), uint32_t(gone.size()));
+  scene.expectSameAsScan(3);
+
+  scene.root()->updateStats();
+  EXPECT_EQ(scene.root()->stats().renders, scene.renders().size());
+  EXPECT_GT(scene.root()->stats().levels, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeVersusScan, ::testing::Values(Settings::kOctree, Settings::kKdTree));
+
+TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts) {
+  TreeScene scene(Settings::kKdTree);
+  scene.append(generateBoxes(400, 100, 3));
+  HxSrRndSgRootConfig config;
+  config.m_depthLimit = 1;
+  config.m_nodeCapacity = 2;
+  HxSrRndSgRootKDTree tree(scene.graph, 0, &config);
+  tree.config().m_depthLimit = 20;  // the counts were sized for two levels
+  auto* main = scene.root();
+  for (HxSrRndSgRender* r : scene.renders()) {
+    main->detach(r);
+    tree.attach(r);
+  }
+  tree.updateStats();
+  EXPECT_GT(tree.stats().levels, 2u);
+  EXPECT_GE(tree.m_levelCounts.size(), size_t(tree.stats().levels));
+  EXPECT_EQ(scene.scan(HxGeExtents3d({-20, -20, -20}, {20, 20, 20})),
+            traverse(&tree, HxGeExtents3d({-20, -20, -20}, {20, 20, 20})));
+  for (HxSrRndSgRender* r : scene.renders()) {
+    tree.detach(r);
+    main->attach(r);
+  }
+  EXPECT_EQ(tree.topNode(), nullptr);
+  tree.updateStats();
+  EXPECT_EQ(tree.stats().nodes, 0u);
+}
+
+TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane) {
+  TreeScene scene(Settings::kCollector);
+  std::vector<HxGeExtents3d> boxes;
+  for (int i = 0; i < 30; ++i) boxes.push_back(HxGeExtents3d({double(i), 0, 0}, {i + 0.5, 1, 1}));
+  scene.append(boxes);
+  HxSrRndSgRootConfig config;
+  config.m_depthLimit = 0;
+  config.m_nodeCapacity = 4;
+  HxSrRndSgRootKDTree flat(scene.graph, 0, &config);
+  for (HxSrRndSgRender* r : scene.renders()) {
+    scene.root()->detach(r);
+    flat.attach(r);
+  }
+  EXPECT_EQ(flat.topNode()->numRenders(), 30u);
+  EXPECT_EQ(flat.topNode()->m_numChildren, 0);
+  for (HxSrRndSgRender* r : scene.renders()) {
+    flat.detach(r);
+    scene.root()->attach(r);
+  }
+
+  HxSrRndSgKDTreeNode node;
+  node.m_axis = 0;
+  node.m_position = 2.0;
+  const struct {
+    double a, b;
+    int side;
+  } cases[] = {{2, 2, 0}, {0, 2, 1}, {2, 3, 2}, {1, 3, 3}};
+  for (const auto& c : cases)
+    EXPECT_EQ(node.classify(HxGeExtents3d({c.a, 0, 0}, {c.b, 1, 1})), c.side) << c.a << ".." << c.b;
+}
+
+TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild) {
+  TreeScene scene(Settings::kOctree);
+  scene.append({HxGeExtents3d({0, 0, 0}, {1, 2, 4})});
+  auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
+  HxSrRndSgOctreeNode* first = tree->topNode();
+  ASSERT_NE(first, nullptr);
+  EXPECT_DOUBLE_EQ(first->m_edge, 40.0);
+  EXPECT_DOUBLE_EQ(first->m_box->minPoint().x, 0.5 - 24);
+  EXPECT_DOUBLE_EQ(first->m_box->maxPoint().z, 2 + 24);
+  // Its one render lies in octant 3 of the cube: the cube halves towards it.
+  tree->shrink();
+  EXPECT_EQ(tree->topNode(), first);
+  EXPECT_DOUBLE_EQ(first->m_edge, 20.0);
+
+  scene.append({HxGeExtents3d({100, -100, 100}, {101, -99, 101})});  // towards +x, -y, +z
+  HxSrRndSgOctreeNode* top = tree->topNode();
+  EXPECT_EQ(top->m_edge, 160.0);  // grown twice
+  // The old top hangs under the next cube at the octant opposite to the growth.
+  ASSERT_NE(first->m_parent, nullptr);
+  EXPECT_EQ(first->m_parent->m_child[~first->m_parent->octantOf({100, -100, 100}, 0) & 7], first);
+
+  // A top whose content lies in its children stays as it is when the far render leaves.
+  const uint64_t far = SceneGraphFixture::id(scene.renders()[1]->m_stream);
+  scene.graph->removeStreams(&far, 1);
+  EXPECT_EQ(tree->topNode(), top);
+  EXPECT_EQ(traverse(tree, HxGeExtents3d({0, 0, 0}, {1, 1, 1})).size(), 1u);
+}
+
+TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree) {
+  TreeScene scene(Settings::kOctree);
+  auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
+  HxSrRndSgRootConfig config;
+  HxSrRndSgRootOctree octree(scene.graph, 0, &config);
+  scene.append({HxGeExtents3d({0, 0, 0}, {1, 1, 1})});
+  HxSrRndSgRender* render = scene.renders()[0];
+  tree->detach(render);
+  for (const HxGeExtents3d& bad :
+       {hxSrRndSgTree::invalidExtents(), HxGeExtents3d({-1e308, 0, 0}, {1e308, std::numeric_limits<double>::infinity(), 1})}) {
+    render->expand()->m_extents = bad;
+    octree.attach(render);
+    EXPECT_EQ(octree.topNode(), nullptr);
+    EXPECT_EQ(HxSrRndSgRootNode::nodeOf(render), nullptr);
+    octree.detach(render);
+  }
+  render->expand()->m_extents = HxGeExtents3d({0, 0, 0}, {1, 1, 1});
+  tree->attach(render);
+}
+
+}  // namespace
