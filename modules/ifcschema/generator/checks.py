@@ -31,6 +31,8 @@ def module_figures(model, text, config=None):
         "select_wrapper_members": sum(len(model.select_members(s)) for s in model.selects),
         "factory_name_lengths": [min(lengths), max(lengths)],
         "units": [[u[0].name, u[-1].name, len(u)] for u in model.units],
+        "unit_instantiable": [sum(not c.abstract for c in u) for u in model.units],
+        "factory_groups": [len(lengths), max(len(g) for g in lengths.values())],
         "registration_head": orders[0],
         "registration_tail": orders[0],
         "unregistration_head": orders[1],
