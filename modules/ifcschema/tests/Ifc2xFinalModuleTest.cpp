@@ -93,19 +93,8 @@ TEST_F(Ifc2xFinalModule, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEnt
       EXPECT_NE(provider.schemaType(), nullptr) << provider.name;
     }
   }
+  EXPECT_EQ(expectFactoryMakesEveryInstantiableClass(entityClasses()), 325u);
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
-  std::size_t created = 0;
-  for (const EntityClassInfo& cls : entityClasses())
-  {
-    HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
-    EXPECT_EQ(bool(instance), !cls.abstract) << cls.name;
-    if (instance)
-    {
-      EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
-      ++created;
-    }
-  }
-  EXPECT_EQ(created, 325u);
   for (const char* refused : {"IfcFan", "ifcfan ", "ifc", "", "ifcroot", "ifcishapeprofiledefx"})
     EXPECT_FALSE(factory->createEntityInstance(refused)) << '"' << refused << '"';
 }

@@ -30,13 +30,7 @@ TEST_P(Ifc2xFinalFiles, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(All, Ifc2xFinalFiles, ::testing::ValuesIn(kIfc2xFinalFiles),
                          [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
-HxIfcOpenResult openData(const std::string& data)
-{
-  return HxIfcModelFile::openBuffer(
-      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
-      "FILE_SCHEMA(('IFC2X_FINAL'));\nENDSEC;\nDATA;\n" +
-      data + "ENDSEC;\nEND-ISO-10303-21;\n");
-}
+HxIfcOpenResult openData(const std::string& data) { return ::openData(data, "IFC2X_FINAL"); }
 
 // Records of the hand-written file as the module writes them back: string
 // sets and bags, enumeration sets, lists of values and measures.
