@@ -10,7 +10,9 @@
 
 namespace HxDAI {
 class Select;
+class Enum;
 template <class T> class Set;
+template <class T> class Bag;
 template <class T> class List;
 template <class T> class Array;
 template <class Inner> class List2d;
@@ -19,6 +21,9 @@ template <class Inner> class List2d;
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Set<HxDAIObjectId>*);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Set<HxDAI::Select>*);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Set<int>*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Set<HxDAI::Enum>*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Set<HxAnsiString>*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Bag<HxAnsiString>*);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::List<HxDAIObjectId>*);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::List<HxDAI::Select>*);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::List<HxAnsiString>*);

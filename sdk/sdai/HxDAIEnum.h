@@ -1,5 +1,6 @@
 #pragma once
 #include "kit/HxAnsiString.h"
+#include "kit/HxArray.h"
 #include "kit/HxRxValueType.h"
 #include "sdai/HxDAIExport.h"
 
@@ -53,3 +54,4 @@ bool operator>>(const HxRxValue& value, Enum& target);
 // Value types, so that an HxRxValue can hold an enumeration or point to one.
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAI::Enum*);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxDAI::Enum>);

@@ -31,6 +31,8 @@ def module_figures(model, text, config=None):
         "select_wrapper_members": sum(len(model.select_members(s)) for s in model.selects),
         "factory_name_lengths": [min(lengths), max(lengths)],
         "units": [[u[0].name, u[-1].name, len(u)] for u in model.units],
+        "unit_instantiable": [sum(not c.abstract for c in u) for u in model.units],
+        "factory_groups": [len(lengths), max(len(g) for g in lengths.values())],
         "registration_head": orders[0],
         "registration_tail": orders[0],
         "unregistration_head": orders[1],
@@ -39,9 +41,25 @@ def module_figures(model, text, config=None):
         "list_selects": model.aggregate_selects("LIST"),
         "attribute_kinds": dict(kinds),
         "inverse_passes": len(model.forward_blocks()),
+        "declared_before_supertype": _declared_before_supertype(classes),
+        "registration_checkpoints": _checkpoints(classes, orders),
     }
     figures.update(late_bound_figures(model, config.get("late_bound")))
     return figures
+
+
+def _declared_before_supertype(classes):
+    """How many classes come before their supertype in class order."""
+    position = {c.name: i for i, c in enumerate(classes)}
+    return sum(1 for c in classes if c.supertype and position[c.supertype] > position[c.name])
+
+
+def _checkpoints(classes, orders):
+    """Per class its positions, counted from 1, in class order, registration
+    order and unregistration order."""
+    positions = [{name: i for i, name in enumerate(o, 1)} for o in orders]
+    return {c.name: [i, positions[0][c.name], positions[1][c.name]]
+            for i, c in enumerate(classes, 1)}
 
 
 def compare(expected, figures):
@@ -52,6 +70,9 @@ def compare(expected, figures):
             errors.append(f"unknown figure {key!r} in the module file")
             continue
         got = figures[key]
+        # Checkpoints name only the classes the module file picks.
+        if key == "registration_checkpoints":
+            got = {name: got.get(name) for name in want}
         # A head or tail names as many classes as the module file states.
         if isinstance(want, list) and key.endswith(("head", "tail")):
             got = got[:len(want)] if key.endswith("head") else got[-len(want):]

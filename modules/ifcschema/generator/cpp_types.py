@@ -45,7 +45,7 @@ def _aggregate_type(kind):
     elif rest[0] == "LIST" and outer == "LIST" and rest[1] in _ITEMS and len(rest) == 2:
         return f"HxDAI::List2d<HxDAI::List<{_ITEMS[rest[1]]}>>"
     elif rest[0] == "ENUMERATION" and outer == "SET":
-        return "HxDAI::Set<HxDAI::Enum>"
+        return f"HxDAI::SetTyped<HxDAI::Enum, {provider(rest[1])}>"
     elif rest[0] in _ITEMS and len(rest) == 1:
         handle = {"SET": "Set", "LIST": "List", "ARRAY": "Array", "BAG": "Bag"}.get(outer)
         if handle:

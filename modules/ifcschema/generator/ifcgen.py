@@ -65,7 +65,8 @@ def run_module(args):
         config = json.load(f)
     schema_path = os.path.join(os.path.dirname(args.config), config["schema_file"])
     text = read_schema_text(schema_path)
-    model = ModuleModel(parse_schema(text, schema_path), config["unit_size"])
+    model = ModuleModel(parse_schema(text, schema_path), config["unit_size"],
+                        config.get("class_order", "alphabetical"))
     errors = compare(config["expect"], module_figures(model, text, config))
     if errors:
         raise GeneratorError("\n".join(f"{config['module']}: {e}" for e in errors))

@@ -284,16 +284,21 @@ class ModuleWriter:
                               for c in classes)
             tables.append(f"const Entry kLength{length}[] = {{\n{rows},\n}};")
             index.append(f"  {{kLength{length}, {len(classes)}}},")
-        factory = self.config["namespace"] + "InstanceFactory"
+        factory = self._class_stem + "InstanceFactory"
         values = dict(factory=factory, tables="\n".join(tables), length_index="\n".join(index),
                       min_length=lo)
         return {self._name("InstanceFactory.h"): self._fill("instance_factory.h.in", **values),
                 self._name("InstanceFactory.cpp"): self._fill("instance_factory.cpp.in", **values)}
 
+    @property
+    def _class_stem(self):
+        """What the module object's and the factory's class names start with."""
+        return self.config.get("class_stem", self.config["namespace"])
+
     # -- module object -------------------------------------------------------
     def module_object(self):
-        ns = self.config["namespace"]
-        values = dict(module_class=ns + "Module", factory=ns + "InstanceFactory")
+        stem = self._class_stem
+        values = dict(module_class=stem + "Module", factory=stem + "InstanceFactory")
         return {self._name("Module.h"): self._fill("schema_module.h.in", **values),
                 self._name("Module.cpp"): self._fill("schema_module.cpp.in", **values)}
 

@@ -45,14 +45,21 @@ class SelectMember:
 
 
 class ModuleModel:
-    def __init__(self, schema, unit_size):
+    # How a module file may order the classes: every walk (units,
+    # registration, subtypes) follows this order.
+    ORDERS = ("alphabetical", "declaration")
+
+    def __init__(self, schema, unit_size, class_order="alphabetical"):
+        if class_order not in self.ORDERS:
+            raise ValueError(f"unknown class order {class_order!r}")
         self.schema = schema
-        self.entities = {n: self._entity_class(e) for n, e in sorted(schema.entities.items())}
+        declared = schema.entities.items()
+        if class_order == "alphabetical":
+            declared = sorted(declared)
+        self.entities = {n: self._entity_class(e) for n, e in declared}
         for cls in self.entities.values():
             if cls.supertype:
                 self.entities[cls.supertype].subtypes.append(cls.name)
-        for cls in self.entities.values():
-            cls.subtypes.sort()
             cls.chain = [e.name for e in schema.supertype_chain(schema.entities[cls.name])]
         self.units = self._split_units(unit_size)
         self.enumerations = sorted(n for n, t in schema.types.items() if isinstance(t, EnumerationType))
@@ -70,7 +77,8 @@ class ModuleModel:
 
     @property
     def classes(self):
-        """Entity classes in ASCII order of their names."""
+        """Entity classes in the module's class order: ASCII order of their
+        names, or the order the schema text declares them in."""
         return list(self.entities.values())
 
     @property
@@ -106,8 +114,15 @@ class ModuleModel:
         return order
 
     def _split_units(self, size):
+        """Units of `size` classes each, or, given a list, units of those
+        sizes in turn, which must account for every class."""
         classes = self.classes
-        return [classes[i:i + size] for i in range(0, len(classes), size)]
+        if isinstance(size, int):
+            return [classes[i:i + size] for i in range(0, len(classes), size)]
+        if sum(size) != len(classes) or min(size) < 1:
+            raise ValueError(f"unit sizes {size} do not divide {len(classes)} classes")
+        starts = [sum(size[:i]) for i in range(len(size))]
+        return [classes[s:s + n] for s, n in zip(starts, size)]
 
     def factory_names_by_length(self):
         """Lower-case names of the instantiable entities grouped by length;

@@ -31,6 +31,11 @@ struct AggregateTraits<HxDAI::Set<T> > : PlainAggregateTraits<T>
   using Plain = HxDAI::Set<T>;
 };
 template <class T>
+struct AggregateTraits<HxDAI::Bag<T> > : PlainAggregateTraits<T>
+{
+  using Plain = HxDAI::Bag<T>;
+};
+template <class T>
 struct AggregateTraits<HxDAI::List<T> > : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::List<T>;
@@ -51,20 +56,20 @@ struct AggregateTraits<HxDAI::List2d<Inner> >
   using Plain = HxDAI::List2d<Inner>;
 };
 
-// Select aggregates of one select type take only selects bound to it.
-template <class P>
-struct TypedSelectTraits
+// Aggregates of one select or enumeration type take only items bound to it.
+template <class T, class P>
+struct TypedItemTraits
 {
-  static bool accepts(const HxArray<HxDAI::Select>& items) { return HxDAI::SelectItemCheck<P>::checkAll(items); }
-  static HxDAI::Select newItem() { return HxDAI::Select(P::SchemaType()); }
+  static bool accepts(const HxArray<T>& items) { return HxDAI::TypedItemCheck<T, P>::checkAll(items); }
+  static T newItem() { return T(P::SchemaType()); }
+};
+template <class T, class P>
+struct AggregateTraits<HxDAI::SetTyped<T, P> > : TypedItemTraits<T, P>
+{
+  using Plain = HxDAI::Set<T>;
 };
 template <class P>
-struct AggregateTraits<HxDAI::SetTyped<HxDAI::Select, P> > : TypedSelectTraits<P>
-{
-  using Plain = HxDAI::Set<HxDAI::Select>;
-};
-template <class P>
-struct AggregateTraits<HxDAI::ListTyped<HxDAI::Select, P> > : TypedSelectTraits<P>
+struct AggregateTraits<HxDAI::ListTyped<HxDAI::Select, P> > : TypedItemTraits<HxDAI::Select, P>
 {
   using Plain = HxDAI::List<HxDAI::Select>;
 };

@@ -21,11 +21,11 @@ struct AggrItemOf
   static Item make() { return AggrItem<Item>::unset(); }
 };
 
-template <class P>
-struct AggrItemOf<SetTyped<Select, P> >
+template <class T, class P>
+struct AggrItemOf<SetTyped<T, P> >
 {
-  using Item = Select;
-  static Item make() { return Select(P::SchemaType()); }
+  using Item = T;
+  static Item make() { return SetTyped<T, P>::createItem(); }
 };
 
 template <class P>
@@ -119,8 +119,8 @@ template <class T>
 struct AggrIsOrdered<Bag<T> > : std::false_type
 {
 };
-template <class P>
-struct AggrIsOrdered<SetTyped<Select, P> > : std::false_type
+template <class T, class P>
+struct AggrIsOrdered<SetTyped<T, P> > : std::false_type
 {
 };
 }

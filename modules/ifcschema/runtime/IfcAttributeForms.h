@@ -172,6 +172,11 @@ bool putValue(const HxRxValue& value, HxDAI::Set<T>& member)
   return extractionOperatorImpl<T>(value, member);
 }
 template <class T>
+bool putValue(const HxRxValue& value, HxDAI::Bag<T>& member)
+{
+  return extractionOperatorImpl<T>(value, member);
+}
+template <class T>
 bool putValue(const HxRxValue& value, HxDAI::List<T>& member)
 {
   return extractionOperatorImpl<T>(value, member);
@@ -181,10 +186,10 @@ bool putValue(const HxRxValue& value, HxDAI::ArrayBounded<T, L, U>& member)
 {
   return extractionOperatorImpl<T>(value, member);
 }
-template <class P>
-bool putValue(const HxRxValue& value, HxDAI::SetTyped<HxDAI::Select, P>& member)
+template <class T, class P>
+bool putValue(const HxRxValue& value, HxDAI::SetTyped<T, P>& member)
 {
-  return extractionOperatorImpl<HxDAI::Select>(value, member);
+  return extractionOperatorImpl<T>(value, member);
 }
 template <class P>
 bool putValue(const HxRxValue& value, HxDAI::ListTyped<HxDAI::Select, P>& member)

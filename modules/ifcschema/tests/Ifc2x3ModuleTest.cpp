@@ -70,18 +70,6 @@ TEST_F(Ifc2x3Module, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEntity)
     }
   }
   EXPECT_EQ(providers, 210u);
-  HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
-  std::size_t created = 0;
-  for (const EntityClassInfo& cls : entityClasses())
-  {
-    HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
-    EXPECT_EQ(bool(instance), !cls.abstract) << cls.name;
-    if (instance)
-    {
-      EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
-      ++created;
-    }
-  }
-  EXPECT_EQ(created, 556u);
+  EXPECT_EQ(expectFactoryMakesEveryInstantiableClass(entityClasses()), 556u);
 }
 }

@@ -33,13 +33,7 @@ TEST_P(Ifc2x3Samples, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(All, Ifc2x3Samples, ::testing::ValuesIn(kIfc2x3Samples),
                          [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
-HxIfcOpenResult openData(const std::string& data, const char* schema = "IFC2X3")
-{
-  return HxIfcModelFile::openBuffer(
-      std::string("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
-                  "FILE_SCHEMA(('") +
-      schema + "'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n");
-}
+HxIfcOpenResult openData(const std::string& data, const char* schema = "IFC2X3") { return ::openData(data, schema); }
 
 TEST(Ifc2x3StepText, BothSchemaNamesReachTheModule)
 {

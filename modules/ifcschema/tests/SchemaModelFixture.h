@@ -5,6 +5,7 @@
 
 #include "IfcSchemaModuleSupport.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAISchema.h"
 
@@ -37,3 +38,24 @@ protected:
 
   HxSmartPtr<HxDAI::Model> model;
 };
+
+// Asks the module's factory for every class of a class table by its
+// lower-case name: an instance of exactly that class for an instantiable
+// entity, none for an abstract one. Answers how many it made.
+template <class Classes>
+std::size_t expectFactoryMakesEveryInstantiableClass(const Classes& classes)
+{
+  HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
+  std::size_t created = 0;
+  for (const auto& cls : classes)
+  {
+    HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
+    EXPECT_EQ(bool(instance), !cls.abstract) << cls.name;
+    if (instance)
+    {
+      EXPECT_EQ(instance->isA(), cls.desc()) << cls.name;
+      ++created;
+    }
+  }
+  return created;
+}

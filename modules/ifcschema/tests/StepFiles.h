@@ -99,6 +99,14 @@ inline std::vector<std::uint64_t> inverseOf(const HxDAI::Model& model, std::uint
   return numbers;
 }
 
+// A file of the given DATA section under a FILE_SCHEMA name, read from memory.
+inline HxIfc::HxIfcOpenResult openData(const std::string& data, const std::string& schema)
+{
+  return HxIfc::HxIfcModelFile::openBuffer(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+      "FILE_SCHEMA(('" + schema + "'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n");
+}
+
 // A test name from a file name: letters and digits kept, the rest '_'.
 inline std::string testNameOf(const std::string& file)
 {

@@ -4,16 +4,17 @@
 
 namespace HxDAI
 {
-// Aggregates of select values of one select type, named by its provider P:
-// an item is taken only when it is bound to P's type. A whole array with a
-// foreign item is refused without an error; the previous items stay.
-template <class P>
-struct SelectItemCheck
+// Aggregates of select or enumeration values of one type, named by its
+// provider P: an item is taken only when it is bound to P's type. A whole
+// array with a foreign item is refused without an error; the previous items
+// stay.
+template <class T, class P>
+struct TypedItemCheck
 {
-  static bool checkItem(const Select& item) { return item.getSchemaType() == P::SchemaType(); }
-  static bool checkAll(const HxArray<Select>& items)
+  static bool checkItem(const T& item) { return item.getSchemaType() == P::SchemaType(); }
+  static bool checkAll(const HxArray<T>& items)
   {
-    for (const Select& item : items)
+    for (const T& item : items)
     {
       if (!checkItem(item))
         return false;
@@ -21,18 +22,21 @@ struct SelectItemCheck
     return true;
   }
 };
-
 template <class P>
-class TypedSetInstance : public SetInstance<Select>
+using SelectItemCheck = TypedItemCheck<Select, P>;
+
+template <class T, class P>
+class TypedSetInstance : public SetInstance<T>
 {
 public:
+  using Array = typename SetInstance<T>::Array;
   static Aggr::AggrInstance* createNew() { return new TypedSetInstance(); }
   void setArray(const Array& items) override
   {
-    if (SelectItemCheck<P>::checkAll(items))
-      SetInstance<Select>::setArray(items);
+    if (TypedItemCheck<T, P>::checkAll(items))
+      SetInstance<T>::setArray(items);
   }
-  bool add(const Select& item) override { return SelectItemCheck<P>::checkItem(item) && SetInstance<Select>::add(item); }
+  bool add(const T& item) override { return TypedItemCheck<T, P>::checkItem(item) && SetInstance<T>::add(item); }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 };
@@ -67,12 +71,21 @@ template <class T, class P>
 class ListTyped;
 
 template <class P>
-class SetTyped<Select, P> : public AggrHandle<Select, TypedSetInstance<P>, kSet>
+class SetTyped<Select, P> : public AggrHandle<Select, TypedSetInstance<Select, P>, kSet>
 {
 public:
   // A new select bound to the aggregate's select type.
   static Select createItem() { return Select(P::SchemaType()); }
   bool add(const Select& item) { return this->own().add(item); }
+};
+
+template <class P>
+class SetTyped<Enum, P> : public AggrHandle<Enum, TypedSetInstance<Enum, P>, kSet>
+{
+public:
+  // A new value of the aggregate's enumeration type, holding no item yet.
+  static Enum createItem() { return Enum(P::SchemaType()); }
+  bool add(const Enum& item) { return this->own().add(item); }
 };
 
 template <class P>
@@ -87,10 +100,10 @@ public:
   }
 };
 
-template <class P>
-Aggr::AggrInstance* TypedSetInstance<P>::defaultInstance() const
+template <class T, class P>
+Aggr::AggrInstance* TypedSetInstance<T, P>::defaultInstance() const
 {
-  return SetTyped<Select, P>::Default::instance();
+  return SetTyped<T, P>::Default::instance();
 }
 
 template <class P>

@@ -1,5 +1,6 @@
-"""The module model over the published IFC4X1 schema: the registration
-walks, the factory's names and the select wrappers' members."""
+"""The module model over the published schemas: the registration walks in
+either class order, the units, the factory's names and the select
+wrappers' members."""
 
 import os
 import sys
@@ -71,6 +72,41 @@ class Ifc4x1ModelTest(unittest.TestCase):
         wrong = {"entities": 800, "roots": 60, "units": [["IfcActionRequest", "IfcZone", 801]],
                  "registration_head": ["IfcAddress"], "unknown_figure": 1}
         self.assertEqual(len(compare(wrong, figures)), len(wrong))
+
+
+FINAL = os.path.join(HERE, "..", "..", "ifc2x_final", "IFC2X_FINAL.exp")
+
+
+class DeclarationOrderTest(unittest.TestCase):
+    """IFC2X_FINAL, whose classes keep the order of the text: 26 of them
+    come before their supertype, so only the walks put supertypes first."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.schema = parse_schema(read_schema_text(FINAL), FINAL)
+        cls.model = ModuleModel(cls.schema, [179, 191], "declaration")
+
+    def test_classes_roots_and_subtypes_keep_the_text_order(self):
+        self.assertEqual([c.name for c in self.model.classes], list(self.schema.entities))
+        self.assertEqual(self.model.roots[0].name, "IfcOrganization")
+        self.assertEqual(self.model.entities["IfcAddress"].subtypes, ["IfcPostalAddress", "IfcTelecomAddress"])
+        order = self.model.registration_order()
+        self.assertLess(order.index("IfcRoot"), order.index("IfcObject"))
+        self.assertLess(order.index("IfcObject"), order.index("IfcProduct"))
+
+    def test_unit_sizes_must_account_for_every_class(self):
+        self.assertEqual([len(u) for u in self.model.units], [179, 191])
+        for sizes in ([179, 190], [370, 0]):
+            with self.assertRaises(ValueError):
+                ModuleModel(self.schema, sizes, "declaration")
+        with self.assertRaises(ValueError):
+            ModuleModel(self.schema, 179, "by size")
+
+    def test_checkpoints_compare_only_the_classes_named(self):
+        figures = module_figures(self.model, read_schema_text(FINAL))
+        self.assertEqual(compare({"registration_checkpoints": {"IfcRoot": [165, 163, 334]},
+                                  "declared_before_supertype": 26}, figures), [])
+        self.assertEqual(len(compare({"registration_checkpoints": {"IfcRoot": [165, 164, 334]}}, figures)), 1)
 
 
 class OtherSchemasTest(unittest.TestCase):
