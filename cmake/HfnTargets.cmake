@@ -5,8 +5,9 @@ if(HFN_WERROR)
   list(APPEND HFN_WARNINGS -Werror)
 endif()
 if(HFN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Undefined behaviour stops the process, so the test that reaches it fails instead of printing.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,
@@ -119,4 +120,26 @@ function(hfn_add_test target)
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${target}."
     PROPERTIES ${props})
+endfunction()
+
+# hfn_add_fuzz_target(name SOURCES ... LIBRARY lib CORPUS dir)
+# With clang and HFN_FUZZ: a libFuzzer binary `name` with the library instrumented. Otherwise
+# `name`_replay runs the entry over every file of the corpus, and ctest runs it.
+function(hfn_add_fuzz_target name)
+  cmake_parse_arguments(A "" "LIBRARY;CORPUS" "SOURCES" ${ARGN})
+  if(HFN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    hfn_add_executable(${name} SOURCES ${A_SOURCES} DEPS ${A_LIBRARY})
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${sanitizers})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer ${sanitizers})
+    target_compile_options(${A_LIBRARY} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers})
+    target_link_options(${A_LIBRARY} INTERFACE -fsanitize=address,undefined)
+  else()
+    hfn_add_executable(${name}_replay
+      SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/modules/render-gles2/metafile/fuzz/FuzzReplayMain.cpp
+      DEPS ${A_LIBRARY})
+    if(HFN_BUILD_TESTS)
+      add_test(NAME ${name}_replay COMMAND ${name}_replay ${A_CORPUS})
+    endif()
+  endif()
 endfunction()

@@ -19,6 +19,8 @@ void HxGsFiler::putArray(Tag tag, uint32_t count, const void* data, size_t eleme
 
 void HxGsFiler::takeRaw(void* data, size_t bytes) {
   if (m_buffer.size() - m_position < bytes) hxGsFilerFail("Unexpected end of filer data");
+  // An empty array has no storage: its data pointer may be null, which memcpy must never get.
+  if (bytes == 0) return;
   std::memcpy(data, m_buffer.data() + m_position, bytes);
   m_position += bytes;
 }

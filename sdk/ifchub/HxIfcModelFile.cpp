@@ -1,5 +1,6 @@
 #include "ifchub/HxIfcModelFile.h"
 
+#include <chrono>
 #include <exception>
 
 #include "ifchub/HxIfcSchemaMap.h"
@@ -83,7 +84,10 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
     HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
     model->openReadWrite();
     reader.readData(*model, *factory);
+    result.times = reader.times();
+    const auto start = std::chrono::steady_clock::now();
     model->setInverseCounterParts();
+    result.times.inverses = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.model = model;
   }
   catch (const HxError& error)

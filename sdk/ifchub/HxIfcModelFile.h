@@ -17,6 +17,7 @@ struct HxIfcOpenResult
   // Every problem met; records that failed are named there, the others are in
   // the model.
   std::vector<HxDAI::HxSpfDiagnostic> errors;
+  HxDAI::HxSpfReadTimes times;
 };
 
 // The road of an IFC file: read the header, load the schema module that

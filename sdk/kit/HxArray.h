@@ -343,6 +343,19 @@ public:
       copy_buffer(physicalLength(), false, false);
   }
 
+  // An array over a buffer that its owner laid out in storage of its own (the header,
+  // then the items) and whose count already holds the owner's reference. That reference
+  // keeps the kit from ever giving the buffer back, and any change gives the array a
+  // private copy first; the owner keeps the storage while any array shares it.
+  static HxArray overOwnedBuffer(Buffer* pBuffer)
+  {
+    HxArray array;
+    addRef(pBuffer);
+    releaseBuffer(array.buffer());
+    array.m_pData = itemsOf(pBuffer);
+    return array;
+  }
+
   // Holders of this array's buffer (for tests and diagnostics).
   int bufferRefs() const { return buffer()->m_nRefCounter.load(); }
 

@@ -53,6 +53,7 @@ HxString HxSkDatabase::getFilePath() const { return toHx(data().filePath); }
 HxSkDatabase::FileKind HxSkDatabase::getFileKind() const { return data().fileKind; }
 bool HxSkDatabase::isMultithreadedOpened() const { return data().multithreadedOpen; }
 bool HxSkDatabase::isPartiallyOpened() const { return data().partiallyOpened; }
+HxString HxSkDatabase::getImportWarnings() const { return toHx(data().importWarnings); }
 
 HxSkModelId HxSkDatabase::createModel(const HxString& name)
 {

@@ -28,6 +28,9 @@ public:
   // How a scene stream was opened: its sections read side by side, and opened partially.
   bool isMultithreadedOpened() const;
   bool isPartiallyOpened() const;
+  // What the import left out when it answered eHxSkImportedWithWarnings (a cut file:
+  // what was read and what is missing), one sentence per line; empty otherwise.
+  HxString getImportWarnings() const;
 
   HxSkModelId createModel(const HxString& name);
   std::vector<HxSkModelId> getModels() const;

@@ -90,9 +90,19 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
   return HxSkDatabaseId();
 }
 
+// A folder cannot be imported, whatever its name says. (A missing file is the importer's
+// to report: without its module the answer is the missing module.)
+void checkNotAFolder(const std::wstring& path)
+{
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(path), ec))
+    throw Failure(eHxSkCantOpenFile, "a folder, not a file: " + pathText(path));
+}
+
 HxSkResult runImporter(const std::shared_ptr<DatabaseData>& db, const std::wstring& path, HxSkBaseImportParams* params,
                        HxSkFilerTimeProfiling* timing)
 {
+  checkNotAFolder(path);
   const std::wstring ext = lowerExtension(path);
   if (ImportFunction importer = builtInImporter(ext))
     return importer(*db, path, params);

@@ -33,8 +33,7 @@ Model::Model() = default;
 
 Model::~Model() {
   // Ids outliving the model must not reach it through their stubs.
-  for (auto& entry : m_instances)
-    entry.second->id()->setModel(nullptr);
+  m_instances.forEach([](ApplicationInstance& instance) { instance.id()->setModel(nullptr); });
 }
 
 HxSmartPtr<Model> Model::create(const HxSmartPtr<Schema>& schema, const HxAnsiString& name) {
@@ -54,25 +53,25 @@ void Model::checkReadWrite(const char* operation) const {
 }
 
 HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance) {
-  while (m_instances.count(m_nextNumber))
+  while (m_instances.contains(m_nextNumber))
     ++m_nextNumber;
   return appendEntityInstance(std::move(instance), m_nextNumber);
 }
 
 HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number) {
   checkReadWrite("appendEntityInstance");
-  if (instance.isNull() || number == 0 || m_instances.count(number))
+  if (instance.isNull() || number == 0 || m_instances.contains(number))
     return HxDAIObjectId();
   HxDbStub* stub = instance->id();
   if (stub->model() && stub->model() != this)
     return HxDAIObjectId();  // an instance belongs to one model
   if (stub->model() == this)
-    m_instances.erase(stub->number());
+    m_instances.take(stub->number());
   stub->setModel(this);
   stub->setNumber(number);
   if (number >= m_nextNumber)
     m_nextNumber = number + 1;
-  m_instances.emplace(number, std::move(instance));
+  m_instances.insert(number, std::move(instance));
   return HxDAIObjectId(stub);
 }
 
@@ -81,34 +80,30 @@ bool Model::eraseEntityInstance(const HxDAIObjectId& id) {
   HxDbStub* stub = id.stub();
   if (!stub || stub->model() != this || stub->isErased())
     return false;
-  auto it = m_instances.find(stub->number());
-  if (it == m_instances.end())
+  if (!m_instances.contains(stub->number()))
     return false;
   stub->markErased();
   stub->setModel(nullptr);
-  m_instances.erase(it);  // may destroy the instance; the stub lives on in ids
+  m_instances.take(stub->number());  // may destroy the instance; the stub lives on in ids
   return true;
 }
 
 HxDAIObjectId Model::findInstance(std::uint64_t number) const {
-  auto it = m_instances.find(number);
-  return it == m_instances.end() ? HxDAIObjectId() : HxDAIObjectId(it->second->id());
+  ApplicationInstance* instance = m_instances.find(number);
+  return instance ? HxDAIObjectId(instance->id()) : HxDAIObjectId();
 }
 
 std::vector<HxDAIObjectId> Model::instanceIds() const {
   std::vector<HxDAIObjectId> ids;
   ids.reserve(m_instances.size());
-  for (const auto& entry : m_instances)
-    ids.emplace_back(entry.second->id());
+  m_instances.forEach([&ids](const ApplicationInstance& instance) { ids.emplace_back(instance.id()); });
   return ids;
 }
 
 void Model::setInverseCounterParts() {
   checkReadWrite("setInverseCounterParts");
-  for (auto& entry : m_instances)
-    entry.second->resetInverseCounterParts();
-  for (auto& entry : m_instances)
-    entry.second->setInverseCounterParts();
+  m_instances.forEach([](ApplicationInstance& instance) { instance.resetInverseCounterParts(); });
+  m_instances.forEach([](ApplicationInstance& instance) { instance.setInverseCounterParts(); });
 }
 
 void Model::addRef() { m_refs.fetch_add(1); }

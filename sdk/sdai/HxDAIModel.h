@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "kit/HxAnsiString.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
+#include "sdai/HxDAIInstanceTable.h"
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAIOpenMode.h"
 
@@ -47,6 +47,11 @@ public:
 
   HxDAIObjectId findInstance(std::uint64_t number) const;
   std::size_t instanceCount() const noexcept { return m_instances.size(); }
+  // Visits every instance in ascending number order.
+  template <class F>
+  void forEachInstance(F&& visit) const {
+    m_instances.forEach(visit);
+  }
   // Ids of all instances in ascending number order.
   std::vector<HxDAIObjectId> instanceIds() const;
 
@@ -66,7 +71,7 @@ private:
   HxSmartPtr<Schema> m_schema;
   int m_mode = kNoAccess;
   std::uint64_t m_nextNumber = 1;
-  std::map<std::uint64_t, HxSmartPtr<ApplicationInstance>> m_instances;
+  HxDAIInstanceTable m_instances;
 };
 
 // Throws 190 "SDAI-model access not defined" when the instance's model has no

@@ -85,9 +85,14 @@ bool Select::underlyingTypeName(HxAnsiString name) {
   m_pendingName = HxAnsiString();
   if (name.isEmpty())
     return true;
-  if (m_type && !m_type->findMember(name.c_str()))
+  const NamedType* member = m_type ? m_type->findMember(name.c_str()) : nullptr;
+  if (m_type && !member)
     return false;
-  m_pendingName = HxAnsiString(lowerCopy(name.c_str() ? name.c_str() : ""));
+  // A member found names itself in lower case already (an entity member may
+  // stand for a subtype: the name given is kept then).
+  m_pendingName = member && equalsNoCase(member->name().c_str(), name.c_str())
+                      ? member->lowerName()
+                      : HxAnsiString(lowerCopy(name.c_str() ? name.c_str() : ""));
   return true;
 }
 
@@ -105,6 +110,15 @@ bool Select::acceptKind(Kind kind) {
     }
   }
   return false;
+}
+
+std::vector<const NamedType*> Select::fittingMembers(Kind kind) const {
+  std::vector<const NamedType*> members;
+  if (m_type)
+    for (const NamedType* member : m_type->flatSelections())
+      if (admits(member, kind))
+        members.push_back(member);
+  return members;
 }
 
 void Select::store(Kind kind) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "kit/HxAnsiString.h"
 #include "kit/HxArray.h"
 #include "kit/HxRxValueType.h"
@@ -64,6 +66,10 @@ public:
   bool setInt32Array(const HxArray<int>& value);
   bool setDoubleArray(const HxArray<double>& value);
   bool setHandleArray(const HxArray<HxDAIObjectId>& value);
+
+  // The member types, in the select's order, that could take a value of a
+  // kind given without its type name (a setter takes the first).
+  std::vector<const NamedType*> fittingMembers(Kind kind) const;
 
   // The id held, or the null id for any other kind.
   HxDAIObjectId getHandle() const;

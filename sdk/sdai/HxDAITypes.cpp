@@ -1,5 +1,7 @@
 #include "sdai/HxDAITypes.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstring>
 
@@ -41,7 +43,12 @@ const HxRxValueType* EnumerationType::getSpecifiedValueType() const {
 const NamedType* SelectType::findMember(const char* name) const noexcept {
   if (!name)
     return nullptr;
-  for (const NamedType* member : m_flat)
+  const auto found = std::lower_bound(
+      m_byName.begin(), m_byName.end(), name,
+      [](const std::pair<std::string, const NamedType*>& entry, const char* key) { return entry.first < key; });
+  if (found != m_byName.end() && found->first == name)
+    return found->second;
+  for (const NamedType* member : m_flat)  // in mixed case
     if (equalsNoCase(member->name().c_str(), name))
       return member;
   // An entity member admits its subtypes as well.

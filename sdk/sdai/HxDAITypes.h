@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/HxAnsiString.h"
@@ -157,6 +158,9 @@ private:
   friend class SchemaBuilder;
   std::vector<const NamedType*> m_selections;
   std::vector<const NamedType*> m_flat;
+  // The flat members by name, lower and upper case, sorted: files name them
+  // at every typed value, and are searched without a copy of the name.
+  std::vector<std::pair<std::string, const NamedType*>> m_byName;
 };
 
 }  // namespace HxDAI

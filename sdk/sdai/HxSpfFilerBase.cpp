@@ -9,6 +9,8 @@
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAIText.h"
+#include "sdai/HxDAITypes.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
@@ -92,7 +94,9 @@ void HxSpfFilerBase::setReferenceResolver(std::function<HxDAIObjectId(std::uint6
   m_resolve = std::move(resolver);
 }
 
-void HxSpfFilerBase::setWarningSink(std::function<void(const std::string&)> sink) { m_warn = std::move(sink); }
+void HxSpfFilerBase::setProblemSink(std::function<void(const std::string&, bool)> sink) {
+  m_problem = std::move(sink);
+}
 
 void HxSpfFilerBase::setOutput(std::string* out, const Model* model) noexcept {
   m_out = out;
@@ -102,8 +106,52 @@ void HxSpfFilerBase::setOutput(std::string* out, const Model* model) noexcept {
 void HxSpfFilerBase::fail(const std::string& message) const { throw HxSpfError(message); }
 
 void HxSpfFilerBase::warn(const std::string& message) {
-  if (m_warn)
-    m_warn(message);
+  if (m_problem)
+    m_problem(message, true);
+}
+
+void HxSpfFilerBase::recordError(const std::string& message) {
+  if (m_problem)
+    m_problem(message, false);
+}
+
+std::string HxSpfFilerBase::describeNextItem() {
+  const std::size_t start = m_readHelper.position();
+  if (m_readHelper.peek().kind == Kind::kComma)
+    m_readHelper.take();
+  const HxSpfToken& token = m_readHelper.peek();
+  std::string text = describe(token);
+  if (token.kind == Kind::kReal && std::isnan(token.real))
+    text = "the real " + token.text + ", out of the range of a double";
+  else if (token.kind != Kind::kOpen && token.kind != Kind::kEnd)
+    text += " " + shown(token);
+  m_readHelper.setPosition(start);
+  return text;
+}
+
+bool HxSpfFilerBase::unkeptInteger(const HxSpfToken& token) {
+  if (token.kind != Kind::kInteger || token.integer != Consts::HxIntUnset)
+    return false;
+  recordError("the integer " + shown(token) + " is the mark of an unset integer and cannot be kept; left unset");
+  return true;
+}
+
+void HxSpfFilerBase::warnIfAmbiguous(const Select& value, Select::Kind kind, const HxSpfToken& token) {
+  const std::vector<const NamedType*> members = value.fittingMembers(kind);
+  if (members.size() < 2)
+    return;
+  std::string names;
+  for (const NamedType* member : members)
+    names += (names.empty() ? "" : ", ") + upperCopy(member->name().c_str());
+  warn(std::string("the untyped ") + describe(token) + " " + shown(token) + " fits several types of the select (" +
+       names + "); read as " + upperCopy(members.front()->name().c_str()));
+}
+
+bool HxSpfFilerBase::unreadableReal(const HxSpfToken& token) {
+  if (token.kind != Kind::kReal || !std::isnan(token.real))
+    return false;
+  recordError("the real " + token.text + " is out of the range of a double; left unset");
+  return true;
 }
 
 // Reading: each parameter of the current record.
@@ -157,7 +205,7 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma) {
 
 HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma) {
   const HxSpfToken& token = takeParameter(comma);
-  if (isUnsetValue(token))
+  if (isUnsetValue(token) || unreadableReal(token))
     value = Utils::makeUnsetDouble();
   else if (token.kind == Kind::kReal)
     value = token.real;
@@ -170,7 +218,7 @@ HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma) {
 
 HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
   const HxSpfToken& token = takeParameter(comma);
-  if (isUnsetValue(token))
+  if (isUnsetValue(token) || unkeptInteger(token))
     value = Consts::HxIntUnset;
   else if (!toInt(token, value))
     fail(std::string("an integer expected, found ") + describe(token) + " " + shown(token));
@@ -224,11 +272,29 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
       break;
     }
     case Kind::kKeyword: readTypedSelect(value, token.text); return;
-    case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
-    case Kind::kReal: stored = value.setDouble(token.real); break;
+    case Kind::kString:
+      warnIfAmbiguous(value, Select::kString, token);
+      stored = value.setString(HxAnsiString(token.text));
+      break;
+    case Kind::kReal:
+      if (unreadableReal(token)) {
+        value.nullify();
+        return;
+      }
+      warnIfAmbiguous(value, Select::kDouble, token);
+      stored = value.setDouble(token.real);
+      break;
     case Kind::kInteger: {
       int integer = 0;
-      stored = (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+      const bool fits = toInt(token, integer);
+      warnIfAmbiguous(value, fits && !value.fittingMembers(Select::kInt32).empty() ? Select::kInt32 : Select::kDouble,
+                      token);
+      stored = (fits && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+      if (!stored && !fits) {
+        recordError("the integer " + shown(token) + " is beyond 32 bits and the select has no real type; left unset");
+        value.nullify();
+        return;
+      }
       break;
     }
     case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
@@ -252,10 +318,22 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
     switch (token.kind) {
       case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
       case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
-      case Kind::kReal: stored = value.setDouble(token.real); break;
+      case Kind::kReal:
+        if (unreadableReal(token)) {
+          value.nullify();
+          stored = true;
+        } else {
+          stored = value.setDouble(token.real);
+        }
+        break;
       case Kind::kInteger:
         stored = (toInt(token, integer) && value.setInt32(integer)) ||
                  value.setDouble(static_cast<double>(token.integer));
+        if (!stored && !toInt(token, integer)) {
+          recordError("the integer " + shown(token) + " is beyond 32 bits and " + typeName + " has no room for it; left unset");
+          value.nullify();
+          stored = true;
+        }
         break;
       case Kind::kEnumeration:
         stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
@@ -294,12 +372,14 @@ bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) 
   HxArray<double> doubles;
   HxArray<HxDAIObjectId> ids;
   bool allInts = true;
+  bool unreadable = false;
   for (HxSpfToken item = m_readHelper.take(); item.kind != Kind::kClose; item = m_readHelper.take()) {
     if (item.kind == Kind::kComma)
       continue;
     if (item.kind == Kind::kReference) {
       ids.append(resolve(item));
     } else if (item.kind == Kind::kInteger || item.kind == Kind::kReal) {
+      unreadable = unreadableReal(item) || unreadable;
       int asInt = 0;
       allInts = allInts && item.kind == Kind::kInteger && toInt(item, asInt);
       ints.append(asInt);
@@ -307,6 +387,10 @@ bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) 
     } else {
       fail("a number or an instance name expected in " + typeName + ", found " + describe(item));
     }
+  }
+  if (unreadable) {
+    value.nullify();  // reported with the real that could not be read
+    return true;
   }
   if (!ids.isEmpty())
     return value.setHandleArray(ids);
@@ -416,12 +500,14 @@ HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma) {
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
   const HxSpfToken& token = m_readHelper.take();
-  if (token.kind == Kind::kReal)
+  if (token.kind == Kind::kDollar)
+    item = Utils::makeUnsetDouble();
+  else if (token.kind == Kind::kReal && std::isnan(token.real))
+    return rewind.fail();  // out of range: the aggregate reports it
+  else if (token.kind == Kind::kReal)
     item = token.real;
   else if (token.kind == Kind::kInteger)
     item = static_cast<double>(token.integer);
-  else if (token.kind == Kind::kDollar)
-    item = Utils::makeUnsetDouble();
   else
     return rewind.fail();
   return kOk;
@@ -432,7 +518,7 @@ HxResult HxSpfFilerBase::rdPrimitive(int& item, bool comma) {
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
   const HxSpfToken& token = m_readHelper.take();
-  if (token.kind == Kind::kDollar)
+  if (token.kind == Kind::kDollar || unkeptInteger(token))
     item = Consts::HxIntUnset;
   else if (!toInt(token, item))
     return rewind.fail();

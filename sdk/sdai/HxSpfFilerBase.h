@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/HxAnsiString.h"
 #include "kit/HxResult.h"
@@ -15,6 +16,7 @@
 
 namespace HxDAI {
 
+class Attribute;
 class Model;
 
 // A record that cannot be read raises this; the reader reports it with the
@@ -107,10 +109,16 @@ public:
   // --- context, set by the reader and the writer ---
   // Resolves a label of the file being read to an instance id.
   void setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver);
-  // Where field-level problems that do not stop the record are reported.
-  void setWarningSink(std::function<void(const std::string&)> sink);
+  // Where field-level problems that do not stop the record are reported: a
+  // warning (a value dropped or defaulted) or an error (a value that could
+  // not be kept; the record's other fields are still read).
+  void setProblemSink(std::function<void(const std::string& message, bool warning)> sink);
   // Output of the writer, and the model whose instances references may name.
   void setOutput(std::string* out, const Model* model) noexcept;
+  // The attributes of the record about to be written, in record order: a
+  // BINARY field writes its values as binaries, every other as strings.
+  // Without them every text is written as a string.
+  void setRecordAttributes(const std::vector<const Attribute*>* attributes) noexcept;
 
   // The ISO 10303-21 text of a REAL: reads back to the same double and always
   // has a decimal point.
@@ -128,18 +136,31 @@ protected:
   HxDAIObjectId resolve(const HxSpfToken& reference);
   [[noreturn]] void fail(const std::string& message) const;
   void warn(const std::string& message);
+  void recordError(const std::string& message);
+  // An unreadable real leaves its value unset, reported; true when it was one.
+  bool unreadableReal(const HxSpfToken& token);
+  // The integer that marks an unset value cannot be kept: reported; true when it was it.
+  bool unkeptInteger(const HxSpfToken& token);
+  // What stands in the place of the next aggregate item, for a message.
+  std::string describeNextItem();
+  // Warns when an untyped value fits more than one member type of the select.
+  void warnIfAmbiguous(const Select& value, Select::Kind kind, const HxSpfToken& token);
   void write(const char* text);
   void write(const std::string& text);
   void writeComma(bool comma);
   std::string selectText(const Select& value);
+  void writeText(const HxAnsiString& value, bool binary);
+  bool fieldIsBinary() const noexcept;
 
 private:
   HxSpfReadHelper m_readHelper;
   HxSpfToken m_missing;
   std::function<HxDAIObjectId(std::uint64_t)> m_resolve;
-  std::function<void(const std::string&)> m_warn;
+  std::function<void(const std::string&, bool)> m_problem;
   std::string* m_out = nullptr;
   const Model* m_writeModel = nullptr;
+  const std::vector<const Attribute*>* m_recordAttributes = nullptr;
+  std::size_t m_field = 0;  // the field being written, counted by its leading commas
 };
 
 }  // namespace HxDAI

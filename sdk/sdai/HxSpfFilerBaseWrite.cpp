@@ -1,17 +1,32 @@
 // The writing half of the filer: each value in its ISO 10303-21 form.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "sdai/HxDAIConsts.h"
+#include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIText.h"
+#include "sdai/HxDAITypes.h"
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
 
 namespace {
+
+// BINARY, or an aggregate (of aggregates) of BINARY, once defined types are resolved.
+bool isBinaryType(const BaseType* type) {
+  for (type = type ? type->finalType() : nullptr; type; type = type->finalType()) {
+    if (type->typeKind() == TypeKind::kSimple)
+      return static_cast<const SimpleType*>(type)->kind() == SimpleKind::kBinary;
+    if (type->typeKind() != TypeKind::kAggregation)
+      return false;
+    type = static_cast<const AggregationType*>(type)->elementType();
+  }
+  return false;
+}
 
 // A binary value sits in its string as its literal: the hex digits in quotes.
 bool isBinaryText(const char* text, std::size_t length) {
@@ -25,18 +40,34 @@ bool isBinaryText(const char* text, std::size_t length) {
 
 }  // namespace
 
+namespace {
+
+// The shortest text that reads back to the same double, with a decimal point
+// and a capital exponent: "1.", "0.25", "1.5E-07". Returns its end.
+char* realText(double value, char* text, char* end) {
+  if (std::isinf(value)) {
+    const char* infinity = value > 0 ? "1.E+999" : "-1.E+999";
+    const std::size_t length = std::strlen(infinity);
+    std::memcpy(text, infinity, length);
+    return text + length;
+  }
+  char* last = std::to_chars(text, end - 1, value).ptr;
+  char* exponent = std::find(text, last, 'e');
+  if (std::find(text, exponent, '.') == exponent) {
+    std::memmove(exponent + 1, exponent, static_cast<std::size_t>(last - exponent));
+    *exponent++ = '.';
+    ++last;
+  }
+  if (exponent != last)
+    *exponent = 'E';
+  return last;
+}
+
+}  // namespace
+
 std::string HxSpfFilerBase::formatReal(double value) {
-  if (std::isinf(value))
-    return value > 0 ? "1.E+999" : "-1.E+999";
-  // The shortest text that reads back to the same double.
   char text[40];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, result.ptr);
-  const std::size_t exponent = out.find('e');
-  std::string mantissa = out.substr(0, exponent);
-  if (mantissa.find('.') == std::string::npos)
-    mantissa += '.';
-  return exponent == std::string::npos ? mantissa : mantissa + "E" + out.substr(exponent + 1);
+  return std::string(text, realText(value, text, text + sizeof text));
 }
 
 void HxSpfFilerBase::write(const char* text) {
@@ -45,11 +76,37 @@ void HxSpfFilerBase::write(const char* text) {
   m_out->append(text);
 }
 
-void HxSpfFilerBase::write(const std::string& text) { write(text.c_str()); }
+void HxSpfFilerBase::write(const std::string& text) {
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text);
+}
 
 void HxSpfFilerBase::writeComma(bool comma) {
-  if (comma)
+  if (comma) {
     write(",");
+    ++m_field;
+  }
+}
+
+void HxSpfFilerBase::setRecordAttributes(const std::vector<const Attribute*>* attributes) noexcept {
+  m_recordAttributes = attributes;
+  m_field = 0;
+}
+
+bool HxSpfFilerBase::fieldIsBinary() const noexcept {
+  return m_recordAttributes && m_field < m_recordAttributes->size() &&
+         isBinaryType((*m_recordAttributes)[m_field]->domain());
+}
+
+void HxSpfFilerBase::writeText(const HxAnsiString& value, bool binary) {
+  const std::size_t length = static_cast<std::size_t>(value.getLength());
+  if (Utils::isUnset(value))
+    write("$");
+  else if (binary && isBinaryText(value.c_str(), length))
+    write(value.c_str());
+  else
+    write(HxSpfTokenizer::encodeString(std::string(value.c_str(), length)));
 }
 
 HxResult HxSpfFilerBase::wrHxAnsiString(const HxAnsiString& value, bool, bool comma) {
@@ -116,8 +173,9 @@ HxResult HxSpfFilerBase::wrDerive(bool comma) {
 }
 
 HxResult HxSpfFilerBase::wrChar(char c) {
-  const char text[2] = {c, '\0'};
-  write(text);
+  if (!m_out)
+    fail("no output to write to");
+  m_out->push_back(c);
   return kOk;
 }
 
@@ -135,22 +193,27 @@ HxResult HxSpfFilerBase::wrPrimitive(const HxDAIObjectId& item) {
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const HxAnsiString& item) {
-  if (Utils::isUnset(item))
-    write("$");
-  else if (isBinaryText(item.c_str(), static_cast<std::size_t>(item.getLength())))
-    write(item.c_str());
-  else
-    write(HxSpfTokenizer::encodeString(std::string(item.c_str(), static_cast<std::size_t>(item.getLength()))));
+  writeText(item, fieldIsBinary());
   return kOk;
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const double& item) {
-  write(std::isnan(item) ? std::string("$") : formatReal(item));
+  if (std::isnan(item))
+    return wrChar('$');
+  char text[40];
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text, realText(item, text, text + sizeof text));
   return kOk;
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
-  write(item == Consts::HxIntUnset ? std::string("$") : std::to_string(item));
+  if (item == Consts::HxIntUnset)
+    return wrChar('$');
+  char text[16];
+  if (!m_out)
+    fail("no output to write to");
+  m_out->append(text, std::to_chars(text, text + sizeof text, item).ptr);
   return kOk;
 }
 
@@ -178,9 +241,16 @@ std::string HxSpfFilerBase::selectText(const Select& value) {
   switch (value.kind()) {
     case Select::kNone: return "$";
     case Select::kHandle: wrPrimitive(value.getHandle()); return body;
-    case Select::kInt32: { int v = 0; value.getInt32(v); wrPrimitive(v); break; }
+    case Select::kInt32: { int v = 0; value.getInt32(v); body += std::to_string(v); break; }  // kind says it is set
     case Select::kDouble: { double v = 0; value.getDouble(v); wrPrimitive(v); break; }
-    case Select::kString: { HxAnsiString v; value.getString(v); wrPrimitive(v); break; }
+    case Select::kString: {
+      HxAnsiString v;
+      value.getString(v);
+      const SelectType* type = value.getSchemaType();
+      const NamedType* member = type ? type->findMember(value.underlyingTypeName().c_str()) : nullptr;
+      writeText(v, member && isBinaryType(member));
+      break;
+    }
     case Select::kBoolean: { Boolean v = kBooleanUnset; value.getBoolean(v); wrBoolean(v, false, false); break; }
     case Select::kLogical: { Logical v = kLogicalUnset; value.getLogical(v); wrLogical(v, false, false); break; }
     case Select::kEnumeration: { HxAnsiString v; value.getEnumeration(v); wrEnumerationStr(v, false, false); break; }

@@ -32,4 +32,12 @@ struct HxSpfDiagnostic {
   bool warning = false;
 };
 
+// Where the time of reading a file went, in seconds, for the benchmarks.
+struct HxSpfReadTimes {
+  double tokenize = 0;  // splitting the text into records and their parameters
+  double create = 0;    // one instance per record, through the schema's factory
+  double fields = 0;    // each instance reading its record's parameters
+  double inverses = 0;  // inverse attributes, when the caller resolves them
+};
+
 }  // namespace HxDAI

@@ -45,4 +45,24 @@ bool HxSpfReadHelper::skipUntilRet(char c) noexcept {
   return true;
 }
 
+std::size_t HxSpfReadHelper::itemsAhead() const noexcept {
+  if (!m_tokens)
+    return 0;
+  std::size_t commas = 0;
+  int depth = 0;
+  std::size_t i = m_pos;
+  for (; i < m_tokens->size(); ++i) {
+    const HxSpfToken::Kind kind = (*m_tokens)[i].kind;
+    if (kind == HxSpfToken::kOpen) {
+      ++depth;
+    } else if (kind == HxSpfToken::kClose) {
+      if (depth-- == 0)
+        break;
+    } else if (kind == HxSpfToken::kComma && depth == 0) {
+      ++commas;
+    }
+  }
+  return i > m_pos ? commas + 1 : 0;
+}
+
 }  // namespace HxDAI

@@ -24,6 +24,9 @@ public:
   // then passed; otherwise the position stays where it is. At the end of the
   // record a missing parameter counts as '$'.
   bool skipUntilRet(char c) noexcept;
+  // How many items the aggregate holds whose '(' was just passed, counted up
+  // to its ')', so that its storage is made once.
+  std::size_t itemsAhead() const noexcept;
 
 private:
   const std::vector<HxSpfToken>* m_tokens = nullptr;

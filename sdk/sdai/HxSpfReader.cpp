@@ -1,30 +1,51 @@
 #include "sdai/HxSpfReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cctype>
+#include <chrono>
 #include <fstream>
-#include <sstream>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIText.h"
+#include "sdai/HxSpfFieldReader.h"
 
 namespace HxDAI {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point& start) {
+  const Clock::time_point now = Clock::now();
+  const std::chrono::duration<double> spent = now - start;
+  start = now;
+  return spent.count();
+}
+
+}  // namespace
+
 bool HxSpfReader::openFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (file)
-    content << file.rdbuf();
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  std::string content;
+  if (file) {
+    content.resize(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(&content[0], static_cast<std::streamsize>(content.size()));
+  }
   if (!file) {
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "cannot read the file " + path;
     m_errors.push_back(diagnostic);
     return false;
   }
-  openBuffer(content.str());
+  openBuffer(std::move(content));
   return true;
 }
 
@@ -34,7 +55,7 @@ void HxSpfReader::openBuffer(std::string data) {
   m_dataRead = false;
   m_header = HxSpfHeader();
   m_errors.clear();
-  m_records.clear();
+  m_spans.clear();
   m_labels.clear();
   m_failed = 0;
 }
@@ -61,18 +82,23 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
     m_errors.push_back(diagnostic);
     return 1;
   }
-  m_records.clear();
+  m_spans.clear();
   m_labels.clear();
   m_failed = 0;
-  m_scanner.scanData(m_records, m_errors);
-  for (const HxSpfRecord& record : m_records)
-    if (!record.error.empty())
-      report(record, record.error, false);
+  m_times = HxSpfReadTimes();
+  Clock::time_point start = Clock::now();
+  std::vector<HxSpfRecord> failed;
+  m_scanner.indexData(m_spans, failed, m_errors);
+  for (const HxSpfRecord& record : failed)
+    report(record, record.error, false);
+  m_times.tokenize = secondsSince(start);
   createInstances(model, factory);
-  readFields();
-  // The text and its tokens are done with: give their memory back now, as a
-  // file can be large. Another readData needs the file opened again.
-  std::vector<HxSpfRecord>().swap(m_records);
+  m_times.create = secondsSince(start);
+  readFields(model);
+  m_times.fields = secondsSince(start);
+  // The text and the records' places are done with: give their memory back
+  // now, as a file can be large. Another readData needs the file opened again.
+  std::vector<HxSpfRecordSpan>().swap(m_spans);
   std::vector<HxDAIObjectId>().swap(m_recordIds);
   m_labels.clear();
   std::string().swap(m_data);
@@ -81,94 +107,138 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
 }
 
 void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) {
-  m_recordIds.assign(m_records.size(), HxDAIObjectId());
-  for (std::size_t i = 0; i < m_records.size(); ++i) {
-    const HxSpfRecord& record = m_records[i];
-    if (!record.error.empty())
-      continue;
-    if (m_labels.count(record.label)) {
-      report(record, "#" + std::to_string(record.label) + " is defined twice; the second is dropped", false);
-      continue;
-    }
+  // Each entity name once in the factory's lower case, whatever the number of its records.
+  std::vector<std::string> lowerNames;
+  for (const std::string& name : m_scanner.names())
+    lowerNames.push_back(lowerCopy(name));
+  std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
+  labels.reserve(m_spans.size());
+  m_recordIds.assign(m_spans.size(), HxDAIObjectId());
+  for (std::size_t i = 0; i < m_spans.size(); ++i) {
+    const HxSpfRecordSpan& span = m_spans[i];
     try {
-      HxSmartPtr<ApplicationInstance> instance = factory.createEntityInstance(lowerCopy(record.name).c_str());
+      HxSmartPtr<ApplicationInstance> instance = factory.createEntityInstance(lowerNames[span.name].c_str());
       if (instance.isNull()) {
-        report(record, "unknown entity " + record.name, false);
+        report(span, "unknown entity " + m_scanner.names()[span.name], false);
         continue;
       }
-      const HxDAIObjectId id = model.appendEntityInstance(instance, record.label);
-      m_labels[record.label] = id;
+      const HxDAIObjectId id = model.appendEntityInstance(instance, span.label);
+      if (id.isNull()) {
+        report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
+        continue;
+      }
+      labels.emplace_back(span.label, id.stub());
       m_recordIds[i] = id;
     } catch (const std::exception& error) {  // HxError and DaiException among them
-      report(record, std::string("cannot create ") + record.name + ": " + error.what(), false);
+      report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
   }
+  m_labels.assign(std::move(labels));
 }
 
-void HxSpfReader::readFields() {
-  const HxSpfRecord* current = nullptr;
-  setReferenceResolver([this](std::uint64_t label) {
-    auto it = m_labels.find(label);
-    return it == m_labels.end() ? HxDAIObjectId() : it->second;
-  });
-  setWarningSink([this, &current](const std::string& message) { report(*current, message, true); });
-  for (std::size_t i = 0; i < m_records.size(); ++i) {
-    ApplicationInstance* instance = m_recordIds[i].instance();
-    if (!instance)
-      continue;
-    current = &m_records[i];
-    for (const std::string& warning : current->warnings)
-      report(*current, warning, true);
-    readHelper()->reset(&current->tokens);
+namespace {
+
+// Runs work(fieldReader, first, last, chunk) over the records cut in chunks,
+// on `threads` threads that take the chunks in turn; an exception that leaves
+// a chunk is passed on once all threads are done.
+template <class Work>
+void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const HxSpfRecordScanner& scanner,
+              const HxSpfLabelIndex& labels, Work&& work) {
+  const std::size_t size = (records + chunks - 1) / chunks;
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto loop = [&] {
     try {
-      instance->inFields(this);
-      if (!readHelper()->atEnd())
-        report(*current, "the record has more parameters than its entity; the rest is ignored", true);
-      checkEnumerations(*current, *instance);
-    } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
-      report(*current, error.what(), false);
+      HxSpfFieldReader reader(scanner, labels);
+      for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
+        work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      failure = std::current_exception();
     }
-  }
-  setWarningSink(nullptr);
-  readHelper()->reset(nullptr);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i)
+    helpers.emplace_back(loop);
+  loop();
+  for (std::thread& helper : helpers)
+    helper.join();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
-void HxSpfReader::checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance) {
-  const Entity* entity = instance.getInstanceType();
-  if (!entity)
-    return;
-  const std::vector<const Attribute*>& fields = entity->recordAttributes();
-  std::size_t field = 0;
-  int depth = 0;
-  for (const HxSpfToken& token : record.tokens) {
-    if (token.kind == HxSpfToken::kOpen)
-      ++depth;
-    else if (token.kind == HxSpfToken::kClose)
-      --depth;
-    else if (token.kind == HxSpfToken::kComma && depth == 0)
-      ++field;
-    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
-      continue;
-    const auto* type = dynamic_cast<const EnumerationType*>(fields[field]->domain()->finalType());
-    if (type && type->itemIndex(token.text.c_str()) < 0)
-      report(record, "." + token.text + ". is no item of " + type->name().c_str() + "; left unset", true);
+bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
+
+}  // namespace
+
+unsigned HxSpfReader::threadsFor(std::size_t records) const {
+  if (m_threadCount)
+    return m_threadCount;
+  constexpr std::size_t kRecordsPerThread = 20000;  // below that a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(cores, records / kRecordsPerThread)));
+}
+
+void HxSpfReader::readFields(Model& model) {
+  const std::size_t records = m_spans.size();
+  const unsigned threads = threadsFor(records);
+  const std::size_t chunks = threads == 1 ? 1 : threads * 16;
+  std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
+
+  // First every record is split into its values: one that cannot be is not
+  // read at all, and references to it name no instance.
+  std::vector<char> unreadable(records, 0);
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i)
+               if (m_recordIds[i].instance() && !reader.scan(m_spans[i], i))
+                 unreadable[i] = 1;
+             problems[chunk] = reader.takeProblems();
+           });
+  for (std::size_t i = 0; i < records; ++i) {
+    if (unreadable[i]) {
+      m_labels.remove(m_spans[i].label);
+      model.eraseEntityInstance(m_recordIds[i]);
+      m_recordIds[i] = HxDAIObjectId();
+    }
   }
+  std::vector<char>().swap(unreadable);
+
+  // Then each record's values go into its instance, every thread on its own records.
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i) {
+               ApplicationInstance* instance = m_recordIds[i].instance();
+               if (instance && reader.scan(m_spans[i], i))
+                 reader.read(*instance);
+             }
+             std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
+             std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
+             all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+             std::stable_sort(all.begin(), all.end(), byRecord);
+           });
+  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
+    for (HxSpfFieldReader::Problem& problem : chunk) {
+      if (!problem.second.warning)
+        ++m_failed;
+      m_errors.push_back(std::move(problem.second));
+    }
+  }
+}
+
+void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message, bool warning) {
+  HxSpfRecord record;
+  record.label = span.label;
+  record.line = span.line;
+  record.name = m_scanner.names()[span.name];
+  report(record, message, warning);
 }
 
 void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {
-  if (warning && !m_errors.empty() && m_errors.back().label == record.label &&
-      m_errors.back().message.size() >= message.size() &&
-      m_errors.back().message.compare(m_errors.back().message.size() - message.size(), message.size(), message) == 0)
-    return;  // one warning of a kind per record is enough
-  HxSpfDiagnostic diagnostic;
-  diagnostic.line = record.line;
-  diagnostic.label = record.label;
-  diagnostic.warning = warning;
-  diagnostic.message = "line " + std::to_string(record.line) + ", #" + std::to_string(record.label) +
-                       (record.name.empty() ? std::string() : "=" + record.name) + ": " + message;
   if (!warning)
     ++m_failed;
-  m_errors.push_back(std::move(diagnostic));
+  m_errors.push_back(HxSpfFieldReader::diagnosticFor(record, message, warning));
 }
 
 }  // namespace HxDAI

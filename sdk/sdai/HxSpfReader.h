@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "sdai/HxSpfFilerBase.h"
 #include "sdai/HxSpfHeader.h"
+#include "sdai/HxSpfLabelIndex.h"
 #include "sdai/HxSpfRecordScanner.h"
 
 namespace HxDAI {
@@ -16,8 +16,10 @@ class Model;
 
 // Reads an ISO 10303-21 file into a model. Every record of the DATA section
 // becomes an instance first (through the schema module's factory), then each
-// instance reads its own fields, so forward references resolve. A bad record
-// is reported with its label and line and the rest is still read.
+// instance reads its own fields, so forward references resolve. Records are
+// located first and split into tokens one at a time as their fields are read,
+// so the tokens of one record are held at a time. A bad record is reported
+// with its label and line and the rest is still read.
 class HxSpfReader : public HxSpfFilerBase {
 public:
   // Loads the file; false (with a diagnostic) when it cannot be read.
@@ -34,16 +36,22 @@ public:
   // the header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
-  // Errors and warnings in the order they were found.
+  // How many threads read the records' fields: 0 (the default) lets the
+  // reader choose by the machine and the file's size. The result is the same
+  // whatever the number.
+  void setThreadCount(unsigned count) noexcept { m_threadCount = count; }
+
+  // Errors and warnings in the order of the file.
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
   std::size_t errorCount() const noexcept;
+  const HxSpfReadTimes& times() const noexcept { return m_times; }
 
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
-  void readFields();
-  // Reports enumeration items that the entity's types do not have.
-  void checkEnumerations(const HxSpfRecord& record, const ApplicationInstance& instance);
+  void readFields(Model& model);
+  unsigned threadsFor(std::size_t records) const;
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
+  void report(const HxSpfRecordSpan& span, const std::string& message, bool warning);
 
   std::string m_data;
   bool m_headerRead = false;
@@ -51,10 +59,12 @@ private:
   HxSpfRecordScanner m_scanner{m_data};
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;
-  std::vector<HxSpfRecord> m_records;
+  std::vector<HxSpfRecordSpan> m_spans;
   std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
-  std::map<std::uint64_t, HxDAIObjectId> m_labels;
+  HxSpfLabelIndex m_labels;
   std::size_t m_failed = 0;
+  unsigned m_threadCount = 0;
+  HxSpfReadTimes m_times;
 };
 
 }  // namespace HxDAI

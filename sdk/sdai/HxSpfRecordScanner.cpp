@@ -101,8 +101,8 @@ void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeade
   }
 }
 
-void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
-                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+template <class Record>
+void HxSpfRecordScanner::walkData(std::vector<HxSpfDiagnostic>& diagnostics, Record&& record) {
   HxSpfTokenizer tokenizer(m_text, m_dataStart);
   bool inData = false;
   for (;;) {
@@ -114,11 +114,13 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
       return;
     }
     const bool keyword = token.kind == Kind::kKeyword;
-    if (!inData) {
-      if (keyword && token.text == "END-ISO-10303-21")
+    if (!inData || (keyword && token.text == "ENDSEC")) {
+      if (!inData && keyword && token.text == "END-ISO-10303-21")
         return;
-      if (keyword && token.text == "DATA")
+      if (!inData && keyword && token.text == "DATA")
         inData = true;
+      else if (inData)
+        inData = false;
       else
         addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
       if (!tokenizer.skipPastSemicolon()) {
@@ -127,26 +129,84 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
       }
       continue;
     }
-    if (keyword && token.text == "ENDSEC") {
-      inData = false;
-      tokenizer.skipPastSemicolon();
-      continue;
-    }
-    HxSpfRecord record;
-    record.line = token.line;
-    scanDataRecord(tokenizer, token, record);
-    const bool failed = !record.error.empty();
-    records.push_back(std::move(record));
-    if (failed && !recover(tokenizer)) {
-      addDiagnostic(diagnostics, records.back().line, records.back().label,
-                    "the file ends inside this record");
+    if (!record(tokenizer, token))
       return;
-    }
   }
 }
 
+bool HxSpfRecordScanner::goOnAfter(HxSpfTokenizer& tokenizer, const HxSpfRecord& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+  if (recover(tokenizer))
+    return true;
+  addDiagnostic(diagnostics, failed.line, failed.label, "the file ends inside this record");
+  return false;
+}
+
+void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
+                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
+    HxSpfRecord record;
+    record.line = first.line;
+    scanDataRecord(tokenizer, first, record, true);
+    const bool failed = !record.error.empty();
+    records.push_back(std::move(record));
+    return !failed || goOnAfter(tokenizer, records.back(), diagnostics);
+  });
+}
+
+void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+  std::string error;
+  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
+    HxSpfRecord record;
+    record.line = first.line;
+    scanDataRecord(tokenizer, first, record, false);
+    if (record.error.empty()) {
+      HxSpfRecordSpan span;
+      span.label = record.label;
+      span.body = tokenizer.offset();
+      span.name = internName(record.name);
+      span.line = record.line;
+      if (tokenizer.skipParameters(error)) {
+        spans.push_back(span);
+        return true;
+      }
+      record.error = error;
+      // Where the scan stopped says how to go on: past a ';' inside the
+      // parameters, at the end of the text, or before the record's end.
+      m_last.kind = tokenizer.offset() >= m_text.size() ? Kind::kEnd
+                    : m_text[tokenizer.offset() - 1] == ';' ? Kind::kSemicolon
+                                                             : Kind::kError;
+    }
+    failed.push_back(std::move(record));
+    return goOnAfter(tokenizer, failed.back(), diagnostics);
+  });
+}
+
+std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {
+  const auto found = m_nameIds.find(name);
+  if (found != m_nameIds.end())
+    return found->second;
+  const auto id = static_cast<std::uint32_t>(m_names.size());
+  m_names.push_back(name);
+  m_nameIds.emplace(name, id);
+  return id;
+}
+
+bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& tokenizer, HxSpfRecord& record) const {
+  tokenizer.seek(span.body - 1, span.line);  // at the '('
+  record.label = span.label;
+  record.line = span.line;
+  record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
+  record.tokens.clear();
+  record.warnings.clear();
+  record.error.clear();
+  HxSpfToken last;
+  return scanParameters(tokenizer, record, last);
+}
+
 void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first,
-                                        HxSpfRecord& record) {
+                                        HxSpfRecord& record, bool withBody) {
   m_last = first;
   if (first.kind != Kind::kReference) {
     record.error = first.kind == Kind::kError
@@ -167,7 +227,13 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     record.error = "an entity name expected, found '" + m_last.text + "'";
   else {
     record.name = m_last.text;
-    scanRecordBody(tokenizer, record);
+    if (withBody) {
+      scanRecordBody(tokenizer, record);
+    } else {
+      m_last = tokenizer.next();
+      if (m_last.kind != Kind::kOpen)
+        record.error = "'(' missing after " + record.name;
+    }
   }
 }
 
@@ -179,9 +245,9 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer) {
   return tokenizer.skipPastSemicolon();
 }
 
-bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) {
-  m_last = tokenizer.next();
-  if (m_last.kind != Kind::kOpen) {
+bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last) {
+  last = tokenizer.next();
+  if (last.kind != Kind::kOpen) {
     record.error = "'(' missing after " + record.name;
     return false;
   }
@@ -190,7 +256,7 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
     HxSpfToken token = tokenizer.next();
     if (!tokenizer.warning().empty())
       record.warnings.push_back(tokenizer.warning());
-    m_last = token;
+    last = token;
     switch (token.kind) {
       case Kind::kEnd:
         record.error = "the file ends inside the record";
@@ -198,7 +264,7 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       case Kind::kError:
         record.error = token.text;
         if (token.text.rfind("unterminated", 0) == 0)
-          m_last.kind = Kind::kEnd;  // it ran to the end of the text
+          last.kind = Kind::kEnd;  // it ran to the end of the text
         return false;
       case Kind::kSemicolon:
         record.error = "';' inside the parameter list";
@@ -208,8 +274,8 @@ bool HxSpfRecordScanner::scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& 
         break;
       case Kind::kClose:
         if (--depth == 0) {
-          m_last = tokenizer.next();
-          if (m_last.kind != Kind::kSemicolon) {
+          last = tokenizer.next();
+          if (last.kind != Kind::kSemicolon) {
             record.error = "';' missing after the record";
             return false;
           }

@@ -33,7 +33,8 @@ struct HxSpfToken {
     std::uint64_t label;
   };
   // Strings, binaries, enumerations, keywords and errors only: numbers and
-  // punctuation keep no text, as a file holds millions of them.
+  // punctuation keep no text, as a file holds millions of them. A real too
+  // large for a double is the exception: its real is NaN and text its literal.
   std::string text;
 };
 

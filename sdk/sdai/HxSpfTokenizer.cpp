@@ -1,8 +1,11 @@
 #include "sdai/HxSpfTokenizer.h"
+#include "sdai/HxSpfCodePages.h"
 #include "kit/HxNumberText.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 
@@ -103,17 +106,84 @@ HxSpfTokenizer::HxSpfTokenizer(const std::string& text, std::size_t start)
     m_pos = 3;
 }
 
-char HxSpfTokenizer::at(std::size_t ahead) const noexcept {
-  const std::size_t i = m_pos + ahead;
-  return i < m_text.size() ? m_text[i] : '\0';
+void HxSpfTokenizer::seek(std::size_t pos, int line) noexcept {
+  m_pos = std::min(pos, m_text.size());
+  m_line = line;
 }
 
-void HxSpfTokenizer::advance() noexcept {
-  if (m_pos < m_text.size()) {
-    if (m_text[m_pos] == '\n')
-      ++m_line;
-    ++m_pos;
+bool HxSpfTokenizer::skipParameters(std::string& error) {
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  std::size_t i = m_pos;
+  int line = m_line;
+  int depth = 1;
+  auto stop = [&](std::size_t at, const char* why) {
+    m_pos = at;
+    m_line = line;
+    error = why;
+    return false;
+  };
+  // Passes to the closing character of a string, binary or comment; false at the end of the text.
+  auto passTo = [&](char close, bool quoteEscapes) {
+    for (++i; i < size; ++i) {
+      const char c = text[i];
+      if (c == '\n') {
+        ++line;
+      } else if (c == close && close == '*') {
+        if (i + 1 < size && text[i + 1] == '/')
+          return ++i, true;
+      } else if (c == close) {
+        if (!(quoteEscapes && i + 1 < size && text[i + 1] == '\''))
+          return true;
+        ++i;  // '' stands for a quote
+      } else if (quoteEscapes && c == '\\') {
+        // "\\" is one backslash and the character after "\S\" may be a quote.
+        if (i + 1 < size && text[i + 1] == '\\')
+          ++i;
+        else if (i + 3 < size && text[i + 1] == 'S' && text[i + 2] == '\\')
+          i += 3;
+      }
+    }
+    return false;
+  };
+  for (; i < size; ++i) {
+    switch (text[i]) {
+      case '\n': ++line; break;
+      case '\'':
+        if (!passTo('\'', true))
+          return stop(size, "unterminated string");
+        break;
+      case '"':
+        if (!passTo('"', false))
+          return stop(size, "unterminated binary");
+        break;
+      case '/':
+        if (i + 1 < size && text[i + 1] == '*' && (++i, !passTo('*', false)))
+          return stop(size, "unterminated comment");
+        break;
+      case '(': ++depth; break;
+      case ';': return stop(i + 1, "';' inside the parameter list");
+      case ')':
+        if (--depth > 0)
+          break;
+        seek(i + 1, line);
+        {
+          HxSpfToken end;
+          if (!skipBlanksAndComments(end)) {
+            error = end.text;
+            return false;
+          }
+        }
+        if (at() != ';') {
+          error = "';' missing after the record";
+          return false;
+        }
+        advance();
+        return true;
+      default: break;
+    }
   }
+  return stop(size, "the file ends inside the record");
 }
 
 bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token) {
@@ -262,7 +332,12 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    token.real = hxStrToD(first); // whatever the C locale says
+    token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
+    if (std::isinf(token.real)) {
+      // No double holds it: the reader reports the literal and leaves the value unset.
+      token.real = std::numeric_limits<double>::quiet_NaN();
+      token.text = m_text.substr(start, m_pos - start);
+    }
   } else {
     token.kind = HxSpfToken::kInteger;
     token.integer = std::strtoll(first, nullptr, 10);
@@ -292,14 +367,17 @@ void HxSpfTokenizer::scanEnumeration(HxSpfToken& token) {
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token) {
   advance();
-  std::string digits;
-  while (isDigit(at()))
-    digits += at(), advance();
-  errno = 0;
-  const unsigned long long label = digits.empty() ? 0 : std::strtoull(digits.c_str(), nullptr, 10);
-  if (digits.empty() || errno == ERANGE || label == 0) {
+  const std::size_t start = m_pos;
+  unsigned long long label = 0;
+  bool overflow = false;
+  for (; isDigit(at()); advance()) {
+    const unsigned digit = static_cast<unsigned>(at() - '0');
+    overflow = overflow || label > (~0ULL - digit) / 10;
+    label = label * 10 + digit;
+  }
+  if (m_pos == start || overflow || label == 0) {
     token.kind = HxSpfToken::kError;
-    token.text = "malformed instance name #" + digits;
+    token.text = "malformed instance name #" + m_text.substr(start, m_pos - start);
     return;
   }
   token.kind = HxSpfToken::kReference;
@@ -310,8 +388,10 @@ void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {
   std::string word;
   if (at() == '!')
     word += at(), advance();
-  while (isUpper(at()) || isDigit(at()) || at() == '-' || (at() >= 'a' && at() <= 'z'))
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(at()))), advance();
+  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at()) {
+    word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    advance();
+  }
   token.kind = HxSpfToken::kKeyword;
   token.text = word;
 }
@@ -329,6 +409,7 @@ bool HxSpfTokenizer::skipPastSemicolon() {
 std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& warning) {
   std::string out;
   std::size_t i = 0;
+  char page = 'A';  // \S\ characters are ISO 8859-1 until a \P?\ chooses another part
   auto malformed = [&](const std::string& what) {
     if (warning.empty())
       warning = what;
@@ -344,7 +425,10 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
       out += '\\';
       i += 2;
     } else if (body.compare(i, 3, "\\S\\") == 0 && i + 3 < body.size()) {
-      appendUtf8(out, static_cast<unsigned char>(body[i + 3]) + 128u);
+      const std::uint32_t code = hxSpfUpperHalfCharacter(page, static_cast<unsigned char>(body[i + 3]) + 128u);
+      if (code == 0xFFFD)
+        malformed("\\S\\" + body.substr(i + 3, 1) + " has no character in ISO 8859-" + std::to_string(page - 'A' + 1));
+      appendUtf8(out, code);
       i += 4;
     } else if (body.compare(i, 3, "\\X\\") == 0 && i + 5 <= body.size() && isHex(body[i + 3]) &&
                isHex(body[i + 4])) {
@@ -361,8 +445,10 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
         out += body.substr(i, 4);
         i += 4;
       }
-    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\') {
-      i += 4;  // code page selection: the text is decoded as ISO 8859-1
+    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\' &&
+               body[i + 2] >= 'A' && body[i + 2] <= 'I') {
+      page = body[i + 2];
+      i += 4;
     } else {
       malformed("malformed escape at \"" + body.substr(i, 4) + "\"");
       out += c;

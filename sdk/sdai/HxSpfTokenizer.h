@@ -23,6 +23,15 @@ public:
   // Moves on to just after the next ';' outside strings and comments; false
   // at the end of the text.
   bool skipPastSemicolon();
+  // Continues at a position of the text whose line is known.
+  void seek(std::size_t pos, int line) noexcept;
+  // From just inside the '(' that opens a record's parameters to just past
+  // the ';' that ends the record, over strings, binaries and comments,
+  // without making tokens. False with the reason when the record's
+  // parentheses or its end are wrong; the position is then where that was
+  // found (past a ';' inside the parameters, at the end of the text when a
+  // string, binary or comment runs to it).
+  bool skipParameters(std::string& error);
 
   // Decodes the body of a string literal (between the quotes, '' already
   // undone); malformed escapes are kept as text and described in warning.
@@ -31,8 +40,16 @@ public:
   static std::string encodeString(const std::string& value);
 
 private:
-  char at(std::size_t ahead = 0) const noexcept;
-  void advance() noexcept;
+  char at(std::size_t ahead = 0) const noexcept {
+    const std::size_t i = m_pos + ahead;
+    return i < m_text.size() ? m_text[i] : '\0';
+  }
+  void advance() noexcept {
+    if (m_pos < m_text.size()) {
+      m_line += m_text[m_pos] == '\n';
+      ++m_pos;
+    }
+  }
   bool skipBlanksAndComments(HxSpfToken& token);
   void scanString(HxSpfToken& token);
   void scanBinary(HxSpfToken& token);

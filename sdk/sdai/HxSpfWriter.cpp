@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <unordered_map>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
@@ -43,6 +44,7 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
   std::string out = headerText(header);
   std::string record;
   std::uint64_t label = 0;
+  std::unordered_map<const Entity*, std::string> recordNames;  // "=NAME(", made once per entity
   auto report = [&](const std::string& message, bool warning) {
     HxSpfDiagnostic diagnostic;
     diagnostic.label = label;
@@ -50,7 +52,7 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
     diagnostic.message = "#" + std::to_string(label) + ": " + message;
     m_errors.push_back(diagnostic);
   };
-  setWarningSink([&](const std::string& message) { report(message, true); });
+  setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
   for (const HxDAIObjectId& id : model.instanceIds()) {
     label = id.handle();
     const ApplicationInstance* instance = id.instance();
@@ -59,17 +61,25 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
       report("the instance has no entity definition; not written", false);
       continue;
     }
-    record = "#" + std::to_string(label) + "=" + upperCopy(entity->name().c_str()) + "(";
+    std::string& name = recordNames[entity];
+    if (name.empty())
+      name = "=" + upperCopy(entity->name().c_str()) + "(";
+    record.assign(1, '#');
+    record += std::to_string(label);
+    record += name;
     setOutput(&record, &model);
+    setRecordAttributes(&entity->recordAttributes());
     try {
       instance->outFields(this);
-      out += record + ");\n";
+      out += record;
+      out += ");\n";
     } catch (const std::exception& error) {
       report(std::string("not written: ") + error.what(), false);
     }
   }
   setOutput(nullptr, nullptr);
-  setWarningSink(nullptr);
+  setRecordAttributes(nullptr);
+  setProblemSink(nullptr);
   return out + "ENDSEC;\n\nEND-ISO-10303-21;\n";
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "kit/HxRxObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class HxSrVisRenderClient;
 class HxGsFiler;
@@ -18,6 +17,10 @@ struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
 struct HxSrVisViewportFogDef;
 struct HxSrVisViewportClipDef;
+struct HxSrVisViewportLineStyleDef;
+struct HxSrVisViewportFadingDef;
+struct HxSrVisViewportLineweightsDef;
+class HxSrVisFlatMetafileContainer;
 struct HxSrVisLightDef;
 struct HxSrVisMetafileDef;
 struct HxSrVisStateBranchDef;
@@ -65,6 +68,11 @@ public:
   virtual void onSurfaceChanged(const HxSrVisSurfaceDef& def) {}
   virtual void onSurfaceInvalidated() {}
   virtual void onPartialUpdateInvalidRects(std::uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) {}
+  // The metafiles an overlay draws in a viewport (the device keeps the list alive).
+  virtual void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
+                                   std::uint32_t count)
+  {
+  }
 
   // Overlays.
   virtual void onOverlayAdded(std::uint64_t id, const HxSrVisOverlayDef& def) {}
@@ -83,6 +91,15 @@ public:
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
   virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
   virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
+  virtual void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) {}
+  virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
+  virtual void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) {}
+  // The viewport's background stream (shared; null for none).
+  virtual void onViewportBackgroundChanged(std::uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background)
+  {
+  }
+  // Red, green, blue and a fourth value, as the device's material colour holds them.
+  virtual void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,
@@ -96,6 +113,11 @@ public:
   virtual void onViewportLightDetached(std::uint64_t viewportId, std::uint64_t lightId) {}
 
   // Overlay overrides and the metafiles of an overlay in a viewport.
+  // View parameters of an overlay in a viewport of its own (override), or the viewport's again.
+  virtual void onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId, bool override,
+                                           const HxSrVisViewParamsDef& def)
+  {
+  }
   virtual void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def)
   {
   }

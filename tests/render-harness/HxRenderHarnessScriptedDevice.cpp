@@ -124,6 +124,10 @@ void HxRenderHarnessScriptedDevice::command(const std::vector<std::string>& w)
     std::uint64_t id = number(w, 1);
     HxSrVisMetafileContainer* metafile = container(id);
     m_rendition.onMetafileDeleted(m_directIds ? std::uint64_t(reinterpret_cast<std::uintptr_t>(metafile)) : id);
+  } else if (c == "metafile-show" || c == "metafile-hide") {
+    std::uint64_t id = number(w, 1);
+    std::uint64_t key = m_directIds ? std::uint64_t(reinterpret_cast<std::uintptr_t>(container(id))) : id;
+    m_rendition.onMetafileVisibilityChanged(key, c == "metafile-show");
   } else if (c == "list") {
     std::vector<std::uint64_t> ids;
     for (size_t i = 3; i < w.size(); ++i)

@@ -38,7 +38,70 @@ void printText(const QString& text, FILE* stream)
     std::fputc('\n', stream);
 }
 
+// Help and version go to standard output; a command-line error to standard error.
+int printAnswer(const CommandLine& commandLine)
+{
+  const bool failed = commandLine.action() == CommandLine::Action::Fail;
+  printText(commandLine.text(), failed ? stderr : stdout);
+  return failed ? 1 : 0;
+}
+
+// Without a display only a command line that asks for text can be answered; a
+// core application object is enough for the parser's help text.
+bool answeredWithoutWindow(int& argc, char** argv, int& exitCode)
+{
+  QCoreApplication core(argc, argv);
+  CommandLine commandLine;
+  commandLine.parse(QCoreApplication::arguments());
+  if (commandLine.action() == CommandLine::Action::Run)
+    return false;
+  exitCode = printAnswer(commandLine);
+  return true;
+}
+
+QtMessageHandler s_qtMessages = nullptr;
+
+// A help or version run prints what was asked for and no notices of the window system
+// (such as Qt's XDG_RUNTIME_DIR one); critical and fatal messages still go out.
+void seriousMessagesOnly(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+  if ((type == QtCriticalMsg || type == QtFatalMsg) && s_qtMessages)
+    s_qtMessages(type, context, text);
+}
+
+QStringList argumentList(int argc, char** argv)
+{
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// The value after a Qt option given with one or two dashes, or empty.
+QByteArray qtOptionValue(int argc, char** argv, const char* name)
+{
+  const QByteArray single = QByteArray("-") + name;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (single == argv[i] || "-" + single == argv[i])
+      return argv[i + 1];
+  return QByteArray();
+}
+
 } // namespace
+
+bool displayAvailable(int argc, char** argv)
+{
+  QByteArray platform = qtOptionValue(argc, argv, "platform");
+  if (platform.isEmpty())
+    platform = qgetenv("QT_QPA_PLATFORM");
+  // "xcb:option=value" and "wayland;xcb" name the platform first.
+  platform = platform.split(';').first().split(':').first();
+  if (platform.isEmpty() || platform == "xcb")
+    return !qtOptionValue(argc, argv, "display").isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY");
+  if (platform.startsWith("wayland"))
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  return true; // offscreen, minimal, eglfs and the like need no display server
+}
 
 ScreenProbe probeScreen(int& argc, char** argv)
 {
@@ -74,6 +137,12 @@ bool enableHighDpi(const ScreenProbe& probe)
 
 int run(int argc, char** argv)
 {
+  int exitCode = 0;
+  if (!displayAvailable(argc, argv) && answeredWithoutWindow(argc, argv, exitCode))
+    return exitCode;
+  if (CommandLine::asksForText(argumentList(argc, argv)))
+    s_qtMessages = qInstallMessageHandler(seriousMessagesOnly);
+
   initViewerResources();
   enableHighDpi(probeScreen(argc, argv));
   showSplash(argc, argv);
@@ -86,15 +155,11 @@ int run(int argc, char** argv)
 
   CommandLine commandLine;
   commandLine.parse(QApplication::arguments());
-  int exitCode = 0;
   switch (commandLine.action()) {
   case CommandLine::Action::ShowHelp:
   case CommandLine::Action::ShowVersion:
-    printText(commandLine.text(), stdout);
-    break;
   case CommandLine::Action::Fail:
-    printText(commandLine.text(), stderr);
-    exitCode = 1;
+    exitCode = printAnswer(commandLine);
     break;
   case CommandLine::Action::Run: {
     // A failure while the window is built ends the program with the viewer's message.

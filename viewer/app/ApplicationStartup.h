@@ -10,6 +10,8 @@
 //  5. the main window (its Viewer sets up the kit and the modules), the files named on
 //     the command line, the event loop;
 //  6. the main window goes (modules released), then the SDK, then the kit's static data.
+// Without a display, help and version (and a command-line error) are answered at once:
+// the splash could not connect anywhere.
 namespace ApplicationStartup {
 
 struct ScreenProbe
@@ -25,6 +27,9 @@ ScreenProbe probeScreen(int& argc, char** argv);
 void showSplash(int& argc, char** argv);
 // Turns on high-DPI scaling when both resolutions exceed the threshold; answers whether.
 bool enableHighDpi(const ScreenProbe& probe);
+// Whether the window system Qt would use has somewhere to connect: the platform named by
+// "-platform" or QT_QPA_PLATFORM (xcb by default) and its display variable or "-display".
+bool displayAvailable(int argc, char** argv);
 int run(int argc, char** argv);
 
 } // namespace ApplicationStartup

@@ -19,6 +19,9 @@ public:
   const QString& text() const { return m_text; }
 
   static QString versionText();
+  // Whether the arguments ask for help or the version, read before any application
+  // object exists (so Qt's own options may still be among them).
+  static bool asksForText(const QStringList& arguments);
 
 private:
   Action m_action = Action::Run;

@@ -3,6 +3,7 @@
 #include "app/ErrorText.h"
 #include "app/StringConversion.h"
 #include "app/ViewerError.h"
+#include "lumiste/HxSkDatabase.h"
 
 FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path,
                                    HxSkBaseImportParams* params, bool sceneStream,
@@ -34,6 +35,12 @@ QString FileLoadTaskImpl::failureText(int result, const QString& path)
   return QStringLiteral("Can't load the file \"%1\": %2").arg(path, sdkText);
 }
 
+QString FileLoadTaskImpl::warningText(const QString& path, const QString& warnings)
+{
+  return QStringLiteral("The file \"%1\" was opened with what could be read. %2:\n%3")
+    .arg(path, QString::fromUtf8(hxSkResultText(eHxSkImportedWithWarnings)), warnings);
+}
+
 void FileLoadTaskImpl::run()
 {
   m_timer.start();
@@ -45,6 +52,8 @@ void FileLoadTaskImpl::run()
   if (!hxSkSucceeded(result) || m_database.isNull())
     throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result,
                           failureText(result, m_path));
+  if (result == eHxSkImportedWithWarnings)
+    m_warnings = toQString(m_database.openObject()->getImportWarnings());
   m_timer.setLoadingTime(m_timer.elapsed());
 }
 

@@ -27,10 +27,14 @@ public:
   const HxSkFilerTimer& timer() const { return m_timer; }
   // Hands the loaded database over; the task forgets it.
   HxSkDatabaseId takeDatabase();
+  // What the import left out of a file it still loaded (a cut file); empty when nothing.
+  const QString& warnings() const { return m_warnings; }
 
   // The text of a failed load: a missing importer gets the system's own sentence,
   // every other result names the file and adds the SDK's text.
   static QString failureText(int result, const QString& path);
+  // The text of a load that succeeded with warnings: the file, then what was left out.
+  static QString warningText(const QString& path, const QString& warnings);
 
 private:
   HxSkFactoryId m_factory;
@@ -41,4 +45,5 @@ private:
   bool m_partialOpen;
   HxSkFilerTimer m_timer;
   HxSkDatabaseId m_database;
+  QString m_warnings;
 };

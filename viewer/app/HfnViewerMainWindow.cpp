@@ -22,6 +22,7 @@
 #include "params/options/HxSkUIGridParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/HxSkUIProgressDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,6 +102,7 @@ void HfnViewerMainWindow::createActions()
 {
   m_openAction = new QAction(QIcon(QStringLiteral(":/images/open.png")), tr("&Open..."), this);
   m_openAction->setShortcut(QKeySequence::Open);
+  m_openAction->setToolTip(tr("Open a file"));
   connect(m_openAction, &QAction::triggered, this, &HfnViewerMainWindow::onOpenFileClick);
   m_closeAction = new QAction(tr("&Close"), this);
   m_closeAction->setShortcut(QKeySequence::Close);
@@ -111,6 +113,7 @@ void HfnViewerMainWindow::createActions()
   connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
   m_optionsAction =
     new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
+  m_optionsAction->setToolTip(tr("Options"));
   connect(m_optionsAction, &QAction::triggered, this, &HfnViewerMainWindow::onPreferenceMenuClick);
 }
 
@@ -180,6 +183,8 @@ void HfnViewerMainWindow::connectWorker()
           Qt::QueuedConnection);
   connect(m_worker, &ThreadWorker::unexpectedErrorSg, this,
           &HfnViewerMainWindow::onWorkerUnexpectedError, Qt::QueuedConnection);
+  connect(m_worker, &QThread::finished, this, &HfnViewerMainWindow::onWorkerFinished,
+          Qt::QueuedConnection);
 }
 
 HxSkUIBaseView* HfnViewerMainWindow::currentView() const
@@ -236,6 +241,33 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   m_worker->setTask(m_loadTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_worker->start();
+  showLoadProgress(path);
+}
+
+void HfnViewerMainWindow::showLoadProgress(const QString& path)
+{
+  m_loadProgress = new HxSkUIProgressDialog(tr("Loading"), this);
+  m_loadProgress->setText(tr("Loading %1...").arg(QFileInfo(path).fileName()));
+  m_loadProgress->setRange(0, 0);
+  connect(m_loadProgress, &QDialog::rejected, this, &HfnViewerMainWindow::cancelLoad);
+  m_loadProgress->showAfter(kLoadProgressDelayMs);
+}
+
+void HfnViewerMainWindow::cancelLoad()
+{
+  if (m_loadTask)
+    m_worker->cancel();
+  if (m_loadProgress)
+    m_loadProgress->hide();
+}
+
+void HfnViewerMainWindow::onWorkerFinished()
+{
+  // A cancelled load ends without a result or an error: the thread's end closes it.
+  if (!m_loadTask || !m_worker->isCancelled() || m_closing)
+    return;
+  finishLoadTask();
+  startNextPendingFile();
 }
 
 void HfnViewerMainWindow::startNextPendingFile()
@@ -248,21 +280,28 @@ void HfnViewerMainWindow::finishLoadTask()
 {
   delete m_loadTask;
   m_loadTask = nullptr;
+  delete m_loadProgress;
+  m_loadProgress = nullptr;
   QApplication::restoreOverrideCursor();
 }
 
 void HfnViewerMainWindow::onDatabaseLoadDone()
 {
-  if (!m_loadTask)
+  // A result posted just before a cancel is dropped with the task (onWorkerFinished).
+  if (!m_loadTask || m_worker->isCancelled())
     return;
   const QString path = m_loadTask->filePath();
-  ErrorText::guard(this, [&] {
+  const QString warnings = m_loadTask->warnings();
+  const bool opened = ErrorText::guard(this, [&] {
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
     applyLoadedFormatOptions(ImportFormat::forFile(path));
     addFileTab(path);
     m_recentFiles->addFile(path);
   });
   finishLoadTask();
+  // A cut file opens with what it held, and the user learns what is missing.
+  if (opened && !warnings.isEmpty())
+    ErrorText::report(this, FileLoadTaskImpl::warningText(path, warnings));
   startNextPendingFile();
 }
 
@@ -280,6 +319,8 @@ void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)
 {
+  if (m_worker->isCancelled())
+    return;
   finishLoadTask();
   reportError(QStringLiteral("Error: ") + text);
   startNextPendingFile();
@@ -287,6 +328,8 @@ void HfnViewerMainWindow::onWorkerError(const QString& text)
 
 void HfnViewerMainWindow::onWorkerUnexpectedError()
 {
+  if (m_worker->isCancelled())
+    return;
   finishLoadTask();
   reportError(QStringLiteral("Unexpected error"));
   startNextPendingFile();
@@ -341,7 +384,10 @@ HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& pa
   if (showDialog && !showImportParamsDlg(format.group))
     return nullptr;
   c.setChooseCallback(format, choosingAllowed, &HfnViewerMainWindow::callChooseDialog);
-  return c.paramsFor(format);
+  // A file of no known type (or a folder) still goes to the SDK: its answer is the load
+  // error the user sees, rather than nothing at all.
+  HxSkBaseImportParams* params = c.paramsFor(format);
+  return params ? params : &c.baseParams;
 }
 
 int HfnViewerMainWindow::showImportParamsDlg(const QString& group)

@@ -17,6 +17,7 @@ class HxSkFilerFeedbackForChooseObject;
 class HxSkImportParametersContainer;
 class HxSkUIBaseView;
 class HxSkUIPalettePanel;
+class HxSkUIProgressDialog;
 class HxSkViewerRecentFilesMenu;
 class QAction;
 class QTabWidget;
@@ -59,6 +60,11 @@ public:
   bool isLoading() const { return m_loadTask != nullptr; }
   QStringList pendingFiles() const { return m_pendingFiles; }
   HxSkViewerRecentFilesMenu* recentFilesMenu() const { return m_recentFiles; }
+  // The progress dialog of the running load; null while nothing loads.
+  HxSkUIProgressDialog* loadProgress() const { return m_loadProgress; }
+
+  // A load that runs longer than this shows its progress dialog.
+  static constexpr int kLoadProgressDelayMs = 400;
 
 signals:
   void createDialogSg(HxSkFilerFeedbackForChooseObject* feedback);
@@ -69,6 +75,9 @@ public slots:
   void onDatabaseLoadDone();
   void onWorkerError(const QString& text);
   void onWorkerUnexpectedError();
+  // Cancels the running load: the worker lets it end and reports nothing.
+  void cancelLoad();
+  void onWorkerFinished();
   void createDialogSl(HxSkFilerFeedbackForChooseObject* feedback);
   void setPerformance();
   void setGrid();
@@ -89,6 +98,7 @@ private:
   void createPalette();
   void connectWorker();
   void startLoad(const QString& path);
+  void showLoadProgress(const QString& path);
   void startNextPendingFile();
   void finishLoadTask();
   void addFileTab(const QString& path);
@@ -110,6 +120,7 @@ private:
   std::unique_ptr<HxSkImportParametersContainer> m_importParams;
   ThreadWorker* m_worker = nullptr;
   FileLoadTaskImpl* m_loadTask = nullptr;
+  HxSkUIProgressDialog* m_loadProgress = nullptr;
   QStringList m_pendingFiles;
   bool m_closing = false;
 

@@ -14,6 +14,7 @@ TEST_F(CommandLineTest, ParsesHelpVersionAndFiles)
     {{"HFNViewer", "a.stl", "dir/b.ifc"}, CommandLine::Action::Run, {"a.stl", "dir/b.ifc"}, ""},
     {{"HFNViewer", "--help"}, CommandLine::Action::ShowHelp, {}, "file"},
     {{"HFNViewer", "-h", "a.stl"}, CommandLine::Action::ShowHelp, {}, "--version"},
+    {{"HFNViewer", "--help-all"}, CommandLine::Action::ShowHelp, {}, "[file...]"},
     {{"HFNViewer", "--version"}, CommandLine::Action::ShowVersion, {}, "22.8.0"},
     {{"HFNViewer", "--bogus"}, CommandLine::Action::Fail, {}, "bogus"},
     {{"HFNViewer", "--", "--help"}, CommandLine::Action::Run, {"--help"}, ""},

@@ -239,3 +239,36 @@ TEST_F(FormatDialogsTest, AcisTriangulationRectangleAndFacetResolution)
 }
 
 } // namespace
+
+#include "params/import/HxSkUIIfcMKParameters.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+TEST_F(FormatDialogsTest, IfcMeshKernelPageRowsInOrderWithNarrowEdits)
+{
+  HxSkIfcImportParams params;
+  HxSkUIIfcImportParameters dialog(params, false, false);
+  auto* page = dialog.findChild<HxSkUIIfcMKParameters*>();
+  ASSERT_NE(page, nullptr);
+  auto* grid = qobject_cast<QGridLayout*>(page->layout());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->alignment(), Qt::AlignTop);
+  struct Row { const char* label; const char* text; };
+  const Row rows[] = {{"Deviation:", "0.5"}, {"Max per circle:", "128"}, {"Min per circle:", "8"}};
+  ASSERT_EQ(grid->rowCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget());
+    auto* edit = qobject_cast<QLineEdit*>(grid->itemAtPosition(r, 1)->widget());
+    ASSERT_TRUE(label && edit) << r;
+    EXPECT_EQ(label->text(), rows[r].label);
+    EXPECT_EQ(edit->text(), rows[r].text) << rows[r].label;
+    EXPECT_EQ(edit->minimumWidth(), 60) << rows[r].label;
+    EXPECT_EQ(edit->maximumWidth(), 60) << rows[r].label;
+    EXPECT_EQ(edit->objectName(), "IfcDeviationLineEdit");
+  }
+}
+
+} // namespace

@@ -214,3 +214,46 @@ TEST_F(ImportDialogsTest, AppendTransformKeepsAnAffineLastRow)
 }
 
 } // namespace
+
+#include "params/import/HxSkUIImportDialogFactory.h"
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Enter accepts an import dialog wherever the focus is: where the dialog puts it, and on
+// each of its push buttons (Reset, the colour buttons, "...").
+TEST_F(ImportDialogsTest, EnterAcceptsEveryImportDialog)
+{
+  for (const char* group : {"STL", "OBJ", "RCS", "PTS", "DRW", "DGN", "PRC", "BIM", "NW", "IFC", "DWF", "STEP"}) {
+    HxSkImportParametersContainer container;
+    std::unique_ptr<HxSkUIImportParameters> dialog(
+      HxSkUIImportDialogFactory::create(group, container, true, nullptr));
+    QPushButton* ok = dialog->buttonBox()->button(QDialogButtonBox::Ok);
+    QList<QWidget*> focusTargets{nullptr};
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button != ok && button->isVisibleTo(dialog.get()))
+        focusTargets << button;
+    // A button that takes Enter for itself may open a dialog of its own: close it.
+    ModalCloser closer(false);
+    for (QWidget* target : focusTargets) {
+      dialog->show();
+      QApplication::setActiveWindow(dialog.get());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get())) << group;
+      if (target)
+        target->setFocus();
+      QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get();
+      QTest::keyClick(focused, Qt::Key_Return);
+      const auto* button = qobject_cast<QAbstractButton*>(focused);
+      EXPECT_EQ(dialog->result(), QDialog::Accepted)
+        << group << " focus on " << focused->metaObject()->className() << " "
+        << (button ? button->text().toStdString() : std::string());
+      EXPECT_FALSE(dialog->isVisible()) << group;
+      dialog->setResult(QDialog::Rejected);
+    }
+  }
+}
+
+} // namespace

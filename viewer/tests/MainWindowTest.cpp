@@ -40,6 +40,7 @@ protected:
     ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 3);
     ViewerSettings().setValue("settings/import_params/upc/flag", 1);
     ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
     window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
   }
 
@@ -119,6 +120,9 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
   const Case cases[] = {
     {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
     {"plan.dwg", QByteArray("AC1032 pretend drawing"),
+     "The import module or some of the modules which are need for the import module is missed."},
+    // Until an IFC import module is there, any .ifc gets the missing module's message.
+    {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8),
      "The import module or some of the modules which are need for the import module is missed."},
     {"missing.stl", QByteArray(), "Error: "},
   };
@@ -316,6 +320,147 @@ TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
   window->close();
   EXPECT_TRUE(worker->isFinished());
   EXPECT_EQ(request.getFilerFeedbackItemForChooseArray().size(), 0u);
+}
+
+} // namespace
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
+{
+  struct Button { const char* toolTip; const char* image; };
+  const Button expected[] = {{"Open a file", ":/images/open.png"}, {"Options", ":/images/options.png"}};
+  auto* panel = window->findChild<QToolBar*>(QStringLiteral("ToolPanel"));
+  ASSERT_NE(panel, nullptr);
+  QList<QToolButton*> buttons;
+  for (QAction* action : panel->actions())
+    buttons << qobject_cast<QToolButton*>(panel->widgetForAction(action));
+  ASSERT_EQ(buttons.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(buttons[i], nullptr);
+    EXPECT_EQ(buttons[i]->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(buttons[i]->toolTip(), expected[i].toolTip);
+    const QImage shown = buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(expected[i].image).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << expected[i].image;
+    EXPECT_EQ(shown, image) << expected[i].image;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever the viewer cannot import is reported, whether named on the command line (which
+// opens through openFile) or dropped: a file of no known type gets the missing importer's
+// message, a folder the SDK's "Can't open the file".
+TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
+{
+  QDir(dir.path()).mkdir("models");
+  QDir(dir.path()).mkdir("folder.stl");
+  struct Case { QString path; const char* expected; };
+  const Case cases[] = {
+    {writeFile("notes.txt", "just text"), "is missed."},
+    {writeFile("README", "no extension"), "is missed."},
+    {dir.filePath("models"), "Can't open the file"},
+    {dir.filePath("folder.stl"), "Can't open the file"},
+  };
+  for (bool dropped : {false, true}) {
+    for (const Case& c : cases) {
+      ModalCloser closer;
+      if (dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.path)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(window.get())->event(&drop);
+      } else {
+        window->openFile(c.path);
+      }
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+      QCoreApplication::processEvents();
+      const QStringList shown = closer.texts();
+      ASSERT_EQ(shown.size(), 1) << c.path.toStdString() << (dropped ? " dropped" : "");
+      EXPECT_TRUE(shown.first().startsWith("Error: ")) << shown.first().toStdString();
+      EXPECT_TRUE(shown.first().contains(c.expected)) << shown.first().toStdString();
+      EXPECT_TRUE(shown.first().contains(QFileInfo(c.path).fileName())) << shown.first().toStdString();
+    }
+  }
+  EXPECT_EQ(tabCount(), 0);
+  EXPECT_EQ(databaseCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A cut file opens with what it held, and one message says what was read and what is
+// missing; a whole file opens without a word.
+TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+  struct Case { QString path; const char* expected; };
+  const Case cases[] = {
+    {QStringLiteral(HFN_SOURCE_DIR "/sdk/lumiste/tests/data/short.pts"),
+     "PTS: a header gives 4 points, its block holds 2: 2 points read, 2 missing"},
+    {writeFile("cut.obj", (quad + "usem").toUtf8()),
+     "OBJ: the file ends inside a statement at line 6 (\"usem\"); 1 face in 1 group read, the rest of the file is missing"},
+    {writeFile("whole.obj", quad.toUtf8()), nullptr},
+  };
+  int tabs = 0;
+  for (const Case& c : cases) {
+    const QStringList shown = openAndWait({c.path});
+    EXPECT_EQ(tabCount(), ++tabs) << c.path.toStdString();
+    if (!c.expected) {
+      EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1) << c.path.toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QString("The file \"%1\" was opened with what could be read.").arg(c.path)))
+      << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(c.expected)) << shown.first().toStdString();
+  }
+}
+
+} // namespace
+
+#include "view/HxSkUIProgressDialog.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A long load shows the progress dialog while the worker runs and goes with it; Cancel
+// ends the load with nothing opened and nothing said, and the next queued file opens.
+TEST_F(MainWindowTest, LongLoadsShowProgressAndCancelFromIt)
+{
+  const QString big = xyzFile("big.xyz", 4000000);
+  QElapsedTimer clock;
+  clock.start();
+  window->openFile(big);
+  window->openFile(kSample);
+  ASSERT_NE(window->loadProgress(), nullptr);
+  EXPECT_FALSE(window->loadProgress()->isVisible()); // short loads never show it
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->loadProgress() && window->loadProgress()->isVisible(); }, 10000));
+  // Qt's coarse timers may fire up to 5 % early.
+  EXPECT_GE(clock.elapsed(), HfnViewerMainWindow::kLoadProgressDelayMs * 95 / 100);
+  EXPECT_EQ(window->loadProgress()->textLabel()->text(), "Loading big.xyz...");
+  EXPECT_TRUE(window->isLoading()) << "the load ended before its progress showed";
+
+  ModalCloser closer;
+  window->loadProgress()->cancelButton()->click();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->fileTabs()->count() == 1 && !window->isLoading(); }, 20000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  ASSERT_EQ(tabCount(), 1);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "sample.stl");
+  EXPECT_EQ(databaseCount(), 1u);
+  EXPECT_EQ(window->loadProgress(), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,40 @@
 #include "ViewerTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 using ProgramTest = ViewerTest;
+
+struct ProgramRun
+{
+  QProcess::ExitStatus status;
+  int exitCode;
+  QString out;
+  QString err;
+  qint64 milliseconds;
+};
+
+ProgramRun runProgram(const QProcessEnvironment& env, const QStringList& arguments)
+{
+  QProcess program;
+  program.setProcessEnvironment(env);
+  QElapsedTimer clock;
+  clock.start();
+  program.start(HFN_VIEWER_BINARY, arguments);
+  program.waitForFinished(30000);
+  return {program.exitStatus(), program.exitCode(), program.readAllStandardOutput(),
+          program.readAllStandardError(), clock.elapsed()};
+}
+
+QProcessEnvironment programEnvironment(const QTemporaryDir& config)
+{
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config.path());
+  return env;
+}
 
 // The real program, started as a user would, with the splash and the start-up order.
 TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
@@ -17,18 +46,57 @@ TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
     {"--no-such-option", 1, "", "no-such-option"},
   };
   QTemporaryDir config;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = programEnvironment(config);
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("XDG_CONFIG_HOME", config.path());
   for (const Case& c : cases) {
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(HFN_VIEWER_BINARY, {c.argument});
-    ASSERT_TRUE(program.waitForFinished(30000)) << c.argument;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument;
-    EXPECT_EQ(program.exitCode(), c.exitCode) << c.argument;
-    EXPECT_TRUE(QString(program.readAllStandardOutput()).contains(c.stdoutPart)) << c.argument;
-    EXPECT_TRUE(QString(program.readAllStandardError()).contains(c.stderrPart)) << c.argument;
+    const ProgramRun run = runProgram(env, {c.argument});
+    EXPECT_EQ(run.status, QProcess::NormalExit) << c.argument;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.argument;
+    EXPECT_TRUE(run.out.contains(c.stdoutPart)) << c.argument;
+    EXPECT_TRUE(run.err.contains(c.stderrPart)) << c.argument;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "") << c.argument; // nothing but the text asked for
+    }
+  }
+}
+
+// With nowhere to show the splash, help and version answer at once, and only with the
+// text asked for (no notices of Qt's).
+TEST_F(ProgramTest, WithoutADisplayHelpAndVersionAnswerAtOnce)
+{
+  struct Case { const char* argument; const char* stdoutPart; };
+  const Case cases[] = {{"--version", "HFN Viewer 22.8.0\n"}, {"--help", "[file...]"}, {"-v", "22.8.0"},
+                        {"--help-all", "[file...]"}};
+  QTemporaryDir config;
+  QProcessEnvironment env = programEnvironment(config);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+    env.remove(name);
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(env, {c.argument});
+    EXPECT_EQ(run.status, QProcess::NormalExit) << c.argument;
+    EXPECT_EQ(run.exitCode, 0) << c.argument;
+    EXPECT_LT(run.milliseconds, 500) << c.argument;
+    EXPECT_TRUE(run.out.contains(c.stdoutPart)) << c.argument << ": " << run.out.toStdString();
+    EXPECT_EQ(run.err, "") << c.argument;
+  }
+}
+
+// A virtual X display that resets when its last client goes away can refuse the next
+// connection: the splash and the main window each connect anew. Twenty starts through the
+// whole start-up (probe, splash, application) on the display of the test run must all end
+// normally. This process stays off that display, so the program is its only client.
+TEST_F(ProgramTest, TwentyStartsUnderTheVirtualDisplay)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "needs the X display of the test run";
+  QTemporaryDir config;
+  QProcessEnvironment env = programEnvironment(config);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  for (int start = 0; start < 20; ++start) {
+    const ProgramRun run = runProgram(env, {"--version"});
+    ASSERT_EQ(run.status, QProcess::NormalExit) << "start " << start << ": " << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("HFN Viewer 22.8.0")) << "start " << start;
   }
 }
 

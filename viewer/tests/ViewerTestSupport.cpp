@@ -6,8 +6,38 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa unloads its DRI driver when the application's display closes after the tests,
+// and the blocks the driver keeps for its lifetime then look leaked, with no name left
+// to match a suppression by. Pinning the driver keeps them reachable until the end.
+class KeepGlDriversLoaded : public ::testing::Environment
+{
+public:
+  void TearDown() override { dl_iterate_phdr(&pin, nullptr); }
+
+private:
+  static int pin(dl_phdr_info* info, size_t, void*)
+  {
+    const char* name = info->dlpi_name;
+    const size_t length = name ? std::strlen(name) : 0;
+    if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+  }
+};
+
+::testing::Environment* const kKeepGlDriversLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlDriversLoaded);
+#endif
 
 // Runs before main(): QSettings reads XDG_CONFIG_HOME once per process.
 struct IsolatedEnvironment

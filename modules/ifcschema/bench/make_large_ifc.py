@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a large IFC4X1 file for the reading benchmark: the DATA sections of
+"""Writes a large IFC file for the reading benchmark: the DATA sections of
 the sample files, copied again and again with their instance labels moved
-past the previous copy's, under one IFC4X1 header, up to the asked size."""
+past the previous copy's, under one header (IFC4X1 unless --schema names
+another, such as IFC4 for readers that know no IFC4X1), up to the asked size."""
 
 import argparse
 import glob
@@ -15,7 +16,7 @@ HEADER = """ISO-10303-21;
 HEADER;
 FILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');
 FILE_NAME('large.ifc','2020-01-01T00:00:00',('benchmark'),('HFN'),'make_large_ifc.py','','');
-FILE_SCHEMA(('IFC4X1'));
+FILE_SCHEMA(('{schema}'));
 ENDSEC;
 DATA;
 """
@@ -42,6 +43,7 @@ def main():
     parser.add_argument("samples", help="folder of the IFC sample files")
     parser.add_argument("out")
     parser.add_argument("--megabytes", type=float, default=40)
+    parser.add_argument("--schema", default="IFC4X1")
     args = parser.parse_args()
     bodies = []
     for path in sorted(glob.glob(os.path.join(args.samples, "*.ifc"))):
@@ -51,10 +53,11 @@ def main():
     if not bodies:
         raise SystemExit("make_large_ifc: no samples in " + args.samples)
     limit = int(args.megabytes * 1024 * 1024)
-    written, offset = len(HEADER), 0
+    header = HEADER.replace("{schema}", args.schema)
+    written, offset = len(header), 0
     tmp = args.out + ".tmp"
     with open(tmp, "w", encoding="latin-1", newline="\n") as out:
-        out.write(HEADER)
+        out.write(header)
         while written < limit:
             for body, top in bodies:
                 text = shifted(body, offset)

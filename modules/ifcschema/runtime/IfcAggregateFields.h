@@ -49,8 +49,8 @@ inline bool leftOutOnWrite(const HxDAIObjectId& id)
 }
 
 // Places the items of one field into an aggregate handle. The handle's
-// instance is looked up again for every item, so a handle that lost its
-// instance is an error (380), not a write into freed storage.
+// instance is looked up once the field has given it one (start), checked
+// there (380 when it has none), and filled item by item.
 template <class H, bool ordered>
 class AggrPushCommonInterface
 {
@@ -59,24 +59,26 @@ public:
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
   H& aggregate() const { return *m_aggr; }
-  void start()
+  void start(std::size_t items)
   {
+    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
+    m_instance->reserve(static_cast<std::uint32_t>(items));
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
   // An ARRAY stores within its bounds (470 past them); a LIST grows.
   bool push(const Item& item)
   {
-    auto& instance = instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
     if (m_array)
-      instance.putByIndex(m_next++, item);
+      m_instance->putByIndex(m_next++, item);
     else
-      instance.insertByIndex(m_next++, item);
+      m_instance->insertByIndex(m_next++, item);
     return true;
   }
 
 private:
   H* m_aggr;
+  AggrOrdered::AggrOrderedInstance<Item>* m_instance = nullptr;
   std::int32_t m_next = 0;
   bool m_array = false;
 };
@@ -89,15 +91,20 @@ public:
 
   explicit AggrPushCommonInterface(H* aggr) : m_aggr(aggr) {}
   H& aggregate() const { return *m_aggr; }
-  void start() {}
+  void start(std::size_t items)
+  {
+    m_instance = &instanceOf<typename H::Instance>(*m_aggr);
+    m_instance->reserve(static_cast<std::uint32_t>(items));
+  }
   bool push(const Item& item)
   {
-    instanceOf<typename H::Instance>(*m_aggr).add(item);
+    m_instance->add(item);
     return true;
   }
 
 private:
   H* m_aggr;
+  typename H::Instance* m_instance = nullptr;
 };
 
 template <class H>
@@ -129,7 +136,7 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   if (first.kind != HxSpfToken::kOpen)
     throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
   push.aggregate().createEmpty();
-  push.start();
+  push.start(m_readHelper.itemsAhead());
   if (m_readHelper.skipUntilRet(')'))
     return kOk;
   T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
@@ -137,7 +144,16 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
   do
   {
     if (rdPrimitive(item, more) != kOk)
-      throw HxError(kSyntaxError, HxString(L"an aggregate item cannot be read"));
+    {
+      // Not an item of this aggregate (a list of lists where a list is due):
+      // the field is left unset and the record's other fields are read.
+      const std::string found = describeNextItem();
+      skipUntil(')');
+      push.aggregate().clear();
+      recordError(std::string(more ? "a later" : "the first") + " item of an aggregate cannot be read (" + found +
+                  "); the attribute is left unset");
+      return kInvalidInput;
+    }
     push.push(item);
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
@@ -194,7 +210,12 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   {
     Aggr* row = nullptr;
     instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
-    rdAggrBase<Item>(row, false, more);
+    if (rdAggrBase<Item>(row, false, more) == kInvalidInput)
+    {
+      skipUntil(')');  // the row reported it; the whole field is left unset
+      list.clear();
+      return kInvalidInput;
+    }
     more = true;
   } while (!m_readHelper.skipUntilRet(')'));
   return kOk;
@@ -234,19 +255,25 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrBase(Aggr* aggr, bool optional, bool comma
 }
 
 template <class L>
-HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool, bool comma)
+HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool optional, bool comma)
 {
   using Item = typename AggrItemOf<typename L::Row>::Item;
   writeComma(comma);
-  if (list.isNil())
+  // An unset list of lists is "$" only where the attribute may be unset.
+  if (optional && list.isNil())
   {
     write("$");
     return kOk;
   }
   wrChar('(');
-  for (std::uint32_t i = 0; i < list.rowCount(); ++i)
-    wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))),
-                     false, i != 0);
+  const std::uint32_t rows = list.isNil() ? 0 : list.rowCount();
+  for (std::uint32_t i = 0; i < rows; ++i)
+  {
+    if (i)
+      wrChar(',');
+    wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))), false,
+                     false);
+  }
   wrChar(')');
   return kOk;
 }

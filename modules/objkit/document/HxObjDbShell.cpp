@@ -2,6 +2,7 @@
 #include "document/HxObjDbImpl.h"
 #include "module/HxObjKitResults.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -42,6 +43,35 @@ void collapseMaterials(HxArray<HxSmartPtr<HxMtl>>& materials, const std::set<con
 bool needsNormals(const HxObjFace& face)
 {
   return face.m_normalIndices.size() != face.m_vertexIndices.size();
+}
+
+// One corner of a face that needs normals: its vertex index, the face's place among those
+// faces and the corner's place in the face.
+struct FaceCorner
+{
+  unsigned vertex;
+  unsigned face;
+  unsigned corner;
+};
+
+// Appends one normal per corner of the run [first, end) (all of one vertex); the corners of
+// one face that repeat the vertex all take the index appended last for that face.
+void assignVertexNormal(std::vector<HxGeVector3d>& pool, const std::vector<HxObjFace*>& faces,
+                        const std::vector<FaceCorner>& corners, std::size_t first, std::size_t end,
+                        const HxGeVector3d& normal)
+{
+  const unsigned base = static_cast<unsigned>(pool.size());
+  pool.insert(pool.end(), end - first, normal);
+  for (std::size_t k = first; k < end;)
+  {
+    std::size_t blockEnd = k;
+    while (blockEnd < end && corners[blockEnd].face == corners[k].face)
+      ++blockEnd;
+    const unsigned normalIndex = base + static_cast<unsigned>(blockEnd - 1 - first);
+    HxObjFace& face = *faces[corners[k].face];
+    for (; k < blockEnd; ++k)
+      face.m_normalIndices[corners[k].corner] = normalIndex;
+  }
 }
 } // namespace
 
@@ -148,6 +178,8 @@ HxGeVector3d HxObjDbImpl::faceNormal(const HxObjFace& face) const
 
 // Faces that lack a complete normal list get smooth normals averaged over the faces
 // (among those) that share each vertex index; faces with complete normals keep them.
+// Every corner is visited a fixed number of times, so one huge face costs no more than
+// many small ones with the same corner count.
 void HxObjDbImpl::calculateVertexNormals(HxSmartPtr<HxObjGroup> group)
 {
   HxObjGroupImpl* pGroup = ownGroup(group);
@@ -163,35 +195,30 @@ void HxObjDbImpl::calculateVertexNormals(HxSmartPtr<HxObjGroup> group)
       if (pFace->m_vertexIndices[i] >= m_vertices.size())
         return;
 
-  std::map<const HxObjFace*, HxGeVector3d> faceNormals;
-  std::multimap<unsigned, HxObjFace*> corners;
-  for (HxObjFace* pFace : faces)
+  std::vector<HxGeVector3d> faceNormals;
+  std::vector<FaceCorner> corners;
+  faceNormals.reserve(faces.size());
+  for (unsigned f = 0; f < faces.size(); ++f)
   {
-    faceNormals[pFace] = faceNormal(*pFace);
-    pFace->m_normalIndices.resize(pFace->m_vertexIndices.size());
-    for (unsigned i = 0; i < pFace->m_vertexIndices.size(); ++i)
-      corners.emplace(pFace->m_vertexIndices[i], pFace);
+    HxObjFace& face = *faces[f];
+    faceNormals.push_back(faceNormal(face));
+    face.m_normalIndices.resize(face.m_vertexIndices.size());
+    for (unsigned i = 0; i < face.m_vertexIndices.size(); ++i)
+      corners.push_back(FaceCorner{face.m_vertexIndices[i], f, i});
   }
-  for (auto it = corners.begin(); it != corners.end();)
+  // Ordered by vertex; the stable sort keeps the corners of one vertex in the order met.
+  std::stable_sort(corners.begin(), corners.end(),
+                   [](const FaceCorner& a, const FaceCorner& b) { return a.vertex < b.vertex; });
+  for (std::size_t first = 0; first < corners.size();)
   {
-    const unsigned vertex = it->first;
-    const auto range = corners.equal_range(vertex);
+    std::size_t end = first;
     HxGeVector3d sum;
-    unsigned count = 0;
-    for (auto k = range.first; k != range.second; ++k, ++count)
-      sum += faceNormals[k->second];
-    HxGeVector3d average = sum / count;
+    for (; end < corners.size() && corners[end].vertex == corners[first].vertex; ++end)
+      sum += faceNormals[corners[end].face];
+    HxGeVector3d average = sum / double(end - first);
     average.normalizeGetLength(1e-10);
-    for (auto k = range.first; k != range.second; ++k)
-    {
-      const unsigned normalIndex = static_cast<unsigned>(m_normals.size());
-      m_normals.push_back(average);
-      HxObjFace& face = *k->second;
-      for (unsigned i = 0; i < face.m_vertexIndices.size(); ++i)
-        if (face.m_vertexIndices[i] == vertex)
-          face.m_normalIndices[i] = normalIndex;
-    }
-    it = range.second;
+    assignVertexNormal(m_normals, faces, corners, first, end, average);
+    first = end;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/HxObjIndexPool.h"
 #include "objtoolkit/HxObjGroup.h"
 
 #include <vector>
@@ -34,6 +35,8 @@ class HxObjGroupImpl : public HxObjGroup
   HxObjDbImpl* m_pDb = nullptr;
   HxString m_name;
   std::vector<HxObjGeomEntity*> m_entities;
+  // Storage for the index lists of the faces read into the group; it outlives them.
+  HxObjIndexPool m_indexPool;
 };
 
 } // namespace ObjKit

@@ -15,6 +15,20 @@ bool endsPhysicalLine(const char* p)
     ++p;
   return *p == '\n' || *p == '\0';
 }
+
+// Characters the statement splitter acts on; every other one passes unchanged.
+struct LineSpecials
+{
+  bool marked[256] = {};
+  LineSpecials()
+  {
+    for (unsigned char c : {'\t', '\n', '\r', '\\', '#'})
+      marked[c] = true;
+  }
+};
+const LineSpecials kLineSpecials;
+bool isLineSpecial(char c) { return kLineSpecials.marked[static_cast<unsigned char>(c)]; }
+
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 } // namespace
 
@@ -91,18 +105,20 @@ bool HxObjFileReader::readLine(HxStreamBuf* pStream, char*& keyword, char*& rest
   pStream->getBytes(m_pBuffer, length);
   m_pBuffer[length] = '\0';
   ++m_lineCounter;
-  splitLine(length, keyword, rest);
+  splitLine(m_pBuffer, length, keyword, rest);
   return true;
 }
 
-void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
+void HxObjFileReader::splitLine(char* line, unsigned length, char*& keyword, char*& rest)
 {
   // Whitespace and joining backslashes become spaces; a '#' ends the statement.
   char* comment = nullptr;
   for (unsigned i = 0; i < length; ++i)
   {
-    char& c = m_pBuffer[i];
-    if (c == '\t' || c == '\n' || c == '\r' || (c == '\\' && endsPhysicalLine(m_pBuffer + i + 1)))
+    char& c = line[i];
+    if (!isLineSpecial(c))
+      continue;
+    if (c == '\t' || c == '\n' || c == '\r' || (c == '\\' && endsPhysicalLine(line + i + 1)))
       c = ' ';
     else if (c == '#')
     {
@@ -110,7 +126,7 @@ void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
       break;
     }
   }
-  char* p = m_pBuffer;
+  char* p = line;
   while (*p == ' ')
     ++p;
   if (*p == '\0' || p == comment)
@@ -120,7 +136,7 @@ void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
     ++p;
   if (comment && comment < p)
   {
-    keepCommentInKeyword(comment, length, keyword, rest);
+    keepCommentInKeyword(line, comment, length, keyword, rest);
     return;
   }
   if (*p == '\0')
@@ -131,7 +147,7 @@ void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
   if (*p == '\0' || p == comment)
     return;
   rest = p;
-  char* end = comment ? comment : m_pBuffer + length;
+  char* end = comment ? comment : line + length;
   *end = '\0';
   while (end > rest && end[-1] == ' ')
     *--end = '\0';
@@ -139,9 +155,10 @@ void HxObjFileReader::splitLine(unsigned length, char*& keyword, char*& rest)
 
 // A '#' that touches the keyword does not end it: the keyword runs to the end of the
 // line, and the rest starts after the '#'. No statement keyword matches such a line.
-void HxObjFileReader::keepCommentInKeyword(char* comment, unsigned length, char*& keyword, char*& rest)
+void HxObjFileReader::keepCommentInKeyword(char* line, char* comment, unsigned length, char*& keyword,
+                                           char*& rest)
 {
-  char* end = m_pBuffer + length;
+  char* end = line + length;
   while (end > keyword && isWhite(end[-1]))
     *--end = '\0';
   char* next = comment + 1;

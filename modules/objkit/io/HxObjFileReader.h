@@ -25,15 +25,20 @@ public:
   // Steps over a UTF-8 byte-order mark at the stream's position, which would otherwise
   // turn the first keyword into an unknown one.
   static void skipByteOrderMark(HxStreamBuf* pStream);
+  // Splits one logical line of the given length, without its final line feed or with
+  // it, in place; line[length] must be writable and 0.
+  static void splitLine(char* line, unsigned length, char*& keyword, char*& rest);
 
   unsigned capacity() const { return m_capacity; }
   unsigned lineCounter() const { return m_lineCounter; }
   void resetLineCounter() { m_lineCounter = 0; }
 
+protected:
+  unsigned& lineCounterRef() { return m_lineCounter; }
+
 private:
   unsigned measureLine(HxStreamBuf* pStream);
-  void splitLine(unsigned length, char*& keyword, char*& rest);
-  void keepCommentInKeyword(char* comment, unsigned length, char*& keyword, char*& rest);
+  static void keepCommentInKeyword(char* line, char* comment, unsigned length, char*& keyword, char*& rest);
 
   unsigned m_capacity;
   char* m_pBuffer;

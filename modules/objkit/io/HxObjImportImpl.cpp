@@ -1,12 +1,14 @@
 #include "io/HxObjImportImpl.h"
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjFiles.h"
+#include "io/HxObjLineScanner.h"
 #include "io/HxObjTokenizer.h"
 #include "material/HxMtlText.h"
 #include "module/HxObjKitResults.h"
 
 #include "kit/HxNumberText.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,7 +24,7 @@ const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
 // the locale (a Qt program runs under the user's locale); 0 when there is none.
 double real(const char* word)
 {
-  return hxStrToD(word);
+  return hxStrToD(word, word + std::strlen(word)); // words are cut in place
 }
 
 // Up to max words of the statement, cut in place.
@@ -39,32 +41,83 @@ unsigned readWords(char*& rest, char** out, unsigned max)
   return n;
 }
 
-// A negative index counts back from the end of the pool as it stands now.
-unsigned resolveIndex(const char* word, std::size_t poolLength)
+// One field of an index word, read as atol reads it (blanks, a sign, digits, anything
+// after them ignored, out-of-range values held at the limits of long).
+struct IndexField
 {
-  const long value = std::atol(word);
-  if (word[0] == '-')
-    return static_cast<unsigned>(static_cast<long>(poolLength) + value);
-  return static_cast<unsigned>(value);
-}
-
-// The three parts of a v, v/t, v//n or v/t/n word; a missing part is null.
-struct IndexTriple
-{
-  const char* vertex = nullptr;
-  const char* texture = nullptr;
-  const char* normal = nullptr;
+  long value = 0;
+  bool fromEnd = false; // the field starts with '-'
 };
 
-IndexTriple splitTriple(char* word)
+// Reads the field at p up to the next '/' or the end of the word; p moves there.
+IndexField readField(const char*& p)
+{
+  IndexField field;
+  field.fromEnd = *p == '-';
+  const char* q = p;
+  while (*q == ' ' || (*q >= '\t' && *q <= '\r'))
+    ++q;
+  const bool negative = *q == '-';
+  if (*q == '+' || *q == '-')
+    ++q;
+  // Up to 18 digits cannot overflow; only longer runs are checked against the limit.
+  const unsigned long limit = negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+  unsigned long magnitude = 0;
+  const char* digits = q;
+  for (; *q >= '0' && *q <= '9'; ++q)
+  {
+    const unsigned digit = static_cast<unsigned>(*q - '0');
+    if (q - digits < 18)
+      magnitude = magnitude * 10 + digit;
+    else
+      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  if (negative)
+    field.value = magnitude == limit ? LONG_MIN : -static_cast<long>(magnitude);
+  else
+    field.value = static_cast<long>(magnitude);
+  while (*q && *q != '/')
+    ++q;
+  p = q;
+  return field;
+}
+
+// A negative index counts back from the end of the pool as it stands now.
+unsigned resolveIndex(const IndexField& field, std::size_t poolLength)
+{
+  if (field.fromEnd)
+    return static_cast<unsigned>(static_cast<long>(poolLength) + field.value);
+  return static_cast<unsigned>(field.value);
+}
+
+// The parts of a v, v/t, v//n or v/t/n word, read in place. A part is present when text
+// follows its slash; an empty texture part between two slashes reads as index 0.
+struct IndexTriple
+{
+  IndexField vertex;
+  IndexField texture;
+  IndexField normal;
+  bool hasTexture = false;
+  bool hasNormal = false;
+};
+
+IndexTriple readTriple(const char* word)
 {
   IndexTriple t;
-  char* cursor = word;
-  t.vertex = GetNextSlash(cursor);
-  if (cursor && *cursor)
-    t.texture = GetNextSlash(cursor);
-  if (cursor && *cursor)
-    t.normal = GetNextSlash(cursor);
+  const char* p = word;
+  t.vertex = readField(p);
+  if (*p == '/' && p[1])
+  {
+    ++p;
+    t.hasTexture = true;
+    t.texture = readField(p);
+    if (*p == '/' && p[1])
+    {
+      ++p;
+      t.hasNormal = true;
+      t.normal = readField(p);
+    }
+  }
   return t;
 }
 
@@ -116,10 +169,13 @@ HxResult HxObjImportImpl::importFile(const HxString& path, HxObjImportOptions* p
   if (HxObjFiles::split(path).fileName.isEmpty())
     return kNoFileName;
   setNames(path);
-  HxSmartPtr<HxStreamBuf> pMemory = HxObjFiles::readIntoMemory(m_fullPath);
-  if (pMemory.isNull())
+  // The file is read straight from disk, a block at a time, never held whole.
+  if (!HxObjFiles::isRegularFile(m_fullPath))
     return kFileAccessError;
-  return importFile(pMemory, pOptions);
+  HxSmartPtr<HxStreamBuf> pFile = HxObjFiles::openForReading(m_fullPath);
+  if (pFile.isNull())
+    return kFileAccessError;
+  return importFile(pFile, pOptions);
 }
 
 HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxObjImportOptions* pOptions)
@@ -156,7 +212,8 @@ HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
 {
   char* keyword = nullptr;
   char* rest = nullptr;
-  while (readLine(pStream, keyword, rest))
+  HxObjLineScanner lines(pStream, lineCounterRef());
+  while (lines.readLine(keyword, rest))
   {
     if (!keyword)
       continue;
@@ -264,7 +321,10 @@ void HxObjImportImpl::parsePoint(char*& rest)
 {
   std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
   while (char* word = GetNext(rest))
-    pPoints->m_vertexIndices.push_back(resolveIndex(word, m_pObjDb->m_vertices.size()));
+  {
+    const char* p = word;
+    pPoints->m_vertexIndices.push_back(resolveIndex(readField(p), m_pObjDb->m_vertices.size()));
+  }
   addToCurrentGroup(pPoints.release());
 }
 
@@ -273,28 +333,40 @@ void HxObjImportImpl::parseLine(char*& rest)
   std::unique_ptr<HxObjPolyline> pLine(new HxObjPolyline());
   while (char* word = GetNext(rest))
   {
-    const IndexTriple t = splitTriple(word);
+    const IndexTriple t = readTriple(word);
     pLine->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
-    if (t.texture)
+    if (t.hasTexture)
       pLine->m_textureIndices.push_back(resolveIndex(t.texture, m_pObjDb->m_texCoords.size()));
   }
   addToCurrentGroup(pLine.release());
 }
 
+// The corners are gathered in the importer's reused arrays; the face's lists then take
+// their final size in the group's index pool.
 void HxObjImportImpl::parseFace(char*& rest)
 {
-  std::unique_ptr<HxObjFace> pFace(new HxObjFace());
-  pFace->m_pMaterial = m_pObjDb->m_pMtlDb->currentMaterial();
+  m_faceVertices.clear();
+  m_faceTextures.clear();
+  m_faceNormals.clear();
+  const HxObjDbImpl& db = *m_pObjDb;
   while (char* word = GetNext(rest))
   {
-    const IndexTriple t = splitTriple(word);
-    pFace->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
-    if (t.texture)
-      pFace->m_textureIndices.push_back(resolveIndex(t.texture, m_pObjDb->m_texCoords.size()));
-    if (t.normal)
-      pFace->m_normalIndices.push_back(resolveIndex(t.normal, m_pObjDb->m_normals.size()));
+    const IndexTriple t = readTriple(word);
+    m_faceVertices.push_back(resolveIndex(t.vertex, db.m_vertices.size()));
+    if (t.hasTexture)
+      m_faceTextures.push_back(resolveIndex(t.texture, db.m_texCoords.size()));
+    if (t.hasNormal)
+      m_faceNormals.push_back(resolveIndex(t.normal, db.m_normals.size()));
   }
-  addToCurrentGroup(pFace.release());
+  if (m_faceVertices.empty())
+    return;
+  HxObjGroupImpl& group = *db.m_pCurGroup;
+  std::unique_ptr<HxObjFace> pFace(new HxObjFace());
+  pFace->m_pMaterial = db.m_pMtlDb->currentMaterial();
+  pFace->m_vertexIndices = group.m_indexPool.make(m_faceVertices.data(), m_faceVertices.size());
+  pFace->m_textureIndices = group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
+  pFace->m_normalIndices = group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
+  group.addEntity(pFace.release());
 }
 
 void HxObjImportImpl::parseCstype(char*& rest)
@@ -348,8 +420,8 @@ void HxObjImportImpl::parseCurve(char*& rest)
   pCurve->m_endParam = n > 1 ? real(range[1]) : 0.0;
   while (char* word = GetNext(rest))
   {
-    char* cursor = word;
-    const unsigned index = resolveIndex(GetNextSlash(cursor), db.m_vertices.size());
+    const char* p = word;
+    const unsigned index = resolveIndex(readField(p), db.m_vertices.size());
     const double weight = weightAt(db.m_vertices, index);
     pCurve->m_vertexIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
@@ -372,8 +444,8 @@ bool HxObjImportImpl::parseCurve2(char*& rest)
   pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
   while (char* word = GetNext(rest))
   {
-    char* cursor = word;
-    const unsigned index = resolveIndex(GetNextSlash(cursor), db.m_paramVertices.size());
+    const char* p = word;
+    const unsigned index = resolveIndex(readField(p), db.m_paramVertices.size());
     const double weight = weightAt(db.m_paramVertices, index);
     pCurve->m_paramIndices.push_back(index);
     pCurve->m_weights.push_back(weight);
@@ -412,14 +484,14 @@ void HxObjImportImpl::parseSurface(char*& rest)
   }
   while (char* word = GetNext(rest))
   {
-    const IndexTriple t = splitTriple(word);
+    const IndexTriple t = readTriple(word);
     const unsigned index = resolveIndex(t.vertex, db.m_vertices.size());
     const double weight = weightAt(db.m_vertices, index);
     pSurface->m_vertexIndices.push_back(index);
     pSurface->m_weights.push_back(weight);
-    if (t.texture)
+    if (t.hasTexture)
       pSurface->m_textureIndices.push_back(resolveIndex(t.texture, db.m_texCoords.size()));
-    if (t.normal)
+    if (t.hasNormal)
       pSurface->m_normalIndices.push_back(resolveIndex(t.normal, db.m_normals.size()));
   }
 }

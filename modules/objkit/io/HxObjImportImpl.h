@@ -4,6 +4,8 @@
 #include "io/HxObjFileReader.h"
 #include "objtoolkit/HxObjImport.h"
 
+#include <vector>
+
 namespace ObjKit
 {
 
@@ -57,6 +59,10 @@ private:
   HxString m_fullPath;
   HxString m_folder;
   HxString m_drawingName;
+  // A face's corners while it is read, kept between faces to reuse their room.
+  std::vector<unsigned> m_faceVertices;
+  std::vector<unsigned> m_faceTextures;
+  std::vector<unsigned> m_faceNormals;
 };
 
 // The free-form type a cstype word names, by its leading letters.

@@ -65,6 +65,11 @@ HxObjTokens GetObjToken(char*& keyword)
   const std::size_t length = keyword ? std::strlen(keyword) : 0;
   if (length == 0 || length > 6)
     return kObjTokUnknown;
+  // The statements that fill a large file, answered without the table walk.
+  if (length == 1 && (keyword[0] == 'v' || keyword[0] == 'V'))
+    return kObjTokV;
+  if (length == 1 && (keyword[0] == 'f' || keyword[0] == 'F'))
+    return kObjTokF;
   for (const KeywordEntry& entry : kKeywords)
     if (entry.length == length && strncasecmp(keyword, entry.keyword, entry.compared) == 0)
       return entry.token;

@@ -12,7 +12,7 @@ namespace HxMtlText
 
 double toDouble(const HxString& text)
 {
-  return hxStrToD(text.c_str());
+  return hxStrToD(text.c_str(), text.c_str() + text.length());
 }
 
 std::int64_t toInteger(const HxString& text)

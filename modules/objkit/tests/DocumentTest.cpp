@@ -1,6 +1,10 @@
 #include "ObjKitTestSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <sstream>
 
 using namespace ObjKit;
 using namespace ObjKitTest;
@@ -221,6 +225,52 @@ TEST_F(DocumentTest, VertexNormalsAverageTheFacesAtEachVertex)
   const auto& first = static_cast<const HxObjFace&>(*pCorner->m_groups[0]->m_entities[0]);
   const double third = -1.0 / std::sqrt(3.0);
   EXPECT_TRUE(pCorner->m_normals[first.m_normalIndices[0]].isEqualTo(HxGeVector3d(third, third, third), HxGeTol(1e-9, 1e-9)));
+}
+
+// One face of the given corner count: distinct corners on a circle, or the first three
+// corners of a triangle followed by the first one repeated.
+std::string bigFace(unsigned corners, bool repeatOneIndex)
+{
+  std::ostringstream text;
+  const unsigned vertices = repeatOneIndex ? 3 : corners;
+  for (unsigned i = 0; i < vertices; ++i)
+    text << "v " << std::cos(i * 1e-4) << ' ' << std::sin(i * 1e-4) << " 0\n";
+  text << 'f';
+  for (unsigned i = 0; i < corners; ++i)
+    text << ' ' << (i < vertices ? i + 1 : 1);
+  text << '\n';
+  return text.str();
+}
+
+// Seconds for the quickest of three imports of the text with vertex normals built.
+double importWithNormalsSeconds(const std::string& text)
+{
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    HxSmartPtr<HxObjDbImpl> pDb = importText(text);
+    pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
+{
+  const unsigned small = 32000;
+  for (bool repeatOneIndex : {false, true})
+  {
+    const double smallSeconds = importWithNormalsSeconds(bigFace(small, repeatOneIndex));
+    const double largeSeconds = importWithNormalsSeconds(bigFace(8 * small, repeatOneIndex));
+    EXPECT_LT(largeSeconds, 20 * smallSeconds) << (repeatOneIndex ? "one index repeated" : "distinct corners");
+  }
+
+  HxSmartPtr<HxObjDbImpl> pDb = importText(bigFace(5, true));
+  pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
+  const auto& face = static_cast<const HxObjFace&>(*pDb->m_groups[0]->m_entities[0]);
+  // Corners 1, 4 and 5 share vertex 1: one normal per corner is appended and all three take the last.
+  EXPECT_EQ(listOf(face.m_normalIndices), (U{3, 4, 5, 3, 3}));
 }
 
 TEST_F(DocumentTest, IteratorsWalkGroupsAndSkipFaces)

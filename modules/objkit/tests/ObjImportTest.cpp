@@ -58,6 +58,12 @@ const ImportCase kCases[] = {
      EXPECT_EQ(listOf(face(db, 0, 2).m_textureIndices), (U{1, 1, 1}));
      EXPECT_EQ(listOf(face(db, 0, 2).m_normalIndices), (U{1, 1, 1}));
    }},
+  {"index words read as atol reads them", "v 0 0 0\nf 1/ 1// +1/2/ 99999999999999999999x -99999999999999999999 -0\n", kOk,
+   [](const HxObjDbImpl& db) {
+     EXPECT_EQ(listOf(face(db, 0, 0).m_vertexIndices), (U{1, 1, 1, 0xFFFFFFFFu, 2u, 2u}));
+     EXPECT_EQ(listOf(face(db, 0, 0).m_textureIndices), (U{0, 2}));
+     EXPECT_TRUE(face(db, 0, 0).m_normalIndices.isEmpty());
+   }},
   {"too few numbers stop the import at that line", "v 0 0 0\nf 1 1 1\nv 1 2\nv 5 5 5\nf 2 2 2\n", kSyntaxError,
    [](const HxObjDbImpl& db) {
      EXPECT_EQ(db.m_vertices.size(), 2u);

@@ -1,8 +1,10 @@
 #include "ObjKitTestSupport.h"
 
 #include "io/HxObjFileReader.h"
+#include "io/HxObjLineScanner.h"
 #include "io/HxObjTokenizer.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace ObjKit;
@@ -67,6 +69,50 @@ TEST(LineReader, GrowsForLongLinesAndNeverShrinks)
   ASSERT_TRUE(reader.readLine(pStream.get(), keyword, rest));
   EXPECT_STREQ(rest, "1 2 3");
   EXPECT_EQ(reader.capacity(), 1000u);
+}
+
+typedef std::vector<std::pair<std::string, std::string>> Statements;
+
+std::string orNull(const char* text)
+{
+  return text ? std::string(text) : "<null>";
+}
+
+// Every line of the text as the stream reader cuts it, and the physical lines it counted.
+Statements readerStatements(const std::string& text, unsigned& lines)
+{
+  HxObjFileReader reader;
+  HxSmartPtr<HxStreamBuf> pStream = streamOf(text);
+  Statements out;
+  char* keyword = nullptr;
+  char* rest = nullptr;
+  while (reader.readLine(pStream.get(), keyword, rest))
+    out.emplace_back(orNull(keyword), orNull(rest));
+  lines = reader.lineCounter();
+  return out;
+}
+
+TEST(LineScanner, CutsLinesAsTheStreamReaderDoesWhateverTheBlockSize)
+{
+  std::string text;
+  for (const LineCase& c : kLineCases)
+    text += c.text[std::strlen(c.text) - 1] == '\n' ? c.text : std::string(c.text) + "\n";
+  text += std::string(3000, 'x') + " \\\n\\\n\nf 1 2 3";
+  unsigned expectedLines = 0;
+  const Statements expected = readerStatements(text, expectedLines);
+  for (std::size_t block : {std::size_t(1), std::size_t(5), std::size_t(64), HxObjLineScanner::kBlockSize})
+  {
+    HxSmartPtr<HxStreamBuf> pStream = streamOf(text);
+    unsigned lines = 0;
+    HxObjLineScanner scanner(pStream.get(), lines, block);
+    Statements got;
+    char* keyword = nullptr;
+    char* rest = nullptr;
+    while (scanner.readLine(keyword, rest))
+      got.emplace_back(orNull(keyword), orNull(rest));
+    EXPECT_EQ(got, expected) << "block " << block;
+    EXPECT_EQ(lines, expectedLines) << "block " << block;
+  }
 }
 
 TEST(ObjToken, MatchesKeywordsWithoutRegardToCase)

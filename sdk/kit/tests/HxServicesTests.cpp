@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <thread>
@@ -46,13 +47,28 @@ TEST(HxNumberTextTest, ReadsTheLeadingNumber)
   const Case cases[] = {
     {"0.8", 0.8, 3},    {"  -12.5e1 rest", -125, 9}, {"+3", 3, 2}, {"7x", 7, 1},
     {"abc", 0, 0},      {"", 0, 0},                  {"--5", 0, 0}, {".5", 0.5, 2},
+    {"4.9E-324", 4.9E-324, 8}, {"-1.E-400", 0, 8}, {"0.000001e-330", 0, 13},
+    {"1.E400", std::numeric_limits<double>::infinity(), 6}, {"-123456e305", -std::numeric_limits<double>::infinity(), 11},
+    {"0.00001E314", std::numeric_limits<double>::infinity(), 11},
   };
   for (const Case& c : cases) {
     const char* end = nullptr;
-    EXPECT_EQ(hxStrToD(c.text, &end), c.expected) << c.text;
+    EXPECT_EQ(hxStrToD(c.text, c.text + std::strlen(c.text), &end), c.expected) << c.text;
     EXPECT_EQ(size_t(end - c.text), c.used) << c.text;
   }
-  EXPECT_EQ(hxStrToD(L"2.25 m"), 2.25);
+  const wchar_t wide[] = L"2.25 m";
+  EXPECT_EQ(hxStrToD(wide, wide + 6), 2.25);
+}
+
+TEST(HxNumberTextTest, ReadsNothingPastTheGivenEnd)
+{
+  // Digits right after the end belong to the next token; no terminator is needed.
+  const char text[] = {'1', '2', '.', '5', '7', '7'};
+  const char* end = nullptr;
+  EXPECT_EQ(hxStrToD(text, text + 4, &end), 12.5);
+  EXPECT_EQ(end, text + 4);
+  EXPECT_EQ(hxStrToD(text, text + 2), 12);
+  EXPECT_EQ(hxStrToD(text, text), 0);
 }
 
 TEST(HxTimeStampTest, CalendarDatesAndTimesRoundTrip)

@@ -15,6 +15,9 @@ struct DatabaseData
   std::wstring filePath;
   HxSkDatabase::FileKind fileKind = HxSkDatabase::kNewDatabase;
   std::uint64_t initialSize = 0;
+  // What an import that answered eHxSkImportedWithWarnings left out, one sentence per
+  // line; empty otherwise.
+  std::wstring importWarnings;
   // How a scene stream was opened.
   bool multithreadedOpen = false;
   bool partiallyOpened = false;

@@ -2,6 +2,9 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/LoadedModule.h"
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/import/LastLine.h"
+#include "lumiste/import/TextScanner.h"
 #include "lumiste/params/HxSkObjImportParams.h"
 #include "lumiste/store/FileBytes.h"
 #include "lumiste/store/GeometryCheck.h"
@@ -9,7 +12,9 @@
 #include "objtoolkit/HxObjKitModule.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 
 namespace lumiste {
 namespace {
@@ -42,10 +47,30 @@ std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, st
   return packed;
 }
 
+struct GroupCounts
+{
+  std::size_t shells = 0;
+  std::size_t faces = 0;
+  std::size_t droppedFaces = 0;
+};
+
+// One face: its vertex count, then its vertex indexes, as the toolkit lists them from i.
+void appendFace(GeometryRecord& shell, const HxArray<unsigned>& faces, std::size_t i, std::size_t n,
+                GroupCounts& counts)
+{
+  for (std::size_t k = 0; k <= n; ++k)
+  {
+    if (faces[i + k] > 0x7FFFFFFFu)
+      throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
+    shell.faces.push_back(static_cast<std::int32_t>(faces[i + k]));
+  }
+  ++counts.faces;
+}
+
 // The faces of a group as a shell. Faces of one or two vertices (points and lines written
 // as faces) bound no area: they are left out and counted.
 GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<HxGeVector3d>& normals,
-                          const HxArray<unsigned>& faces, std::size_t& dropped)
+                          const HxArray<unsigned>& faces, GroupCounts& counts)
 {
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
@@ -60,26 +85,15 @@ GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<Hx
     if (n > faces.size() - i - 1)
       throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
     if (n < 3)
-      ++dropped;
+      ++counts.droppedFaces;
     else
-      for (std::size_t k = 0; k <= n; ++k)
-      {
-        if (faces[i + k] > 0x7FFFFFFFu)
-          throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
-        shell.faces.push_back(static_cast<std::int32_t>(faces[i + k]));
-      }
+      appendFace(shell, faces, i, n, counts);
     i += n + 1;
   }
   if (!isGeometryConsistent(shell))
     throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
   return shell;
 }
-
-struct GroupCounts
-{
-  std::size_t shells = 0;
-  std::size_t droppedFaces = 0;
-};
 
 GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
 {
@@ -100,7 +114,7 @@ GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
     if (group->getGroupShell(vertices, texCoords, normals, faces, materials) != kOk || faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
-    GeometryRecord shell = groupShell(vertices, normals, faces, counts.droppedFaces);
+    GeometryRecord shell = groupShell(vertices, normals, faces, counts);
     if (shell.faces.empty())
       continue;
     const Handle entity = db.store.addEntity(model, toWide(group->getGroupName()));
@@ -109,6 +123,42 @@ GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
     ++counts.shells;
   }
   return counts;
+}
+
+// The statements of the OBJ format (Wavefront's published list), lower case.
+bool isObjKeyword(std::string word)
+{
+  static const std::set<std::string> kKeywords = {
+    "v", "vt", "vn", "vp", "cstype", "deg", "bmat", "step", "p", "l", "f", "curv", "curv2", "surf",
+    "parm", "trim", "hole", "scrv", "sp", "end", "con", "g", "s", "mg", "o", "bevel", "c_interp",
+    "d_interp", "lod", "usemtl", "mtllib", "shadow_obj", "trace_obj", "ctech", "stech", "maplib",
+    "usemap", "call", "csh"};
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  return kKeywords.count(word) != 0;
+}
+
+// A file cut inside a keyword ends with a line that has no line end and whose first word
+// is no statement (the toolkit skips such a line as an unknown statement). Answers what
+// was read and what is missing, or nothing for a file that ends whole.
+std::string cutNote(const std::wstring& path, const GroupCounts& counts)
+{
+  const LastLine last = readLastLine(path);
+  const std::size_t begin = last.text.find_first_not_of(" \t\r");
+  if (last.ended || begin == std::string::npos || last.text[begin] == '#')
+    return std::string();
+  const std::string word = last.text.substr(begin, last.text.find_first_of(" \t\r", begin) - begin);
+  if (isObjKeyword(word))
+    return std::string();
+  return "OBJ: the file ends inside a statement at line " + std::to_string(last.number) + " (\"" + word +
+         "\"); " + counted(counts.faces, "face") + " in " + counted(counts.shells, "group") +
+         " read, the rest of the file is missing";
+}
+
+std::string droppedNote(const GroupCounts& counts)
+{
+  if (counts.droppedFaces == 0)
+    return std::string();
+  return "OBJ: " + counted(counts.droppedFaces, "face") + " with fewer than three vertices left out";
 }
 
 } // namespace
@@ -127,7 +177,12 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   const GroupCounts counts = objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
   if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
-  return counts.droppedFaces ? eHxSkImportedWithWarnings : eHxSkOk;
+  std::string warnings = cutNote(path, counts);
+  const std::string dropped = droppedNote(counts);
+  if (!dropped.empty())
+    warnings += (warnings.empty() ? "" : "\n") + dropped;
+  db.importWarnings = widen(warnings);
+  return warnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings;
 }
 
 } // namespace lumiste

@@ -1,6 +1,7 @@
 #include "lumiste/detail/Importers.h"
 
 #include "lumiste/detail/HxSkText.h"
+#include "lumiste/detail/Reporting.h"
 #include "lumiste/import/PointCloudText.h"
 #include "lumiste/params/HxSkPointCloudImportParams.h"
 #include "lumiste/store/FileBytes.h"
@@ -27,12 +28,13 @@ std::string narrowSeparator(const HxString& separator)
 }
 
 HxSkResult addCloud(DatabaseData& db, const std::wstring& path, PointCloudText&& text,
-                    const HxSkPointCloudImportParams& params)
+                    const HxSkPointCloudImportParams& params, const char* format)
 {
   const std::uint8_t size = params.getPointSize();
   text.cloud.pointSize = size >= 1 && size <= 3 ? size : 1;
+  db.importWarnings = widen(text.warnings(format));
   addImportEntity(db, path, std::move(text.cloud), params.getDefaultColor());
-  return text.skippedLines ? eHxSkImportedWithWarnings : eHxSkOk;
+  return db.importWarnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings;
 }
 
 } // namespace
@@ -40,7 +42,7 @@ HxSkResult addCloud(DatabaseData& db, const std::wstring& path, PointCloudText&&
 HxSkResult importPts(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params)
 {
   HxSkPointCloudImportParams defaults;
-  return addCloud(db, path, readPts(readFileBytes(path)), pointCloudParams(params, defaults));
+  return addCloud(db, path, readPts(readFileBytes(path)), pointCloudParams(params, defaults), "PTS");
 }
 
 HxSkResult importXyz(DatabaseData& db, const std::wstring& path, HxSkBaseImportParams* params)
@@ -52,7 +54,7 @@ HxSkResult importXyz(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   options.skipLines = p.getSkipLinesCount();
   p.getXYZIndexes(options.xyz[0], options.xyz[1], options.xyz[2]);
   p.getRGBIndexes(options.rgb[0], options.rgb[1], options.rgb[2]);
-  return addCloud(db, path, readXyz(readFileBytes(path), options), p);
+  return addCloud(db, path, readXyz(readFileBytes(path), options), p, "XYZ");
 }
 
 } // namespace lumiste

@@ -3,7 +3,6 @@
 #include "lumiste/detail/HxSkText.h"
 
 namespace lumiste {
-namespace {
 
 std::wstring widen(const std::string& utf8)
 {
@@ -23,8 +22,6 @@ std::wstring widen(const std::string& utf8)
   }
   return out;
 }
-
-} // namespace
 
 HxSkError toHxSkError(const Failure& failure)
 {

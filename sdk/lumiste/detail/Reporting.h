@@ -5,6 +5,9 @@
 
 namespace lumiste {
 
+// UTF-8 detail text (ASCII apart from file names) as a wide string.
+std::wstring widen(const std::string& utf8);
+
 // The SDK's error for a core failure: its result text, then the detail.
 HxSkError toHxSkError(const Failure& failure);
 

@@ -111,6 +111,15 @@ PointCloudText finish(PointCloudText result, const char* format)
   return result;
 }
 
+std::string blockNote(std::uint64_t expected, std::uint64_t held)
+{
+  const std::string counts = "a header gives " + counted(expected, "point") + ", its block holds " +
+                             std::to_string(held);
+  if (held < expected)
+    return counts + ": " + counted(held, "point") + " read, " + std::to_string(expected - held) + " missing";
+  return counts + ": all read";
+}
+
 PointCloudText newCloud()
 {
   PointCloudText result;
@@ -119,6 +128,19 @@ PointCloudText newCloud()
 }
 
 } // namespace
+
+std::string PointCloudText::warnings(const char* format) const
+{
+  std::string text;
+  auto add = [&](const std::string& sentence) {
+    text += (text.empty() ? std::string() : std::string("\n")) + format + ": " + sentence;
+  };
+  for (const std::string& note : notes)
+    add(note);
+  if (skippedLines)
+    add(counted(skippedLines, "line") + " without a point skipped");
+  return text;
+}
 
 PointCloudText readXyz(const std::vector<std::uint8_t>& bytes, const XyzOptions& options)
 {
@@ -157,7 +179,7 @@ PointCloudText readPts(const std::vector<std::uint8_t>& bytes)
   bool inCountedBlock = false;
   auto closeBlock = [&] {
     if (inCountedBlock && inBlock != expected)
-      ++result.skippedLines; // the block's count line was wrong
+      result.notes.push_back(blockNote(expected, inBlock));
   };
   forEachLine(bytes, [&](std::string& line) {
     if (isComment(line))

@@ -8,11 +8,16 @@
 
 namespace lumiste {
 
-// A point cloud read from text, with the number of lines that held no usable point.
+// A point cloud read from text, with the number of lines that held no usable point and
+// what else did not fit (a block holding fewer or more points than its header gives).
 struct PointCloudText
 {
   GeometryRecord cloud;
   std::size_t skippedLines = 0;
+  std::vector<std::string> notes;
+
+  // The notes and the skipped lines, one sentence each; empty when all was read.
+  std::string warnings(const char* format) const;
 };
 
 struct XyzOptions
@@ -31,7 +36,8 @@ struct XyzOptions
 PointCloudText readXyz(const std::vector<std::uint8_t>& bytes, const XyzOptions& options);
 
 // PTS: blocks of a point count line followed by "x y z [intensity] [r g b]" lines. Lines
-// that fit neither are skipped and counted, as is a block shorter or longer than its count.
+// that fit neither are skipped and counted; a block shorter or longer than its count is
+// noted with both numbers.
 PointCloudText readPts(const std::vector<std::uint8_t>& bytes);
 
 } // namespace lumiste

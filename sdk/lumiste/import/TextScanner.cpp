@@ -8,6 +8,11 @@
 
 namespace lumiste {
 
+std::string counted(std::uint64_t count, const std::string& noun)
+{
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 bool parseNumber(const std::string& text, double& value)
 {
   // from_chars ignores the C locale, which a GUI application may have set to decimal commas.

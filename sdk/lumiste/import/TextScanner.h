@@ -36,4 +36,7 @@ private:
 // false for anything else (also "1.5abc", "nan", "1e999").
 bool parseNumber(const std::string& text, double& value);
 
+// "1 point", "2 points": a count and its noun for the readers' messages.
+std::string counted(std::uint64_t count, const std::string& noun);
+
 } // namespace lumiste

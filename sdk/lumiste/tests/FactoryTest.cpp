@@ -104,6 +104,7 @@ TEST_F(Factory, ImportFailuresGiveTheirResult)
     {fixture("drawing.dwg"), eHxSkImportModuleMissed},
     {fixture("model.ifc"), eHxSkImportModuleMissed},
     {fixture("unknown.qqq"), eHxSkImportModuleMissed},
+    {fixture(""), eHxSkCantOpenFile}, // the fixture folder
   };
   for (const Case& c : cases)
   {

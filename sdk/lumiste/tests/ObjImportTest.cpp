@@ -60,3 +60,57 @@ TEST_F(ObjImport, FailuresGiveTheirResult)
   // The toolkit is unloaded again after each import.
   EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"ObjKit")));
 }
+
+#include <filesystem>
+#include <fstream>
+
+// A file cut inside a statement's keyword still gives what was read, with a warning that
+// says where it ends; a file that ends whole, with or without a last line end, gives none.
+TEST_F(ObjImport, CutFilesWarnWithWhatWasRead)
+{
+  const std::string body = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n";
+  struct Case
+  {
+    std::string text;
+    const char* warning; // empty: no warning
+  };
+  const Case cases[] = {
+    {body + "usemtl red\n", ""},
+    {body + "f 2 3 4", ""},               // no last line end, but a whole statement
+    {body + "# the end", ""},             // a comment
+    {body + "  \t", ""},                  // blanks
+    {body + "usem", "at line 7 (\"usem\"); 2 faces in 1 group read, the rest of the file is missing"},
+    {"v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\nmtl", "at line 5 (\"mtl\"); 1 face in 1 group"},
+  };
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "cut.obj";
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::binary) << c.text;
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
+    ASSERT_FALSE(db.isNull());
+    const std::string warnings = ascii(db.openObject()->getImportWarnings());
+    if (*c.warning == 0)
+    {
+      EXPECT_EQ(result, eHxSkOk);
+      EXPECT_EQ(warnings, "");
+    }
+    else
+    {
+      EXPECT_EQ(result, eHxSkImportedWithWarnings);
+      EXPECT_NE(warnings.find("OBJ: the file ends inside a statement " + std::string(c.warning)), std::string::npos)
+        << warnings;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ObjImport, FacesLeftOutAreNamedInTheWarnings)
+{
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture("two_groups.obj")), nullptr, nullptr, &result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), "OBJ: 1 face with fewer than three vertices left out");
+}

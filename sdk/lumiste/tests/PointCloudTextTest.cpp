@@ -113,6 +113,12 @@ TEST(PtsReader, ShortBlockIsAWarningNotAnError)
 {
   const PointCloudText r = readPts(fixtureBytes("short.pts"));
   EXPECT_EQ(r.cloud.points.size(), 2u);
-  EXPECT_EQ(r.skippedLines, 1u);
+  EXPECT_EQ(r.skippedLines, 0u);
   EXPECT_TRUE(r.cloud.colors.empty());
+  EXPECT_EQ(r.warnings("PTS"), "PTS: a header gives 4 points, its block holds 2: 2 points read, 2 missing");
+  // A block longer than its header, and a line that holds no point, are named too.
+  const PointCloudText longer = readPts(textBytes("1\n0 0 0\n1 1 1\nnot a point\n"));
+  EXPECT_EQ(longer.warnings("PTS"),
+            "PTS: a header gives 1 point, its block holds 2: all read\nPTS: 1 line without a point skipped");
+  EXPECT_EQ(readPts(fixtureBytes("scan.pts")).warnings("PTS"), "");
 }

@@ -118,6 +118,11 @@ void SchemaBuilder::flattenSelects() {
     if (auto* select = dynamic_cast<SelectType*>(const_cast<NamedType*>(type))) {
       std::set<const NamedType*> seen{select};
       flatten(select, select, seen);
+      for (const NamedType* member : select->m_flat) {
+        select->m_byName.emplace_back(member->lowerName().c_str(), member);
+        select->m_byName.emplace_back(upperCopy(member->lowerName().c_str()), member);
+      }
+      std::sort(select->m_byName.begin(), select->m_byName.end());
     }
   }
 }

@@ -37,10 +37,11 @@ struct ReadResult {
   std::size_t failed = 0;
 };
 
-std::unique_ptr<ReadResult> readText(const std::string& text) {
+std::unique_ptr<ReadResult> readText(const std::string& text, unsigned threads = 0) {
   auto result = std::make_unique<ReadResult>();
   result->model = HxDAI::Model::create(testSchema());
   result->model->openReadWrite();
+  result->reader.setThreadCount(threads);
   result->reader.openBuffer(text);
   static TestFactory factory;
   result->failed = result->reader.readData(*result->model, factory);
@@ -71,7 +72,7 @@ const std::string kFullData = std::string(kHeader) +
                               "#4=TNODE('NODE_GUID_000000000002',$,.ALPHA.,$,TINDEX((1,2,3)),0,.T.,$);\n"
                               "/* a forward reference */\n"
                               "#5=TFIXEDPOINT('FIXED_GUID_0000000000',$,0.,*,.F.,$);\n"
-                              "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483647,.T.,$);\n" +
+                              "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483646,.T.,$);\n" +
                               kFooter;
 
 TEST(SdaiSpfReader, ReadsEveryFieldKind) {
@@ -124,7 +125,7 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
 
   const TNode* big = instanceAt<TNode>(*read, 9000000000ULL);
   ASSERT_NE(big, nullptr);
-  EXPECT_EQ(big->count, 2147483647);
+  EXPECT_EQ(big->count, 2147483646) << "the largest integer that is not the unset mark";
   EXPECT_EQ(big->value.getHandle().instance(), fixed) << "an entity in a select";
   EXPECT_STREQ(big->value.underlyingTypeName().c_str(), "tfixedpoint");
   EXPECT_TRUE(big->target.isNull());
@@ -422,6 +423,93 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
   expectDaiError([&] { HxDAI::checkReadAccess(node.get(), "getAttr"); }, 190, "SDAI-model access not defined",
                  "getAttr");
   EXPECT_EQ(model->numRefs(), refs) << "the checks give back the reference they took";
+}
+
+// Numbers as files give them (ascending, with gaps and one far beyond the
+// rest), then an erased one taken again, then one out of order.
+TEST(SdaiModel, InstancesKeepTheirNumbersInOrder) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  auto append = [&](std::uint64_t number) {
+    return !model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number).isNull();
+  };
+  for (std::uint64_t number : {3ULL, 4ULL, 5ULL, 9ULL, 2000ULL, 1000000000000ULL})
+    EXPECT_TRUE(append(number)) << number;
+  EXPECT_FALSE(append(9)) << "a number in use";
+  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(4)));
+  EXPECT_FALSE(model->findInstance(4).isValid());
+  EXPECT_TRUE(append(4)) << "an erased instance's number is free again";
+  EXPECT_TRUE(append(7)) << "out of order";
+  EXPECT_FALSE(append(2000));
+  EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(5)));
+  const HxDAIObjectId next = model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject());
+  std::vector<std::uint64_t> order;
+  for (const HxDAIObjectId& id : model->instanceIds())
+    order.push_back(id.handle());
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 4, 7, 9, 2000, 1000000000000ULL, next.handle()}));
+  EXPECT_EQ(model->instanceCount(), order.size());
+  EXPECT_TRUE(model->findInstance(1000000000000ULL).isValid());
+}
+
+TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder) {
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
+  model->openReadWrite();
+  for (std::uint64_t number = 1; number <= 100; ++number)
+    model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number * 10);
+  for (std::uint64_t number = 1; number <= 100; ++number)
+    if (number % 5)
+      EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(number * 10))) << number;
+  EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 30).isNull());
+  std::vector<std::uint64_t> order;
+  for (const HxDAIObjectId& id : model->instanceIds())
+    order.push_back(id.handle());
+  std::vector<std::uint64_t> expected = {30};
+  for (std::uint64_t number = 50; number <= 1000; number += 50)
+    expected.push_back(number);
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(model->findInstance(500).isValid());
+  EXPECT_FALSE(model->findInstance(510).isValid());
+
+  // Then thousands more, and one far before them all.
+  for (std::uint64_t number = 2000; number < 7000; ++number)
+    model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number);
+  EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 1).isNull());
+  EXPECT_TRUE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 6999).isNull());
+  const std::vector<HxDAIObjectId> ids = model->instanceIds();
+  ASSERT_EQ(ids.size(), expected.size() + 5001);
+  EXPECT_EQ(ids.front().handle(), 1u);
+  EXPECT_EQ(ids[1].handle(), 30u);
+  EXPECT_EQ(ids.back().handle(), 6999u);
+  EXPECT_TRUE(model->findInstance(4321).isValid());
+}
+
+// Records read on several threads give what one thread gives: the same
+// instances and values, and the same problems in the order of the file.
+TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
+  std::string data = kHeader;
+  for (int i = 1; i <= 3000; i += 6) {
+    const std::string n = std::to_string(i);
+    const auto ref = [i](int k) { return "#" + std::to_string(i + k); };
+    data += "#" + n + "=TPOINT('0123456789abcdefghijkl','p" + n + "'," + n + ".5,-2.,.T.,(0.1,3.));\n";
+    data += ref(1) + "=TNODE('NODE_GUID_000000000000',$,.BETA.," + ref(5) + ",TLENGTH(2.5),7,.U.,$);\n";
+    if (i % 60 == 1)
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#1,@,1,.T.,$);\n";  // not a value
+    else if (i % 60 == 7)
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#999999,$,1,.T.,$);\n";  // names nothing
+    else
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.," + ref(-12 + 2 * (i > 12)) + ",$,1,.T.,$);\n";
+    data += ref(3) + "=TNODE('NODE_GUID_000000000002',$,.OMEGA.," + ref(2) + ",$,1,.T.,$);\n";  // no such item
+    data += ref(5) + "=TPOINT('0123456789abcdefghijkl','q',1.,2.,.F.,$);\n";
+  }
+  data += kFooter;
+  auto one = readText(data, 1);
+  auto four = readText(data, 4);
+  ASSERT_GT(one->reader.errors().size(), 100u);
+  EXPECT_EQ(four->failed, one->failed);
+  ASSERT_EQ(four->reader.errors().size(), one->reader.errors().size());
+  for (std::size_t i = 0; i < one->reader.errors().size(); ++i)
+    EXPECT_EQ(four->reader.errors()[i].message, one->reader.errors()[i].message) << i;
+  EXPECT_EQ(writeModel(*four->model), writeModel(*one->model));
 }
 
 }  // namespace

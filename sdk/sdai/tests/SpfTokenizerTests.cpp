@@ -35,7 +35,9 @@ TEST_P(SdaiSpfTokens, DecodesOneToken) {
   if (c.kind == HxSpfToken::kInteger) {
     EXPECT_EQ(static_cast<double>(token.integer), c.number);
   }
-  if (c.kind == HxSpfToken::kReal) {
+  if (c.kind == HxSpfToken::kReal && std::isnan(c.number)) {
+    EXPECT_TRUE(std::isnan(token.real)) << token.real;
+  } else if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
   }
   if (c.kind == HxSpfToken::kReference) {
@@ -59,7 +61,11 @@ const TokenCase kTokenCases[] = {
     {"EmptyWide", "'a\\X2\\\\X0\\b'", HxSpfToken::kString, "ab", 0, false},
     {"HighHalf", "'\\S\\D'", HxSpfToken::kString, "\xC3\x84", 0, false},
     {"HighHalfOfQuote", "'x\\S\\''", HxSpfToken::kString, "x\xC2\xA7", 0, false},
-    {"CodePageIgnored", "'\\PA\\x'", HxSpfToken::kString, "x", 0, false},
+    {"CodePageAlone", "'\\PA\\x'", HxSpfToken::kString, "x", 0, false},
+    {"CyrillicPage", "'\\PE\\\\S\\P\\S\\a'", HxSpfToken::kString, "\xD0\xB0\xD1\x81", 0, false},
+    {"PageChangesMidString", "'\\S\\D\\PB\\\\S\\!\\PA\\\\S\\!'", HxSpfToken::kString,
+     "\xC3\x84\xC4\x84\xC2\xA1", 0, false},
+    {"PageWithoutTheCharacter", "'\\PC\\\\S\\%'", HxSpfToken::kString, "\xEF\xBF\xBD", 0, true},
     {"LineBreakDropped", "'ab\r\ncd'", HxSpfToken::kString, "abcd", 0, false},
     {"OddWideDigits", "'\\X2\\00E\\X0\\'", HxSpfToken::kString, nullptr, 0, true},
     {"LoneBackslash", "'a\\b'", HxSpfToken::kString, "a\\b", 0, true},
@@ -70,6 +76,9 @@ const TokenCase kTokenCases[] = {
     {"RealExponent", "1.E-005", HxSpfToken::kReal, nullptr, 1e-5, false},
     {"RealLowerExponent", "4.440892099e-013", HxSpfToken::kReal, nullptr, 4.440892099e-13, false},
     {"RealSigned", "+3.25E2", HxSpfToken::kReal, nullptr, 325.0, false},
+    {"RealSubnormal", "4.9E-324", HxSpfToken::kReal, "", 4.9E-324, false},
+    {"RealUnderflowsToZero", "-1.E-400", HxSpfToken::kReal, "", 0, false},
+    {"RealOverflows", "1.E400", HxSpfToken::kReal, "1.E400", std::nan(""), false},
     {"IntegerTooLarge", "99999999999999999999", HxSpfToken::kError, nullptr, 0, false},
     {"Enumeration", ".NOTDEFINED.", HxSpfToken::kEnumeration, "NOTDEFINED", 0, false},
     {"BadEnumeration", ".ABC", HxSpfToken::kError, nullptr, 0, false},
@@ -164,7 +173,9 @@ TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten) {
   if (c.text) {
     EXPECT_EQ(token.text, c.text);
   }
-  if (c.kind == HxSpfToken::kReal) {
+  if (c.kind == HxSpfToken::kReal && std::isnan(c.number)) {
+    EXPECT_TRUE(std::isnan(token.real)) << token.real;
+  } else if (c.kind == HxSpfToken::kReal) {
     EXPECT_EQ(token.real, c.number);
   }
 }

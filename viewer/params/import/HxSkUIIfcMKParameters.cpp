@@ -2,9 +2,10 @@
 
 #include "lumiste/params/HxSkIfcImportParams.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QDoubleValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
@@ -14,19 +15,27 @@ const QString kPrefix = QStringLiteral("settings/import_params/ifc/");
 
 HxSkUIIfcMKParameters::HxSkUIIfcMKParameters(QWidget* parent) : HxSkUIIfcParameters(parent)
 {
-  auto* form = new QFormLayout(this);
-  m_max = new QLineEdit(this);
-  m_min = new QLineEdit(this);
-  m_deviationEdit = new QLineEdit(this);
+  auto* grid = new QGridLayout(this);
+  grid->setAlignment(Qt::AlignTop);
+  m_deviationEdit = addRow(*grid, 0, tr("Deviation:"));
+  m_max = addRow(*grid, 1, tr("Max per circle:"));
+  m_min = addRow(*grid, 2, tr("Min per circle:"));
+  m_deviationEdit->setValidator(new QDoubleValidator(0.0, 1000.0, 6, m_deviationEdit));
   m_max->setValidator(new QIntValidator(1, 65535, m_max));
   m_min->setValidator(new QIntValidator(1, 65535, m_min));
-  m_deviationEdit->setValidator(new QDoubleValidator(0.0, 1000.0, 6, m_deviationEdit));
-  form->addRow(tr("Max per circle:"), m_max);
-  form->addRow(tr("Min per circle:"), m_min);
-  form->addRow(tr("Deviation:"), m_deviationEdit);
   setDeviation(m_deviation);
   setMinPerCircle(m_minPerCircle);
   setMaxPerCircle(m_maxPerCircle);
+}
+
+QLineEdit* HxSkUIIfcMKParameters::addRow(QGridLayout& grid, int row, const QString& label)
+{
+  auto* edit = new QLineEdit(this);
+  edit->setFixedWidth(kEditWidth);
+  edit->setObjectName(QStringLiteral("IfcDeviationLineEdit"));
+  grid.addWidget(new QLabel(label, this), row, 0);
+  grid.addWidget(edit, row, 1);
+  return edit;
 }
 
 void HxSkUIIfcMKParameters::setDeviation(double value)

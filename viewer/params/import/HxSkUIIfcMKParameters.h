@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QGridLayout;
 class QLineEdit;
 
 // The mesh kernel's tessellation: deviation and segments per circle.
@@ -28,6 +29,10 @@ public slots:
   void applyParams(HxSkIfcImportParams* params, QSettings& settings) override;
 
 private:
+  static constexpr int kEditWidth = 60;
+  // A label in column 0 and its edit in column 1.
+  QLineEdit* addRow(QGridLayout& grid, int row, const QString& label);
+
   QLineEdit* m_max = nullptr;
   QLineEdit* m_min = nullptr;
   QLineEdit* m_deviationEdit = nullptr;

@@ -98,7 +98,17 @@ void HxSkUIImportParameters::finishConstruction()
   connect(this, &HxSkUIImportParameters::needUpdateDialog, this, &HxSkUIImportParameters::updateParams);
   connect(this, &QDialog::accepted, this, &HxSkUIImportParameters::applyParams);
   connect(resetButton(), &QPushButton::clicked, this, &HxSkUIImportParameters::resetImportParams);
+  makeOkTheDefault();
   m_constructed = true;
+}
+
+void HxSkUIImportParameters::makeOkTheDefault()
+{
+  // A dialog's push buttons take Enter while they have the focus; only Ok should, so
+  // that Enter accepts wherever the focus starts (Reset or a colour button, say).
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setAutoDefault(false);
+  m_buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 }
 
 HxSkUIImportParameters::~HxSkUIImportParameters() = default;
@@ -165,6 +175,7 @@ void HxSkUIImportParameters::addTransform(QBoxLayout* layout, HxSkBaseImportPara
   row->addWidget(new QLabel(tr("Transform:"), this));
   row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
   auto* button = new QPushButton(QStringLiteral("..."), this);
+  button->setAutoDefault(false);
   button->setMinimumWidth(100);
   connect(button, &QPushButton::clicked, this, &HxSkUIImportParameters::showTransform);
   row->addWidget(button);

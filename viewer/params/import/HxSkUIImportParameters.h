@@ -131,6 +131,7 @@ protected:
   QPushButton* resetButton() const;
   // Ends a dialog's constructor: Ok applies, Reset resets and the reset reloads.
   void finishConstruction();
+  void makeOkTheDefault();
 
   QDialogButtonBox* m_buttonBox = nullptr;
   QCheckBox* m_dontShow = nullptr;

@@ -19,6 +19,8 @@ public:
   using Array = HxArray<T, HxObjectsAllocator<T> >;
 
   const Array& getArray() const { return m_array; }
+  // Room for this many items, made once.
+  void reserve(std::uint32_t items) { m_array.reserve(items); }
   // The items themselves, with a buffer of their own: for wrappers that
   // change items in place.
   T* ownItems() { return m_array.asArrayPtr(); }

@@ -31,7 +31,7 @@ std::int64_t parseInt(const std::string& text)
 
 double parseFloat(const std::string& text)
 {
-  return hxStrToD(text.c_str()); // shader text never follows the C locale
+  return hxStrToD(text.data(), text.data() + text.size()); // shader text never follows the C locale
 }
 
 std::int64_t integerPower(std::int64_t base, std::uint32_t exponent)

@@ -164,6 +164,9 @@ TEST(MetafileGraphicsFiler, ReadsBackWhatWasWrittenAndRefusesMismatches) {
   filer.wrString(HxString(L"wide"));
   filer.wrAnsiString(HxAnsiString("ansi"));
   filer.wrFloatArray(3, f);
+  filer.wrString(HxString());
+  filer.wrAnsiString(HxAnsiString());
+  filer.wrByteArray(0, nullptr);
   filer.rewind();
   EXPECT_TRUE(filer.rdBool());
   EXPECT_EQ(filer.rdInt16(), -2);
@@ -174,6 +177,9 @@ TEST(MetafileGraphicsFiler, ReadsBackWhatWasWrittenAndRefusesMismatches) {
   EXPECT_EQ(filer.rdString().str(), L"wide");
   EXPECT_EQ(filer.rdAnsiString().str(), "ansi");
   EXPECT_EQ(filer.rdFloatArray(), std::vector<float>(f, f + 3));
+  EXPECT_TRUE(filer.rdString().isEmpty());
+  EXPECT_TRUE(filer.rdAnsiString().isEmpty());
+  EXPECT_TRUE(filer.rdByteArray().empty());
   EXPECT_TRUE(filer.atEnd());
   EXPECT_NE(thrownCode([&] { filer.rdUInt8(); }), -1);  // nothing left
 

@@ -22,7 +22,15 @@ HxSrVisMaterialDef defaultMaterial() {
 }
 }  // namespace
 
-HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() = default;
+HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() {
+  // What a rendition reports before a GL rendition asks its context.
+  m_clientSettings.maxTextureSize = 2048;
+  m_clientSettings.value = 4;
+  m_clientSettings.maxLineWidth = 1.0f;
+  m_clientSettings.maxPointSize = 1.0f;
+  m_clientSettings.limits[0] = 8;
+  m_clientSettings.limits[1] = 4;
+}
 
 HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   destroyContext();

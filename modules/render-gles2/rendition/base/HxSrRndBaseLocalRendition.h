@@ -108,6 +108,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onSurfaceChanged(const HxSrVisSurfaceDef& def) override;
   void onSurfaceInvalidated() override;
   void onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override;
+  void onPartialUpdateList(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
 
   // Overlays.
   void onOverlayAdded(uint64_t id, const HxSrVisOverlayDef& def) override;
@@ -115,6 +116,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onOverlayVisibilityChanged(uint64_t id, bool visible) override;
   void onOverlayRenderOrderChanged(uint64_t id, int16_t order) override;
   void onOverlayExtentsOverride(uint64_t viewportId, uint64_t overlayId, const HxSrVisExtentsDef& def) override;
+  void onOverlayViewParamsOverride(uint64_t viewportId, uint64_t overlayId, bool override,
+                                   const HxSrVisViewParamsDef& def) override;
+  // The view parameters a reference is presented with: its own while overridden.
+  static const HxSrVisViewParamsDef& viewParamsOf(const OverlayRef& ref);
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, uint32_t position, uint32_t removed,
                               const uint64_t* ids, uint32_t inserted) override;
@@ -128,6 +133,18 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) override;
   void onViewportSSAOChanged(uint64_t id, bool on) override;
   void onViewportAntiAliasingChanged(uint64_t id, uint32_t value) override;
+  void onViewportLineStylesModified(uint64_t id, const HxSrVisViewportLineStyleDef& def) override;
+  void onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) override;
+  void onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) override;
+  void onViewportBackgroundChanged(uint64_t id,
+                                   const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
+  void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;
+  // Fading bits (1 first kind, 2 second) switched on or off while a list plays.
+  void fadingChanged(uint32_t bits, bool on);
+  // Hands the reader the fading amount of the kinds in force (the top byte of the nesting
+  // word) from the current viewport's intensities.
+  void propagateFading();
+  uint32_t nestLevel() const { return m_nestLevel; }
 
   // Lights.
   void onViewportDefaultLightsChanged(uint64_t viewportId, bool on, const HxSrVisLightDef* defs,
@@ -253,12 +270,33 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
   void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
 
+  // Per-viewport render settings for the render-state services; an index out of range throws
+  // HxError_InvalidIndex.
+  uint32_t rsNumViewports() const { return uint32_t(m_viewports.size()); }
+  uint64_t rsViewportId(uint32_t index) const;
+  // 14 for a 0x4 viewport, 6 for 0x1, 2 for 0x2, else 0; plus 1 when visible.
+  uint32_t rsViewportFlags(uint32_t index) const;
+  const HxSrRndRenderSettings::Ptr& rsViewportSettings(uint32_t index) const;
+  bool rsIsViewportRenderModeOverride(uint32_t index) const;
+  void rsSetViewportRenderModeOverride(uint32_t index, bool override);
+  // Re-derives the render mode from the shading switches unless the mode is overridden.
+  void rsApplyViewportRenderModeOverride(uint32_t index);
+
+  // Drawables outside the metafile lists (transients): called once per presented viewport
+  // with the nesting level cleared.
+  using ExternalDrawablesProc = void (*)(void* data, uint64_t viewportId, uint64_t overlayId);
+  void setExternalDrawablesProc(ExternalDrawablesProc proc, void* data) {
+    m_externalDrawablesProc = proc;
+    m_externalDrawablesData = data;
+  }
+
   // Presentation.
   virtual void render() { presentSurface(); }
   virtual void presentSurface();
   bool computeSurfaceInvalidationData(SurfaceInvalidateData& data) const;
   void presentViewports(OverlayRec* overlay);
   void presentMetafilesList(const uint64_t* words, uint32_t count);
+  void presentExternalDrawables(const OverlayRef* ref);
 
  protected:
   // Record factories and hooks; the hooks are empty here.
@@ -299,6 +337,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).
@@ -382,6 +421,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
   uint16_t m_lastDisplayFlags = 0;
+
+  ExternalDrawablesProc m_externalDrawablesProc = nullptr;
+  void* m_externalDrawablesData = nullptr;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;

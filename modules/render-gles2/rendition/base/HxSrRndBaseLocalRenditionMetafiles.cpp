@@ -167,31 +167,41 @@ const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stat
   return nullptr;
 }
 
-// Textures, materials and layers, kept by id.
+// Textures and materials, kept by id. A replaced record is finalized like a deleted one, so
+// a GL rendition frees what the old one held.
+namespace {
+template <class Rec, class Finalize>
+void storeRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Rec* record, Finalize&& finalize) {
+  TPtr<Rec> held(record);
+  auto it = records.find(id);
+  if (it != records.end()) finalize(id, it->second.get());
+  records[id] = held;
+}
+
+template <class Rec, class Finalize>
+void eraseRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Finalize&& finalize) {
+  auto it = records.find(id);
+  if (it == records.end()) return;
+  finalize(id, it->second.get());
+  records.erase(it);
+}
+}  // namespace
+
 void HxSrRndBaseLocalRendition::onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) {
-  auto it = m_textures.find(id);
-  if (it != m_textures.end()) finalizeTextureRec(id, it->second.get());
-  m_textures[id] = TPtr<TextureRec>(newTextureRec(id, def));
+  storeRecord(m_textures, id, newTextureRec(id, def), [this](uint64_t i, TextureRec* r) { finalizeTextureRec(i, r); });
 }
 
 void HxSrRndBaseLocalRendition::onTextureDeleted(uint64_t id) {
-  auto it = m_textures.find(id);
-  if (it == m_textures.end()) return;
-  finalizeTextureRec(id, it->second.get());
-  m_textures.erase(it);
+  eraseRecord(m_textures, id, [this](uint64_t i, TextureRec* r) { finalizeTextureRec(i, r); });
 }
 
 void HxSrRndBaseLocalRendition::onMaterialAdded(uint64_t id, const HxSrVisMaterialDef& def) {
-  auto it = m_materials.find(id);
-  if (it != m_materials.end()) finalizeMaterialRec(id, it->second.get());
-  m_materials[id] = TPtr<MaterialRec>(newMaterialRec(id, def));
+  storeRecord(m_materials, id, newMaterialRec(id, def),
+              [this](uint64_t i, MaterialRec* r) { finalizeMaterialRec(i, r); });
 }
 
 void HxSrRndBaseLocalRendition::onMaterialDeleted(uint64_t id) {
-  auto it = m_materials.find(id);
-  if (it == m_materials.end()) return;
-  finalizeMaterialRec(id, it->second.get());
-  m_materials.erase(it);
+  eraseRecord(m_materials, id, [this](uint64_t i, MaterialRec* r) { finalizeMaterialRec(i, r); });
 }
 
 bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const {

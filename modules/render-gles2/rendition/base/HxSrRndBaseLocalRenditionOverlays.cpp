@@ -177,6 +177,29 @@ void HxSrRndBaseLocalRendition::unsyncOverlayWithViewport(uint64_t viewportId, V
   internalOverlaysReorder(*viewport);
 }
 
+void HxSrRndBaseLocalRendition::onOverlayViewParamsOverride(uint64_t viewportId, uint64_t overlayId, bool override,
+                                                            const HxSrVisViewParamsDef& def) {
+  OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);
+  if (!ref) return;
+  ref->refFlags = override ? uint16_t(ref->refFlags | OverlayRef::kOwnViewParams)
+                           : uint16_t(ref->refFlags & ~OverlayRef::kOwnViewParams);
+  if (override) ref->viewParams = def;
+  if (overlayId != kNoId) invalidateOverlay(overlayId, nullptr);
+}
+
+const HxSrVisViewParamsDef& HxSrRndBaseLocalRendition::viewParamsOf(const OverlayRef& ref) {
+  return (ref.refFlags & OverlayRef::kOwnViewParams) ? ref.viewParams : ref.viewport->viewParams;
+}
+
+void HxSrRndBaseLocalRendition::onPartialUpdateList(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids,
+                                                    uint32_t count) {
+  OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);
+  if (!ref) return;
+  ref->ownList.clear();
+  ref->metafileList = ids;
+  ref->metafileCount = count;
+}
+
 void HxSrRndBaseLocalRendition::onOverlayExtentsOverride(uint64_t viewportId, uint64_t overlayId,
                                                          const HxSrVisExtentsDef& def) {
   OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);

@@ -38,6 +38,9 @@ struct StagedViewport {
   HxSrRndRenderSettings settings{0, kRSReactorsCall};
   HxSrVisViewportDef def;
   HxSrVisViewParamsDef viewParams;
+  HxSrVisViewportLineStyleDef lineStyle;
+  HxSrVisViewportFadingDef fading;
+  HxSrVisViewportLineweightsDef lineweights;
   HxSrVisViewportShadingDef shading;
 };
 struct StagedMetafile {
@@ -50,11 +53,14 @@ uint64_t addressOf(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(
 
 bool saveViewportData(HxGsFiler& filer, const ViewportRec& v) {
   return hxSrVisSaveViewportDef(filer, v.def) && hxSrVisSaveViewParamsDef(filer, v.viewParams) &&
-         hxSrVisSaveViewportShadingDef(filer, v.shading);
+         hxSrVisSaveViewportLineStyleDef(filer, v.lineStyle) && hxSrVisSaveViewportFadingDef(filer, v.fading) &&
+         hxSrVisSaveViewportLineweightsDef(filer, v.lineweights) && hxSrVisSaveViewportShadingDef(filer, v.shading);
 }
 
 bool loadViewportData(HxGsFiler& filer, StagedViewport& v) {
   return hxSrVisLoadViewportDef(filer, v.def, nullptr) && hxSrVisLoadViewParamsDef(filer, v.viewParams) &&
+         hxSrVisLoadViewportLineStyleDef(filer, v.lineStyle) && hxSrVisLoadViewportFadingDef(filer, v.fading) &&
+         hxSrVisLoadViewportLineweightsDef(filer, v.lineweights) &&
          hxSrVisLoadViewportShadingDef(filer, v.shading, nullptr);
 }
 
@@ -262,6 +268,9 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
     TPtr<ViewportRec> record(newViewportRec(v->id, v->def));
     record->viewParams = v->viewParams;
     record->shading = v->shading;
+    record->lineStyle = v->lineStyle;
+    record->setFading(v->fading);
+    record->lineweights = v->lineweights;
     *record->renderSettings = v->settings;
     std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight);
     record->background = v->background;

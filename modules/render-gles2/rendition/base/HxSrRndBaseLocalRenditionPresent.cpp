@@ -3,6 +3,7 @@
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,13 +17,16 @@ namespace {
 class PresentationContext : public HxSrVisRenderDataInvoke {
  public:
   using MetafileSink = std::function<bool(uint64_t)>;
-  PresentationContext(HxSrRndMetafileReaderIface* reader, MetafileSink sink)
-      : m_reader(reader), m_sink(std::move(sink)) {}
+  PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink)) {}
 
   bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
   bool incomeHighlight(bool on) override { return forward([&] { m_reader->setHighlight(on); }); }
   bool incomeMatrix(const double* matrix) override { return forward([&] { m_reader->setTransform(matrix); }); }
-  bool incomeFade(int64_t kind, bool on) override { return forward([&] { m_reader->setFade(kind, on); }); }
+  bool incomeFade(int64_t kind, bool on) override {
+    if (kind == 1 || kind == 2) m_rendition.fadingChanged(uint32_t(kind), on);
+    return forward([&] { m_reader->setFade(kind, on); });
+  }
   bool incomeMarkers(BranchType type, uint64_t branch) override {
     return forward([&] { m_reader->setBranch(type, branch); });
   }
@@ -38,6 +42,7 @@ class PresentationContext : public HxSrVisRenderDataInvoke {
     if (m_reader) call();
     return true;
   }
+  HxSrRndBaseLocalRendition& m_rendition;
   HxSrRndMetafileReaderIface* m_reader;
   MetafileSink m_sink;
 };
@@ -148,11 +153,26 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
     ~PassEnd() { rendition.finalizeHighlightingPass(); }
   } passEnd{*this};
   presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
+  presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {
     // The recorded stream is played from a copy: playing may record again.
     std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
     secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
   }
+}
+
+void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
+  if (!m_externalDrawablesProc) return;
+  const uint32_t saved = m_nestLevel;
+  m_nestLevel = 0;
+  try {
+    m_externalDrawablesProc(m_externalDrawablesData, ref->viewport->viewportId, ref->overlayId);
+  } catch (...) {
+    m_nestLevel = saved;
+    throw;
+  }
+  m_nestLevel = saved;
 }
 
 // The list, then the list passes of the render state in force over what the list recorded.
@@ -194,12 +214,16 @@ void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* wo
 
 void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
   if (!words || !count) return;
-  uint32_t savedNestLevel = m_nestLevel;
+  const uint32_t savedNestLevel = m_nestLevel;
+  const uint16_t passMask =
+      m_renderStateManager && m_renderStateManager->current()
+          ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
+          : uint16_t(1);
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
-  PresentationContext context(m_metafileReader, [this](uint64_t address) {
+  PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
-    if (entry && entry->container) presentMetafile(entry->container, (m_nestLevel & 0x00ffffffu) > 1);
+    if (entry && entry->container) presentListMetafile(entry->container, savedNestLevel, passMask);
     return true;
   });
   try {
@@ -209,6 +233,64 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
     throw;
   }
   m_nestLevel = savedNestLevel;
+}
+
+void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on) {
+  m_fadingMask = on ? uint8_t(m_fadingMask | bits) : uint8_t(m_fadingMask & ~bits);
+}
+
+// The fading kinds in force sit in the top byte of the nesting word; the reader fades by the
+// weakest intensity of the kinds 1 and 2, scaled by kind 3, and never below 25.
+void HxSrRndBaseLocalRendition::propagateFading() {
+  const uint32_t w = m_nestLevel;
+  const uint32_t f = m_currentOverlayRef ? m_currentOverlayRef->viewport->fadingWord : 0x00ffffffu;
+  const uint32_t f0 = f & 0xff, f1 = (f >> 8) & 0xff, f2 = (f >> 16) & 0xff;
+  uint32_t intensity = 255;
+  if ((w & (1u << 24)) && (w & (1u << 25)))
+    intensity = std::min(f0, f1);
+  else if (w & (1u << 24))
+    intensity = f0;
+  else if (w & (1u << 25))
+    intensity = f1;
+  if (w & (1u << 26)) intensity = f2 * intensity / 255;
+  if (m_metafileReader) m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
+}
+
+// One metafile of a list: the pass mask, the fading kinds, the branches and the selection
+// style decide how (and whether) it is presented.
+void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel,
+                                                    uint16_t passMask) {
+  const uint16_t flags = container->displayFlags();
+  if (!(flags & passMask)) return;
+  const uint32_t viewportKinds =
+      m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
+  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u);
+  uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
+  if (kinds != (m_nestLevel >> 24)) {
+    m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
+    propagateFading();
+  }
+  const bool nested = (savedNestLevel & 0x00ffffffu) != 0 || (flags & 0x8);
+  if (nested) {
+    presentMetafile(container, true);
+    return;
+  }
+  // Without the scene graph's stream properties only the branches the reader chose apply.
+  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
+  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  const StateBranchRec* hl = m_hlBranchProc.current;
+  const StateBranchRec* vs = m_vsBranchProc.current;
+  uint32_t b = 0;
+  if (hl) b |= (hl->markers.empty() ? 0u : 0x1u) | (hl->markers.empty() && hl->children.empty() ? 0x4u : 0u);
+  if (vs) b |= (vs->markers.empty() ? 0u : 0x2u) | (vs->markers.empty() && vs->children.empty() ? 0x8u : 0u);
+  if (b & 0x8) return;  // an empty visibility branch hides the whole metafile
+  if ((flags & 0x2) || (b & 0x4)) b |= 0x10;
+  if (b & 0x11) {
+    uint32_t style = (hl && (b & 0x5)) ? hl->style : 0;
+    const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+    if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
+  }
+  presentMetafile(container, false);
 }
 
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {

@@ -108,7 +108,7 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRec
   HxGePoint3d eye;
   HxGeVector3d normal(0, 0, 1);
   if (m_currentOverlayRef) {
-    const HxSrVisViewParamsDef& view = m_currentOverlayRef->viewport->viewParams;
+    const HxSrVisViewParamsDef& view = viewParamsOf(*m_currentOverlayRef);
     eye = view.origin;
     normal = view.axes[2];
   }

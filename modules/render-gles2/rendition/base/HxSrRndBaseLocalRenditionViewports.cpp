@@ -76,17 +76,91 @@ void HxSrRndBaseLocalRendition::onViewportViewParamsModified(uint64_t id, const 
   }
 }
 
-void HxSrRndBaseLocalRendition::onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) {
+void HxSrRndBaseLocalRendition::onViewportLineStylesModified(uint64_t id, const HxSrVisViewportLineStyleDef& def) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->lineStyle = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) {
   ViewportRec* viewport = findViewport(id);
   if (!viewport) return;
-  viewport->shading = def;
-  HxSrRndRenderSettings& settings = *viewport->renderSettings;
-  if (settings.ownFlags() & HxSrRndRenderSettings::kRenderModeFromViewport) {
-    const uint8_t* s = def.flags;
-    int32_t mode = !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - s[4];
-    settings.setForRenderMode(mode, kRSReactorsSkip);
-    settings.resolveByViewportDef(def);
-    if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
-  }
+  viewport->setFading(def);
   invalidateOverlays(id, viewport);
+}
+
+void HxSrRndBaseLocalRendition::onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->lineweights = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
+    uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) {
+  ViewportRec* viewport = findViewport(id);
+  if (!viewport) return;
+  viewport->background = background;
+  invalidateOverlays(id, viewport);
+}
+
+void HxSrRndBaseLocalRendition::onViewportAmbientLightChanged(uint64_t id, const float color[4]) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    std::copy(color, color + 4, viewport->ambientLight);
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportShadingModified(uint64_t id, const HxSrVisViewportShadingDef& def) {
+  uint32_t index = viewportListId(id);
+  if (index == ~0u) return;
+  m_viewports[index]->shading = def;
+  rsApplyViewportRenderModeOverride(index);
+  invalidateOverlays(id, m_viewports[index].get());
+}
+
+namespace {
+const TPtr<ViewportRec>& viewportAt(const std::vector<TPtr<ViewportRec>>& viewports, uint32_t index) {
+  if (index >= viewports.size()) throw HxError_InvalidIndex();
+  return viewports[index];
+}
+}  // namespace
+
+uint64_t HxSrRndBaseLocalRendition::rsViewportId(uint32_t index) const {
+  return viewportAt(m_viewports, index)->viewportId;
+}
+
+uint32_t HxSrRndBaseLocalRendition::rsViewportFlags(uint32_t index) const {
+  const uint16_t f = viewportAt(m_viewports, index)->viewportFlags();
+  uint32_t kind = (f & 0x4) ? 14 : (f & 0x1) ? 6 : (f & 0x2) ? 2 : 0;
+  return kind + ((f & ViewportRec::kVisible) ? 1 : 0);
+}
+
+const HxSrRndRenderSettings::Ptr& HxSrRndBaseLocalRendition::rsViewportSettings(uint32_t index) const {
+  return viewportAt(m_viewports, index)->renderSettings;
+}
+
+bool HxSrRndBaseLocalRendition::rsIsViewportRenderModeOverride(uint32_t index) const {
+  return !(rsViewportSettings(index)->ownFlags() & HxSrRndRenderSettings::kRenderModeFromViewport);
+}
+
+void HxSrRndBaseLocalRendition::rsSetViewportRenderModeOverride(uint32_t index, bool override) {
+  HxSrRndRenderSettings& settings = *rsViewportSettings(index);
+  uint16_t flags = settings.ownFlags();
+  settings.setOwnFlags(override ? uint16_t(flags & ~HxSrRndRenderSettings::kRenderModeFromViewport)
+                                : uint16_t(flags | HxSrRndRenderSettings::kRenderModeFromViewport));
+  if (settings.reactorDefault()) settings.reactImpl();
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+}
+
+void HxSrRndBaseLocalRendition::rsApplyViewportRenderModeOverride(uint32_t index) {
+  const ViewportRec& viewport = *viewportAt(m_viewports, index);
+  HxSrRndRenderSettings& settings = *viewport.renderSettings;
+  if (!(settings.ownFlags() & HxSrRndRenderSettings::kRenderModeFromViewport)) return;
+  const uint8_t* s = viewport.shading.flags;
+  int32_t mode = !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - s[4];
+  settings.setForRenderMode(mode, kRSReactorsSkip);
+  settings.resolveByViewportDef(viewport.shading);
+  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
 }

@@ -25,7 +25,10 @@ class HxSrRndContainerRegistry {
     Entry& operator=(const Entry&) = delete;
 
     const uint64_t id;
-    HxSrVisMetafileContainer* const container;  // one container reference held
+    // One container reference, dropped with the last handle. The container's own count is
+    // not atomic: a worker that outlives the rendition's handle drops the container on its
+    // thread, which is safe only while nothing else on the rendition thread counts it.
+    HxSrVisMetafileContainer* const container;
     const HxGeExtents3d extents;
     // Streams lent to the device (queryMetafileStream / unlockMetafileStream).
     std::atomic<uint32_t> lendCount{0};

@@ -32,6 +32,10 @@ ViewportRec::ViewportRec(uint64_t id, const HxSrVisViewportDef& d)
   viewParams.axes[0] = HxGeVector3d(1, 0, 0);
   viewParams.axes[1] = HxGeVector3d(0, 1, 0);
   viewParams.axes[2] = HxGeVector3d(0, 0, 1);
+  // The device's default fading: three intensities 0 and the flags byte 7.
+  HxSrVisViewportFadingDef fadingDefault;
+  fadingDefault.fading = 0x07000000;
+  setFading(fadingDefault);
   shading.programId = kSrRndNoId;
   shading.visualStyleId = kSrRndNoId;
 }
@@ -56,6 +60,16 @@ LightsBranch& ViewportRec::lightsBranch(bool transformDefaultLights, bool forceD
     }
   }
   return defaultLights;
+}
+
+void ViewportRec::setFading(const HxSrVisViewportFadingDef& def) {
+  fading = def;
+  fadingWord = 0;
+  for (int i = 0; i < 3; ++i) {
+    uint32_t intensity = (uint32_t(def.fading) >> (8 * i)) & 0xff;
+    fadingWord |= intensity << (8 * i);
+    if (intensity != 255) fadingWord |= 1u << (24 + i);
+  }
 }
 
 HxSrVisExtentsDef& operator+=(HxSrVisExtentsDef& a, const HxSrVisExtentsDef& b) {

@@ -52,6 +52,7 @@ struct OverlayRef : HxSrRndRecordBase {
   uint32_t metafileCount = 0;
   std::vector<uint64_t> ownList;
   HxSrVisExtentsDef overlayExtents;
+  HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
   OverlayRef* nextRef = nullptr;
   OverlayRef* prevRef = nullptr;
 };
@@ -99,11 +100,18 @@ struct ViewportRec : HxSrRndRecordBase {
   void setFlag(uint16_t bit, bool on) { def.flags = on ? uint16_t(def.flags | bit) : uint16_t(def.flags & ~bit); }
   // The attached lights unless default lighting is on, nothing attached is on or `forceDefault`.
   LightsBranch& lightsBranch(bool transformDefaultLights, bool forceDefault);
+  // Keeps the definition and derives the fading word from its three intensities.
+  void setFading(const HxSrVisViewportFadingDef& def);
 
   HxSrVisViewportDef def;
   uint64_t viewportId;
   HxSrVisViewParamsDef viewParams;
   HxSrVisViewportShadingDef shading;
+  HxSrVisViewportLineStyleDef lineStyle;
+  HxSrVisViewportFadingDef fading;
+  // The three fading intensities in bits 0-23, and a bit per intensity below 255 in 24-26.
+  uint32_t fadingWord = 0;
+  HxSrVisViewportLineweightsDef lineweights;
   LightsBranch defaultLights;
   LightsBranch attachedLights;
   uint32_t antiAliasing = 3;

@@ -124,6 +124,34 @@ void applyEdges(const HxSrVisVisualStyle& style, Settings& s) {
     s.setIntValue(Settings::kJitterAmount, known ? uint32_t(2 * jitter + 2) : 0u);
   }
 }
+// The silhouette or halo, hidden-line and intersection passes of faces drawn in 3D.
+void applyPasses(const HxSrVisVisualStyle& style, Settings& s) {
+  const bool faces = s.option(1) && !s.option(10);
+  const bool wires = s.option(4) || s.option(6);
+  const bool halo = faces && flag(style, kEdgeModifiers, 16) && intProp(style, 22) > 0;
+  const bool silhouettes = faces && flag(style, kEdgeStyles, 2) && intProp(style, 21) > 0;
+  const bool overHidden = faces && wires && flag(style, kEdgeModifiers, 64);
+  const bool obscured = faces && wires && flag(style, kEdgeStyles, 4);
+  const bool intersections = faces && wires && flag(style, kEdgeStyles, 8);
+  if (halo || silhouettes) {
+    Property background;
+    background.setColor(0x2ffffff, true);
+    if (halo) {
+      double opacity = s.option(20) ? doubleProp(style, kFaceOpacity) : 1.0;
+      HxSrRndVisualStyleManager::attachSilhouettesPass(s, nullptr, true, &background, intProp(style, 22), opacity,
+                                                        true);
+    } else {
+      HxSrRndVisualStyleManager::attachSilhouettesPass(s, nullptr, false, &typed(style, 20, Property::kColor),
+                                                        intProp(style, 21), 1.0, true);
+    }
+  }
+  if (obscured || overHidden)
+    HxSrRndVisualStyleManager::attachHiddenLinesPass(s, nullptr, overHidden, &typed(style, 10, Property::kColor),
+                                                      intProp(style, 11));
+  if (intersections)
+    HxSrRndVisualStyleManager::attachIntersectionsPass(s, nullptr, &typed(style, 9, Property::kColor),
+                                                        intProp(style, 12));
+}
 }  // namespace
 
 void HxSrRndVisualStyleManager::computeRenderMode(const HxSrVisVisualStyle& style, HxSrVisRenderMode& mode,
@@ -168,6 +196,7 @@ void HxSrRndVisualStyleManager::computeVdata(Vdata& data) {
   if (intProp(style, kFaceLighting) > 0) applyFaces(style, s);
   if (mode.is3d) applyShading(style, mode, s);
   applyEdges(style, s);
+  applyPasses(style, s);
 }
 
 void HxSrRndVisualStyleManager::enableMultipassStencilBuffer(HxSrRndRenderSettings& s) {

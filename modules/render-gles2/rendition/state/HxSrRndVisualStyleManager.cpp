@@ -88,19 +88,28 @@ void HxSrRndVisualStyleManager::dropData(Node& node) {
   node.data.reset();
 }
 
+namespace {
+bool everyPropertySet(const HxSrVisVisualStyle& style) {
+  for (uint32_t i = 0; i < style.numProperties(); ++i)
+    if (!style.at(i).isSet()) return false;
+  return true;
+}
+}  // namespace
+
 void HxSrRndVisualStyleManager::ensureData(Node& node) {
   if (node.data) return;
   if (!node.root) {
-    node.complete = std::all_of(node.style.numProperties() ? &node.style.at(0) : nullptr,
-                                node.style.numProperties() ? &node.style.at(0) + node.style.numProperties() : nullptr,
-                                [](const HxSrVisVisualStyleProperty& p) { return p.isSet(); });
+    node.complete = everyPropertySet(node.style);
     node.data = std::make_shared<Vdata>();
     node.data->style = node.style;
     computeVdata(*node.data);
     return;
   }
-  ensureData(*node.root);
+  // A style that leaves properties unset is computed only over the style below it; its
+  // root alone may not even be computable.
+  node.root->complete = everyPropertySet(node.root->style);
   if (node.root->complete) {
+    ensureData(*node.root);
     node.complete = true;
     node.data = node.root->data;
     return;
@@ -127,9 +136,9 @@ bool HxSrRndVisualStyleManager::pushVisualStyle(uint64_t id) {
     return false;
   }
   Node* root = it->second.get();
-  ensureData(*root);
   Node* top = m_stack.empty() ? nullptr : m_stack.back();
   if (!top) {
+    ensureData(*root);
     m_stack.push_back(root);
     return id != kDefaultStyle;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persistence/HxSrVisVisualStyle.h"
+#include "srvis/HxSrVisSelectionStyle.h"
 #include "state/HxSrRndRenderSettings.h"
 #include "state/HxSrRndRenderStateManager.h"
 
@@ -55,6 +56,23 @@ class HxSrRndVisualStyleManager {
   static void computeVdata(Vdata& data);
   static void computeRenderMode(const HxSrVisVisualStyle& style, HxSrVisRenderMode& mode, bool adjust);
   static void enableMultipassStencilBuffer(HxSrRndRenderSettings& settings);
+
+  // The extra passes of a style, chained to the main settings when they are built here. A
+  // colour property is a style colour (kind in the top byte) or absent (null).
+  static HxSrRndRenderSettings::Ptr attachSilhouettesPass(HxSrRndRenderSettings& main, HxSrRndRenderSettings::Ptr pass,
+                                                          bool halo, const HxSrVisVisualStyleProperty* color,
+                                                          int32_t width, double opacity, bool last);
+  static HxSrRndRenderSettings::Ptr attachHiddenLinesPass(HxSrRndRenderSettings& main, HxSrRndRenderSettings::Ptr pass,
+                                                          bool overHidden, const HxSrVisVisualStyleProperty* color,
+                                                          int32_t linePattern);
+  static HxSrRndRenderSettings::Ptr attachIntersectionsPass(HxSrRndRenderSettings& main,
+                                                            HxSrRndRenderSettings::Ptr pass,
+                                                            const HxSrVisVisualStyleProperty* color,
+                                                            int32_t linePattern);
+  // Settings that draw with a highlighting style on top of the settings in force.
+  static HxSrRndRenderSettings::Ptr computeHighlightingStyleSettings(const HxSrRndRenderSettings& current,
+                                                                     const HxSrVisSelectionStyle::SubStyle& style,
+                                                                     uint32_t passFlags);
 
  private:
   struct Node {

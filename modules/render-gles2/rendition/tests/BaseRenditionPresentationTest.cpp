@@ -53,6 +53,7 @@ TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented) {
       {"viewport- 10\noverlay- 7\noverlay-show 7\nupdate", {"overlay 0", "viewport 20", "clear", "blit 0"}},
       {"viewport-at 30 0\nlist 30 0 101\nupdate",
        {"overlay 0", "viewport 30", "play 101", "viewport 20", "clear", "blit 0"}},
+      {"metafile-hide 101\nupdate", {"overlay 0", "viewport 30", "viewport 20", "clear", "blit 0"}},
   };
   for (const Step& step : steps) EXPECT_EQ(r.run(step.script), step.expected) << step.script;
 }

@@ -35,14 +35,14 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   first->setPassId(4);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);  // visible metafiles
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
   auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   second->setPassId(5);
   first->setNextPass(HxSrRndRenderSettings::kMultiPassByList, second, kRSReactorsSkip);
   settings->setNextPass(HxSrRndRenderSettings::kMultiPassByList, first, kRSReactorsSkip);
   r.rendition.useRenderStates(settings);
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
-  r.rendition.onMetafileVisibilityChanged(100, false);
+  r.device.container(101)->setDisplayFlags(0x5);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 4",
                                   "play 101 pass 5", "clear", "blit 0"}));
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
@@ -122,4 +122,71 @@ TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
   r.rendition.mfPlayMetafile(101);
   r.rendition.mfPlayMetafileImp(0xdead0);
   EXPECT_EQ(r.rendition.log, (Log{"play 100"}));
+}
+
+namespace {
+class FadingRendition : public LoggingRendition {
+ public:
+  void setFadingAmount(bool fading, uint32_t amount) override {
+    log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
+  }
+};
+}  // namespace
+
+TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
+  FadingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  rendition.attach(&device);
+  device.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103");
+  HxSrVisViewportFadingDef fading;
+  fading.fading = 200 | (100 << 8) | (128 << 16) | (7 << 24);  // every kind enabled
+  rendition.onViewportFadingModified(10, fading);
+  EXPECT_EQ(rendition.findViewport(10)->fadingWord, 0x078064c8u);
+  rendition.onMetafileFadingChanged(102, true);
+  const uint64_t list[] = {100, 5, 2, 101, 6, 2, 102, 103};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 8);
+  // Kind 2 (intensity 100) while the second fading is on; kind 3 (128) for the faded metafile.
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101",
+                                           "fade 1 127", "play 102", "fade 0 0", "play 103", "clear", "blit 0"}));
+  fading.fading &= 0x00ffffff;  // no kind enabled: nothing fades
+  rendition.onViewportFadingModified(10, fading);
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102",
+                                           "play 103", "clear", "blit 0"}));
+}
+
+namespace {
+// Sorts a prepared recording while a viewport is presented, as a GL rendition does.
+class SortingRendition : public LoggingRendition {
+ public:
+  HxSrRndMultiPassRecorder recorder;
+
+ protected:
+  void presentViewport(OverlayPresentationContext&, OverlayRef*, const HxGsDCRect&) override {
+    sortAccumulatedPassMetafiles(recorder);
+  }
+};
+}  // namespace
+
+TEST(MultiPassRecorder, SortedAlongTheOverlaysOwnViewWhileOverridden) {
+  SortingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("viewport+ 10\nmetafile+ 1\nmetafile+ 2");
+  HxSrVisViewParamsDef reversed;
+  reversed.axes[2] = HxGeVector3d(0, 0, -1);
+  rendition.onOverlayViewParamsOverride(10, 0, true, reversed);
+  auto address = [&](uint64_t id) { return uint64_t(reinterpret_cast<uintptr_t>(device.container(id))); };
+  for (auto [id, z] : {std::pair<uint64_t, double>{1, 1}, {2, 5}}) {
+    HxSrVisMetafileDef def;
+    def.metafile = device.container(id);
+    def.extents = HxGeExtents3d(HxGePoint3d(0, 0, z), HxGePoint3d(1, 1, z));
+    rendition.onMetafileAdded(id, def);
+    rendition.recorder.displayStream.push_back(address(id));
+  }
+  device.run("update");
+  EXPECT_EQ(rendition.recorder.displayStream, (std::vector<uint64_t>{address(2), address(1)}))
+      << "ascending depth along the overlay's own z axis, not the viewport's";
 }

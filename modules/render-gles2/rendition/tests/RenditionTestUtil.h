@@ -22,13 +22,24 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
     states.setBase(&baseState);
     m_renderStateManager = &states;
   }
+  // The GL rendition marks the light count computed; tests do it here.
+  HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
   HxSrRndReaderState readerState;
   HxSrRndRenderState baseState;
   HxSrRndRenderStateManager states;
   void addRef() override {}
   void release() override {}
 
-  void attach(const HxRenderHarnessScriptedDevice* device) { m_device = device; }
+  void attach(HxRenderHarnessScriptedDevice* device) {
+    m_device = device;
+    m_script = device;
+  }
+  // Runs a script on the attached device and answers the log lines it produced.
+  std::vector<std::string> run_(const std::string& script) {
+    log.clear();
+    m_script->run(script);
+    return log;
+  }
   std::vector<std::string> log;
 
   // Plays a metafile highlighted when its display flags say so, as the GL reader does.
@@ -61,6 +72,7 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
 
  private:
   const HxRenderHarnessScriptedDevice* m_device = nullptr;
+  HxRenderHarnessScriptedDevice* m_script = nullptr;
 };
 
 // A rendition client that offers an external state-branch source, which puts a rendition

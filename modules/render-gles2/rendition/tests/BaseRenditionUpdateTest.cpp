@@ -1,0 +1,49 @@
+// The device update cycle of the base rendition: properties read at update begin, context
+// creation, render or not at update end, and the small services.
+#include <gtest/gtest.h>
+
+#include "RenditionTestUtil.h"
+
+TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag) {
+  ScriptedRendition r;
+  r.client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(int(4)));
+  r.client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(true));
+  r.rendition.onDeviceUpdateBegin(&r.client);
+  EXPECT_TRUE(r.rendition.isWithinDeviceUpdate());
+  EXPECT_EQ(r.rendition.lightsLimits().requested, 4);
+  EXPECT_TRUE(r.rendition.renditionFlags() & HxSrRndBaseLocalRendition::kSingleOverlayMutation);
+  EXPECT_TRUE(r.rendition.renditionFlags() & HxSrRndBaseLocalRendition::kOwnIdMode);
+  // Neither the rendition client nor a module gives a context here.
+  EXPECT_EQ(r.client.errors(), (std::vector<std::string>{"Can't create local context."}));
+  r.rendition.log.clear();
+  r.rendition.onDeviceUpdateEnd(&r.client, false);
+  EXPECT_TRUE(r.rendition.log.empty()) << "render false presents nothing";
+  EXPECT_FALSE(r.rendition.isWithinDeviceUpdate());
+  EXPECT_EQ(r.rendition.renderProcCaps(), 0u);
+
+  // The same limit again keeps the computed flag; a new one clears it.
+  r.rendition.limits().computed |= HxSrRndNumLightsLimits::kComputed;
+  r.run("update");
+  EXPECT_TRUE(r.rendition.lightsLimits().isComputed());
+  r.client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(int(6)));
+  r.run("update");
+  EXPECT_FALSE(r.rendition.lightsLimits().isComputed());
+}
+
+TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  const struct {
+    uint32_t type, value;
+  } cases[] = {{5, 1}, {6, 3}, {7, 0x11185}, {15, 0x11385}, {19, 0x11485}, {21, 0x11505}, {24, 0x11185},
+               {27, 0x11685}, {28, 1}};
+  for (const auto& c : cases) EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
+  // Every rendition starts with material 0 and the main overlay 0.
+  ASSERT_EQ(rendition.materials().count(0), 1u);
+  EXPECT_FLOAT_EQ(rendition.materials().at(0)->def.channels[2].halves[0].values[6], -12.8f);
+  ASSERT_NE(rendition.findOverlay(0), nullptr);
+  EXPECT_EQ(rendition.findOverlay(0)->def.flags, 0xC7);
+  void* stream = reinterpret_cast<void*>(1);
+  EXPECT_TRUE(rendition.queryMetafileStream(0, 0, 5, nullptr)) << "a null output asks nothing";
+  EXPECT_FALSE(rendition.queryMetafileStream(0, 0, 5, &stream));
+}

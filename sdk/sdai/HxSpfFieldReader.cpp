@@ -1,0 +1,89 @@
+#include "sdai/HxSpfFieldReader.h"
+
+#include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIEntity.h"
+#include "sdai/HxDAITypes.h"
+#include "sdai/HxSpfLabelIndex.h"
+
+namespace HxDAI {
+
+HxSpfFieldReader::HxSpfFieldReader(const HxSpfRecordScanner& scanner, const HxSpfLabelIndex& labels)
+    : m_scanner(scanner), m_tokenizer(scanner.text()) {
+  setReferenceResolver([&labels](std::uint64_t label) { return HxDAIObjectId(labels.find(label)); });
+  setProblemSink([this](const std::string& message, bool warning) { report(message, warning); });
+}
+
+bool HxSpfFieldReader::scan(const HxSpfRecordSpan& span, std::size_t index) {
+  m_index = index;
+  if (m_scanner.scanSpan(span, m_tokenizer, m_record))
+    return true;
+  report(m_record.error, false);
+  return false;
+}
+
+void HxSpfFieldReader::read(ApplicationInstance& instance) {
+  for (const std::string& warning : m_record.warnings)
+    report(warning, true);
+  readHelper()->reset(&m_record.tokens);
+  try {
+    instance.inFields(this);
+    if (!readHelper()->atEnd())
+      report("the record has more parameters than its entity; the rest is ignored", true);
+    checkEnumerations(instance);
+  } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
+    report(error.what(), false);
+  }
+  readHelper()->reset(nullptr);
+}
+
+std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems() {
+  std::vector<Problem> taken;
+  taken.swap(m_problems);
+  return taken;
+}
+
+void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance) {
+  const Entity* entity = instance.getInstanceType();
+  if (!entity)
+    return;
+  const std::vector<const Attribute*>& fields = entity->recordAttributes();
+  std::size_t field = 0;
+  int depth = 0;
+  for (const HxSpfToken& token : m_record.tokens) {
+    if (token.kind == HxSpfToken::kOpen)
+      ++depth;
+    else if (token.kind == HxSpfToken::kClose)
+      --depth;
+    else if (token.kind == HxSpfToken::kComma && depth == 0)
+      ++field;
+    if (depth != 0 || token.kind != HxSpfToken::kEnumeration || field >= fields.size())
+      continue;
+    const BaseType* type = fields[field]->domain()->finalType();
+    if (type->typeKind() != TypeKind::kEnumeration)
+      continue;
+    const auto* enumeration = static_cast<const EnumerationType*>(type);
+    if (enumeration->itemIndex(token.text.c_str()) < 0)
+      report("." + token.text + ". is no item of " + enumeration->name().c_str() + "; left unset", true);
+  }
+}
+
+void HxSpfFieldReader::report(const std::string& message, bool warning) {
+  if (warning && !m_problems.empty() && m_problems.back().first == m_index) {
+    const std::string& last = m_problems.back().second.message;
+    if (last.size() >= message.size() && last.compare(last.size() - message.size(), message.size(), message) == 0)
+      return;  // one warning of a kind per record is enough
+  }
+  m_problems.emplace_back(m_index, diagnosticFor(m_record, message, warning));
+}
+
+HxSpfDiagnostic HxSpfFieldReader::diagnosticFor(const HxSpfRecord& record, const std::string& message, bool warning) {
+  HxSpfDiagnostic diagnostic;
+  diagnostic.line = record.line;
+  diagnostic.label = record.label;
+  diagnostic.warning = warning;
+  diagnostic.message = "line " + std::to_string(record.line) + ", #" + std::to_string(record.label) +
+                       (record.name.empty() ? std::string() : "=" + record.name) + ": " + message;
+  return diagnostic;
+}
+
+}  // namespace HxDAI
