@@ -76,6 +76,27 @@ public:
   {
     event(&R::onViewportAntiAliasingChanged, id, value);
   }
+  void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) override
+  {
+    event(&R::onViewportLineStylesModified, id, def);
+  }
+  void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) override
+  {
+    event(&R::onViewportFadingModified, id, def);
+  }
+  void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) override
+  {
+    event(&R::onViewportLineweightsModified, id, def);
+  }
+  void onViewportBackgroundChanged(std::uint64_t id,
+                                   const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override
+  {
+    event(&R::onViewportBackgroundChanged, id, background);
+  }
+  void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) override
+  {
+    event(&R::onViewportAmbientLightChanged, id, color);
+  }
   void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) override
   {
     event(&R::onViewportClipModified, id, def);

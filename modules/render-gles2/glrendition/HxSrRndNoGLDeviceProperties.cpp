@@ -12,32 +12,36 @@ const wchar_t* const HxSrRndNoGLDeviceProperties::kNames[kCount] = {
 
 void HxSrRndNoGLDeviceProperties::read(const HxSrVisRenderClient& client)
 {
-  int i = 0;
-  auto next = [&](auto& value) { client.readProperty(kNames[i++], value); };
-  next(vboLevel);
-  next(staticVboLimit);
-  next(lineweightOptimization);
-  next(lineweightCacheLimit);
-  next(combinedShadersStrategy);
-  next(geometryShaderUsage);
-  next(lineweightDepthOffset);
-  next(shadowsRenderMode);
-  next(vsmShadowsAmount);
-  next(shadowMapSoftnessOverride);
-  next(shadowMapSizeOverride);
-  next(depthBufferMergeMode);
-  next(useColorModifiersShader);
-  next(antiAliasLevel);
-  next(antiAliasLevelExt);
-  next(antiAliasHltLevelExt);
-  next(ssaoEnable);
-  next(ssaoLoops);
-  next(ssaoFocus);
-  next(ssaoPower);
-  next(ssaoBlurRadius);
-  next(ssaoDynamicRadius);
-  next(fxaaEnable);
-  next(fxaaQuality);
-  next(fxaa2dEnable);
-  next(externalFbo);
+  auto get = [&](unsigned index, auto& value) { return client.readProperty(kNames[index], value); };
+  if (get(0, vboLevel)) {
+    staticVboLimit = 0;
+    get(1, staticVboLimit);
+  }
+  if (get(2, lineweightOptimization))
+    get(3, lineweightCacheLimit);
+  get(4, combinedShadersStrategy);
+  get(5, geometryShaderUsage);
+  get(6, lineweightDepthOffset);
+  get(7, shadowsRenderMode);
+  get(8, vsmShadowsAmount);
+  get(9, shadowMapSoftnessOverride);
+  get(10, shadowMapSizeOverride);
+  get(11, depthBufferMergeMode);
+  get(12, useColorModifiersShader);
+  if (get(13, antiAliasLevel)) {
+    get(14, antiAliasLevelExt);
+    get(15, antiAliasHltLevelExt);
+  }
+  if (get(16, ssaoEnable)) {
+    get(17, ssaoLoops);
+    get(18, ssaoFocus);
+    get(19, ssaoPower);
+    get(20, ssaoBlurRadius);
+    get(21, ssaoDynamicRadius);
+  }
+  if (get(22, fxaaEnable)) {
+    get(23, fxaaQuality);
+    get(24, fxaa2dEnable);
+  }
+  get(25, externalFbo);
 }

@@ -8,36 +8,38 @@ class HxSrVisRenderClient;
 // update. An absent property (or one of another type) leaves its value as it was.
 struct HxSrRndNoGLDeviceProperties
 {
-  int vboLevel = 3;
-  int staticVboLimit = 0;
-  int lineweightOptimization = 1;
-  int lineweightCacheLimit = 16;
-  int combinedShadersStrategy = 0;
-  int geometryShaderUsage = 0;
+  unsigned vboLevel = 0; // bit 0 buffer objects, bit 1 static buffers kept with the streams
+  unsigned staticVboLimit = 0;
+  unsigned lineweightOptimization = 3;
+  unsigned lineweightCacheLimit = 16;
+  bool combinedShadersStrategy = false;
+  unsigned geometryShaderUsage = 0;
   bool lineweightDepthOffset = false;
-  int shadowsRenderMode = 0;
+  unsigned shadowsRenderMode = 0;
   double vsmShadowsAmount = 0.25;
-  int shadowMapSoftnessOverride = 0;
-  int shadowMapSizeOverride = 0;
-  int depthBufferMergeMode = 0;
+  unsigned shadowMapSoftnessOverride = 0;
+  unsigned shadowMapSizeOverride = 0;
+  unsigned depthBufferMergeMode = 0;
   bool useColorModifiersShader = false;
   double antiAliasLevel = 0.0;
   double antiAliasLevelExt = 1.0;
   double antiAliasHltLevelExt = 0.05;
   bool ssaoEnable = false;
-  int ssaoLoops = 32;
+  unsigned ssaoLoops = 32;
   double ssaoFocus = 1.0;
   double ssaoPower = 2.0;
-  int ssaoBlurRadius = 6;
+  unsigned ssaoBlurRadius = 6;
   bool ssaoDynamicRadius = true;
   bool fxaaEnable = false;
-  int fxaaQuality = 4;
+  unsigned fxaaQuality = 4;
   bool fxaa2dEnable = false;
-  unsigned long long externalFbo = 0;
+  unsigned externalFbo = 0;
 
   static constexpr unsigned kCount = 26;
   // The names, in the order of the members above.
   static const wchar_t* const kNames[kCount];
 
+  // Reads them in order; a property that only means something with another one is read
+  // only when that one is present.
   void read(const HxSrVisRenderClient& client);
 };

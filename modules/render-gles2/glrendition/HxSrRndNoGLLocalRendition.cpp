@@ -3,6 +3,8 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "base/HxSrRndHighlightingStyle.h"
+#include "state/HxSrRndRenderSettings.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
@@ -54,8 +56,14 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    // The context is still there while it is being given up: its names go with it.
+    // The context is still there while it is being given up: its names go with it, and
+    // programs and shaders are made again in the next one.
     const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+    if (gl)
+      m_localContext->makeCurrentContext();
+    m_shaders.setRenderClient(nullptr);
+    if (gl)
+      m_shaders.clear();
     m_pendingBuffers.release(gl);
     m_predefinedTextures.clear(gl);
     for (const auto& [id, name] : m_textureNames)
@@ -68,13 +76,27 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
   m_reader.setup(m_shaders, context);
 }
 
+void HxSrRndNoGLLocalRendition::destroyContext()
+{
+  HxSrRndBaseLocalRendition::destroyContext();
+  m_pendingBuffers.release(nullptr);
+}
+
 void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client)
 {
   HxSrRndBaseLocalRendition::beginDeviceProcessing(client);
   if (!client)
     return;
+  const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
-  m_reader.setStaticBuffers(m_properties.vboLevel & 2, std::uint32_t(std::max(m_properties.staticVboLimit, 0)));
+  const bool staticNow = m_properties.vboLevel & 2;
+  m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
+  // Static buffers switched off: every stream gives its buffers back.
+  if (staticBefore && !staticNow)
+    m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+      if (entry.lendCount.load() == 0)
+        finalizeStream(entry.container);
+    });
   m_shaders.setRenderClient(client);
   if (m_localContext && m_localContext->isContextCreated()) {
     if (!m_extensionsReady) {
@@ -112,6 +134,11 @@ void HxSrRndNoGLLocalRendition::render()
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   presentSurface();
+  // A client that wants the frame in its own memory takes it now.
+  if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
+    unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
+    m_processingDevice->getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes);
+  }
 }
 
 void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData&)
@@ -171,10 +198,15 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const int height = int(rect.m_min.y - rect.m_max.y);
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
+  m_reader.setFadingBackground(getBackgroundColor());
   const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
   m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
+  drawBackground(viewport, width, height);
+  auto gl = m_viewportGL.find(viewport.viewportId);
+  if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
+    drawFogBackground(gl->second.fog, width, height);
   m_reader.initiateDefaults(persistentState(viewport, rect));
   struct Leave
   {
@@ -203,6 +235,46 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
       last = it->second;
   }
   return last == &ref;
+}
+
+// The viewport's background stream, in the viewport's own normalised coordinates, under
+// settings that draw backgrounds (a viewport without settings draws its background).
+void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, int width, int height)
+{
+  constexpr std::uint32_t kDrawBackgrounds = 11;
+  if (!viewport.background || (viewport.renderSettings && !viewport.renderSettings->option(kDrawBackgrounds)))
+    return;
+  HxSrRndNoGLMetafileReader::PersistentState neutral;
+  neutral.viewportSize[0] = float(width);
+  neutral.viewportSize[1] = float(height);
+  neutral.windowSize[0] = float(m_outputWidth);
+  neutral.windowSize[1] = float(m_outputHeight);
+  m_reader.initiateDefaults(neutral);
+  struct Leave
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    ~Leave() { reader.disembodyDefaults(); }
+  } leave{m_reader};
+  m_reader.play(viewport.background.get(), false, false);
+}
+
+// The fog background: the viewport covered with the fog colour at its own opacity.
+void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height)
+{
+  HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
+  blending.push();
+  struct Pop
+  {
+    HxSrRndNoGLBlendingState& blending;
+    ~Pop() { blending.pop(); }
+  } pop{blending};
+  blending.enable(); // with the frame's factors
+
+  const std::uint32_t color = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
+                              std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, width, height, color, true);
+  const float w = float(width), h = float(height);
+  paint.drawTriangles({0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
 }
 
 void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
@@ -246,6 +318,16 @@ void HxSrRndNoGLLocalRendition::setDrawOrder(const double* order)
     m_reader.playMetafileDrawOrder(*order);
   else
     m_reader.playMetafileMultiOrder();
+}
+
+void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep)
+{
+  HxSrRndNoGLMetafileReader::HighlightingStyle* slot = nullptr;
+  if (style) {
+    slot = &m_styles[keep ? 1 : 0];
+    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index};
+  }
+  m_reader.setSelectionStyle(slot, keep);
 }
 
 void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)

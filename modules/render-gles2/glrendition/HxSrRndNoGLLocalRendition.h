@@ -39,6 +39,8 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // The buffers the streams give up while the context goes away go with it.
+  void destroyContext() override;
 
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
@@ -46,6 +48,10 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
+  void setFadingAmount(bool fading, std::uint32_t amount) override { m_reader.setFadingAmount(fading, std::uint8_t(amount)); }
+  // The reader tests a style's pass flags; `keep` makes it the style that waits for the
+  // next state change.
+  void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) override;
 
   // The reader's callbacks.
   void metafileGetTextureBinding(TextureType type, std::uint64_t textureId, TextureBinding& binding) override;
@@ -79,11 +85,14 @@ private:
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
   void drawBorder(const HxSrVisViewportClipDef& clip);
+  void drawBackground(const ViewportRec& viewport, int width, int height);
+  void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
 
   HxSrRndRenderConfig m_config;
+  HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
   HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;
   HxSrRndNoGLMetafileReader m_reader;

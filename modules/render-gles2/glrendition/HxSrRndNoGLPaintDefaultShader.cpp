@@ -92,3 +92,8 @@ void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& poin
     first += count;
   }
 }
+
+void HxSrRndNoGLPaintDefaultShader::drawTriangles(const std::vector<float>& xy)
+{
+  drawArray(GL_TRIANGLES, xy);
+}

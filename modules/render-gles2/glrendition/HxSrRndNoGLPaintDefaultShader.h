@@ -23,6 +23,9 @@ public:
   // at most one pixel, else a quad of that width around every segment.
   void drawPolylines(const std::vector<float>& points, const std::vector<std::uint32_t>& counts, float weight);
 
+  // Triangles of 2D points (x, y pairs).
+  void drawTriangles(const std::vector<float>& xy);
+
 private:
   void drawArray(unsigned mode, const std::vector<float>& xy);
 

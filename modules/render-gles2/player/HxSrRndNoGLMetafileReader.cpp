@@ -42,12 +42,6 @@ HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCa
       m_runtime = runtime;
 }
 
-HxSrRndNoGLMetafileReader::~HxSrRndNoGLMetafileReader()
-{
-  if (const GLFunctions* functions = gl(); functions && m_elementBuffer)
-    functions->noglDeleteBuffers(1, &m_elementBuffer);
-}
-
 void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context)
 {
   m_runtime = &runtime;
@@ -147,6 +141,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     m_uniforms->setFloats(G::u_FogEffect, fog, 12);
   }
   m_registers = InprocRegisters();
+  m_fadingRequested = m_fadingApplied = 0;
   m_readerFlags = 0;
   m_optionsState = 0;
   m_markerHidden = false;
@@ -170,6 +165,37 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_runtime->setOptionsDefault();
   m_drawOrder = 0;
   m_drawOrderMode = 0;
+}
+
+// Fading ---------------------------------------------------------------------------------------
+
+bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
+{
+  const std::uint8_t old = m_fadingAmount;
+  if (enable)
+    m_fadingAmount = amount;
+  m_stateFlags = enable ? m_stateFlags | kStateFading : m_stateFlags & ~kStateFading;
+  m_fadingRequested = enable ? m_fadingRequested | 1u : m_fadingRequested & ~1u;
+  const bool changed = enable && amount != old;
+  updateFadingState(changed);
+  return changed;
+}
+
+void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
+{
+  if (m_fadingRequested == m_fadingApplied && !force)
+    return;
+  if (!m_fadingRequested) {
+    setOption(G::fading, false);
+    m_fadingApplied = 0;
+    return;
+  }
+  setOption(G::fading, true);
+  const std::uint32_t a = std::uint32_t(m_fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
+                          (a >> 24) / 255.0f};
+  m_uniforms->setFloats(G::u_FadingColor, color, 4);
+  m_fadingApplied = m_fadingRequested;
 }
 
 // Highlighting --------------------------------------------------------------------------------

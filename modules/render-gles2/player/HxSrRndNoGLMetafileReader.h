@@ -88,7 +88,6 @@ public:
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
-  ~HxSrRndNoGLMetafileReader();
   HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
   HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
 
@@ -124,6 +123,11 @@ public:
   void playMetafileMultiOrder();
 
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
+  // Geometry fading towards the background: true when it is on and the amount changed.
+  bool setFadingAmount(bool enable, std::uint8_t amount);
+  // The background colour fading goes towards (red in the low byte).
+  void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
+  std::uint8_t fadingAmount() const { return m_fadingAmount; }
   std::uint16_t stateFlags() const { return m_stateFlags; }
   void setStateFlags(std::uint16_t flags) { m_stateFlags = flags; }
   InprocRegisters& registers() { return m_registers; }
@@ -161,6 +165,7 @@ private:
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   void exchangeIfPending();
+  void updateFadingState(bool force);
 
   HxSrRndNoGLMetafileReaderCallback* m_callback;
   HxSrGL2ScShadersRuntime* m_runtime = nullptr;
@@ -178,11 +183,14 @@ private:
   std::uint32_t m_readerFlags = 0;
   std::uint32_t m_optionsState = 0;
   bool m_markerHidden = false;
-  bool m_startedHighlighted = false;
   double m_drawOrder = 0;
   std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
+  std::uint8_t m_fadingAmount = 128;
+  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading
+  std::uint8_t m_fadingApplied = 0;
+  std::uint32_t m_fadingBackground = 0;
   std::uint16_t m_linePattern = 0;
   std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
@@ -190,5 +198,4 @@ private:
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
-  std::uint32_t m_elementBuffer = 0;
 };

@@ -3,31 +3,22 @@
 #include "gl/HxGlWindowContext.h"
 
 #include <GL/gl.h>
-#include <X11/Xlib.h>
+#include "HxX11TestWindow.h"
 
 #include <array>
 
-// Onscreen rendering needs an X server (Xvfb in CI runs started with xvfb-run).
 class HxGlWindowContextX11Test : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display)
+    if (!m_x11.display())
       GTEST_SKIP() << "no X display";
-    m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 32, 32, 0, 0, 0);
-    XMapWindow(m_display, m_window);
-    XSync(m_display, False);
-  }
-  void TearDown() override
-  {
-    if (!m_display)
-      return;
-    XDestroyWindow(m_display, m_window);
-    XCloseDisplay(m_display);
+    m_display = m_x11.display();
+    m_window = m_x11.window();
   }
 
+  HxX11TestWindow m_x11{32, 32};
   Display* m_display = nullptr;
   Window m_window = 0;
 };

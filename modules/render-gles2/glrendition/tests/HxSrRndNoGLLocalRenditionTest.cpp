@@ -1,5 +1,6 @@
 // The GL rendition driven by a scripted device: frames read back with pixel probes.
 
+#include "ContextRenditionClient.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-using Pixel = std::array<int, 4>;
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
 const Pixel kGrey{64, 64, 64, 255};
 
 // The real GL context, able to pretend that its frame buffer is incomplete, counting draws.
@@ -31,10 +28,12 @@ public:
   void glesSafeDrawArrays(Enum mode, int first, int count) override
   {
     ++draws;
+    ranges.emplace_back(first, count);
     HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
   }
   bool incomplete = false;
   int draws = 0;
+  std::vector<std::pair<int, int>> ranges;
 };
 
 using RenditionClient = ContextRenditionClient<TestContext>;
@@ -121,6 +120,13 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   EXPECT_TRUE(near(probe(50, 4), kGrey));
 }
 
+TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
+{
+  device.run("update");
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "read back by the frame itself";
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
 TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
 {
   HxSrVisViewportFogDef fog;
@@ -131,6 +137,13 @@ TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
   rendition->onViewportFogChanged(1, fog);
   update();
   EXPECT_TRUE(near(probe(10, 10), {255, 127, 127, 255})) << "half way: half fog";
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "no fog background asked for";
+  fog.flags = 3;
+  fog.color[3] = 128;
+  rendition->onViewportFogChanged(1, fog);
+  update();
+  // Blended with the frame's factors, alpha too.
+  EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 191})) << "the fog background over the grey";
   fog.flags = 0;
   rendition->onViewportFogChanged(1, fog);
   update();
@@ -168,24 +181,55 @@ TEST_F(GlRenditionTest, BufferObjectsOfADeletedMetafileAreFreedAtTheNextUpdate)
   update();
   EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
   EXPECT_FALSE(glIsBuffer(name));
+
+  device.run("metafile+ 22\nlist 1 0 22");
+  fillSquare(*device.container(22), 0, 0, 32, 32, 255, 0, 0);
+  update();
+  ASSERT_NE(device.container(22)->array(0).bufferName(), 0u);
+  rendition->destroyContext();
+  EXPECT_EQ(device.container(22)->array(0).bufferName(), 0u) << "the stream forgets the buffer";
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "no name of the old context waits for the next one";
 }
 
 TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
 {
-  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.5));
+  client.defineProperty(L"AntiAliasLevelExt", HxRxVariantValue(0.5));
   client.defineProperty(L"SSAOLoops", HxRxVariantValue(int(12)));
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(64)));
   update();
   const HxSrRndNoGLDeviceProperties& p = rendition->deviceProperties();
-  EXPECT_DOUBLE_EQ(p.antiAliasLevel, 0.5);
-  EXPECT_EQ(p.ssaoLoops, 12);
+  EXPECT_DOUBLE_EQ(p.antiAliasLevelExt, 1.0) << "read only with AntiAliasLevel";
+  EXPECT_EQ(p.ssaoLoops, 32u) << "read only with SSAOEnable";
+  EXPECT_EQ(p.staticVboLimit, 0u) << "read only with VBOLevel";
   EXPECT_TRUE(p.fxaaEnable);
-  EXPECT_EQ(p.lineweightCacheLimit, 16) << "absent: unchanged";
+  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.25));
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(false));
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  update();
+  EXPECT_DOUBLE_EQ(p.antiAliasLevel, 0.25);
+  EXPECT_DOUBLE_EQ(p.antiAliasLevelExt, 0.5);
+  EXPECT_EQ(p.ssaoLoops, 12u);
+  EXPECT_EQ(p.staticVboLimit, 64u);
+  EXPECT_EQ(p.lineweightCacheLimit, 16u) << "absent: unchanged";
   client.removeProperty(L"SSAOLoops");
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(false));
   update();
-  EXPECT_EQ(p.ssaoLoops, 12) << "a property that goes away leaves its value";
+  EXPECT_EQ(p.ssaoLoops, 12u) << "a property that goes away leaves its value";
   EXPECT_FALSE(p.fxaaEnable);
+}
+
+TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  update();
+  const std::uint32_t name = device.container(20)->array(0).bufferName();
+  ASSERT_NE(name, 0u);
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(0)));
+  update();
+  EXPECT_EQ(device.container(20)->array(0).bufferName(), 0u);
+  EXPECT_FALSE(glIsBuffer(name)) << "deleted in the same update";
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "drawn from client memory";
 }
 
 } // namespace
@@ -267,6 +311,119 @@ TEST_F(GlRenditionTest, DefaultCullingFollowsDiscardBackFaces)
     update();
     EXPECT_TRUE(near(probe(5, 5), r.color)) << r.discard;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, HighlightBranchMarkersSplitTheDraws)
+{
+  HxSrVisStateBranchDef branch;
+  branch.markers = {2};
+  rendition->onStateBranchAdded(100, branch);
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    std::vector<float> points;
+    for (int i = 0; i < 100; ++i)
+      points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+    const auto m = w.markers({{1, 0}, {2, 50}, {3, 80}});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+    w.drawArrays(kPrimPoints, 0, 100);
+  }
+  // The display stream names the highlight branch before the metafile.
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightBranch, 100, 20};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 3);
+  update();
+  ASSERT_TRUE(renditionClient.context);
+  EXPECT_EQ(renditionClient.context->ranges, (std::vector<std::pair<int, int>>{{0, 50}, {50, 30}, {80, 20}}))
+      << "the highlighting changes at the markers the branch lists";
+}
+
+} // namespace
+
+namespace {
+
+// A device whose selection style draws highlighted lines but no highlighted faces.
+class StyledClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1;
+    return true;
+  }
+};
+
+TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the fallback style draws highlighted faces";
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  StyledClient styled(64, 64);
+  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  const auto at = [&](int x, int y) {
+    const auto p = styled.pixel(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(at(10, 10), kGrey)) << "this style draws no highlighted faces";
+  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces are drawn";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  HxSrVisViewportFadingDef fading;
+  fading.fading = 0x404040 | (7 << 24); // intensity 64 for every kind, every kind enabled
+  rendition->onViewportFadingModified(1, fading);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn, 2, 20,
+                                 HxSrRndBaseLocalRendition::kCodeFadeOff, 2, 21};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
+  update();
+  // Amount 255 - 64 = 191 of the grey background over the red.
+  EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
+{
+  auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+  {
+    RecordWriter w(*background);
+    // The left half of the viewport, in its normalised coordinates.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  rendition->onViewportBackgroundChanged(1, background);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the metafile goes over the background";
+  EXPECT_TRUE(near(probe(10, 50), kGreen));
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
 }
 
 } // namespace

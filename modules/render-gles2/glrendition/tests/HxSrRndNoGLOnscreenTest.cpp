@@ -1,6 +1,7 @@
 // The GL rendition rendering into an X11 window through the onscreen context (Xvfb in CI):
 // the same probes as offscreen.
 
+#include "ContextRenditionClient.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -11,7 +12,7 @@
 #include "srvis/HxSrRndLocalRenditionClient.h"
 
 #include <GL/gl.h>
-#include <X11/Xlib.h>
+#include "HxX11TestWindow.h"
 
 namespace {
 
@@ -41,28 +42,16 @@ class OnscreenRenditionTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display)
+    if (!m_x11.display())
       GTEST_SKIP() << "no X display";
-    m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 64, 64, 0, 0, 0);
-    XMapWindow(m_display, m_window);
-    XSync(m_display, False);
-  }
-  void TearDown() override
-  {
-    if (!m_display)
-      return;
-    XDestroyWindow(m_display, m_window);
-    XCloseDisplay(m_display);
   }
 
-  Display* m_display = nullptr;
-  Window m_window = 0;
+  HxX11TestWindow m_x11{64, 64};
 };
 
 TEST_F(OnscreenRenditionTest, WindowShowsTheSameProbesAsAnOffscreenFrame)
 {
-  hfn::gl::HxGlNativeWindow window{m_display, m_window};
+  hfn::gl::HxGlNativeWindow window{m_x11.display(), m_x11.window()};
   HxRenderHarnessClient client(64, 64, false);
   client.defineProperty(L"NSView", HxRxVariantValue((unsigned long long)(std::uintptr_t(&window))));
   WindowRenditionClient renditionClient;

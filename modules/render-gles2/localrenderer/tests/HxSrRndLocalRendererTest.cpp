@@ -17,7 +17,6 @@
 namespace {
 
 using Module = HxRxMacModule<HxSrGL2ModuleObject>;
-using Pixel = std::array<int, 4>;
 
 HxSrVisViewParamsDef pixelView()
 {
@@ -96,6 +95,7 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   vp.flags = 0x8;
   r.onViewportAdded(1, vp);
   auto* container = new HxSrVisMetafileContainer();
+  container->setDisplayFlags(0x1); // as the device makes its metafiles
   scene(*container);
   HxSrVisMetafileDef def;
   def.metafile = container;
@@ -112,6 +112,13 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   EXPECT_EQ(byHost, byDevice) << "the same frame, pixel for pixel";
   EXPECT_TRUE(viewer->detachWindowContext());
   EXPECT_FALSE(viewer->detachWindowContext()) << "nothing left to detach";
+  // A new window context continues with the same records.
+  HxRenderHarnessClient again(64, 64);
+  viewer->attachWindowContext(&again);
+  viewer->update(&again);
+  ASSERT_TRUE(again.readBack());
+  EXPECT_EQ(frameOf(again), byDevice);
+  EXPECT_TRUE(viewer->detachWindowContext());
 }
 
 TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)

@@ -16,13 +16,6 @@ namespace {
 
 using Reader = HxSrRndNoGLMetafileReader;
 using Callback = HxSrRndNoGLMetafileReaderCallback;
-using Pixel = std::array<int, 4>;
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
 
 // The owner of the reader: nested metafiles and textures by id, marker states by value.
 class Owner : public Callback

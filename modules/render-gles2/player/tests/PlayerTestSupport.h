@@ -5,8 +5,6 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "GlTestContext.h"
-#include "kit/HxRxObjectImpl.h"
-#include "srvis/HxSrRndLocalRenditionClient.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Colours the probes expect, red, green, blue, alpha.
+using Pixel = std::array<int, 4>;
+inline const Pixel kBlack{0, 0, 0, 255};
+inline const Pixel kRed{255, 0, 0, 255};
+inline const Pixel kGreen{0, 255, 0, 255};
+inline const Pixel kBlue{0, 0, 255, 255};
+inline const Pixel kWhite{255, 255, 255, 255};
 
 // Writes display-metafile records and their arrays for the tests.
 class RecordWriter
@@ -98,33 +104,6 @@ public:
 
 void PrintTo(const LoggingContext::Draw& d, std::ostream* os);
 
-// A rendition client whose local contexts are of class `Context` over the real GL; it keeps
-// the last one for the test to look at.
-template <class Context>
-class ContextRenditionClient : public HxSrRndLocalRenditionClient
-{
-public:
-  void addRef() override {}
-  void release() override {}
-  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
-  {
-    context = HxRxObjectImpl<Context>::createObject();
-    context->createContext(client);
-    return HxSmartPtr<HxSrRndLocalContext>(context.get());
-  }
-  void* createSharingProvider() override { return nullptr; }
-  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return HxSmartPtr<HxRxObject>(); }
-  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
-  {
-    return false;
-  }
-  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
-                               std::uint8_t) override
-  {
-    return false;
-  }
-  HxSmartPtr<Context> context;
-};
 
 // The back end's current 64 x 64 offscreen context with the GL entry points looked up, and
 // pixel probes.
