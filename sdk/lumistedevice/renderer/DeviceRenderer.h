@@ -1,0 +1,70 @@
+#pragma once
+
+#include "renderer/DeviceRenderClient.h"
+#include "vectorizer/DisplayList.h"
+
+#include "kit/HxSmartPtr.h"
+#include "lumiste/HxSkObject.h"
+#include "srvis/HxSrRndLocalRenderModule.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HxSkGsView;
+
+// Hands a device's display lists to a rendition of the render module and draws a frame:
+// one viewport per view, one metafile per entity. A metafile is built again only for an
+// entity the vectorizer made anew; highlighting and the render mode are announced as they
+// change.
+namespace lumistedevice {
+
+class DeviceRenderer
+{
+public:
+  // The module makes the rendition, its local contexts and the metafiles.
+  explicit DeviceRenderer(HxSrRndLocalRenderModule& module);
+  ~DeviceRenderer();
+
+  // Announces what changed in the views and draws them into the GL context current now, or
+  // into a context of the renderer's own when the device asks for one. Throws HxError with
+  // the renderer's message when it fails.
+  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views);
+
+  // How many metafiles have been built so far.
+  std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
+
+private:
+  struct EntityMetafile
+  {
+    std::uint64_t id = 0;
+    std::shared_ptr<const DisplayEntity> display;
+    bool highlighted = false;
+  };
+  struct Viewport
+  {
+    std::map<std::uint64_t, EntityMetafile> entities;
+    std::vector<std::uint64_t> order;
+    int renderMode = -1;
+  };
+  class RenditionClient;
+
+  void announceSurface(const HxSkGsDevice& device);
+  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display);
+  void updateMetafiles(Viewport& viewport, const DisplayView& display);
+  std::uint64_t buildMetafile(const DisplayEntity& entity);
+  void dropViewport(std::uint64_t id, Viewport& viewport);
+
+  HxSrRndLocalRenderModule& m_module;
+  std::unique_ptr<RenditionClient> m_renditionClient;
+  DeviceRenderClient m_client;
+  HxSmartPtr<HxSrVisRendition> m_rendition;
+  HxSmartPtr<HxSrVisMetafileFactory> m_factory;
+  std::map<std::uint64_t, Viewport> m_viewports;
+  // Words below 16 in a metafile list are display codes, not metafiles.
+  std::uint64_t m_nextMetafileId = 16;
+  std::uint64_t m_metafilesBuilt = 0;
+};
+
+} // namespace lumistedevice
