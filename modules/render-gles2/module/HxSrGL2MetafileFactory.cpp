@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::uint32_t kDepthTestOff = 0;
+
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
   HxSrVisColorRGBA color;
@@ -36,7 +38,9 @@ void HxSrGL2MetafileFactory::begin()
 {
   if (m_building)
     m_builder->rollback(false);
-  m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, false);
+  // Begun with depth testing off, switched on before the first drawing (switchDepthOn).
+  m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, true);
+  m_depthOn = false;
   m_building = true;
 }
 
@@ -46,9 +50,24 @@ void HxSrGL2MetafileFactory::setColor(std::uint32_t color, float transparency)
   m_builder->setColor(colorOf(color, std::uint8_t(opacity * 255.0f + 0.5f)));
 }
 
+// A pass starts with depth testing off, and the player turns it on only by switching the
+// "no depth test" attribute on and then off; the writer keeps only the last of two switches
+// with nothing drawn between them. An empty triangle at the first vertex carries the first.
+void HxSrGL2MetafileFactory::switchDepthOn(const float* position)
+{
+  if (m_depthOn)
+    return;
+  const HxGePoint3d p(position[0], position[1], position[2]);
+  const HxGePoint3d empty[3] = {p, p, p};
+  m_builder->wcsGeometry()->triangle(3, empty, HxSrVisGeometryDraw::kTriangles);
+  m_builder->writeAttribute(kDepthTestOff, false);
+  m_depthOn = true;
+}
+
 HxSrVisVertexData HxSrGL2MetafileFactory::stage(std::uint32_t vertexCount, const float* positions,
                                                const std::uint32_t* colors)
 {
+  switchDepthOn(positions);
   m_points.resize(vertexCount);
   for (std::uint32_t i = 0; i < vertexCount; ++i)
     m_points[i] = HxGePoint3d(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);

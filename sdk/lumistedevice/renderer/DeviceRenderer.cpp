@@ -2,7 +2,9 @@
 
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkGsView.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
@@ -97,11 +99,12 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       it = m_viewports.erase(it);
     }
   }
+  const HighlightLook highlight = highlightLook(*device);
   for (const HxSkGsViewId& view : device->getViews())
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*view.openObject(), active->getId().getHandle(), display->second);
+      announceView(*view.openObject(), active->getId().getHandle(), display->second, highlight);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -122,7 +125,8 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
   m_rendition->onSurfaceChanged(surface);
 }
 
-void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display)
+void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
+                                  const HighlightLook& highlight)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -133,15 +137,18 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
     def.flags = kViewportVisible;
     def.viewportId = id;
     m_rendition->onViewportAdded(id, def);
+    m_rendition->onViewportDefaultLightsChanged(id, true, nullptr, 0);
   }
   // The device's output shows its active view.
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
 
+  updateMetafiles(viewport, display, highlight);
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
   params.matrices[kProjectionMatrix] = view.projectionMatrix();
   params.matrices[kScreenMatrix] = view.screenMatrix();
+  params.matrices[kCorrectionMatrix] = depthCorrection(view, viewport.extents);
   const HxGeMatrix3d eyeToWorld = view.eyeToWorldMatrix();
   for (int axis = 0; axis < 3; ++axis)
     params.axes[axis] = eyeToWorld.transformVector(HxGeVector3d(axis == 0, axis == 1, axis == 2));
@@ -156,12 +163,11 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
     m_rendition->onViewportShadingModified(id, shading);
     viewport.renderMode = display.renderMode;
   }
-  updateMetafiles(viewport, display);
 }
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
 // viewport's list follows the display's drawing order.
-void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
+void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
   std::vector<std::uint64_t> order;
@@ -170,27 +176,23 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   {
     EntityMetafile metafile;
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity)
+    if (found != viewport.entities.end() && found->second.display == entity &&
+        found->second.highlighted == entity->highlighted)
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-    {
-      metafile.id = buildMetafile(*entity);
-      metafile.display = entity;
-    }
-    if (metafile.highlighted != entity->highlighted)
-    {
-      m_rendition->onMetafileHighlightingChanged(metafile.id, entity->highlighted);
-      metafile.highlighted = entity->highlighted;
-    }
+      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr);
     order.push_back(metafile.id);
     kept[entity->entity] = metafile;
   }
   for (const auto& [entity, metafile] : viewport.entities)
     m_rendition->onMetafileDeleted(metafile.id);
   viewport.entities = std::move(kept);
+  viewport.extents = HxGeExtents3d();
+  for (const auto& [entity, metafile] : viewport.entities)
+    viewport.extents.addExt(metafile.extents);
   if (order != viewport.order)
   {
     // The rendition keeps the list itself: the whole old list is replaced by the new one.
@@ -200,14 +202,63 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   }
 }
 
-std::uint64_t DeviceRenderer::buildMetafile(const DisplayEntity& entity)
+DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
+{
+  HxSkHighlightStyleId styleId = device.getHighlightStyle();
+  if (styleId.isNull())
+    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
+  HighlightLook look;
+  if (styleId.isNull())
+    return look;
+  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
+  const auto entry = HxSkHighlightStyle::k3DEntry;
+  look.faces = style->getFacesColor(entry).getColor().packed();
+  look.edges = style->getEdgesColor(entry).getColor().packed();
+  look.facesOpacity = style->getFacesVisibility(entry) ? 1.0f - style->getFacesTransparency(entry) / 255.0f : 0.0f;
+  look.edgesOpacity = style->getEdgesVisibility(entry) ? 1.0f - style->getEdgesTransparency(entry) / 255.0f : 0.0f;
+  return look;
+}
+
+namespace {
+
+std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
+{
+  std::uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+  {
+    const float a = float((own >> shift) & 0xFF), b = float((over >> shift) & 0xFF);
+    result |= std::uint32_t(a + (b - a) * amount + 0.5f) << shift;
+  }
+  return result;
+}
+
+} // namespace
+
+DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
+                                                             const HighlightLook* highlight)
 {
   m_factory->begin();
-  for (const DisplayBatch& batch : entity.batches)
+  std::vector<std::uint32_t> highlighted;
+  for (const DisplayBatch& batch : entity->batches)
   {
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
-    m_factory->setColor(batch.color, batch.transparency);
+    std::uint32_t color = batch.color;
+    if (highlight)
+    {
+      const bool faces = batch.kind == DisplayBatch::kTriangles;
+      const std::uint32_t over = faces ? highlight->faces : highlight->edges;
+      const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
+      color = mixed(color, over, amount);
+      if (colors)
+      {
+        highlighted.assign(colors, colors + count);
+        for (std::uint32_t& c : highlighted)
+          c = mixed(c, over, amount);
+        colors = highlighted.data();
+      }
+    }
+    m_factory->setColor(color, batch.transparency);
     switch (batch.kind)
     {
     case DisplayBatch::kTriangles:
@@ -223,10 +274,52 @@ std::uint64_t DeviceRenderer::buildMetafile(const DisplayEntity& entity)
     }
   }
   HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
-  const std::uint64_t id = m_nextMetafileId++;
-  built->addTo(*m_rendition, id);
+  EntityMetafile metafile;
+  metafile.id = m_nextMetafileId++;
+  metafile.display = entity;
+  metafile.extents = built->extents();
+  metafile.highlighted = highlight != nullptr;
+  built->addTo(*m_rendition, metafile.id);
   ++m_metafilesBuilt;
-  return id;
+  return metafile;
+}
+
+HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents)
+{
+  // Eye z runs towards the camera; the projection divides it by the camera's distance and,
+  // in perspective, w falls to 0 at the camera. Depth is -a * z' + b * w, which over w is
+  // decreasing in z: a and b put the extents' farthest z at 1 and nearest at -1.
+  const double distance = view.position().distanceTo(view.target());
+  double nearZ = distance * 0.5, farZ = -distance * 0.5;
+  if (extents.isValidExtents())
+  {
+    const HxGeMatrix3d toEye = view.worldToEyeMatrix();
+    nearZ = -1e300;
+    farZ = 1e300;
+    const HxGePoint3d& lo = extents.minPoint();
+    const HxGePoint3d& hi = extents.maxPoint();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      HxGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+      const double z = p.transformBy(toEye).z;
+      nearZ = std::max(nearZ, z);
+      farZ = std::min(farZ, z);
+    }
+  }
+  const bool perspective = view.isPerspective();
+  // What lies behind the camera is not shown in perspective.
+  if (perspective)
+    nearZ = std::min(nearZ, distance * 0.999);
+  const double margin = std::max((nearZ - farZ) * 1e-3, distance * 1e-9 + 1e-12);
+  nearZ += margin;
+  farZ -= margin;
+  auto scaled = [&](double z) { return perspective ? (z / distance) / (1 - z / distance) : z / distance; };
+  const double a = 2.0 / (scaled(nearZ) - scaled(farZ));
+  const double b = 1.0 + a * scaled(farZ);
+  HxGeMatrix3d correction;
+  correction(2, 2) = -a;
+  correction(2, 3) = b;
+  return correction;
 }
 
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)

@@ -3,6 +3,8 @@
 #include "renderer/DeviceRenderClient.h"
 #include "vectorizer/DisplayList.h"
 
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "kit/HxSmartPtr.h"
 #include "lumiste/HxSkObject.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
@@ -16,13 +18,17 @@ class HxSkGsView;
 
 // Hands a device's display lists to a rendition of the render module and draws a frame:
 // one viewport per view, one metafile per entity. A metafile is built again only for an
-// entity the vectorizer made anew; highlighting and the render mode are announced as they
-// change.
+// entity the vectorizer made anew or whose highlight changed (a highlighted entity is built
+// in the device's highlight colours); the render mode is announced as it changes.
 namespace lumistedevice {
 
 class DeviceRenderer
 {
 public:
+  // The rows of the projection's output that give GL's depth: the depth of the nearest of
+  // the extents -1, of the farthest 1, whatever the camera's distance.
+  static HxGeMatrix3d depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents);
+
   // The module makes the rendition, its local contexts and the metafiles.
   explicit DeviceRenderer(HxSrRndLocalRenderModule& module);
   ~DeviceRenderer();
@@ -36,24 +42,37 @@ public:
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
 
 private:
+  // The device's highlight look for 3D: faces and edges colours and how much of them covers
+  // the entity's own.
+  struct HighlightLook
+  {
+    std::uint32_t faces = 0;
+    std::uint32_t edges = 0;
+    float facesOpacity = 1.0f;
+    float edgesOpacity = 1.0f;
+  };
   struct EntityMetafile
   {
     std::uint64_t id = 0;
     std::shared_ptr<const DisplayEntity> display;
+    HxGeExtents3d extents;
     bool highlighted = false;
   };
   struct Viewport
   {
     std::map<std::uint64_t, EntityMetafile> entities;
     std::vector<std::uint64_t> order;
+    HxGeExtents3d extents;
     int renderMode = -1;
   };
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display);
-  void updateMetafiles(Viewport& viewport, const DisplayView& display);
-  std::uint64_t buildMetafile(const DisplayEntity& entity);
+  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
+                    const HighlightLook& highlight);
+  void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
+  static HighlightLook highlightLook(const HxSkGsDevice& device);
+  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;

@@ -39,6 +39,11 @@ protected:
     c->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
                    {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7});
     c->setColor(HxSkColorDef(255, 0, 0));
+    // A blue wall behind the cube, wider than the view.
+    wall = m->appendEntity(L"wall");
+    auto w = wall.openObject(HxSk::kForWrite);
+    w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
+    w->setColor(HxSkColorDef(0, 0, 255));
     device = database->createGsDevice(L"Model");
     auto d = device.openObject(HxSk::kForWrite);
     d->setBackgroundColor(kBackground);
@@ -76,7 +81,19 @@ protected:
     const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
     return {p[0], p[1], p[2]};
   }
+  // Pixels inside the cube's projection (the middle half of the view) of a colour.
+  int countInside(bool (*test)(const Pixel&)) const
+  {
+    int n = 0;
+    for (unsigned y = 20; y < 44; ++y)
+      for (unsigned x = 20; x < 44; ++x)
+        n += test(pixel(x, y)) ? 1 : 0;
+    return n;
+  }
   static bool isBackground(const Pixel& p) { return p == Pixel{0x10, 0x20, 0x40}; }
+  static bool isRed(const Pixel& p) { return p[0] > 100 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
+  static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
+  const lumistedevice::DeviceRenderer& renderer() const { return *m_driver->rendererOf(device); }
 
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
   HxRxModulePtr m_module;
@@ -84,20 +101,55 @@ protected:
   std::vector<std::uint8_t> m_pixels;
   HxSkDatabaseId db;
   HxSkModelId model;
-  HxSkEntityId cube;
+  HxSkEntityId cube, wall;
   HxSkGsDeviceId device;
   HxSkGsViewId view;
 };
 
 } // namespace
 
-TEST_F(DeviceDrawTest, TheModelIsShadedInsideItsExtentsAndTheBackgroundOutside)
+TEST_F(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
 {
+  for (const bool perspective : {false, true})
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2,
+               perspective ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+    v = nullptr;
+    draw();
+    EXPECT_EQ(countInside(isRed), 24 * 24) << "perspective " << perspective;
+    EXPECT_TRUE(isBlue(pixel(4, 4))) << "the wall around the cube";
+  }
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
   draw();
-  const Pixel centre = pixel(32, 32);
-  EXPECT_GT(centre[0], 40) << "a lit red face";
-  EXPECT_LT(centre[1], centre[0] / 2);
-  EXPECT_LT(centre[2], centre[0] / 2);
   for (const auto& [x, y] : std::vector<std::pair<unsigned, unsigned>>{{2, 2}, {61, 2}, {2, 61}, {61, 61}, {8, 32}})
     EXPECT_TRUE(isBackground(pixel(x, y))) << x << "," << y;
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+}
+
+TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
+{
+  draw();
+  const std::uint64_t built = renderer().metafilesBuilt();
+  EXPECT_EQ(built, 2u);
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), built) << "nothing changed, nothing built";
+  cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), built + 1);
+  EXPECT_EQ(countInside(isRed), 0);
+  EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
+}
+
+TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
+{
+  draw();
+  const std::vector<std::uint8_t> plain = m_pixels;
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_NE(m_pixels, plain);
+  EXPECT_LT(countInside(isRed), 24 * 24);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain);
 }
