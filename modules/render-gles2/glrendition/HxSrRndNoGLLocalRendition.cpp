@@ -62,8 +62,10 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
     if (gl)
       m_localContext->makeCurrentContext();
     m_shaders.setRenderClient(nullptr);
-    if (gl)
+    if (gl) {
       m_shaders.clear();
+      m_reader.releaseStreamingBuffers();
+    }
     m_pendingBuffers.release(gl);
     m_predefinedTextures.clear(gl);
     for (const auto& [id, name] : m_textureNames)
@@ -91,6 +93,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_properties.read(*client);
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
+  m_reader.setStreaming(m_properties.vboLevel & 1);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
     m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {

@@ -22,7 +22,8 @@ public:
       m_arrays(dynamic_cast<const HxSrVisFlatMetafileContainer*>(&container)), m_inprocMarkers(inprocMarkers),
       m_highlighted(highlighted), m_regs(reader.m_registers)
   {
-    m_parser.initialize(&container, Parser::kScheme0);
+    // Without a font cache of its own the player reads text as glyph metafiles.
+    m_parser.initialize(&container, Parser::kScheme1);
   }
 
   void run()
@@ -163,6 +164,7 @@ private:
       break;
     }
     case kMrPopMatrix: m_r.playMetafilePopMatrix(); break;
+    case kMrTtfText: text(); break;
     case kMrMetafile: {
       const auto id = read<std::uint64_t>();
       nested([&] { m_cb.metafilePlayMetafile(id); });
@@ -182,9 +184,36 @@ private:
     case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
     case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
     default:
-      // Materials, lineweights, programs and text take effect only with render settings
+      // Materials, lineweights and programs take effect only with render settings
       // that ask for them; their operands are passed over.
       break;
+    }
+  }
+
+  // Text as glyph metafiles: each one played nested under the glyph's matrix, the matrix
+  // moving along the direction by the glyph's advance.
+  void text()
+  {
+    HxGeMatrix3d m;
+    std::memcpy(&m, field().data, sizeof m);
+    HxGeVector3d direction;
+    std::memcpy(&direction, field().data, sizeof direction);
+    const auto count = read<std::uint32_t>();
+    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_markerHidden;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const auto glyph = read<std::uint64_t>();
+      const auto advance = read<double>();
+      if (hidden)
+        continue;
+      m_r.playMetafilePushMatrix(m);
+      struct Pop
+      {
+        HxSrRndNoGLMetafileReader& r;
+        ~Pop() { r.playMetafilePopMatrix(); }
+      } pop{m_r};
+      nested([&] { m_cb.metafilePlayMetafile(glyph); });
+      if (i + 1 < count)
+        m = m * HxGeMatrix3d::translation(direction * advance);
     }
   }
 

@@ -321,8 +321,41 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
     bound.buffer = name;
   }
   const G::Attrib attrib = kArrayAttribs[type];
+  if (!bound.buffer && m_streaming && array.byteSize() > 0) {
+    stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
+    gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+    bound.buffer = m_streams[attrib].name;
+  }
   m_base->bindArray(attrib, bound);
   m_base->setAttribute(attrib);
+}
+
+void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
+                                       const void* data)
+{
+  const GLFunctions* functions = gl();
+  if (!buffer.name)
+    functions->noglGenBuffers(1, &buffer.name);
+  functions->noglBindBuffer(target, buffer.name);
+  if (buffer.capacity < bytes) {
+    functions->noglBufferData(target, GLFunctions::SizeIPtr(bytes), data, GL_DYNAMIC_DRAW);
+    buffer.capacity = bytes;
+  } else {
+    functions->noglBufferSubData(target, 0, GLFunctions::SizeIPtr(bytes), data);
+  }
+}
+
+void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
+{
+  const GLFunctions* functions = gl();
+  auto drop = [functions](StreamingBuffer& b) {
+    if (functions && b.name)
+      functions->noglDeleteBuffers(1, &b.name);
+    b = StreamingBuffer();
+  };
+  for (StreamingBuffer& b : m_streams)
+    drop(b);
+  drop(m_indexStream);
 }
 
 void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
@@ -380,7 +413,14 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return;
   }
-  functions->noglDrawElements(mode, count, type, indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift));
+  const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
+  if (m_streaming) {
+    stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);
+    functions->noglDrawElements(mode, count, type, nullptr);
+    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return;
+  }
+  functions->noglDrawElements(mode, count, type, start);
 }
 
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)

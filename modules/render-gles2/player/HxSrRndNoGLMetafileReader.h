@@ -98,6 +98,11 @@ public:
   // objects cached in their array wrappers.
   // The culling a CullFace record asks for with the default value: 1 back faces, 0 none.
   void setDefaultCulling(std::uint32_t culling) { m_defaultCulling = culling; }
+  // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
+  // attribute and one for indices, before they are drawn.
+  void setStreaming(bool on) { m_streaming = on; }
+  // Deletes the streaming buffers; the context they were made in is about to go.
+  void releaseStreamingBuffers();
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -196,6 +201,17 @@ private:
   unsigned m_renderMode = 0;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
+  struct StreamingBuffer
+  {
+    std::uint32_t name = 0;
+    std::uint64_t capacity = 0;
+  };
+  // Uploads the bytes into the buffer, growing it when they do not fit; leaves it bound.
+  void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
+
+  bool m_streaming = false;
+  std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
+  StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
 };

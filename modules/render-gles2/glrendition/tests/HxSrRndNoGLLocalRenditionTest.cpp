@@ -11,6 +11,8 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+
+#include <algorithm>
 #include <GL/glext.h>
 
 namespace {
@@ -31,8 +33,14 @@ public:
     ranges.emplace_back(first, count);
     HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
   }
+  void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const override
+  {
+    uploads.push_back(target);
+    HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
+  }
   bool incomplete = false;
   int draws = 0;
+  mutable std::vector<Enum> uploads;
   std::vector<std::pair<int, int>> ranges;
 };
 
@@ -217,6 +225,27 @@ TEST_F(GlRenditionTest, DevicePropertiesAreReadAtEveryUpdate)
   update();
   EXPECT_EQ(p.ssaoLoops, 12u) << "a property that goes away leaves its value";
   EXPECT_FALSE(p.fxaaEnable);
+}
+
+TEST_F(GlRenditionTest, StreamingBuffersCarryClientArraysAndIndexes)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(1)));
+  {
+    RecordWriter w(*device.container(20));
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {32, 32, 0, 64, 32, 0, 64, 64, 0, 32, 64, 0});
+    const auto i = w.indexes({0, 1, 2, 0, 2, 3});
+    w.color(0, 0, 255).enableArray(kArrVertexes, v).drawElements(kPrimTriangles, 6, i);
+    w.color(0, 255, 0).type(kMrVPoint).put(50.5f).put(10.5f).put(0.f);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "indexed from the streaming buffers";
+  EXPECT_TRUE(near(probe(50, 10), kGreen)) << "a single point beside them";
+  EXPECT_EQ(device.container(20)->array(0).bufferName(), 0u) << "no static buffer is kept with the stream";
+  const auto& uploads = renditionClient.context->uploads;
+  EXPECT_NE(std::find(uploads.begin(), uploads.end(), std::uint32_t(GL_ARRAY_BUFFER)), uploads.end());
+  EXPECT_NE(std::find(uploads.begin(), uploads.end(), std::uint32_t(GL_ELEMENT_ARRAY_BUFFER)), uploads.end());
+  rendition->destroyContext();
 }
 
 TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)

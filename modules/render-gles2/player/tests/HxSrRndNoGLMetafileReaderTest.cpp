@@ -422,3 +422,38 @@ TEST_F(MetafileReaderTest, DamagedStreamsAndFailingCallbacksLeaveTheReaderUsable
 }
 
 } // namespace
+
+#include "writer/HxSrVisMetafileWriter.h"
+
+namespace {
+
+TEST_F(MetafileReaderTest, TextPlaysItsGlyphMetafilesAlongTheDirection)
+{
+  HxSrVisFlatMetafileContainer glyph, text;
+  {
+    RecordWriter w(glyph);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 8, 8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  }
+  owner.metafiles[40] = &glyph;
+  {
+    HxSrVisMetafileWriter writer;
+    writer.beginWriting(&text, false);
+    const double at[16] = {1, 0, 0, 10, 0, 1, 0, 10, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double direction[3] = {1, 0, 0};
+    const std::uint64_t glyphs[] = {40, 40, 41};
+    const double advances[] = {20, 20, 20};
+    writer.appendTtfText(at, direction, 3, glyphs, advances);
+    writer.completeWriting(false);
+  }
+  playPass(text);
+  EXPECT_TRUE(near(pixel(14, 14), kWhite)) << "the first glyph";
+  EXPECT_TRUE(near(pixel(34, 14), kWhite)) << "the second, one advance on";
+  EXPECT_TRUE(near(pixel(24, 14), kBlack));
+  EXPECT_TRUE(near(pixel(54, 14), kBlack)) << "an unknown glyph draws nothing";
+  EXPECT_EQ(owner.pushes, 3);
+  EXPECT_EQ(owner.pops, 3);
+  EXPECT_EQ(reader.transformStack().top(), nullptr) << "every glyph's matrix is popped";
+}
+
+} // namespace
