@@ -1,6 +1,7 @@
 #include "ge/HxGeMatrix3d.h"
 
 #include <cmath>
+#include <utility>
 
 const HxGeMatrix3d HxGeMatrix3d::kIdentity;
 
@@ -109,4 +110,64 @@ HxGeVector3d HxGeMatrix3d::transformVector(const HxGeVector3d& v) const
     for (int k = 0; k < 3; ++k)
       out[r] += m_e[r][k] * in[k];
   return {out[0], out[1], out[2]};
+}
+
+HxGeMatrix3d HxGeMatrix3d::rotation(double angle, const HxGeVector3d& axis, const HxGePoint3d& center)
+{
+  const HxGeVector3d u = axis.normal();
+  const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+  HxGeMatrix3d m;
+  m.m_e[0][0] = t * u.x * u.x + c;
+  m.m_e[0][1] = t * u.x * u.y - s * u.z;
+  m.m_e[0][2] = t * u.x * u.z + s * u.y;
+  m.m_e[1][0] = t * u.x * u.y + s * u.z;
+  m.m_e[1][1] = t * u.y * u.y + c;
+  m.m_e[1][2] = t * u.y * u.z - s * u.x;
+  m.m_e[2][0] = t * u.x * u.z - s * u.y;
+  m.m_e[2][1] = t * u.y * u.z + s * u.x;
+  m.m_e[2][2] = t * u.z * u.z + c;
+  // Keep the centre fixed: translate by centre - R * centre.
+  const HxGeVector3d moved = m.transformVector(center.asVector());
+  m.setTranslation(center.asVector() - moved);
+  return m;
+}
+
+HxGeMatrix3d HxGeMatrix3d::inverse() const
+{
+  // Gauss-Jordan elimination with partial pivoting on [M | I].
+  double a[4][8];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 8; ++c)
+      a[r][c] = c < 4 ? m_e[r][c] : (c - 4 == r ? 1.0 : 0.0);
+  for (int col = 0; col < 4; ++col)
+  {
+    int pivot = col;
+    for (int r = col + 1; r < 4; ++r)
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
+        pivot = r;
+    if (std::fabs(a[pivot][col]) < 1e-300)
+      return HxGeMatrix3d();
+    for (int c = 0; c < 8; ++c)
+      std::swap(a[col][c], a[pivot][c]);
+    const double d = a[col][col];
+    for (int c = 0; c < 8; ++c)
+      a[col][c] /= d;
+    for (int r = 0; r < 4; ++r)
+      if (r != col && a[r][col] != 0.0)
+      {
+        const double f = a[r][col];
+        for (int c = 0; c < 8; ++c)
+          a[r][c] -= f * a[col][c];
+      }
+  }
+  HxGeMatrix3d out;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      out.m_e[r][c] = a[r][c + 4];
+  return out;
+}
+
+double HxGeMatrix3d::scale() const
+{
+  return transformVector(HxGeVector3d::kXAxis).length();
 }

@@ -27,6 +27,13 @@ public:
   HxGeMatrix3d& setTranslation(const HxGeVector3d& v);
   static HxGeMatrix3d translation(const HxGeVector3d& v);
   static HxGeMatrix3d scaling(double s, const HxGePoint3d& center = HxGePoint3d::kOrigin);
+  // Rotation by angle (radians, right-handed) about the axis through the centre.
+  static HxGeMatrix3d rotation(double angle, const HxGeVector3d& axis,
+                               const HxGePoint3d& center = HxGePoint3d::kOrigin);
+  // The inverse of the full 4x4 matrix; the identity when the matrix is singular.
+  HxGeMatrix3d inverse() const;
+  // The length of the transformed X axis: the uniform scale of a similarity.
+  double scale() const;
 
   HxGePoint3d transformPoint(const HxGePoint3d& p) const;
   HxGeVector3d transformVector(const HxGeVector3d& v) const;

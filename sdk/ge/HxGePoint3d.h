@@ -27,6 +27,8 @@ public:
     return distanceTo(p) <= tol.equalPoint();
   }
   HxGePoint3d& transformBy(const HxGeMatrix3d& m);
+  // Turns the point by angle (radians) about the axis through the centre.
+  HxGePoint3d& rotateBy(double angle, const HxGeVector3d& axis, const HxGePoint3d& center = kOrigin);
 
   double x = 0.0;
   double y = 0.0;

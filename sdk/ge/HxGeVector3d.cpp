@@ -30,3 +30,17 @@ HxGeVector3d& HxGeVector3d::transformBy(const HxGeMatrix3d& m)
   *this = m.transformVector(*this);
   return *this;
 }
+
+HxGeVector3d& HxGeVector3d::rotateBy(double angle, const HxGeVector3d& axis)
+{
+  return transformBy(HxGeMatrix3d::rotation(angle, axis));
+}
+
+double HxGeVector3d::angleTo(const HxGeVector3d& v, const HxGeVector3d& reference) const
+{
+  const HxGeVector3d cross = crossProduct(v);
+  double angle = std::atan2(cross.length(), dotProduct(v));
+  if (cross.dotProduct(reference) < 0.0)
+    angle = 2.0 * M_PI - angle;
+  return angle;
+}

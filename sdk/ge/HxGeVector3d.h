@@ -41,6 +41,11 @@ public:
     return (*this - v).length() <= tol.equalVector();
   }
   HxGeVector3d& transformBy(const HxGeMatrix3d& m);
+  // Turns the vector by angle (radians) about the axis.
+  HxGeVector3d& rotateBy(double angle, const HxGeVector3d& axis);
+  // The angle from this vector to v, 0 to 2 pi, counter-clockwise seen from the tip of the
+  // reference vector.
+  double angleTo(const HxGeVector3d& v, const HxGeVector3d& reference) const;
 
   HxGeVector3d operator+(const HxGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
   HxGeVector3d operator-(const HxGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }

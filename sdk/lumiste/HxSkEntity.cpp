@@ -117,6 +117,18 @@ HxSkGeometryDataId HxSkEntity::appendPolyline(const std::vector<HxGePoint3d>& po
   return appendGeometry(makePolyline(points));
 }
 
+HxSkGeometryDataId HxSkEntity::appendPolygon(const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g = makePolyline(points);
+  g.type = GeometryType::Polygon;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal)
+{
+  return appendGeometry(makeCircle(center, normal, radius));
+}
+
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
                                                 const std::vector<HxSkRGBColor>& colors)
 {

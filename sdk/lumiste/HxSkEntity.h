@@ -49,6 +49,8 @@ public:
   HxSkGeometryDataId appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
   HxSkGeometryDataId appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
   HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
+  HxSkGeometryDataId appendPolygon(const std::vector<HxGePoint3d>& points);
+  HxSkGeometryDataId appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
   // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and

@@ -37,3 +37,10 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.pointSize = current.pointSize;
   current = checkedGeometry(std::move(geometry));
 }
+
+void HxSkGeometryData::noteChange() const
+{
+  HxSkObject::noteChange();
+  if (const GeometryRecord* g = data().store.geometries.find(handle()))
+    data().noteChange(g->entity);
+}

@@ -55,6 +55,8 @@ public:
 
 protected:
   lumiste::GeometryRecord& record() const;
+  // A change of geometry is a change of its entity.
+  void noteChange() const override;
   // Replaces the record's payload after checking it; raises HxSkError(eHxSkInvalidInput).
   void replace(lumiste::GeometryRecord&& geometry);
   std::vector<HxGePoint3d> points() const;

@@ -182,3 +182,24 @@ void HxSkGsDevice::removeView(const HxSkGsViewId& view)
   assertWriteEnabled();
   data().store.removeView(ownView(view, data(), record()));
 }
+
+namespace {
+
+HxSkGsDeviceDriver* g_driver = nullptr;
+
+} // namespace
+
+HxSkGsDeviceDriver* hxSkGsDeviceDriver() { return g_driver; }
+void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver) { g_driver = driver; }
+
+void HxSkGsDevice::invalidate()
+{
+  if (g_driver)
+    g_driver->invalidate(getId());
+}
+
+void HxSkGsDevice::update(HxSkDCRect* updatedRect)
+{
+  if (g_driver)
+    g_driver->update(getId(), updatedRect);
+}

@@ -7,6 +7,23 @@
 
 namespace lumiste { struct DeviceRecord; }
 
+struct HxSkDCRect;
+
+// What draws a device's views: the GS device module registers one while it is loaded.
+class HxSkGsDeviceDriver
+{
+public:
+  virtual ~HxSkGsDeviceDriver() = default;
+  // Marks the whole output of the device for drawing.
+  virtual void invalidate(const HxSkGsDeviceId& device) = 0;
+  // Draws what is marked; the rectangle, when given, receives the area drawn.
+  virtual void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) = 0;
+};
+
+// The registered driver; null while no GS device module is loaded.
+HxSkGsDeviceDriver* hxSkGsDeviceDriver();
+void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver);
+
 // A GS device: the views that show the database's models and the device's options.
 class HxSkGsDevice : public HxSkObject
 {
@@ -92,6 +109,10 @@ public:
   // A null id leaves the device without a style; a style of another database raises
   // HxSkError(eHxSkInvalidObjectId).
   void setHighlightStyle(const HxSkHighlightStyleId& style);
+
+  // Drawing through the registered driver; without one nothing is drawn.
+  void invalidate();
+  void update(HxSkDCRect* updatedRect = nullptr);
 
   HxSkGsViewId createView(const HxString& name = HxString());
   std::vector<HxSkGsViewId> getViews() const;

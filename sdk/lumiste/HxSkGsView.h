@@ -1,6 +1,13 @@
 #pragma once
 
+#include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkObject.h"
+#include "lumiste/HxSkSelectionSet.h"
+
+#include "ge/HxGeBoundBlock3d.h"
+#include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePlane.h"
+#include "ge/HxGePoint2d.h"
 
 #include <vector>
 
@@ -19,6 +26,19 @@ public:
     kGouraudShaded = 4,
     kFlatShadedWithWireframe = 5,
     kGouraudShadedWithWireframe = 6
+  };
+  // How the cut of a cutting plane is filled.
+  enum CuttingPlaneFillStyle
+  {
+    kSolid = 0,
+    kCheckerboard = 1,
+    kCrosshatch = 2,
+    kDiamonds = 3,
+    kHorizontalBars = 4,
+    kSlantLeft = 5,
+    kSlantRight = 6,
+    kSquareDots = 7,
+    kVerticalBars = 8
   };
   enum Projection
   {
@@ -42,7 +62,77 @@ public:
   void setRenderMode(RenderMode mode);
   Projection getProjection() const;
   void setProjection(Projection projection);
+  bool isPerspective() const { return getProjection() == kPerspective; }
+
+  // Camera. The field is the width and height seen at the target; a viewport of another
+  // aspect shows more than the field, never less. A zero view direction, a zero or parallel
+  // up vector or a field that is not positive raises HxSkError(eHxSkInvalidInput).
+  HxGePoint3d position() const;
+  HxGePoint3d target() const;
+  HxGeVector3d upVector() const;
+  double fieldWidth() const;
+  double fieldHeight() const;
+  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
+               double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  // Moves the camera and its target together by a vector given in eye coordinates.
+  void dolly(const HxGeVector3d& eyeVector);
+  // Scales the field by 1 / factor: factors above 1 zoom in.
+  void zoom(double factor);
+
+  // The viewport in device pixels: X grows to the right, and the rectangle's yMax is the
+  // top row of the window and yMin the bottom one (so it is (0, width, 0, height) for a
+  // window's client area). A new view has (0, 100, 0, 100).
+  HxSkDCRect getDeviceRect() const;
+  void setDeviceRect(const HxSkDCRect& rect);
+  // The corners of the viewport in eye coordinates: what the camera shows at the target.
+  void getViewportCorners(HxGePoint2d& lowerLeft, HxGePoint2d& upperRight) const;
+
+  // Eye coordinates have the target at the origin, X to the right, Y up and Z towards the
+  // camera. Projection takes eye coordinates to the unit cube of the viewport (X and Y in
+  // -1..1, the target plane at Z 0); the screen matrix takes that cube to device pixels.
+  HxGeMatrix3d worldToEyeMatrix() const;
+  HxGeMatrix3d eyeToWorldMatrix() const;
+  HxGeMatrix3d projectionMatrix() const;
+  HxGeMatrix3d screenMatrix() const;
+  // World to device pixels, and a device pixel back to the world point in the target plane.
+  HxGeMatrix3d worldToDeviceMatrix() const;
+  HxGePoint3d deviceToWorld(double x, double y) const;
+
+  // The box of everything the view shows (visible entities of its models, temporary models
+  // whose names begin with "$" left out), in eye coordinates. False when nothing is shown.
+  bool getViewExtents(HxGeBoundBlock3d& extents) const;
+  // The same box in world coordinates.
+  HxGeExtents3d getWorldExtents() const;
+
+  // Picks in device pixels: one point for a point pick, two corners for a window or a
+  // crossing. The model limits the pick to one model of the view (null: all of them, the
+  // "$" models left out). Answers null (and eHxSkInvalidInput) for a wrong count of points,
+  // else a set, empty when nothing is hit. A point pick gives the nearest item.
+  HxSkSelectionSetPtr select(const HxGePoint2d* points, int count, const HxSkSelectionOptions& options,
+                             const HxSkModelId& model = HxSkModelId(), HxSkResult* pResult = nullptr) const;
+
+  // Highlight of an entity or of the part of it that the path names. Highlighting one path
+  // twice keeps one entry; unhighlighting removes that path only.
+  void highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on);
+  bool isHighlighted(const HxSkEntityId& entity) const;
+  std::vector<HxSkSubItemPath> getHighlighted() const;
+
+  // Cutting planes: what lies below a plane (against its normal) is cut away from the view,
+  // its picks and its extents. Indexes run from 0 in the order added; removing one moves the
+  // later ones down. A plane whose axes span nothing, or an index out of range, answers false.
+  bool addCuttingPlane(const HxGePlane& plane);
+  bool getCuttingPlane(unsigned index, HxGePlane& plane) const;
+  bool setCuttingPlane(unsigned index, const HxGePlane& plane);
+  bool removeCuttingPlane(unsigned index);
+  unsigned numCuttingPlanes() const;
+
+  // Fixed-frame-rate mode: the device may simplify the drawing to hold the frame rate.
+  bool isFixedFrameRateInProgress() const;
+  void beginFixedFrameRate(double framesPerSecond);
+  void endFixedFrameRate();
 
 private:
   lumiste::ViewRecord& record() const;
+  // The field widened to the viewport's aspect.
+  void effectiveField(double& width, double& height) const;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
 // The whole public interface of the Lumiste scene SDK.
+#include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkDragger.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkFilerFeedbackForChooseObject.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -17,6 +20,7 @@
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkGridData.h"

@@ -1,5 +1,6 @@
 #include "lumiste/HxSkObject.h"
 
+#include "lumiste/detail/DatabaseData.h"
 #include "lumiste/detail/Reporting.h"
 
 HxSkObject::HxSkObject(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
@@ -18,4 +19,10 @@ void HxSkObject::assertWriteEnabled() const
 {
   if (m_mode != HxSk::kForWrite)
     lumiste::fail(eHxSkNotOpenedForWrite);
+  noteChange();
+}
+
+void HxSkObject::noteChange() const
+{
+  m_db->noteChange(m_handle);
 }

@@ -24,7 +24,11 @@ public:
 protected:
   HxSkObject(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
 
+  // Raises HxSkError(eHxSkNotOpenedForWrite) unless opened for writing; else records that
+  // the object changes (noteChange).
   void assertWriteEnabled() const;
+  // What a change of this object marks as changed: the object itself by default.
+  virtual void noteChange() const;
   lumiste::DatabaseData& data() const { return *m_db; }
   const std::shared_ptr<lumiste::DatabaseData>& dataPtr() const { return m_db; }
   std::uint64_t handle() const { return m_handle; }

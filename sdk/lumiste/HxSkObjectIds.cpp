@@ -173,6 +173,16 @@ HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode
   return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkCircleData> HxSkGeometryDataId::openAsCircle(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCircleData>(*this, GeometryType::Circle, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);
@@ -181,4 +191,13 @@ HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::Open
 HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
+}
+
+std::uint64_t HxSkObjectId::getChangeSerial() const
+{
+  const auto db = database();
+  if (!db)
+    return 0;
+  const auto found = db->changes.find(m_handle);
+  return found == db->changes.end() ? 0 : found->second;
 }

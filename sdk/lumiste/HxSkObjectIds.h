@@ -17,6 +17,8 @@ class HxSkGeometryData;
 class HxSkShellData;
 class HxSkMeshData;
 class HxSkPolylineData;
+class HxSkPolygonData;
+class HxSkCircleData;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkHighlightStyle;
@@ -38,6 +40,10 @@ public:
   HxSkObjectId() = default;
 
   bool isNull() const;
+  // Grows with every change made through the object opened for writing (for an entity also
+  // through its geometry); 0 for an object never changed since the database was made or
+  // read, and for a null or stale id.
+  std::uint64_t getChangeSerial() const;
   // The number that tells this object apart within its database; 0 for a null id.
   std::uint64_t getHandle() const { return m_handle; }
 
@@ -132,6 +138,8 @@ public:
   HxSkSmartPtr<HxSkMeshData> openAsMesh(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolylineData> openAsPolyline(HxSk::OpenMode mode = HxSk::kForRead,
                                                 HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCircleData> openAsCircle(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkPolygonData> openAsPolygon(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;

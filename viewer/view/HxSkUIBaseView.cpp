@@ -6,7 +6,13 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "view/HighlightStyleParams.h"
 #include "view/HighlightStyleSetup.h"
+#include "view/draggers/HxSkUISelectDragger.h"
+
+#include <QFileInfo>
 
 std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDatabaseId& database)
 {
@@ -19,11 +25,25 @@ std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDat
   return entries;
 }
 
+const wchar_t* const HxSkUIBaseView::kDraggersModelName = L"$HFN_SKVIEWER_DRAGGERS";
+
 HxSkUIBaseView::HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device,
                                QWidget* parent)
   : QGLWidget(parent), m_database(database), m_device(device)
 {
   setMinimumSize(64, 64);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  const QString suffix = QFileInfo(toQString(database.openObject()->getFilePath())).suffix().toLower();
+  static const QStringList kBlockFormats = {"lsf", "dwg", "dxf", "dgn", "rvt", "rfa", "ifc"};
+  m_fileCanContainBlocks = kBlockFormats.contains(suffix);
+}
+
+// The draggers go first: they hold ids of this view's objects.
+HxSkUIBaseView::~HxSkUIBaseView()
+{
+  m_dragger.release();
+  m_pSelectDragger.reset();
 }
 
 HxSkSmartPtr<HxSkGsDevice> HxSkUIBaseView::openDevice() const
@@ -56,24 +76,107 @@ void HxSkUIBaseView::setOptions(const HxSkUIGeneralOptions& general,
   m_appearance = appearance;
 }
 
+HxSkSmartPtr<HxSkGsView> HxSkUIBaseView::getActiveSkViewPtr() const
+{
+  const HxSkGsViewId view = getActiveSkViewId();
+  return view.isNull() ? HxSkSmartPtr<HxSkGsView>() : view.openObject(HxSk::kForWrite);
+}
+
+HxSkExtendedView* HxSkUIBaseView::getActiveSkExtendedView()
+{
+  const HxSkGsViewId view = getActiveSkViewId();
+  if (view.isNull())
+    return nullptr;
+  std::unique_ptr<HxSkExtendedView>& extended = m_extendedViews[view.getHandle()];
+  if (!extended)
+    extended = std::make_unique<HxSkExtendedView>(view);
+  return extended.get();
+}
+
 void HxSkUIBaseView::setupDevice()
 {
   if (m_deviceSetUp)
     return;
-  if (m_device.isNull()) {
-    // A database without a device gets one, with a view of every model.
-    HxSkSmartPtr<HxSkDatabase> db = m_database.openObject(HxSk::kForWrite);
-    m_device = db->createGsDevice(toHxString(QStringLiteral("Model")));
-    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
-    HxSkSmartPtr<HxSkGsView> view = device->createView().openObject(HxSk::kForWrite);
-    view->setRenderMode(HxSkGsView::RenderMode(m_general.m_newViewRenderMode));
-    for (const HxSkModelId& model : db->getModels())
-      view->addModel(model);
-  }
+  const bool newDevice = m_device.isNull();
+  if (newDevice)
+    createDeviceWithView();
   m_deviceSetUp = true;
+  prepareModels();
   pushOptions();
   openDevice()->setHighlightStyle(prepareHighlightStyle(m_database, m_appearance));
+  updateDeviceRect();
+  m_rememberedView = getActiveSkViewId();
+  HxSkSmartPtr<HxSkDatabase> info = m_database.openObject();
+  m_databaseInfo.m_fileName = info->getFilePath();
+  m_databaseInfo.m_fileKind = int(info->getFileKind());
+  writeFileType(toQString(m_database.openObject()->getFilePath()));
+  // A device of its own, or one read from a stream made before views kept their camera
+  // (still the camera a view starts with), is framed on the scene.
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  const bool cameraNeverSet = !view.isNull() && view->position() == HxGePoint3d(0, 0, 1)
+                              && view->target() == HxGePoint3d::kOrigin && view->fieldWidth() == 1.0
+                              && view->fieldHeight() == 1.0;
+  if (newDevice || cameraNeverSet)
+    getActiveSkExtendedView()->zoomExtents(false);
   updateGrid();
+  createDraggers();
+}
+
+void HxSkUIBaseView::createDeviceWithView()
+{
+  // A database without a device gets one, with a view of every model, looking at the
+  // scene from the front right, above.
+  HxSkSmartPtr<HxSkDatabase> db = m_database.openObject(HxSk::kForWrite);
+  m_device = db->createGsDevice(toHxString(QStringLiteral("Model")));
+  HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+  HxSkSmartPtr<HxSkGsView> view = device->createView().openObject(HxSk::kForWrite);
+  view->setRenderMode(HxSkGsView::RenderMode(m_general.m_newViewRenderMode));
+  for (const HxSkModelId& model : db->getModels())
+    view->addModel(model);
+  view->setView({1.0, -1.0, 1.0}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1.0, 1.0);
+}
+
+void HxSkUIBaseView::prepareModels()
+{
+  HxSkSmartPtr<HxSkDatabase> db = m_database.openObject(HxSk::kForWrite);
+  const HxString draggersName(kDraggersModelName);
+  m_draggersModel = db->findModel(draggersName);
+  if (m_draggersModel.isNull())
+    m_draggersModel = db->createModel(draggersName);
+  m_markupsModel = db->findModel(HxString(kMarkupsModelName));
+  // The main model: the first model the active view shows that is not a tool's own.
+  if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
+    for (const HxSkModelId& model : view->getModels())
+      if (model != m_draggersModel && !toQString(model.openObject()->getName()).startsWith(QLatin1Char('$'))) {
+        m_mainModel = model;
+        break;
+      }
+}
+
+void HxSkUIBaseView::createDraggers()
+{
+  m_pSelectDragger = std::make_unique<HxSkUISelectDragger>(m_device, m_mainModel, m_draggersModel, this, false,
+                                                           m_general.m_isolateHide);
+  HxSkUISelectDragger* select = m_pSelectDragger.get();
+  connect(select, &HxSkUISelectDragger::resetBrowserSg, this, &HxSkUIBaseView::resetBrowserSl);
+  connect(select, &HxSkUISelectDragger::selectSg, this, &HxSkUIBaseView::selectSl);
+  connect(select, &HxSkUISelectDragger::selectMultipleSg, this, &HxSkUIBaseView::selectMultipleSl);
+  connect(select, &HxSkUISelectDragger::deleteSelectedSg, this, &HxSkUIBaseView::deleteSelectedSl);
+  connect(select, &HxSkUISelectDragger::isolateSg, this, &HxSkUIBaseView::isolateSl);
+  connect(select, &HxSkUISelectDragger::hideSg, this, &HxSkUIBaseView::hideSl);
+  connect(select, &HxSkUISelectDragger::unIsolateSg, this, &HxSkUIBaseView::unIsolateSl);
+  connect(this, &HxSkUIBaseView::releaseSelectionSetSg, select, &HxSkUISelectDragger::releaseSelectionSet);
+  connect(this, &HxSkUIBaseView::setNeedActionsWithModelSg, select, &HxSkUISelectDragger::setNeedActionsWithModelSl);
+  select->start(HxSharedPtr<HxSkDragger>(), cursor(), getActiveSkExtendedView());
+  startDragger(newOrbit(), false);
+}
+
+void HxSkUIBaseView::updateDeviceRect()
+{
+  if (!m_deviceSetUp)
+    return;
+  for (const HxSkGsViewId& id : openDevice()->getViews())
+    id.openObject(HxSk::kForWrite)->setDeviceRect(HxSkDCRect(0, width(), 0, height()));
 }
 
 void HxSkUIBaseView::pushOptions()
@@ -91,6 +194,11 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
   m_general = options;
   if (m_deviceSetUp)
     m_general.setToDevice(openDevice());
+  if (m_pSelectDragger) {
+    const QString& s = m_general.m_selectability;
+    m_pSelectDragger->setSelectionLevel(s == QLatin1String("Default") ? 0 : s == QLatin1String("Geometries") ? 2 : 3);
+    m_pSelectDragger->setUseGPUForHovering(m_general.m_useGPUForSelection);
+  }
   if (gridSwitched)
     updateGrid();
   update();
@@ -138,6 +246,10 @@ void HxSkUIBaseView::setHighlightStyle(const HxSkHighlightStyleId& style)
   if (m_device.isNull() || style.isNull())
     return;
   openDevice()->setHighlightStyle(style);
+  HighlightStyleParams params;
+  fillHighlightStyleParams(params, style);
+  HighlightStyleParams::registerType();
+  ViewerSettings().setValue(QStringLiteral("settings/highlight/parameters"), QVariant::fromValue(params));
   update();
 }
 
@@ -149,15 +261,8 @@ void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options
   update();
 }
 
-void HxSkUIBaseView::initializeGL()
-{
-  ErrorText::guard(this, [this] { setupDevice(); });
-}
 
-void HxSkUIBaseView::paintGL()
+void HxSkUIBaseView::saveAs(const QString& path) const
 {
-  const uint32_t c = m_appearance.m_bgColor;
-  glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
-               float((c >> 16) & 0xFF) / 255.f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  m_database.openObject()->writeFile(toHxString(path));
 }

@@ -1,20 +1,35 @@
 #pragma once
 
+#include "ge/HxGeExtents3d.h"
+#include "kit/HxSharedPtr.h"
+#include "lumiste/HxSkDragger.h"
 #include "lumiste/HxSkObjectIds.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/HxSkUIDatabaseInfo.h"
 #include "view/ViewGrid.h"
 
 #include <QGLWidget>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
-// The view widget of one GS device of a file's database. On its first paint it sets up
-// its device (a database without one gets a new device and view) and pushes the option
-// sets to it; it clears to the background colour. Drawing the scene comes with the
-// render module.
+class HxSkAnimation;
+class HxSkUIViewDependentObject;
+class QTreeWidgetItem;
+class HxSkExtendedView;
+class HxSkUISelectDragger;
+
+// The view widget of one GS device of a file's database. On its first paint it sets up its
+// device (a database without one gets a new device and view framing every model), pushes
+// the option sets to it, and builds its selection dragger and default orbit dragger. Mouse
+// and key events go to the active dragger; the device draws through its driver.
 class HxSkUIBaseView : public QGLWidget
 {
   Q_OBJECT
@@ -28,15 +43,24 @@ public:
 
   // One entry per GS device of the database; one entry with a null device when it has none.
   static std::vector<DeviceEntry> devicesOf(const HxSkDatabaseId& database);
+  // The model that holds the draggers' temporary geometry.
+  static const wchar_t* const kDraggersModelName;
 
   HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device,
                  QWidget* parent = nullptr);
+  ~HxSkUIBaseView() override;
 
   const HxSkDatabaseId& databaseId() const { return m_database; }
   const HxSkGsDeviceId& deviceId() const { return m_device; }
+  const HxSkModelId& mainModelId() const { return m_mainModel; }
+  const HxSkModelId& draggersModelId() const { return m_draggersModel; }
   bool isDeviceSetUp() const { return m_deviceSetUp; }
   // The device's active view, else its first; null without a device.
   HxSkGsViewId getActiveSkViewId() const;
+  // The active view opened for writing; null without one.
+  HxSkSmartPtr<HxSkGsView> getActiveSkViewPtr() const;
+  // The extended view kept for the active view; null without one.
+  HxSkExtendedView* getActiveSkExtendedView();
 
   void setOptions(const HxSkUIGeneralOptions& general, const HxSkUIPerformanceOptions& performance,
                   const HxSkUIGridOptions& grid, const HxSkUIAppearanceOptions& appearance);
@@ -46,6 +70,8 @@ public:
   void setAppearanceOptions(const HxSkUIAppearanceOptions& options);
   const HxSkUIGeneralOptions& generalOptions() const { return m_general; }
   const HxSkUIPerformanceOptions& performanceOptions() const { return m_performance; }
+  HxSkUIGeneralOptions getGeneralOptions() const { return m_general; }
+  HxSkUIPerformanceOptions getPerformanceOptions() const { return m_performance; }
   const HxSkUIGridOptions& gridOptions() const { return m_grid; }
   // The grid set; with the grid on and both axis points at the origin, its automatic axis
   // length is first taken from the grid built.
@@ -55,27 +81,180 @@ public:
 
   // The device's highlight style; null without a device.
   HxSkHighlightStyleId getHighlightStyle() const;
-  // Makes the style the device's; does nothing without a device or for a null id.
+  // Makes the style the device's and keeps a copy of its settings in the user's settings;
+  // does nothing without a device or for a null id.
   void setHighlightStyle(const HxSkHighlightStyleId& style);
   const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
 
   // Sets up the device now (the first paint does it otherwise).
   void setupDevice();
+  // Saves the database with its devices and their cameras as a scene stream (.lsf);
+  // raises the SDK's error when the file cannot be written.
+  void saveAs(const QString& path) const;
+
+  // Draggers.
+  HxSkUISelectDragger* selectDragger() const { return m_pSelectDragger.get(); }
+  const HxSharedPtr<HxSkDragger>& activeDragger() const { return m_dragger; }
+  // Makes the dragger active; the outgoing one is told first. With keepPrevious the
+  // outgoing dragger comes back when the new one finishes, else an orbit dragger does.
+  void startDragger(HxSharedPtr<HxSkDragger> dragger, bool keepPrevious);
+  void runOrbit();
+  void runPan();
+  void runZoomWindow();
+  void runFreeOrbit();
+  // Finishes the active dragger when it can finish and starts its successor.
+  void finishDragger();
+  bool isTemporaryNavigation() const { return m_temporaryNavigation; }
+  // The keyboard modifiers of the mouse or key event being handled.
+  Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }
+  bool isSelectionEnabled() const { return m_selectionEnabled; }
+  void setSelectionEnabled(bool enabled) { m_selectionEnabled = enabled; }
+
+  // Selection.
+  const HxSkSelectionSetPtr& highlightedSelectionSet() const { return m_highlightedSet; }
+  void setHighlightedSelectionSet(const HxSkSelectionSetPtr& set) { m_highlightedSet = set; }
+
+  // Camera.
+  HxGePoint3d getViewExtentsCenter();
+  HxGePoint3d* getDraggerViewCenter();
+  void setDraggerCenter(const HxGePoint3d& center) { m_draggerCenter = center; }
+  void zoomToExtents(HxGeExtents3d* extents);
+  // Zooms the active view to everything it shows, animated when the general options say so.
+  void zoomExtents();
+  bool startAnimation(HxSkAnimation* animation);
+  bool isAnimationRunning() const { return m_pAnimation != nullptr; }
+  // Hides the saved markups; without a markups model nothing happens.
+  void disableMarkups(bool finishDragger);
+
+  // Markup views: entities of the model "$HFN_SKVIEWER_MARKUPS" that keep a camera.
+  static const wchar_t* const kMarkupsModelName;
+  const HxSkModelId& markupsModelId() const { return m_markupsModel; }
+  // Asks for a name and saves the active view's camera under it.
+  void saveMarkupView();
+  // Lets the user choose a saved view and shows it.
+  void loadMarkupView();
+  // Keeps the active view's camera in the markup entity, which takes the name.
+  void storeViewInMarkup(const HxSkEntityId& markup, const HxString& name);
+  // Sets the active view's camera from a markup entity; false when it keeps none.
+  bool restoreViewFromMarkup(const HxSkEntityId& markup);
+  bool isFileCanContainBlocks() const { return m_fileCanContainBlocks; }
+
+  // Services the explorers and tools call.
+  // The opened file's record: its name and kind, the load times the loader reported
+  // (setLoadTimes) and the time of the device's first drawing.
+  HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
+  void setLoadTimes(const HxSkFilerTimeProfiling& times);
+  // With a null model false; else whether a view of the device that shows the model is in a
+  // wireframe-like mode (2D, wireframe, hidden line); `other` tells whether one is not.
+  bool askRenderModes(const HxSkModelId& model, bool& other) const;
+  // The source file's kind from its extension: 1 lsf, 2 dwg/dxf, 3 dgn, 4 stl, 5 obj, 6 prc,
+  // 7 u3d, 8 rvt/rfa, 9 ifc/h5, 10 rcs, 11 ksf, 0 without a name (or another extension).
+  void writeFileType(const QString& fileName);
+  int sourceFileType() const { return m_sourceFileType; }
+  void performFixedFrameRate();
+  void finishFixedFrameRate();
+  // Defers the device's scene-graph processing while it uses the scene graph; the end of a
+  // running animation undoes it when the post-animation flags ask for it.
+  void stopSceneGraph();
+  void startSceneGraph();
+  enum PostAnimationFlags : unsigned { kResumeSceneGraph = 1 };
+  unsigned& postAnimationFlags() { return m_postAnimationFlags; }
+  // Makes the view's first model the selection dragger's while a dragger that can select runs;
+  // on request cancels it first.
+  void resetSelectionDragger(const HxSkGsViewId& view, bool cancel);
+  // Makes the view active again that the device started with.
+  void resetActiveView();
+  void startIsolateHideMode() { m_isolateHideMode = true; }
+  void endIsolateHideMode() { m_isolateHideMode = false; }
+  bool isIsolateHideMode() const { return m_isolateHideMode; }
+  // Objects adapted to the active view before each repaint; the view does not own them.
+  void addListenerToRotationListenersList(HxSkUIViewDependentObject* object) { m_rotationListeners.push_back(object); }
+  void clearRotationListenersList() { m_rotationListeners.clear(); }
+  // The explorer items that stand for the highlighted selection, in the order chosen.
+  QList<QTreeWidgetItem*>& explorerSelection() { return m_explorerSelection; }
+  // The two entities of a collision result the user focused; the measurement snaps to them.
+  std::vector<HxSkEntityId>& collidedPair() { return m_collidedPair; }
+
+signals:
+  void resetBrowserSg();
+  void selectMultipleSg(const HxSkSelectionSetPtr& set, bool control, bool notPoint);
+  void selectSg(const HxSkSelectionSetPtr& set, bool control, bool notify, const HxSkModelId& model);
+  void deleteSelectedSg(const HxSkModelId& model);
+  void isolateSg();
+  void hideSg();
+  void unIsolateSg();
+  void escPressedSg();
+  void releaseSelectionSetSg();
+  void setNeedActionsWithModelSg(bool need);
+  void renderModeChangedSg();
+  void activeViewChangedSg();
+
+public slots:
+  void resetBrowserSl();
+  void selectSl(const HxSkSelectionSetPtr& set, bool control, bool notify, const HxSkModelId& model);
+  void selectMultipleSl(const HxSkSelectionSetPtr& set, bool control, bool notPoint);
+  void deleteSelectedSl(const HxSkModelId& model);
+  void isolateSl();
+  void hideSl();
+  void unIsolateSl();
+  void releaseSelectionSetSl();
+  void setNeedActionsWithModelSl(bool need);
 
 protected:
   void initializeGL() override;
+  void resizeGL(int width, int height) override;
   void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   void pushOptions();
   HxSkSmartPtr<HxSkGsDevice> openDevice() const;
+  void createDeviceWithView();
+  void prepareModels();
+  void createDraggers();
+  void updateDeviceRect();
+  void applyFlags(unsigned flags);
+  void runDragger(const std::function<unsigned(HxSkDragger&)>& operation);
+  void stepAnimation();
+  void escape();
+  HxSharedPtr<HxSkDragger> newOrbit();
+  bool isNavigationDragger() const;
 
   HxSkDatabaseId m_database;
   HxSkGsDeviceId m_device;
+  HxSkModelId m_mainModel;
+  HxSkModelId m_draggersModel;
   bool m_deviceSetUp = false;
   HxSkUIGeneralOptions m_general;
   HxSkUIPerformanceOptions m_performance;
   HxSkUIGridOptions m_grid;
   HxSkUIAppearanceOptions m_appearance;
   ViewGrid m_viewGrid;
+
+  std::unique_ptr<HxSkUISelectDragger> m_pSelectDragger;
+  HxSharedPtr<HxSkDragger> m_dragger;
+  std::map<std::uint64_t, std::unique_ptr<HxSkExtendedView>> m_extendedViews;
+  HxSkSelectionSetPtr m_highlightedSet;
+  HxGePoint3d m_draggerCenter;
+  HxGePoint3d m_viewExtentsCenter;
+  bool m_viewExtentsCenterComputed = false;
+  bool m_temporaryNavigation = false;
+  bool m_selectionEnabled = true;
+  bool m_fileCanContainBlocks = false;
+  HxSkAnimation* m_pAnimation = nullptr;
+  HxSkModelId m_markupsModel;
+  HxSkGsViewId m_rememberedView;
+  int m_sourceFileType = 0;
+  HxSkUIDatabaseInfo m_databaseInfo;
+  bool m_firstDrawTimed = false;
+  Qt::KeyboardModifiers m_eventModifiers;
+  unsigned m_postAnimationFlags = 0;
+  bool m_isolateHideMode = false;
+  std::vector<HxSkUIViewDependentObject*> m_rotationListeners;
+  QList<QTreeWidgetItem*> m_explorerSelection;
+  std::vector<HxSkEntityId> m_collidedPair;
 };

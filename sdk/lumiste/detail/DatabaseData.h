@@ -5,6 +5,7 @@
 
 #include "pxm/HxRxModelTreeBaseNode.h"
 
+#include <map>
 #include <string>
 
 namespace lumiste {
@@ -29,6 +30,10 @@ struct DatabaseData
     HxRxModelTreePtr tree;
   };
   std::vector<PxmStorage> pxmStorages;
+  // Change serials: the serial of an object's last change through an opened object.
+  std::uint64_t lastChange = 0;
+  std::map<std::uint64_t, std::uint64_t> changes;
+  void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
 };
 
 } // namespace lumiste

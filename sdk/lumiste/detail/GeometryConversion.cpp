@@ -53,6 +53,17 @@ GeometryRecord makePolyline(const std::vector<HxGePoint3d>& points)
   return withPoints(GeometryType::Polyline, points);
 }
 
+GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal, double radius)
+{
+  if (normal.isZeroLength() || !(radius >= 0.0))
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = withPoints(GeometryType::Circle, {center});
+  const HxGeVector3d n = normal.normal();
+  g.normals.push_back(Vec3{n.x, n.y, n.z});
+  g.radius = radius;
+  return g;
+}
+
 GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
 {
   GeometryRecord g = withPoints(GeometryType::PointCloud, points);

@@ -23,6 +23,8 @@ GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
 // The box around the geometry's points; none for a grid.
 HxGeExtents3d extentsOf(const GeometryRecord& geometry);
+// A circle; a zero normal or a negative radius raises HxSkError(eHxSkInvalidInput).
+GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal, double radius);
 // A grid of the given points and counts, with the other grid parameters at their defaults.
 GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
                         std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style);

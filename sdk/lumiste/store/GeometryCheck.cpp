@@ -69,6 +69,12 @@ bool isGeometryConsistent(const GeometryRecord& g)
              && perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
     case GeometryType::Polyline:
       return g.faces.empty() && g.normals.empty() && g.colors.empty();
+    case GeometryType::Circle:
+      return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty()
+             && std::isfinite(g.radius) && g.radius >= 0.0;
+    case GeometryType::Polygon:
+      return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0
+             && g.transparency <= 1.0;
     case GeometryType::PointCloud:
       return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors)
              && perPointArray(g.normals.size(), g.points.size());

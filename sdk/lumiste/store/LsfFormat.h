@@ -13,11 +13,12 @@
 // order listed; a reader rejects a newer version, any other section layout, and every count
 // that the bytes remaining cannot hold. Version 2 added the highlight styles section, a
 // device's highlight style, an entity's automatic regeneration and the grid geometry's
-// parameters; version 1 streams are still read, with the built-in highlight styles added.
+// parameters; version 3 a view's camera and a model's sectionable setting. Older streams are
+// still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 2;
+constexpr std::uint32_t kLsfVersion = 3;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

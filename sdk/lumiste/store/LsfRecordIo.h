@@ -39,6 +39,8 @@ void io(A& a, ContainerRecord& r)
 {
   a.value(r.name);
   ioValues(a, r.entities);
+  if (a.version() >= 3)
+    a.value(r.sectionable);
 }
 
 template <class A>
@@ -93,6 +95,13 @@ void io(A& a, GeometryRecord& r)
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid)
     io(a, r.grid);
+  if (a.version() >= 3 && r.type == GeometryType::Circle)
+    a.value(r.radius);
+  if (a.version() >= 3 && r.type == GeometryType::Polygon)
+  {
+    a.value(r.filled);
+    a.value(r.transparency);
+  }
 }
 
 template <class A>
@@ -200,6 +209,15 @@ void io(A& a, ViewRecord& r)
   ioValues(a, r.models);
   a.value(r.renderMode);
   a.value(r.projection);
+  if (a.version() >= 3)
+  {
+    io(a, r.position);
+    io(a, r.target);
+    io(a, r.up);
+    a.value(r.fieldWidth);
+    a.value(r.fieldHeight);
+    a.value(r.lensLength);
+  }
 }
 
 } // namespace lumiste

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -41,6 +42,11 @@ struct ContainerRecord
 {
   std::wstring name;
   std::vector<Handle> entities;
+  bool sectionable = true;
+  // Not saved: entities hidden for this session by isolate or hide, and the entities whose
+  // own visibility isolate or hide turned off (unisolate shows both again).
+  std::vector<Handle> sessionHidden;
+  std::vector<Handle> isolationHidden;
 };
 
 struct EntityRecord
@@ -62,6 +68,8 @@ enum class GeometryType : std::uint8_t
 {
   Undefined = 0,
   Polyline = 1,
+  Circle = 2,
+  Polygon = 7,
   Shell = 9,
   Mesh = 17,
   PointCloud = 18,
@@ -85,7 +93,7 @@ struct GridParams
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
-// shell uses points, the face list (count, then that many vertex indexes, per face) and
+// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex indexes, per face) and
 // optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
 // and optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first
 // and second axis ends) and its grid parameters.
@@ -102,6 +110,11 @@ struct GeometryRecord
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
   GridParams grid;
+  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
+  bool filled = false;
+  double transparency = 0.0;
+  // A circle: its centre is the one point, its normal the one normal.
+  double radius = 0.0;
 };
 
 struct LayerRecord
@@ -181,6 +194,22 @@ struct DeviceRecord
   Handle highlightStyle = kNullHandle;
 };
 
+// A highlighted part of an entity: the entity path, the geometry path and, for faces or
+// edges, the sub-geometry kind (1 faces, 2 edges) with its indexes.
+struct HighlightPath
+{
+  std::vector<Handle> entities;
+  std::vector<Handle> geometries;
+  std::uint8_t subType = 0;
+  std::vector<std::int32_t> indexes;
+};
+
+inline bool operator==(const HighlightPath& a, const HighlightPath& b)
+{
+  return a.entities == b.entities && a.geometries == b.geometries && a.subType == b.subType
+         && a.indexes == b.indexes;
+}
+
 struct ViewRecord
 {
   std::wstring name;
@@ -188,6 +217,22 @@ struct ViewRecord
   std::vector<Handle> models;
   std::uint8_t renderMode = 0;
   std::uint8_t projection = 0;
+  // Camera (saved from stream version 3 on): looking from the position at the target, the
+  // field of view given as a width and height at the target.
+  Vec3 position{0.0, 0.0, 1.0};
+  Vec3 target;
+  Vec3 up{0.0, 1.0, 0.0};
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+  double lensLength = 50.0;
+  // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
+  // what is highlighted, and the fixed-frame-rate mode.
+  std::int64_t rect[4] = {0, 100, 0, 100};
+  std::vector<HighlightPath> highlighted;
+  double fixedFrameRate = 0.0;
+  // Not saved either: the cutting planes, each its origin and two in-plane axes; what lies
+  // below a plane is cut away.
+  std::vector<std::array<Vec3, 3>> cuttingPlanes;
 };
 
 } // namespace lumiste

@@ -64,14 +64,18 @@ void SceneStore::removeHighlightStyle(Handle style)
 Handle SceneStore::addModel(const std::wstring& name)
 {
   Handle h = newHandle();
-  models.insert(h, ContainerRecord{name, {}});
+  ContainerRecord model;
+  model.name = name;
+  models.insert(h, std::move(model));
   return h;
 }
 
 Handle SceneStore::addBlock(const std::wstring& name)
 {
   Handle h = newHandle();
-  blocks.insert(h, ContainerRecord{name, {}});
+  ContainerRecord block;
+  block.name = name;
+  blocks.insert(h, std::move(block));
   return h;
 }
 
@@ -162,7 +166,10 @@ Handle SceneStore::addView(Handle device, const std::wstring& name)
   if (!owner)
     throw Failure(eHxSkInvalidObjectId, "view owner is not a device");
   Handle h = newHandle();
-  views.insert(h, ViewRecord{name, device, {}, 0, 0});
+  ViewRecord view;
+  view.name = name;
+  view.device = device;
+  views.insert(h, std::move(view));
   owner->views.push_back(h);
   if (owner->activeView == kNullHandle)
     owner->activeView = h;

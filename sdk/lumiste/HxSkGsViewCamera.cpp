@@ -1,0 +1,250 @@
+// HxSkGsView: camera, viewport, matrices and extents.
+#include "lumiste/HxSkGsView.h"
+
+#include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ViewScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lumiste;
+
+namespace {
+
+HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
+Vec3 fromVector(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
+
+} // namespace
+
+HxGePoint3d HxSkGsView::position() const { return toGe(record().position); }
+HxGePoint3d HxSkGsView::target() const { return toGe(record().target); }
+HxGeVector3d HxSkGsView::upVector() const { return toVector(record().up); }
+double HxSkGsView::fieldWidth() const { return record().fieldWidth; }
+double HxSkGsView::fieldHeight() const { return record().fieldHeight; }
+
+void HxSkGsView::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
+                         double fieldWidth, double fieldHeight, Projection projection)
+{
+  assertWriteEnabled();
+  const HxGeVector3d direction = position - target;
+  if (direction.isZeroLength() || upVector.crossProduct(direction).isZeroLength() || !(fieldWidth > 0.0)
+      || !(fieldHeight > 0.0) || !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
+    fail(eHxSkInvalidInput);
+  ViewRecord& r = record();
+  r.position = toVec3(position);
+  r.target = toVec3(target);
+  r.up = fromVector(upVector.normal());
+  r.fieldWidth = fieldWidth;
+  r.fieldHeight = fieldHeight;
+  setProjection(projection);
+}
+
+void HxSkGsView::dolly(const HxGeVector3d& eyeVector)
+{
+  assertWriteEnabled();
+  const HxGeVector3d world = eyeToWorldMatrix().transformVector(eyeVector);
+  ViewRecord& r = record();
+  r.position = toVec3(toGe(r.position) + world);
+  r.target = toVec3(toGe(r.target) + world);
+}
+
+void HxSkGsView::zoom(double factor)
+{
+  assertWriteEnabled();
+  if (!(factor > 0.0) || !std::isfinite(factor))
+    fail(eHxSkInvalidInput);
+  record().fieldWidth /= factor;
+  record().fieldHeight /= factor;
+}
+
+HxSkDCRect HxSkGsView::getDeviceRect() const
+{
+  const std::int64_t* r = record().rect;
+  return HxSkDCRect(r[0], r[1], r[2], r[3]);
+}
+
+void HxSkGsView::setDeviceRect(const HxSkDCRect& rect)
+{
+  assertWriteEnabled();
+  std::int64_t* r = record().rect;
+  r[0] = rect.m_xMin;
+  r[1] = rect.m_xMax;
+  r[2] = rect.m_yMax;
+  r[3] = rect.m_yMin;
+}
+
+void HxSkGsView::effectiveField(double& width, double& height) const
+{
+  const ViewRecord& r = record();
+  width = r.fieldWidth;
+  height = r.fieldHeight;
+  const double pixelsWide = std::fabs(double(r.rect[1] - r.rect[0]));
+  const double pixelsHigh = std::fabs(double(r.rect[3] - r.rect[2]));
+  if (pixelsWide <= 0.0 || pixelsHigh <= 0.0)
+    return;
+  const double aspect = pixelsWide / pixelsHigh;
+  if (width / height > aspect)
+    height = width / aspect;
+  else
+    width = height * aspect;
+}
+
+void HxSkGsView::getViewportCorners(HxGePoint2d& lowerLeft, HxGePoint2d& upperRight) const
+{
+  double w = 0.0, h = 0.0;
+  effectiveField(w, h);
+  lowerLeft = HxGePoint2d(-w / 2.0, -h / 2.0);
+  upperRight = HxGePoint2d(w / 2.0, h / 2.0);
+}
+
+HxGeMatrix3d HxSkGsView::eyeToWorldMatrix() const
+{
+  const ViewRecord& r = record();
+  const HxGeVector3d z = (toGe(r.position) - toGe(r.target)).normal();
+  const HxGeVector3d x = toVector(r.up).crossProduct(z).normal();
+  const HxGeVector3d y = z.crossProduct(x);
+  HxGeMatrix3d m;
+  return m.setCoordSystem(toGe(r.target), x, y, z);
+}
+
+HxGeMatrix3d HxSkGsView::worldToEyeMatrix() const
+{
+  return eyeToWorldMatrix().inverse();
+}
+
+HxGeMatrix3d HxSkGsView::projectionMatrix() const
+{
+  double w = 0.0, h = 0.0;
+  effectiveField(w, h);
+  const ViewRecord& r = record();
+  const double distance = (toGe(r.position) - toGe(r.target)).length();
+  HxGeMatrix3d m;
+  m(0, 0) = 2.0 / w;
+  m(1, 1) = 2.0 / h;
+  m(2, 2) = 1.0 / distance;
+  // In perspective a point nearer the camera by z shows larger by distance / (distance - z).
+  if (isPerspective())
+    m(3, 2) = -1.0 / distance;
+  return m;
+}
+
+HxGeMatrix3d HxSkGsView::screenMatrix() const
+{
+  const std::int64_t* r = record().rect;
+  HxGeMatrix3d m;
+  m(0, 0) = double(r[1] - r[0]) / 2.0;
+  m(0, 3) = double(r[0] + r[1]) / 2.0;
+  m(1, 1) = double(r[2] - r[3]) / 2.0;
+  m(1, 3) = double(r[2] + r[3]) / 2.0;
+  return m;
+}
+
+HxGeMatrix3d HxSkGsView::worldToDeviceMatrix() const
+{
+  return screenMatrix() * projectionMatrix() * worldToEyeMatrix();
+}
+
+HxGePoint3d HxSkGsView::deviceToWorld(double x, double y) const
+{
+  HxGePoint3d p(x, y, isPerspective() ? projectionMatrix()(2, 3) : 0.0);
+  p.transformBy((screenMatrix() * projectionMatrix()).inverse());
+  p.z = 0.0;
+  return p.transformBy(eyeToWorldMatrix());
+}
+
+bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
+{
+  const HxGeMatrix3d toEye = worldToEyeMatrix();
+  HxGeExtents3d box;
+  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
+    for (const Vec3& p : g.points)
+      if (!cut || cut->keeps(p))
+        box.addPoint(toEye.transformPoint(toGe(p)));
+  });
+  if (!box.isValidExtents())
+    return false;
+  extents.set(box.minPoint(), box.maxPoint());
+  return true;
+}
+
+HxGeExtents3d HxSkGsView::getWorldExtents() const
+{
+  HxGeExtents3d box;
+  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
+    for (const Vec3& p : g.points)
+      if (!cut || cut->keeps(p))
+        box.addPoint(toGe(p));
+  });
+  return box;
+}
+
+bool HxSkGsView::isFixedFrameRateInProgress() const { return record().fixedFrameRate > 0.0; }
+
+void HxSkGsView::beginFixedFrameRate(double framesPerSecond)
+{
+  assertWriteEnabled();
+  if (!(framesPerSecond > 0.0))
+    fail(eHxSkInvalidInput);
+  record().fixedFrameRate = framesPerSecond;
+}
+
+void HxSkGsView::endFixedFrameRate()
+{
+  assertWriteEnabled();
+  record().fixedFrameRate = 0.0;
+}
+
+namespace {
+
+std::array<Vec3, 3> planeRecord(const HxGePlane& plane)
+{
+  const HxGeVector3d& u = plane.uAxis();
+  const HxGeVector3d& v = plane.vAxis();
+  return {toVec3(plane.pointOnPlane()), Vec3{u.x, u.y, u.z}, Vec3{v.x, v.y, v.z}};
+}
+
+} // namespace
+
+bool HxSkGsView::addCuttingPlane(const HxGePlane& plane)
+{
+  assertWriteEnabled();
+  if (!plane.isValid())
+    return false;
+  record().cuttingPlanes.push_back(planeRecord(plane));
+  return true;
+}
+
+bool HxSkGsView::getCuttingPlane(unsigned index, HxGePlane& plane) const
+{
+  const auto& planes = record().cuttingPlanes;
+  if (index >= planes.size())
+    return false;
+  const std::array<Vec3, 3>& p = planes[index];
+  plane = HxGePlane(toGe(p[0]), toVector(p[1]), toVector(p[2]));
+  return true;
+}
+
+bool HxSkGsView::setCuttingPlane(unsigned index, const HxGePlane& plane)
+{
+  assertWriteEnabled();
+  auto& planes = record().cuttingPlanes;
+  if (index >= planes.size() || !plane.isValid())
+    return false;
+  planes[index] = planeRecord(plane);
+  return true;
+}
+
+bool HxSkGsView::removeCuttingPlane(unsigned index)
+{
+  assertWriteEnabled();
+  auto& planes = record().cuttingPlanes;
+  if (index >= planes.size())
+    return false;
+  planes.erase(planes.begin() + index);
+  return true;
+}
+
+unsigned HxSkGsView::numCuttingPlanes() const
+{
+  return unsigned(record().cuttingPlanes.size());
+}

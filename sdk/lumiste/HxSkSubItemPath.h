@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lumiste/HxSkObjectIds.h"
+
+#include <cstdint>
+#include <vector>
+
+// Faces or edges of one geometry, by index.
+struct HxSkSubGeometry
+{
+  enum Type : std::uint8_t
+  {
+    kNone = 0,
+    kFaces = 1,
+    kEdges = 2
+  };
+  Type type = kNone;
+  std::vector<std::int32_t> indexes;
+
+  bool operator==(const HxSkSubGeometry& o) const { return type == o.type && indexes == o.indexes; }
+};
+
+// The path from a top-level entity down to what is picked: the entities (an insert, then
+// the entities inside it), the geometries, and the faces or edges of the last geometry.
+struct HxSkSubItemPath
+{
+  std::vector<HxSkEntityId> entities;
+  std::vector<HxSkGeometryDataId> geometries;
+  HxSkSubGeometry subGeometry;
+
+  bool operator==(const HxSkSubItemPath& o) const
+  {
+    return entities == o.entities && geometries == o.geometries && subGeometry == o.subGeometry;
+  }
+  bool operator!=(const HxSkSubItemPath& o) const { return !(*this == o); }
+};

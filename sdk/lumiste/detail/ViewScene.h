@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lumiste/store/SceneStore.h"
+
+#include <functional>
+
+// What a view shows: the visible entities of its models and their geometry.
+namespace lumiste {
+
+// Whether a model takes part in picks and extents: temporary models ("$" names) do not.
+bool isTemporaryContainer(const ContainerRecord& model);
+// Whether the entity of a model is shown: its own visibility, and not hidden for the session.
+bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityRecord& record);
+
+// The view's cutting planes as a point test: a point is kept when it lies on or above every
+// plane.
+class CutTest
+{
+public:
+  explicit CutTest(const ViewRecord& view);
+  bool cuts() const { return !m_planes.empty(); }
+  bool keeps(const Vec3& p) const;
+
+private:
+  struct Plane
+  {
+    Vec3 origin;
+    Vec3 normal;
+  };
+  std::vector<Plane> m_planes;
+};
+
+// The cut applies to the geometry of sectionable models only; the visitor gets the view's
+// cut test or null.
+using ShownGeometryVisitor =
+    std::function<void(Handle entity, Handle geometry, const GeometryRecord&, const CutTest* cut)>;
+
+// Visits every geometry of the shown entities of the view's models, in model and entity
+// order. With a model given only that model is visited; without one the temporary models
+// are left out. Entities regenerated with the view (grids) are left out.
+void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
+                          const ShownGeometryVisitor& visit);
+
+} // namespace lumiste

@@ -1,0 +1,248 @@
+#include "SdkSession.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// A device with one 200 x 100 pixel view looking down the Z axis at the origin, over one
+// model with two unit squares: "near" at z 1 and "far" at z 0, the near one covering the
+// left half of the far one; a polyline and a point cloud off to the right.
+class ViewCameraSelect : public SdkSession
+{
+protected:
+  void SetUp() override
+  {
+    SdkSession::SetUp();
+    db = newDatabase();
+    auto database = db.openObject(HxSk::kForWrite);
+    model = database->createModel(hx("Model"));
+    auto m = model.openObject(HxSk::kForWrite);
+    farSquare = square(m, "far", 0.0, -1.0);
+    nearSquare = square(m, "near", 1.0, -1.5);
+    line = m->appendEntity(hx("line"));
+    lineGeometry = line.openObject(HxSk::kForWrite)->appendPolyline({{2, -1, 0}, {2, 1, 0}});
+    cloud = m->appendEntity(hx("cloud"));
+    cloud.openObject(HxSk::kForWrite)->appendPointCloud({{3, 0, 0}});
+    auto device = database->createGsDevice(hx("Model")).openObject(HxSk::kForWrite);
+    viewId = device->createView();
+    view = viewId.openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setDeviceRect(HxSkDCRect(0, 200, 0, 100));
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 8.0, 4.0);
+  }
+
+  static HxSkEntityId square(HxSkSmartPtr<HxSkModel>& m, const char* name, double z, double x0)
+  {
+    const HxSkEntityId e = m->appendEntity(hx(name));
+    e.openObject(HxSk::kForWrite)->appendShell({{x0, -0.5, z}, {x0 + 1, -0.5, z}, {x0 + 1, 0.5, z}, {x0, 0.5, z}},
+                                                {4, 0, 1, 2, 3});
+    return e;
+  }
+
+  HxSkSelectionSetPtr pick(std::initializer_list<HxGePoint2d> points, HxSkSelectionOptions::Mode mode,
+                           HxSkSelectionOptions::Level level = HxSkSelectionOptions::kEntity)
+  {
+    HxSkSelectionOptions options;
+    options.setMode(mode);
+    options.setLevel(level);
+    std::vector<HxGePoint2d> p(points);
+    return view->select(p.data(), int(p.size()), options);
+  }
+
+  HxGePoint3d toDevice(const HxGePoint3d& world) const { return view->worldToDeviceMatrix().transformPoint(world); }
+
+  std::vector<std::string> names(const HxSkSelectionSetPtr& set) const
+  {
+    std::vector<std::string> out;
+    for (const HxSkSelectionItem& item : *set)
+      out.push_back(ascii(item.entity.openObject()->getName()));
+    return out;
+  }
+
+  HxSkDatabaseId db;
+  HxSkModelId model;
+  HxSkEntityId farSquare, nearSquare, line, cloud;
+  HxSkGeometryDataId lineGeometry;
+  HxSkGsViewId viewId;
+  HxSkSmartPtr<HxSkGsView> view;
+};
+
+} // namespace
+
+TEST_F(ViewCameraSelect, MatricesMapTheFieldOntoTheViewport)
+{
+  // The 8 x 4 field fills the 2:1 viewport; Y grows downwards in device pixels.
+  const struct { HxGePoint3d world; double x, y; } cases[] = {
+      {{0, 0, 0}, 100, 50}, {{4, 2, 0}, 200, 0}, {{-4, -2, 0}, 0, 100}, {{4, 2, 5}, 200, 0}};
+  for (const auto& c : cases)
+  {
+    const HxGePoint3d d = toDevice(c.world);
+    EXPECT_NEAR(d.x, c.x, 1e-9);
+    EXPECT_NEAR(d.y, c.y, 1e-9);
+    const HxGePoint3d back = view->deviceToWorld(d.x, d.y);
+    EXPECT_TRUE(back.isEqualTo({c.world.x, c.world.y, 0.0}));
+  }
+  // A square viewport widens the field's height, never narrows its width.
+  view->setDeviceRect(HxSkDCRect(0, 100, 0, 100));
+  HxGePoint2d lowerLeft, upperRight;
+  view->getViewportCorners(lowerLeft, upperRight);
+  EXPECT_DOUBLE_EQ(upperRight.x - lowerLeft.x, 8.0);
+  EXPECT_DOUBLE_EQ(upperRight.y - lowerLeft.y, 8.0);
+  // In perspective nearer points spread further from the centre.
+  view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 8.0, 4.0, HxSkGsView::kPerspective);
+  EXPECT_GT(toDevice({1, 0, 5}).x, toDevice({1, 0, 0}).x);
+  EXPECT_TRUE(view->deviceToWorld(toDevice({1, 1, 0}).x, toDevice({1, 1, 0}).y).isEqualTo({1, 1, 0}));
+}
+
+TEST_F(ViewCameraSelect, PointPickGivesTheNearestItemAtEachLevel)
+{
+  const HxGePoint3d overlap = toDevice({-0.75, 0, 0});
+  const HxGePoint3d farOnly = toDevice({-0.25, 0, 0});
+  EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
+  EXPECT_EQ(names(pick({{farOnly.x, farOnly.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"far"});
+  EXPECT_TRUE(pick({{10, 10}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  // The pick box reaches 3 pixels: the polyline at x 2 (pixel 150) is hit from 2 pixels off.
+  const HxGePoint3d nearLine = toDevice({2, 0, 0});
+  auto set = pick({{nearLine.x + 2, nearLine.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.geometries, std::vector<HxSkGeometryDataId>{lineGeometry});
+  EXPECT_TRUE(pick({{nearLine.x + 5, nearLine.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  set = pick({{farOnly.x, farOnly.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kSubGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.subGeometry.type, HxSkSubGeometry::kFaces);
+  EXPECT_EQ(set->items()[0].path.subGeometry.indexes, std::vector<std::int32_t>{0});
+  // A wrong number of points is refused.
+  HxSkResult result = eHxSkOk;
+  EXPECT_TRUE(view->select(nullptr, 0, HxSkSelectionOptions(), HxSkModelId(), &result).isNull());
+  EXPECT_EQ(result, eHxSkInvalidInput);
+}
+
+TEST_F(ViewCameraSelect, WindowTakesWhatIsInsideCrossingWhatIsTouched)
+{
+  // A rectangle over x -1.2 .. 2.5: holds the far square, the line; touches the near square.
+  const HxGePoint3d a = toDevice({-1.2, -1.5, 0});
+  const HxGePoint3d b = toDevice({2.5, 1.5, 0});
+  EXPECT_EQ(names(pick({{a.x, a.y}, {b.x, b.y}}, HxSkSelectionOptions::kWindow)),
+            (std::vector<std::string>{"far", "line"}));
+  EXPECT_EQ(names(pick({{b.x, b.y}, {a.x, a.y}}, HxSkSelectionOptions::kCrossing)),
+            (std::vector<std::string>{"far", "near", "line"}));
+}
+
+TEST_F(ViewCameraSelect, IsolateAndHideLeaveThePickAndExtentsUntilUnisolate)
+{
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
+  set->append(nearSquare, HxSkSubItemPath{{nearSquare}, {}, {}});
+  const HxGePoint3d overlap = toDevice({-0.75, 0, 0});
+  for (bool perSession : {true, false})
+  {
+    model.openObject(HxSk::kForWrite)->hide(set, perSession);
+    EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"far"});
+    EXPECT_EQ(nearSquare.openObject()->getVisibility(), perSession);
+    model.openObject(HxSk::kForWrite)->unisolate(perSession);
+    EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
+
+    model.openObject(HxSk::kForWrite)->isolate(set, perSession);
+    const HxGeExtents3d e = view->getWorldExtents();
+    EXPECT_TRUE(e.minPoint().isEqualTo({-1.5, -0.5, 1.0}));
+    EXPECT_TRUE(e.maxPoint().isEqualTo({-0.5, 0.5, 1.0}));
+    model.openObject(HxSk::kForWrite)->unisolate(perSession);
+    EXPECT_TRUE(view->getWorldExtents().maxPoint().isEqualTo({3, 1, 1}));
+  }
+}
+
+TEST_F(ViewCameraSelect, ExtendedViewFramesZoomsRollsAndAnimates)
+{
+  HxSkExtendedView extended(viewId);
+  extended.zoomExtents(false);
+  // Every corner of the scene box lands in the viewport and the box touches an edge.
+  const HxGeExtents3d box = view->getWorldExtents();
+  double widest = 0.0;
+  for (int i = 0; i < 8; ++i)
+  {
+    const HxGePoint3d corner((i & 1 ? box.maxPoint() : box.minPoint()).x, (i & 2 ? box.maxPoint() : box.minPoint()).y,
+                             (i & 4 ? box.maxPoint() : box.minPoint()).z);
+    const HxGePoint3d d = toDevice(corner);
+    EXPECT_GE(d.x, -1e-6);
+    EXPECT_LE(d.x, 200 + 1e-6);
+    EXPECT_GE(d.y, -1e-6);
+    EXPECT_LE(d.y, 100 + 1e-6);
+    widest = std::max(widest, std::fabs(d.x - 100));
+  }
+  EXPECT_NEAR(widest, 100.0, 1e-6);
+
+  // Zoom to the window of the right half: its centre becomes the viewport's centre and
+  // the field halves.
+  const double width = extended.getCamera().fieldWidth;
+  extended.zoomToWindow({100, 25}, {200, 75}, false);
+  EXPECT_NEAR(toDevice(view->deviceToWorld(100, 50)).x, 100, 1e-9);
+  EXPECT_NEAR(extended.getCamera().fieldWidth, width / 2, 1e-9);
+
+  // A quarter-turn roll about the target turns the up vector onto the old side vector.
+  const HxGeVector3d up = view->upVector();
+  extended.roll(M_PI / 2, view->target());
+  EXPECT_NEAR(std::fabs(view->upVector().dotProduct(up)), 0.0, 1e-9);
+
+  // An animated change starts from the current camera and ends exactly at the new one.
+  const HxSkCamera before = extended.getCamera();
+  extended.setupCamera({0, -10, 0}, {0, 0, 0}, {0, 0, 1}, 2.0, 1.0, 0, true);
+  HxSkAnimation* animation = extended.getAnimation();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_TRUE(view->position().isEqualTo(before.position));
+  animation->start();
+  EXPECT_TRUE(animation->stepTo(0.5));
+  EXPECT_FALSE(animation->stepTo(1.0));
+  EXPECT_TRUE(view->position().isEqualTo({0, -10, 0}));
+  EXPECT_DOUBLE_EQ(view->fieldWidth(), 2.0);
+}
+
+TEST_F(ViewCameraSelect, CameraAndSectionableSettingSurviveTheSceneStream)
+{
+  view->setView({1, 2, 3}, {0, 1, 0}, {0, 0, 1}, 5.0, 2.5, HxSkGsView::kPerspective);
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  const auto path = std::filesystem::temp_directory_path() / "hfn_view_camera.lsf";
+  db.openObject()->writeFile(HxString(path.wstring().c_str()));
+  const HxSkDatabaseId reread = hxSkGetFactory().readFile(HxString(path.wstring().c_str()));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(reread.isNull());
+  auto device = reread.openObject()->getGsDevices().front().openObject();
+  auto v = device->getViews().front().openObject();
+  EXPECT_TRUE(v->position().isEqualTo({1, 2, 3}));
+  EXPECT_TRUE(v->target().isEqualTo({0, 1, 0}));
+  EXPECT_TRUE(v->upVector().isEqualTo({0, 0, 1}));
+  EXPECT_DOUBLE_EQ(v->fieldWidth(), 5.0);
+  EXPECT_EQ(v->getProjection(), HxSkGsView::kPerspective);
+  EXPECT_FALSE(reread.openObject()->getModels().front().openObject()->getSectionable());
+}
+
+TEST_F(ViewCameraSelect, CuttingPlanesCutPicksAndExtentsOfSectionableModels)
+{
+  // A plane at x -1 facing +x keeps the far square (x -1 .. 0) and cuts the near one
+  // (x -1.5 .. -0.5) through; one at x 1.5 facing -x cuts the line and the cloud away.
+  EXPECT_FALSE(view->addCuttingPlane(HxGePlane({0, 0, 0}, {1, 0, 0}, {2, 0, 0})));
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({1.5, 0, 0}, {0, 0, 1}, {0, 1, 0})));
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({-1, 0, 0}, {0, 1, 0}, {0, 0, 1})));
+  EXPECT_EQ(view->numCuttingPlanes(), 2u);
+  HxGePlane plane;
+  ASSERT_TRUE(view->getCuttingPlane(1, plane));
+  EXPECT_TRUE(plane.normal().isEqualTo({1, 0, 0}));
+  EXPECT_FALSE(view->getCuttingPlane(2, plane));
+
+  EXPECT_TRUE(view->getWorldExtents().maxPoint().isEqualTo({0, 0.5, 1}));
+  const HxGePoint3d lineAt = toDevice({2, 0, 0});
+  EXPECT_TRUE(pick({{lineAt.x, lineAt.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  // The near square is cut through, not away: still picked where it is kept.
+  const HxGePoint3d nearAt = toDevice({-0.75, 0, 0});
+  EXPECT_EQ(names(pick({{nearAt.x, nearAt.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
+
+  // A model that is not sectionable is never cut.
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  EXPECT_EQ(names(pick({{lineAt.x, lineAt.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"line"});
+  model.openObject(HxSk::kForWrite)->setSectionable(true);
+
+  ASSERT_TRUE(view->removeCuttingPlane(0));
+  EXPECT_EQ(view->numCuttingPlanes(), 1u);
+  ASSERT_TRUE(view->getCuttingPlane(0, plane));
+  EXPECT_TRUE(plane.pointOnPlane().isEqualTo({-1, 0, 0}));
+  EXPECT_FALSE(view->removeCuttingPlane(1));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ge/HxGePlane.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What the device hands the renderer: per entity, batches of triangles, lines and points in
+// world coordinates, each in one colour.
+namespace lumistedevice {
+
+struct DisplayBatch
+{
+  enum Kind : std::uint8_t
+  {
+    kTriangles,
+    kLines,
+    kPoints
+  };
+  Kind kind = kTriangles;
+  std::uint32_t color = 0; // 0x00BBGGRR
+  float transparency = 0.0f;
+  std::vector<float> positions; // x, y, z per vertex
+  std::vector<float> normals;   // per vertex for shaded triangles, else empty
+  std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
+
+  std::size_t vertexCount() const { return positions.size() / 3; }
+};
+
+struct DisplayEntity
+{
+  std::uint64_t entity = 0;
+  std::uint64_t changeSerial = 0;
+  bool highlighted = false;
+  std::vector<DisplayBatch> batches;
+};
+
+// One view's display: its entities in drawing order, with the camera's matrices left to the
+// view itself.
+struct DisplayView
+{
+  std::uint64_t view = 0;
+  int renderMode = 0;
+  std::uint32_t background = 0;
+  std::vector<std::shared_ptr<DisplayEntity>> entities;
+  // The renderer cuts away what lies below these planes.
+  std::vector<HxGePlane> cuttingPlanes;
+};
+
+} // namespace lumistedevice

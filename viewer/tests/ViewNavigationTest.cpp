@@ -1,0 +1,388 @@
+#include "ViewerTestSupport.h"
+
+#include "app/StringConversion.h"
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "view/HighlightStyleParams.h"
+#include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIFreeOrbitDragger.h"
+#include "view/draggers/HxSkUIOrbitDragger.h"
+#include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUISelectDragger.h"
+#include "view/draggers/HxSkUISelectionOptions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// A 400 x 300 view over the sample STL model, set up without painting.
+class ViewNavigationTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    const std::wstring path = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl").toStdWString();
+    database = hxSkGetFactory().importFile(HxString(path.c_str()));
+    ASSERT_FALSE(database.isNull());
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    HxSkUIGeneralOptions general;
+    general.m_useAnimation = false;
+    view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+    view->resize(400, 300);
+    view->setupDevice();
+    entity = firstEntity();
+  }
+  void TearDown() override
+  {
+    view.reset();
+    hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  HxSkEntityId firstEntity() const
+  {
+    for (const HxSkModelId& model : database.openObject()->getModels())
+      if (model != view->draggersModelId())
+        for (const HxSkEntityId& e : model.openObject()->getEntities())
+          return e;
+    return HxSkEntityId();
+  }
+
+  HxSkSmartPtr<HxSkGsView> gsView() const { return view->getActiveSkViewPtr(); }
+
+  QPoint onScreen(const HxGePoint3d& world) const
+  {
+    const HxGePoint3d d = gsView()->worldToDeviceMatrix().transformPoint(world);
+    return QPoint(qRound(d.x), qRound(d.y));
+  }
+
+  QPoint modelCentre() const
+  {
+    const HxGeExtents3d e = entity.openObject()->getExtents();
+    return onScreen(e.minPoint() + (e.maxPoint() - e.minPoint()) * 0.5);
+  }
+
+  void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+  {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(view.get(), &event);
+  }
+
+  void dragLeft(QPoint from, QPoint to)
+  {
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+
+  // Runs the free orbit and reads its circle; null when it does not run.
+  HxSkUIFreeOrbitDragger* startFreeOrbit(HxGePoint3d& centre, double& radius, HxGeMatrix3d& eyeToWorld)
+  {
+    view->runFreeOrbit();
+    auto* orbit = dynamic_cast<HxSkUIFreeOrbitDragger*>(view->activeDragger().get());
+    return orbit && orbit->getActiveViewParam(centre, radius, eyeToWorld) ? orbit : nullptr;
+  }
+
+  void key(int code)
+  {
+    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &event);
+  }
+
+  HxSkDatabaseId database;
+  std::unique_ptr<HxSkUIBaseView> view;
+  HxSkEntityId entity;
+};
+
+} // namespace
+
+TEST_F(ViewNavigationTest, ANewDeviceFramesTheModelAndRunsTheOrbit)
+{
+  ASSERT_FALSE(entity.isNull());
+  const HxGeExtents3d e = gsView()->getWorldExtents();
+  int onEdge = 0;
+  for (int i = 0; i < 8; ++i)
+  {
+    const HxGePoint3d corner((i & 1 ? e.maxPoint() : e.minPoint()).x, (i & 2 ? e.maxPoint() : e.minPoint()).y,
+                             (i & 4 ? e.maxPoint() : e.minPoint()).z);
+    const HxGePoint3d d = gsView()->worldToDeviceMatrix().transformPoint(corner);
+    EXPECT_TRUE(d.x > -1e-6 && d.x < 400 + 1e-6 && d.y > -1e-6 && d.y < 300 + 1e-6);
+    onEdge += std::fabs(d.x) < 1e-6 || std::fabs(d.x - 400) < 1e-6 || std::fabs(d.y) < 1e-6 || std::fabs(d.y - 300) < 1e-6;
+  }
+  EXPECT_GT(onEdge, 0);
+  EXPECT_NE(dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_NE(view->selectDragger(), nullptr);
+}
+
+TEST_F(ViewNavigationTest, ADragOfOneViewportWidthOrbitsByPiAboutWorldZ)
+{
+  const HxGePoint3d before = gsView()->position();
+  const HxGeVector3d direction = gsView()->target() - before;
+  // Pressing on empty space orbits about the centre of the view extents.
+  const QPoint press(5, 150);
+  mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+  const HxGePoint3d centre = *view->getDraggerViewCenter();
+  mouse(QEvent::MouseMove, press - QPoint(400, 0), Qt::NoButton, Qt::LeftButton);
+  HxGePoint3d expected = before;
+  expected.rotateBy(M_PI, HxGeVector3d::kZAxis, centre);
+  EXPECT_TRUE(gsView()->position().isEqualTo(expected));
+  const HxGeVector3d turned = gsView()->target() - gsView()->position();
+  EXPECT_NEAR(turned.normal().z, direction.normal().z, 1e-9);
+  // Back at the press point the press camera is restored exactly.
+  mouse(QEvent::MouseMove, press, Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(gsView()->position().isEqualTo(before));
+}
+
+TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)
+{
+  const QPoint at = modelCentre();
+  mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  ASSERT_EQ(view->highlightedSelectionSet()->numItems(), 1u);
+  EXPECT_EQ(view->highlightedSelectionSet()->items()[0].entity, entity);
+  EXPECT_TRUE(gsView()->isHighlighted(entity));
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+  EXPECT_FALSE(gsView()->isHighlighted(entity));
+  // A click on empty space begins a rubber band; a second one ends it with nothing.
+  mouse(QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(view->selectDragger()->frameMode(), 1);
+  mouse(QEvent::MouseMove, QPoint(6, 9), Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  mouse(QEvent::MouseButtonPress, QPoint(6, 9), Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, QPoint(6, 9), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(view->selectDragger()->frameMode(), 0);
+  EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
+TEST_F(ViewNavigationTest, RubberBandDirectionChoosesWindowOrCrossing)
+{
+  struct Case { QPoint from, to; int mode; int items; };
+  // The model in the middle half of the view, so the corners are empty space.
+  gsView()->zoom(0.5);
+  const QPoint centre = modelCentre();
+  // Left to right around the whole model takes it; right to left through its middle too.
+  const Case cases[] = {{QPoint(1, 1), QPoint(399, 299), 1, 1}, {QPoint(399, 1), centre, 2, 1},
+                        {QPoint(1, 1), centre, 1, 0}};
+  for (const Case& c : cases)
+  {
+    key(Qt::Key_Escape);
+    mouse(QEvent::MouseButtonPress, c.from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, c.from, Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->selectDragger()->frameMode(), c.mode);
+    mouse(QEvent::MouseButtonPress, c.to, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);
+    const HxSkSelectionSetPtr& set = view->highlightedSelectionSet();
+    EXPECT_EQ(set.isNull() ? 0u : set->numItems(), std::size_t(c.items));
+  }
+}
+
+TEST_F(ViewNavigationTest, ChoosingGeometryLevelStoresItInTheSettings)
+{
+  QAction* geometry = nullptr;
+  for (QAction* action : view->selectDragger()->contextMenu().actions())
+    if (action->menu())
+      for (QAction* sub : action->menu()->actions())
+        if (sub->text() == QLatin1String("Geometry"))
+          geometry = sub;
+  ASSERT_NE(geometry, nullptr);
+  geometry->trigger();
+  EXPECT_TRUE(geometry->isChecked());
+  const QVariant stored = ViewerSettings().value(QStringLiteral("settings/selection_opt/sel_dragger"));
+  ASSERT_TRUE(stored.canConvert<HxSkUISelectionOptions>());
+  const HxSkUISelectionOptions options = stored.value<HxSkUISelectionOptions>();
+  EXPECT_EQ(options.m_level, 2);
+  EXPECT_EQ(options.m_mode, 5);
+  EXPECT_EQ(options.m_pickBox, 3);
+  // A new view starts at the entity level whatever was stored.
+  HxSkUIBaseView other(database, view->deviceId());
+  other.setupDevice();
+  EXPECT_EQ(other.selectDragger()->selectionOptions().getLevel(), HxSkSelectionOptions::kEntity);
+}
+
+TEST_F(ViewNavigationTest, PanKeepsThePointUnderTheCursor)
+{
+  view->runPan();
+  ASSERT_NE(dynamic_cast<HxSkUIPanDragger*>(view->activeDragger().get()), nullptr);
+  const QPoint a(100, 100), b(180, 140);
+  const HxGePoint3d grabbed = gsView()->deviceToWorld(a.x(), a.y());
+  dragLeft(a, b);
+  EXPECT_TRUE(gsView()->deviceToWorld(b.x(), b.y()).isEqualTo(grabbed));
+}
+
+TEST_F(ViewNavigationTest, ZoomWindowZoomsToTheRectangleThenFinishes)
+{
+  view->runZoomWindow();
+  HxGePoint2d lowerLeft, upperRight;
+  gsView()->getViewportCorners(lowerLeft, upperRight);
+  const double width = upperRight.x - lowerLeft.x;
+  const QPoint first(200, 75), second(300, 150);
+  const HxGePoint3d middle = gsView()->deviceToWorld(250, 112.5);
+  mouse(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+  mouse(QEvent::MouseMove, second, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, second, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, second, Qt::LeftButton, Qt::NoButton);
+  // The zoom is animated: the end of the animation gives the new camera.
+  ASSERT_NE(view->getActiveSkExtendedView()->getAnimation(), nullptr);
+  view->getActiveSkExtendedView()->getAnimation()->stepTo(1.0);
+  gsView()->getViewportCorners(lowerLeft, upperRight);
+  EXPECT_NEAR(upperRight.x - lowerLeft.x, width / 4, 1e-9 * width);
+  EXPECT_TRUE(gsView()->deviceToWorld(200, 150).isEqualTo(middle, HxGeTol(1e-6, 1e-6)));
+  EXPECT_NE(dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get()), nullptr);
+}
+
+TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
+{
+  struct TimedOrbit : HxSkUIOrbitDragger
+  {
+    using HxSkUIOrbitDragger::HxSkUIOrbitDragger;
+    qint64 elapsed = 0;
+    qint64 clickElapsed() const override { return elapsed; }
+  };
+  const double ratio = qApp->devicePixelRatio();
+  // A move, when there is one, comes after moveAt milliseconds; the release after releaseAt.
+  struct Case { qint64 moveAt; double moved; qint64 releaseAt; bool picks; };
+  const Case cases[] = {{-1, 0.0, 1000, true}, {-1, 0.0, 1001, false}, {1000, 0.0, 1000, false},
+                        {0, 3.0 * ratio, 0, false}, {0, 2.0 * ratio, 0, true}};
+  for (const Case& c : cases)
+  {
+    key(Qt::Key_Escape);
+    HxSkGsDeviceId device = view->deviceId();
+    HxSkModelId model = view->mainModelId(), draggers = view->draggersModelId();
+    auto* orbit = new TimedOrbit(device, model, draggers, view.get(), false, true);
+    view->startDragger(HxSharedPtr<HxSkDragger>(orbit), false);
+    const QPoint at = modelCentre();
+    orbit->activate();
+    orbit->nextpoint(at.x(), at.y());
+    if (c.moveAt >= 0)
+    {
+      orbit->elapsed = c.moveAt;
+      orbit->drag(at.x() + int(c.moved), at.y());
+    }
+    orbit->elapsed = c.releaseAt;
+    orbit->nextpointup(at.x(), at.y());
+    EXPECT_EQ(!view->highlightedSelectionSet().isNull(), c.picks) << c.moveAt << " ms, " << c.moved << " px, " << c.releaseAt << " ms";
+  }
+}
+
+TEST_F(ViewNavigationTest, ContrastColourFollowsTheBackgroundBrightness)
+{
+  struct Case { std::uint32_t background; HxSkColorDef expected; };
+  const Case cases[] = {{0x808080, HxSkColorDef(255, 255, 255)}, {0x818181, HxSkColorDef(0, 0, 0)},
+                        {0x000000, HxSkColorDef(255, 255, 255)}};
+  for (const Case& c : cases)
+  {
+    view->deviceId().openObject(HxSk::kForWrite)->setBackgroundColor(c.background);
+    view->selectDragger()->updateBaseColor();
+    EXPECT_EQ(view->selectDragger()->m_baseColor, c.expected);
+  }
+}
+
+TEST_F(ViewNavigationTest, AnErasedObjectUnderAHandlerIsReportedNotThrown)
+{
+  // With the draggers model gone, Escape's new orbit dragger cannot open it (code 12).
+  database.openObject(HxSk::kForWrite)->removeModel(view->draggersModelId());
+  ModalCloser closer;
+  key(Qt::Key_Escape);
+  ASSERT_EQ(closer.texts().size(), 1);
+  EXPECT_TRUE(closer.texts().front().startsWith(QLatin1String("Error: ")));
+}
+
+TEST_F(ViewNavigationTest, TheSceneStreamKeepsEntitiesDevicesAndCamera)
+{
+  dragLeft(QPoint(5, 150), QPoint(105, 120));
+  const HxGePoint3d position = gsView()->position();
+  const auto path = std::filesystem::temp_directory_path() / "hfn_view_save.lsf";
+  view->saveAs(QString::fromStdWString(path.wstring()));
+  HxSkDatabaseId reread = hxSkGetFactory().readFile(HxString(path.wstring().c_str()));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(reread.isNull());
+  const auto devices = reread.openObject()->getGsDevices();
+  ASSERT_EQ(devices.size(), 1u);
+  HxSkUIBaseView reopened(reread, devices.front());
+  reopened.resize(400, 300);
+  reopened.setupDevice();
+  EXPECT_TRUE(reopened.getActiveSkViewPtr()->position().isEqualTo(position));
+  for (auto kind : {HxSkDatabaseStatistic::kEntities, HxSkDatabaseStatistic::kFaces, HxSkDatabaseStatistic::kDevices})
+    EXPECT_EQ(reread.openObject()->getStatistic().getCount(kind), database.openObject()->getStatistic().getCount(kind));
+  hxSkGetFactory().removeDatabase(reread);
+}
+
+TEST_F(ViewNavigationTest, HighlightStyleIsKeptInTheSettings)
+{
+  const HxSkHighlightStyleId style = database.openObject()->findHighlightStyle(HxString(L"Default"));
+  view->setHighlightStyle(style);
+  HighlightStyleParams::registerType();
+  const HighlightStyleParams stored =
+      ViewerSettings().value(QStringLiteral("settings/highlight/parameters")).value<HighlightStyleParams>();
+  EXPECT_FALSE(stored.noStoredStyle);
+  EXPECT_EQ(stored.name, QStringLiteral("Default"));
+  HighlightStyleParams untouched;
+  fillHighlightStyleParams(untouched, HxSkHighlightStyleId());
+  EXPECT_TRUE(untouched.noStoredStyle);
+}
+
+TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
+{
+  HxGePoint3d c;
+  double r = 0.0;
+  HxGeMatrix3d m;
+  HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
+  ASSERT_NE(orbit, nullptr);
+  // Borders belong to the earlier test: a point exactly R / 20 off a grip is on it, exactly R
+  // from the centre is inside the circle.
+  struct Case { double x, y; int mode; };
+  const Case cases[] = {{c.x, c.y + r + r / 20, 0}, {c.x, c.y - r, 0},        {c.x + r + r / 20, c.y, 1},
+                        {c.x - r, c.y, 1},          {c.x + r * 0.6, c.y + r * 0.8, 2}, {c.x, c.y, 2},
+                        {c.x + r, c.y + r, 3}};
+  for (const Case& k : cases)
+  {
+    HxGePoint3d eye(k.x, k.y, 5.0);
+    EXPECT_EQ(orbit->getRotationDirection(eye), k.mode) << k.x << ", " << k.y;
+  }
+  const HxString name = HxString(L"$FREEORBIT_ENTITY_") + view->deviceId().openObject()->getName();
+  EXPECT_FALSE(view->draggersModelId().openObject()->findEntity(name).isNull());
+  view->runOrbit();
+  EXPECT_TRUE(view->draggersModelId().openObject()->findEntity(name).isNull());
+}
+
+TEST_F(ViewNavigationTest, FreeOrbitTiltsOnlyVerticallyOnItsTopGripAndReturnsExactly)
+{
+  HxGePoint3d c;
+  double r = 0.0;
+  HxGeMatrix3d m;
+  HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
+  ASSERT_NE(orbit, nullptr);
+  const QPoint grip = onScreen(m.transformPoint({c.x, c.y + r, 0.0}));
+  mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(orbit->m_rotationMode, 0);
+  const HxGePoint3d before = gsView()->position();
+  mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, grip + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(gsView()->position().isEqualTo(before));
+  mouse(QEvent::MouseMove, grip + QPoint(0, 60), Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(gsView()->position().isEqualTo(before));
+  EXPECT_EQ(orbit->drag(grip.x(), grip.y()) & HxSkDragger::kRepaint, 0u);
+  EXPECT_TRUE(gsView()->position().isEqualTo(before));
+  mouse(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+}

@@ -1,0 +1,304 @@
+// HxSkUIBaseView: painting, and the mouse and key events handed to the active dragger.
+// An exception must never leave a Qt handler, so each runs through ErrorText::guard.
+#include "view/HxSkUIBaseView.h"
+
+#include "app/ErrorText.h"
+#include "lumiste/HxSkAnimation.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "view/HxSkUIViewDependentObject.h"
+#include "view/draggers/HxSkUIFreeOrbitDragger.h"
+#include "view/draggers/HxSkUIOrbitDragger.h"
+#include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUISelectDragger.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+void HxSkUIBaseView::initializeGL()
+{
+  ErrorText::guard(this, [this] { setupDevice(); });
+}
+
+void HxSkUIBaseView::resizeGL(int, int)
+{
+  ErrorText::guard(this, [this] {
+    updateDeviceRect();
+    if (m_dragger)
+      applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kResized));
+  });
+}
+
+void HxSkUIBaseView::paintGL()
+{
+  const uint32_t c = m_appearance.m_bgColor;
+  glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
+               float((c >> 16) & 0xFF) / 255.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ErrorText::guard(this, [this] {
+    if (!m_deviceSetUp)
+      return;
+    stepAnimation();
+    for (HxSkUIViewDependentObject* object : m_rotationListeners) {
+      HxSkGsViewId view = openDevice()->getActiveView();
+      if (view.isNull()) {
+        const std::vector<HxSkGsViewId> views = openDevice()->getViews();
+        if (object->m_viewIndex >= 0 && object->m_viewIndex < int(views.size()))
+          view = views[std::size_t(object->m_viewIndex)];
+      }
+      object->update(view);
+    }
+    if (m_dragger && m_dragger->invalidateMode() == 0)
+      m_dragger->drawInvalidate();
+    HxSkSmartPtr<HxSkGsDevice> device = openDevice();
+    QElapsedTimer clock;
+    clock.start();
+    device->invalidate();
+    device->update(nullptr);
+    if (!m_firstDrawTimed) {
+      // The first drawing vectorizes the whole scene: the file's vectorization time.
+      m_databaseInfo.m_vectorization = clock.elapsed();
+      m_firstDrawTimed = true;
+    }
+  });
+}
+
+void HxSkUIBaseView::stepAnimation()
+{
+  if (!m_pAnimation)
+    return;
+  if (m_pAnimation->step()) {
+    update();
+    return;
+  }
+  // The animation is over: end the fixed frame rate and tell the dragger.
+  m_pAnimation = nullptr;
+  if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
+    if (view->isFixedFrameRateInProgress())
+      view->endFixedFrameRate();
+  if (m_postAnimationFlags & kResumeSceneGraph) {
+    m_postAnimationFlags &= ~unsigned(kResumeSceneGraph);
+    startSceneGraph();
+  }
+  if (m_dragger)
+    applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kPresetView));
+}
+
+bool HxSkUIBaseView::startAnimation(HxSkAnimation* animation)
+{
+  if (!animation)
+    return false;
+  m_pAnimation = animation;
+  animation->start();
+  if (m_performance.m_fixedFrameRate)
+    if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
+      if (!view->isFixedFrameRateInProgress() && m_performance.m_fixedFrameRateValue > 0.0)
+        view->beginFixedFrameRate(m_performance.m_fixedFrameRateValue);
+  update();
+  return true;
+}
+
+void HxSkUIBaseView::applyFlags(unsigned flags)
+{
+  if ((flags & HxSkDragger::kCursor) && m_dragger)
+    if (auto* dragger = dynamic_cast<HxSkUIBaseDragger*>(m_dragger.get()))
+      setCursor(dragger->m_cursor);
+  if (flags & HxSkDragger::kRepaint)
+    update();
+  if (flags & HxSkDragger::kFinish)
+    finishDragger();
+}
+
+void HxSkUIBaseView::runDragger(const std::function<unsigned(HxSkDragger&)>& operation)
+{
+  ErrorText::guard(this, [&] {
+    if (m_dragger)
+      applyFlags(operation(*m_dragger));
+  });
+}
+
+HxSharedPtr<HxSkDragger> HxSkUIBaseView::newOrbit()
+{
+  auto* orbit = new HxSkUIOrbitDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+  orbit->m_pPerformanceOptions = &m_performance;
+  return HxSharedPtr<HxSkDragger>(orbit);
+}
+
+bool HxSkUIBaseView::isNavigationDragger() const
+{
+  return dynamic_cast<HxSkUIBaseDraggerWithSelection*>(m_dragger.get()) != nullptr;
+}
+
+void HxSkUIBaseView::startDragger(HxSharedPtr<HxSkDragger> dragger, bool keepPrevious)
+{
+  HxSharedPtr<HxSkDragger> previous = m_dragger;
+  if (auto* outgoing = dynamic_cast<HxSkUIBaseDragger*>(previous.get()))
+    outgoing->onDraggerChanged();
+  m_dragger = dragger;
+  // A dragger that is not kept goes before the new one starts: draggers of one kind share
+  // their temporary entity by name, and the outgoing one removes it when it goes.
+  if (!keepPrevious && previous) {
+    // A dropped dragger is finished first, so it takes its temporary geometry away.
+    unsigned flags = 0;
+    if (previous->canFinish())
+      previous->finish(flags);
+    previous.release();
+  }
+  auto* incoming = dynamic_cast<HxSkUIBaseDragger*>(dragger.get());
+  const HxSharedPtr<HxSkDragger> successor = previous;
+  applyFlags(incoming ? incoming->start(successor, cursor(), getActiveSkExtendedView())
+                      : dragger->start(successor, getActiveSkExtendedView()));
+}
+
+void HxSkUIBaseView::finishDragger()
+{
+  if (!m_dragger || !m_dragger->canFinish())
+    return;
+  unsigned flags = 0;
+  HxSharedPtr<HxSkDragger> next = m_dragger->finish(flags);
+  applyFlags(flags & ~HxSkDragger::kFinish);
+  m_dragger.release();
+  startDragger(next ? next : newOrbit(), false);
+}
+
+void HxSkUIBaseView::runOrbit()
+{
+  ErrorText::guard(this, [this] { startDragger(newOrbit(), false); });
+}
+
+void HxSkUIBaseView::runPan()
+{
+  ErrorText::guard(this, [this] {
+    auto* pan = new HxSkUIPanDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+    pan->m_pPerformanceOptions = &m_performance;
+    startDragger(HxSharedPtr<HxSkDragger>(pan), false);
+  });
+}
+
+void HxSkUIBaseView::runFreeOrbit()
+{
+  ErrorText::guard(this, [this] {
+    auto* orbit = new HxSkUIFreeOrbitDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+    orbit->m_pPerformanceOptions = &m_performance;
+    startDragger(HxSharedPtr<HxSkDragger>(orbit), false);
+  });
+}
+
+void HxSkUIBaseView::runZoomWindow()
+{
+  ErrorText::guard(this, [this] {
+    startDragger(HxSharedPtr<HxSkDragger>(new HxSkUIZoomWindowDragger(m_device, m_draggersModel, this)), true);
+  });
+}
+
+void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
+{
+  m_eventModifiers = event->modifiers();
+  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  if (event->button() == Qt::LeftButton) {
+    runDragger([&](HxSkDragger& dragger) {
+      if (auto* navigation = dynamic_cast<HxSkUIBaseDraggerWithSelection*>(&dragger))
+        navigation->setSelectionEnabled(m_selectionEnabled);
+      const unsigned flags = dragger.activate();
+      return flags | dragger.nextpoint(x, y);
+    });
+  } else if (event->button() == Qt::MiddleButton && !m_temporaryNavigation) {
+    ErrorText::guard(this, [&] {
+      // The middle button pans; with a modifier it orbits, unless an orbit runs already.
+      const bool orbit = event->modifiers() != Qt::NoModifier && !dynamic_cast<HxSkUIOrbitDragger*>(m_dragger.get());
+      m_temporaryNavigation = true;
+      HxSharedPtr<HxSkDragger> dragger;
+      if (orbit)
+        dragger = newOrbit();
+      else {
+        auto* pan = new HxSkUIPanDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+        pan->m_pPerformanceOptions = &m_performance;
+        dragger = HxSharedPtr<HxSkDragger>(pan);
+      }
+      startDragger(dragger, true);
+      applyFlags(m_dragger->activate() | m_dragger->nextpoint(x, y));
+    });
+  } else if (event->button() == Qt::RightButton) {
+    runDragger([&](HxSkDragger& dragger) { return dragger.processMouseRightBtn(x, y); });
+  }
+}
+
+void HxSkUIBaseView::mouseMoveEvent(QMouseEvent* event)
+{
+  m_eventModifiers = event->modifiers();
+  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  runDragger([&](HxSkDragger& dragger) {
+    const bool held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
+    return held || dragger.needsFreeDrag() ? dragger.drag(x, y) : 0u;
+  });
+}
+
+void HxSkUIBaseView::mouseReleaseEvent(QMouseEvent* event)
+{
+  m_eventModifiers = event->modifiers();
+  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  if (event->button() == Qt::LeftButton)
+    runDragger([&](HxSkDragger& dragger) { return dragger.nextpointup(x, y); });
+  else if (event->button() == Qt::MiddleButton && m_temporaryNavigation) {
+    runDragger([&](HxSkDragger& dragger) { return dragger.nextpointup(x, y); });
+    m_temporaryNavigation = false;
+    ErrorText::guard(this, [this] { finishDragger(); });
+  }
+}
+
+void HxSkUIBaseView::escape()
+{
+  if (!m_dragger)
+    return;
+  const bool hadSelection = !m_highlightedSet.isNull() && !m_highlightedSet->isEmpty();
+  applyFlags(m_dragger->processEscape());
+  if (isNavigationDragger() && hadSelection) {
+    update();
+    return;
+  }
+  finishDragger();
+  disableMarkups(false);
+  update();
+  emit escPressedSg();
+}
+
+void HxSkUIBaseView::keyPressEvent(QKeyEvent* event)
+{
+  m_eventModifiers = event->modifiers();
+  switch (event->key()) {
+  case Qt::Key_Escape: ErrorText::guard(this, [this] { escape(); }); break;
+  case Qt::Key_Backspace: runDragger([](HxSkDragger& d) { return d.processBackspace(); }); break;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: runDragger([](HxSkDragger& d) { return d.processEnter(); }); break;
+  case Qt::Key_Delete: runDragger([](HxSkDragger& d) { return d.processDelete(); }); break;
+  default:
+    if (!event->text().isEmpty()) {
+      const std::wstring text = event->text().toStdWString();
+      runDragger([&](HxSkDragger& d) { return d.processText(HxString(text.c_str())); });
+    } else
+      QGLWidget::keyPressEvent(event);
+  }
+}
+
+void HxSkUIBaseView::wheelEvent(QWheelEvent* event)
+{
+  ErrorText::guard(this, [&] {
+    HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+    if (view.isNull())
+      return;
+    // Zoom about the point under the cursor: it stays where it is.
+    const QPointF at = event->position();
+    const HxGePoint3d before = view->deviceToWorld(at.x(), at.y());
+    const double steps = event->angleDelta().y() / 120.0;
+    view->zoom(std::pow(m_general.m_zoomStep > 0.0 ? m_general.m_zoomStep : 2.0, steps / 2.0));
+    const HxGePoint3d after = view->deviceToWorld(at.x(), at.y());
+    view->dolly(view->worldToEyeMatrix().transformVector(before - after));
+    if (m_dragger)
+      applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kZoom));
+    update();
+  });
+}

@@ -1,0 +1,104 @@
+// HxSkUIBaseView: the selection relayed between the selection dragger and the explorers,
+// the view extents and zooming.
+#include "view/HxSkUIBaseView.h"
+
+#include "app/ErrorText.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "view/draggers/HxSkUIBaseDragger.h"
+
+void HxSkUIBaseView::resetBrowserSl()
+{
+  // Nothing stays highlighted once the explorers forget the selection.
+  if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
+    for (const HxSkSubItemPath& path : view->getHighlighted())
+      view->highlight(path.entities.front(), path, false);
+  m_highlightedSet.release();
+  update();
+  emit resetBrowserSg();
+}
+
+void HxSkUIBaseView::selectSl(const HxSkSelectionSetPtr& set, bool control, bool notify, const HxSkModelId& model)
+{
+  m_highlightedSet = set;
+  emit selectSg(set, control, notify, model);
+}
+
+void HxSkUIBaseView::selectMultipleSl(const HxSkSelectionSetPtr& set, bool control, bool notPoint)
+{
+  m_highlightedSet = set;
+  emit selectMultipleSg(set, control, notPoint);
+}
+
+void HxSkUIBaseView::deleteSelectedSl(const HxSkModelId& model) { emit deleteSelectedSg(model); }
+void HxSkUIBaseView::isolateSl() { emit isolateSg(); }
+void HxSkUIBaseView::hideSl() { emit hideSg(); }
+void HxSkUIBaseView::unIsolateSl() { emit unIsolateSg(); }
+void HxSkUIBaseView::releaseSelectionSetSl() { emit releaseSelectionSetSg(); }
+void HxSkUIBaseView::setNeedActionsWithModelSl(bool need) { emit setNeedActionsWithModelSg(need); }
+
+HxGePoint3d HxSkUIBaseView::getViewExtentsCenter()
+{
+  if (m_viewExtentsCenterComputed)
+    return m_viewExtentsCenter;
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (view.isNull())
+    return m_viewExtentsCenter;
+  HxGeBoundBlock3d block = worldViewExtents(view);
+  m_viewExtentsCenter = block.center();
+  m_draggerCenter = m_viewExtentsCenter;
+  if (HxSkExtendedView* extended = getActiveSkExtendedView())
+    extended->setViewExtentsForCaching(&block);
+  m_viewExtentsCenterComputed = true;
+  return m_viewExtentsCenter;
+}
+
+HxGePoint3d* HxSkUIBaseView::getDraggerViewCenter()
+{
+  if (!m_viewExtentsCenterComputed)
+    getViewExtentsCenter();
+  return &m_draggerCenter;
+}
+
+void HxSkUIBaseView::zoomToExtents(HxGeExtents3d* extents)
+{
+  HxSkExtendedView* extended = getActiveSkExtendedView();
+  if (!extents || !extended)
+    return;
+  extended->zoomToExtents(*extents, m_general.m_useAnimation);
+  if (m_general.m_useAnimation)
+    startAnimation(extended->getAnimation());
+  update();
+}
+
+void HxSkUIBaseView::zoomExtents()
+{
+  ErrorText::guard(this, [this] {
+    HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+    if (view.isNull())
+      return;
+    HxGeExtents3d extents = view->getWorldExtents();
+    zoomToExtents(&extents);
+  });
+}
+
+void HxSkUIBaseView::disableMarkups(bool finishRunningDragger)
+{
+  if (m_markupsModel.isNull())
+    return;
+  HxSkSmartPtr<HxSkModel> model = m_markupsModel.openObject(HxSk::kForWrite);
+  const std::vector<HxSkEntityId> entities = model->getEntities();
+  if (entities.empty())
+    return;
+  if (finishRunningDragger)
+    finishDragger();
+  for (const HxSkEntityId& id : entities) {
+    HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
+    if (entity->getName() == HxString(L"$MarkupTempEntity"))
+      model->removeEntity(id);
+    else if (entity->getVisibility())
+      entity->setVisibility(false);
+  }
+}

@@ -1,0 +1,177 @@
+#include "view/draggers/HxSkUIPanDragger.h"
+
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <algorithm>
+
+HxSkUIPanDragger::HxSkUIPanDragger(HxSkGsDeviceId& device, HxSkModelId& model, HxSkModelId& draggersModel,
+                                   HxSkUIBaseView* view, bool modelTreeMode, bool isolatePerSession, QWidget* parent)
+  : HxSkUIBaseDraggerWithSelection(device, model, draggersModel, view, modelTreeMode, isolatePerSession, parent),
+    m_panCursor(idleCursor(QStringLiteral(":/images/pan.png"))),
+    m_panActiveCursor(activeCursor(QStringLiteral(":/images/pan_active.png")))
+{
+  if (view && view->isTemporaryNavigation())
+    m_panCursor = m_panActiveCursor;
+  m_bNeedFreeDrag = true;
+}
+
+unsigned HxSkUIPanDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor cursor, HxSkExtendedView* extendedView)
+{
+  m_cursor = cursor;
+  m_startCursor = cursor;
+  return HxSkUIBaseDragger::start(previous, cursor, extendedView);
+}
+
+unsigned HxSkUIPanDragger::nextpoint(int x, int y)
+{
+  selectionPress(x, y);
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (m_state == kWorking && !view.isNull())
+  {
+    m_position = view->position();
+    m_prevVector = toEyeToWorld(x, y) - m_position;
+  }
+  return 0;
+}
+
+unsigned HxSkUIPanDragger::drag(int x, int y)
+{
+  unsigned result = isSelectionEnabled() ? selectionDrag(x, y) : 0;
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (m_state != kWorking || isSelectionInProcess() || view.isNull())
+    return result;
+  if (m_cursor != m_panActiveCursor)
+  {
+    m_cursor = m_panActiveCursor;
+    result = kCursor;
+  }
+  HxSkUIBaseDragger::drag(x, y);
+  const HxGeVector3d w = toEyeToWorld(x, y) - m_position;
+  const HxGeVector3d displacement = view->worldToEyeMatrix().transformVector(m_prevVector - w);
+  view->dolly(displacement);
+  m_prevVector = w;
+  m_position = view->position();
+  return result | kRepaint;
+}
+
+unsigned HxSkUIPanDragger::nextpointup(int x, int y)
+{
+  const unsigned selection = selectionRelease(x, y);
+  HxSkUIBaseDragger::nextpointup(x, y);
+  return selection | reset();
+}
+
+unsigned HxSkUIPanDragger::updateCursor()
+{
+  if (m_state == kWaiting)
+    m_cursor = m_panCursor;
+  else if (m_state == kFinishing)
+    m_cursor = m_startCursor;
+  return kCursor;
+}
+
+HxSkUIZoomWindowDragger::HxSkUIZoomWindowDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel,
+                                                 HxSkUIBaseView* view)
+  : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
+{
+  m_framePoints.resize(4);
+  m_bNeedFreeDrag = true;
+  m_bAuxFlag = true;
+}
+
+unsigned HxSkUIZoomWindowDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor cursor,
+                                        HxSkExtendedView* extendedView)
+{
+  unsigned noted = 0;
+  const bool resumed = !m_bFirstStart;
+  if (resumed)
+  {
+    updateFrame(true);
+    noted = kRepaint;
+  }
+  addDraggersModelToView();
+  m_cursor = cursor;
+  m_startCursor = cursor;
+  const unsigned flags = HxSkUIBaseDragger::start(previous, cursor, extendedView);
+  if (resumed)
+    m_state = kWorking;
+  m_bFirstStart = false;
+  return flags | noted;
+}
+
+void HxSkUIZoomWindowDragger::updateFrame(bool create)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (view.isNull())
+    return;
+  const HxGeMatrix3d toEye = view->worldToEyeMatrix();
+  const HxGeMatrix3d toWorld = view->eyeToWorldMatrix();
+  const HxGePoint3d e0 = toEye.transformPoint(m_firstPoint);
+  const HxGePoint3d e2 = toEye.transformPoint(m_secondPoint);
+  m_framePoints[0] = m_firstPoint;
+  m_framePoints[1] = toWorld.transformPoint({e0.x, e2.y, e2.z});
+  m_framePoints[2] = m_secondPoint;
+  m_framePoints[3] = toWorld.transformPoint({e2.x, e0.y, e2.z});
+  const std::vector<HxGePoint3d> corners(m_framePoints.begin(), m_framePoints.end());
+  if (create)
+  {
+    m_frameEntityId = m_draggersModelId.openObject(HxSk::kForWrite)->appendEntity(HxString());
+    HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
+    m_frameId = entity->appendPolygon(corners);
+    entity->setColor(m_baseColor);
+  }
+  else if (m_frameId.getType() == HxSkGeometryData::kPolygon)
+    m_frameId.openAsPolygon(HxSk::kForWrite)->setPoints(corners);
+}
+
+unsigned HxSkUIZoomWindowDragger::nextpoint(int x, int y)
+{
+  if (m_state != kWorking || getActiveSkViewPtr().isNull())
+    return 0;
+  if (!m_bFirstPicked)
+  {
+    m_bFirstPicked = true;
+    m_firstPoint = toEyeToWorld(x, y);
+    m_firstX = x;
+    m_firstY = y;
+    return 0;
+  }
+  m_bFirstPicked = false;
+  removeDraggersModelFromView();
+  const HxGePoint2d low(std::min<double>(m_firstX, x), std::min<double>(m_firstY, y));
+  const HxGePoint2d high(std::max<double>(m_firstX, x), std::max<double>(m_firstY, y));
+  if (!m_pExtendedView)
+    return 0;
+  m_pExtendedView->zoomToWindow(low, high);
+  if (m_pView)
+    m_pView->startAnimation(m_pExtendedView->getAnimation());
+  return kRepaint;
+}
+
+unsigned HxSkUIZoomWindowDragger::drag(int x, int y)
+{
+  if (m_state != kWorking || getActiveSkViewPtr().isNull() || !m_bFirstPicked)
+    return 0;
+  m_secondPoint = toEyeToWorld(x, y);
+  const bool exists = !m_frameEntityId.isNull() && !m_frameEntityId.openObject(HxSk::kForWrite).isNull();
+  updateFrame(!exists);
+  return kRepaint;
+}
+
+unsigned HxSkUIZoomWindowDragger::nextpointup(int, int)
+{
+  if (m_bFirstPicked)
+    return 0;
+  return reset() | kFinish;
+}
+
+unsigned HxSkUIZoomWindowDragger::updateCursor()
+{
+  m_cursor = m_state == kFinishing ? m_startCursor : QCursor(Qt::CrossCursor);
+  return kCursor;
+}

@@ -1,0 +1,99 @@
+// HxSkUISelectDragger: merging picks into the selection, highlighting and notifying.
+#include "view/draggers/HxSkUISelectDragger.h"
+
+#include "lumiste/HxSkGsView.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+bool HxSkUISelectDragger::controlHeld() const
+{
+  const Qt::KeyboardModifiers held =
+      QGuiApplication::keyboardModifiers() | (m_pView ? m_pView->eventModifiers() : Qt::NoModifier);
+  return held & Qt::ControlModifier;
+}
+
+void HxSkUISelectDragger::merge(HxSkSelectionSetPtr& picked)
+{
+  if (picked.isNull())
+    return;
+  if (m_pView && m_pSelectionSet.isNull())
+    m_pSelectionSet = m_pView->highlightedSelectionSet();
+  if (!controlHeld() || m_pSelectionSet.isNull())
+  {
+    if (!m_pSelectionSet.isNull())
+      highlight(m_pSelectionSet, false);
+    m_pSelectionSet = picked;
+    highlight(m_pSelectionSet, true);
+    return;
+  }
+  mergeWithControl(picked);
+}
+
+void HxSkUISelectDragger::mergeWithControl(const HxSkSelectionSetPtr& picked)
+{
+  HxSkSelectionSet& set = *m_pSelectionSet;
+  for (const HxSkSelectionItem& item : *picked)
+  {
+    if (item.entity.isNull())
+    {
+      highlight(item, true);
+      continue;
+    }
+    const HxSkSubItemPath& path = item.path;
+    HxSkSubItemPath added = path;
+    bool isNew = false;
+    if (path.subGeometry.type != HxSkSubGeometry::kNone)
+    {
+      const std::vector<std::int32_t> held = set.heldSubGeometry(path);
+      std::vector<std::int32_t>& fresh = added.subGeometry.indexes;
+      fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
+                                 [&](std::int32_t i) { return std::find(held.begin(), held.end(), i) != held.end(); }),
+                  fresh.end());
+      isNew = !fresh.empty() && set.append(item.entity, added);
+    }
+    else if (!path.geometries.empty())
+      isNew = !set.isMember(path.geometries.back()) && set.append(item.entity, path);
+    else
+      isNew = !set.isMember(item.entity) && set.append(item.entity, path);
+    if (isNew)
+      highlight(HxSkSelectionItem{item.entity, added}, true);
+  }
+  if (m_pView)
+    m_pView->update();
+  if (!m_bNotifySelection)
+    return;
+  if (m_pSelectionSet->getMode() == HxSkSelectionOptions::kPoint && picked->getMode() == HxSkSelectionOptions::kPoint
+      && m_selectionOptions.getLevel() != HxSkSelectionOptions::kSubGeometry)
+    emit selectSg(m_pSelectionSet, true, true, m_modelId);
+  else
+    emit selectMultipleSg(m_pSelectionSet, true, m_pSelectionSet->getMode() != HxSkSelectionOptions::kPoint);
+  if (m_bNotifySelection)
+    m_pSelectionSet.release();
+}
+
+void HxSkUISelectDragger::highlight(const HxSkSelectionItem& item, bool on)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (!view.isNull() && !item.entity.isNull())
+    view->highlight(item.entity, item.path, on);
+}
+
+void HxSkUISelectDragger::highlight(const HxSkSelectionSetPtr& set, bool on)
+{
+  if (set.isNull())
+    return;
+  for (const HxSkSelectionItem& item : *set)
+    highlight(item, on);
+  if (m_pView)
+    m_pView->update();
+  if (!on || !m_bNotifySelection)
+    return;
+  const bool control = controlHeld();
+  if (!m_pSelectionSet.isNull() && m_pSelectionSet->getMode() == HxSkSelectionOptions::kPoint
+      && set->getMode() == HxSkSelectionOptions::kPoint)
+    emit selectSg(set, control, true, m_modelId);
+  else
+    emit selectMultipleSg(set, control, set->getMode() != HxSkSelectionOptions::kPoint);
+}
