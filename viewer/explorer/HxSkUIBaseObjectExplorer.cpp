@@ -1,8 +1,7 @@
 // The explorer base: item records, construction, emptying and the switch of the active view.
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 
-#include "app/ErrorText.h"
-#include "lumiste/HxSkError.h"
+#include "explorer/PanelGuard.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QHeaderView>
@@ -199,18 +198,4 @@ void HxSkUIBaseObjectExplorer::resetBrowserSl()
     m_pActiveView->resetActiveView();
 }
 
-void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body)
-{
-  ErrorText::guard(this, [&] {
-    try
-    {
-      body();
-    }
-    catch (const HxSkError& error)
-    {
-      // An object erased while its item was shown: the tree catches up on its next change.
-      if (error.code() != eHxSkNullObjectPtr)
-        throw;
-    }
-  });
-}
+void HxSkUIBaseObjectExplorer::guarded(const std::function<void()>& body) { runPanelSlot(this, body); }
