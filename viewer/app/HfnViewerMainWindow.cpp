@@ -56,6 +56,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   m_fileTabs->setTabsClosable(true);
   m_fileTabs->setDocumentMode(true);
   connect(m_fileTabs, &QTabWidget::tabCloseRequested, this, &HfnViewerMainWindow::closeFileTab);
+  connect(m_fileTabs, &QTabWidget::currentChanged, this, [this] { m_palette->showView(currentView()); });
   setCentralWidget(m_fileTabs);
 
   createActions();
@@ -81,6 +82,8 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
   delete m_loadTask;
   // Views and tabs go before the databases they show and before Viewer releases
   // the modules and the drawing-database kit.
+  disconnect(m_fileTabs, nullptr, this, nullptr);
+  m_palette->showView(nullptr);
   delete m_fileTabs;
   m_fileTabs = nullptr;
   m_importParams.reset();

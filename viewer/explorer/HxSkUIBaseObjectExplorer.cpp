@@ -53,6 +53,8 @@ HxSkUIBaseObjectExplorer::HxSkUIBaseObjectExplorer(QWidget* parent) : QTreeWidge
 
 HxSkUIBaseObjectExplorer::~HxSkUIBaseObjectExplorer()
 {
+  // The items go after this part of the explorer: no selection change may reach it then.
+  blockSignals(true);
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
   releaseItemsData();
@@ -113,13 +115,13 @@ void HxSkUIBaseObjectExplorer::releaseItemsData()
 void HxSkUIBaseObjectExplorer::setEmpty()
 {
   m_bEmpty = true;
-  releaseItemsData();
-  clear();
-  m_pDbItem = nullptr;
   for (const QMetaObject::Connection& c : m_viewConnections)
     disconnect(c);
   m_viewConnections.clear();
   m_pActiveView = nullptr;
+  releaseItemsData();
+  clear();
+  m_pDbItem = nullptr;
   emit dbSg(HxSkDatabaseId(), kBrowserDatabase);
   emit setEmptySg();
 }

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTreeWidget>
 #include <map>
 #include <set>
@@ -155,7 +156,8 @@ protected:
   HxSkDatabaseId m_dbId;
   bool m_bEmpty = false;
   bool m_bPerSession = true;
-  HxSkUIBaseView* m_pActiveView = nullptr;
+  // Guarded: a closed view must never be reached through the tree.
+  QPointer<HxSkUIBaseView> m_pActiveView;
   bool m_bPXMPropertiesEnabled = false;
 
   QIcon m_entityIcon, m_dbIcon, m_geomIcon, m_modelIcon, m_modelsFoldIcon, m_deviceIcon, m_viewIcon,
