@@ -219,4 +219,29 @@ TEST_F(SceneExplorerTest, DeleteAndContextMenuWorkOnTheViewSelection)
   EXPECT_EQ(childTexts(model), QStringList{"Entity<right>"});
 }
 
+TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
+{
+  buildSquares();
+  squares[0].openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* left = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_EQ(childTexts(left), (QStringList{"Shell", "Polyline"}));
+  const HxSkGeometryDataId shell = squares[0].openObject()->getGeometryDataList().front();
+
+  // The view holds a geometry-level pick of the shell.
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {shell}, {}});
+  view->selectSl(pick, false, true, squares[0].getOwnerModel());
+  EXPECT_EQ(explorer->currentItem(), left->child(0));
+  view->deleteSelectedSl(squares[0].getOwnerModel());
+
+  EXPECT_EQ(squares[0].openObject()->getGeometryDataList().size(), 1u);
+  EXPECT_TRUE(shell.openObject().isNull());
+  EXPECT_EQ(childTexts(left), QStringList{"Polyline"});
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
 } // namespace
