@@ -109,7 +109,15 @@ signals:
   void deviceSg(HxSkGsDeviceId device, BrowserItemType type);
   void viewSg(HxSkGsViewId view, BrowserItemType type);
   void materialSg(HxSkMaterialId material, BrowserItemType type);
-  void folderSg(int count, BrowserItemType type);
+  void modelsFoldSg(int count, BrowserItemType type);
+  void materialsFoldSg(int count, BrowserItemType type);
+  void linetypesFoldSg(int count, BrowserItemType type);
+  void txtStylesFoldSg(int count, BrowserItemType type);
+  void imagesFoldSg(int count, BrowserItemType type);
+  void blocksFoldSg(int count, BrowserItemType type);
+  void layersFoldSg(int count, BrowserItemType type);
+  void devicesFoldSg(int count, BrowserItemType type);
+  void backgroundsFoldSg(int count, BrowserItemType type);
   void nodeSg(HxRxModelTreeBaseNodePtr node, BrowserItemType type);
   void regenSg();
   void showSelectedInfo(HxSkSelectionSetPtr set, BrowserItemType type);

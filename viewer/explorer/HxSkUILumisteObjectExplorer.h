@@ -47,6 +47,7 @@ private:
   void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
   void emitChoice(const HxSkTreeItemData& data);
+  void emitFolderChoice(const HxSkTreeItemData& data);
   void highlightEntity(const HxSkEntityId& entity);
   void highlightGeometry(const HxSkGeometryDataId& geometry);
   bool viewShowsModel(const HxSkModelId& model) const;

@@ -106,8 +106,25 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
     emit materialSg(d.m_materialId, d.m_type);
   else
   {
-    emit folderSg(d.m_count, d.m_type);
+    emitFolderChoice(d);
     emit enableObjectNativePropertiesSg(false);
+  }
+}
+
+void HxSkUILumisteObjectExplorer::emitFolderChoice(const HxSkTreeItemData& d)
+{
+  switch (d.m_type)
+  {
+  case kBrowserDevicesFolder: emit devicesFoldSg(d.m_count, d.m_type); break;
+  case kBrowserMaterialsFolder: emit materialsFoldSg(d.m_count, d.m_type); break;
+  case kBrowserLinetypesFolder: emit linetypesFoldSg(d.m_count, d.m_type); break;
+  case kBrowserTextStylesFolder: emit txtStylesFoldSg(d.m_count, d.m_type); break;
+  case kBrowserModelsFolder: emit modelsFoldSg(d.m_count, d.m_type); break;
+  case kBrowserRasterImagesFolder: emit imagesFoldSg(d.m_count, d.m_type); break;
+  case kBrowserBlocksFolder: emit blocksFoldSg(d.m_count, d.m_type); break;
+  case kBrowserLayersFolder: emit layersFoldSg(d.m_count, d.m_type); break;
+  case kBrowserBackgroundsFolder: emit backgroundsFoldSg(d.m_count, d.m_type); break;
+  default: break;
   }
 }
 

@@ -162,8 +162,11 @@ TEST_F(SceneExplorerTest, ChoosingAnItemHighlightsItAndAPickSelectsTheItem)
   EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(squares[0]));
   EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{left});
 
-  // A folder drops the selection.
-  explorer->setCurrentItem(explorer->rootItem());
+  // A folder tells its count and drops the selection.
+  QSignalSpy modelsFolder(explorer.get(), &HxSkUIBaseObjectExplorer::modelsFoldSg);
+  explorer->setCurrentItem(left->parent()->parent());
+  ASSERT_EQ(modelsFolder.count(), 1);
+  EXPECT_EQ(modelsFolder.front().front().toInt(), int(database.openObject()->getModels().size()) - 1);
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
   EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(squares[0]));
 
