@@ -28,6 +28,18 @@ public:
 
   static const QColor kNormalColor;
 
+  // Counts of the geometry below an item.
+  struct GeomStatistic
+  {
+    std::uint64_t m_entities = 0, m_shells = 0, m_polylines = 0, m_subEntities = 0, m_faces = 0, m_triangles = 0,
+                  m_uncountedFaces = 0;
+    GeomStatistic& operator+=(const GeomStatistic& o);
+  };
+  // Polylines, shells with their faces and triangles, and sub-entities of the geometries.
+  static GeomStatistic getGeomStatistic(const std::vector<HxSkGeometryDataId>& geometries);
+  // The statistic of the item's node in the active view.
+  GeomStatistic statisticOf(const HxSkTreeItemData& data) const;
+
 signals:
   void openLumisteObjectExplorerSg(HxSkDatabaseId database);
   void showFileInfoSg();
@@ -47,6 +59,7 @@ public slots:
   void unIsolateSl();
   void clearHiddenNodesMapSl(HxSkDatabaseId database);
   void showDisabledNodes();
+  void showGeomInfoAction();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;

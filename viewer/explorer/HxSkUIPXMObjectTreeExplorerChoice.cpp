@@ -256,6 +256,7 @@ QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)
     add(tr("Hide"), &HxSkUIPXMObjectTreeExplorer::hideSl, true);
   if (item->parent() && item->parent()->parent())
     add(tr("Unhide"), &HxSkUIPXMObjectTreeExplorer::unHideSl, true);
+  add(tr("Geometry statistic"), &HxSkUIPXMObjectTreeExplorer::showGeomInfoAction, false);
   menu->addSeparator();
   add(device && device->m_showDisabledNodes ? tr("Hide disabled nodes") : tr("Show disabled nodes"),
       &HxSkUIPXMObjectTreeExplorer::showDisabledNodes, false);

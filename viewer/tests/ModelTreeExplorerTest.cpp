@@ -192,4 +192,30 @@ TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingO
   }
 }
 
+TEST_F(ModelTreeExplorerTest, GeometryStatisticCountsShellsFacesAndTriangles)
+{
+  buildTree();
+  auto wall = entities[0].openObject(HxSk::kForWrite);
+  // A quad and a triangle, beside the tree's own triangle and a polyline.
+  wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3, 3, 0, 1, 2});
+  wall->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  const auto statistic = HxSkUIPXMObjectTreeExplorer::getGeomStatistic(wall->getGeometryDataList());
+  EXPECT_EQ(statistic.m_shells, 2u);
+  EXPECT_EQ(statistic.m_polylines, 1u);
+  EXPECT_EQ(statistic.m_faces, 3u);
+  EXPECT_EQ(statistic.m_triangles, 1u + 2u + 1u);
+  EXPECT_EQ(statistic.m_uncountedFaces, 0u);
+
+  // The file's item counts the entities of its first child: the building's none, its own.
+  const auto ofRoot = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(explorer->rootItem()));
+  EXPECT_EQ(ofRoot.m_entities, 0u);
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  const auto ofWall = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(childStartingWith(building, "Wall")));
+  EXPECT_EQ(ofWall.m_entities, 1u);
+  EXPECT_EQ(ofWall.m_shells, 2u);
+}
+
 } // namespace
