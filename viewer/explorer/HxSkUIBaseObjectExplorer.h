@@ -155,6 +155,13 @@ protected:
   void releaseItemData(QTreeWidgetItem* item);
   void releaseSubtreeData(QTreeWidgetItem* item);
   void makeRootCurrent();
+  // After objects were shown or hidden: the view's cached extents go, its device redraws.
+  void refreshViewDevice();
+  // Makes the item current without announcing it, selects it and lists it as the view's.
+  void selectItemForView(QTreeWidgetItem* item);
+  // The view's answer to a set picked in it without a tree lookup: merged into the
+  // highlighted set or taking its place; the tree's own selection is dropped.
+  void takeViewSelection(const HxSkSelectionSetPtr& set, bool multiselect, bool forceClearSelected);
   // Runs a slot body; an erased or null scene object (the SDK's code 12) ends it quietly,
   // anything else is reported.
   void guarded(const std::function<void()>& body);

@@ -2,6 +2,8 @@
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "view/HxSkUIBaseView.h"
@@ -136,4 +138,41 @@ HxSkEntityId HxSkUIBaseObjectExplorer::findTopLevelEntityForGeometry(const std::
     }
   }
   return HxSkEntityId();
+}
+
+void HxSkUIBaseObjectExplorer::refreshViewDevice()
+{
+  if (HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView())
+    extended->setViewExtentsForCaching(nullptr);
+  m_pActiveView->deviceId().openObject()->update();
+}
+
+void HxSkUIBaseObjectExplorer::takeViewSelection(const HxSkSelectionSetPtr& set, bool multiselect,
+                                                 bool forceClearSelected)
+{
+  if (!m_pActiveView)
+    return;
+  if (!m_pActiveView->highlightedSelectionSet().isNull() && multiselect)
+  {
+    mergeSelectionSet(set, false);
+    if (forceClearSelected)
+      clearSelectedItems();
+  }
+  else
+  {
+    m_pActiveView->setHighlightedSelectionSet(set);
+    clearSelectedItems();
+  }
+  emit showSelectedInfo(set, kBrowserSelectionSet);
+}
+
+void HxSkUIBaseObjectExplorer::selectItemForView(QTreeWidgetItem* item)
+{
+  // Blocked, so that what the view picked is not sent back to it.
+  const bool blocked = blockSignals(true);
+  setCurrentItem(item);
+  blockSignals(blocked);
+  makeItemSelected(item, true, 0, false);
+  if (!m_pActiveView->explorerSelection().contains(item))
+    m_pActiveView->explorerSelection().append(item);
 }

@@ -51,7 +51,6 @@ private:
   void highlightEntity(const HxSkEntityId& entity);
   void highlightGeometry(const HxSkGeometryDataId& geometry);
   bool viewShowsModel(const HxSkModelId& model) const;
-  void selectFoundItem(QTreeWidgetItem* item);
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                    HxSkGeometryDataId& target);

@@ -23,16 +23,6 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::modelItem(const HxSkModelId& model
   return found == folder->m_modelItems.end() ? nullptr : found->second;
 }
 
-void HxSkUILumisteObjectExplorer::selectFoundItem(QTreeWidgetItem* item)
-{
-  const bool blocked = blockSignals(true);
-  setCurrentItem(item);
-  blockSignals(blocked);
-  makeItemSelected(item, true, 0, false);
-  if (!m_pActiveView->explorerSelection().contains(item))
-    m_pActiveView->explorerSelection().append(item);
-}
-
 // Walks the path's geometries from the entity item down; null when one is not listed.
 QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                                               HxSkGeometryDataId& target)
@@ -89,7 +79,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
         continue;
       if (level == HxSkSelectionOptions::kEntity)
       {
-        selectFoundItem(found->second);
+        selectItemForView(found->second);
         if (held.numItems() < 2 || !append)
           emit showEntityInfo(element.entity, kBrowserEntity);
         else
@@ -102,7 +92,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       QTreeWidgetItem* geometryItem = geometryItemFor(found->second, element.path, target);
       if (!geometryItem)
         continue;
-      selectFoundItem(geometryItem);
+      selectItemForView(geometryItem);
       if (m_pActiveView->explorerSelection().size() < 2 || !append)
         emit geomSg(target, kBrowserGeometry);
       else
@@ -114,20 +104,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
 void HxSkUILumisteObjectExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
                                                    bool forceClearSelected)
 {
-  if (!m_pActiveView)
-    return;
-  if (!m_pActiveView->highlightedSelectionSet().isNull() && multiselect)
-  {
-    mergeSelectionSet(set, false);
-    if (forceClearSelected)
-      clearSelectedItems();
-  }
-  else
-  {
-    m_pActiveView->setHighlightedSelectionSet(set);
-    clearSelectedItems();
-  }
-  emit showSelectedInfo(set, kBrowserSelectionSet);
+  takeViewSelection(set, multiselect, forceClearSelected);
 }
 
 void HxSkUILumisteObjectExplorer::deleteSelectedSl(const HxSkModelId& model)
@@ -189,9 +166,7 @@ bool HxSkUILumisteObjectExplorer::runOnModel(QObject* sender, const std::functio
       return;
     done = true;
     action(*model);
-    if (HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView())
-      extended->setViewExtentsForCaching(nullptr);
-    m_pActiveView->deviceId().openObject()->update();
+    refreshViewDevice();
   });
   return done;
 }

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 
+class HxSkModel;
 class QMenu;
 
 // The explorer over the source file's own hierarchy, as the property exchange model stored it:
@@ -82,7 +83,9 @@ private:
   void unMarkTreeItems(QTreeWidgetItem* item);
   HxSkModelId clearMarkedItemsList();
   void withTopLevelCollapsed(const std::function<void()>& body);
-  std::map<HxSkModelId, HxSkSelectionSetPtr> selectionByModel(const HxSkSelectionSetPtr& set) const;
+  // Runs the operation on every model that owns an entity of the view's selection, with the
+  // whole selection; false when the view holds none.
+  bool forEachSelectedModel(const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation);
   bool zoomToSelection(const HxSkSelectionSetPtr& set);
   void setTreeTextColor(const QBrush& brush);
 

@@ -104,20 +104,7 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
 void HxSkUIPXMObjectTreeExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
                                                    bool forceClearSelected)
 {
-  if (!m_pActiveView)
-    return;
-  if (!m_pActiveView->highlightedSelectionSet().isNull() && multiselect)
-  {
-    mergeSelectionSet(set, false);
-    if (forceClearSelected)
-      clearSelectedItems();
-  }
-  else
-  {
-    m_pActiveView->setHighlightedSelectionSet(set);
-    clearSelectedItems();
-  }
-  emit showSelectedInfo(set, kBrowserSelectionSet);
+  takeViewSelection(set, multiselect, forceClearSelected);
 }
 
 void HxSkUIPXMObjectTreeExplorer::resetBrowserSl()
@@ -216,12 +203,7 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       }
       if (!item)
         continue;
-      const bool blocked = blockSignals(true);
-      setCurrentItem(item);
-      blockSignals(blocked);
-      makeItemSelected(item, true, 0, false);
-      if (!m_pActiveView->explorerSelection().contains(item))
-        m_pActiveView->explorerSelection().append(item);
+      selectItemForView(item);
       if (const HxSkTreeItemData* d = itemData(item); d && d->m_node)
         emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
     }

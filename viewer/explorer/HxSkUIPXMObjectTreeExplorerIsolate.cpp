@@ -82,14 +82,20 @@ HxSkModelId HxSkUIPXMObjectTreeExplorer::clearMarkedItemsList()
   return model;
 }
 
-std::map<HxSkModelId, HxSkSelectionSetPtr> HxSkUIPXMObjectTreeExplorer::selectionByModel(
-    const HxSkSelectionSetPtr& set) const
+bool HxSkUIPXMObjectTreeExplorer::forEachSelectedModel(
+    const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation)
 {
-  std::map<HxSkModelId, HxSkSelectionSetPtr> byModel;
+  emit setNeedActionsWithModelSg(false);
+  const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
+  if (set.isNull() || set->isEmpty())
+    return false;
+  std::set<HxSkModelId> models;
   for (const HxSkSelectionItem& item : *set)
     if (const HxSkModelId model = item.entity.getOwnerModel(); !model.isNull())
-      byModel[model] = set;
-  return byModel;
+      models.insert(model);
+  for (const HxSkModelId& model : models)
+    operation(*model.openObject(HxSk::kForWrite), set);
+  return true;
 }
 
 bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set)
@@ -186,12 +192,8 @@ void HxSkUIPXMObjectTreeExplorer::hideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
-    emit setNeedActionsWithModelSg(false);
-    const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
-    if (set.isNull() || set->isEmpty())
+    if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.hide(set, m_bPerSession); }))
       return;
-    for (const auto& [model, members] : selectionByModel(set))
-      model.openObject(HxSk::kForWrite)->hide(members, m_bPerSession);
     HxSkUIDeviceData* device = activeDevice();
     withTopLevelCollapsed([&] {
       for (QTreeWidgetItem* item : m_pActiveView->explorerSelection())
@@ -200,9 +202,7 @@ void HxSkUIPXMObjectTreeExplorer::hideSl()
         else
           markTreeItems(m_dimmedBrush, item, false, true);
     });
-    if (HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView())
-      extended->setViewExtentsForCaching(nullptr);
-    m_pActiveView->deviceId().openObject()->update();
+    refreshViewDevice();
     resetBrowserSl();
     m_pActiveView->startIsolateHideMode();
     emit regenSg();
@@ -214,12 +214,8 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
-    emit setNeedActionsWithModelSg(false);
-    const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
-    if (set.isNull() || set->isEmpty())
+    if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
       return;
-    for (const auto& [model, members] : selectionByModel(set))
-      model.openObject(HxSk::kForWrite)->unhide(members, m_bPerSession);
     const HxSkUIDeviceData* device = activeDevice();
     const bool isolateMode = device && device->m_isolateMode;
     withTopLevelCollapsed([&] {
@@ -231,9 +227,7 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
           unMarkTreeItems(item);
       }
     });
-    if (HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView())
-      extended->setViewExtentsForCaching(nullptr);
-    m_pActiveView->deviceId().openObject()->update();
+    refreshViewDevice();
     disableHighLight(HxSkSelectionSetPtr());
     m_pActiveView->update();
   });
