@@ -7,6 +7,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "pxm/PropertyInfo.h"
@@ -175,6 +176,27 @@ TEST_F(NodePropertiesTest, AMissingPropertyModuleGivesAnEmptyPanel)
   EXPECT_FALSE(panel.setFileName("drawing.dgn"));
   panel.chngeCurHandleSl(42);
   EXPECT_EQ(panel.tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(NodePropertiesTest, ANodeWhoseEntityWasErasedIsShownWithoutAnError)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    auto model = database.openObject(HxSk::kForWrite)->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId erased = model->appendEntity(L"gone");
+    auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kObject);
+    node->linkEntity(erased);
+    node->addProperty(property(L"General", L"a", HxRxPropertyVariant(std::int64_t(1)), 0.0f));
+    model->removeEntity(erased);
+    HxSkUIPXMNodesProperties panel;
+    ModalCloser closer;
+    panel.setHxSkObject(node, kBrowserModelTreeNode);
+    EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+    EXPECT_EQ(panel.node(), node);
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
 }
 
 } // namespace
