@@ -6,6 +6,8 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <QTreeWidgetItem>
+
 namespace {
 // Every node of the tree that is bound to the scene, root included.
 void collect(const HxRxModelTreeBaseNodePtr& node, std::set<HxSkPXMTreeNodePtr>& nodes)
@@ -71,6 +73,19 @@ void HxSkUIDeviceDependencyController::addItemByNode(const HxRxModelTreeBaseNode
   for (auto& [id, data] : m_devices)
     if (data.m_nodes.count(sk))
       data.m_deviceItems.insert(item);
+}
+
+void HxSkUIDeviceDependencyController::activeDeviceChanged(const HxSkGsDeviceId& device)
+{
+  HxSkUIDeviceData* active = this->device(device);
+  if (!active)
+    return;
+  for (auto& [id, data] : m_devices)
+    if (&data != active)
+      for (QTreeWidgetItem* item : data.m_deviceItems)
+        item->setHidden(true);
+  for (QTreeWidgetItem* item : active->m_deviceItems)
+    item->setHidden(!active->m_showDisabledNodes && active->m_disabledItems.count(item));
 }
 
 void HxSkUIDeviceDependencyController::clear(const HxSkDatabaseId& database)

@@ -38,6 +38,9 @@ public:
   HxSkUIDeviceData* device(const HxSkGsDeviceId& device);
   // Records the item under every device whose nodes hold the node.
   void addItemByNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  // Shows the items of the device's nodes and hides those of the other devices; disabled
+  // nodes stay hidden unless the device shows them.
+  void activeDeviceChanged(const HxSkGsDeviceId& device);
   // Forgets the database's devices and trees.
   void clear(const HxSkDatabaseId& database);
   bool isProcessed(const HxSkDatabaseId& database) const { return m_processedStorages.count(database) != 0; }

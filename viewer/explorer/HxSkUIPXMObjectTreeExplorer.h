@@ -20,6 +20,8 @@ public:
   bool fill(const HxSkDatabaseId& database) override;
   void setEmpty() override;
   void setActiveView(HxSkUIBaseView* view) override;
+  // Brings the tree to the state of the active view's device: its items, marks and colours.
+  void activeViewChanged() override;
   // The record of the active view's device, or null.
   HxSkUIDeviceData* activeDevice();
   // The menu the item would show; null without one. The caller runs it.

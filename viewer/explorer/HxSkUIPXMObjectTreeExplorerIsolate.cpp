@@ -284,3 +284,23 @@ void HxSkUIPXMObjectTreeExplorer::showDisabledNodes()
   for (QTreeWidgetItem* item : device->m_disabledItems)
     item->setHidden(!device->m_showDisabledNodes);
 }
+
+void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
+{
+  HxSkUIDeviceData* device = activeDevice();
+  if (!device)
+    return;
+  m_deviceController.activeDeviceChanged(m_pActiveView->deviceId());
+  device->m_dbItem = m_pDbItem;
+  setTreeTextColor(device->m_isolateMode ? m_dimmedBrush : m_normalBrush);
+  if (device->m_markedItems.empty())
+    return;
+  // Isolated items are coloured in the grey tree, hidden ones grey in the coloured tree.
+  for (QTreeWidgetItem* item : device->m_markedItems)
+    item->setForeground(0, device->m_isolateMode ? m_normalBrush : m_dimmedBrush);
+  if (m_pDbItem)
+  {
+    m_pDbItem->setSelected(true);
+    setCurrentItem(m_pDbItem);
+  }
+}

@@ -218,4 +218,35 @@ TEST_F(ModelTreeExplorerTest, GeometryStatisticCountsShellsFacesAndTriangles)
   EXPECT_EQ(ofWall.m_shells, 2u);
 }
 
+TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
+{
+  buildTree();
+  show();
+  HxSkUIBaseView other(database, HxSkGsDeviceId());
+  other.setupDevice();
+  ASSERT_NE(other.deviceId(), view->deviceId());
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  explorer->setCurrentItem(wall);
+  view->isolateSl();
+  ASSERT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+
+  explorer->setActiveView(&other);
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_FALSE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  QSignalSpy shown(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  view->isolateSl(); // the view no longer active reaches nothing
+  EXPECT_EQ(shown.count(), 0);
+
+  explorer->setActiveView(view.get());
+  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_TRUE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  explorer->setActiveView(nullptr);
+}
+
 } // namespace
