@@ -59,6 +59,21 @@ void HxSkModel::hideEntities(const HxSkSelectionSetPtr& set, bool members, bool 
   }
 }
 
+void HxSkModel::unhide(const HxSkSelectionSetPtr& set, bool perSession)
+{
+  assertWriteEnabled();
+  if (set.isNull())
+    return;
+  ContainerRecord& model = record();
+  const auto member = [&](Handle e) { return set->isMember(makeId<HxSkEntityId>(e)); };
+  std::vector<Handle>& hidden = perSession ? model.sessionHidden : model.isolationHidden;
+  if (!perSession)
+    for (Handle e : hidden)
+      if (EntityRecord* entity = data().store.entities.find(e); entity && member(e))
+        entity->visible = true;
+  hidden.erase(std::remove_if(hidden.begin(), hidden.end(), member), hidden.end());
+}
+
 void HxSkModel::unisolate(bool perSession)
 {
   assertWriteEnabled();

@@ -21,6 +21,8 @@ public:
   void hide(const HxSkSelectionSetPtr& set, bool perSession);
   // Shows again what isolate and hide hid: per session the session's hidden entities,
   // otherwise also the entities whose visibility they turned off.
+  // Shows again the members of the set that hide or isolate took out.
+  void unhide(const HxSkSelectionSetPtr& set, bool perSession);
   void unisolate(bool perSession);
   // Whether the entity is hidden for this session by isolate or hide.
   bool isHiddenForSession(const HxSkEntityId& entity) const;

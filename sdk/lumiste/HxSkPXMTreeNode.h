@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkObjectIds.h"
 
+#include "lumiste/HxSkSelectionSet.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 // A node of the property exchange model bound to the scene: the entities that draw the
@@ -18,6 +19,12 @@ public:
   // Empty for a pure grouping node.
   std::vector<HxSkEntityId> linkedEntities() const { return m_entities; }
   void linkEntity(const HxSkEntityId& entity) { m_entities.push_back(entity); }
+
+  // The first linked entity that the view shows (its owner model is one of the view's
+  // models); with a null view the first linked entity. Null when none.
+  HxSkEntityId entityInView(const HxSkGsViewId& view) const;
+  // The linked entities that the view shows, each whole; null when there are none.
+  HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view) const;
 
   HxSkModelId linkedModel() const { return m_model; }
   // Binds a node whose model is still null; a bound node keeps its model.

@@ -18,6 +18,21 @@ std::uint32_t HxSkShellData::getFacesCount() const
   return count;
 }
 
+std::uint64_t HxSkShellData::getTrianglesCount(std::uint64_t& uncountedFaces) const
+{
+  const std::vector<std::int32_t>& faces = record().faces;
+  std::uint64_t triangles = 0;
+  uncountedFaces = 0;
+  for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1)
+  {
+    if (faces[i] >= 3)
+      triangles += std::uint64_t(faces[i] - 2);
+    else
+      ++uncountedFaces;
+  }
+  return triangles;
+}
+
 std::vector<HxGeVector3d> HxSkShellData::getVertexNormals() const
 {
   std::vector<HxGeVector3d> normals;

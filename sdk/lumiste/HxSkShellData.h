@@ -11,6 +11,9 @@ public:
   std::vector<HxGePoint3d> getVertices() const { return points(); }
   std::vector<std::int32_t> getFaces() const;
   std::uint32_t getFacesCount() const;
+  // The triangles the faces make, n - 2 for a face of n vertices; a face of fewer than
+  // three vertices makes none and is counted in uncountedFaces.
+  std::uint64_t getTrianglesCount(std::uint64_t& uncountedFaces) const;
   // One normal per vertex, or none.
   std::vector<HxGeVector3d> getVertexNormals() const;
   void setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);

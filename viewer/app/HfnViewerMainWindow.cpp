@@ -61,6 +61,7 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   m_fileTabs->setTabsClosable(true);
   m_fileTabs->setDocumentMode(true);
   connect(m_fileTabs, &QTabWidget::tabCloseRequested, this, &HfnViewerMainWindow::closeFileTab);
+  connect(m_fileTabs, &QTabWidget::currentChanged, this, [this] { m_palette->showView(currentView()); });
   setCentralWidget(m_fileTabs);
 
   createActions();
@@ -88,6 +89,8 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
   // the modules and the drawing-database kit.
   m_fileTabs->disconnect(m_properties);
   m_properties->setActiveView(nullptr);
+  disconnect(m_fileTabs, nullptr, this, nullptr);
+  m_palette->showView(nullptr);
   delete m_fileTabs;
   m_fileTabs = nullptr;
   m_importParams.reset();

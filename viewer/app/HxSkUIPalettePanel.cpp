@@ -1,6 +1,10 @@
 #include "app/HxSkUIPalettePanel.h"
 
 #include "app/HxSkUIPanelItem.h"
+#include "explorer/HxSkUILumisteObjectExplorer.h"
+#include "explorer/HxSkUIPXMNodesProperties.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "view/HxSkUIBaseView.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -16,4 +20,44 @@ HxSkUIPalettePanel::HxSkUIPalettePanel(QWidget* parent) : QWidget(parent)
   m_splitter->addWidget(m_properties);
   layout->addWidget(m_splitter);
   setObjectName(QStringLiteral("HxSkUIPalettePanel"));
+}
+
+HxSkUIBaseObjectExplorer* HxSkUIPalettePanel::explorer() const
+{
+  return qobject_cast<HxSkUIBaseObjectExplorer*>(m_explorer->content());
+}
+
+void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
+{
+  HxSkUIBaseObjectExplorer* shown = explorer();
+  if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty())
+  {
+    shown->setActiveView(view);
+    return;
+  }
+  if (shown)
+    shown->setEmpty();
+  if (!view)
+    return;
+  auto* tree = new HxSkUIPXMObjectTreeExplorer;
+  auto* nodePanel = new HxSkUIPXMNodesProperties;
+  nodePanel->setActiveView(view);
+  connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
+          qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
+  connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
+  m_explorer->setContent(tree);
+  m_properties->setContent(nodePanel);
+  tree->setActiveView(view);
+  // Without a stored source tree the scene database itself is shown.
+  if (!tree->fill(view->databaseId()))
+    showSceneDatabase(view);
+}
+
+void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
+{
+  auto* scene = new HxSkUILumisteObjectExplorer;
+  m_explorer->setContent(scene);
+  m_properties->setContent(new QWidget);
+  scene->setActiveView(view);
+  scene->fill(view->databaseId());
 }

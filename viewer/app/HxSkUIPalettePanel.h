@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class HxSkUIBaseObjectExplorer;
+class HxSkUIBaseView;
 class HxSkUIPanelItem;
 class QSplitter;
 
@@ -17,8 +19,15 @@ public:
   HxSkUIPanelItem* explorerItem() const { return m_explorer; }
   HxSkUIPanelItem* propertiesItem() const { return m_properties; }
   QSplitter* splitter() const { return m_splitter; }
+  HxSkUIBaseObjectExplorer* explorer() const;
+
+  // Shows the view's file in the explorer: its source model tree when the import stored one,
+  // else the scene database. A null view empties the palette.
+  void showView(HxSkUIBaseView* view);
 
 private:
+  void showSceneDatabase(HxSkUIBaseView* view);
+
   QSplitter* m_splitter = nullptr;
   HxSkUIPanelItem* m_explorer = nullptr;
   HxSkUIPanelItem* m_properties = nullptr;

@@ -1,6 +1,9 @@
 #include "ViewerTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
+#include "app/HxSkUIPalettePanel.h"
+#include "explorer/HxSkUILumisteObjectExplorer.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "app/StringConversion.h"
@@ -159,6 +162,28 @@ TEST_F(MainWindowTest, OpensAnIfcWithTheImportParameters)
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown.first().contains("\"Spatial ACIS\" is not available")) << shown.first().toStdString();
   EXPECT_EQ(tabCount(), 2);
+}
+
+TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  const QString slab = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  EXPECT_TRUE(openAndWait({kSample, slab}).isEmpty());
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  const auto explorerKind = [&] {
+    HxSkUIBaseObjectExplorer* shown = palette->explorer();
+    if (!shown || !shown->rootItem())
+      return QString();
+    return QString::fromLatin1(shown->metaObject()->className()) + ':' + shown->rootItem()->text(0);
+  };
+  EXPECT_TRUE(explorerKind().startsWith("HxSkUIPXMObjectTreeExplorer:")) << explorerKind().toStdString();
+  window->fileTabs()->setCurrentIndex(0);
+  EXPECT_EQ(explorerKind(), "HxSkUILumisteObjectExplorer:Database");
+  window->fileTabs()->tabCloseRequested(0);
+  window->fileTabs()->tabCloseRequested(0);
+  EXPECT_EQ(explorerKind(), "");
 }
 
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)

@@ -3,7 +3,38 @@
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkGsView.h"
 
+#include "kit/HxError.h"
+#include "kit/HxRxDynamicLinker.h"
+
 namespace lumistedevice {
+
+namespace {
+const wchar_t* const kRenderModuleName = L"SrGL2";
+}
+
+LumisteDeviceDriver::~LumisteDeviceDriver()
+{
+  releaseAll();
+}
+
+void LumisteDeviceDriver::releaseAll()
+{
+  m_devices.clear();
+  if (m_renderModule.isNull())
+    return;
+  m_renderModule = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(kRenderModuleName));
+}
+
+HxSrRndLocalRenderModule& LumisteDeviceDriver::renderModule()
+{
+  if (m_renderModule.isNull())
+    m_renderModule = hxrxDynamicLinker()->loadModule(HxString(kRenderModuleName), false);
+  auto* module = dynamic_cast<HxSrRndLocalRenderModule*>(m_renderModule.get());
+  if (!module)
+    throw HxError(kNotThatKindOfClass, HxString(L"SrGL2 is not a render module"));
+  return *module;
+}
 
 void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
 {
@@ -11,7 +42,7 @@ void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
   for (auto it = m_devices.begin(); it != m_devices.end();)
     it = it->first.openObject().isNull() ? m_devices.erase(it) : std::next(it);
   if (!device.isNull() && !m_devices.count(device))
-    m_devices[device] = std::make_unique<DeviceVectorizer>(device);
+    m_devices[device].vectorizer = std::make_unique<DeviceVectorizer>(device);
 }
 
 void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
@@ -20,7 +51,11 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
   const auto found = m_devices.find(device);
   if (found == m_devices.end())
     return;
-  found->second->update();
+  Device& drawn = found->second;
+  drawn.vectorizer->update();
+  if (!drawn.renderer)
+    drawn.renderer = std::make_unique<DeviceRenderer>(renderModule());
+  drawn.renderer->render(device, drawn.vectorizer->views());
   if (updatedRect)
   {
     // The whole output of the active view is drawn.
@@ -33,7 +68,13 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
 const DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device) const
 {
   const auto found = m_devices.find(device);
-  return found == m_devices.end() ? nullptr : found->second.get();
+  return found == m_devices.end() ? nullptr : found->second.vectorizer.get();
+}
+
+const DeviceRenderer* LumisteDeviceDriver::rendererOf(const HxSkGsDeviceId& device) const
+{
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? nullptr : found->second.renderer.get();
 }
 
 } // namespace lumistedevice

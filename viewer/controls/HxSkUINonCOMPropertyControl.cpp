@@ -1,0 +1,60 @@
+// The property control base and the choice of a control by the property's value.
+#include "controls/HxSkUINonCOMPropertyControl.h"
+
+#include "app/StringConversion.h"
+#include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "pxm/PropertyInfo.h"
+
+#include <QHBoxLayout>
+
+HxSkUINonCOMPropertyControl::HxSkUINonCOMPropertyControl(const HxString& name, const QString& typeText,
+                                                         HxSkUINonCOMPropertyControl* parent)
+  : m_name(toQString(name)), m_typeText(typeText)
+{
+  // Children are placed in the tree by their own rows; the parent only lists them.
+  if (parent)
+    parent->m_children.push_back(this);
+}
+
+HxSkUINonCOMPropertyControl::~HxSkUINonCOMPropertyControl()
+{
+  for (HxSkUINonCOMPropertyControl* child : m_children)
+    if (!child->parent())
+      delete child;
+}
+
+QHBoxLayout* HxSkUINonCOMPropertyControl::rowLayout()
+{
+  if (auto* existing = qobject_cast<QHBoxLayout*>(layout()))
+    return existing;
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  return row;
+}
+
+HxSkUINonCOMPropertyControl* HxSkUINonCOMPropertyControl::createControl(const PropertyInfo& property, bool readOnly,
+                                                                        HxSkUINonCOMPropertyControl* parent)
+{
+  Q_UNUSED(readOnly); // node properties are shown, never written back
+  const HxString name = property.localizedName.isEmpty() ? property.name : property.localizedName;
+  const HxRxPropertyVariant& value = property.value;
+  HxSkUINonCOMPropertyControl* control = nullptr;
+  if (value.isBool())
+    control = new HxSkUINonCOMPropertyCheckBoxControl(HxSkEntityId(), value.getBool(), name, QStringLiteral("bool"),
+                                                       parent);
+  else if (value.isInt())
+    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("int"), parent);
+  else if (value.isDouble())
+    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("double"),
+                                                      parent);
+  else if (value.isString())
+    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("HxString"),
+                                                      parent);
+  else if (!property.children.empty())
+    control = new HxSkUINonCOMPropertyControl(name, QStringLiteral("collection"), parent);
+  if (control)
+    for (const PropertyInfo& child : property.children)
+      createControl(child, readOnly, control);
+  return control;
+}

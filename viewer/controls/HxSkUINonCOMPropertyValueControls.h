@@ -1,0 +1,94 @@
+#pragma once
+
+#include "controls/HxSkUINonCOMPropertyControl.h"
+#include "ge/HxGePoint3d.h"
+#include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkObjectIds.h"
+
+#include <QStringList>
+
+class QLineEdit;
+
+// A read-only text: "TreeQLineEdit" on a white background.
+class HxSkUINonCOMPropertyLineEditControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUINonCOMPropertyLineEditControl(const HxSkEntityId& entity, const QString& text, const HxString& name,
+                                      const QString& typeText, HxSkUINonCOMPropertyControl* parent);
+  HxSkUINonCOMPropertyLineEditControl(const QString& text, const HxString& name, const QString& typeText,
+                                      HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyLineEditControl(HxSkEntityId(), text, name, typeText, parent)
+  {
+  }
+  QString text() const;
+
+private:
+  QLineEdit* m_edit;
+};
+
+// A flag: "TreeQCheckBox", shown but not changed.
+class HxSkUINonCOMPropertyCheckBoxControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUINonCOMPropertyCheckBoxControl(const HxSkEntityId& entity, bool value, const HxString& name,
+                                      const QString& typeText, HxSkUINonCOMPropertyControl* parent);
+};
+
+// One of a list of choices, shown read-only.
+class HxSkUINonCOMPropertyEnumControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUINonCOMPropertyEnumControl(const HxSkEntityId& entity, int current, const QStringList& choices,
+                                  const HxString& name, const QString& typeText, HxSkUINonCOMPropertyControl* parent);
+};
+
+// A colour: its red, green and blue in a read-only "TreeQComboBox".
+class HxSkUINonCOMPropertyCmEntityColorControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUINonCOMPropertyCmEntityColorControl(const HxSkEntityId& entity, const HxSkColorDef& color,
+                                           const HxString& name, const QString& typeText,
+                                           HxSkUINonCOMPropertyControl* parent);
+};
+
+// A point or a vector: X, Y and Z in three read-only edits side by side.
+class HxSkUINonCOMPropertyPointVectorControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUINonCOMPropertyPointVectorControl(const HxGePoint3d& point, const HxString& name, const QString& typeText,
+                                         HxSkUINonCOMPropertyControl* parent);
+  HxSkUINonCOMPropertyPointVectorControl(const HxGeVector3d& vector, const HxString& name, const QString& typeText,
+                                         HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyPointVectorControl(HxGePoint3d(vector.x, vector.y, vector.z), name, typeText, parent)
+  {
+  }
+};
+
+// The entity's layer by name, read-only ("Layer", "HxSkLayerId").
+class HxSkUIPropertyLayerControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+};
+
+// The entity's material by name, read-only ("Material", "HxSkMaterialDef").
+class HxSkUIPropertyMaterialControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyMaterialControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+};
+
+// Whether the entity is visible ("Visibility", "HxSkVisibilityDef").
+class HxSkUIPropertyVisibilityControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyVisibilityControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+};

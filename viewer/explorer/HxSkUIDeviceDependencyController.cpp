@@ -1,0 +1,100 @@
+// Per-device state of the model-tree explorer.
+#include "explorer/HxSkUIDeviceDependencyController.h"
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+// Every node of the tree that is bound to the scene, root included.
+void collect(const HxRxModelTreeBaseNodePtr& node, std::set<HxSkPXMTreeNodePtr>& nodes)
+{
+  if (auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node))
+    if (!nodes.insert(sk).second)
+      return;
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+    collect(child, nodes);
+}
+
+bool showsAny(const std::set<HxSkModelId>& models, const std::set<HxSkPXMTreeNodePtr>& nodes)
+{
+  for (const HxSkPXMTreeNodePtr& node : nodes)
+    for (const HxSkEntityId& entity : node->linkedEntities())
+      if (models.count(entity.getOwnerModel()))
+        return true;
+  return false;
+}
+} // namespace
+
+bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database)
+{
+  if (database.isNull() || isProcessed(database))
+    return false;
+  const HxSkSmartPtr<HxSkDatabase> db = database.openObject();
+  std::map<HxSkGsDeviceId, std::set<HxSkModelId>> shown;
+  for (const HxSkGsDeviceId& device : db->getGsDevices())
+  {
+    if (m_devices.count(device))
+      continue;
+    for (const HxSkGsViewId& view : device.openObject()->getViews())
+      for (const HxSkModelId& model : view.openObject()->getModels())
+        shown[device].insert(model);
+    m_devices[device];
+  }
+  for (const HxSkPXMTreeStorageId& storage : db->getPXMTreeStorages())
+  {
+    const HxRxModelTreePtr tree = storage.openObject()->getModelTree();
+    if (!tree || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()))
+      continue;
+    std::set<HxSkPXMTreeNodePtr> nodes;
+    collect(tree->getRootNode(), nodes);
+    for (auto& [device, models] : shown)
+      if (showsAny(models, nodes))
+        m_devices[device].m_nodes.insert(nodes.begin(), nodes.end());
+  }
+  m_processedStorages[database];
+  return true;
+}
+
+HxSkUIDeviceData* HxSkUIDeviceDependencyController::device(const HxSkGsDeviceId& device)
+{
+  const auto found = m_devices.find(device);
+  return device.isNull() || found == m_devices.end() ? nullptr : &found->second;
+}
+
+void HxSkUIDeviceDependencyController::addItemByNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
+{
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk || !item)
+    return;
+  for (auto& [id, data] : m_devices)
+    if (data.m_nodes.count(sk))
+      data.m_deviceItems.insert(item);
+}
+
+void HxSkUIDeviceDependencyController::activeDeviceChanged(const HxSkGsDeviceId& device)
+{
+  HxSkUIDeviceData* active = this->device(device);
+  if (!active)
+    return;
+  for (auto& [id, data] : m_devices)
+    if (&data != active)
+      for (QTreeWidgetItem* item : data.m_deviceItems)
+        item->setHidden(true);
+  for (QTreeWidgetItem* item : active->m_deviceItems)
+    item->setHidden(!active->m_showDisabledNodes && active->m_disabledItems.count(item));
+}
+
+void HxSkUIDeviceDependencyController::clear(const HxSkDatabaseId& database)
+{
+  if (database.isNull() || !isProcessed(database))
+    return;
+  const HxSkSmartPtr<HxSkDatabase> db = database.openObject();
+  if (!db.isNull())
+    for (const HxSkGsDeviceId& device : db->getGsDevices())
+      m_devices.erase(device);
+  m_processedStorages.erase(database);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+#include "lumiste/HxSkAnimation.h"
+#include "lumiste/HxSkObjectIds.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+
+#include <QList>
+#include <QMap>
+#include <map>
+#include <set>
+
+class QTreeWidgetItem;
+
+// What the model-tree explorer built and keeps in force for one GS device of the open file.
+struct HxSkUIDeviceData
+{
+  std::set<HxSkPXMTreeNodePtr> m_nodes;
+  std::set<QTreeWidgetItem*> m_markedItems;
+  std::set<QTreeWidgetItem*> m_deviceItems;
+  QTreeWidgetItem* m_dbItem = nullptr;
+  bool m_isolateMode = false;
+  bool m_hasViewParams = false;
+  HxSkCamera m_viewParams;
+  HxGePoint3d m_viewCenter;
+  bool m_showDisabledNodes = false;
+  std::set<QTreeWidgetItem*> m_disabledItems;
+};
+
+// The model-tree explorer's state per GS device, and the stored trees already built per database.
+class HxSkUIDeviceDependencyController
+{
+public:
+  // Binds the stored trees of the database to the devices whose views show their models;
+  // false for a null database or one already bound.
+  bool fillData(const HxSkDatabaseId& database);
+  // The device's record, or null.
+  HxSkUIDeviceData* device(const HxSkGsDeviceId& device);
+  // Records the item under every device whose nodes hold the node.
+  void addItemByNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  // Shows the items of the device's nodes and hides those of the other devices; disabled
+  // nodes stay hidden unless the device shows them.
+  void activeDeviceChanged(const HxSkGsDeviceId& device);
+  // Forgets the database's devices and trees.
+  void clear(const HxSkDatabaseId& database);
+  bool isProcessed(const HxSkDatabaseId& database) const { return m_processedStorages.count(database) != 0; }
+
+private:
+  std::map<HxSkGsDeviceId, HxSkUIDeviceData> m_devices;
+  std::map<HxSkDatabaseId, std::set<HxSkPXMTreeStorageId>> m_processedStorages;
+};

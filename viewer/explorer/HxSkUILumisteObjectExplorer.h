@@ -1,0 +1,61 @@
+#pragma once
+
+#include "explorer/HxSkUIBaseObjectExplorer.h"
+
+class HxSkDatabase;
+
+// The explorer over one scene database: the database, a folder per kind of object, and
+// below them the objects down to the geometry of each entity, created as items expand.
+class HxSkUILumisteObjectExplorer : public HxSkUIBaseObjectExplorer
+{
+  Q_OBJECT
+
+public:
+  explicit HxSkUILumisteObjectExplorer(QWidget* parent = nullptr);
+
+  bool fill(const HxSkDatabaseId& database) override;
+  const HxSkDatabaseId& getDb() const { return m_dbId; }
+  // Whether the item's object no longer exists in the database.
+  bool checkForDelete(QTreeWidgetItem* item) const;
+  // Removes an item whose object is gone, and its gone ancestors.
+  void removeItem(QTreeWidgetItem* item);
+  // The menu the item at the point would show; null when it has none. The caller runs it.
+  QMenu* buildContextMenu(QTreeWidgetItem* item);
+  // The object's handle in its source file, or -1.
+  static qint64 getNativeHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+
+public slots:
+  void browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) override;
+  void browserItemExpanded(QTreeWidgetItem* item);
+  void createContextMenu(const QPoint& point);
+  void selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect, bool forceClearSelected);
+  void selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
+                const HxSkModelId& model) override;
+  void deleteSelectedSl(const HxSkModelId& model);
+  void isolate();
+  void hide();
+  void unisolate();
+  void refreshTree() { fill(m_dbId); }
+
+private:
+  void expandItem(QTreeWidgetItem* item, HxSkTreeItemData& data);
+  void addFolders(HxSkDatabase& db, QTreeWidgetItem* root);
+  QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& text, BrowserItemType type, int count,
+                             const QIcon& icon);
+  void addFolderContents(HxSkDatabase& db, QTreeWidgetItem* folder, BrowserItemType type);
+  void addViews(const HxSkGsDeviceId& device, QTreeWidgetItem* parent);
+  void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
+  void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
+  void emitChoice(const HxSkTreeItemData& data);
+  void emitFolderChoice(const HxSkTreeItemData& data);
+  void highlightEntity(const HxSkEntityId& entity);
+  void highlightGeometry(const HxSkGeometryDataId& geometry);
+  bool viewShowsModel(const HxSkModelId& model) const;
+  QTreeWidgetItem* modelItem(const HxSkModelId& model);
+  QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
+                                   HxSkGeometryDataId& target);
+  bool runOnModel(QObject* sender, const std::function<void(HxSkModel&)>& action, bool needsSelection);
+
+  QTreeWidgetItem* m_pModelsFoldItem = nullptr;
+  QTreeWidgetItem* m_pBlocksFoldItem = nullptr;
+};

@@ -1,0 +1,251 @@
+// The model-tree explorer: filling from the stored trees, node items and lazy expansion.
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+
+#include "app/StringConversion.h"
+#include "explorer/GeometryTypeNames.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QMouseEvent>
+
+const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
+
+namespace {
+bool hasEntityInside(const HxRxModelTreeBaseNodePtr& node)
+{
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+  {
+    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
+    if ((sk && !sk->linkedEntities().empty()) || hasEntityInside(child))
+      return true;
+  }
+  return false;
+}
+} // namespace
+
+HxSkUIPXMObjectTreeExplorer::HxSkUIPXMObjectTreeExplorer(QWidget* parent) : HxSkUIBaseObjectExplorer(parent)
+{
+  connect(this, &QTreeWidget::currentItemChanged, this, &HxSkUIPXMObjectTreeExplorer::browserItemChanged);
+  connect(this, &QTreeWidget::itemExpanded, this, &HxSkUIPXMObjectTreeExplorer::browserItemExpanded);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, &HxSkUIPXMObjectTreeExplorer::createContextMenu);
+}
+
+HxSkGsViewId HxSkUIPXMObjectTreeExplorer::activeGsView() const
+{
+  return m_pActiveView ? m_pActiveView->getActiveSkViewId() : HxSkGsViewId();
+}
+
+HxSkUIDeviceData* HxSkUIPXMObjectTreeExplorer::activeDevice()
+{
+  return m_pActiveView ? m_deviceController.device(m_pActiveView->deviceId()) : nullptr;
+}
+
+void HxSkUIPXMObjectTreeExplorer::setActiveView(HxSkUIBaseView* view)
+{
+  m_resetSelectionRequested = true;
+  HxSkUIBaseObjectExplorer::setActiveView(view);
+}
+
+bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
+{
+  if (database.isNull() || database == m_dbId)
+    return false;
+  if (m_pActiveView)
+    m_pActiveView->explorerSelection().clear();
+  disableHighLight(HxSkSelectionSetPtr());
+  emit enableLumistePropertiesTabSg(true);
+  m_dbId = database;
+  m_bEmpty = false;
+  m_pDbItem = nullptr;
+  bool built = false;
+  guarded([&] {
+    m_deviceController.fillData(database);
+    const std::vector<HxSkPXMTreeStorageId> storages = database.openObject()->getPXMTreeStorages();
+    if (storages.empty())
+    {
+      emit openLumisteObjectExplorerSg(database);
+      return;
+    }
+    callDbChangedSg();
+    for (const HxSkPXMTreeStorageId& storage : storages)
+    {
+      const HxSkSmartPtr<HxSkPXMTreeStorage> s = storage.openObject();
+      if (!s->getName().isEmpty())
+        m_rootCaption = toQString(s->getName());
+      if (const HxRxModelTreePtr tree = s->getModelTree())
+      {
+        calculateChildsCount(tree->getRootNode());
+        processNode(tree->getRootNode(), nullptr);
+      }
+    }
+    built = true;
+  });
+  activeViewChanged();
+  return built;
+}
+
+void HxSkUIPXMObjectTreeExplorer::setEmpty()
+{
+  m_deviceController.clear(m_dbId);
+  m_childCounts.clear();
+  HxSkUIBaseObjectExplorer::setEmpty();
+  m_dbId = HxSkDatabaseId();
+}
+
+unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBaseNodePtr& node)
+{
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk)
+    return 0;
+  const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+  if (children.empty())
+  {
+    m_childCounts[node.get()] = 0;
+    return sk->linkedEntities().empty() ? 0 : 1;
+  }
+  unsigned sum = 0;
+  for (const HxRxModelTreeBaseNodePtr& child : children)
+    sum += calculateChildsCount(child);
+  m_childCounts[node.get()] = sum;
+  return sum;
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::dbItemOf(QTreeWidgetItem* item) const
+{
+  for (; item; item = item->parent())
+  {
+    const HxSkTreeItemData* d = itemData(item);
+    if (d && d->m_node && d->m_node->kind() == HxRxModelTreeBaseNode::kDatabase)
+      return item;
+  }
+  return m_pDbItem;
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent)
+{
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk || sk->isHiddenInTree() || sk->kind() < 0 || sk->kind() > HxRxModelTreeBaseNode::kViewport)
+    return nullptr;
+  const unsigned count = m_childCounts.value(node.get());
+  QString text = toQString(sk->caption());
+  if (count)
+    text += QStringLiteral(" (%1)").arg(count);
+  const auto setNode = [&](HxSkTreeItemData& d) { d.m_node = node; };
+
+  if (sk->kind() == HxRxModelTreeBaseNode::kDatabase)
+  {
+    QTreeWidgetItem* item = createTreeItem(parent, kBrowserDatabase, m_rootCaption.isEmpty() ? text : m_rootCaption,
+                                           int(count), setNode);
+    item->setIcon(0, m_dbIcon);
+    item->setToolTip(0, item->text(0));
+    m_deviceController.addItemByNode(node, item);
+    if (!m_pDbItem)
+      m_pDbItem = item;
+    if (HxSkUIDeviceData* device = activeDevice(); device && !device->m_dbItem)
+      device->m_dbItem = item;
+    item->setExpanded(true);
+    makeItemSelected(item, true, 0, true);
+    m_resetSelectionRequested = true;
+    setCurrentItem(item);
+    return item;
+  }
+
+  QTreeWidgetItem* item = createTreeItem(parent, kBrowserEntity, text, int(count), setNode);
+  item->setIcon(0, m_entityIcon);
+  m_deviceController.addItemByNode(node, item);
+  QTreeWidgetItem* dbItem = dbItemOf(item);
+  if (sk->linkedEntities().empty())
+  {
+    // A node with nothing to draw below it is shown dimmed, and only on request.
+    const bool blockReference = sk->caption() == HxString(L"BlockReference");
+    if (blockReference || !hasEntityInside(node))
+    {
+      item->setForeground(0, m_dimmedBrush);
+      if (blockReference)
+        item->setText(0, QStringLiteral("BlockReference"));
+      HxSkUIDeviceData* device = activeDevice();
+      item->setHidden(!device || !device->m_showDisabledNodes);
+      if (device)
+        device->m_disabledItems.insert(item);
+    }
+  }
+  HxSkTreeItemData* dbData = itemData(dbItem);
+  for (const HxSkEntityId& entity : sk->linkedEntities())
+  {
+    if (dbData)
+      dbData->m_entityItems.emplace(entity, item);
+    if (entity.getType() == kHxSkEntity && !entity.openObject()->getGeometryDataList().empty())
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  }
+  if (!sk->childNodes().empty())
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  return item;
+}
+
+void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
+{
+  HxSkTreeItemData* data = itemData(item);
+  if (!data)
+    return;
+  setUpdatesEnabled(false);
+  guarded([&] { expandNode(data->m_node, item); });
+  setUpdatesEnabled(true);
+}
+
+void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
+{
+  HxSkTreeItemData* data = itemData(item);
+  if (!data || data->m_childrenAdded)
+    return;
+  data->m_childrenAdded = true;
+  HxSkUIDeviceData* device = activeDevice();
+  const bool marked = device && device->m_markedItems.count(item);
+  const QBrush markBrush = item->foreground(0);
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk)
+    return;
+  const auto inheritMark = [&](QTreeWidgetItem* child) {
+    if (child && marked)
+    {
+      child->setForeground(0, markBrush);
+      device->m_markedItems.insert(child);
+    }
+  };
+  if (!sk->childNodes().empty())
+  {
+    for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes())
+      inheritMark(processNode(child, item));
+    return;
+  }
+  const HxSkEntityId entity = sk->entityInView(activeGsView());
+  if (entity.isNull() || entity.getType() != kHxSkEntity)
+    return;
+  addGeometries(entity, item);
+  for (int i = 0; i < item->childCount(); ++i)
+    inheritMark(item->child(i));
+}
+
+void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)
+{
+  HxSkTreeItemData* data = itemData(item);
+  int n = 0;
+  for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+  {
+    const QString text = geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
+    QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
+    itemData(child)->m_entityId = entity;
+    data->m_geometryItems[geometry] = child;
+  }
+}
+
+void HxSkUIPXMObjectTreeExplorer::mousePressEvent(QMouseEvent* event)
+{
+  // A right click opens the menu over the current choice; it never changes it.
+  if (event->button() == Qt::RightButton)
+    return;
+  QTreeWidget::mousePressEvent(event);
+}

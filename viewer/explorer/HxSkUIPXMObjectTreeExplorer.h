@@ -1,0 +1,101 @@
+#pragma once
+
+#include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "explorer/HxSkUIDeviceDependencyController.h"
+
+#include <QBrush>
+
+class HxSkModel;
+class QMenu;
+
+// The explorer over the source file's own hierarchy, as the property exchange model stored it:
+// one item per shown node, created as items expand, with isolate and hide kept per GS device.
+class HxSkUIPXMObjectTreeExplorer : public HxSkUIBaseObjectExplorer
+{
+  Q_OBJECT
+
+public:
+  explicit HxSkUIPXMObjectTreeExplorer(QWidget* parent = nullptr);
+
+  bool fill(const HxSkDatabaseId& database) override;
+  void setEmpty() override;
+  void setActiveView(HxSkUIBaseView* view) override;
+  // Brings the tree to the state of the active view's device: its items, marks and colours.
+  void activeViewChanged() override;
+  // The record of the active view's device, or null.
+  HxSkUIDeviceData* activeDevice();
+  // The menu the item would show; null without one. The caller runs it.
+  QMenu* buildContextMenu(QTreeWidgetItem* item);
+  // The item of the node below item, depth first; null when not created.
+  QTreeWidgetItem* findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item) const;
+
+  static const QColor kNormalColor;
+
+  // Counts of the geometry below an item.
+  struct GeomStatistic
+  {
+    std::uint64_t m_entities = 0, m_shells = 0, m_polylines = 0, m_subEntities = 0, m_faces = 0, m_triangles = 0,
+                  m_uncountedFaces = 0;
+    GeomStatistic& operator+=(const GeomStatistic& o);
+  };
+  // Polylines, shells with their faces and triangles, and sub-entities of the geometries.
+  static GeomStatistic getGeomStatistic(const std::vector<HxSkGeometryDataId>& geometries);
+  // The statistic of the item's node in the active view.
+  GeomStatistic statisticOf(const HxSkTreeItemData& data) const;
+
+signals:
+  void openLumisteObjectExplorerSg(HxSkDatabaseId database);
+  void showFileInfoSg();
+  void hierarcyTreeNodeSg(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type);
+
+public slots:
+  void browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) override;
+  void browserItemExpanded(QTreeWidgetItem* item);
+  void createContextMenu(const QPoint& point);
+  void selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
+                const HxSkModelId& model) override;
+  void selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect, bool forceClearSelected);
+  void resetBrowserSl() override;
+  void isolateSl();
+  void hideSl();
+  void unHideSl();
+  void unIsolateSl();
+  void clearHiddenNodesMapSl(HxSkDatabaseId database);
+  void showDisabledNodes();
+  void showGeomInfoAction();
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  unsigned calculateChildsCount(const HxRxModelTreeBaseNodePtr& node);
+  QTreeWidgetItem* processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
+  void expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
+  QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
+  void processItemForSelection(const HxRxModelTreeBaseNodePtr& node);
+  bool shownAsSelected(QTreeWidgetItem* item);
+  QTreeWidgetItem* itemForEntity(const HxSkEntityId& entity);
+  HxSkPXMTreeNodePtr findSkPXMNode(const HxRxModelTreeBaseNodePtr& node, const HxSkEntityId& entity) const;
+  HxSkGsViewId activeGsView() const;
+
+  // Marks: isolated items (isolate mode) or hidden items.
+  void markTreeItems(const QBrush& brush, QTreeWidgetItem* item, bool force, bool add);
+  void markParents(const QBrush& brush, QTreeWidgetItem* item, bool add);
+  void unMarkTreeItems(QTreeWidgetItem* item);
+  HxSkModelId clearMarkedItemsList();
+  void withTopLevelCollapsed(const std::function<void()>& body);
+  // Runs the operation on every model that owns an entity of the view's selection, with the
+  // whole selection; false when the view holds none.
+  bool forEachSelectedModel(const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation);
+  bool zoomToSelection(const HxSkSelectionSetPtr& set);
+  void setTreeTextColor(const QBrush& brush);
+
+  QBrush m_dimmedBrush{Qt::gray, Qt::SolidPattern};
+  QBrush m_normalBrush{kNormalColor, Qt::SolidPattern};
+  QString m_rootCaption;
+  HxSkUIDeviceDependencyController m_deviceController;
+  bool m_resetSelectionRequested = false;
+  // Per node, the number of its leaf descendants that have entities.
+  QMap<const HxRxModelTreeBaseNode*, unsigned> m_childCounts;
+};

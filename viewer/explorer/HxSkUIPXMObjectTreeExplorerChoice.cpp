@@ -1,0 +1,255 @@
+// The model-tree explorer: the choice of an item and the view's selection found in the tree.
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkModel.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+namespace {
+bool isEntityOrGeometry(BrowserItemType type) { return type == kBrowserEntity || type == kBrowserGeometry; }
+} // namespace
+
+void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
+  if (!current || current == previous || (m_pActiveView && !m_pActiveView->isSelectionEnabled()))
+    return;
+  HxSkTreeItemData* data = itemData(current);
+  if (!data)
+    return;
+  const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node);
+  if (!node && data->m_type != kBrowserGeometry && !data->m_isGroup)
+    return;
+  guarded([&] {
+    if (!m_bPXMPropertiesEnabled)
+      emit enableLumistePropertiesTabSg(node ? !node->linkedEntities().empty() : true);
+    const HxSkTreeItemData* previousData = itemData(previous);
+    bool keep = false;
+    if (data->m_type == kBrowserDatabase)
+      emit showFileInfoSg();
+    else
+      keep = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previousData &&
+             isEntityOrGeometry(data->m_type) && data->m_type == previousData->m_type;
+    if (!keep)
+    {
+      emit releaseSelectionSetSg();
+      clearSelectedItems();
+      disableHighLight(HxSkSelectionSetPtr());
+    }
+    if (m_pActiveView)
+    {
+      if (shownAsSelected(current))
+        makeItemSelected(current, true, 0, false);
+      if (!m_pActiveView->explorerSelection().contains(current))
+        m_pActiveView->explorerSelection().append(current);
+    }
+    if (node)
+      processItemForSelection(node);
+    else if (data->m_isGroup)
+      for (int i = 0; i < current->childCount(); ++i)
+        if (const HxSkTreeItemData* child = itemData(current->child(i)); child && child->m_node)
+          processItemForSelection(child->m_node);
+    if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull())
+    {
+      if (!m_bPXMPropertiesEnabled)
+        emit enableObjectNativePropertiesSg(false);
+      const HxSkEntityId entity = data->m_geometryId.getOwnerEntity();
+      const HxSkModelId model = entity.getOwnerModel();
+      if (model.isNull())
+        return;
+      std::vector<HxSkGeometryDataId> path;
+      const HxSkEntityId top = findTopLevelEntityForGeometry(model.openObject()->getEntities(), data->m_geometryId, path);
+      if (top.isNull())
+        return;
+      HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
+      set->append(top, HxSkSubItemPath{{top}, path, {}});
+      mergeSelectionSet(set, true);
+      emit geomSg(data->m_geometryId, kBrowserGeometry);
+    }
+  });
+}
+
+bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
+{
+  const HxSkUIDeviceData* device = activeDevice();
+  const bool marked = device && device->m_markedItems.count(item);
+  // In isolate mode the marked items are the isolated ones, otherwise the hidden ones.
+  return device && device->m_isolateMode ? marked : !marked;
+}
+
+void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBaseNodePtr& base)
+{
+  const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(base);
+  if (!node)
+    return;
+  HxSkSelectionSetPtr set;
+  if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
+    set = node->selectionInView(activeGsView());
+  m_resetSelectionRequested = false;
+  if (!set.isNull() && !set->isEmpty())
+  {
+    mergeSelectionSet(set, true);
+    if (m_pActiveView)
+      m_pActiveView->update();
+  }
+  emit hierarcyTreeNodeSg(base, kBrowserModelTreeNode);
+  emit nodeSg(base, kBrowserModelTreeNode);
+}
+
+void HxSkUIPXMObjectTreeExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
+                                                   bool forceClearSelected)
+{
+  takeViewSelection(set, multiselect, forceClearSelected);
+}
+
+void HxSkUIPXMObjectTreeExplorer::resetBrowserSl()
+{
+  m_resetSelectionRequested = true;
+  HxSkUIBaseObjectExplorer::resetBrowserSl();
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node,
+                                                                 QTreeWidgetItem* item) const
+{
+  const HxSkTreeItemData* data = itemData(item);
+  if (!data || (!data->m_node && !data->m_isGroup))
+    return nullptr;
+  if (data->m_node == node)
+    return item;
+  for (int i = 0; i < item->childCount(); ++i)
+    if (QTreeWidgetItem* found = findTreeWidgetItem(node, item->child(i)))
+      return found;
+  return nullptr;
+}
+
+HxSkPXMTreeNodePtr HxSkUIPXMObjectTreeExplorer::findSkPXMNode(const HxRxModelTreeBaseNodePtr& node,
+                                                              const HxSkEntityId& entity) const
+{
+  if (!node)
+    return nullptr;
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (sk && sk->entityInView(activeGsView()) == entity)
+    return sk;
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+    if (HxSkPXMTreeNodePtr found = findSkPXMNode(child, entity))
+      return found;
+  return nullptr;
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& entity)
+{
+  HxSkTreeItemData* root = itemData(m_pDbItem);
+  if (!root || entity.isNull())
+    return nullptr;
+  const auto held = root->m_entityItems.find(entity);
+  if (held != root->m_entityItems.end())
+    return held->second;
+  // Not created yet: open the node's ancestors from the outside in, then look again.
+  const HxSkPXMTreeNodePtr node = findSkPXMNode(root->m_node, entity);
+  if (!node)
+    return nullptr;
+  std::vector<HxRxModelTreeBaseNodePtr> ancestors;
+  for (auto parents = node->parentNodes(); !parents.empty(); parents = parents.front()->parentNodes())
+  {
+    if (parents.front()->kind() == HxRxModelTreeBaseNode::kDatabase)
+      break;
+    ancestors.push_back(parents.front());
+  }
+  QTreeWidgetItem* current = m_pDbItem;
+  for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a)
+    if (QTreeWidgetItem* found = findTreeWidgetItem(*a, current))
+    {
+      browserItemExpanded(found);
+      found->setExpanded(true);
+      current = found;
+    }
+  const auto created = root->m_entityItems.find(entity);
+  return created == root->m_entityItems.end() ? nullptr : created->second;
+}
+
+void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
+                                           const HxSkModelId&)
+{
+  selectionModel()->clearSelection();
+  if (!m_pActiveView || set.isNull() || m_pActiveView->getActiveSkViewPtr().isNull() || !m_pDbItem)
+    return;
+  guarded([&] {
+    if (m_pActiveView->highlightedSelectionSet().isNull() || !multiselect)
+    {
+      if (needUnhighlight)
+        disableHighLight(set);
+      m_pActiveView->setHighlightedSelectionSet(set);
+    }
+    if (!multiselect)
+      clearSelectedItems();
+    const auto level = set->getOptions().getLevel();
+    for (const HxSkSelectionItem& element : set->items())
+    {
+      if (multiselect && !m_pActiveView->highlightedSelectionSet()->isMember(element.entity))
+        m_pActiveView->highlightedSelectionSet()->append(element.entity, element.path);
+      QTreeWidgetItem* item = itemForEntity(element.entity);
+      if (item && level >= HxSkSelectionOptions::kGeometry)
+      {
+        browserItemExpanded(item);
+        item->setExpanded(true);
+        for (auto g = element.path.geometries.rbegin(); g != element.path.geometries.rend(); ++g)
+          if (const HxSkTreeItemData* d = itemData(item); d && d->m_geometryItems.count(*g))
+            item = d->m_geometryItems.at(*g);
+      }
+      if (!item)
+        continue;
+      selectItemForView(item);
+      if (const HxSkTreeItemData* d = itemData(item); d && d->m_node)
+        emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
+    }
+  });
+}
+
+QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)
+{
+  HxSkTreeItemData* data = itemData(item);
+  if (!item || !data || !m_pActiveView)
+    return nullptr;
+  QList<QTreeWidgetItem*>& list = m_pActiveView->explorerSelection();
+  if (!list.contains(item))
+  {
+    list = {item};
+    setCurrentItem(item);
+  }
+  auto* menu = new QMenu(this);
+  const auto add = [&](const QString& text, void (HxSkUIPXMObjectTreeExplorer::*slot)(), bool tip) {
+    QAction* action = menu->addAction(text);
+    if (tip)
+      action->setStatusTip(text);
+    action->setData(QVariant::fromValue(static_cast<void*>(data)));
+    connect(action, &QAction::triggered, this, slot);
+  };
+  add(tr("Isolate"), &HxSkUIPXMObjectTreeExplorer::isolateSl, true);
+  const HxSkUIDeviceData* device = activeDevice();
+  const bool counts = std::any_of(list.begin(), list.end(), [&](QTreeWidgetItem* i) {
+    return i && ((device && device->m_isolateMode) || !device || !device->m_markedItems.count(i));
+  });
+  if (counts)
+    add(tr("Hide"), &HxSkUIPXMObjectTreeExplorer::hideSl, true);
+  if (item->parent() && item->parent()->parent())
+    add(tr("Unhide"), &HxSkUIPXMObjectTreeExplorer::unHideSl, true);
+  add(tr("Geometry statistic"), &HxSkUIPXMObjectTreeExplorer::showGeomInfoAction, false);
+  menu->addSeparator();
+  add(device && device->m_showDisabledNodes ? tr("Hide disabled nodes") : tr("Show disabled nodes"),
+      &HxSkUIPXMObjectTreeExplorer::showDisabledNodes, false);
+  return menu;
+}
+
+void HxSkUIPXMObjectTreeExplorer::createContextMenu(const QPoint& point)
+{
+  if (QMenu* menu = buildContextMenu(itemAt(point)))
+  {
+    menu->exec(viewport()->mapToGlobal(point));
+    delete menu;
+  }
+}

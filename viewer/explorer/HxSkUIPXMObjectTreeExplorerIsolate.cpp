@@ -1,0 +1,306 @@
+// The model-tree explorer: isolate, hide, unhide and unisolate, the marks they leave in the
+// tree, and the disabled nodes shown on request.
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+
+#include "ge/HxGeBoundBlock3d.h"
+#include "lumiste/HxSkAnimation.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkModel.h"
+#include "view/HxSkUIBaseView.h"
+
+void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
+{
+  QList<QTreeWidgetItem*> collapsed;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (topLevelItem(i)->isExpanded())
+    {
+      topLevelItem(i)->setExpanded(false);
+      collapsed << topLevelItem(i);
+    }
+  body();
+  for (QTreeWidgetItem* item : collapsed)
+    item->setExpanded(true);
+}
+
+void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush)
+{
+  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; }").arg(brush.color().name()));
+}
+
+void HxSkUIPXMObjectTreeExplorer::markTreeItems(const QBrush& brush, QTreeWidgetItem* item, bool force, bool add)
+{
+  HxSkUIDeviceData* device = activeDevice();
+  if (!item || !device || (!force && device->m_markedItems.count(item)))
+    return;
+  item->setForeground(0, brush);
+  if (add)
+    device->m_markedItems.insert(item);
+  for (int i = 0; i < item->childCount(); ++i)
+    markTreeItems(brush, item->child(i), force, add);
+}
+
+void HxSkUIPXMObjectTreeExplorer::markParents(const QBrush& brush, QTreeWidgetItem* item, bool add)
+{
+  HxSkUIDeviceData* device = activeDevice();
+  for (bool first = true; item && device; item = item->parent(), first = false)
+  {
+    item->setForeground(0, brush);
+    if ((add || !first) && !device->m_markedItems.count(item))
+      device->m_markedItems.insert(item);
+  }
+}
+
+void HxSkUIPXMObjectTreeExplorer::unMarkTreeItems(QTreeWidgetItem* item)
+{
+  HxSkUIDeviceData* device = activeDevice();
+  if (!item || !device || !device->m_markedItems.erase(item))
+    return;
+  item->setData(0, Qt::ForegroundRole, QVariant());
+  for (int i = 0; i < item->childCount(); ++i)
+    unMarkTreeItems(item->child(i));
+}
+
+HxSkModelId HxSkUIPXMObjectTreeExplorer::clearMarkedItemsList()
+{
+  HxSkUIDeviceData* device = activeDevice();
+  HxSkModelId model;
+  if (!device)
+    return model;
+  for (QTreeWidgetItem* item : device->m_markedItems)
+  {
+    item->setData(0, Qt::ForegroundRole, QVariant());
+    const HxSkTreeItemData* d = itemData(item);
+    if (const auto node = d ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(d->m_node) : nullptr; node && model.isNull())
+      model = node->entityInView(activeGsView()).getOwnerModel();
+  }
+  device->m_markedItems.clear();
+  if (device->m_isolateMode)
+    setTreeTextColor(m_normalBrush);
+  return model;
+}
+
+bool HxSkUIPXMObjectTreeExplorer::forEachSelectedModel(
+    const std::function<void(HxSkModel&, const HxSkSelectionSetPtr&)>& operation)
+{
+  emit setNeedActionsWithModelSg(false);
+  const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
+  if (set.isNull() || set->isEmpty())
+    return false;
+  std::set<HxSkModelId> models;
+  for (const HxSkSelectionItem& item : *set)
+    if (const HxSkModelId model = item.entity.getOwnerModel(); !model.isNull())
+      models.insert(model);
+  for (const HxSkModelId& model : models)
+    operation(*model.openObject(HxSk::kForWrite), set);
+  return true;
+}
+
+bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set)
+{
+  HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
+  if (!extended)
+    return false;
+  HxGeExtents3d box;
+  for (const HxSkSelectionItem& item : *set)
+    if (item.entity.getType() == kHxSkEntity)
+      if (const HxSkSmartPtr<HxSkEntity> entity = item.entity.openObject(); !entity.isNull())
+        if (const HxGeExtents3d e = entity->getExtents(); e.isValidExtents())
+          box.addExt(e);
+  if (!box.isValidExtents())
+    return false;
+  extended->zoomToExtents(box, true);
+  const HxGeBoundBlock3d block(box.minPoint(), box.maxPoint());
+  extended->setViewExtentsForCaching(&block);
+  m_pActiveView->setDraggerCenter(HxGePoint3d((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2,
+                                               (box.minPoint().z + box.maxPoint().z) / 2));
+  return m_pActiveView->startAnimation(extended->getAnimation());
+}
+
+void HxSkUIPXMObjectTreeExplorer::isolateSl()
+{
+  if (!m_pActiveView)
+    return;
+  guarded([&] {
+    emit setNeedActionsWithModelSg(false);
+    HxSkUIDeviceData* device = activeDevice();
+    const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
+    bool proceed = true;
+    withTopLevelCollapsed([&] {
+      const HxSkModelId previous = clearMarkedItemsList();
+      m_pActiveView->stopSceneGraph();
+      if (!previous.isNull())
+        previous.openObject(HxSk::kForWrite)->unisolate(true);
+      HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
+      if (extended && device && !device->m_isolateMode)
+      {
+        device->m_viewParams = extended->getCamera();
+        device->m_hasViewParams = true;
+        device->m_viewCenter = *m_pActiveView->getDraggerViewCenter();
+      }
+      if (set.isNull() || set->isEmpty())
+      {
+        proceed = false;
+        return;
+      }
+      highlight(set, false);
+      for (const HxSkModelId& model : m_dbId.openObject()->getModels())
+      {
+        const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
+        if (!m->getName().isEmpty() && m->getName().c_str()[0] == L'$')
+          continue;
+        m->isolate(set, m_bPerSession);
+      }
+      const QList<QTreeWidgetItem*> chosen = m_pActiveView->explorerSelection();
+      if (!chosen.isEmpty())
+        setTreeTextColor(m_dimmedBrush);
+      for (QTreeWidgetItem* item : chosen)
+      {
+        markTreeItems(m_normalBrush, item, true, true);
+        for (QTreeWidgetItem* up = item->parent(); up && device && !device->m_markedItems.count(up); up = up->parent())
+        {
+          up->setForeground(0, m_normalBrush);
+          device->m_markedItems.insert(up);
+        }
+      }
+    });
+    if (!proceed)
+    {
+      // Nothing to isolate: the deferred scene-graph processing must not stay off.
+      m_pActiveView->startSceneGraph();
+      return;
+    }
+    if (zoomToSelection(set))
+      m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
+    else
+      m_pActiveView->startSceneGraph();
+    m_pActiveView->deviceId().openObject()->update();
+    if (device)
+      device->m_isolateMode = true;
+    m_pActiveView->setHighlightedSelectionSet(HxSkSelectionSetPtr());
+    m_pActiveView->startIsolateHideMode();
+    m_pActiveView->update();
+    resetBrowserSl();
+    emit regenSg();
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::hideSl()
+{
+  if (!m_pActiveView)
+    return;
+  guarded([&] {
+    if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.hide(set, m_bPerSession); }))
+      return;
+    HxSkUIDeviceData* device = activeDevice();
+    withTopLevelCollapsed([&] {
+      for (QTreeWidgetItem* item : m_pActiveView->explorerSelection())
+        if (device && device->m_isolateMode)
+          unMarkTreeItems(item);
+        else
+          markTreeItems(m_dimmedBrush, item, false, true);
+    });
+    refreshViewDevice();
+    resetBrowserSl();
+    m_pActiveView->startIsolateHideMode();
+    emit regenSg();
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::unHideSl()
+{
+  if (!m_pActiveView)
+    return;
+  guarded([&] {
+    if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.unhide(set, m_bPerSession); }))
+      return;
+    const HxSkUIDeviceData* device = activeDevice();
+    const bool isolateMode = device && device->m_isolateMode;
+    withTopLevelCollapsed([&] {
+      for (QTreeWidgetItem* item : m_pActiveView->explorerSelection())
+      {
+        markTreeItems(m_normalBrush, item, true, isolateMode);
+        markParents(m_normalBrush, item->parent(), isolateMode);
+        if (!isolateMode)
+          unMarkTreeItems(item);
+      }
+    });
+    refreshViewDevice();
+    disableHighLight(HxSkSelectionSetPtr());
+    m_pActiveView->update();
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
+{
+  if (!m_pActiveView)
+    return;
+  guarded([&] {
+    withTopLevelCollapsed([&] {
+      clearMarkedItemsList();
+      if (!m_dbId.isNull())
+        for (const HxSkModelId& model : m_dbId.openObject()->getModels())
+        {
+          const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
+          if (m->getName().isEmpty() || m->getName().c_str()[0] != L'$')
+            m->unisolate(true);
+        }
+    });
+    setStyleSheet(QString());
+    if (HxSkUIDeviceData* device = activeDevice(); device && device->m_isolateMode)
+    {
+      HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
+      if (extended && device->m_hasViewParams)
+      {
+        const HxSkCamera& c = device->m_viewParams;
+        extended->setupCamera(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight, c.projection, true);
+        if (m_pActiveView->startAnimation(extended->getAnimation()))
+          m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
+      }
+      m_pActiveView->setDraggerCenter(device->m_viewCenter);
+      device->m_isolateMode = false;
+    }
+    m_pActiveView->deviceId().openObject()->update();
+    m_pActiveView->endIsolateHideMode();
+    disableHighLight(HxSkSelectionSetPtr());
+  });
+}
+
+void HxSkUIPXMObjectTreeExplorer::clearHiddenNodesMapSl(HxSkDatabaseId)
+{
+  withTopLevelCollapsed([&] { clearMarkedItemsList(); });
+  if (HxSkUIDeviceData* device = activeDevice())
+    device->m_isolateMode = false;
+}
+
+void HxSkUIPXMObjectTreeExplorer::showDisabledNodes()
+{
+  HxSkUIDeviceData* device = activeDevice();
+  if (!device)
+    return;
+  device->m_showDisabledNodes = !device->m_showDisabledNodes;
+  for (QTreeWidgetItem* item : device->m_disabledItems)
+    item->setHidden(!device->m_showDisabledNodes);
+}
+
+void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
+{
+  HxSkUIDeviceData* device = activeDevice();
+  if (!device)
+    return;
+  m_deviceController.activeDeviceChanged(m_pActiveView->deviceId());
+  device->m_dbItem = m_pDbItem;
+  setTreeTextColor(device->m_isolateMode ? m_dimmedBrush : m_normalBrush);
+  if (device->m_markedItems.empty())
+    return;
+  // Isolated items are coloured in the grey tree, hidden ones grey in the coloured tree.
+  for (QTreeWidgetItem* item : device->m_markedItems)
+    item->setForeground(0, device->m_isolateMode ? m_normalBrush : m_dimmedBrush);
+  if (m_pDbItem)
+  {
+    m_pDbItem->setSelected(true);
+    setCurrentItem(m_pDbItem);
+  }
+}

@@ -1,0 +1,252 @@
+#include "ViewerTestSupport.h"
+
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+
+QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
+{
+  for (int i = 0; item && i < item->childCount(); ++i)
+    if (item->child(i)->text(0).startsWith(text))
+      return item->child(i);
+  return nullptr;
+}
+
+class ModelTreeExplorerTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+  }
+  void TearDown() override
+  {
+    explorer.reset();
+    view.reset();
+    if (!database.isNull())
+      hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  void show()
+  {
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    view->resize(400, 300);
+    view->setupDevice();
+    explorer = std::make_unique<HxSkUIPXMObjectTreeExplorer>();
+    explorer->setActiveView(view.get());
+  }
+
+  // A hand-made tree: root, "Building" with "Wall" and "Door" (each drawing one entity) and
+  // "Empty storey", which has nothing to draw.
+  void buildTree()
+  {
+    database = hxSkGetFactory().createDatabase();
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
+    root->addChild(building);
+    for (const wchar_t* name : {L"Wall", L"Door"})
+    {
+      const HxSkEntityId e = model->appendEntity(name);
+      const double x = entities.size() * 2.0;
+      e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
+      auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+      node->linkEntity(e);
+      building->addChild(node);
+      entities.push_back(e);
+    }
+    building->addChild(HxSkPXMTreeNode::create(L"Empty storey", HxRxModelTreeBaseNode::kObject));
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+
+  HxSkDatabaseId database;
+  std::vector<HxSkEntityId> entities;
+  std::unique_ptr<HxSkUIBaseView> view;
+  std::unique_ptr<HxSkUIPXMObjectTreeExplorer> explorer;
+};
+
+TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
+{
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  database = hxSkGetFactory().importFile(
+      HFN_SAMPLES_DIR L"/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc", &params);
+  ASSERT_FALSE(database.isNull());
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  EXPECT_FALSE(explorer->fill(database)) << "the shown database is not built twice";
+
+  QTreeWidgetItem* item = explorer->rootItem();
+  ASSERT_NE(item, nullptr);
+  for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey",
+                              "Wall for Test Example"})
+  {
+    item->setExpanded(true);
+    item = childStartingWith(item, caption);
+    ASSERT_NE(item, nullptr) << caption;
+  }
+  // The storey counts the elements below it that draw something.
+  EXPECT_TRUE(item->parent()->text(0).contains(QRegExp(" \\(\\d+\\)$"))) << item->parent()->text(0).toStdString();
+
+  QSignalSpy chosen(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  explorer->setCurrentItem(item);
+  ASSERT_EQ(chosen.count(), 1);
+  const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(
+      HxSkUIBaseObjectExplorer::itemData(item)->m_node);
+  ASSERT_TRUE(wall);
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  EXPECT_TRUE(view->highlightedSelectionSet()->isMember(wall->linkedEntities().front()));
+}
+
+TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeaves)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  ASSERT_NE(building, nullptr);
+  EXPECT_EQ(building->text(0), "Building (2)");
+  building->setExpanded(true);
+  QTreeWidgetItem* empty = childStartingWith(building, "Empty storey");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isHidden());
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(empty));
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.last()->text(), "Show disabled nodes");
+  actions.last()->trigger();
+  EXPECT_FALSE(empty->isHidden());
+}
+
+TEST_F(ModelTreeExplorerTest, APickFindsItsItemAndIsolateMarksTheTree)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  EXPECT_EQ(building->childCount(), 0) << "children come with expansion";
+
+  // The view picks the door: its item is created on the way and chosen.
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(entities[1], HxSkSubItemPath{{entities[1]}, {}, {}});
+  view->selectSl(pick, false, true, HxSkModelId());
+  QTreeWidgetItem* door = childStartingWith(building, "Door");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(explorer->currentItem(), door);
+  EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{door});
+
+  view->isolateSl();
+  const auto model = entities[0].getOwnerModel().openObject();
+  EXPECT_TRUE(model->isHiddenForSession(entities[0]));
+  EXPECT_FALSE(model->isHiddenForSession(entities[1]));
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(door->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  EXPECT_EQ(building->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  EXPECT_NE(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+
+  view->unIsolateSl();
+  EXPECT_FALSE(model->isHiddenForSession(entities[0]));
+  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(door->foreground(0).style(), Qt::NoBrush);
+
+  // Hide outside isolate mode greys the chosen item and hides its entity.
+  explorer->setCurrentItem(wall);
+  view->hideSl();
+  EXPECT_TRUE(model->isHiddenForSession(entities[0]));
+  EXPECT_EQ(wall->foreground(0).color(), QColor(Qt::gray));
+}
+
+TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  auto device = view->deviceId().openObject(HxSk::kForWrite);
+  device->setOption(HxSkGsDevice::UseSceneGraph, true);
+  for (bool withSelection : {false, true})
+  {
+    if (withSelection)
+      explorer->setCurrentItem(childStartingWith(explorer->rootItem(), "Building"));
+    view->isolateSl();
+    bool delayed = true;
+    device->getOption(HxSkGsDevice::DelaySceneGraphProc, delayed);
+    // With a selection the zoom animation resumes it when it ends.
+    EXPECT_EQ(delayed, withSelection && view->isAnimationRunning()) << withSelection;
+  }
+}
+
+TEST_F(ModelTreeExplorerTest, GeometryStatisticCountsShellsFacesAndTriangles)
+{
+  buildTree();
+  auto wall = entities[0].openObject(HxSk::kForWrite);
+  // A quad and a triangle, beside the tree's own triangle and a polyline.
+  wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3, 3, 0, 1, 2});
+  wall->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  const auto statistic = HxSkUIPXMObjectTreeExplorer::getGeomStatistic(wall->getGeometryDataList());
+  EXPECT_EQ(statistic.m_shells, 2u);
+  EXPECT_EQ(statistic.m_polylines, 1u);
+  EXPECT_EQ(statistic.m_faces, 3u);
+  EXPECT_EQ(statistic.m_triangles, 1u + 2u + 1u);
+  EXPECT_EQ(statistic.m_uncountedFaces, 0u);
+
+  // The file's item counts the entities of its first child: the building's none, its own.
+  const auto ofRoot = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(explorer->rootItem()));
+  EXPECT_EQ(ofRoot.m_entities, 0u);
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  const auto ofWall = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(childStartingWith(building, "Wall")));
+  EXPECT_EQ(ofWall.m_entities, 1u);
+  EXPECT_EQ(ofWall.m_shells, 2u);
+}
+
+TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
+{
+  buildTree();
+  show();
+  HxSkUIBaseView other(database, HxSkGsDeviceId());
+  other.setupDevice();
+  ASSERT_NE(other.deviceId(), view->deviceId());
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  explorer->setCurrentItem(wall);
+  view->isolateSl();
+  ASSERT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+
+  explorer->setActiveView(&other);
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_FALSE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_FALSE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  QSignalSpy shown(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  view->isolateSl(); // the view no longer active reaches nothing
+  EXPECT_EQ(shown.count(), 0);
+
+  explorer->setActiveView(view.get());
+  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_TRUE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
+  EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
+  explorer->setActiveView(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "ViewerTestSupport.h"
+
+#include "controls/HxSkUIObjectNativeProperties.h"
+#include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "explorer/HxSkUIPXMNodesProperties.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+#include "pxm/PropertyInfo.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList topLevelTexts(const QTreeWidget* tree)
+{
+  QStringList texts;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    texts << tree->topLevelItem(i)->text(0);
+  return texts;
+}
+
+QTreeWidgetItem* section(const QTreeWidget* tree, const QString& name)
+{
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == name)
+      return tree->topLevelItem(i);
+  return nullptr;
+}
+
+// The text shown beside the row of that name in the section.
+QString rowText(const QTreeWidget* tree, const QString& sectionName, const QString& row)
+{
+  QTreeWidgetItem* s = section(tree, sectionName);
+  for (int i = 0; s && i < s->childCount(); ++i)
+    if (s->child(i)->text(0) == row)
+    {
+      auto* edit = tree->itemWidget(s->child(i), 1)->findChild<QLineEdit*>();
+      return edit ? edit->text() : QStringLiteral("(no edit)");
+    }
+  return QStringLiteral("(none)");
+}
+
+PropertyInfo property(const wchar_t* section, const wchar_t* name, HxRxPropertyVariant value, float weight)
+{
+  PropertyInfo p;
+  p.sectionName = section;
+  p.name = name;
+  p.value = value;
+  p.weight = weight;
+  return p;
+}
+
+using NodePropertiesTest = ViewerTest;
+
+TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
+{
+  hxSkInitialize();
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  HxSkDatabaseId database = hxSkGetFactory().importFile(
+      HFN_SAMPLES_DIR L"/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc", &params);
+  ASSERT_FALSE(database.isNull());
+  {
+    HxSkUIBaseView view(database, HxSkGsDeviceId());
+    view.setupDevice();
+    HxSkUIPXMObjectTreeExplorer explorer;
+    explorer.setActiveView(&view);
+    HxSkUIPXMNodesProperties panel;
+    panel.setActiveView(&view);
+    QObject::connect(&explorer, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, &panel,
+                     qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
+    ASSERT_TRUE(explorer.fill(database));
+    EXPECT_TRUE(topLevelTexts(panel.tree()).startsWith("File")) << "the file node was chosen first";
+    EXPECT_EQ(rowText(panel.tree(), "File", "Total"), "0 s");
+
+    QTreeWidgetItem* item = explorer.rootItem();
+    for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey",
+                                "Wall for Test Example"})
+    {
+      item->setExpanded(true);
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < item->childCount() && !next; ++i)
+        if (item->child(i)->text(0).startsWith(caption))
+          next = item->child(i);
+      ASSERT_NE(next, nullptr) << caption;
+      item = next;
+    }
+    explorer.setCurrentItem(item);
+    EXPECT_EQ(topLevelTexts(panel.tree()),
+              (QStringList{"Lumiste properties", "Attributes", "Material", "Pset_WallCommon"}));
+    EXPECT_EQ(rowText(panel.tree(), "Attributes", "ClassName"), "IfcWallStandardCase");
+    EXPECT_EQ(rowText(panel.tree(), "Material", "Name"), "Name of the material used for the wall");
+    QTreeWidgetItem* isExternal = section(panel.tree(), "Pset_WallCommon");
+    ASSERT_NE(isExternal, nullptr);
+    QTreeWidgetItem* scene = section(panel.tree(), "Lumiste properties");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GE(scene->childCount(), 1);
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
+TEST_F(NodePropertiesTest, SectionsPutGeneralFirstAndOrderRowsByWeight)
+{
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  node->addProperty(property(L"Alpha", L"a", HxRxPropertyVariant(std::int64_t(1)), 0.0f));
+  node->addProperty(property(L"General", L"second", HxRxPropertyVariant(2.5), 2.0f));
+  node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
+  node->addProperty(property(L"general", L"lower", HxRxPropertyVariant(HxString(L"x")), 0.0f));
+  node->addProperty(property(L"", L"hidden", HxRxPropertyVariant(HxString(L"y")), 0.0f));
+  node->addProperty(property(L"Alpha", L"nothing", HxRxPropertyVariant(), 0.0f));
+  HxSkUIPXMNodesProperties panel;
+  panel.setHxSkObject(node, kBrowserModelTreeNode);
+  EXPECT_EQ(topLevelTexts(panel.tree()), (QStringList{"General", "Alpha", "general"}));
+  QTreeWidgetItem* general = section(panel.tree(), "General");
+  ASSERT_EQ(general->childCount(), 2);
+  EXPECT_EQ(general->child(0)->text(0), "first");
+  EXPECT_TRUE(panel.tree()->itemWidget(general->child(0), 1)->findChild<QCheckBox*>()->isChecked());
+  EXPECT_EQ(rowText(panel.tree(), "General", "second"), "2.5");
+  EXPECT_EQ(section(panel.tree(), "Alpha")->childCount(), 1) << "a property without value or children is left out";
+}
+
+TEST_F(NodePropertiesTest, ControlsByValueType)
+{
+  PropertyInfo set = property(L"S", L"set", HxRxPropertyVariant(), 0.0f);
+  set.children = {property(L"S", L"n", HxRxPropertyVariant(std::int64_t(7)), 0.0f)};
+  const struct
+  {
+    PropertyInfo property;
+    const char* type;
+  } cases[] = {{property(L"S", L"b", HxRxPropertyVariant(false), 0), "bool"},
+               {property(L"S", L"i", HxRxPropertyVariant(std::int64_t(3)), 0), "int"},
+               {property(L"S", L"d", HxRxPropertyVariant(0.5), 0), "double"},
+               {property(L"S", L"s", HxRxPropertyVariant(HxString(L"t")), 0), "HxString"},
+               {set, "collection"}};
+  for (const auto& c : cases)
+  {
+    std::unique_ptr<HxSkUINonCOMPropertyControl> control(HxSkUINonCOMPropertyControl::createControl(c.property, true, nullptr));
+    ASSERT_NE(control, nullptr) << c.type;
+    EXPECT_EQ(control->getPropertyType(), c.type);
+  }
+  std::unique_ptr<HxSkUINonCOMPropertyControl> collection(HxSkUINonCOMPropertyControl::createControl(set, true, nullptr));
+  ASSERT_EQ(collection->getChildrenControls().size(), 1u);
+  EXPECT_EQ(collection->getChildrenControls()[0]->getPropertyName(), "n");
+}
+
+TEST_F(NodePropertiesTest, APointShowsAsThreeReadOnlyEdits)
+{
+  HxSkUINonCOMPropertyPointVectorControl point(HxGePoint3d(1.5, -2, 1e-3), L"Position", QString(), nullptr);
+  const QList<QLineEdit*> edits = point.findChildren<QLineEdit*>();
+  ASSERT_EQ(edits.size(), 3);
+  QStringList texts;
+  for (QLineEdit* edit : edits)
+  {
+    EXPECT_TRUE(edit->isReadOnly());
+    texts << edit->text();
+  }
+  EXPECT_EQ(texts, (QStringList{"1.5", "-2", "0.001"}));
+  EXPECT_EQ(point.getPropertyType(), "undefined");
+}
+
+TEST_F(NodePropertiesTest, AMissingPropertyModuleGivesAnEmptyPanel)
+{
+  EXPECT_EQ(HxSkUIObjectNativeProperties::moduleForFile("a/B.DWG"), "Dwg2Lumiste");
+  EXPECT_EQ(HxSkUIObjectNativeProperties::moduleForFile("a.obj"), "");
+  HxSkUIObjectNativeProperties panel;
+  EXPECT_FALSE(panel.setFileName("drawing.dgn"));
+  panel.chngeCurHandleSl(42);
+  EXPECT_EQ(panel.tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(NodePropertiesTest, ANodeWhoseEntityWasErasedIsShownWithoutAnError)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    auto model = database.openObject(HxSk::kForWrite)->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId erased = model->appendEntity(L"gone");
+    auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kObject);
+    node->linkEntity(erased);
+    node->addProperty(property(L"General", L"a", HxRxPropertyVariant(std::int64_t(1)), 0.0f));
+    model->removeEntity(erased);
+    HxSkUIPXMNodesProperties panel;
+    ModalCloser closer;
+    panel.setHxSkObject(node, kBrowserModelTreeNode);
+    EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+    EXPECT_EQ(panel.node(), node);
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}
+
+} // namespace

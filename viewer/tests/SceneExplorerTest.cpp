@@ -1,0 +1,250 @@
+#include "ViewerTestSupport.h"
+
+#include "explorer/HxSkUILumisteObjectExplorer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList childTexts(const QTreeWidgetItem* item)
+{
+  QStringList texts;
+  for (int i = 0; i < item->childCount(); ++i)
+    texts << item->child(i)->text(0);
+  return texts;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* item, const QString& text)
+{
+  for (int i = 0; i < item->childCount(); ++i)
+    if (item->child(i)->text(0) == text)
+      return item->child(i);
+  return nullptr;
+}
+
+class SceneExplorerTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+  }
+  void TearDown() override
+  {
+    explorer.reset();
+    views.clear();
+    if (!database.isNull())
+      hxSkGetFactory().removeDatabase(database);
+    hxSkUninitialize();
+  }
+
+  HxSkUIBaseView* openView()
+  {
+    views.push_back(std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId()));
+    HxSkUIBaseView* view = views.back().get();
+    view->resize(400, 300);
+    view->setupDevice();
+    view->getActiveSkViewPtr()->setView({1.5, 0.5, 10}, {1.5, 0.5, 0}, {0, 1, 0}, 4, 3);
+    return view;
+  }
+
+  // Two unit squares side by side in the model "Model", "left" at x 0 and "right" at x 2.
+  void buildSquares()
+  {
+    database = hxSkGetFactory().createDatabase();
+    auto model = database.openObject(HxSk::kForWrite)->createModel(L"Model").openObject(HxSk::kForWrite);
+    for (double x : {0.0, 2.0})
+    {
+      const HxSkEntityId e = model->appendEntity(x == 0.0 ? L"left" : L"right");
+      e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}, {4, 0, 1, 2, 3});
+      squares.push_back(e);
+    }
+  }
+
+  void showIn(HxSkUIBaseView* view)
+  {
+    explorer = std::make_unique<HxSkUILumisteObjectExplorer>();
+    explorer->setActiveView(view);
+    ASSERT_TRUE(explorer->fill(database));
+  }
+
+  QTreeWidgetItem* expandPath(const QStringList& texts)
+  {
+    QTreeWidgetItem* item = explorer->rootItem();
+    for (const QString& text : texts)
+    {
+      item = item ? childNamed(item, text) : nullptr;
+      if (item)
+        item->setExpanded(true);
+    }
+    return item;
+  }
+
+  void click(HxSkUIBaseView* view, double x, double y)
+  {
+    const HxGePoint3d d = view->getActiveSkViewPtr()->worldToDeviceMatrix().transformPoint({x, y, 0});
+    const QPoint p(qRound(d.x), qRound(d.y));
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    {
+      QMouseEvent event(type, QPointF(p), QPointF(p), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &event);
+    }
+  }
+
+  HxSkDatabaseId database;
+  std::vector<HxSkEntityId> squares;
+  std::vector<std::unique_ptr<HxSkUIBaseView>> views;
+  std::unique_ptr<HxSkUILumisteObjectExplorer> explorer;
+};
+
+TEST_F(SceneExplorerTest, ObjGroupsAreListedUnderDatabaseFoldersInOrder)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("groups.obj");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+             "g first\nf 1 2 3\ng second\nf 1 3 4\ng third\nf 2 3 4\n");
+  file.close();
+  database = hxSkGetFactory().importFile(path.toStdWString().c_str());
+  ASSERT_FALSE(database.isNull());
+  showIn(openView());
+
+  QTreeWidgetItem* root = explorer->rootItem();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->text(0), "Database");
+  const QStringList order{"Devices", "Models", "Blocks", "Linetypes", "TextStyles", "Raster images",
+                          "Layers", "Materials", "Backgrounds"};
+  const QStringList folders = childTexts(root);
+  ASSERT_TRUE(folders.contains("Models"));
+  for (int i = 1; i < folders.size(); ++i)
+    EXPECT_LT(order.indexOf(folders[i - 1]), order.indexOf(folders[i])) << folders.join(",").toStdString();
+
+  QTreeWidgetItem* models = childNamed(root, "Models");
+  models->setExpanded(true);
+  ASSERT_GE(models->childCount(), 1);
+  QTreeWidgetItem* model = models->child(0);
+  EXPECT_EQ(model->childCount(), 0) << "entities are listed only on expansion";
+  model->setExpanded(true);
+  model->setExpanded(false);
+  model->setExpanded(true);
+  EXPECT_EQ(childTexts(model), (QStringList{"Entity<first>", "Entity<second>", "Entity<third>"}));
+  QTreeWidgetItem* entity = model->child(0);
+  entity->setExpanded(true);
+  EXPECT_EQ(childTexts(entity), QStringList{"Shell"});
+}
+
+TEST_F(SceneExplorerTest, ChoosingAnItemHighlightsItAndAPickSelectsTheItem)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* left = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(left, nullptr);
+  QSignalSpy entityChosen(explorer.get(), &HxSkUIBaseObjectExplorer::entitySg);
+  explorer->setCurrentItem(left);
+  EXPECT_EQ(entityChosen.count(), 1);
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  EXPECT_TRUE(view->highlightedSelectionSet()->isMember(squares[0]));
+  EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(squares[0]));
+  EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{left});
+
+  // A folder tells its count and drops the selection.
+  QSignalSpy modelsFolder(explorer.get(), &HxSkUIBaseObjectExplorer::modelsFoldSg);
+  explorer->setCurrentItem(left->parent()->parent());
+  ASSERT_EQ(modelsFolder.count(), 1);
+  EXPECT_EQ(modelsFolder.front().front().toInt(), int(database.openObject()->getModels().size()) - 1);
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+  EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(squares[0]));
+
+  QSignalSpy shown(explorer.get(), &HxSkUIBaseObjectExplorer::showEntityInfo);
+  click(view, 2.5, 0.5);
+  QTreeWidgetItem* right = childNamed(left->parent(), "Entity<right>");
+  ASSERT_EQ(shown.count(), 1);
+  EXPECT_EQ(explorer->currentItem(), right);
+  EXPECT_TRUE(right->isSelected());
+  EXPECT_FALSE(left->isSelected());
+}
+
+TEST_F(SceneExplorerTest, AViewNoLongerActiveDrivesNothing)
+{
+  buildSquares();
+  HxSkUIBaseView* first = openView();
+  HxSkUIBaseView* second = openView();
+  showIn(first);
+  explorer->setActiveView(second);
+  explorer->setActiveView(first);
+  explorer->setActiveView(second);
+  expandPath({"Models", "Model<Model>"});
+  QSignalSpy shown(explorer.get(), &HxSkUIBaseObjectExplorer::showEntityInfo);
+  click(first, 0.5, 0.5);
+  EXPECT_EQ(shown.count(), 0);
+  click(second, 0.5, 0.5);
+  EXPECT_EQ(shown.count(), 1) << "one connection per view, however often it was active";
+}
+
+TEST_F(SceneExplorerTest, DeleteAndContextMenuWorkOnTheViewSelection)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* model = expandPath({"Models", "Model<Model>"});
+  QTreeWidgetItem* left = childNamed(model, "Entity<left>");
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(left));
+  EXPECT_TRUE(menu->actions().isEmpty()) << "nothing highlighted, nothing to isolate";
+  click(view, 0.5, 0.5);
+  menu.reset(explorer->buildContextMenu(left));
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "Isolate");
+  menu->actions()[0]->trigger();
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+  EXPECT_TRUE(squares[0].getOwnerModel().openObject()->isHiddenForSession(squares[1]));
+  EXPECT_FALSE(squares[0].getOwnerModel().openObject()->isHiddenForSession(squares[0]));
+
+  click(view, 0.5, 0.5);
+  view->deleteSelectedSl(squares[0].getOwnerModel());
+  EXPECT_TRUE(squares[0].openObject().isNull());
+  model = expandPath({"Models", "Model<Model>"});
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(childTexts(model), QStringList{"Entity<right>"});
+}
+
+TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
+{
+  buildSquares();
+  squares[0].openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* left = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_EQ(childTexts(left), (QStringList{"Shell", "Polyline"}));
+  const HxSkGeometryDataId shell = squares[0].openObject()->getGeometryDataList().front();
+
+  // The view holds a geometry-level pick of the shell.
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {shell}, {}});
+  view->selectSl(pick, false, true, squares[0].getOwnerModel());
+  EXPECT_EQ(explorer->currentItem(), left->child(0));
+  view->deleteSelectedSl(squares[0].getOwnerModel());
+
+  EXPECT_EQ(squares[0].openObject()->getGeometryDataList().size(), 1u);
+  EXPECT_TRUE(shell.openObject().isNull());
+  EXPECT_EQ(childTexts(left), QStringList{"Polyline"});
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
+} // namespace
