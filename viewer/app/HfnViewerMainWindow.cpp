@@ -180,7 +180,7 @@ void HfnViewerMainWindow::createPalette()
 
   // The scene properties follow the current view, and an edit repaints it.
   m_properties = new HxSkUILumisteObjectProperties();
-  m_palette->propertiesItem()->setContent(m_properties);
+  m_palette->setScenePropertiesPanel(m_properties);
   connect(m_fileTabs, &QTabWidget::currentChanged, m_properties, [this] { m_properties->setActiveView(currentView()); });
   connect(m_properties, &HxSkUILumisteObjectProperties::updateViewer, this, [this] {
     if (HxSkUIBaseView* view = currentView())

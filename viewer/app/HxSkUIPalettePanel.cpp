@@ -46,7 +46,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
   connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
   m_explorer->setContent(tree);
-  m_properties->setContent(nodePanel);
+  showProperties(nodePanel);
   tree->setActiveView(view);
   // Without a stored source tree the scene database itself is shown.
   if (!tree->fill(view->databaseId()))
@@ -57,7 +57,26 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 {
   auto* scene = new HxSkUILumisteObjectExplorer;
   m_explorer->setContent(scene);
-  m_properties->setContent(new QWidget);
+  showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);
   scene->fill(view->databaseId());
+}
+
+void HxSkUIPalettePanel::setScenePropertiesPanel(QWidget* panel)
+{
+  m_sceneProperties = panel;
+  panel->setParent(this);
+  panel->hide();
+}
+
+void HxSkUIPalettePanel::showProperties(QWidget* content)
+{
+  if (m_sceneProperties && m_properties->content() == m_sceneProperties)
+  {
+    m_properties->releaseContent();
+    m_sceneProperties->setParent(this);
+    m_sceneProperties->hide();
+  }
+  m_properties->setContent(content);
+  content->show();
 }

@@ -26,6 +26,15 @@ void HxSkUIPanelItem::setContent(QWidget* content)
   m_layout->addWidget(content, 1);
 }
 
+QWidget* HxSkUIPanelItem::releaseContent()
+{
+  QWidget* content = m_content;
+  if (content)
+    m_layout->removeWidget(content);
+  m_content = nullptr;
+  return content;
+}
+
 QString HxSkUIPanelItem::title() const
 {
   return m_title->text();

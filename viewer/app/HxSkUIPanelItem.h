@@ -13,7 +13,10 @@ class HxSkUIPanelItem : public QWidget
 public:
   HxSkUIPanelItem(const QString& title, QWidget* parent = nullptr);
 
+  // Puts the widget in; the one there before is deleted.
   void setContent(QWidget* content);
+  // Takes the widget out without deleting it; the item is empty until the next setContent.
+  QWidget* releaseContent();
   QWidget* content() const { return m_content; }
   QString title() const;
 

@@ -2,7 +2,7 @@
 
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkSelectionSet.h"
-#include "properties/BrowserItemType.h"
+#include "explorer/BrowserItemType.h"
 
 #include "kit/HxString.h"
 

@@ -99,7 +99,7 @@ void HxSkUILumisteObjectProperties::onDatabaseChanged(HxSkDatabaseId id, const H
 void HxSkUILumisteObjectProperties::onSetEmpty()
 {
   emit setEmptySg();
-  setHxSkObject(HxSkDatabaseId(), kBrowserFile);
+  setHxSkObject(HxSkDatabaseId(), kBrowserDatabase);
 }
 
 void HxSkUILumisteObjectProperties::updateWidget()
@@ -129,7 +129,7 @@ void HxSkUILumisteObjectProperties::initialize()
 void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
 {
   switch (m_kind) {
-  case kBrowserFile: fillFileInfo(tree); break;
+  case kBrowserDatabase: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
   case kBrowserModel: fillModelInfo(tree); break;
   case kBrowserDevice: fillDeviceInfo(tree); break;

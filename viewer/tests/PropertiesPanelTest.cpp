@@ -200,7 +200,7 @@ TEST_F(PropertiesPanelTest, FilePageOfAnImportedStlShowsItsTimesAndType)
   database = hxSkGetFactory().importFile(toHxString(kSampleStl));
   ASSERT_FALSE(database.isNull());
   showView(kSampleStl, 1500, 250, 40);
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
 
   EXPECT_EQ(rowText(*panel, "Loading:"), "1.5 s");
   EXPECT_EQ(rowText(*panel, "Import:"), "0.25 s");
@@ -220,7 +220,7 @@ TEST_F(PropertiesPanelTest, FilePageRowsFollowTheFileKind)
 {
   // A new database is no file: its import shows the SDK's share, and there is no file name.
   showView(QString(), 1000, 2000, 500);
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
   EXPECT_EQ(rowText(*panel, "Type:"), "Custom model");
   EXPECT_EQ(rowText(*panel, "SK API:"), "0 s");
   EXPECT_EQ(findRow(*panel, "SK API:")->parent(), findRow(*panel, "Import:"));
@@ -230,7 +230,7 @@ TEST_F(PropertiesPanelTest, FilePageRowsFollowTheFileKind)
   hxSkGetFactory().removeDatabase(database);
   database = hxSkGetFactory().importFile(toHxString(kSampleStl));
   showView("model.ifc", 1000, 2000, 500);
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
   EXPECT_EQ(labels(*panel), QStringList({"Source", "Loading:", "Import:", "Composing entities:", "Vectorization:",
                                           "Total:", "Type:", "Filename:", "Show statistic"}));
   EXPECT_EQ(rowText(*panel, "Composing entities:"), "0.5 s");
@@ -247,7 +247,7 @@ TEST_F(PropertiesPanelTest, FilePageOfAnIfcSample)
   hxSkGetFactory().removeDatabase(database);
   database = imported;
   showView(ifc, 0, 0, 0);
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
   EXPECT_NE(findRow(*panel, "Composing entities:"), nullptr);
   EXPECT_EQ(rowText(*panel, "Type:"), "Model file");
 }
@@ -270,7 +270,7 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
     db->createModel(HxString(L"b"));
     db->createLayer(HxString(L"walls"));
   }
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
   std::unique_ptr<QLayout> groups(panel->buildDatabaseStatistic());
   ASSERT_NE(groups, nullptr);
   auto* objects = groups->itemAt(0)->widget();
@@ -291,10 +291,10 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
 
 TEST_F(PropertiesPanelTest, DispatchFoldersAndSubEntities)
 {
-  panel->setHxSkObject(12, kBrowserLayers);
+  panel->setHxSkObject(12, kBrowserLayersFolder);
   EXPECT_EQ(labels(*panel), QStringList{"Number of layers:"});
   EXPECT_EQ(rowText(*panel, "Number of layers:"), "12");
-  panel->setHxSkObject(3, kBrowserBackgrounds);
+  panel->setHxSkObject(3, kBrowserBackgroundsFolder);
   EXPECT_EQ(labels(*panel), QStringList{"Number of backgrounds:"});
   for (int kind : {0, 28, int(kBrowserModel)}) {
     panel->setHxSkObject(4, BrowserItemType(kind));
@@ -394,7 +394,7 @@ TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWrites
 TEST_F(PropertiesPanelTest, ErrorsOfErasedObjectsStopAtThePanel)
 {
   HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"walls"));
-  panel->setHxSkObject(database, kBrowserFile);
+  panel->setHxSkObject(database, kBrowserDatabase);
   hxSkGetFactory().removeDatabase(database);
   {
     // The statistics of a database that is gone: the null-object error is reported.
@@ -412,7 +412,7 @@ TEST_F(PropertiesPanelTest, ErrorsOfErasedObjectsStopAtThePanel)
   }
   EXPECT_FALSE(panel->lastError().isEmpty());
   // Still usable.
-  panel->setHxSkObject(2, kBrowserModels);
+  panel->setHxSkObject(2, kBrowserModelsFolder);
   EXPECT_EQ(rowText(*panel, "Number of models:"), "2");
 }
 
@@ -661,7 +661,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   const SceneFixture scene(database);
   panel->onDatabaseChanged(database, HxString());
   std::vector<std::pair<std::string, std::function<void()>>> pages = {
-    {"file", [&] { panel->setHxSkObject(database, kBrowserFile); }},
+    {"file", [&] { panel->setHxSkObject(database, kBrowserDatabase); }},
     {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
     {"linetype", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); }},
     {"text style", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); }},

@@ -13,11 +13,11 @@ struct FolderRow
 };
 
 constexpr FolderRow kFolders[] = {
-  {kBrowserDevices, "Number of devices:"},         {kBrowserMaterials, "Number of materials:"},
-  {kBrowserLinetypes, "Number of linetypes:"},     {kBrowserTextStyles, "Number of textstyles:"},
-  {kBrowserModels, "Number of models:"},           {kBrowserRasterImages, "Number of raster images:"},
-  {kBrowserBlocks, "Number of blocks:"},           {kBrowserLayers, "Number of layers:"},
-  {kBrowserBackgrounds, "Number of backgrounds:"},
+  {kBrowserDevicesFolder, "Number of devices:"},         {kBrowserMaterialsFolder, "Number of materials:"},
+  {kBrowserLinetypesFolder, "Number of linetypes:"},     {kBrowserTextStylesFolder, "Number of textstyles:"},
+  {kBrowserModelsFolder, "Number of models:"},           {kBrowserRasterImagesFolder, "Number of raster images:"},
+  {kBrowserBlocksFolder, "Number of blocks:"},           {kBrowserLayersFolder, "Number of layers:"},
+  {kBrowserBackgroundsFolder, "Number of backgrounds:"},
 };
 
 } // namespace
