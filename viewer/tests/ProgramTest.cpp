@@ -92,6 +92,10 @@ TEST_F(ProgramTest, TwentyStartsUnderTheVirtualDisplay)
   QTemporaryDir config;
   QProcessEnvironment env = programEnvironment(config);
   env.insert("QT_QPA_PLATFORM", "xcb");
+  // Under the address sanitizer Mesa's GLX driver, unloaded as the program exits, leaves
+  // blocks whose only named frame is its loader: unwind fully so the suppression finds it.
+  if (env.contains("ASAN_OPTIONS"))
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
   for (int start = 0; start < 20; ++start) {
     const ProgramRun run = runProgram(env, {"--version"});
     ASSERT_EQ(run.status, QProcess::NormalExit) << "start " << start << ": " << run.err.toStdString();

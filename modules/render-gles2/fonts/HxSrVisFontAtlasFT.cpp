@@ -64,14 +64,15 @@ struct AtlasBuffer {
   std::size_t rowBytes() const { return std::size_t(kColumns) * cw * 3; }
 };
 
-// Copies the slot's bitmap into the cell of glyph n, keeping every byte inside the cell.
-void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, AtlasBuffer& atlas)
+// Copies the slot's rendered bitmap into the cell of glyph n, keeping every byte inside the
+// cell. The glyph's box is measured before rendering: copying a rendered slot into a glyph
+// object hands it the slot's bitmap, which would then go with that object.
+void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* box, AtlasBuffer& atlas)
 {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  FT_BBox box;
   long x0 = std::labs(long(b.minXMin));
-  if (glyphBox(face, box)) {
-    const long boxWidth = long(box.xMax - box.xMin);
+  if (box) {
+    const long boxWidth = long(box->xMax - box->xMin);
     if (long(atlas.cw) > boxWidth)
       x0 = (long(atlas.cw) - boxWidth) / 2;
   }
@@ -112,10 +113,13 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
   atlas.ch = unsigned(bounds.maxYMax - bounds.minYMin + 1);
   atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
   for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
       continue;
-    copyGlyph(face, unsigned(code - kFirstCode), bounds, atlas);
+    FT_BBox box;
+    const bool measured = glyphBox(face, box);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
+      continue;
+    copyGlyph(face, unsigned(code - kFirstCode), bounds, measured ? &box : nullptr, atlas);
   }
   return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
                                                   atlas.bytes.data(), nullptr, false);

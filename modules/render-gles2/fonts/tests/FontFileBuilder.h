@@ -15,7 +15,7 @@ struct Name {
   std::string text;
 };
 
-inline void put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+inline void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes)
 {
   for (int i = bytes - 1; i >= 0; --i)
     out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
