@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 
 namespace SX_PDF
 {
+
+enum PDFLineCap : int32_t { kButtCap = 0, kRoundCap = 1, kProjectingSquareCap = 2 };
+enum PDFLineJoin : int32_t { kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2 };
 
 // One operation per PDF content operator, written in call order.
 class PDFIContentCommands

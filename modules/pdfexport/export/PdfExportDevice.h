@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "export/PDF2dExportGeometry.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
 
@@ -9,21 +10,6 @@ namespace SX_PDF_2D_EXPORT
 {
 
 class PdfExportParamsHolder;
-
-// Where a page's views are vectorized to: the page's paper box in device units, and the
-// page content in hand through the parameters holder.
-class PDF2dExportGeometry
-{
-public:
-  void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
-  const HxGsDCRect& paperBox() const { return m_paperBox; }
-  void setLineweightScale(double scale) { m_lineweightScale = scale; }
-  double lineweightScale() const { return m_lineweightScale; }
-
-private:
-  HxGsDCRect m_paperBox;
-  double m_lineweightScale = 0.0;
-};
 
 // The device of one exported page: the layout's views are added to it and vectorized
 // into its geometry.

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "ge/HxGeNurbCurve2d.h"
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGePoint3d.h"
+#include "gi/HxCmEntityColor.h"
+#include "gs/HxGsDCRect.h"
+#include "kit/HxString.h"
+#include "pdftoolkit/PDFContentStream.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+class PdfExportParamsHolder;
+
+struct PDFDevicePoint
+{
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+  bool operator!=(const PDFDevicePoint& other) const { return !(*this == other); }
+};
+
+// An elliptic arc in device units: centre, the two axes (unit vectors), radii and angles.
+struct PDFDeviceArc
+{
+  HxGePoint2d center;
+  HxGeVector2d majorAxis{1.0, 0.0};
+  HxGeVector2d minorAxis{0.0, 1.0};
+  double majorRadius = 0.0;
+  double minorRadius = 0.0;
+  double startAngle = 0.0;
+  double endAngle = 0.0;
+  bool isClosed() const;
+  HxGePoint2d pointAt(double angle) const;
+};
+
+// Where a page's views are vectorized to: device-unit primitives become PDF path operators
+// on the page's content, and each state operator is written only when its value changes.
+// Short polyline pieces that continue each other are merged into one path.
+class PDF2dExportGeometry
+{
+public:
+  enum ModifiedTraits : uint32_t
+  {
+    kColorModified = 0x01,
+    kColorIndexModified = 0x02,
+    kLayerModified = 0x04,
+    kLineCapModified = 0x08,
+    kLineJoinModified = 0x10,
+    kLineWeightModified = 0x20,
+  };
+  enum PolygonFillRules : uint32_t { kFillNonZero = 0, kFillEvenOdd = 1, kNoFill = 2, kFillStroke = 4 };
+  enum ContourState : uint32_t { kNoContour = 0, kInsideContour = 1, kContourStarted = 2 };
+  // Drawing flag of a polygon filled with the secondary colour and outlined.
+  static constexpr uint32_t kSecondaryColorFill = 0x8000;
+
+  PDF2dExportGeometry();
+  virtual ~PDF2dExportGeometry() = default;
+
+  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
+  PdfExportParamsHolder* params() const { return m_pHolder; }
+  // Where the operators go; null (or recording off) discards them.
+  void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
+  void setRecording(bool enabled) { m_recording = enabled; }
+  // The resource dictionary of the content (shadings, layers); null: the page tree's.
+  void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
+
+  void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
+  const HxGsDCRect& paperBox() const { return m_paperBox; }
+  void setLineweightScale(double scale) { m_lineweightScale = scale; }
+  double lineweightScale() const { return m_lineweightScale; }
+
+  // Pending values; each closes the open polyline first.
+  void setTrueColor(uint32_t color);
+  void setColorIndex(uint16_t index);
+  void setLayer(const HxString& layer);
+  void setLineWeight(double weight);
+  void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
+  void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
+  void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
+  void setContourState(ContourState state) { m_contourState = state; }
+  double pendingLineWeight() const { return m_lineWeight; }
+
+  void traitsChanged(uint32_t bits);
+  void processModifiedTraits();
+  void resetTraits();
+  void GraphStateChanged();
+  void StartOptimizator();
+  void StopOptimizator();
+
+  void saveGraphState(const PDFDevicePoint& point);
+  void saveLastPoint(const PDFDevicePoint& point);
+  bool needNewPolyline() const { return !m_polylineOpen; }
+  bool isDublicatedSegment(const PDFDevicePoint& point) const { return point == m_lastPoint; }
+  void ContinuePolyline(const PDFDevicePoint& point);
+  void StartNewPolyline(const PDFDevicePoint& point);
+  void ClosePolyline() { GraphStateChanged(); }
+
+  virtual void dc_polyline(unsigned count, const HxGePoint2d* points);
+  virtual void dc_polygon(unsigned count, const HxGePoint2d* points);
+  virtual void dc_lineWeight(double weight);
+  virtual void dc_color(uint32_t trueColor);
+  virtual void dc_color(uint16_t index);
+  virtual void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points);
+  virtual void dc_popClip();
+  virtual void dc_circle(const PDFDeviceArc& arc) { dc_ellipse(arc); }
+  virtual void dc_ellipse(const PDFDeviceArc& arc);
+  virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                       const HxCmEntityColor* vertexColors);
+  void dc_fill();
+  void dc_nurb(const HxGeNurbCurve2d& curve);
+
+  // A colour as the parameters' colour policy shows it (packed, red in the low byte).
+  uint32_t applyColorPolicy(uint32_t color) const;
+
+protected:
+  SX_PDF::PDFIContentCommands& out();
+  PdfExportParamsHolder& holder() const;
+  bool optimizing() const;
+  SX_PDF::PDFObject resources();
+  virtual void openLayerBracket(const HxString& layer);
+
+  bool m_layerBracketOpen = false;
+
+private:
+  static constexpr int kBufferSize = 7;
+  void writePolyline();
+  bool writeAsRectangle();
+  void paintFilled(bool contourEnd);
+  void drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2, const HxGePoint2d& p3);
+  void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
+
+  PdfExportParamsHolder* m_pHolder = nullptr;
+  SX_PDF::PDFIContentCommands* m_pContent = nullptr;
+  bool m_recording = true;
+  SX_PDF::PDFObject m_resources;
+  HxGsDCRect m_paperBox;
+  double m_lineweightScale = 0.0;
+
+  bool m_polylineOpen = false;
+  bool m_singlePoint = false;
+  PDFDevicePoint m_lastPoint;
+  uint32_t m_count = 0;
+  PDFDevicePoint m_points[kBufferSize];
+
+  uint32_t m_modified = 0;
+  uint32_t m_color = 0xFFFFFFFF, m_writtenColor = 0xFFFFFF;
+  uint16_t m_colorIndex = 0, m_writtenIndex = 0;
+  HxString m_layer, m_writtenLayer;
+  SX_PDF::PDFLineCap m_cap = SX_PDF::PDFLineCap(0), m_writtenCap = SX_PDF::PDFLineCap(-1);
+  SX_PDF::PDFLineJoin m_join = SX_PDF::PDFLineJoin(0), m_writtenJoin = SX_PDF::PDFLineJoin(-1);
+  double m_lineWeight = -std::numeric_limits<double>::infinity();
+  double m_writtenWeight = -std::numeric_limits<double>::infinity();
+
+  PolygonFillRules m_fillRule = kFillStroke;
+  ContourState m_contourState = kNoContour;
+  uint32_t m_secondaryColor = 0;
+  uint32_t m_drawFlags = 0;
+  bool m_rgbMode = true;
+  bool m_indexedSpaceUsed = false;
+};
+
+} // namespace SX_PDF_2D_EXPORT
