@@ -50,6 +50,10 @@ public:
   void nurbs(const HxGeNurbCurve3d& curve) override;
   void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary) override;
+  void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                double startAngle, double endAngle) override;
+  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+            const HxString& text, const HxGiTextStyle& style) override;
 
   void setMaterial(HxDbStub* pMaterialId) override;
   HxDbStub* material() const override { return m_pMaterial; }
@@ -59,6 +63,12 @@ public:
   FillType fillType() const override { return m_fillType; }
   void setDrawFlags(uint32_t drawFlags) override;
   uint32_t drawFlags() const override { return m_drawFlags; }
+  void setLayer(const HxString& layer) override { m_layer = layer; }
+  HxString layer() const override { return m_layer; }
+  void setLineWeight(double weight) override { m_lineWeight = weight; }
+  double lineWeight() const override { return m_lineWeight; }
+  void setHyperlink(const HxString& uri) override { m_hyperlink = uri; }
+  HxString hyperlink() const override { return m_hyperlink; }
 
 private:
   HxGiGeometrySimplifier* sink();
@@ -73,6 +83,9 @@ private:
   HxCmEntityColor m_color;
   FillType m_fillType = kHxFillAlways;
   uint32_t m_drawFlags = 0;
+  HxString m_layer;
+  double m_lineWeight = 0.0;
+  HxString m_hyperlink;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;
 };

@@ -132,6 +132,8 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   }
   if (m_layoutHelper)
     m_layoutHelper->update();
+  if (!intoForm)
+    PDFAUX::updateContentStreamWithCM(holder.document(), page, params);
 
   if (!intoForm)
   {

@@ -3,6 +3,7 @@
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
+#include "pdftoolkit/PDFOCManager.h"
 
 #include <cmath>
 
@@ -145,8 +146,16 @@ void PDF2dExportGeometry::processModifiedTraits()
   m_modified = 0;
 }
 
-void PDF2dExportGeometry::openLayerBracket(const HxString&)
+void PDF2dExportGeometry::openLayerBracket(const HxString& layer)
 {
+  if (layer.isEmpty() || !holder().params().hasFlag(kLayers))
+    return;
+  const std::string name = layer.toStdString();
+  SX_PDF::PDFObject group = holder().document().ocManager().getOCGbyName(name);
+  if (group.isNull())
+    group = holder().document().ocManager().createOCG(name, holder().isLayerOriginallyVisible(layer));
+  out().BDC("OC", resourceName("/Properties", "oc", group));
+  m_layerBracketOpen = true;
 }
 
 void PDF2dExportGeometry::resetTraits()
@@ -388,6 +397,16 @@ void PDF2dExportGeometry::dc_popClip()
   out().Q();
   m_rgbMode = true;
   resetTraits();
+}
+
+std::string PDF2dExportGeometry::resourceName(const std::string& category, const std::string& prefix,
+                                              const SX_PDF::PDFObject& object)
+{
+  SX_PDF::PDFObject group = SX_PDF::PDFObjects::subDictionary(resources(), category);
+  for (const std::string& key : group.getKeys())
+    if (group.getKey(key).isSameObjectAs(object))
+      return key.substr(1);
+  return SX_PDF::PDFObjects::addResource(resources(), category, prefix, object);
 }
 
 } // namespace SX_PDF_2D_EXPORT

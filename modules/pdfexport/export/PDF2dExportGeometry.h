@@ -114,6 +114,12 @@ public:
   virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                        const HxCmEntityColor* vertexColors);
   void dc_fill();
+  // A line of text shown with a font of the resources at the size, placed by the text
+  // matrix; simulated bold strokes the outlines as well.
+  void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
+               bool bold);
+  // An image of the resources on the parallelogram the matrix makes of the unit square.
+  void dc_image(const std::string& imageResource, const double (&matrix)[6]);
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
   // A colour as the parameters' colour policy shows it (packed, red in the low byte).
@@ -123,7 +129,13 @@ protected:
   SX_PDF::PDFIContentCommands& out();
   PdfExportParamsHolder& holder() const;
   bool optimizing() const;
+public:
+  // The resource dictionary content resources go into.
   SX_PDF::PDFObject resources();
+  // The name of the object in resources[category], entered under a new name when missing.
+  std::string resourceName(const std::string& category, const std::string& prefix, const SX_PDF::PDFObject& object);
+
+protected:
   virtual void openLayerBracket(const HxString& layer);
 
   bool m_layerBracketOpen = false;

@@ -318,4 +318,37 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
   out().sh(SX_PDF::PDFObjects::addResource(resources(), "/Shading", "Sh", shading.stream()));
 }
 
+void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
+                                  const std::string& bytes, bool bold)
+{
+  GraphStateChanged();
+  processModifiedTraits();
+  // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
+  if (bold)
+    out().q();
+  out().BT();
+  out().Tf(fontResource, size);
+  if (bold)
+  {
+    const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0, b = ((m_color >> 16) & 0xFF) / 255.0;
+    out().RG(r, g, b);
+    out().w(size * 0.03);
+    out().Tr(2);
+  }
+  out().Tm(m[0], m[1], m[2], m[3], m[4], m[5]);
+  out().Tj(bytes);
+  out().ET();
+  if (bold)
+    out().Q();
+}
+
+void PDF2dExportGeometry::dc_image(const std::string& imageResource, const double (&m)[6])
+{
+  GraphStateChanged();
+  out().q();
+  out().cm(m[0], m[1], m[2], m[3], m[4], m[5]);
+  out().Do(imageResource);
+  out().Q();
+}
+
 } // namespace SX_PDF_2D_EXPORT

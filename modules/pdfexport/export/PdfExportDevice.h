@@ -12,11 +12,11 @@ namespace SX_PDF_2D_EXPORT
 class PdfExportParamsHolder;
 
 // The device of one exported page: the layout's views are added to it and vectorized
-// into its geometry.
+// into its geometry, which writes the page's content during update only.
 class PdfExportDevice : public HxGsBaseVectorizeDevice
 {
 public:
-  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
+  void setParams(PdfExportParamsHolder* pHolder);
   PdfExportParamsHolder* params() const { return m_pHolder; }
   PDF2dExportGeometry& geometry() { return m_geometry; }
   // Whether shaded viewports may be rendered through render devices.
@@ -25,6 +25,12 @@ public:
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
+
+  // A view that draws into this device's geometry.
+  HxGsViewImplPtr createView() override;
+  // One pass of every view into the holder's current page content, clipped to the
+  // printable area.
+  void update(HxGsDCRect* pUpdatedRect = nullptr) override;
 
 private:
   PdfExportParamsHolder* m_pHolder = nullptr;

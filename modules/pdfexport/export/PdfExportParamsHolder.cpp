@@ -267,4 +267,16 @@ bool PdfExportParamsHolder::isLayerOriginallyVisible(const HxString& layer) cons
   return m_frozenLayers.count(name.substr(0, name.size() - kFrozenSuffix.size())) == 0;
 }
 
+std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const HxString& fontFile)
+{
+  auto found = m_trueTypeFonts.find(fontFile.str());
+  if (found != m_trueTypeFonts.end())
+    return found->second;
+  std::shared_ptr<SX_PDF::PDFType0Font> font;
+  if (auto program = SX_PDF::PDFFontProgram::open(fontFile.toStdString()))
+    font = SX_PDF::PDFType0Font::create(m_document, program, m_params.hasFlag(kFontEmbedding));
+  m_trueTypeFonts[fontFile.str()] = font;
+  return font;
+}
+
 } // namespace SX_PDF_2D_EXPORT

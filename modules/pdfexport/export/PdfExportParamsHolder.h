@@ -5,6 +5,7 @@
 
 #include "export/PDFExportParams.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -32,6 +33,9 @@ public:
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }
 
+  // The Type 0 font of a TrueType file, made on first use; null when the file is no font.
+  std::shared_ptr<SX_PDF::PDFType0Font> trueTypeFont(const HxString& fontFile);
+
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
 
@@ -46,6 +50,7 @@ private:
   PDFExportParams m_params;
   HxArray<HxString> m_shownLayerNames;
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
+  std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -48,9 +48,19 @@ public:
   {
     return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
   }
-  HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject*, HxGsBaseVectorizeDevice* pDevice,
+  HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                     HxGiDefaultContext*) const override
   {
+    const TestDrawing& d = drawing(pDb);
+    if (!d.m_drawables.empty())
+      if (HxGsViewImplPtr pView = pDevice->createView())
+      {
+        pView->setView(d.m_viewCenter + HxGeVector3d::kZAxis, d.m_viewCenter, HxGeVector3d::kYAxis, d.m_viewWidth,
+                       d.m_viewHeight);
+        for (const HxGiDrawable* pDrawable : d.m_drawables)
+          pView->add(pDrawable);
+        pDevice->addView(pView);
+      }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
   void startTransaction(HxRxObject* pDb) const override

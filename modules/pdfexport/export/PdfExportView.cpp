@@ -1,0 +1,275 @@
+// Vectorizing one view of an export page into the page's geometry.
+#include "export/PdfExportView.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "gi/HxGiRasterImage.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+constexpr double kItalicSlant = 0.2679491924311227; // tan 15 degrees
+
+uint32_t packed(const HxCmEntityColor& color)
+{
+  return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+}
+} // namespace
+
+PDF2dExportGeometry& PdfExportView::pdfGeometry()
+{
+  if (!m_pGeometry)
+    throw HxError(kNullPtr);
+  return *m_pGeometry;
+}
+
+HxGeMatrix3d PdfExportView::worldToDevice() const
+{
+  const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
+  const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
+  const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
+                                fieldHeight() > 0 ? height / fieldHeight() : 1.0);
+  HxGeVector3d direction = (position() - target()).normal();
+  if (direction.isZeroLength())
+    direction = HxGeVector3d::kZAxis;
+  const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
+  const HxGeVector3d yAxis = direction.crossProduct(xAxis);
+  HxGeMatrix3d m;
+  const HxGeVector3d rows[3] = {xAxis * scale, yAxis * scale, direction};
+  const double centre[3] = {(rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0, 0.0};
+  const HxGeVector3d t = target() - HxGePoint3d::kOrigin;
+  for (int r = 0; r < 3; ++r)
+  {
+    m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
+    m(r, 3) = centre[r] - rows[r].dotProduct(t);
+  }
+  return m;
+}
+
+void PdfExportView::beginViewVectorization()
+{
+  HxGsBaseVectorizer::beginViewVectorization();
+  setEyeToOutputTransform(worldToDevice());
+  HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
+  output().setDestinationGeometry(*this);
+  m_links.clear();
+  pdfGeometry().StartOptimizator();
+}
+
+void PdfExportView::endViewVectorization()
+{
+  pdfGeometry().StopOptimizator();
+  writeHyperlinks();
+  HxGsBaseVectorizer::endViewVectorization();
+}
+
+void PdfExportView::applyTraits()
+{
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setLayer(layer());
+  g.setTrueColor(g.applyColorPolicy(packed(trueColor())));
+  g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+  const HxString uri = hyperlink();
+  if (!uri.isEmpty() && g.params() && g.params()->params().hasFlag(kHyperlinks) &&
+      (m_links.empty() || m_links.back().uri != uri))
+    m_links.push_back({uri, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+  if (uri.isEmpty() && !m_links.empty() && !m_links.back().uri.isEmpty())
+    m_links.push_back({HxString(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+}
+
+void PdfExportView::noteExtent(double x, double y)
+{
+  if (m_links.empty() || m_links.back().uri.isEmpty())
+    return;
+  LinkArea& area = m_links.back();
+  area.minX = std::min(area.minX, x), area.minY = std::min(area.minY, y);
+  area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
+}
+
+void PdfExportView::writeHyperlinks()
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || !pHolder->m_currentPage.isDictionary())
+    return;
+  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
+  for (const LinkArea& area : m_links)
+    if (!area.uri.isEmpty() && area.minX <= area.maxX)
+      SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage,
+                                {area.minX * toPoints, area.minY * toPoints, area.maxX * toPoints,
+                                 area.maxY * toPoints},
+                                area.uri.toStdString());
+  m_links.clear();
+}
+
+void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
+{
+  if (count <= 0 || !points)
+    return;
+  applyTraits();
+  m_points2d.clear();
+  for (int i = 0; i < count; ++i)
+  {
+    m_points2d.emplace_back(points[i].x, points[i].y);
+    noteExtent(points[i].x, points[i].y);
+  }
+  pdfGeometry().dc_polyline(unsigned(count), m_points2d.data());
+}
+
+void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                              const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                              const HxGiVertexData* pVertexData)
+{
+  if (fillType() != kHxFillAlways)
+  {
+    HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
+                                      pVertexData);
+    return;
+  }
+  if (!vertices || !faceList || numVertices <= 0)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
+  // A face and the holes after it (negative counts) make one filled path.
+  bool open = false;
+  for (int pos = 0; pos < faceListSize;)
+  {
+    const int entry = faceList[pos];
+    const int count = std::abs(entry);
+    if (count == 0 || count > faceListSize - pos - 1)
+      break;
+    if (entry > 0 && open)
+    {
+      g.dc_fill();
+      open = false;
+    }
+    m_points2d.clear();
+    for (int i = 1; i <= count; ++i)
+    {
+      const int index = faceList[pos + i];
+      if (index < 0 || index >= numVertices)
+        continue;
+      m_points2d.emplace_back(vertices[index].x, vertices[index].y);
+      noteExtent(vertices[index].x, vertices[index].y);
+    }
+    if (!m_points2d.empty())
+    {
+      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      open = true;
+    }
+    pos += count + 1;
+  }
+  if (open)
+    g.dc_fill();
+  g.setContourState(PDF2dExportGeometry::kNoContour);
+  g.setFillRule(PDF2dExportGeometry::kFillStroke);
+}
+
+void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
+{
+  applyTraits();
+  std::vector<HxGePoint2d> points;
+  std::vector<double> weights;
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+  {
+    const HxGePoint3d p = curve.controlPointAt(i);
+    points.emplace_back(p.x, p.y);
+    noteExtent(p.x, p.y);
+    if (curve.isRational())
+      weights.push_back(curve.weightAt(i));
+  }
+  pdfGeometry().dc_nurb(HxGeNurbCurve2d(curve.degree(), curve.knots(), points, weights, curve.isPeriodic()));
+}
+
+void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                 const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+{
+  applyTraits();
+  PDFDeviceArc arc;
+  arc.center = {center.x, center.y};
+  arc.majorRadius = std::hypot(majorAxis.x, majorAxis.y);
+  arc.minorRadius = std::hypot(minorAxis.x, minorAxis.y);
+  if (arc.majorRadius > 0.0)
+    arc.majorAxis = {majorAxis.x / arc.majorRadius, majorAxis.y / arc.majorRadius};
+  if (arc.minorRadius > 0.0)
+    arc.minorAxis = {minorAxis.x / arc.minorRadius, minorAxis.y / arc.minorRadius};
+  arc.startAngle = startAngle;
+  arc.endAngle = endAngle;
+  const double reach = std::max(arc.majorRadius, arc.minorRadius);
+  noteExtent(center.x - reach, center.y - reach);
+  noteExtent(center.x + reach, center.y + reach);
+  pdfGeometry().dc_ellipse(arc);
+}
+
+void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                             const HxString& text, const HxGiTextStyle& style)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || text.isEmpty() || style.shapeFont)
+    return;
+  auto font = pHolder->trueTypeFont(style.fontFile);
+  if (!font)
+    return;
+  applyTraits();
+  std::u32string characters;
+  for (wchar_t c : text.str())
+    characters += char32_t(c);
+  const std::string resource = pdfGeometry().resourceName("/Font", "F", font->dictionary());
+  const double slant = style.italic ? kItalicSlant : 0.0;
+  const double h = style.height, w = style.widthFactor;
+  // Glyph space: x along the direction scaled by the width factor, y along up, sheared for italic.
+  const double matrix[6] = {direction.x * w, direction.y * w, up.x + slant * direction.x * w,
+                            up.y + slant * direction.y * w, position.x, position.y};
+  noteExtent(position.x, position.y);
+  noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
+             position.y + (up.y + direction.y * w * characters.size()) * h);
+  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters), style.bold);
+}
+
+void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                    const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
+                                    double, double)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
+    return;
+  applyTraits();
+  SX_PDF::PDFImageData data;
+  data.width = int(pImage->pixelWidth());
+  data.height = int(pImage->pixelHeight());
+  const int policy = pHolder->params().m_colorPolicy;
+  data.components = policy == 0 ? 3 : 1;
+  for (unsigned row = 0; row < pImage->pixelHeight(); ++row)
+  {
+    const uint8_t* line = pImage->scanLine(row);
+    for (unsigned x = 0; x < pImage->pixelWidth(); ++x)
+    {
+      const uint8_t* p = line + 3 * x;
+      if (policy == 0)
+        data.pixels.append(reinterpret_cast<const char*>(p), 3);
+      else
+      {
+        const int grey = int(std::lround(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
+        data.pixels += char(policy == 1 ? (grey < 128 ? 0 : 255) : grey);
+      }
+    }
+  }
+  const std::string resource = SX_PDF::addNewImage(pHolder->document(), pdfGeometry().resources(), data);
+  if (resource.empty())
+    return;
+  const double w = data.width, h = data.height;
+  const double matrix[6] = {u.x * w, u.y * w, v.x * h, v.y * h, origin.x, origin.y};
+  noteExtent(origin.x, origin.y);
+  noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
+  pdfGeometry().dc_image(resource, matrix);
+}
+
+} // namespace SX_PDF_2D_EXPORT

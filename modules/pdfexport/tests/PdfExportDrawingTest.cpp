@@ -1,0 +1,197 @@
+// A drawing exported whole: what qpdf and poppler's tools find in the file, and pixels
+// of the rendered page where the drawing put them.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "gi/HxGiRasterImage.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kLink = "https://example.com/plans?sheet=A(1)";
+
+// Two layers: red walls (a frame and an arc), and notes: a green hatch with a hole, a
+// yellow image, a line of TrueType text with a hyperlink.
+class TestPlan : public HxGiDrawable
+{
+public:
+  TestPlan() : m_image(4, 4)
+  {
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 4; ++x)
+        m_image.setPixel(x, y, 255, 220, 0);
+  }
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiSubEntityTraits& traits = pWd->subEntityTraits();
+    HxGiGeometry& geometry = pWd->geometry();
+    traits.setLayer(L"Walls");
+    traits.setTrueColor(HxCmEntityColor(255, 0, 0));
+    traits.setLineWeight(2.0);
+    traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
+    const HxGePoint3d frame[] = {{20, 20, 0}, {190, 20, 0}, {190, 277, 0}, {20, 277, 0}, {20, 20, 0}};
+    geometry.polyline(5, frame);
+    geometry.ellipArc({105, 200, 0}, {30, 0, 0}, {0, 30, 0}, 0.0, M_PI);
+
+    traits.setLayer(L"Notes");
+    traits.setTrueColor(HxCmEntityColor(0, 160, 0));
+    traits.setLineWeight(0.0);
+    traits.setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    const HxGePoint3d hatch[] = {{40, 40, 0}, {80, 40, 0}, {80, 80, 0}, {40, 80, 0},
+                                 {55, 55, 0}, {65, 55, 0}, {65, 65, 0}, {55, 65, 0}};
+    const int faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+    geometry.shell(8, hatch, 10, faces);
+    geometry.rasterImage({120, 40, 0}, {10, 0, 0}, {0, 10, 0}, &m_image);
+
+    traits.setTrueColor(HxCmEntityColor(0, 0, 0));
+    traits.setHyperlink(kLink);
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    geometry.text({30, 240, 0}, {1, 0, 0}, {0, 1, 0}, L"HELLO PDF", style);
+    traits.setHyperlink(HxString());
+  }
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+// A rendered page as 8-bit RGB pixels, read from pdftoppm's PPM output.
+struct RenderedPage
+{
+  int width = 0, height = 0;
+  std::string pixels;
+
+  static RenderedPage render(const std::string& pdf)
+  {
+    RenderedPage page;
+    const std::string ppm = pdf + ".ppm";
+    if (PdfTest::run("pdftoppm -r 50 -singlefile '" + pdf + "' > '" + ppm + "'").status != 0)
+      return page;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    return page;
+  }
+  // The pixel over a drawing point; the plan's units are millimetres on the A4 page.
+  std::array<int, 3> at(double x, double y) const
+  {
+    const int px = int(x / 25.4 * 50), py = int((297.0 - y) / 25.4 * 50);
+    const size_t i = 3 * (size_t(py) * size_t(width) + size_t(px));
+    return {uint8_t(pixels.at(i)), uint8_t(pixels.at(i + 1)), uint8_t(pixels.at(i + 2))};
+  }
+};
+
+class PdfExportDrawing : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+  TestPlan m_plan;
+
+  PdfExportDrawing()
+  {
+    m_pModule->initApp();
+    m_pDrawing->addLayout(L"Plan");
+    m_pDrawing->addLayer(L"Walls", false, false);
+    m_pDrawing->addLayer(L"Notes", false, false);
+    m_pDrawing->m_drawables.push_back(&m_plan);
+    m_pDrawing->m_viewCenter = {105, 148.5, 0};
+  }
+  ~PdfExportDrawing() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+  std::string exportPlan(uint32_t flags, const std::string& name)
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = flags;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u);
+    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+  }
+};
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+} // namespace
+
+TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
+{
+  const std::string path = exportPlan(kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, "plan.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+
+  const RenderedPage page = RenderedPage::render(path);
+  ASSERT_GT(page.width, 0);
+  struct Probe
+  {
+    const char* what;
+    double x, y;
+    std::array<int, 3> color;
+  };
+  const Probe probes[] = {
+    {"frame, left side", 20, 150, {255, 0, 0}},
+    {"frame, top side", 105, 277, {255, 0, 0}},
+    {"top of the arc", 105, 230, {255, 0, 0}},
+    {"inside the frame", 150, 150, {255, 255, 255}},
+    {"hatch", 45, 45, {0, 160, 0}},
+    {"hole of the hatch", 60, 60, {255, 255, 255}},
+    {"image", 140, 60, {255, 220, 0}},
+    {"beside the image", 170, 60, {255, 255, 255}},
+  };
+  for (const Probe& probe : probes)
+  {
+    const std::array<int, 3> seen = page.at(probe.x, probe.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(seen[c], probe.color[c], 40) << probe.what << " channel " << c;
+  }
+
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("yes yes"), std::string::npos) << "embedded subset: " << fonts;
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("     4     4  rgb"), std::string::npos) << images;
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
+  EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
+{
+  const std::string path = exportPlan(kFontEmbedding, "plan-plain.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(objects.find("/OCG"), std::string::npos);
+  EXPECT_EQ(objects.find("/URI"), std::string::npos);
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+}
