@@ -32,7 +32,7 @@ public:
   virtual void endViewVectorization();
   // Called when the traits changed before the next primitive goes out.
   virtual void onTraitsModified();
-  void draw(const HxGiDrawable* pDrawable);
+  virtual void draw(const HxGiDrawable* pDrawable);
 
   Output& output() { return m_output; }
   HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }

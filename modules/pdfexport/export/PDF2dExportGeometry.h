@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <vector>
 
+#include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
@@ -12,10 +16,13 @@
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFContentStream.h"
 
+class HxGiDrawable;
+
 namespace SX_PDF_2D_EXPORT
 {
 
 class PdfExportParamsHolder;
+
 
 struct PDFDevicePoint
 {
@@ -122,6 +129,19 @@ public:
   void dc_image(const std::string& imageResource, const double (&matrix)[6]);
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
+  // The drawables of one viewport index of embedded 3D content.
+  struct PrcViewport
+  {
+    HxRxObjectPtr context;
+    int32_t viewIndex = 0;
+    HxGeExtents3d extents;
+  };
+  // Sends a drawable to the 3D service under the record's viewport index, widening that
+  // index's extents; views vectorizing on several threads may call it at once.
+  uint32_t dc_prc(const ::HxGiDrawable* pDrawable, const PDF2PRCExportParams& params, const HxGeExtents3d& extents);
+  std::map<uint32_t, PrcViewport> prcViewports() const;
+  void clearPrcViewports();
+
   // A colour as the parameters' colour policy shows it (packed, red in the low byte).
   uint32_t applyColorPolicy(uint32_t color) const;
 
@@ -176,6 +196,9 @@ private:
   uint32_t m_drawFlags = 0;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
+
+  mutable std::mutex m_prcLock;
+  std::map<uint32_t, PrcViewport> m_prcViewports;
 };
 
 } // namespace SX_PDF_2D_EXPORT

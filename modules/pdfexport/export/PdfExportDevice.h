@@ -33,6 +33,10 @@ public:
   void update(HxGsDCRect* pUpdatedRect = nullptr) override;
 
 private:
+  // Asks the 3D service for each gathered viewport's stream and places it on the page as
+  // a 3D annotation over the viewport's drawables.
+  void finishPRCVectorization();
+
   PdfExportParamsHolder* m_pHolder = nullptr;
   PDF2dExportGeometry m_geometry;
   bool m_renderDevice = true;

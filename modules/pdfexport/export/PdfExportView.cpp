@@ -5,6 +5,8 @@
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
+#include "module/HxPrcContextForPdfExport.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFAnnotations.h"
 #include "pdftoolkit/PDFImage.h"
 
@@ -36,11 +38,8 @@ HxGeMatrix3d PdfExportView::worldToDevice() const
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
                                 fieldHeight() > 0 ? height / fieldHeight() : 1.0);
-  HxGeVector3d direction = (position() - target()).normal();
-  if (direction.isZeroLength())
-    direction = HxGeVector3d::kZAxis;
-  const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
-  const HxGeVector3d yAxis = direction.crossProduct(xAxis);
+  const HxGeMatrix3d axes = viewAxes();
+  const HxGeVector3d xAxis = axes.getCsXAxis(), yAxis = axes.getCsYAxis(), direction = axes.getCsZAxis();
   HxGeMatrix3d m;
   const HxGeVector3d rows[3] = {xAxis * scale, yAxis * scale, direction};
   const double centre[3] = {(rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0, 0.0};
@@ -51,6 +50,59 @@ HxGeMatrix3d PdfExportView::worldToDevice() const
     m(r, 3) = centre[r] - rows[r].dotProduct(t);
   }
   return m;
+}
+
+HxGeMatrix3d PdfExportView::viewAxes() const
+{
+  HxGeVector3d direction = (position() - target()).normal();
+  if (direction.isZeroLength())
+    direction = HxGeVector3d::kZAxis;
+  const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
+  HxGeMatrix3d axes;
+  axes.setCoordSystem(HxGePoint3d::kOrigin, xAxis, direction.crossProduct(xAxis), direction);
+  return axes;
+}
+
+void PdfExportView::draw(const HxGiDrawable* pDrawable)
+{
+  if (!processPRC(pDrawable))
+    HxGsBaseVectorizer::draw(pDrawable);
+}
+
+bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  HxRxObject* pContextObject = params.m_prcContext.get();
+  if (params.m_prcMode == 0 || !pContextObject)
+    return false;
+  if (auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(pContextObject))
+    pContextObject = pWrapper->wrapped().get();
+  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(pContextObject);
+  uint32_t viewportIndex = 0xFFFFFFFF;
+  if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
+    return false;
+  HxGeExtents3d extents;
+  pContext->getExtents(pDrawable, viewAxes(), extents);
+  // Nothing measurable: the drawable stays on the page.
+  if (!extents.isValidExtents())
+    return false;
+  PDF2PRCExportParams prc;
+  prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
+  prc.m_bPrcModeOne = params.m_prcMode == 1;
+  prc.m_viewportIndex = viewportIndex;
+  prc.m_userData = pContext->userData();
+  for (int i = 0; device() && i < device()->numViews(); ++i)
+    if (device()->viewAt(i) == this)
+    {
+      prc.m_viewIndex = i;
+      break;
+    }
+  if (const uint32_t result = pdfGeometry().dc_prc(pDrawable, prc, extents))
+    throw HxError(static_cast<HxResult>(result));
+  return true;
 }
 
 void PdfExportView::beginViewVectorization()

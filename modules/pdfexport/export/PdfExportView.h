@@ -22,6 +22,10 @@ public:
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
 
   void beginViewVectorization() override;
+  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page.
+  void draw(const HxGiDrawable* pDrawable) override;
+  // The view's frame: right, up and towards the viewer, as matrix columns.
+  HxGeMatrix3d viewAxes() const;
   void endViewVectorization() override;
 
   // World to device: the view's target at the centre of the output rectangle, its field
@@ -49,6 +53,7 @@ private:
   };
 
   PDF2dExportGeometry& pdfGeometry();
+  bool processPRC(const HxGiDrawable* pDrawable);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
   void noteExtent(double x, double y);
