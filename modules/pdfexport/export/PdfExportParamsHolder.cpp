@@ -279,4 +279,12 @@ std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const 
   return font;
 }
 
+std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& fontFile)
+{
+  auto found = m_shapeFonts.find(fontFile.str());
+  if (found != m_shapeFonts.end())
+    return found->second;
+  return m_shapeFonts[fontFile.str()] = HxGiShapeFont::load(fontFile.toStdString());
+}
+
 } // namespace SX_PDF_2D_EXPORT

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/PDFExportParams.h"
+#include "export/PdfType3Optimizer.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
@@ -36,6 +37,10 @@ public:
   // The Type 0 font of a TrueType file, made on first use; null when the file is no font.
   std::shared_ptr<SX_PDF::PDFType0Font> trueTypeFont(const HxString& fontFile);
 
+  // The stroke font of a file, read on first use; null when the file is no such font.
+  std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
+  PdfType3Optimizer& type3Optimizer() { return m_type3Optimizer; }
+
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
 
@@ -51,6 +56,8 @@ private:
   HxArray<HxString> m_shownLayerNames;
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
+  std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
+  PdfType3Optimizer m_type3Optimizer{m_document};
 };
 
 } // namespace SX_PDF_2D_EXPORT

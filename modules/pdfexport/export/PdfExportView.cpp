@@ -264,8 +264,91 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
 void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                              const HxString& text, const HxGiTextStyle& style)
 {
+  if (text.isEmpty())
+    return;
+  if (style.shapeFont)
+    shapeText(position, direction, up, text, style);
+  else
+    trueTypeText(position, direction, up, text, style);
+}
+
+void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                              const HxString& text, const HxGiTextStyle& style)
+{
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
-  if (!pHolder || text.isEmpty() || style.shapeFont)
+  std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
+  if (!font)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  const double scale = style.height / font->above(), w = style.widthFactor;
+  const HxGeVector3d along = direction * (scale * w), across = up * scale;
+  auto place = [&](const HxGePoint2d& origin, const HxGePoint2d& p) {
+    return HxGePoint2d(position.x + along.x * (origin.x + p.x) + across.x * (origin.y + p.y),
+                       position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
+  };
+  HxGePoint2d pen; // in font units from the text's position
+  if (pHolder->params().hasFlag(kShxAsGeometry))
+  {
+    std::vector<std::vector<HxGePoint2d>> strokes;
+    HxGePoint2d advance;
+    for (wchar_t c : text.str())
+    {
+      if (!font->drawCharacter(uint32_t(c), strokes, advance))
+        continue;
+      for (const std::vector<HxGePoint2d>& stroke : strokes)
+      {
+        m_points2d.clear();
+        for (const HxGePoint2d& p : stroke)
+        {
+          m_points2d.push_back(place(pen, p));
+          noteExtent(m_points2d.back().x, m_points2d.back().y);
+        }
+        g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      }
+      pen = pen + (advance - HxGePoint2d());
+    }
+    return;
+  }
+  // The stroke width in font units: the line weight in force, seen at this text's scale.
+  const double weight = scale > 0.0 ? std::max(0.0, g.pendingLineWeight()) / scale : 0.0;
+  std::shared_ptr<SX_PDF::PDFType3Font> runFont;
+  std::string runBytes;
+  HxGePoint2d runStart;
+  auto flush = [&] {
+    if (!runFont || runBytes.empty())
+      return;
+    const HxGePoint2d at = place(runStart, {0, 0});
+    const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
+    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes, false);
+    runBytes.clear();
+  };
+  for (wchar_t c : text.str())
+  {
+    PdfType3Optimizer::Placement placement;
+    if (!pHolder->type3Optimizer().getFontForCharacter(style.fontFile.toStdString(), *font, uint32_t(c), weight,
+                                                       placement))
+      continue;
+    if (placement.font != runFont)
+    {
+      flush();
+      runFont = placement.font;
+      runStart = pen;
+    }
+    runBytes += char(placement.code);
+    const HxGePoint2d to = pen + (placement.advance - HxGePoint2d());
+    noteExtent(place(pen, {0, 0}).x, place(pen, {0, 0}).y);
+    noteExtent(place(to, {0, font->above()}).x, place(to, {0, font->above()}).y);
+    pen = to;
+  }
+  flush();
+}
+
+void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                 const HxString& text, const HxGiTextStyle& style)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
     return;
   auto font = pHolder->trueTypeFont(style.fontFile);
   if (!font)

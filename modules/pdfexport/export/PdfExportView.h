@@ -54,6 +54,11 @@ private:
 
   PDF2dExportGeometry& pdfGeometry();
   bool processPRC(const HxGiDrawable* pDrawable);
+  void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
+  void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                 const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
   void noteExtent(double x, double y);
