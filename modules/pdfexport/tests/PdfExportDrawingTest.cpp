@@ -2,9 +2,11 @@
 // of the rendered page where the drawing put them.
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
+#include "ShapeFontBytes.h"
 
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxRxObjectImpl.h"
+#include "export/PdfType3Optimizer.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,16 @@ namespace
 {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLink = "https://example.com/plans?sheet=A(1)";
+
+// A stroke font of two letters, 8 units high: "L" and a box "O", each 6 units wide.
+std::string strokeFontFile()
+{
+  const std::string l = {char(0x8C), char(0x60), char(0x02), char(0x20)};
+  const std::string o = {char(0x80 | 0x04), char(0x60), char(0x8C), char(0x68), char(0x02), char(0x80)};
+  return PdfTest::writeFile("letters.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + char(0x01) + l},
+                                                          {'O', o}},
+                                                         8));
+}
 
 // Two layers: red walls (a frame and an arc), and notes: a green hatch with a hole, a
 // yellow image, a line of TrueType text with a hyperlink.
@@ -63,7 +75,17 @@ public:
     style.height = 10.0;
     geometry.text({30, 240, 0}, {1, 0, 0}, {0, 1, 0}, L"HELLO PDF", style);
     traits.setHyperlink(HxString());
+
+    HxGiTextStyle strokes;
+    strokes.fontFile = HxString(m_strokeFont.c_str());
+    strokes.shapeFont = true;
+    strokes.height = 16.0;
+    traits.setTrueColor(HxCmEntityColor(0, 0, 255));
+    traits.setLineWeight(1.5);
+    geometry.text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"LOL", strokes);
   }
+
+  std::string m_strokeFont = strokeFontFile();
 
 private:
   HxGiRasterImageRGB m_image;
@@ -165,6 +187,9 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
     {"hole of the hatch", 60, 60, {255, 255, 255}},
     {"image", 140, 60, {255, 220, 0}},
     {"beside the image", 170, 60, {255, 255, 255}},
+    {"stroke text, upright of the first L", 30.4, 108, {0, 0, 255}},
+    {"stroke text, inside the O", 52, 108, {255, 255, 255}},
+    {"stroke text, left side of the O", 46.2, 108, {0, 0, 255}},
   };
   for (const Probe& probe : probes)
   {
@@ -176,6 +201,7 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
   EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find("yes yes"), std::string::npos) << "embedded subset: " << fonts;
+  EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_NE(images.find("     4     4  rgb"), std::string::npos) << images;
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
@@ -194,4 +220,36 @@ TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
   EXPECT_EQ(objects.find("/OCG"), std::string::npos);
   EXPECT_EQ(objects.find("/URI"), std::string::npos);
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+}
+
+TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
+{
+  std::map<uint32_t, std::string> programs;
+  for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
+    programs[c] = std::string(1, char(0x10 + (c % 16)));
+  auto font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 10));
+  ASSERT_TRUE(font);
+  SX_PDF::PDFDocument document;
+  PdfType3Optimizer optimizer(document);
+  PdfType3Optimizer::Placement first, last, again, otherWeight;
+  for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
+    ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, c, 0.5, c == 0x100 ? first : last));
+  EXPECT_EQ(optimizer.fontCount(), 2u);
+  EXPECT_EQ(first.code, 1);
+  EXPECT_EQ(last.code, 300 - 255);
+  EXPECT_NE(first.font, last.font);
+  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 0.5, again));
+  EXPECT_EQ(again.font, first.font);
+  EXPECT_EQ(again.code, 1);
+  // Another stroke width is another family.
+  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 2.0, otherWeight));
+  EXPECT_EQ(optimizer.fontCount(), 3u);
+  EXPECT_FALSE(optimizer.getFontForCharacter("f.shx", *font, 'Q', 0.5, again));
+}
+
+TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)
+{
+  EXPECT_EQ(PdfType3Optimizer::glyphProcedure({{{0, 0}, {0, 8}}, {{2, 0}, {6, 0}, {6, 4}, {2, 0}}}, 1.5),
+            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
+  EXPECT_EQ(PdfType3Optimizer::glyphProcedure({}, 1.0), "1 w\n1 j\n1 J\n");
 }
