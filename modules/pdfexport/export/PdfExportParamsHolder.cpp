@@ -273,7 +273,7 @@ std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const 
   if (found != m_trueTypeFonts.end())
     return found->second;
   std::shared_ptr<SX_PDF::PDFType0Font> font;
-  if (auto program = SX_PDF::PDFFontProgram::open(fontFile.toStdString()))
+  if (auto program = fontProgram(fontFile))
     font = SX_PDF::PDFType0Font::create(m_document, program, m_params.hasFlag(kFontEmbedding));
   m_trueTypeFonts[fontFile.str()] = font;
   return font;
@@ -285,6 +285,14 @@ std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& 
   if (found != m_shapeFonts.end())
     return found->second;
   return m_shapeFonts[fontFile.str()] = HxGiShapeFont::load(fontFile.toStdString());
+}
+
+std::shared_ptr<SX_PDF::PDFFontProgram> PdfExportParamsHolder::fontProgram(const HxString& fontFile)
+{
+  auto found = m_fontPrograms.find(fontFile.str());
+  if (found != m_fontPrograms.end())
+    return found->second;
+  return m_fontPrograms[fontFile.str()] = SX_PDF::PDFFontProgram::open(fontFile.toStdString());
 }
 
 } // namespace SX_PDF_2D_EXPORT

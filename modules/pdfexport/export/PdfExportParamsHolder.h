@@ -36,6 +36,8 @@ public:
 
   // The Type 0 font of a TrueType file, made on first use; null when the file is no font.
   std::shared_ptr<SX_PDF::PDFType0Font> trueTypeFont(const HxString& fontFile);
+  // The font program of a TrueType file, read on first use; null when the file is no font.
+  std::shared_ptr<SX_PDF::PDFFontProgram> fontProgram(const HxString& fontFile);
 
   // The stroke font of a file, read on first use; null when the file is no such font.
   std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
@@ -57,6 +59,7 @@ private:
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
   std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
+  std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> m_fontPrograms;
   PdfType3Optimizer m_type3Optimizer{m_document};
 };
 

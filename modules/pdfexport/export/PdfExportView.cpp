@@ -266,10 +266,53 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
 {
   if (text.isEmpty())
     return;
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (style.shapeFont)
     shapeText(position, direction, up, text, style);
+  else if (pHolder && pHolder->params().hasFlag(kTrueTypeAsGeometry))
+    trueTypeOutlines(position, direction, up, text, style);
   else
     trueTypeText(position, direction, up, text, style);
+}
+
+void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                     const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+{
+  std::shared_ptr<SX_PDF::PDFFontProgram> program = pdfGeometry().params()->fontProgram(style.fontFile);
+  if (!program)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  // Glyph outlines come in thousandths of an em; the text height is one em.
+  const double s = style.height / 1000.0, w = style.widthFactor;
+  const double slant = style.italic ? kItalicSlant : 0.0;
+  double pen = 0.0;
+  g.setFillRule(PDF2dExportGeometry::kFillNonZero);
+  for (wchar_t c : text.str())
+  {
+    const unsigned glyph = program->glyphIndex(uint32_t(c));
+    bool open = false;
+    for (const auto& contour : program->glyphContours(glyph))
+    {
+      m_points2d.clear();
+      for (const auto& [gx, gy] : contour)
+      {
+        const double x = (pen + gx + slant * gy) * s * w, y = gy * s;
+        m_points2d.emplace_back(position.x + direction.x * x + up.x * y, position.y + direction.y * x + up.y * y);
+        noteExtent(m_points2d.back().x, m_points2d.back().y);
+      }
+      if (m_points2d.empty())
+        continue;
+      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      open = true;
+    }
+    if (open)
+      g.dc_fill();
+    g.setContourState(PDF2dExportGeometry::kNoContour);
+    pen += program->advanceWidth(glyph);
+  }
+  g.setFillRule(PDF2dExportGeometry::kFillStroke);
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,

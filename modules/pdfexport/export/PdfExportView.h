@@ -54,6 +54,9 @@ private:
 
   PDF2dExportGeometry& pdfGeometry();
   bool processPRC(const HxGiDrawable* pDrawable);
+  // TrueType text as filled glyph outlines.
+  void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                        const HxString& text, const HxGiTextStyle& style);
   void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style);
   // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.

@@ -118,6 +118,18 @@ struct RenderedPage
     const size_t i = 3 * (size_t(py) * size_t(width) + size_t(px));
     return {uint8_t(pixels.at(i)), uint8_t(pixels.at(i + 1)), uint8_t(pixels.at(i + 2))};
   }
+  // How many pixels of a drawing rectangle are nearly black.
+  int darkPixels(double x0, double y0, double x1, double y1) const
+  {
+    int dark = 0;
+    for (double y = y0; y < y1; y += 25.4 / 50)
+      for (double x = x0; x < x1; x += 25.4 / 50)
+      {
+        const auto p = at(x, y);
+        dark += p[0] + p[1] + p[2] < 150;
+      }
+    return dark;
+  }
 };
 
 class PdfExportDrawing : public ::testing::Test
@@ -220,6 +232,23 @@ TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
   EXPECT_EQ(objects.find("/OCG"), std::string::npos);
   EXPECT_EQ(objects.find("/URI"), std::string::npos);
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
+{
+  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry, "plan-text-geometry.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_EQ(fonts.find("TrueType"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+  const RenderedPage page = RenderedPage::render(path);
+  ASSERT_GT(page.width, 0);
+  EXPECT_GT(page.darkPixels(30, 240, 80, 247), 40) << "the outlines of HELLO PDF";
+  EXPECT_LT(page.darkPixels(30, 250, 80, 257), 5) << "nothing above the text";
+  const std::array<int, 3> strokes = page.at(30.4, 108);
+  EXPECT_LT(strokes[0], 60);
+  EXPECT_GT(strokes[2], 200);
 }
 
 TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
