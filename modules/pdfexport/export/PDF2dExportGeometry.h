@@ -122,9 +122,11 @@ public:
                                        const HxCmEntityColor* vertexColors);
   void dc_fill();
   // A line of text shown with a font of the resources at the size, placed by the text
-  // matrix; simulated bold strokes the outlines as well.
+  // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
+  // be found and copied, over the same text drawn as geometry.
+  enum TextRendering { kFillText, kBoldText, kInvisibleText };
   void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
-               bool bold);
+               TextRendering rendering);
   // An image of the resources on the parallelogram the matrix makes of the unit square.
   void dc_image(const std::string& imageResource, const double (&matrix)[6]);
   void dc_nurb(const HxGeNurbCurve2d& curve);

@@ -319,23 +319,28 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
 }
 
 void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
-                                  const std::string& bytes, bool bold)
+                                  const std::string& bytes, TextRendering rendering)
 {
   GraphStateChanged();
   processModifiedTraits();
   // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
+  const bool bold = rendering == kBoldText;
   if (bold)
     out().q();
   out().BT();
+  out().Tm(m[0], m[1], m[2], m[3], m[4], m[5]);
   out().Tf(fontResource, size);
-  if (bold)
+  if (rendering == kInvisibleText)
+    out().Tr(3);
+  else if (bold)
   {
     const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0, b = ((m_color >> 16) & 0xFF) / 255.0;
     out().RG(r, g, b);
-    out().w(size * 0.03);
     out().Tr(2);
+    out().w(size * std::fabs(m[3]) * 0.025);
+    out().j(SX_PDF::kMiterJoin);
+    out().J(SX_PDF::kButtCap);
   }
-  out().Tm(m[0], m[1], m[2], m[3], m[4], m[5]);
   out().Tj(bytes);
   out().ET();
   if (bold)

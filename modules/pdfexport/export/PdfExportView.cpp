@@ -17,7 +17,8 @@ namespace SX_PDF_2D_EXPORT
 {
 namespace
 {
-constexpr double kItalicSlant = 0.2679491924311227; // tan 15 degrees
+// Simulated italic leans the up axis by a third of the base direction.
+constexpr double kItalicSlant = 1.0 / 3.0;
 
 uint32_t packed(const HxCmEntityColor& color)
 {
@@ -270,9 +271,13 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
   if (style.shapeFont)
     shapeText(position, direction, up, text, style);
   else if (pHolder && pHolder->params().hasFlag(kTrueTypeAsGeometry))
+  {
     trueTypeOutlines(position, direction, up, text, style);
+    if (pHolder->params().m_searchableText)
+      trueTypeText(position, direction, up, text, style, true);
+  }
   else
-    trueTypeText(position, direction, up, text, style);
+    trueTypeText(position, direction, up, text, style, false);
 }
 
 void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
@@ -363,7 +368,8 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
       return;
     const HxGePoint2d at = place(runStart, {0, 0});
     const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
-    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes, false);
+    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
+              PDF2dExportGeometry::kFillText);
     runBytes.clear();
   };
   for (wchar_t c : text.str())
@@ -388,7 +394,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
 }
 
 void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                                 const HxString& text, const HxGiTextStyle& style)
+                                 const HxString& text, const HxGiTextStyle& style, bool invisible)
 {
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (!pHolder)
@@ -409,7 +415,10 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
   noteExtent(position.x, position.y);
   noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
              position.y + (up.y + direction.y * w * characters.size()) * h);
-  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters), style.bold);
+  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
+                        invisible    ? PDF2dExportGeometry::kInvisibleText
+                        : style.bold ? PDF2dExportGeometry::kBoldText
+                                     : PDF2dExportGeometry::kFillText);
 }
 
 void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,

@@ -57,8 +57,9 @@ private:
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);
+  // TrueType text in a Type 0 font; invisible over its own outlines when it is to be searchable.
   void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                    const HxString& text, const HxGiTextStyle& style);
+                    const HxString& text, const HxGiTextStyle& style, bool invisible);
   // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);

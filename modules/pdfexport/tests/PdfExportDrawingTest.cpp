@@ -139,6 +139,7 @@ protected:
   HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
   HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestPlan m_plan;
+  uint32_t m_searchable = 0;
 
   PdfExportDrawing()
   {
@@ -158,6 +159,7 @@ protected:
   {
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_flags = flags;
+    params.m_searchableText = m_searchable;
     params.m_layouts.append(HxString(L"Plan"));
     params.m_pageParams.append(HxGsPageParams(210, 297));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -249,6 +251,17 @@ TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
   const std::array<int, 3> strokes = page.at(30.4, 108);
   EXPECT_LT(strokes[0], 60);
   EXPECT_GT(strokes[2], 200);
+  EXPECT_EQ(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
+{
+  m_searchable = 1;
+  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+  EXPECT_NE(PdfTest::objectsText(path).find("3 Tr"), std::string::npos);
+  EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
 }
 
 TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
