@@ -34,4 +34,7 @@ public:
   virtual double lineWeight() const { return 0.0; }
   virtual void setHyperlink(const HxString&) {}
   virtual HxString hyperlink() const { return HxString(); }
+  // Opacity as a byte: 255 opaque, 0 invisible.
+  virtual void setTransparency(std::uint8_t) {}
+  virtual std::uint8_t transparency() const { return 255; }
 };

@@ -69,6 +69,8 @@ public:
   double lineWeight() const override { return m_lineWeight; }
   void setHyperlink(const HxString& uri) override { m_hyperlink = uri; }
   HxString hyperlink() const override { return m_hyperlink; }
+  void setTransparency(uint8_t alpha) override { m_transparency = alpha; }
+  uint8_t transparency() const override { return m_transparency; }
 
 private:
   HxGiGeometrySimplifier* sink();
@@ -86,6 +88,7 @@ private:
   HxString m_layer;
   double m_lineWeight = 0.0;
   HxString m_hyperlink;
+  uint8_t m_transparency = 255;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;
 };

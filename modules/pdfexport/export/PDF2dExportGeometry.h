@@ -131,6 +131,13 @@ public:
   void dc_image(const std::string& imageResource, const double (&matrix)[6]);
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
+  enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
+  // Selects the named graphic state of the blend mode and opacity for what follows;
+  // `transparency` is the opacity as a byte, naming the state of mode 4.
+  void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
+  // A link address as written: a path starting with "/" becomes a file address.
+  static std::string encodeFileURL(const std::string& url);
+
   // The drawables of one viewport index of embedded 3D content.
   struct PrcViewport
   {
@@ -198,6 +205,9 @@ private:
   uint32_t m_drawFlags = 0;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
+
+  bool m_darkenCreated = false;
+  std::string m_lastStateName;
 
   mutable std::mutex m_prcLock;
   std::map<uint32_t, PrcViewport> m_prcViewports;

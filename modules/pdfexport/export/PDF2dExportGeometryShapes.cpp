@@ -356,4 +356,60 @@ void PDF2dExportGeometry::dc_image(const std::string& imageResource, const doubl
   out().Q();
 }
 
+void PDF2dExportGeometry::dc_transparency(double opacity, uint8_t transparency, BlendMode mode)
+{
+  if (mode == kBlendReset)
+  {
+    m_darkenCreated = false;
+    m_lastStateName.clear();
+    return;
+  }
+  if (mode == kBlendDarken && m_darkenCreated)
+    return;
+  SX_PDF::PDFObject pages = holder().document().Root().getKey("/Pages");
+  if (!pages.isDictionary())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  SX_PDF::PDFObject states =
+      SX_PDF::PDFObjects::subDictionary(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"), "/ExtGState");
+  const std::string name = mode == kBlendDarken             ? "GM"
+                           : mode == kBlendDarkenWithOpacity ? "GMX"
+                                                             : "GT" + std::to_string(transparency);
+  if (!states.hasKey("/" + name))
+  {
+    SX_PDF::PDFObject state = holder().document().newDictionary(true, "ExtGState");
+    state.replaceKey("/BM", SX_PDF::PDFObjects::name(mode == kBlendOpacity ? "Normal" : "Darken"));
+    if (mode != kBlendDarken)
+    {
+      state.replaceKey("/CA", SX_PDF::PDFObjects::real(opacity));
+      state.replaceKey("/ca", SX_PDF::PDFObjects::real(opacity));
+    }
+    else
+      m_darkenCreated = true;
+    states.replaceKey("/" + name, state);
+  }
+  if (m_resources.isDictionary())
+    m_resources.replaceKey("/ExtGState", states);
+  if (m_lastStateName.empty())
+  {
+    m_lastStateName = name;
+    // Full opacity is where every page starts: nothing to write.
+    if (name == "GT255")
+      return;
+  }
+  else if (name == m_lastStateName || (m_lastStateName == "GM" && name == "GMX"))
+    return;
+  m_lastStateName = name;
+  GraphStateChanged();
+  out().gs(name);
+}
+
+std::string PDF2dExportGeometry::encodeFileURL(const std::string& url)
+{
+  const size_t start = url.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos)
+    return std::string();
+  const std::string trimmed = url.substr(start);
+  return trimmed[0] == '/' ? "file:///" + trimmed : trimmed;
+}
+
 } // namespace SX_PDF_2D_EXPORT

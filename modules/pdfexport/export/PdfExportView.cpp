@@ -114,6 +114,7 @@ void PdfExportView::beginViewVectorization()
   output().setDestinationGeometry(*this);
   m_links.clear();
   pdfGeometry().StartOptimizator();
+  pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 
 void PdfExportView::endViewVectorization()
@@ -129,6 +130,8 @@ void PdfExportView::applyTraits()
   g.setLayer(layer());
   g.setTrueColor(g.applyColorPolicy(packed(trueColor())));
   g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+  if (g.params() && g.params()->params().hasFlag(kTransparency))
+    g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
   const HxString uri = hyperlink();
   if (!uri.isEmpty() && g.params() && g.params()->params().hasFlag(kHyperlinks) &&
       (m_links.empty() || m_links.back().uri != uri))
@@ -157,7 +160,7 @@ void PdfExportView::writeHyperlinks()
       SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage,
                                 {area.minX * toPoints, area.minY * toPoints, area.maxX * toPoints,
                                  area.maxY * toPoints},
-                                area.uri.toStdString());
+                                PDF2dExportGeometry::encodeFileURL(area.uri.toStdString()));
   m_links.clear();
 }
 

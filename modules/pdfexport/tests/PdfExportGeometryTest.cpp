@@ -232,6 +232,38 @@ TEST(GeometryShading, GouraudMeshBecomesOneShadingAndDegenerateMeshesNothing)
   EXPECT_EQ(fixture.finish(), "/Sh1 sh\n");
 }
 
+TEST(GeometryTransparency, GraphicStatesAreNamedByOpacityAndWrittenOnChange)
+{
+  GeometryFixture fixture(true);
+  fixture.document.setRoot(fixture.document.newDictionary(true, "Catalog"));
+  fixture.document.Root().replaceKey("/Pages", fixture.document.newDictionary(true, "Pages"));
+  PDF2dExportGeometry& g = fixture.geometry;
+  g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(128 / 255.0, 128, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(128 / 255.0, 128, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(0, 0, PDF2dExportGeometry::kBlendReset);
+  g.dc_transparency(1.0, 0, PDF2dExportGeometry::kBlendDarken);
+  g.dc_transparency(0.5, 0, PDF2dExportGeometry::kBlendDarkenWithOpacity);
+  EXPECT_EQ(fixture.finish(), "/GT128 gs\n/GT255 gs\n/GM gs\n");
+  SX_PDF::PDFObject states = fixture.document.Root().getKey("/Pages").getKey("/Resources").getKey("/ExtGState");
+  EXPECT_EQ(states.getKey("/GT128").getKey("/BM").getName(), "/Normal");
+  EXPECT_NEAR(states.getKey("/GT128").getKey("/ca").getNumericValue(), 128 / 255.0, 1e-6);
+  EXPECT_FALSE(states.getKey("/GM").hasKey("/CA"));
+  EXPECT_EQ(states.getKey("/GMX").getKey("/BM").getName(), "/Darken");
+}
+
+TEST(GeometryLinks, FilePathsBecomeFileAddresses)
+{
+  const std::pair<const char*, const char*> cases[] = {
+    {"  /home/plans/a.pdf", "file:////home/plans/a.pdf"},
+    {"https://example.com/x", "https://example.com/x"},
+    {"\t", ""},
+  };
+  for (const auto& [url, expected] : cases)
+    EXPECT_EQ(PDF2dExportGeometry::encodeFileURL(url), expected) << url;
+}
+
 TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
 {
   PDF2dExportGeometry geometry;
