@@ -15,6 +15,7 @@
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFImage.h"
 
 class HxGiDrawable;
 
@@ -127,8 +128,12 @@ public:
   enum TextRendering { kFillText, kBoldText, kInvisibleText };
   void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
                TextRendering rendering);
-  // An image of the resources on the parallelogram the matrix makes of the unit square.
-  void dc_image(const std::string& imageResource, const double (&matrix)[6]);
+  // An image placed by the lower-left corner of its bottom row and the steps of one pixel
+  // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
+  // the viewport box first; one wholly outside writes nothing.
+  void dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData image);
+  // Where images are cropped to, in device units; an empty box crops nothing.
+  void setViewportBox(double minX, double minY, double maxX, double maxY);
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
   enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
@@ -206,6 +211,7 @@ private:
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 
+  double m_viewportBox[4] = {1.0, 1.0, 0.0, 0.0};
   bool m_darkenCreated = false;
   std::string m_lastStateName;
 

@@ -347,12 +347,65 @@ void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, 
     out().Q();
 }
 
-void PDF2dExportGeometry::dc_image(const std::string& imageResource, const double (&m)[6])
+void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, double maxY)
 {
+  m_viewportBox[0] = minX, m_viewportBox[1] = minY, m_viewportBox[2] = maxX, m_viewportBox[3] = maxY;
+}
+
+namespace
+{
+// The whole cells [first, last) of a row of cells of the given step from start that meet
+// the range [low, high].
+std::pair<int, int> visibleCells(double start, double step, int count, double low, double high)
+{
+  double from = (low - start) / step, to = (high - start) / step;
+  if (from > to)
+    std::swap(from, to);
+  const int first = std::max(0, int(std::floor(from)));
+  const int last = std::min(count, int(std::ceil(to)));
+  return {first, std::max(first, last)};
+}
+} // namespace
+
+void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                          SX_PDF::PDFImageData image)
+{
+  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
+    return;
   GraphStateChanged();
+  processModifiedTraits();
+  const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
+  if (haveBox && u.y == 0.0 && v.x == 0.0)
+  {
+    const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
+    // Counted from the bottom row up; the pixel rows run from the top.
+    const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
+    if (c0 >= c1 || b0 >= b1)
+      return;
+    if (c1 - c0 != image.width || b1 - b0 != image.height)
+    {
+      SX_PDF::PDFImageData cropped = image;
+      cropped.width = c1 - c0;
+      cropped.height = b1 - b0;
+      cropped.pixels.clear();
+      cropped.alpha.clear();
+      for (int row = image.height - b1; row < image.height - b0; ++row)
+      {
+        cropped.pixels.append(image.pixels, (size_t(row) * image.width + c0) * image.components,
+                              size_t(cropped.width) * image.components);
+        if (!image.alpha.empty())
+          cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
+      }
+      origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
+      image = std::move(cropped);
+    }
+  }
+  const std::string resource = SX_PDF::addNewImage(holder().document(), resources(), image);
+  if (resource.empty())
+    return;
   out().q();
-  out().cm(m[0], m[1], m[2], m[3], m[4], m[5]);
-  out().Do(imageResource);
+  out().cm(u.x * image.width, u.y * image.width, v.x * image.height, v.y * image.height, origin.x, origin.y);
+  out().Do(resource);
   out().Q();
 }
 

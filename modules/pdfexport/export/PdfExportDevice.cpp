@@ -5,6 +5,9 @@
 #include "export/PdfExportServiceInterface.h"
 #include "export/PdfExportView.h"
 #include "kit/HxMemoryStream.h"
+
+#include <algorithm>
+#include <cmath>
 #include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFAnnotations.h"
 #include "kit/HxError.h"
@@ -48,6 +51,17 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
   } recordingOff{m_geometry};
 
   const bool clipped = m_clipOutline.size() >= 3;
+  if (m_clipOutline.size() == 4)
+  {
+    // Images are cropped to the printable area, in whole device units.
+    double box[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const HxGsDCPoint& p : m_clipOutline)
+    {
+      box[0] = std::min(box[0], double(p.x)), box[1] = std::min(box[1], double(p.y));
+      box[2] = std::max(box[2], double(p.x)), box[3] = std::max(box[3], double(p.y));
+    }
+    m_geometry.setViewportBox(box[0], box[1], box[2], box[3]);
+  }
   if (clipped)
   {
     const int count = int(m_clipOutline.size());

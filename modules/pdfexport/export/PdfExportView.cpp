@@ -452,14 +452,10 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
       }
     }
   }
-  const std::string resource = SX_PDF::addNewImage(pHolder->document(), pdfGeometry().resources(), data);
-  if (resource.empty())
-    return;
   const double w = data.width, h = data.height;
-  const double matrix[6] = {u.x * w, u.y * w, v.x * h, v.y * h, origin.x, origin.y};
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
-  pdfGeometry().dc_image(resource, matrix);
+  pdfGeometry().dc_raster_image({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
 }
 
 } // namespace SX_PDF_2D_EXPORT

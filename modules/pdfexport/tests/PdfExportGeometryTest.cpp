@@ -264,6 +264,42 @@ TEST(GeometryLinks, FilePathsBecomeFileAddresses)
     EXPECT_EQ(PDF2dExportGeometry::encodeFileURL(url), expected) << url;
 }
 
+TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
+{
+  SX_PDF::PDFImageData image;
+  image.width = 4, image.height = 3, image.components = 1;
+  for (int i = 0; i < 12; ++i)
+    image.pixels += char('a' + i); // rows top to bottom: abcd efgh ijkl
+  struct Case
+  {
+    const char* name;
+    double box[4];
+    const char* pixels;
+    const char* content;
+  };
+  const Case cases[] = {
+    {"inside", {0, 0, 100, 100}, "abcdefghijkl", "q\n40 0 0 30 10 10 cm\n/Im1 Do\nQ\n"},
+    {"right columns and top row cut", {0, 0, 25, 28}, "efij", "q\n20 0 0 20 10 10 cm\n/Im1 Do\nQ\n"},
+    {"bottom row cut", {12, 25, 100, 100}, "abcdefgh", "q\n40 0 0 20 10 20 cm\n/Im1 Do\nQ\n"},
+    {"wholly outside", {60, 60, 90, 90}, nullptr, ""},
+  };
+  for (const Case& c : cases)
+  {
+    GeometryFixture fixture(true);
+    SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+    fixture.geometry.setResources(resources);
+    fixture.geometry.setViewportBox(c.box[0], c.box[1], c.box[2], c.box[3]);
+    fixture.geometry.dc_raster_image({10, 10}, {10, 0}, {0, 10}, image);
+    EXPECT_EQ(fixture.finish(), c.content) << c.name;
+    if (!c.pixels)
+      continue;
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey("/Im1");
+    ASSERT_TRUE(written.isStream()) << c.name;
+    const auto data = written.getStreamData(qpdf_dl_all);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), c.pixels) << c.name;
+  }
+}
+
 TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
 {
   PDF2dExportGeometry geometry;
