@@ -80,6 +80,19 @@ private:
   void named(const std::string& operand, const char* name);
 };
 
+// Operators collected as text only: glyph procedures and other pieces of content.
+class PDFContentText : public PDFIContentCommands
+{
+public:
+  const std::string& text() const { return m_text; }
+
+protected:
+  void write(const std::string& text) override { m_text += text; }
+
+private:
+  std::string m_text;
+};
+
 // A content stream object of a document with its operators collected in memory.
 class PDFContentStream : public PDFIContentCommands
 {

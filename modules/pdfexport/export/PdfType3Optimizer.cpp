@@ -5,21 +5,9 @@
 
 namespace SX_PDF_2D_EXPORT
 {
-namespace
-{
-class CollectedOperators : public SX_PDF::PDFIContentCommands
-{
-public:
-  std::string text;
-
-protected:
-  void write(const std::string& t) override { text += t; }
-};
-} // namespace
-
 std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight)
 {
-  CollectedOperators out;
+  SX_PDF::PDFContentText out;
   out.w(lineWeight);
   out.j(SX_PDF::kRoundJoin);
   out.J(SX_PDF::kRoundCap);
@@ -39,7 +27,7 @@ std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGe
   }
   if (painted)
     out.S();
-  return out.text;
+  return out.text();
 }
 
 bool PdfType3Optimizer::getFontForCharacter(const std::string& fontKey, const HxGiShapeFont& font,

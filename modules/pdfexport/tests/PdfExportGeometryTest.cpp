@@ -16,20 +16,11 @@ using namespace SX_PDF_2D_EXPORT;
 
 namespace
 {
-class CollectedContent : public SX_PDF::PDFIContentCommands
-{
-public:
-  std::string text;
-
-protected:
-  void write(const std::string& t) override { text += t; }
-};
-
 struct GeometryFixture
 {
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder{document};
-  CollectedContent content;
+  SX_PDF::PDFContentText content;
   PDF2dExportGeometry geometry;
 
   explicit GeometryFixture(bool simplify)
@@ -47,7 +38,7 @@ struct GeometryFixture
   std::string finish()
   {
     geometry.StopOptimizator();
-    return content.text;
+    return content.text();
   }
 };
 
@@ -217,7 +208,7 @@ TEST(GeometryShading, GouraudMeshBecomesOneShadingAndDegenerateMeshesNothing)
   SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
   fixture.geometry.setResources(resources);
   fixture.geometry.dc_gouraud_polytriangle(vertices, 13, faces, colors);
-  EXPECT_EQ(fixture.content.text, "/Sh1 sh\n");
+  EXPECT_EQ(fixture.content.text(), "/Sh1 sh\n");
   SX_PDF::PDFObject shading = resources.getKey("/Shading").getKey("/Sh1");
   ASSERT_TRUE(shading.isStream());
   EXPECT_EQ(shading.getDict().getKey("/ShadingType").getIntValue(), 4);
