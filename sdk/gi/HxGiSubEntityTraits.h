@@ -32,8 +32,10 @@ public:
   virtual HxString layer() const { return HxString(); }
   virtual void setLineWeight(double) {}
   virtual double lineWeight() const { return 0.0; }
-  virtual void setHyperlink(const HxString&) {}
+  // A hyperlink: its address, and a place inside a drawing (such as a layout name).
+  virtual void setHyperlink(const HxString&, const HxString& = HxString()) {}
   virtual HxString hyperlink() const { return HxString(); }
+  virtual HxString hyperlinkSubLocation() const { return HxString(); }
   // Opacity as a byte: 255 opaque, 0 invisible.
   virtual void setTransparency(std::uint8_t) {}
   virtual std::uint8_t transparency() const { return 255; }

@@ -67,8 +67,13 @@ public:
   HxString layer() const override { return m_layer; }
   void setLineWeight(double weight) override { m_lineWeight = weight; }
   double lineWeight() const override { return m_lineWeight; }
-  void setHyperlink(const HxString& uri) override { m_hyperlink = uri; }
+  void setHyperlink(const HxString& uri, const HxString& subLocation = HxString()) override
+  {
+    m_hyperlink = uri;
+    m_hyperlinkSubLocation = subLocation;
+  }
   HxString hyperlink() const override { return m_hyperlink; }
+  HxString hyperlinkSubLocation() const override { return m_hyperlinkSubLocation; }
   void setTransparency(uint8_t alpha) override { m_transparency = alpha; }
   uint8_t transparency() const override { return m_transparency; }
 
@@ -88,6 +93,7 @@ private:
   HxString m_layer;
   double m_lineWeight = 0.0;
   HxString m_hyperlink;
+  HxString m_hyperlinkSubLocation;
   uint8_t m_transparency = 255;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;

@@ -64,6 +64,7 @@ uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoFo
 {
   if (!intoForm && !holder.document().Root().getKey("/Pages").isDictionary())
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  m_layoutPages = std::make_shared<DbLayout2Page>(holder.params());
   for (unsigned i = 0; i < holder.params().m_layouts.length(); ++i)
     if (uint32_t result = exportPage(holder, i, intoForm))
       return result;
@@ -106,6 +107,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
 
   auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
   pDevice->setParams(&holder);
+  pDevice->setLayoutPages(m_layoutPages);
   pDevice->setUserGiContext(pContext.get());
   m_layoutHelper = pDbPE->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());
   if (pExtension)

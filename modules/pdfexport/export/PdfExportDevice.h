@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "export/DbLayout2Page.h"
 #include "export/PDF2dExportGeometry.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
@@ -26,6 +28,10 @@ public:
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
 
+  // The pages of the run's layouts, for links between them; may be null.
+  void setLayoutPages(const std::shared_ptr<DbLayout2Page>& pPages) { m_layoutPages = pPages; }
+  DbLayout2Page* layoutPages() const { return m_layoutPages.get(); }
+
   // A view that draws into this device's geometry.
   HxGsViewImplPtr createView() override;
   // One pass of every view into the holder's current page content, clipped to the
@@ -41,6 +47,7 @@ private:
   PDF2dExportGeometry m_geometry;
   bool m_renderDevice = true;
   std::vector<HxGsDCPoint> m_clipOutline;
+  std::shared_ptr<DbLayout2Page> m_layoutPages;
 };
 
 } // namespace SX_PDF_2D_EXPORT

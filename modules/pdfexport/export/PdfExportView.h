@@ -13,6 +13,10 @@ namespace SX_PDF_2D_EXPORT
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
 // geometry with the traits in force.
+// A link address as it is written: every character beyond ASCII as the percent-escaped
+// bytes of its UTF-8 form.
+std::string escapeLinkAddress(const HxString& address);
+
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
@@ -48,9 +52,12 @@ public:
 private:
   struct LinkArea
   {
-    HxString uri;
+    HxString name;
+    HxString subLocation;
     double minX, minY, maxX, maxY;
   };
+  // The page a link into the document opens, or -1.
+  int linkedPage(const LinkArea& link);
 
   PDF2dExportGeometry& pdfGeometry();
   bool processPRC(const HxGiDrawable* pDrawable);

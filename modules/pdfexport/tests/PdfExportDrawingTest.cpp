@@ -6,6 +6,8 @@
 
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxRxObjectImpl.h"
+#include "export/DbLayout2Page.h"
+#include "export/PdfExportView.h"
 #include "export/PdfType3Optimizer.h"
 #include "module/PdfExportModule.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -262,6 +265,74 @@ TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
   EXPECT_NE(PdfTest::objectsText(path).find("3 Tr"), std::string::npos);
   EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
+}
+
+namespace
+{
+// A box on every page linking to the first layout of the export.
+class LinkToFirstSheet : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setHyperlink(HxString(), L"Plan");
+    const HxGePoint3d box[] = {{10, 10, 0}, {60, 10, 0}, {60, 40, 0}, {10, 40, 0}, {10, 10, 0}};
+    pWd->geometry().polyline(5, box);
+    pWd->subEntityTraits().setHyperlink(HxString());
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
+{
+  LinkToFirstSheet link;
+  m_pDrawing->m_drawables = {&link};
+  m_pDrawing->m_fileName = L"/plans/house.dwg";
+  m_pDrawing->addLayout(L"Detail");
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = kHyperlinks;
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_layouts.append(HxString(L"Detail"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-goto.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/S /GoTo"), 2u) << "one link on each page";
+  EXPECT_EQ(objects.find("/URI"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
+{
+  m_pDrawing->m_fileName = L"/plans/house.dwg";
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  for (const wchar_t* layout : {L"Plan", L"Detail", L"Plan"})
+    params.m_layouts.append(HxString(layout));
+  DbLayout2Page pages(params);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      if (pages.findPage(HxString(), L"Plan", m_pDrawing.get()) != 0 ||
+          pages.findPage(L"/plans/house.dwg", L"Detail", m_pDrawing.get()) != 1)
+        ++wrong;
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(pages.findPage(HxString(), L"Elevation", m_pDrawing.get()), -1);
+  EXPECT_EQ(pages.findPage(L"/plans/other.dwg", L"Plan", m_pDrawing.get()), -1);
+}
+
+TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
+{
+  const std::pair<const wchar_t*, const char*> cases[] = {
+    {L"https://example.com/a b", "https://example.com/a b"},
+    {L"https://example.com/\u00e4", "https://example.com/%C3%A4"},
+    {L"www.example.com/\u20ac", "www.example.com/%E2%82%AC"},
+  };
+  for (const auto& [address, expected] : cases)
+    EXPECT_EQ(escapeLinkAddress(HxString(address)), expected) << expected;
 }
 
 TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)

@@ -84,6 +84,7 @@ public:
     drawing(pDb).m_current = name;
     return true;
   }
+  HxString getFilename(HxRxObject* pDb) const override { return drawing(pDb).m_fileName; }
   std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
   {
     return std::vector<HxRxObjectPtr>(drawing(pDb).m_layers.begin(), drawing(pDb).m_layers.end());

@@ -49,6 +49,7 @@ class TestDrawing : public HxRxObject
   HxGePoint3d m_viewCenter;
   double m_viewWidth = 210.0, m_viewHeight = 297.0;
   HxString m_current;
+  HxString m_fileName;
   int m_openTransactions = 0;
   int m_transactionsStarted = 0;
 
