@@ -45,6 +45,7 @@ private:
 
   HxGsBaseVectorizeDevicePtr m_layoutHelper;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
+  bool m_usedIndexedColors = false;
   // Databases with a transaction of this export open, in address order.
   std::map<HxRxObject*, bool> m_databasesHolder;
 };

@@ -94,6 +94,8 @@ public:
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
   double pendingLineWeight() const { return m_lineWeight; }
+  // Whether a palette colour was selected since the parameters were given.
+  bool usedIndexedColors() const { return m_indexedSpaceUsed; }
 
   void traitsChanged(uint32_t bits);
   void processModifiedTraits();

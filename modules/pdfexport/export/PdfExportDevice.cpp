@@ -35,9 +35,11 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
   if (!m_pHolder)
     throw HxError(kNullPtr);
   m_geometry.setContent(m_pHolder->m_currentContent);
-  m_geometry.setResources(m_pHolder->m_currentPage.isDictionary()
-                              ? SX_PDF::PDFObjects::subDictionary(m_pHolder->m_currentPage, "/Resources")
-                              : SX_PDF::PDFObject());
+  // A page's own resources, else those every page inherits from the page tree.
+  SX_PDF::PDFObject resources;
+  if (m_pHolder->m_currentPage.isDictionary())
+    resources = m_pHolder->m_currentPage.getKey("/Resources");
+  m_geometry.setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
   m_geometry.setRecording(true);
   struct RecordingOff
   {

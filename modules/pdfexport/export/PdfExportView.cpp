@@ -131,7 +131,11 @@ void PdfExportView::applyTraits()
 {
   PDF2dExportGeometry& g = pdfGeometry();
   g.setLayer(layer());
-  g.setTrueColor(g.applyColorPolicy(packed(trueColor())));
+  const HxCmEntityColor color = trueColor();
+  if (color.colorMethod() == HxCmEntityColor::kByACI)
+    g.setColorIndex(color.colorIndex());
+  else
+    g.setTrueColor(g.applyColorPolicy(packed(color)));
   g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
   if (g.params() && g.params()->params().hasFlag(kTransparency))
     g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);

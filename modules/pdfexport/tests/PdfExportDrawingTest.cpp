@@ -324,6 +324,40 @@ TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
   EXPECT_EQ(pages.findPage(L"/plans/other.dwg", L"Plan", m_pDrawing.get()), -1);
 }
 
+namespace
+{
+class PaletteLine : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor::byIndex(1));
+    const HxGePoint3d line[] = {{20, 150, 0}, {190, 150, 0}};
+    pWd->subEntityTraits().setLineWeight(3.0);
+    pWd->geometry().polyline(2, line);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, PaletteColoursNameTheDrawingPaletteOfTheSharedResources)
+{
+  PaletteLine line;
+  m_pDrawing->m_drawables = {&line};
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = 0x0000FF; // red, red in the low byte
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_palette = palette.data();
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-palette.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
+  EXPECT_GT(seen[0], 200);
+  EXPECT_LT(seen[1], 60);
+  EXPECT_LT(seen[2], 60);
+}
+
 TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
 {
   const std::pair<const wchar_t*, const char*> cases[] = {
