@@ -228,6 +228,17 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
 }
 
+TEST_F(PdfExportDrawing, AnOffLayerExportedAnywayStartsHidden)
+{
+  m_pDrawing->m_layers[1]->m_off = true;
+  const std::string path = exportPlan(kLayers | kOffLayers, "plan-off-layer.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
+  EXPECT_NE(objects.find("/OFF ["), std::string::npos);
+}
+
 TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
 {
   const std::string path = exportPlan(kFontEmbedding, "plan-plain.pdf");
