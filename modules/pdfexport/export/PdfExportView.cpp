@@ -141,6 +141,8 @@ void PdfExportView::applyTraits()
 
 void PdfExportView::noteExtent(double x, double y)
 {
+  m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
+  m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
   if (m_links.empty() || (m_links.back().name.isEmpty() && m_links.back().subLocation.isEmpty()))
     return;
   LinkArea& area = m_links.back();

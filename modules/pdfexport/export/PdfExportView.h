@@ -73,10 +73,14 @@ private:
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
   void noteExtent(double x, double y);
+  // A note titled "Text" over text drawn as geometry, so that its words stay readable.
+  void writeTextNote(const HxString& text);
   void writeHyperlinks();
 
   PDF2dExportGeometry* m_pGeometry = nullptr;
   std::vector<LinkArea> m_links;
+  // The device box of the text being drawn.
+  double m_textBox[4] = {0, 0, 0, 0};
   std::vector<HxGePoint2d> m_points2d;
 };
 

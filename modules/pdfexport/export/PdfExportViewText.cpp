@@ -3,8 +3,12 @@
 #include "export/PdfExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFOCManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -20,16 +24,51 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
   if (text.isEmpty())
     return;
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  m_textBox[0] = m_textBox[1] = HUGE_VAL;
+  m_textBox[2] = m_textBox[3] = -HUGE_VAL;
+  const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
     shapeText(position, direction, up, text, style);
-  else if (pHolder && pHolder->params().hasFlag(kTrueTypeAsGeometry))
+  else if (asGeometry)
   {
     trueTypeOutlines(position, direction, up, text, style);
-    if (pHolder->params().m_searchableText)
+    if (params.m_searchableText)
       trueTypeText(position, direction, up, text, style, true);
   }
   else
     trueTypeText(position, direction, up, text, style, false);
+  // Text that went out as geometry and has no hidden copy keeps its words in a note.
+  if (asGeometry && !params.m_searchableText)
+    writeTextNote(text);
+}
+
+void PdfExportView::writeTextNote(const HxString& text)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
+    return;
+  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
+  SX_PDF::PDFObject note = SX_PDF::addSquareAnnotation(
+      pHolder->document(), pHolder->m_currentPage,
+      {m_textBox[0] * toPoints, m_textBox[1] * toPoints, m_textBox[2] * toPoints, m_textBox[3] * toPoints}, {0, 0, 0},
+      L" " + text.str());
+  note.removeKey("/C");
+  note.replaceKey("/T", SX_PDF::PDFObjects::textString(L"Text"));
+  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
+  for (int i = 0; i < 3; ++i)
+    border.appendItem(SX_PDF::PDFObjects::integer(0));
+  note.replaceKey("/Border", border);
+  // The note belongs to the layer of its text.
+  const HxString layerName = layer();
+  if (pHolder->params().hasFlag(kLayers) && !layerName.isEmpty())
+  {
+    SX_PDF::PDFObject group = pHolder->document().ocManager().getOCGbyName(layerName.toStdString());
+    if (!group.isNull())
+      note.replaceKey("/OC", group);
+  }
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,

@@ -266,6 +266,10 @@ TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
   EXPECT_LT(strokes[0], 60);
   EXPECT_GT(strokes[2], 200);
   EXPECT_EQ(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO"), std::string::npos);
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("/Contents ( HELLO PDF)"), std::string::npos) << "the words kept in a note";
+  EXPECT_NE(objects.find("/Contents ( LOL)"), std::string::npos);
+  EXPECT_EQ(occurrences(objects, "/T (Text)"), 2u);
 }
 
 TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
@@ -274,7 +278,9 @@ TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
   const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable.pdf");
   ASSERT_FALSE(path.empty());
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
-  EXPECT_NE(PdfTest::objectsText(path).find("3 Tr"), std::string::npos);
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("3 Tr"), std::string::npos);
+  EXPECT_EQ(objects.find("/Contents ( HELLO PDF)"), std::string::npos) << "no note beside a hidden copy";
   EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
 }
 
