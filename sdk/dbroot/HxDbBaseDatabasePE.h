@@ -36,6 +36,8 @@ class HxDbBaseDatabasePE : public HxRxObject
   virtual void evaluateFields(HxRxObject* pDb, int context) const {}
   // Every layer (each with an HxDbBaseLayerPE), in the database's order.
   virtual std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const { return {}; }
+  // The file the database was read from; empty for one never saved.
+  virtual HxString getFilename(HxRxObject* pDb) const { return HxString(); }
 };
 
 typedef HxSmartPtr<HxDbBaseDatabasePE> HxDbBaseDatabasePEPtr;

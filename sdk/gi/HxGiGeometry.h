@@ -4,8 +4,21 @@
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxGiPrimitiveData.h"
+#include "kit/HxString.h"
 
 class HxGiRasterImage;
+
+// How a text is drawn: its font (a TrueType file, or a shape font when `shapeFont` is set),
+// its height and width factor in drawing units, and the styles a font program lacks.
+struct HxGiTextStyle
+{
+  HxString fontFile;
+  bool shapeFont = false;
+  double height = 1.0;
+  double widthFactor = 1.0;
+  bool bold = false;
+  bool italic = false;
+};
 
 // The primitives a drawable draws with, in world coordinates.
 class HxGiGeometry
@@ -23,4 +36,12 @@ public:
   virtual void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                            const HxGiRasterImage* pImage, const HxGePoint2d* boundary = nullptr,
                            unsigned numBoundary = 0) = 0;
+  // An elliptic arc from the start to the end angle (radians, from the major axis towards
+  // the minor one); the axis vectors are as long as the radii.
+  virtual void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                        double startAngle, double endAngle);
+  // A line of text on its base line from the position along the direction, the glyphs
+  // standing along up (both unit vectors).
+  virtual void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeNurbCurve3d.h"
+#include "gi/HxGiGeometry.h"
 #include "gi/HxGiPrimitiveData.h"
 
 class HxGiDefaultContext;
@@ -23,6 +24,12 @@ public:
   virtual void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                          const HxGiVertexData* pVertexData);
+  // Tessellated within the deviation.
+  virtual void ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                            double startAngle, double endAngle);
+  // Nothing here: a sink without fonts leaves text out.
+  virtual void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                        const HxString& text, const HxGiTextStyle& style);
   // Tessellated within the deviation.
   virtual void nurbsProc(const HxGeNurbCurve3d& curve);
   // The image's outline.

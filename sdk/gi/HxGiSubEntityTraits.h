@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gi/HxCmEntityColor.h"
+#include "kit/HxString.h"
 
 class HxDbStub;
 
@@ -25,4 +26,17 @@ public:
   // An OR of DrawFlags.
   virtual void setDrawFlags(uint32_t drawFlags) = 0;
   virtual uint32_t drawFlags() const = 0;
+  // The layer, the line weight (drawing units, 0 the thinnest) and the hyperlink (a URI,
+  // empty for none) of what follows; traits that a destination does not show keep these.
+  virtual void setLayer(const HxString&) {}
+  virtual HxString layer() const { return HxString(); }
+  virtual void setLineWeight(double) {}
+  virtual double lineWeight() const { return 0.0; }
+  // A hyperlink: its address, and a place inside a drawing (such as a layout name).
+  virtual void setHyperlink(const HxString&, const HxString& = HxString()) {}
+  virtual HxString hyperlink() const { return HxString(); }
+  virtual HxString hyperlinkSubLocation() const { return HxString(); }
+  // Opacity as a byte: 255 opaque, 0 invisible.
+  virtual void setTransparency(std::uint8_t) {}
+  virtual std::uint8_t transparency() const { return 255; }
 };

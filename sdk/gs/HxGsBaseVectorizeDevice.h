@@ -17,7 +17,7 @@ public:
   void setModule(HxGsBaseModule* pModule) { m_pModule = pModule; }
   HxGsBaseModule* module() const { return m_pModule; }
   // A new view from the device's module, not yet added.
-  HxGsViewImplPtr createView();
+  virtual HxGsViewImplPtr createView();
   void addView(const HxGsViewImplPtr& pView);
   int numViews() const { return static_cast<int>(m_views.size()); }
   HxGsViewImpl* viewAt(int index) const;

@@ -104,3 +104,28 @@ void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector
     pSink->rasterImageProc(m_eyeToOutput.transformPoint(origin), m_eyeToOutput.transformVector(u),
                            m_eyeToOutput.transformVector(v), pImage, boundary, numBoundary, false, 50.0, 50.0, 0.0);
 }
+
+void HxGsBaseVectorizer::ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                  const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+{
+  if (HxGiGeometrySimplifier* pSink = sink())
+    pSink->ellipArcProc(m_eyeToOutput.transformPoint(center), m_eyeToOutput.transformVector(majorAxis),
+                        m_eyeToOutput.transformVector(minorAxis), startAngle, endAngle);
+}
+
+void HxGsBaseVectorizer::text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                              const HxString& text, const HxGiTextStyle& style)
+{
+  HxGiGeometrySimplifier* pSink = sink();
+  if (!pSink)
+    return;
+  // The height travels with the up vector's length through the transform.
+  const HxGeVector3d upOut = m_eyeToOutput.transformVector(up * style.height);
+  const HxGeVector3d directionOut = m_eyeToOutput.transformVector(direction * style.height);
+  HxGiTextStyle styleOut = style;
+  styleOut.height = upOut.length();
+  styleOut.widthFactor = style.height > 0.0 && styleOut.height > 0.0
+                             ? style.widthFactor * directionOut.length() / styleOut.height
+                             : style.widthFactor;
+  pSink->textProc(m_eyeToOutput.transformPoint(position), directionOut.normal(), upOut.normal(), text, styleOut);
+}

@@ -32,7 +32,7 @@ public:
   virtual void endViewVectorization();
   // Called when the traits changed before the next primitive goes out.
   virtual void onTraitsModified();
-  void draw(const HxGiDrawable* pDrawable);
+  virtual void draw(const HxGiDrawable* pDrawable);
 
   Output& output() { return m_output; }
   HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }
@@ -50,6 +50,10 @@ public:
   void nurbs(const HxGeNurbCurve3d& curve) override;
   void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary) override;
+  void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                double startAngle, double endAngle) override;
+  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+            const HxString& text, const HxGiTextStyle& style) override;
 
   void setMaterial(HxDbStub* pMaterialId) override;
   HxDbStub* material() const override { return m_pMaterial; }
@@ -59,6 +63,19 @@ public:
   FillType fillType() const override { return m_fillType; }
   void setDrawFlags(uint32_t drawFlags) override;
   uint32_t drawFlags() const override { return m_drawFlags; }
+  void setLayer(const HxString& layer) override { m_layer = layer; }
+  HxString layer() const override { return m_layer; }
+  void setLineWeight(double weight) override { m_lineWeight = weight; }
+  double lineWeight() const override { return m_lineWeight; }
+  void setHyperlink(const HxString& uri, const HxString& subLocation = HxString()) override
+  {
+    m_hyperlink = uri;
+    m_hyperlinkSubLocation = subLocation;
+  }
+  HxString hyperlink() const override { return m_hyperlink; }
+  HxString hyperlinkSubLocation() const override { return m_hyperlinkSubLocation; }
+  void setTransparency(uint8_t alpha) override { m_transparency = alpha; }
+  uint8_t transparency() const override { return m_transparency; }
 
 private:
   HxGiGeometrySimplifier* sink();
@@ -73,6 +90,11 @@ private:
   HxCmEntityColor m_color;
   FillType m_fillType = kHxFillAlways;
   uint32_t m_drawFlags = 0;
+  HxString m_layer;
+  double m_lineWeight = 0.0;
+  HxString m_hyperlink;
+  HxString m_hyperlinkSubLocation;
+  uint8_t m_transparency = 255;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;
 };

@@ -29,6 +29,10 @@ public:
                double fieldWidth, double fieldHeight, Projection projection = kParallel);
   const HxGePoint3d& position() const { return m_position; }
   const HxGePoint3d& target() const { return m_target; }
+  const HxGeVector3d& upVector() const { return m_up; }
+  double fieldWidth() const { return m_fieldWidth; }
+  double fieldHeight() const { return m_fieldHeight; }
+  Projection projection() const { return m_projection; }
   // Adds a root drawable; the view does not own it.
   bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr);
   bool erase(const HxGiDrawable* pDrawable);

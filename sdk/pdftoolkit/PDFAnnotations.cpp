@@ -44,7 +44,10 @@ PDFObject addGoToAnnotation(PDFDocument& document, PDFObject page, const std::ar
   PDFObject destination = QPDFObjectHandle::newArray();
   destination.appendItem(targetPage);
   destination.appendItem(PDFObjects::name("Fit"));
-  link.replaceKey("/Dest", destination);
+  PDFObject action = QPDFObjectHandle::newDictionary();
+  action.replaceKey("/S", PDFObjects::name("GoTo"));
+  action.replaceKey("/D", destination);
+  link.replaceKey("/A", action);
   return link;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 
 namespace SX_PDF
 {
+
+enum PDFLineCap : int32_t { kButtCap = 0, kRoundCap = 1, kProjectingSquareCap = 2 };
+enum PDFLineJoin : int32_t { kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2 };
 
 // One operation per PDF content operator, written in call order.
 class PDFIContentCommands
@@ -74,6 +78,19 @@ private:
   void nums(std::initializer_list<double> values, const char* name);
   void nums(const std::vector<double>& values, const char* name);
   void named(const std::string& operand, const char* name);
+};
+
+// Operators collected as text only: glyph procedures and other pieces of content.
+class PDFContentText : public PDFIContentCommands
+{
+public:
+  const std::string& text() const { return m_text; }
+
+protected:
+  void write(const std::string& text) override { m_text += text; }
+
+private:
+  std::string m_text;
 };
 
 // A content stream object of a document with its operators collected in memory.

@@ -3,6 +3,7 @@
 
 #include "pdftoolkit/PDFFontSubsetter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 namespace SX_PDF
 {
@@ -119,6 +121,76 @@ bool PDFFontProgram::embedSubset(PDFObject descriptor, const std::set<unsigned>&
   for (PDFObject font : fonts)
     font.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
   return true;
+}
+
+namespace
+{
+struct OutlineWalk
+{
+  std::vector<std::vector<std::pair<double, double>>> contours;
+  double scale;
+  int pieces;
+  double x = 0, y = 0;
+
+  void lineTo(double tx, double ty)
+  {
+    contours.back().emplace_back(tx * scale, ty * scale);
+    x = tx, y = ty;
+  }
+  static OutlineWalk& of(void* user) { return *static_cast<OutlineWalk*>(user); }
+  static int move(const FT_Vector* to, void* user)
+  {
+    OutlineWalk& w = of(user);
+    w.contours.emplace_back();
+    w.lineTo(double(to->x), double(to->y));
+    return 0;
+  }
+  static int line(const FT_Vector* to, void* user)
+  {
+    of(user).lineTo(double(to->x), double(to->y));
+    return 0;
+  }
+  static int conic(const FT_Vector* c, const FT_Vector* to, void* user)
+  {
+    OutlineWalk& w = of(user);
+    const double x0 = w.x, y0 = w.y;
+    for (int i = 1; i <= w.pieces; ++i)
+    {
+      const double t = double(i) / w.pieces, u = 1 - t;
+      w.lineTo(u * u * x0 + 2 * u * t * c->x + t * t * to->x, u * u * y0 + 2 * u * t * c->y + t * t * to->y);
+    }
+    return 0;
+  }
+  static int cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+  {
+    OutlineWalk& w = of(user);
+    const double x0 = w.x, y0 = w.y;
+    for (int i = 1; i <= w.pieces; ++i)
+    {
+      const double t = double(i) / w.pieces, u = 1 - t;
+      w.lineTo(u * u * u * x0 + 3 * u * u * t * c1->x + 3 * u * t * t * c2->x + t * t * t * to->x,
+               u * u * u * y0 + 3 * u * u * t * c1->y + 3 * u * t * t * c2->y + t * t * t * to->y);
+    }
+    return 0;
+  }
+};
+} // namespace
+
+std::vector<std::vector<std::pair<double, double>>> PDFFontProgram::glyphContours(unsigned glyph,
+                                                                                   int piecesPerCurve) const
+{
+  FT_Face f = face(m_face);
+  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE) != 0 || f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return {};
+  OutlineWalk walk{{}, 1000.0 / f->units_per_EM, std::max(1, piecesPerCurve)};
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &OutlineWalk::move;
+  funcs.line_to = &OutlineWalk::line;
+  funcs.conic_to = &OutlineWalk::conic;
+  funcs.cubic_to = &OutlineWalk::cubic;
+  if (FT_Outline_Decompose(&f->glyph->outline, &funcs, &walk) != 0)
+    return {};
+  return walk.contours;
 }
 
 } // namespace SX_PDF

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdftoolkit/PDFDocument.h"
@@ -23,6 +24,9 @@ public:
   const std::string& postScriptName() const { return m_postScriptName; }
   unsigned glyphIndex(uint32_t unicode) const;
   int advanceWidth(unsigned glyph) const;
+  // The glyph's outline as closed contours in thousandths of an em, curves flattened into
+  // the given number of pieces each; empty for a blank glyph.
+  std::vector<std::vector<std::pair<double, double>>> glyphContours(unsigned glyph, int piecesPerCurve = 8) const;
   // /FontDescriptor with /FontFile2 holding the whole font program when embed is set.
   PDFObject makeDescriptor(PDFDocument& document, const std::string& fontName, bool embed, bool symbolic) const;
   // Replaces the descriptor's embedded program by the subset of the glyphs and renames

@@ -12,12 +12,14 @@
 #include "pdftoolkit/PdfException.h"
 
 #include <cmath>
+#include <vector>
 
 namespace SX_PDF_2D_EXPORT
 {
 namespace
 {
 constexpr double kPointTolerance = 1e-10;
+constexpr uint32_t kPaletteSize = 256;
 }
 
 CPdfExportImplBase::~CPdfExportImplBase()
@@ -64,9 +66,21 @@ uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoFo
 {
   if (!intoForm && !holder.document().Root().getKey("/Pages").isDictionary())
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  m_layoutPages = std::make_shared<DbLayout2Page>(holder.params());
+  m_usedIndexedColors = false;
   for (unsigned i = 0; i < holder.params().m_layouts.length(); ++i)
     if (uint32_t result = exportPage(holder, i, intoForm))
       return result;
+  // Pages that selected palette colours name the drawing palette of the shared resources.
+  SX_PDF::PDFObject pages = holder.document().Root().getKey("/Pages");
+  if (m_usedIndexedColors && pages.isDictionary())
+  {
+    const PDFExportParams& params = holder.params();
+    std::vector<uint32_t> unknown(kPaletteSize, 0);
+    PDFAUX::createIndexedDWGPalette(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"),
+                                    params.m_palette ? params.m_palette : unknown.data(), kPaletteSize,
+                                    holder.document());
+  }
   return kPdfOk;
 }
 
@@ -106,6 +120,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
 
   auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
   pDevice->setParams(&holder);
+  pDevice->setLayoutPages(m_layoutPages);
   pDevice->setUserGiContext(pContext.get());
   m_layoutHelper = pDbPE->setupActiveLayoutViews(pDb, pDevice.get(), pContext.get());
   if (pExtension)
@@ -132,6 +147,9 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   }
   if (m_layoutHelper)
     m_layoutHelper->update();
+  m_usedIndexedColors = m_usedIndexedColors || pDevice->geometry().usedIndexedColors();
+  if (!intoForm)
+    PDFAUX::updateContentStreamWithCM(holder.document(), page, params);
 
   if (!intoForm)
   {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "export/DbLayout2Page.h"
 #include <cstdint>
 #include <map>
 
@@ -41,6 +44,8 @@ private:
   void abortTransactions();
 
   HxGsBaseVectorizeDevicePtr m_layoutHelper;
+  std::shared_ptr<DbLayout2Page> m_layoutPages;
+  bool m_usedIndexedColors = false;
   // Databases with a transaction of this export open, in address order.
   std::map<HxRxObject*, bool> m_databasesHolder;
 };

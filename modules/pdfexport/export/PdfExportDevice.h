@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "export/DbLayout2Page.h"
+#include "export/PDF2dExportGeometry.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
 
@@ -10,27 +13,12 @@ namespace SX_PDF_2D_EXPORT
 
 class PdfExportParamsHolder;
 
-// Where a page's views are vectorized to: the page's paper box in device units, and the
-// page content in hand through the parameters holder.
-class PDF2dExportGeometry
-{
-public:
-  void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
-  const HxGsDCRect& paperBox() const { return m_paperBox; }
-  void setLineweightScale(double scale) { m_lineweightScale = scale; }
-  double lineweightScale() const { return m_lineweightScale; }
-
-private:
-  HxGsDCRect m_paperBox;
-  double m_lineweightScale = 0.0;
-};
-
 // The device of one exported page: the layout's views are added to it and vectorized
-// into its geometry.
+// into its geometry, which writes the page's content during update only.
 class PdfExportDevice : public HxGsBaseVectorizeDevice
 {
 public:
-  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
+  void setParams(PdfExportParamsHolder* pHolder);
   PdfExportParamsHolder* params() const { return m_pHolder; }
   PDF2dExportGeometry& geometry() { return m_geometry; }
   // Whether shaded viewports may be rendered through render devices.
@@ -40,11 +28,26 @@ public:
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
 
+  // The pages of the run's layouts, for links between them; may be null.
+  void setLayoutPages(const std::shared_ptr<DbLayout2Page>& pPages) { m_layoutPages = pPages; }
+  DbLayout2Page* layoutPages() const { return m_layoutPages.get(); }
+
+  // A view that draws into this device's geometry.
+  HxGsViewImplPtr createView() override;
+  // One pass of every view into the holder's current page content, clipped to the
+  // printable area.
+  void update(HxGsDCRect* pUpdatedRect = nullptr) override;
+
 private:
+  // Asks the 3D service for each gathered viewport's stream and places it on the page as
+  // a 3D annotation over the viewport's drawables.
+  void finishPRCVectorization();
+
   PdfExportParamsHolder* m_pHolder = nullptr;
   PDF2dExportGeometry m_geometry;
   bool m_renderDevice = true;
   std::vector<HxGsDCPoint> m_clipOutline;
+  std::shared_ptr<DbLayout2Page> m_layoutPages;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -267,4 +267,32 @@ bool PdfExportParamsHolder::isLayerOriginallyVisible(const HxString& layer) cons
   return m_frozenLayers.count(name.substr(0, name.size() - kFrozenSuffix.size())) == 0;
 }
 
+std::shared_ptr<SX_PDF::PDFType0Font> PdfExportParamsHolder::trueTypeFont(const HxString& fontFile)
+{
+  auto found = m_trueTypeFonts.find(fontFile.str());
+  if (found != m_trueTypeFonts.end())
+    return found->second;
+  std::shared_ptr<SX_PDF::PDFType0Font> font;
+  if (auto program = fontProgram(fontFile))
+    font = SX_PDF::PDFType0Font::create(m_document, program, m_params.hasFlag(kFontEmbedding));
+  m_trueTypeFonts[fontFile.str()] = font;
+  return font;
+}
+
+std::shared_ptr<HxGiShapeFont> PdfExportParamsHolder::shapeFont(const HxString& fontFile)
+{
+  auto found = m_shapeFonts.find(fontFile.str());
+  if (found != m_shapeFonts.end())
+    return found->second;
+  return m_shapeFonts[fontFile.str()] = HxGiShapeFont::load(fontFile.toStdString());
+}
+
+std::shared_ptr<SX_PDF::PDFFontProgram> PdfExportParamsHolder::fontProgram(const HxString& fontFile)
+{
+  auto found = m_fontPrograms.find(fontFile.str());
+  if (found != m_fontPrograms.end())
+    return found->second;
+  return m_fontPrograms[fontFile.str()] = SX_PDF::PDFFontProgram::open(fontFile.toStdString());
+}
+
 } // namespace SX_PDF_2D_EXPORT

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "export/PDFExportParams.h"
+#include "export/PdfType3Optimizer.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -32,6 +34,15 @@ public:
   const PDFExportParams& params() const { return m_params; }
   PDFExportParams& params() { return m_params; }
 
+  // The Type 0 font of a TrueType file, made on first use; null when the file is no font.
+  std::shared_ptr<SX_PDF::PDFType0Font> trueTypeFont(const HxString& fontFile);
+  // The font program of a TrueType file, read on first use; null when the file is no font.
+  std::shared_ptr<SX_PDF::PDFFontProgram> fontProgram(const HxString& fontFile);
+
+  // The stroke font of a file, read on first use; null when the file is no such font.
+  std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
+  PdfType3Optimizer& type3Optimizer() { return m_type3Optimizer; }
+
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
 
@@ -46,6 +57,10 @@ private:
   PDFExportParams m_params;
   HxArray<HxString> m_shownLayerNames;
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
+  std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
+  std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
+  std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> m_fontPrograms;
+  PdfType3Optimizer m_type3Optimizer{m_document};
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "export/PDF2PRCExportParams.h"
 #include "kit/HxRxClass.h"
+#include "kit/HxStreamBuf.h"
+
+class HxGiDrawable;
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -10,6 +14,15 @@ namespace SX_PDF_2D_EXPORT
 class PdfExportServiceInterface : public HxRxObject
 {
   HX_DECLARE_MEMBERS(PdfExportServiceInterface);
+
+  // A service context gathering the drawables of one viewport index.
+  virtual HxRxObjectPtr createViewportContext(HxRxObject* pDatabase) = 0;
+  // Converts one drawable into the context; 0 or a result code.
+  virtual uint32_t exportDrawable(HxRxObject* pContext, const HxGiDrawable* pDrawable,
+                                  const PDF2PRCExportParams& params) = 0;
+  // Writes the context's 3D stream; 0 or a result code.
+  virtual uint32_t writeViewportStream(const HxSmartPtr<HxStreamBuf>& pStream, HxRxObject* pContext,
+                                       const PDF2PRCExportParams& params) = 0;
 };
 
 // The registered service, or null.

@@ -48,9 +48,19 @@ public:
   {
     return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
   }
-  HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject*, HxGsBaseVectorizeDevice* pDevice,
+  HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                     HxGiDefaultContext*) const override
   {
+    const TestDrawing& d = drawing(pDb);
+    if (!d.m_drawables.empty())
+      if (HxGsViewImplPtr pView = pDevice->createView())
+      {
+        pView->setView(d.m_viewCenter + HxGeVector3d::kZAxis, d.m_viewCenter, HxGeVector3d::kYAxis, d.m_viewWidth,
+                       d.m_viewHeight);
+        for (const HxGiDrawable* pDrawable : d.m_drawables)
+          pView->add(pDrawable);
+        pDevice->addView(pView);
+      }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
   void startTransaction(HxRxObject* pDb) const override
@@ -74,6 +84,7 @@ public:
     drawing(pDb).m_current = name;
     return true;
   }
+  HxString getFilename(HxRxObject* pDb) const override { return drawing(pDb).m_fileName; }
   std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
   {
     return std::vector<HxRxObjectPtr>(drawing(pDb).m_layers.begin(), drawing(pDb).m_layers.end());

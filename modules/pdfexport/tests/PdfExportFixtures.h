@@ -3,6 +3,7 @@
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbBaseLayoutPE.h"
 #include "export/PDFExportParams.h"
+#include "gi/HxGiDrawable.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +44,12 @@ class TestDrawing : public HxRxObject
 
   std::vector<HxSmartPtr<TestLayout>> m_layouts;
   std::vector<HxSmartPtr<TestLayer>> m_layers;
+  // What every layout shows: one view of these drawables over this field (drawing units).
+  std::vector<const HxGiDrawable*> m_drawables;
+  HxGePoint3d m_viewCenter;
+  double m_viewWidth = 210.0, m_viewHeight = 297.0;
   HxString m_current;
+  HxString m_fileName;
   int m_openTransactions = 0;
   int m_transactionsStarted = 0;
 

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGeNurbCurve2d.h"
+#include "ge/HxGePoint2d.h"
+#include "ge/HxGePoint3d.h"
+#include "gi/HxCmEntityColor.h"
+#include "gs/HxGsDCRect.h"
+#include "kit/HxString.h"
+#include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFImage.h"
+
+class HxGiDrawable;
+
+namespace SX_PDF_2D_EXPORT
+{
+
+class PdfExportParamsHolder;
+
+
+struct PDFDevicePoint
+{
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+  bool operator!=(const PDFDevicePoint& other) const { return !(*this == other); }
+};
+
+// An elliptic arc in device units: centre, the two axes (unit vectors), radii and angles.
+struct PDFDeviceArc
+{
+  HxGePoint2d center;
+  HxGeVector2d majorAxis{1.0, 0.0};
+  HxGeVector2d minorAxis{0.0, 1.0};
+  double majorRadius = 0.0;
+  double minorRadius = 0.0;
+  double startAngle = 0.0;
+  double endAngle = 0.0;
+  bool isClosed() const;
+  HxGePoint2d pointAt(double angle) const;
+};
+
+// Where a page's views are vectorized to: device-unit primitives become PDF path operators
+// on the page's content, and each state operator is written only when its value changes.
+// Short polyline pieces that continue each other are merged into one path.
+class PDF2dExportGeometry
+{
+public:
+  enum ModifiedTraits : uint32_t
+  {
+    kColorModified = 0x01,
+    kColorIndexModified = 0x02,
+    kLayerModified = 0x04,
+    kLineCapModified = 0x08,
+    kLineJoinModified = 0x10,
+    kLineWeightModified = 0x20,
+  };
+  enum PolygonFillRules : uint32_t { kFillNonZero = 0, kFillEvenOdd = 1, kNoFill = 2, kFillStroke = 4 };
+  enum ContourState : uint32_t { kNoContour = 0, kInsideContour = 1, kContourStarted = 2 };
+  // Drawing flag of a polygon filled with the secondary colour and outlined.
+  static constexpr uint32_t kSecondaryColorFill = 0x8000;
+
+  PDF2dExportGeometry();
+  virtual ~PDF2dExportGeometry() = default;
+
+  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
+  PdfExportParamsHolder* params() const { return m_pHolder; }
+  // Where the operators go; null (or recording off) discards them.
+  void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
+  void setRecording(bool enabled) { m_recording = enabled; }
+  // The resource dictionary of the content (shadings, layers); null: the page tree's.
+  void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
+
+  void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
+  const HxGsDCRect& paperBox() const { return m_paperBox; }
+  void setLineweightScale(double scale) { m_lineweightScale = scale; }
+  double lineweightScale() const { return m_lineweightScale; }
+
+  // Pending values; each closes the open polyline first.
+  void setTrueColor(uint32_t color);
+  void setColorIndex(uint16_t index);
+  void setLayer(const HxString& layer);
+  void setLineWeight(double weight);
+  void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
+  void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
+  void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
+  void setContourState(ContourState state) { m_contourState = state; }
+  double pendingLineWeight() const { return m_lineWeight; }
+  // Whether a palette colour was selected since the parameters were given.
+  bool usedIndexedColors() const { return m_indexedSpaceUsed; }
+
+  void traitsChanged(uint32_t bits);
+  void processModifiedTraits();
+  void resetTraits();
+  void GraphStateChanged();
+  void StartOptimizator();
+  void StopOptimizator();
+
+  void saveGraphState(const PDFDevicePoint& point);
+  void saveLastPoint(const PDFDevicePoint& point);
+  bool needNewPolyline() const { return !m_polylineOpen; }
+  bool isDublicatedSegment(const PDFDevicePoint& point) const { return point == m_lastPoint; }
+  void ContinuePolyline(const PDFDevicePoint& point);
+  void StartNewPolyline(const PDFDevicePoint& point);
+  void ClosePolyline() { GraphStateChanged(); }
+
+  virtual void dc_polyline(unsigned count, const HxGePoint2d* points);
+  virtual void dc_polygon(unsigned count, const HxGePoint2d* points);
+  virtual void dc_lineWeight(double weight);
+  virtual void dc_color(uint32_t trueColor);
+  virtual void dc_color(uint16_t index);
+  virtual void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points);
+  virtual void dc_popClip();
+  virtual void dc_circle(const PDFDeviceArc& arc) { dc_ellipse(arc); }
+  virtual void dc_ellipse(const PDFDeviceArc& arc);
+  virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                       const HxCmEntityColor* vertexColors);
+  void dc_fill();
+  // A line of text shown with a font of the resources at the size, placed by the text
+  // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
+  // be found and copied, over the same text drawn as geometry.
+  enum TextRendering { kFillText, kBoldText, kInvisibleText };
+  void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
+               TextRendering rendering);
+  // An image placed by the lower-left corner of its bottom row and the steps of one pixel
+  // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
+  // the viewport box first; one wholly outside writes nothing.
+  void dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData image);
+  // Where images are cropped to, in device units; an empty box crops nothing.
+  void setViewportBox(double minX, double minY, double maxX, double maxY);
+  void dc_nurb(const HxGeNurbCurve2d& curve);
+
+  enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
+  // Selects the named graphic state of the blend mode and opacity for what follows;
+  // `transparency` is the opacity as a byte, naming the state of mode 4.
+  void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
+  // A link address as written: a path starting with "/" becomes a file address.
+  static std::string encodeFileURL(const std::string& url);
+
+  // The drawables of one viewport index of embedded 3D content.
+  struct PrcViewport
+  {
+    HxRxObjectPtr context;
+    int32_t viewIndex = 0;
+    HxGeExtents3d extents;
+  };
+  // Sends a drawable to the 3D service under the record's viewport index, widening that
+  // index's extents; views vectorizing on several threads may call it at once.
+  uint32_t dc_prc(const ::HxGiDrawable* pDrawable, const PDF2PRCExportParams& params, const HxGeExtents3d& extents);
+  std::map<uint32_t, PrcViewport> prcViewports() const;
+  void clearPrcViewports();
+
+  // A colour as the parameters' colour policy shows it (packed, red in the low byte).
+  uint32_t applyColorPolicy(uint32_t color) const;
+
+protected:
+  SX_PDF::PDFIContentCommands& out();
+  PdfExportParamsHolder& holder() const;
+  bool optimizing() const;
+public:
+  // The resource dictionary content resources go into.
+  SX_PDF::PDFObject resources();
+  // The name of the object in resources[category], entered under a new name when missing.
+  std::string resourceName(const std::string& category, const std::string& prefix, const SX_PDF::PDFObject& object);
+
+protected:
+  virtual void openLayerBracket(const HxString& layer);
+
+  bool m_layerBracketOpen = false;
+
+private:
+  static constexpr int kBufferSize = 7;
+  void writePolyline();
+  bool writeAsRectangle();
+  void paintFilled(bool contourEnd);
+  void drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2, const HxGePoint2d& p3);
+  void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
+
+  PdfExportParamsHolder* m_pHolder = nullptr;
+  SX_PDF::PDFIContentCommands* m_pContent = nullptr;
+  bool m_recording = true;
+  SX_PDF::PDFObject m_resources;
+  HxGsDCRect m_paperBox;
+  double m_lineweightScale = 0.0;
+
+  bool m_polylineOpen = false;
+  bool m_singlePoint = false;
+  PDFDevicePoint m_lastPoint;
+  uint32_t m_count = 0;
+  PDFDevicePoint m_points[kBufferSize];
+
+  uint32_t m_modified = 0;
+  uint32_t m_color = 0xFFFFFFFF, m_writtenColor = 0xFFFFFF;
+  uint16_t m_colorIndex = 0, m_writtenIndex = 0;
+  HxString m_layer, m_writtenLayer;
+  SX_PDF::PDFLineCap m_cap = SX_PDF::PDFLineCap(0), m_writtenCap = SX_PDF::PDFLineCap(-1);
+  SX_PDF::PDFLineJoin m_join = SX_PDF::PDFLineJoin(0), m_writtenJoin = SX_PDF::PDFLineJoin(-1);
+  double m_lineWeight = -std::numeric_limits<double>::infinity();
+  double m_writtenWeight = -std::numeric_limits<double>::infinity();
+
+  PolygonFillRules m_fillRule = kFillStroke;
+  ContourState m_contourState = kNoContour;
+  uint32_t m_secondaryColor = 0;
+  uint32_t m_drawFlags = 0;
+  bool m_rgbMode = true;
+  bool m_indexedSpaceUsed = false;
+
+  double m_viewportBox[4] = {1.0, 1.0, 0.0, 0.0};
+  bool m_darkenCreated = false;
+  std::string m_lastStateName;
+
+  mutable std::mutex m_prcLock;
+  std::map<uint32_t, PrcViewport> m_prcViewports;
+};
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,468 @@
+// Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
+#include "export/PDF2dExportGeometry.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFShadingT4.h"
+#include "pdftoolkit/PdfException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+// Pieces per knot span of a tessellated curve.
+constexpr int kSegmentsPerSpan = 16;
+// How far a drawn arc may stray from the true one, in device units.
+constexpr double kArcDeviation = 0.5;
+
+bool sameWholePoint(const HxGePoint2d& a, const HxGePoint2d& b)
+{
+  return int32_t(a.x) == int32_t(b.x) && int32_t(a.y) == int32_t(b.y);
+}
+
+uint32_t grey(uint32_t color)
+{
+  const double r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+  const auto level = static_cast<uint32_t>(std::lround(0.3 * r + 0.59 * g + 0.11 * b));
+  return (color & 0xFF000000) | level | (level << 8) | (level << 16);
+}
+} // namespace
+
+bool PDFDeviceArc::isClosed() const
+{
+  return pointAt(startAngle).isEqualTo(pointAt(endAngle)) && endAngle != startAngle;
+}
+
+HxGePoint2d PDFDeviceArc::pointAt(double angle) const
+{
+  const double a = majorRadius * std::cos(angle), b = minorRadius * std::sin(angle);
+  return {center.x + majorAxis.x * a + minorAxis.x * b, center.y + majorAxis.y * a + minorAxis.y * b};
+}
+
+uint32_t PDF2dExportGeometry::applyColorPolicy(uint32_t color) const
+{
+  switch (holder().params().m_colorPolicy)
+  {
+  case 1:
+    return (color & 0xFFFFFF) == 0xFFFFFF ? color : (color & 0xFF000000);
+  case 2:
+    return grey(color);
+  default:
+    return color;
+  }
+}
+
+void PDF2dExportGeometry::paintFilled(bool contourEnd)
+{
+  switch (m_fillRule)
+  {
+  case kFillEvenOdd:
+    out().fStar();
+    break;
+  case kNoFill:
+    break;
+  case kFillStroke:
+    contourEnd ? out().bStar() : out().b();
+    break;
+  default:
+    out().f();
+  }
+}
+
+void PDF2dExportGeometry::dc_fill()
+{
+  paintFilled(true);
+}
+
+void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
+{
+  GraphStateChanged();
+  if (count == 0)
+    return;
+  std::vector<HxGePoint2d> points(input, input + count);
+  if (optimizing())
+  {
+    std::vector<HxGePoint2d> kept{points.front()};
+    for (size_t i = 1; i < points.size(); ++i)
+      if (!sameWholePoint(points[i], kept.back()))
+        kept.push_back(points[i]);
+    if (kept.size() > 1 && sameWholePoint(kept.back(), kept.front()))
+      kept.pop_back();
+    points.swap(kept);
+  }
+  const double weight = m_lineWeight;
+  auto outline = [&] {
+    out().m(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i)
+      out().l(points[i].x, points[i].y);
+  };
+  if (points.size() < 3)
+  {
+    // Too few corners to fill: a hairline outline shows where it is.
+    setLineWeight(0.0);
+    processModifiedTraits();
+    out().m(points[0].x, points[0].y);
+    out().l(points.back().x, points.back().y);
+    out().s();
+  }
+  else if (m_drawFlags & kSecondaryColorFill)
+  {
+    const uint32_t fillColor = m_color;
+    setTrueColor(applyColorPolicy(m_secondaryColor));
+    processModifiedTraits();
+    outline();
+    out().b();
+    // Give back the fill colour of the next primitives.
+    if (m_rgbMode)
+      out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
+    else
+    {
+      out().CS("DWGPalette");
+      m_indexedSpaceUsed = true;
+      out().SC({double(m_colorIndex & 0xFF)});
+    }
+    return;
+  }
+  else
+  {
+    if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
+      setLineWeight(0.0);
+    processModifiedTraits();
+    outline();
+    paintFilled(false);
+  }
+  if (weight > 0.0)
+    setLineWeight(weight);
+}
+
+void PDF2dExportGeometry::drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to)
+{
+  const HxGePoint2d line[2] = {from, to};
+  dc_polyline(2, line);
+}
+
+void PDF2dExportGeometry::drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2,
+                                    const HxGePoint2d& p3)
+{
+  if (optimizing())
+  {
+    const HxGeVector2d chord = p3 - p0;
+    const double length = chord.length();
+    auto offChord = [&](const HxGePoint2d& p) {
+      const HxGeVector2d d = p - p0;
+      return std::fabs(d.x * chord.y - d.y * chord.x) / length;
+    };
+    if (length < 1.0 || (offChord(p1) < 1.0 && offChord(p2) < 1.0))
+    {
+      drawTwoPointLine(p0, p3);
+      return;
+    }
+  }
+  GraphStateChanged();
+  processModifiedTraits();
+  out().m(p0.x, p0.y);
+  out().c(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+  out().S();
+}
+
+void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
+{
+  holder();
+  const int n = curve.numControlPoints();
+  if (n == 0)
+    throw HxError_InvalidIndex();
+  // One clamped cubic span is a Bézier segment as it stands.
+  const bool bezier = n == 4 && curve.degree() == 3 && !curve.isRational() && curve.numKnots() == 8 &&
+                      curve.knotAt(0) == curve.knotAt(3) && curve.knotAt(4) == curve.knotAt(7);
+  if (bezier)
+  {
+    drawCubic(curve.controlPointAt(0), curve.controlPointAt(1), curve.controlPointAt(2), curve.controlPointAt(3));
+    return;
+  }
+  std::vector<HxGePoint2d> points;
+  // A straight-segment spline, or one whose knots say nothing sound: its control polygon.
+  if (curve.degree() <= 1 || !curve.isValid())
+  {
+    for (int i = 0; i < n; ++i)
+      points.push_back(curve.controlPointAt(i));
+  }
+  else
+  {
+    // Every span of the curve, each cut into equal parameter steps.
+    for (int k = curve.degree(); k < curve.numKnots() - curve.degree() - 1; ++k)
+    {
+      const double from = curve.knotAt(k), to = curve.knotAt(k + 1);
+      if (to <= from)
+        continue;
+      for (int i = points.empty() ? 0 : 1; i <= kSegmentsPerSpan; ++i)
+        points.push_back(curve.evalPoint(from + (to - from) * i / kSegmentsPerSpan));
+    }
+  }
+  GraphStateChanged();
+  if (!points.empty())
+    dc_polyline(unsigned(points.size()), points.data());
+}
+
+void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
+{
+  holder();
+  if (optimizing())
+  {
+    if (!arc.isClosed())
+    {
+      const HxGePoint2d start = arc.pointAt(arc.startAngle), end = arc.pointAt(arc.endAngle);
+      HxGeVector2d xAxis = end - start;
+      const double chord = xAxis.length();
+      if (chord > 0.0)
+      {
+        xAxis = {xAxis.x / chord, xAxis.y / chord};
+        // The arc's extents across its chord.
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+        constexpr int kProbes = 64;
+        for (int i = 0; i <= kProbes; ++i)
+        {
+          const HxGeVector2d d = arc.pointAt(arc.startAngle + (arc.endAngle - arc.startAngle) * i / kProbes) - start;
+          const double x = d.x * xAxis.x + d.y * xAxis.y, y = -d.x * xAxis.y + d.y * xAxis.x;
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        if (maxY - minY < 1.0)
+        {
+          auto back = [&](double x, double y) {
+            return HxGePoint2d(start.x + x * xAxis.x - y * xAxis.y, start.y + x * xAxis.y + y * xAxis.x);
+          };
+          drawTwoPointLine(back(minX, minY), back(maxX, maxY));
+          return;
+        }
+      }
+    }
+    else if (arc.majorRadius < 0.5 || arc.minorRadius < 0.5)
+    {
+      if (arc.majorRadius >= 0.5 || arc.minorRadius >= 0.5)
+      {
+        const HxGeVector2d half{arc.majorAxis.x * arc.majorRadius, arc.majorAxis.y * arc.majorRadius};
+        drawTwoPointLine(arc.center + half, HxGePoint2d(arc.center.x - half.x, arc.center.y - half.y));
+      }
+      else
+        drawTwoPointLine(arc.center, arc.center);
+      return;
+    }
+  }
+  GraphStateChanged();
+  processModifiedTraits();
+  // Drawn in the arc's own frame so that a turned ellipse keeps its axes.
+  const bool turned = arc.majorAxis.x != 1.0 || arc.majorAxis.y != 0.0 || arc.minorAxis.x != 0.0 ||
+                      arc.minorAxis.y != 1.0;
+  if (turned)
+  {
+    out().q();
+    out().cm(arc.majorAxis.x, arc.majorAxis.y, arc.minorAxis.x, arc.minorAxis.y, arc.center.x, arc.center.y);
+    out().drawEllipse(0, 0, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle, kArcDeviation, true);
+    out().S();
+    out().Q();
+    return;
+  }
+  out().drawEllipse(arc.center.x, arc.center.y, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle,
+                    kArcDeviation, true);
+  out().S();
+}
+
+SX_PDF::PDFObject PDF2dExportGeometry::resources()
+{
+  if (m_resources.isDictionary())
+    return m_resources;
+  SX_PDF::PDFObject pages = holder().document().Root().getKey("/Pages");
+  if (!pages.isDictionary())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  return SX_PDF::PDFObjects::subDictionary(pages, "/Resources");
+}
+
+void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                                  const HxCmEntityColor* colors)
+{
+  GraphStateChanged();
+  processModifiedTraits();
+  SX_PDF::PDFShadingT4 shading(holder().document());
+  shading.preFill();
+  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+  for (int i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
+    if (faceList[i] == 3)
+      for (int v = 1; v <= 3; ++v)
+      {
+        const HxGePoint3d& p = vertices[faceList[i + v]];
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      }
+  for (int i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
+  {
+    if (faceList[i] != 3)
+      continue;
+    std::array<double, 6> xy{};
+    std::array<uint8_t, 9> rgb{};
+    for (int v = 0; v < 3; ++v)
+    {
+      const int index = faceList[i + 1 + v];
+      xy[2 * v] = vertices[index].x;
+      xy[2 * v + 1] = vertices[index].y;
+      const HxCmEntityColor& c = colors[index];
+      const uint32_t packed = applyColorPolicy(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16);
+      rgb[3 * v] = packed & 0xFF, rgb[3 * v + 1] = (packed >> 8) & 0xFF, rgb[3 * v + 2] = (packed >> 16) & 0xFF;
+    }
+    shading.addTriangle(xy, rgb);
+  }
+  // No triangle, or all on one line: there is no area to shade.
+  if (shading.triangleCount() == 0 || maxX == minX || maxY == minY)
+    return;
+  shading.postFill(minX, maxX, minY, maxY);
+  out().sh(SX_PDF::PDFObjects::addResource(resources(), "/Shading", "Sh", shading.stream()));
+}
+
+void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
+                                  const std::string& bytes, TextRendering rendering)
+{
+  GraphStateChanged();
+  processModifiedTraits();
+  // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
+  const bool bold = rendering == kBoldText;
+  if (bold)
+    out().q();
+  out().BT();
+  out().Tm(m[0], m[1], m[2], m[3], m[4], m[5]);
+  out().Tf(fontResource, size);
+  if (rendering == kInvisibleText)
+    out().Tr(3);
+  else if (bold)
+  {
+    const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0, b = ((m_color >> 16) & 0xFF) / 255.0;
+    out().RG(r, g, b);
+    out().Tr(2);
+    out().w(size * std::fabs(m[3]) * 0.025);
+    out().j(SX_PDF::kMiterJoin);
+    out().J(SX_PDF::kButtCap);
+  }
+  out().Tj(bytes);
+  out().ET();
+  if (bold)
+    out().Q();
+}
+
+void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, double maxY)
+{
+  m_viewportBox[0] = minX, m_viewportBox[1] = minY, m_viewportBox[2] = maxX, m_viewportBox[3] = maxY;
+}
+
+namespace
+{
+// The whole cells [first, last) of a row of cells of the given step from start that meet
+// the range [low, high].
+std::pair<int, int> visibleCells(double start, double step, int count, double low, double high)
+{
+  double from = (low - start) / step, to = (high - start) / step;
+  if (from > to)
+    std::swap(from, to);
+  const int first = std::max(0, int(std::floor(from)));
+  const int last = std::min(count, int(std::ceil(to)));
+  return {first, std::max(first, last)};
+}
+} // namespace
+
+void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                          SX_PDF::PDFImageData image)
+{
+  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
+    return;
+  GraphStateChanged();
+  processModifiedTraits();
+  const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
+  if (haveBox && u.y == 0.0 && v.x == 0.0)
+  {
+    const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
+    // Counted from the bottom row up; the pixel rows run from the top.
+    const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
+    if (c0 >= c1 || b0 >= b1)
+      return;
+    if (c1 - c0 != image.width || b1 - b0 != image.height)
+    {
+      SX_PDF::PDFImageData cropped = image;
+      cropped.width = c1 - c0;
+      cropped.height = b1 - b0;
+      cropped.pixels.clear();
+      cropped.alpha.clear();
+      for (int row = image.height - b1; row < image.height - b0; ++row)
+      {
+        cropped.pixels.append(image.pixels, (size_t(row) * image.width + c0) * image.components,
+                              size_t(cropped.width) * image.components);
+        if (!image.alpha.empty())
+          cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
+      }
+      origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
+      image = std::move(cropped);
+    }
+  }
+  const std::string resource = SX_PDF::addNewImage(holder().document(), resources(), image);
+  if (resource.empty())
+    return;
+  out().q();
+  out().cm(u.x * image.width, u.y * image.width, v.x * image.height, v.y * image.height, origin.x, origin.y);
+  out().Do(resource);
+  out().Q();
+}
+
+void PDF2dExportGeometry::dc_transparency(double opacity, uint8_t transparency, BlendMode mode)
+{
+  if (mode == kBlendReset)
+  {
+    m_darkenCreated = false;
+    m_lastStateName.clear();
+    return;
+  }
+  if (mode == kBlendDarken && m_darkenCreated)
+    return;
+  SX_PDF::PDFObject pages = holder().document().Root().getKey("/Pages");
+  if (!pages.isDictionary())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  SX_PDF::PDFObject states =
+      SX_PDF::PDFObjects::subDictionary(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"), "/ExtGState");
+  const std::string name = mode == kBlendDarken             ? "GM"
+                           : mode == kBlendDarkenWithOpacity ? "GMX"
+                                                             : "GT" + std::to_string(transparency);
+  if (!states.hasKey("/" + name))
+  {
+    SX_PDF::PDFObject state = holder().document().newDictionary(true, "ExtGState");
+    state.replaceKey("/BM", SX_PDF::PDFObjects::name(mode == kBlendOpacity ? "Normal" : "Darken"));
+    if (mode != kBlendDarken)
+    {
+      state.replaceKey("/CA", SX_PDF::PDFObjects::real(opacity));
+      state.replaceKey("/ca", SX_PDF::PDFObjects::real(opacity));
+    }
+    else
+      m_darkenCreated = true;
+    states.replaceKey("/" + name, state);
+  }
+  if (m_resources.isDictionary())
+    m_resources.replaceKey("/ExtGState", states);
+  if (m_lastStateName.empty())
+  {
+    m_lastStateName = name;
+    // Full opacity is where every page starts: nothing to write.
+    if (name == "GT255")
+      return;
+  }
+  else if (name == m_lastStateName || (m_lastStateName == "GM" && name == "GMX"))
+    return;
+  m_lastStateName = name;
+  GraphStateChanged();
+  out().gs(name);
+}
+
+std::string PDF2dExportGeometry::encodeFileURL(const std::string& url)
+{
+  const size_t start = url.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos)
+    return std::string();
+  const std::string trimmed = url.substr(start);
+  return trimmed[0] == '/' ? "file:///" + trimmed : trimmed;
+}
+
+} // namespace SX_PDF_2D_EXPORT

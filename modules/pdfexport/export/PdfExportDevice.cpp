@@ -1,0 +1,124 @@
+// The export device's views and its update pass.
+#include "export/PdfExportDevice.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportServiceInterface.h"
+#include "export/PdfExportView.h"
+#include "kit/HxMemoryStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include "module/HxPrcContextForPdfExportWrapper.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+void PdfExportDevice::setParams(PdfExportParamsHolder* pHolder)
+{
+  m_pHolder = pHolder;
+  m_geometry.setParams(pHolder);
+}
+
+HxGsViewImplPtr PdfExportDevice::createView()
+{
+  auto pView = HxRxObjectImpl<PdfExportView>::createObject();
+  pView->setDevice(this);
+  pView->setGeometry(&m_geometry);
+  return HxGsViewImplPtr(pView.get());
+}
+
+void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
+{
+  if (!m_pHolder)
+    throw HxError(kNullPtr);
+  m_geometry.setContent(m_pHolder->m_currentContent);
+  // A page's own resources, else those every page inherits from the page tree.
+  SX_PDF::PDFObject resources;
+  if (m_pHolder->m_currentPage.isDictionary())
+    resources = m_pHolder->m_currentPage.getKey("/Resources");
+  m_geometry.setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
+  m_geometry.setRecording(true);
+  struct RecordingOff
+  {
+    PDF2dExportGeometry& geometry;
+    ~RecordingOff()
+    {
+      geometry.setRecording(false);
+      geometry.setContent(nullptr);
+      geometry.setResources(SX_PDF::PDFObject());
+    }
+  } recordingOff{m_geometry};
+
+  const bool clipped = m_clipOutline.size() >= 3;
+  if (m_clipOutline.size() == 4)
+  {
+    // Images are cropped to the printable area, in whole device units.
+    double box[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const HxGsDCPoint& p : m_clipOutline)
+    {
+      box[0] = std::min(box[0], double(p.x)), box[1] = std::min(box[1], double(p.y));
+      box[2] = std::max(box[2], double(p.x)), box[3] = std::max(box[3], double(p.y));
+    }
+    m_geometry.setViewportBox(box[0], box[1], box[2], box[3]);
+  }
+  if (clipped)
+  {
+    const int count = int(m_clipOutline.size());
+    m_geometry.dc_pushClip(1, &count, m_clipOutline);
+  }
+  m_geometry.clearPrcViewports();
+  HxGsBaseVectorizeDevice::update(pUpdatedRect);
+  if (clipped)
+    m_geometry.dc_popClip();
+  if (m_pHolder->params().m_prcMode != 0)
+    finishPRCVectorization();
+}
+
+void PdfExportDevice::finishPRCVectorization()
+{
+  HxSmartPtr<PdfExportServiceInterface> pService = pdfExportService();
+  if (!pService)
+    throw HxError_NotThatKindOfClass(nullptr, PdfExportServiceInterface::desc());
+  const PDFExportParams& params = m_pHolder->params();
+  auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(params.m_prcContext.get());
+  const double toPoints = 72.0 / params.m_geomDPI;
+  for (const auto& [key, viewport] : m_geometry.prcViewports())
+  {
+    if (!viewport.extents.isValidExtents())
+      continue;
+    PDF2PRCExportParams prc;
+    prc.m_viewportIndex = key;
+    prc.m_viewIndex = viewport.viewIndex;
+    prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
+    prc.m_bPrcModeOne = params.m_prcMode == 1;
+    HxSmartPtr<HxMemoryStream> pStream = HxMemoryStream::createNew(2048);
+    if (const uint32_t result = pService->writeViewportStream(pStream, viewport.context.get(), prc))
+      throw HxError(static_cast<HxResult>(result));
+    if (pStream->length() == 0)
+      break;
+    if (pWrapper)
+      pWrapper->streams()[key] = pStream;
+    auto* pView = dynamic_cast<PdfExportView*>(viewAt(viewport.viewIndex));
+    if (!pView || !m_pHolder->m_currentPage.isDictionary())
+      continue;
+    // The viewport's box, from the view's frame through the page to points.
+    const HxGeMatrix3d toPage = pView->worldToDevice() * pView->viewAxes();
+    const HxGePoint3d& lo = viewport.extents.minPoint();
+    const HxGePoint3d& hi = viewport.extents.maxPoint();
+    const HxGePoint3d a = toPage.transformPoint(lo), b = toPage.transformPoint(hi);
+    SX_PDF::PDF3DContent content;
+    content.data.resize(size_t(pStream->length()));
+    pStream->rewind();
+    pStream->getBytes(content.data.data(), uint32_t(content.data.size()));
+    content.centerOfOrbit = (hi - lo).length();
+    SX_PDF::add3DAnnotation(m_pHolder->document(), m_pHolder->m_currentPage,
+                            {std::min(a.x, b.x) * toPoints, std::min(a.y, b.y) * toPoints,
+                             std::max(a.x, b.x) * toPoints, std::max(a.y, b.y) * toPoints},
+                            content);
+  }
+}
+
+} // namespace SX_PDF_2D_EXPORT

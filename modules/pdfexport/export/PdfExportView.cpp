@@ -1,0 +1,288 @@
+// Vectorizing one view of an export page into the page's geometry.
+#include "export/PdfExportView.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "gi/HxGiRasterImage.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "kit/HxError.h"
+#include "module/HxPrcContextForPdfExport.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
+#include "pdftoolkit/PDFImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+uint32_t packed(const HxCmEntityColor& color)
+{
+  return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+}
+} // namespace
+
+PDF2dExportGeometry& PdfExportView::pdfGeometry()
+{
+  if (!m_pGeometry)
+    throw HxError(kNullPtr);
+  return *m_pGeometry;
+}
+
+HxGeMatrix3d PdfExportView::worldToDevice() const
+{
+  const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
+  const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
+  const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
+                                fieldHeight() > 0 ? height / fieldHeight() : 1.0);
+  const HxGeMatrix3d axes = viewAxes();
+  const HxGeVector3d xAxis = axes.getCsXAxis(), yAxis = axes.getCsYAxis(), direction = axes.getCsZAxis();
+  HxGeMatrix3d m;
+  const HxGeVector3d rows[3] = {xAxis * scale, yAxis * scale, direction};
+  const double centre[3] = {(rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0, 0.0};
+  const HxGeVector3d t = target() - HxGePoint3d::kOrigin;
+  for (int r = 0; r < 3; ++r)
+  {
+    m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
+    m(r, 3) = centre[r] - rows[r].dotProduct(t);
+  }
+  return m;
+}
+
+HxGeMatrix3d PdfExportView::viewAxes() const
+{
+  HxGeVector3d direction = (position() - target()).normal();
+  if (direction.isZeroLength())
+    direction = HxGeVector3d::kZAxis;
+  const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
+  HxGeMatrix3d axes;
+  axes.setCoordSystem(HxGePoint3d::kOrigin, xAxis, direction.crossProduct(xAxis), direction);
+  return axes;
+}
+
+void PdfExportView::draw(const HxGiDrawable* pDrawable)
+{
+  if (!processPRC(pDrawable))
+    HxGsBaseVectorizer::draw(pDrawable);
+}
+
+bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  HxRxObject* pContextObject = params.m_prcContext.get();
+  if (params.m_prcMode == 0 || !pContextObject)
+    return false;
+  if (auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(pContextObject))
+    pContextObject = pWrapper->wrapped().get();
+  const auto* pContext = dynamic_cast<const HxPrcContextForPdfExport*>(pContextObject);
+  uint32_t viewportIndex = 0xFFFFFFFF;
+  if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
+    return false;
+  HxGeExtents3d extents;
+  pContext->getExtents(pDrawable, viewAxes(), extents);
+  // Nothing measurable: the drawable stays on the page.
+  if (!extents.isValidExtents())
+    return false;
+  PDF2PRCExportParams prc;
+  prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
+  prc.m_bPrcModeOne = params.m_prcMode == 1;
+  prc.m_viewportIndex = viewportIndex;
+  prc.m_userData = pContext->userData();
+  for (int i = 0; device() && i < device()->numViews(); ++i)
+    if (device()->viewAt(i) == this)
+    {
+      prc.m_viewIndex = i;
+      break;
+    }
+  if (const uint32_t result = pdfGeometry().dc_prc(pDrawable, prc, extents))
+    throw HxError(static_cast<HxResult>(result));
+  return true;
+}
+
+void PdfExportView::beginViewVectorization()
+{
+  HxGsBaseVectorizer::beginViewVectorization();
+  setEyeToOutputTransform(worldToDevice());
+  HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
+  output().setDestinationGeometry(*this);
+  m_links.clear();
+  pdfGeometry().StartOptimizator();
+  pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
+}
+
+void PdfExportView::endViewVectorization()
+{
+  pdfGeometry().StopOptimizator();
+  writeHyperlinks();
+  HxGsBaseVectorizer::endViewVectorization();
+}
+
+void PdfExportView::applyTraits()
+{
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setLayer(layer());
+  const HxCmEntityColor color = trueColor();
+  if (color.colorMethod() == HxCmEntityColor::kByACI)
+    g.setColorIndex(color.colorIndex());
+  else
+    g.setTrueColor(g.applyColorPolicy(packed(color)));
+  g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+  if (g.params() && g.params()->params().hasFlag(kTransparency))
+    g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
+  const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
+  const bool linked = !name.isEmpty() || !subLocation.isEmpty();
+  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation;
+  if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
+    m_links.push_back({name, subLocation, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+}
+
+void PdfExportView::noteExtent(double x, double y)
+{
+  m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
+  m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
+  if (m_links.empty() || (m_links.back().name.isEmpty() && m_links.back().subLocation.isEmpty()))
+    return;
+  LinkArea& area = m_links.back();
+  area.minX = std::min(area.minX, x), area.minY = std::min(area.minY, y);
+  area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
+}
+
+void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
+{
+  if (count <= 0 || !points)
+    return;
+  applyTraits();
+  m_points2d.clear();
+  for (int i = 0; i < count; ++i)
+  {
+    m_points2d.emplace_back(points[i].x, points[i].y);
+    noteExtent(points[i].x, points[i].y);
+  }
+  pdfGeometry().dc_polyline(unsigned(count), m_points2d.data());
+}
+
+void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                              const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                              const HxGiVertexData* pVertexData)
+{
+  if (fillType() != kHxFillAlways)
+  {
+    HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
+                                      pVertexData);
+    return;
+  }
+  if (!vertices || !faceList || numVertices <= 0)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
+  // A face and the holes after it (negative counts) make one filled path.
+  bool open = false;
+  for (int pos = 0; pos < faceListSize;)
+  {
+    const int entry = faceList[pos];
+    const int count = std::abs(entry);
+    if (count == 0 || count > faceListSize - pos - 1)
+      break;
+    if (entry > 0 && open)
+    {
+      g.dc_fill();
+      open = false;
+    }
+    m_points2d.clear();
+    for (int i = 1; i <= count; ++i)
+    {
+      const int index = faceList[pos + i];
+      if (index < 0 || index >= numVertices)
+        continue;
+      m_points2d.emplace_back(vertices[index].x, vertices[index].y);
+      noteExtent(vertices[index].x, vertices[index].y);
+    }
+    if (!m_points2d.empty())
+    {
+      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      open = true;
+    }
+    pos += count + 1;
+  }
+  if (open)
+    g.dc_fill();
+  g.setContourState(PDF2dExportGeometry::kNoContour);
+  g.setFillRule(PDF2dExportGeometry::kFillStroke);
+}
+
+void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
+{
+  applyTraits();
+  std::vector<HxGePoint2d> points;
+  std::vector<double> weights;
+  for (int i = 0; i < curve.numControlPoints(); ++i)
+  {
+    const HxGePoint3d p = curve.controlPointAt(i);
+    points.emplace_back(p.x, p.y);
+    noteExtent(p.x, p.y);
+    if (curve.isRational())
+      weights.push_back(curve.weightAt(i));
+  }
+  pdfGeometry().dc_nurb(HxGeNurbCurve2d(curve.degree(), curve.knots(), points, weights, curve.isPeriodic()));
+}
+
+void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                 const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+{
+  applyTraits();
+  PDFDeviceArc arc;
+  arc.center = {center.x, center.y};
+  arc.majorRadius = std::hypot(majorAxis.x, majorAxis.y);
+  arc.minorRadius = std::hypot(minorAxis.x, minorAxis.y);
+  if (arc.majorRadius > 0.0)
+    arc.majorAxis = {majorAxis.x / arc.majorRadius, majorAxis.y / arc.majorRadius};
+  if (arc.minorRadius > 0.0)
+    arc.minorAxis = {minorAxis.x / arc.minorRadius, minorAxis.y / arc.minorRadius};
+  arc.startAngle = startAngle;
+  arc.endAngle = endAngle;
+  const double reach = std::max(arc.majorRadius, arc.minorRadius);
+  noteExtent(center.x - reach, center.y - reach);
+  noteExtent(center.x + reach, center.y + reach);
+  pdfGeometry().dc_ellipse(arc);
+}
+
+void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                    const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
+                                    double, double)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
+    return;
+  applyTraits();
+  SX_PDF::PDFImageData data;
+  data.width = int(pImage->pixelWidth());
+  data.height = int(pImage->pixelHeight());
+  const int policy = pHolder->params().m_colorPolicy;
+  data.components = policy == 0 ? 3 : 1;
+  for (unsigned row = 0; row < pImage->pixelHeight(); ++row)
+  {
+    const uint8_t* line = pImage->scanLine(row);
+    for (unsigned x = 0; x < pImage->pixelWidth(); ++x)
+    {
+      const uint8_t* p = line + 3 * x;
+      if (policy == 0)
+        data.pixels.append(reinterpret_cast<const char*>(p), 3);
+      else
+      {
+        const int grey = int(std::lround(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
+        data.pixels += char(policy == 1 ? (grey < 128 ? 0 : 255) : grey);
+      }
+    }
+  }
+  const double w = data.width, h = data.height;
+  noteExtent(origin.x, origin.y);
+  noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
+  pdfGeometry().dc_raster_image({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "export/PDF2dExportGeometry.h"
+#include "gi/HxGiGeometrySimplifier.h"
+#include "gs/HxGsBaseVectorizer.h"
+#include "gs/HxGsViewImpl.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+
+// A view of a PDF export device: its own vectorizer and sink. It places its field in the
+// device's output rectangle and hands every primitive, in device units, to the device's
+// geometry with the traits in force.
+// A link address as it is written: every character beyond ASCII as the percent-escaped
+// bytes of its UTF-8 form.
+std::string escapeLinkAddress(const HxString& address);
+
+class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
+{
+public:
+  void setGeometry(PDF2dExportGeometry* pGeometry) { m_pGeometry = pGeometry; }
+
+  int numVectorizers() const override { return 1; }
+  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+
+  void beginViewVectorization() override;
+  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page.
+  void draw(const HxGiDrawable* pDrawable) override;
+  // The view's frame: right, up and towards the viewer, as matrix columns.
+  HxGeMatrix3d viewAxes() const;
+  void endViewVectorization() override;
+
+  // World to device: the view's target at the centre of the output rectangle, its field
+  // fitted inside.
+  HxGeMatrix3d worldToDevice() const;
+
+  void polylineOut(int count, const HxGePoint3d* points) override;
+  void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                 const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                 const HxGiVertexData* pVertexData) override;
+  void nurbsProc(const HxGeNurbCurve3d& curve) override;
+  void ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                    double startAngle, double endAngle) override;
+  void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                const HxString& text, const HxGiTextStyle& style) override;
+  void rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                       const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                       bool transparency, double brightness, double contrast, double fade) override;
+
+private:
+  struct LinkArea
+  {
+    HxString name;
+    HxString subLocation;
+    double minX, minY, maxX, maxY;
+  };
+  // The page a link into the document opens, or -1.
+  int linkedPage(const LinkArea& link);
+
+  PDF2dExportGeometry& pdfGeometry();
+  bool processPRC(const HxGiDrawable* pDrawable);
+  // TrueType text as filled glyph outlines.
+  void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                        const HxString& text, const HxGiTextStyle& style);
+  // TrueType text in a Type 0 font; invisible over its own outlines when it is to be searchable.
+  void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style, bool invisible);
+  // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
+  void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                 const HxString& text, const HxGiTextStyle& style);
+  // Hands the traits in force to the geometry; notes the device area of a hyperlink.
+  void applyTraits();
+  void noteExtent(double x, double y);
+  // A note titled "Text" over text drawn as geometry, so that its words stay readable.
+  void writeTextNote(const HxString& text);
+  void writeHyperlinks();
+
+  PDF2dExportGeometry* m_pGeometry = nullptr;
+  std::vector<LinkArea> m_links;
+  // The device box of the text being drawn.
+  double m_textBox[4] = {0, 0, 0, 0};
+  std::vector<HxGePoint2d> m_points2d;
+};
+
+} // namespace SX_PDF_2D_EXPORT

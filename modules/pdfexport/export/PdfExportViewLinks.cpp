@@ -1,0 +1,97 @@
+// Hyperlinks of an export view: web and file addresses, and links between exported layouts.
+#include "export/PdfExportView.h"
+
+#include "export/PdfExportDevice.h"
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+namespace SX_PDF_2D_EXPORT
+{
+
+std::string escapeLinkAddress(const HxString& address)
+{
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (wchar_t c : address.str())
+  {
+    const std::string bytes = HxString(std::wstring(1, c)).toStdString();
+    if (bytes.size() == 1)
+      escaped += bytes;
+    else
+      for (unsigned char b : bytes)
+        escaped += {'%', kHex[b >> 4], kHex[b & 0xF]};
+  }
+  return escaped;
+}
+
+int PdfExportView::linkedPage(const LinkArea& link)
+{
+  const PDFExportParams& params = pdfGeometry().params()->params();
+  auto* pDevice = dynamic_cast<PdfExportDevice*>(device());
+  if (pDevice && pDevice->layoutPages())
+  {
+    const int page = pDevice->layoutPages()->findPage(link.name, link.subLocation, params.m_database);
+    if (page >= 0)
+      return page;
+  }
+  for (unsigned i = 0; i < params.m_layouts.length(); ++i)
+  {
+    if (params.m_layouts.at(i) != link.subLocation)
+      continue;
+    if (params.m_databases.isEmpty())
+      return int(i);
+    if (i >= params.m_databases.length())
+      throw HxError_InvalidIndex();
+    if (params.m_databases.at(i).get() == params.m_database)
+      return int(i);
+  }
+  return -1;
+}
+
+void PdfExportView::writeHyperlinks()
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || !pHolder->m_currentPage.isDictionary())
+    return;
+  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
+  for (const LinkArea& link : m_links)
+  {
+    if ((link.name.isEmpty() && link.subLocation.isEmpty()) || !(link.minX < link.maxX || link.minY < link.maxY))
+      continue;
+    const std::array<double, 4> rect{link.minX * toPoints, link.minY * toPoints, link.maxX * toPoints,
+                                     link.maxY * toPoints};
+    // A web address or a file, unless the link names a place inside a drawing.
+    const std::wstring name = link.name.str();
+    auto startsAs = [&](const wchar_t* prefix) {
+      for (size_t i = 0; i < 4; ++i)
+        if (wchar_t(std::towlower(wint_t(name[i]))) != prefix[i])
+          return false;
+      return true;
+    };
+    const bool web = name.size() >= 5 && (startsAs(L"http") || startsAs(L"www."));
+    if (!link.name.isEmpty() && (web || link.subLocation.isEmpty()))
+    {
+      std::wstring target = name;
+      std::replace(target.begin(), target.end(), L'\\', L'/');
+      const std::string address = PDF2dExportGeometry::encodeFileURL(escapeLinkAddress(HxString(target)));
+      if (!address.empty())
+        SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage, rect, address);
+      continue;
+    }
+    const int page = linkedPage(link);
+    SX_PDF::PDFObject kids = pHolder->document().Root().getKey("/Pages").getKey("/Kids");
+    if (page < 0 || !kids.isArray())
+      continue;
+    if (page >= kids.getArrayNItems())
+      throw HxError_InvalidIndex();
+    SX_PDF::addGoToAnnotation(pHolder->document(), pHolder->m_currentPage, rect, kids.getArrayItem(page));
+  }
+  m_links.clear();
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,215 @@
+// Text of an export view: TrueType as Type 0 fonts or outlines, stroke fonts as Type 3
+// glyphs or strokes.
+#include "export/PdfExportView.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFOCManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+// Simulated italic leans the up axis by a third of the base direction.
+constexpr double kItalicSlant = 1.0 / 3.0;
+} // namespace
+
+void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                             const HxString& text, const HxGiTextStyle& style)
+{
+  if (text.isEmpty())
+    return;
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  m_textBox[0] = m_textBox[1] = HUGE_VAL;
+  m_textBox[2] = m_textBox[3] = -HUGE_VAL;
+  const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
+  if (style.shapeFont)
+    shapeText(position, direction, up, text, style);
+  else if (asGeometry)
+  {
+    trueTypeOutlines(position, direction, up, text, style);
+    if (params.m_searchableText)
+      trueTypeText(position, direction, up, text, style, true);
+  }
+  else
+    trueTypeText(position, direction, up, text, style, false);
+  // Text that went out as geometry and has no hidden copy keeps its words in a note.
+  if (asGeometry && !params.m_searchableText)
+    writeTextNote(text);
+}
+
+void PdfExportView::writeTextNote(const HxString& text)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
+    return;
+  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
+  SX_PDF::PDFObject note = SX_PDF::addSquareAnnotation(
+      pHolder->document(), pHolder->m_currentPage,
+      {m_textBox[0] * toPoints, m_textBox[1] * toPoints, m_textBox[2] * toPoints, m_textBox[3] * toPoints}, {0, 0, 0},
+      L" " + text.str());
+  note.removeKey("/C");
+  note.replaceKey("/T", SX_PDF::PDFObjects::textString(L"Text"));
+  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
+  for (int i = 0; i < 3; ++i)
+    border.appendItem(SX_PDF::PDFObjects::integer(0));
+  note.replaceKey("/Border", border);
+  // The note belongs to the layer of its text.
+  const HxString layerName = layer();
+  if (pHolder->params().hasFlag(kLayers) && !layerName.isEmpty())
+  {
+    SX_PDF::PDFObject group = pHolder->document().ocManager().getOCGbyName(layerName.toStdString());
+    if (!group.isNull())
+      note.replaceKey("/OC", group);
+  }
+}
+
+void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                              const HxString& text, const HxGiTextStyle& style)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
+  if (!font)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  const double scale = style.height / font->above(), w = style.widthFactor;
+  const HxGeVector3d along = direction * (scale * w), across = up * scale;
+  auto place = [&](const HxGePoint2d& origin, const HxGePoint2d& p) {
+    return HxGePoint2d(position.x + along.x * (origin.x + p.x) + across.x * (origin.y + p.y),
+                       position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
+  };
+  HxGePoint2d pen; // in font units from the text's position
+  if (pHolder->params().hasFlag(kShxAsGeometry))
+  {
+    std::vector<std::vector<HxGePoint2d>> strokes;
+    HxGePoint2d advance;
+    for (wchar_t c : text.str())
+    {
+      if (!font->drawCharacter(uint32_t(c), strokes, advance))
+        continue;
+      for (const std::vector<HxGePoint2d>& stroke : strokes)
+      {
+        m_points2d.clear();
+        for (const HxGePoint2d& p : stroke)
+        {
+          m_points2d.push_back(place(pen, p));
+          noteExtent(m_points2d.back().x, m_points2d.back().y);
+        }
+        g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      }
+      pen = pen + (advance - HxGePoint2d());
+    }
+    return;
+  }
+  // The stroke width in font units: the line weight in force, seen at this text's scale.
+  const double weight = scale > 0.0 ? std::max(0.0, g.pendingLineWeight()) / scale : 0.0;
+  std::shared_ptr<SX_PDF::PDFType3Font> runFont;
+  std::string runBytes;
+  HxGePoint2d runStart;
+  auto flush = [&] {
+    if (!runFont || runBytes.empty())
+      return;
+    const HxGePoint2d at = place(runStart, {0, 0});
+    const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
+    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
+              PDF2dExportGeometry::kFillText);
+    runBytes.clear();
+  };
+  for (wchar_t c : text.str())
+  {
+    PdfType3Optimizer::Placement placement;
+    if (!pHolder->type3Optimizer().getFontForCharacter(style.fontFile.toStdString(), *font, uint32_t(c), weight,
+                                                       placement))
+      continue;
+    if (placement.font != runFont)
+    {
+      flush();
+      runFont = placement.font;
+      runStart = pen;
+    }
+    runBytes += char(placement.code);
+    const HxGePoint2d to = pen + (placement.advance - HxGePoint2d());
+    noteExtent(place(pen, {0, 0}).x, place(pen, {0, 0}).y);
+    noteExtent(place(to, {0, font->above()}).x, place(to, {0, font->above()}).y);
+    pen = to;
+  }
+  flush();
+}
+
+void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                     const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+{
+  std::shared_ptr<SX_PDF::PDFFontProgram> program = pdfGeometry().params()->fontProgram(style.fontFile);
+  if (!program)
+    return;
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  // Glyph outlines come in thousandths of an em; the text height is one em.
+  const double s = style.height / 1000.0, w = style.widthFactor;
+  const double slant = style.italic ? kItalicSlant : 0.0;
+  double pen = 0.0;
+  g.setFillRule(PDF2dExportGeometry::kFillNonZero);
+  for (wchar_t c : text.str())
+  {
+    const unsigned glyph = program->glyphIndex(uint32_t(c));
+    bool open = false;
+    for (const auto& contour : program->glyphContours(glyph))
+    {
+      m_points2d.clear();
+      for (const auto& [gx, gy] : contour)
+      {
+        const double x = (pen + gx + slant * gy) * s * w, y = gy * s;
+        m_points2d.emplace_back(position.x + direction.x * x + up.x * y, position.y + direction.y * x + up.y * y);
+        noteExtent(m_points2d.back().x, m_points2d.back().y);
+      }
+      if (m_points2d.empty())
+        continue;
+      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
+      open = true;
+    }
+    if (open)
+      g.dc_fill();
+    g.setContourState(PDF2dExportGeometry::kNoContour);
+    pen += program->advanceWidth(glyph);
+  }
+  g.setFillRule(PDF2dExportGeometry::kFillStroke);
+}
+
+void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                 const HxString& text, const HxGiTextStyle& style, bool invisible)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    return;
+  auto font = pHolder->trueTypeFont(style.fontFile);
+  if (!font)
+    return;
+  applyTraits();
+  std::u32string characters;
+  for (wchar_t c : text.str())
+    characters += char32_t(c);
+  const std::string resource = pdfGeometry().resourceName("/Font", "F", font->dictionary());
+  const double slant = style.italic ? kItalicSlant : 0.0;
+  const double h = style.height, w = style.widthFactor;
+  // Glyph space: x along the direction scaled by the width factor, y along up, sheared for italic.
+  const double matrix[6] = {direction.x * w, direction.y * w, up.x + slant * direction.x * w,
+                            up.y + slant * direction.y * w, position.x, position.y};
+  noteExtent(position.x, position.y);
+  noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
+             position.y + (up.y + direction.y * w * characters.size()) * h);
+  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
+                        invisible    ? PDF2dExportGeometry::kInvisibleText
+                        : style.bold ? PDF2dExportGeometry::kBoldText
+                                     : PDF2dExportGeometry::kFillText);
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,69 @@
+// Stroke-font characters as glyphs of Type 3 fonts of at most 255 glyphs.
+#include "export/PdfType3Optimizer.h"
+
+#include "pdftoolkit/PDFContentStream.h"
+
+namespace SX_PDF_2D_EXPORT
+{
+std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight)
+{
+  SX_PDF::PDFContentText out;
+  out.w(lineWeight);
+  out.j(SX_PDF::kRoundJoin);
+  out.J(SX_PDF::kRoundCap);
+  bool painted = false;
+  for (const std::vector<HxGePoint2d>& stroke : strokes)
+  {
+    if (stroke.empty())
+      continue;
+    out.m(stroke.front().x, stroke.front().y);
+    if (stroke.size() == 1)
+      out.l(stroke.front().x, stroke.front().y);
+    for (size_t i = 1; i < stroke.size(); ++i)
+      out.l(stroke[i].x, stroke[i].y);
+    if (stroke.size() > 2 && stroke.back() == stroke.front())
+      out.h();
+    painted = true;
+  }
+  if (painted)
+    out.S();
+  return out.text();
+}
+
+bool PdfType3Optimizer::getFontForCharacter(const std::string& fontKey, const HxGiShapeFont& font,
+                                            uint32_t character, double lineWeight, Placement& placement)
+{
+  Family& family = m_families[fontKey + "|" + SX_PDF::PDFIContentCommands::number(lineWeight)];
+  const auto known = family.characters.find(character);
+  if (known != family.characters.end())
+  {
+    placement = known->second;
+    return true;
+  }
+  std::vector<std::vector<HxGePoint2d>> strokes;
+  HxGePoint2d advance;
+  if (!font.drawCharacter(character, strokes, advance))
+    return false;
+  if (family.fonts.empty() || family.glyphsInLast == kMaxGlyphsPerFont)
+  {
+    const std::string name = "SHX" + std::to_string(fontCount() + 1);
+    family.fonts.push_back(SX_PDF::PDFType3Font::create(m_document, name, font.above(), lineWeight));
+    family.glyphsInLast = 0;
+  }
+  placement.font = family.fonts.back();
+  placement.code = uint8_t(++family.glyphsInLast);
+  placement.advance = advance;
+  placement.font->addGlyph(placement.code, advance.x, glyphProcedure(strokes, lineWeight), character);
+  family.characters[character] = placement;
+  return true;
+}
+
+size_t PdfType3Optimizer::fontCount() const
+{
+  size_t count = 0;
+  for (const auto& entry : m_families)
+    count += entry.second.fonts.size();
+  return count;
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,419 @@
+// A drawing exported whole: what qpdf and poppler's tools find in the file, and pixels
+// of the rendered page where the drawing put them.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+#include "ShapeFontBytes.h"
+
+#include "gi/HxGiRasterImage.h"
+#include "kit/HxRxObjectImpl.h"
+#include "export/DbLayout2Page.h"
+#include "export/PdfExportView.h"
+#include "export/PdfType3Optimizer.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kLink = "https://example.com/plans?sheet=A(1)";
+
+// A stroke font of two letters, 8 units high: "L" and a box "O", each 6 units wide.
+std::string strokeFontFile()
+{
+  const std::string l = {char(0x8C), char(0x60), char(0x02), char(0x20)};
+  const std::string o = {char(0x80 | 0x04), char(0x60), char(0x8C), char(0x68), char(0x02), char(0x80)};
+  return PdfTest::writeFile("letters.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + char(0x01) + l},
+                                                          {'O', o}},
+                                                         8));
+}
+
+// Two layers: red walls (a frame and an arc), and notes: a green hatch with a hole, a
+// yellow image, a line of TrueType text with a hyperlink.
+class TestPlan : public HxGiDrawable
+{
+public:
+  TestPlan() : m_image(4, 4)
+  {
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 4; ++x)
+        m_image.setPixel(x, y, 255, 220, 0);
+  }
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiSubEntityTraits& traits = pWd->subEntityTraits();
+    HxGiGeometry& geometry = pWd->geometry();
+    traits.setLayer(L"Walls");
+    traits.setTrueColor(HxCmEntityColor(255, 0, 0));
+    traits.setLineWeight(2.0);
+    traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
+    const HxGePoint3d frame[] = {{20, 20, 0}, {190, 20, 0}, {190, 277, 0}, {20, 277, 0}, {20, 20, 0}};
+    geometry.polyline(5, frame);
+    geometry.ellipArc({105, 200, 0}, {30, 0, 0}, {0, 30, 0}, 0.0, M_PI);
+
+    traits.setLayer(L"Notes");
+    traits.setTrueColor(HxCmEntityColor(0, 160, 0));
+    traits.setLineWeight(0.0);
+    traits.setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    const HxGePoint3d hatch[] = {{40, 40, 0}, {80, 40, 0}, {80, 80, 0}, {40, 80, 0},
+                                 {55, 55, 0}, {65, 55, 0}, {65, 65, 0}, {55, 65, 0}};
+    const int faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+    geometry.shell(8, hatch, 10, faces);
+    geometry.rasterImage({120, 40, 0}, {10, 0, 0}, {0, 10, 0}, &m_image);
+
+    traits.setTrueColor(HxCmEntityColor(0, 0, 0));
+    traits.setHyperlink(kLink);
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    geometry.text({30, 240, 0}, {1, 0, 0}, {0, 1, 0}, L"HELLO PDF", style);
+    traits.setHyperlink(HxString());
+
+    HxGiTextStyle strokes;
+    strokes.fontFile = HxString(m_strokeFont.c_str());
+    strokes.shapeFont = true;
+    strokes.height = 16.0;
+    traits.setTrueColor(HxCmEntityColor(0, 0, 255));
+    traits.setLineWeight(1.5);
+    geometry.text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"LOL", strokes);
+  }
+
+  std::string m_strokeFont = strokeFontFile();
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+// A rendered page as 8-bit RGB pixels, read from pdftoppm's PPM output.
+struct RenderedPage
+{
+  int width = 0, height = 0;
+  std::string pixels;
+
+  static RenderedPage render(const std::string& pdf)
+  {
+    RenderedPage page;
+    const std::string ppm = pdf + ".ppm";
+    if (PdfTest::run("pdftoppm -r 50 -singlefile '" + pdf + "' > '" + ppm + "'").status != 0)
+      return page;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    return page;
+  }
+  // The pixel over a drawing point; the plan's units are millimetres on the A4 page.
+  std::array<int, 3> at(double x, double y) const
+  {
+    const int px = int(x / 25.4 * 50), py = int((297.0 - y) / 25.4 * 50);
+    const size_t i = 3 * (size_t(py) * size_t(width) + size_t(px));
+    return {uint8_t(pixels.at(i)), uint8_t(pixels.at(i + 1)), uint8_t(pixels.at(i + 2))};
+  }
+  // How many pixels of a drawing rectangle are nearly black.
+  int darkPixels(double x0, double y0, double x1, double y1) const
+  {
+    int dark = 0;
+    for (double y = y0; y < y1; y += 25.4 / 50)
+      for (double x = x0; x < x1; x += 25.4 / 50)
+      {
+        const auto p = at(x, y);
+        dark += p[0] + p[1] + p[2] < 150;
+      }
+    return dark;
+  }
+};
+
+class PdfExportDrawing : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+  TestPlan m_plan;
+  uint32_t m_searchable = 0;
+
+  PdfExportDrawing()
+  {
+    m_pModule->initApp();
+    m_pDrawing->addLayout(L"Plan");
+    m_pDrawing->addLayer(L"Walls", false, false);
+    m_pDrawing->addLayer(L"Notes", false, false);
+    m_pDrawing->m_drawables.push_back(&m_plan);
+    m_pDrawing->m_viewCenter = {105, 148.5, 0};
+  }
+  ~PdfExportDrawing() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+  std::string exportPlan(uint32_t flags, const std::string& name)
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = flags;
+    params.m_searchableText = m_searchable;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u);
+    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+  }
+};
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+} // namespace
+
+TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
+{
+  const std::string path = exportPlan(kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, "plan.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+
+  const RenderedPage page = RenderedPage::render(path);
+  ASSERT_GT(page.width, 0);
+  struct Probe
+  {
+    const char* what;
+    double x, y;
+    std::array<int, 3> color;
+  };
+  const Probe probes[] = {
+    {"frame, left side", 20, 150, {255, 0, 0}},
+    {"frame, top side", 105, 277, {255, 0, 0}},
+    {"top of the arc", 105, 230, {255, 0, 0}},
+    {"inside the frame", 150, 150, {255, 255, 255}},
+    {"hatch", 45, 45, {0, 160, 0}},
+    {"hole of the hatch", 60, 60, {255, 255, 255}},
+    {"image", 140, 60, {255, 220, 0}},
+    {"beside the image", 170, 60, {255, 255, 255}},
+    {"stroke text, upright of the first L", 30.4, 108, {0, 0, 255}},
+    {"stroke text, inside the O", 52, 108, {255, 255, 255}},
+    {"stroke text, left side of the O", 46.2, 108, {0, 0, 255}},
+  };
+  for (const Probe& probe : probes)
+  {
+    const std::array<int, 3> seen = page.at(probe.x, probe.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(seen[c], probe.color[c], 40) << probe.what << " channel " << c;
+  }
+
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("yes yes"), std::string::npos) << "embedded subset: " << fonts;
+  EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("     4     4  rgb"), std::string::npos) << images;
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
+  EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, AnOffLayerExportedAnywayStartsHidden)
+{
+  m_pDrawing->m_layers[1]->m_off = true;
+  const std::string path = exportPlan(kLayers | kOffLayers, "plan-off-layer.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
+  EXPECT_NE(objects.find("/OFF ["), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
+{
+  const std::string path = exportPlan(kFontEmbedding, "plan-plain.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(objects.find("/OCG"), std::string::npos);
+  EXPECT_EQ(objects.find("/URI"), std::string::npos);
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
+{
+  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry, "plan-text-geometry.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_EQ(fonts.find("TrueType"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+  const RenderedPage page = RenderedPage::render(path);
+  ASSERT_GT(page.width, 0);
+  EXPECT_GT(page.darkPixels(30, 240, 80, 247), 40) << "the outlines of HELLO PDF";
+  EXPECT_LT(page.darkPixels(30, 250, 80, 257), 5) << "nothing above the text";
+  const std::array<int, 3> strokes = page.at(30.4, 108);
+  EXPECT_LT(strokes[0], 60);
+  EXPECT_GT(strokes[2], 200);
+  EXPECT_EQ(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO"), std::string::npos);
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("/Contents ( HELLO PDF)"), std::string::npos) << "the words kept in a note";
+  EXPECT_NE(objects.find("/Contents ( LOL)"), std::string::npos);
+  EXPECT_EQ(occurrences(objects, "/T (Text)"), 2u);
+}
+
+TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
+{
+  m_searchable = 1;
+  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("3 Tr"), std::string::npos);
+  EXPECT_EQ(objects.find("/Contents ( HELLO PDF)"), std::string::npos) << "no note beside a hidden copy";
+  EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
+}
+
+namespace
+{
+// A box on every page linking to the first layout of the export.
+class LinkToFirstSheet : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setHyperlink(HxString(), L"Plan");
+    const HxGePoint3d box[] = {{10, 10, 0}, {60, 10, 0}, {60, 40, 0}, {10, 40, 0}, {10, 10, 0}};
+    pWd->geometry().polyline(5, box);
+    pWd->subEntityTraits().setHyperlink(HxString());
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
+{
+  LinkToFirstSheet link;
+  m_pDrawing->m_drawables = {&link};
+  m_pDrawing->m_fileName = L"/plans/house.dwg";
+  m_pDrawing->addLayout(L"Detail");
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = kHyperlinks;
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_layouts.append(HxString(L"Detail"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-goto.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/S /GoTo"), 2u) << "one link on each page";
+  EXPECT_EQ(objects.find("/URI"), std::string::npos);
+}
+
+TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
+{
+  m_pDrawing->m_fileName = L"/plans/house.dwg";
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  for (const wchar_t* layout : {L"Plan", L"Detail", L"Plan"})
+    params.m_layouts.append(HxString(layout));
+  DbLayout2Page pages(params);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      if (pages.findPage(HxString(), L"Plan", m_pDrawing.get()) != 0 ||
+          pages.findPage(L"/plans/house.dwg", L"Detail", m_pDrawing.get()) != 1)
+        ++wrong;
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(pages.findPage(HxString(), L"Elevation", m_pDrawing.get()), -1);
+  EXPECT_EQ(pages.findPage(L"/plans/other.dwg", L"Plan", m_pDrawing.get()), -1);
+}
+
+namespace
+{
+class PaletteLine : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor::byIndex(1));
+    const HxGePoint3d line[] = {{20, 150, 0}, {190, 150, 0}};
+    pWd->subEntityTraits().setLineWeight(3.0);
+    pWd->geometry().polyline(2, line);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, PaletteColoursNameTheDrawingPaletteOfTheSharedResources)
+{
+  PaletteLine line;
+  m_pDrawing->m_drawables = {&line};
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = 0x0000FF; // red, red in the low byte
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_palette = palette.data();
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-palette.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
+  EXPECT_GT(seen[0], 200);
+  EXPECT_LT(seen[1], 60);
+  EXPECT_LT(seen[2], 60);
+}
+
+TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
+{
+  const std::pair<const wchar_t*, const char*> cases[] = {
+    {L"https://example.com/a b", "https://example.com/a b"},
+    {L"https://example.com/\u00e4", "https://example.com/%C3%A4"},
+    {L"www.example.com/\u20ac", "www.example.com/%E2%82%AC"},
+  };
+  for (const auto& [address, expected] : cases)
+    EXPECT_EQ(escapeLinkAddress(HxString(address)), expected) << expected;
+}
+
+TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
+{
+  std::map<uint32_t, std::string> programs;
+  for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
+    programs[c] = std::string(1, char(0x10 + (c % 16)));
+  auto font = HxGiShapeFont::fromBytes(shapeFontBytes(programs, 10));
+  ASSERT_TRUE(font);
+  SX_PDF::PDFDocument document;
+  PdfType3Optimizer optimizer(document);
+  PdfType3Optimizer::Placement first, last, again, otherWeight;
+  for (uint32_t c = 0x100; c < 0x100 + 300; ++c)
+    ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, c, 0.5, c == 0x100 ? first : last));
+  EXPECT_EQ(optimizer.fontCount(), 2u);
+  EXPECT_EQ(first.code, 1);
+  EXPECT_EQ(last.code, 300 - 255);
+  EXPECT_NE(first.font, last.font);
+  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 0.5, again));
+  EXPECT_EQ(again.font, first.font);
+  EXPECT_EQ(again.code, 1);
+  // Another stroke width is another family.
+  ASSERT_TRUE(optimizer.getFontForCharacter("f.shx", *font, 0x100, 2.0, otherWeight));
+  EXPECT_EQ(optimizer.fontCount(), 3u);
+  EXPECT_FALSE(optimizer.getFontForCharacter("f.shx", *font, 'Q', 0.5, again));
+}
+
+TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)
+{
+  EXPECT_EQ(PdfType3Optimizer::glyphProcedure({{{0, 0}, {0, 8}}, {{2, 0}, {6, 0}, {6, 4}, {2, 0}}}, 1.5),
+            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
+  EXPECT_EQ(PdfType3Optimizer::glyphProcedure({}, 1.0), "1 w\n1 j\n1 J\n");
+}

@@ -1,0 +1,310 @@
+// The content the export geometry writes for each primitive, compared operator by operator.
+#include "export/PDF2dExportGeometry.h"
+#include "export/PdfExportParamsHolder.h"
+
+#include "ge/HxGeKnotVector.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PdfException.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace SX_PDF_2D_EXPORT;
+
+namespace
+{
+struct GeometryFixture
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder{document};
+  SX_PDF::PDFContentText content;
+  PDF2dExportGeometry geometry;
+
+  explicit GeometryFixture(bool simplify)
+  {
+    if (simplify)
+      holder.params().m_flags |= kSimplifyGeometry;
+    else
+      holder.params().m_flags &= ~uint32_t(kSimplifyGeometry);
+    geometry.setParams(&holder);
+    geometry.setContent(&content);
+    geometry.StartOptimizator();
+  }
+  void polyline(std::vector<HxGePoint2d> points) { geometry.dc_polyline(unsigned(points.size()), points.data()); }
+  void polygon(std::vector<HxGePoint2d> points) { geometry.dc_polygon(unsigned(points.size()), points.data()); }
+  std::string finish()
+  {
+    geometry.StopOptimizator();
+    return content.text();
+  }
+};
+
+HxGeNurbCurve2d cubicSpline(std::vector<HxGePoint2d> points, std::vector<double> knots)
+{
+  return HxGeNurbCurve2d(3, HxGeKnotVector(knots), points, std::vector<double>());
+}
+
+struct ContentCase
+{
+  const char* name;
+  bool simplify;
+  std::function<void(GeometryFixture&)> draw;
+  const char* expected;
+};
+
+const ContentCase kContentCases[] = {
+  {"axis-aligned square is a rectangle", true,
+   [](GeometryFixture& f) { f.polyline({{10, 10}, {10, 50}, {60, 50}, {60, 10}, {10, 10}}); }, "10 10 50 40 re\nS\n"},
+  {"closed diamond is closed with s", true,
+   [](GeometryFixture& f) { f.polyline({{0, 10}, {10, 0}, {20, 10}, {10, 20}, {0, 10}}); },
+   "0 10 m\n10 0 l\n20 10 l\n10 20 l\ns\n"},
+  {"collinear points are one segment", true,
+   [](GeometryFixture& f) { f.polyline({{0, 0}, {50, 50}, {100, 100}}); }, "0 0 m\n100 100 l\nS\n"},
+  {"points truncating to one are a dot", true, [](GeometryFixture& f) { f.polyline({{3.2, 4.7}, {3.9, 4.1}}); },
+   "q\n1 J\n3 4 m\n3 4 l\nS\nQ\nS\n"},
+  {"long polyline streams one point late", true,
+   [](GeometryFixture& f) { f.polyline({{0, 0}, {10, 100}, {20, 0}, {30, 100}, {40, 0}, {50, 100}, {60, 0}}); },
+   "0 0 m\n10 100 l\n20 0 l\n30 100 l\n40 0 l\n50 100 l\n60 0 l\nS\n"},
+  {"continued pieces are one path", true,
+   [](GeometryFixture& f) {
+     f.polyline({{0, 0}, {10, 30}});
+     f.polyline({{10, 30}, {40, 0}});
+   },
+   "0 0 m\n10 30 l\n40 0 l\nS\n"},
+  {"same colour twice is written once", true,
+   [](GeometryFixture& f) {
+     f.geometry.setTrueColor(0x0000FF);
+     f.polyline({{0, 0}, {10, 0}});
+     f.geometry.setTrueColor(0x0000FF);
+     f.polyline({{10, 0}, {10, 10}});
+   },
+   "1 0 0 RG\n1 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nS\n"},
+  {"colour change ends the open polyline", true,
+   [](GeometryFixture& f) {
+     f.polyline({{0, 0}, {10, 0}});
+     f.geometry.setTrueColor(0x00FF00);
+     f.polyline({{10, 0}, {10, 10}});
+   },
+   "0 0 m\n10 0 l\nS\n0 1 0 RG\n0 1 0 rg\n10 0 m\n10 10 l\nS\n"},
+  {"state is written again after a clip", true,
+   [](GeometryFixture& f) {
+     f.geometry.setLineWeight(2.0);
+     f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
+     const int counts[] = {3};
+     f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
+     f.polyline({{1, 1}, {5, 5}});
+     f.geometry.dc_popClip();
+     f.geometry.setLineWeight(2.0);
+     f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
+     f.polyline({{9, 9}, {20, 9}});
+   },
+   "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n1 J\n1 j\n2 w\n1 1 m\n5 5 l\nS\nQ\n1 J\n1 j\n2 w\n9 9 m\n20 9 l\nS\n"},
+  {"direct path keeps fractions", false, [](GeometryFixture& f) { f.polyline({{0.5, 0}, {10, 0.25}}); },
+   "0.5 0 m\n10 0.25 l\nS\n"},
+  {"indexed colour selects the palette once", false,
+   [](GeometryFixture& f) {
+     f.geometry.dc_color(uint16_t(7));
+     f.geometry.dc_color(uint16_t(0x0103));
+   },
+   "/DWGPalette CS\n/DWGPalette cs\n7 SC\n7 sc\n3 SC\n3 sc\n"},
+  {"triangle with non-zero fill", true,
+   [](GeometryFixture& f) {
+     f.geometry.setFillRule(PDF2dExportGeometry::kFillNonZero);
+     f.polygon({{0, 0}, {10, 0}, {0, 10}});
+   },
+   "0 0 m\n10 0 l\n0 10 l\nf\n"},
+  {"fill and stroke outlines with a hairline and gives the weight back", true,
+   [](GeometryFixture& f) {
+     f.geometry.setLineWeight(3.0);
+     f.polygon({{0, 0}, {10, 0}, {0, 10}});
+     f.polyline({{20, 20}, {30, 20}});
+   },
+   "0 w\n0 0 m\n10 0 l\n0 10 l\nb\n3 w\n20 20 m\n30 20 l\nS\n"},
+  {"repeated closing point is dropped", true,
+   [](GeometryFixture& f) {
+     f.geometry.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
+     f.polygon({{0, 0}, {10, 0}, {0, 10}, {0.4, 0.2}});
+   },
+   "0 0 m\n10 0 l\n0 10 l\nf*\n"},
+  {"polygon of two points is a hairline", true, [](GeometryFixture& f) { f.polygon({{0, 0}, {0.3, 0}, {8, 8}}); },
+   "0 w\n0 0 m\n8 8 l\ns\n"},
+  {"flat Bezier becomes a line", true,
+   [](GeometryFixture& f) {
+     f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 0.5}, {20, -0.5}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+   },
+   "0 0 m\n30 0 l\nS\n"},
+  {"curved Bezier is one c", true,
+   [](GeometryFixture& f) {
+     f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 20}, {20, 20}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+   },
+   "0 0 m\n10 20 20 20 30 0 c\nS\n"},
+  {"tiny full ellipse is a dot at its centre", true,
+   [](GeometryFixture& f) {
+     PDFDeviceArc arc;
+     arc.center = {5, 5};
+     arc.majorRadius = 0.3, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
+     f.geometry.dc_ellipse(arc);
+   },
+   "q\n1 J\n5 5 m\n5 5 l\nS\nQ\nS\n"},
+  {"flat ellipse is a line along its major axis", true,
+   [](GeometryFixture& f) {
+     PDFDeviceArc arc;
+     arc.center = {50, 50};
+     arc.majorRadius = 20, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
+     f.geometry.dc_ellipse(arc);
+   },
+   "70 50 m\n30 50 l\nS\n"},
+};
+
+class GeometryContent : public ::testing::TestWithParam<ContentCase>
+{
+};
+} // namespace
+
+TEST_P(GeometryContent, WritesTheExpectedOperators)
+{
+  GeometryFixture fixture(GetParam().simplify);
+  GetParam().draw(fixture);
+  EXPECT_EQ(fixture.finish(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeometryContent, ::testing::ValuesIn(kContentCases),
+                         [](const ::testing::TestParamInfo<ContentCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+// A spline of several spans is followed over its whole length, not cut after four points.
+TEST(GeometryCurves, MultiSpanSplineReachesItsLastPoint)
+{
+  GeometryFixture fixture(false);
+  fixture.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {40, -30}, {50, 0}},
+                                       {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}));
+  const std::string text = fixture.finish();
+  EXPECT_EQ(text.rfind("50 0 l\nS\n"), text.size() - 9) << text;
+  EXPECT_EQ(text.find(" c\n"), std::string::npos);
+}
+
+TEST(GeometryCurves, FewerThanFourControlPointsDrawAPolyline)
+{
+  GeometryFixture fixture(false);
+  const HxGeKnotVector knots(std::vector<double>{0, 0, 1, 1});
+  fixture.geometry.dc_nurb(HxGeNurbCurve2d(1, knots, std::vector<HxGePoint2d>{{0, 0}, {40, 20}}, std::vector<double>()));
+  EXPECT_EQ(fixture.finish(), "0 0 m\n40 20 l\nS\n");
+}
+
+TEST(GeometryShading, GouraudMeshBecomesOneShadingAndDegenerateMeshesNothing)
+{
+  const HxGePoint3d vertices[] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
+  const HxCmEntityColor colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+  // A quad entry that must be stepped over, then two triangles.
+  const int faces[] = {4, 0, 1, 2, 3, 3, 0, 1, 2, 3, 1, 3, 2};
+  GeometryFixture fixture(true);
+  SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+  fixture.geometry.setResources(resources);
+  fixture.geometry.dc_gouraud_polytriangle(vertices, 13, faces, colors);
+  EXPECT_EQ(fixture.content.text(), "/Sh1 sh\n");
+  SX_PDF::PDFObject shading = resources.getKey("/Shading").getKey("/Sh1");
+  ASSERT_TRUE(shading.isStream());
+  EXPECT_EQ(shading.getDict().getKey("/ShadingType").getIntValue(), 4);
+  EXPECT_EQ(shading.getRawStreamData()->getSize(), 6u * (1 + 8 + 3));
+
+  // All vertices on one line, or no triangle at all: nothing to shade.
+  const HxGePoint3d line[] = {{0, 5, 0}, {50, 5, 0}, {100, 5, 0}};
+  const int triangle[] = {3, 0, 1, 2};
+  fixture.geometry.dc_gouraud_polytriangle(line, 4, triangle, colors);
+  const int quadOnly[] = {4, 0, 1, 2, 3};
+  fixture.geometry.dc_gouraud_polytriangle(vertices, 5, quadOnly, colors);
+  EXPECT_EQ(fixture.finish(), "/Sh1 sh\n");
+}
+
+TEST(GeometryTransparency, GraphicStatesAreNamedByOpacityAndWrittenOnChange)
+{
+  GeometryFixture fixture(true);
+  fixture.document.setRoot(fixture.document.newDictionary(true, "Catalog"));
+  fixture.document.Root().replaceKey("/Pages", fixture.document.newDictionary(true, "Pages"));
+  PDF2dExportGeometry& g = fixture.geometry;
+  g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(128 / 255.0, 128, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(128 / 255.0, 128, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendOpacity);
+  g.dc_transparency(0, 0, PDF2dExportGeometry::kBlendReset);
+  g.dc_transparency(1.0, 0, PDF2dExportGeometry::kBlendDarken);
+  g.dc_transparency(0.5, 0, PDF2dExportGeometry::kBlendDarkenWithOpacity);
+  EXPECT_EQ(fixture.finish(), "/GT128 gs\n/GT255 gs\n/GM gs\n");
+  SX_PDF::PDFObject states = fixture.document.Root().getKey("/Pages").getKey("/Resources").getKey("/ExtGState");
+  EXPECT_EQ(states.getKey("/GT128").getKey("/BM").getName(), "/Normal");
+  EXPECT_NEAR(states.getKey("/GT128").getKey("/ca").getNumericValue(), 128 / 255.0, 1e-6);
+  EXPECT_FALSE(states.getKey("/GM").hasKey("/CA"));
+  EXPECT_EQ(states.getKey("/GMX").getKey("/BM").getName(), "/Darken");
+}
+
+TEST(GeometryLinks, FilePathsBecomeFileAddresses)
+{
+  const std::pair<const char*, const char*> cases[] = {
+    {"  /home/plans/a.pdf", "file:////home/plans/a.pdf"},
+    {"https://example.com/x", "https://example.com/x"},
+    {"\t", ""},
+  };
+  for (const auto& [url, expected] : cases)
+    EXPECT_EQ(PDF2dExportGeometry::encodeFileURL(url), expected) << url;
+}
+
+TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
+{
+  SX_PDF::PDFImageData image;
+  image.width = 4, image.height = 3, image.components = 1;
+  for (int i = 0; i < 12; ++i)
+    image.pixels += char('a' + i); // rows top to bottom: abcd efgh ijkl
+  struct Case
+  {
+    const char* name;
+    double box[4];
+    const char* pixels;
+    const char* content;
+  };
+  const Case cases[] = {
+    {"inside", {0, 0, 100, 100}, "abcdefghijkl", "q\n40 0 0 30 10 10 cm\n/Im1 Do\nQ\n"},
+    {"right columns and top row cut", {0, 0, 25, 28}, "efij", "q\n20 0 0 20 10 10 cm\n/Im1 Do\nQ\n"},
+    {"bottom row cut", {12, 25, 100, 100}, "abcdefgh", "q\n40 0 0 20 10 20 cm\n/Im1 Do\nQ\n"},
+    {"wholly outside", {60, 60, 90, 90}, nullptr, ""},
+  };
+  for (const Case& c : cases)
+  {
+    GeometryFixture fixture(true);
+    SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+    fixture.geometry.setResources(resources);
+    fixture.geometry.setViewportBox(c.box[0], c.box[1], c.box[2], c.box[3]);
+    fixture.geometry.dc_raster_image({10, 10}, {10, 0}, {0, 10}, image);
+    EXPECT_EQ(fixture.finish(), c.content) << c.name;
+    if (!c.pixels)
+      continue;
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey("/Im1");
+    ASSERT_TRUE(written.isStream()) << c.name;
+    const auto data = written.getStreamData(qpdf_dl_all);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), c.pixels) << c.name;
+  }
+}
+
+TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
+{
+  PDF2dExportGeometry geometry;
+  const HxGePoint2d points[] = {{0, 0}, {1, 1}, {2, 0}};
+  EXPECT_THROW(geometry.dc_polyline(2, points), HxError);
+  EXPECT_THROW(geometry.dc_polygon(3, points), HxError);
+
+  GeometryFixture fixture(true);
+  const int counts[] = {5};
+  EXPECT_THROW(fixture.geometry.dc_pushClip(1, counts, {{0, 0}, {1, 1}}), HxError_InvalidIndex);
+  // Without a resource dictionary the shading goes to the page tree, which a bare document lacks.
+  fixture.document.setRoot(fixture.document.newDictionary(true, "Catalog"));
+  const HxGePoint3d vertices[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const HxCmEntityColor colors[3];
+  const int faces[] = {3, 0, 1, 2};
+  EXPECT_THROW(fixture.geometry.dc_gouraud_polytriangle(vertices, 4, faces, colors), SX_PDF::PdfException);
+}

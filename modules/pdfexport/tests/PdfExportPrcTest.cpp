@@ -1,0 +1,148 @@
+// Embedded 3D content: drawables the caller's context picks go to the 3D service, one
+// context per viewport index, and come back as 3D annotations framed by their extents.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "export/PDF2dExportGeometry.h"
+#include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportServiceInterface.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/HxPrcContextForPdfExport.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A service context that counts what reaches it, without a lock of its own.
+class CountingContext : public HxRxObject
+{
+public:
+  int drawables = 0;
+};
+
+class FakeService : public PdfExportServiceInterface
+{
+public:
+  int contextsMade = 0;
+
+  HxRxObjectPtr createViewportContext(HxRxObject*) override
+  {
+    ++contextsMade;
+    return HxRxObjectImpl<CountingContext>::createObject();
+  }
+  uint32_t exportDrawable(HxRxObject* pContext, const HxGiDrawable*, const PDF2PRCExportParams&) override
+  {
+    ++static_cast<CountingContext*>(pContext)->drawables;
+    return 0;
+  }
+  uint32_t writeViewportStream(const HxSmartPtr<HxStreamBuf>& pStream, HxRxObject* pContext,
+                               const PDF2PRCExportParams&) override
+  {
+    const std::string bytes = "PRC-DATA:" + std::to_string(static_cast<CountingContext*>(pContext)->drawables);
+    pStream->putBytes(bytes.data(), uint32_t(bytes.size()));
+    return 0;
+  }
+};
+
+class PickEverything : public HxPrcContextForPdfExport
+{
+public:
+  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  {
+    viewportIndex = 7;
+    return true;
+  }
+};
+
+class Cube : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(255, 0, 0));
+    const HxGePoint3d edge[] = {{50, 50, 0}, {150, 50, 0}, {150, 150, 40}};
+    pWd->geometry().polyline(3, edge);
+  }
+};
+
+class PdfExportPrc : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxSmartPtr<FakeService> m_pService = HxRxObjectImpl<FakeService>::createObject();
+
+  PdfExportPrc()
+  {
+    PdfExportServiceInterface::rxInit();
+    PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), m_pService.get());
+  }
+  ~PdfExportPrc() override
+  {
+    PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
+    PdfExportServiceInterface::rxUninit();
+  }
+};
+} // namespace
+
+TEST_F(PdfExportPrc, ViewportsGatheredFromManyThreadsLoseNothing)
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder(document);
+  PDF2dExportGeometry geometry;
+  geometry.setParams(&holder);
+  constexpr int kThreads = 8, kEach = 300;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i)
+      {
+        PDF2PRCExportParams prc;
+        prc.m_viewportIndex = uint32_t(i % 3);
+        const double x = t * kEach + i;
+        ASSERT_EQ(geometry.dc_prc(nullptr, prc, HxGeExtents3d({x, 0, 0}, {x + 1, 1, 1})), 0u);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  const auto viewports = geometry.prcViewports();
+  ASSERT_EQ(viewports.size(), 3u);
+  EXPECT_EQ(m_pService->contextsMade, 3);
+  int drawables = 0;
+  for (const auto& entry : viewports)
+    drawables += static_cast<CountingContext*>(entry.second.context.get())->drawables;
+  EXPECT_EQ(drawables, kThreads * kEach);
+  EXPECT_DOUBLE_EQ(viewports.at(0).extents.minPoint().x, 0.0);
+  EXPECT_DOUBLE_EQ(viewports.at(2).extents.maxPoint().x, kThreads * kEach);
+}
+
+TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
+{
+  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  pModule->initApp();
+  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
+  pDrawing->addLayout(L"Model");
+  Cube cube;
+  pDrawing->m_drawables = {&cube, &cube};
+  pDrawing->m_viewCenter = {105, 148.5, 0};
+  PDFExportParams params = paramsFor(pDrawing.get());
+  params.m_layouts.append(HxString(L"Model"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  params.m_prcMode = 1;
+  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  ASSERT_EQ(pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("prc.pdf", outputBytes(params));
+  pModule->uninitApp();
+  pModule->deleteModule();
+
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("/Subtype /3D"), std::string::npos);
+  EXPECT_NE(objects.find("PRC-DATA:2"), std::string::npos);
+  EXPECT_EQ(objects.find("1 0 0 RG"), std::string::npos) << "a picked drawable was also drawn on the page";
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ge/HxGePoint2d.h"
+
+// A compiled stroke font ("AutoCAD-86 shapes" file): each character a program of pen
+// moves. Characters are drawn as strokes in shape units, the font's height above the base
+// line being `above()` units.
+class HxGiShapeFont
+{
+public:
+  // The font of the file; null when the file is missing or not a compiled shape font.
+  static std::shared_ptr<HxGiShapeFont> load(const std::string& path);
+  // The same from the file's bytes.
+  static std::shared_ptr<HxGiShapeFont> fromBytes(const std::string& bytes);
+
+  double above() const { return m_above; }
+  double below() const { return m_below; }
+  bool hasShape(uint32_t code) const { return m_shapes.count(code) != 0; }
+
+  // The strokes of a character (each a polyline drawn with the pen down) and where the
+  // pen stops: the advance to the next character. False when the font lacks it.
+  bool drawCharacter(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes, HxGePoint2d& advance) const;
+
+private:
+  struct Pen;
+  void run(uint32_t code, Pen& pen, int depth) const;
+
+  std::map<uint32_t, std::string> m_shapes; // the program bytes, name left out
+  double m_above = 1.0;
+  double m_below = 0.0;
+};
