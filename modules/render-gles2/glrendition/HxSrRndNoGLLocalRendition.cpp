@@ -211,6 +211,8 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const ViewportRec& viewport = *ref->viewport;
   if (m_oit && !m_selection.recording)
     presentViewportOit(context, ref, rect);
+  else if (usesSsao(viewport))
+    presentViewportSsao(context, ref, rect);
   else if (usesFxaa(viewport))
     presentViewportFxaa(context, ref, rect);
   else
@@ -337,7 +339,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
   const auto transparency = m_reader.transparencyPass();
-  if (transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
+  const bool opaquePass = transparency == HxSrRndNoGLMetafileReader::kAllDraws ||
+                          transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
+  if (opaquePass && !m_normalsPass) {
     drawBackground(viewport, width, height);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
@@ -346,6 +350,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   m_reader.initiateDefaults(persistent);
+  if (m_normalsPass)
+    beginNormalsPass(viewport);
   beginLineweights(viewport, rect);
   struct Leave
   {

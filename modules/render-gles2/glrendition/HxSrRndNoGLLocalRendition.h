@@ -112,7 +112,14 @@ private:
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
+  // depth, its colour darkened where the normals and depth show nearby occluders.
+  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void beginNormalsPass(const ViewportRec& viewport);
+  // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
+  static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
+  bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
   // Renders the surface over black and over white into a client's buffer for frames with a
@@ -155,6 +162,8 @@ private:
   // The device's "GPUSelectionLevel" as of its last update.
   // Order-independent transparency: the device asks for it and float targets are there.
   bool m_oit = false;
+  // The viewport is being drawn as normals and depth for ambient occlusion.
+  bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
