@@ -96,7 +96,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
-  m_oit = false;
+  m_blending = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
@@ -115,9 +115,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
-    m_oit = client->blendingMode() >= 2 && registry &&
-            (registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureFloat) ||
-             registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureHalfFloat));
+    // Both order-independent modes are drawn in separate passes.
+    m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
   }
 }
 
@@ -209,7 +208,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  if (m_oit && !m_selection.recording)
+  if (m_blending.oit() && !m_selection.recording)
     presentViewportOit(context, ref, rect);
   else if (usesSsao(viewport))
     presentViewportSsao(context, ref, rect);
@@ -223,11 +222,12 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
 }
 
 // Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
-// viewport's anti-aliasing value has bit 1; never in the selection pass.
+// viewport's anti-aliasing value has bit 1, on a context with float and depth textures; never in
+// the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
   return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
-         !m_selection.recording;
+         m_blending.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLBlendingMode.h"
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLMetafileReader.h"
@@ -53,6 +54,7 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
+  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
@@ -160,8 +162,8 @@ private:
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
-  // Order-independent transparency: the device asks for it and float targets are there.
-  bool m_oit = false;
+  // Transparency as settled at the last update, and whether the context carries screen-space effects.
+  HxSrRndNoGLBlendingMode m_blending;
   // The viewport is being drawn as normals and depth for ambient occlusion.
   bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;

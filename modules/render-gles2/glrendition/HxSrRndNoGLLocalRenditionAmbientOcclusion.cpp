@@ -53,13 +53,14 @@ std::array<float, 16> occlusionProjection(const HxGeMatrix3d& worldToClip, const
 
 } // namespace
 
-// The device asks for it ("SSAOEnable"), the viewport switched it on and its settings light;
-// never in the selection pass.
+// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
+// context has float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
   const bool lit = viewport.renderSettings &&
                    (viewport.renderSettings->optionWord() >> HxSrRndTransitionSettings::kDrawLighting) & 1u;
-  return m_properties.ssaoEnable && lit && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) && !m_selection.recording;
+  return m_properties.ssaoEnable && lit && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
+         m_blending.capability != 0 && !m_selection.recording;
 }
 
 // Every draw of the pass writes its eye-space normal and window depth instead of its colour.
