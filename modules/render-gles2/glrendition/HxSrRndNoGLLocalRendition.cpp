@@ -297,20 +297,28 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
 }
 
 // The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
+// The viewport drawn over the background into `target`; straight onto the surface (and false)
+// when the target cannot be drawn into.
+bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
+                                                    OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect)
+{
+  if (target.complete())
+    clear(SurfaceInvalidateData());
+  else
+    target.restorePrevious();
+  presentViewportContents(context, ref, rect);
+  target.restorePrevious();
+  return target.complete();
+}
+
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect)
 {
-  const HxSrRndLocalContext& gl = *m_localContext;
-  const HxSrRndNoGLOffscreenTarget target(gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight),
-                                          HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
-  if (!target.complete()) {
-    target.restorePrevious();
-    presentViewportContents(context, ref, rect);
+  const HxSrRndNoGLOffscreenTarget target(*m_localContext, std::uint32_t(m_outputWidth),
+                                          std::uint32_t(m_outputHeight), HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
+  if (!presentViewportInto(target, context, ref, rect))
     return;
-  }
-  clear(SurfaceInvalidateData());
-  presentViewportContents(context, ref, rect);
-  target.restorePrevious();
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;

@@ -18,6 +18,8 @@
 #include <map>
 #include <vector>
 
+class HxSrRndNoGLOffscreenTarget;
+
 // The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders, the metafile reader, the
 // GL names of textures and buffers), reads the device properties at every update and
 // presents each frame overlay by overlay and viewport by viewport, playing the metafile
@@ -112,6 +114,8 @@ private:
   // The viewport's lights and camera for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
+                           OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and

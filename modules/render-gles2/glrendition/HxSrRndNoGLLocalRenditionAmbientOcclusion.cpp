@@ -86,14 +86,8 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
   const HxSrRndLocalContext& gl = *m_localContext;
   const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   const Target colour(gl, width, height, Target::kRGBA8, 1);
-  if (!colour.complete()) {
-    colour.restorePrevious();
-    presentViewportContents(context, ref, rect);
+  if (!presentViewportInto(colour, context, ref, rect))
     return;
-  }
-  clear(SurfaceInvalidateData());
-  presentViewportContents(context, ref, rect);
-  colour.restorePrevious();
 
   // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
   const Target normals(gl, width, height, Target::kRGBA16, 1);
