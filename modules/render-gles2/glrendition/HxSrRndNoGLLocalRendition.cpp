@@ -96,7 +96,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
-  m_oit = false;
+  m_blending = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
@@ -115,9 +115,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
-    m_oit = client->blendingMode() >= 2 && registry &&
-            (registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureFloat) ||
-             registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::TextureHalfFloat));
+    // Both order-independent modes are drawn in separate passes.
+    m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
   }
 }
 
@@ -209,8 +208,10 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  if (m_oit && !m_selection.recording)
+  if (m_blending.oit() && !m_selection.recording)
     presentViewportOit(context, ref, rect);
+  else if (usesSsao(viewport))
+    presentViewportSsao(context, ref, rect);
   else if (usesFxaa(viewport))
     presentViewportFxaa(context, ref, rect);
   else
@@ -221,11 +222,12 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
 }
 
 // Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
-// viewport's anti-aliasing value has bit 1; never in the selection pass.
+// viewport's anti-aliasing value has bit 1, on a context with float and depth textures; never in
+// the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
   return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
-         !m_selection.recording;
+         m_blending.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -295,20 +297,28 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
 }
 
 // The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
+// The viewport drawn over the background into `target`; straight onto the surface (and false)
+// when the target cannot be drawn into.
+bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
+                                                    OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect)
+{
+  if (target.complete())
+    clear(SurfaceInvalidateData());
+  else
+    target.restorePrevious();
+  presentViewportContents(context, ref, rect);
+  target.restorePrevious();
+  return target.complete();
+}
+
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect)
 {
-  const HxSrRndLocalContext& gl = *m_localContext;
-  const HxSrRndNoGLOffscreenTarget target(gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight),
-                                          HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
-  if (!target.complete()) {
-    target.restorePrevious();
-    presentViewportContents(context, ref, rect);
+  const HxSrRndNoGLOffscreenTarget target(*m_localContext, std::uint32_t(m_outputWidth),
+                                          std::uint32_t(m_outputHeight), HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
+  if (!presentViewportInto(target, context, ref, rect))
     return;
-  }
-  clear(SurfaceInvalidateData());
-  presentViewportContents(context, ref, rect);
-  target.restorePrevious();
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
@@ -337,7 +347,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
   const auto transparency = m_reader.transparencyPass();
-  if (transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
+  const bool opaquePass = transparency == HxSrRndNoGLMetafileReader::kAllDraws ||
+                          transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
+  if (opaquePass && !m_normalsPass) {
     drawBackground(viewport, width, height);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
@@ -346,6 +358,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   m_reader.initiateDefaults(persistent);
+  if (m_normalsPass)
+    beginNormalsPass(viewport);
   beginLineweights(viewport, rect);
   struct Leave
   {

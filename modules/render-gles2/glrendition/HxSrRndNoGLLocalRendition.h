@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLBlendingMode.h"
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLMetafileReader.h"
@@ -16,6 +17,8 @@
 
 #include <map>
 #include <vector>
+
+class HxSrRndNoGLOffscreenTarget;
 
 // The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders, the metafile reader, the
 // GL names of textures and buffers), reads the device properties at every update and
@@ -53,6 +56,7 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
+  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
@@ -110,9 +114,18 @@ private:
   // The viewport's lights and camera for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
+                           OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
+  // depth, its colour darkened where the normals and depth show nearby occluders.
+  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void beginNormalsPass(const ViewportRec& viewport);
+  // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
+  static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
+  bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
   // Renders the surface over black and over white into a client's buffer for frames with a
@@ -153,8 +166,10 @@ private:
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
-  // Order-independent transparency: the device asks for it and float targets are there.
-  bool m_oit = false;
+  // Transparency as settled at the last update, and whether the context carries screen-space effects.
+  HxSrRndNoGLBlendingMode m_blending;
+  // The viewport is being drawn as normals and depth for ambient occlusion.
+  bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];

@@ -36,17 +36,23 @@ const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, con
   return &m_defaultMaterial;
 }
 
+void HxSrRndNoGLLocalRendition::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
+{
+  // View parameters without their axes: the eye's axes are the rows of the viewing matrix.
+  std::copy(vp.axes, vp.axes + 3, axes);
+  if (axes[2].length() < 1e-12)
+    for (int row = 0; row < 3; ++row)
+      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+}
+
 void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state,
                                               ViewportRec& viewport) const
 {
   if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
     return;
   const HxSrVisViewParamsDef& vp = viewport.viewParams;
-  // View parameters without their axes: the eye's axes are the rows of the viewing matrix.
-  HxGeVector3d axes[3] = {vp.axes[0], vp.axes[1], vp.axes[2]};
-  if (axes[2].length() < 1e-12)
-    for (int row = 0; row < 3; ++row)
-      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+  HxGeVector3d axes[3];
+  eyeAxes(vp, axes);
   state.viewAxes[0] = axes[0];
   state.viewAxes[1] = axes[1];
   state.viewDirection = axes[2];

@@ -1,6 +1,6 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
 // 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
-// FXAA, in the three passes of order-independent transparency, and picked at the selection
+// FXAA, with ambient occlusion, in the three passes of order-independent transparency, and picked at the selection
 // levels (every pick draws the viewport again). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
@@ -15,6 +15,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "kit/HxRxObjectImpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +99,22 @@ public:
   ~Scene() { rendition->destroyContext(); }
 
   void frame() { device.run("update"); }
+  // Screen-space anti-aliasing: the device enables it and the viewport asks for it.
+  void antiAlias()
+  {
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+    rendition->onViewportAntiAliasingChanged(1, 2);
+  }
+  // Ambient occlusion of the viewport, shaded and lit.
+  void ambientOcclusion()
+  {
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+    client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+    rendition->onViewportSSAOChanged(1, true);
+  }
   void pick(unsigned level)
   {
     client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
@@ -140,11 +157,20 @@ BENCHMARK(StippledLinesFrame)->Unit(benchmark::kMillisecond);
 void FxaaFrame(benchmark::State& state)
 {
   Scene scene(1);
-  scene.client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  scene.antiAlias();
   for (auto _ : state)
     scene.frame();
 }
 BENCHMARK(FxaaFrame)->Unit(benchmark::kMillisecond);
+
+void SsaoFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.ambientOcclusion();
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(SsaoFrame)->Unit(benchmark::kMillisecond);
 
 void OitFrame(benchmark::State& state)
 {

@@ -69,6 +69,32 @@ void litSquares(HxSrVisFlatMetafileContainer& c, std::uint64_t material)
   w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
 }
 
+// A groove along y seen from the front: two faces sloping at 45 degrees down to a crease at x =
+// 32, or one flat face at the crease's depth.
+void groove(HxSrVisFlatMetafileContainer& c, bool flat)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  const float slope = flat ? 0.0f : 1.0f, crease = -20;
+  std::vector<float> vertices, normals;
+  auto face = [&](float x0, float x1, float z0, float z1, float nx) {
+    const float corners[6][3] = {{x0, 4, z0}, {x1, 4, z1}, {x1, 60, z1}, {x0, 4, z0}, {x1, 60, z1}, {x0, 60, z0}};
+    const float length = std::sqrt(nx * nx + 1);
+    for (const auto& p : corners) {
+      vertices.insert(vertices.end(), {p[0], p[1], p[2]});
+      normals.insert(normals.end(), {nx / length, 0, 1 / length});
+    }
+  };
+  face(4, 32, crease + 28 * slope, crease, slope);
+  face(32, 60, crease, crease + 28 * slope, -slope);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+  w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 12);
+  w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+}
+
 int lit(float colour, float cosine, float ambient = kAmbient)
 {
   return int(std::lround(std::min(1.0f, colour * (ambient + cosine)) * 255));
@@ -84,14 +110,7 @@ protected:
     surface.backgroundColor = 0x000000;
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    HxSrVisViewParamsDef vp;
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.origin = HxGePoint3d(32, 32, 10);
-    vp.axes[0] = HxGeVector3d(1, 0, 0);
-    vp.axes[1] = HxGeVector3d(0, 1, 0);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    rendition->onViewportViewParamsModified(1, vp);
+    rendition->onViewportViewParamsModified(1, viewParams());
     const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
     rendition->onViewportAmbientLightChanged(1, ambient);
     setLights({distantLight(1.0f, true)});
@@ -100,6 +119,18 @@ protected:
   }
   void TearDown() override { rendition->destroyContext(); }
 
+  // An orthographic view of the 64 x 64 square from z = 10, one unit to the pixel.
+  static HxSrVisViewParamsDef viewParams()
+  {
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.origin = HxGePoint3d(32, 32, 10);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  }
   // Smooth shading, or a wireframe that draws no lighting.
   void shade(bool shaded)
   {
@@ -112,12 +143,12 @@ protected:
   {
     rendition->onViewportDefaultLightsChanged(1, true, lights.data(), std::uint32_t(lights.size()));
   }
-  void frame(Pixel& left, Pixel& right)
+  void frame(Pixel& left, Pixel& right, unsigned leftX = 16, unsigned rightX = 48)
   {
     device.run("update");
     ASSERT_TRUE(client.readBack());
     ASSERT_TRUE(client.errors().empty()) << client.errors().front();
-    auto p = client.pixel(16, 32), q = client.pixel(48, 32);
+    auto p = client.pixel(leftX, 32), q = client.pixel(rightX, 32);
     left = {p[0], p[1], p[2], p[3]};
     right = {q[0], q[1], q[2], q[3]};
   }
@@ -174,6 +205,47 @@ TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
   frame(left, right);
   const int facing = lit(kGreyLevel / 255.0f, 1.0f);
   EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3));
+}
+
+TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
+{
+  // Depth along the view: window depth grows away from the viewer, 32 units to the unit.
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32;
+  rendition->onViewportViewParamsModified(1, vp);
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
+  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  rendition->onViewportSSAOChanged(1, true);
+  // Probes beside the crease and far from it on the left face, and on the right face near it.
+  const unsigned kBeside = 30, kFar = 10;
+  struct Case
+  {
+    bool flat;
+    bool occluded;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.flat ? "flat face" : "groove");
+    groove(*device.container(20), c.flat);
+    Pixel beside, far, plainBeside, plainFar;
+    rendition->onViewportSSAOChanged(1, false);
+    frame(plainBeside, plainFar, kBeside, kFar);
+    rendition->onViewportSSAOChanged(1, true);
+    frame(beside, far, kBeside, kFar);
+    EXPECT_TRUE(near(far, plainFar, 2)) << "nothing near occludes a point far from the crease";
+    if (c.occluded)
+      EXPECT_LT(beside[0] + 20, plainBeside[0]) << "the other face of the groove hides part of the sky";
+    else
+      EXPECT_TRUE(near(beside, plainBeside, 2)) << "a flat face is not occluded";
+  }
+  // Off on the device, the viewport's switch alone does nothing.
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(false));
+  groove(*device.container(20), false);
+  Pixel beside, far, plainBeside, plainFar;
+  frame(beside, far, kBeside, kFar);
+  rendition->onViewportSSAOChanged(1, false);
+  frame(plainBeside, plainFar, kBeside, kFar);
+  EXPECT_EQ(beside, plainBeside);
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+// Screen-space ambient occlusion of a shaded viewport: the viewport is drawn in colour and
+// once more as eye-space normals (rgb) and window depth (alpha); the colour is then put on the
+// surface darkened by the share of samples around each point that lie inside nearby geometry.
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "HxSrRndNoGLOffscreenTarget.h"
+#include "HxSrRndNoGLPaintDefaultShader.h"
+#include "transitions/HxSrRndTransitionSettings.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using G = HxSrGL2ScGeneratedShaders;
+
+double component(const HxGeVector3d& v, int i)
+{
+  return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+
+// The projection the occlusion filter works with: eye space to clip space, rows uploaded as
+// the matrix's columns, its unused entries carrying the sampling radius, the falloff power and
+// the viewport's bounds in clip coordinates.
+std::array<float, 16> occlusionProjection(const HxGeMatrix3d& worldToClip, const HxGeVector3d axes[3],
+                                          const HxGePoint3d& eye, float radius, float power, const float bounds[4])
+{
+  // Eye to world: the axes as columns, the eye point as the translation.
+  HxGeMatrix3d eyeToWorld;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column)
+      eyeToWorld(row, column) = component(axes[column], row);
+  }
+  eyeToWorld(0, 3) = eye.x;
+  eyeToWorld(1, 3) = eye.y;
+  eyeToWorld(2, 3) = eye.z;
+  const HxGeMatrix3d projection = worldToClip * eyeToWorld;
+  std::array<float, 16> rows;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      rows[std::size_t(row * 4 + column)] = float(projection(row, column));
+  rows[1] = radius;
+  rows[2] = power;
+  rows[3] = bounds[0];
+  rows[4] = bounds[2];
+  rows[7] = bounds[1];
+  rows[6] = bounds[3];
+  return rows;
+}
+
+} // namespace
+
+// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
+// context has float and depth textures; never in the selection pass.
+bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
+{
+  const bool lit = viewport.renderSettings &&
+                   (viewport.renderSettings->optionWord() >> HxSrRndTransitionSettings::kDrawLighting) & 1u;
+  return m_properties.ssaoEnable && lit && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
+         m_blending.capability != 0 && !m_selection.recording;
+}
+
+// Every draw of the pass writes its eye-space normal and window depth instead of its colour.
+void HxSrRndNoGLLocalRendition::beginNormalsPass(const ViewportRec& viewport)
+{
+  HxGeVector3d axes[3];
+  eyeAxes(viewport.viewParams, axes);
+  float rotation[9];
+  for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row)
+      rotation[column * 3 + row] = float(component(axes[row], column));
+  m_reader.uniforms()->setFloats(G::u_NormalsColorMatrix, rotation, 9);
+  const float windowDepth[4] = {0, 0, 0, 0};
+  m_reader.uniforms()->setFloats(G::u_DepthSourcePosition, windowDepth, 4);
+  m_reader.setOption(G::normalsColor, true);
+  m_reader.setOption(G::depthColor, true);
+}
+
+void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect)
+{
+  using Target = HxSrRndNoGLOffscreenTarget;
+  const HxSrRndLocalContext& gl = *m_localContext;
+  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
+  const Target colour(gl, width, height, Target::kRGBA8, 1);
+  if (!presentViewportInto(colour, context, ref, rect))
+    return;
+
+  // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
+  const Target normals(gl, width, height, Target::kRGBA16, 1);
+  if (normals.complete()) {
+    // Grey normals and the far depth mark the background, which nothing occludes.
+    gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    gl.noglClearDepthf(1.0f);
+    gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_normalsPass = true;
+    presentViewportContents(context, ref, rect);
+    m_normalsPass = false;
+  }
+  normals.restorePrevious();
+
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  TextureBinding noise;
+  metafileGetPredefinedTextureBinding(kNoise, 0, noise);
+  const int units[3] = {samplers.activateTextureUnitForDraw(colour.colorTexture(0), 1, GL_TEXTURE_2D),
+                        samplers.activateTextureUnitForDraw(normals.colorTexture(0), 1, GL_TEXTURE_2D),
+                        samplers.activateTextureUnitForDraw(noise.name, 1, GL_TEXTURE_2D)};
+  const bool ready = normals.complete() && noise.name && units[0] >= 0 && units[1] >= 0 && units[2] >= 0;
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
+  if (units[0] >= 0) {
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+    std::uint64_t filters = desktopOption();
+    if (ready) {
+      const ViewportRec& viewport = *ref->viewport;
+      const HxSrVisViewParamsDef& vp = viewport.viewParams;
+      HxGeVector3d axes[3];
+      eyeAxes(vp, axes);
+      const HxGeMatrix3d worldToClip = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+      // The viewport's share of the surface scales the first diagonal of its projection.
+      const double widthShare = (rect.m_max.x - rect.m_min.x) / double(width);
+      float radius = float(m_properties.ssaoFocus);
+      if (m_properties.ssaoDynamicRadius && std::fabs(worldToClip(0, 0) * widthShare) > 1e-12)
+        radius = float(radius * 0.01 / (worldToClip(0, 0) * widthShare));
+      // The viewport's bounds (left, bottom, right, top) in the clip coordinates the filter
+      // projects its samples to.
+      const float bounds[4] = {2.0f * area[0] / float(width) - 1, 2.0f * area[1] / float(height) - 1,
+                               2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
+      const auto projection = occlusionProjection(worldToClip, axes, vp.origin, radius,
+                                                  float(m_properties.ssaoPower), bounds);
+      m_reader.uniforms()->setFloats(G::u_SSAOProjection, projection.data(), 16);
+      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, units + 1, 2);
+      m_shaders.setValueInt(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
+      filters |= std::uint64_t(1) << G::ssaoEffect;
+    }
+    paint.drawTexture(units[0], area, filters);
+  }
+  for (int unit : units)
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+}
