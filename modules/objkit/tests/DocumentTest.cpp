@@ -242,18 +242,13 @@ std::string bigFace(unsigned corners, bool repeatOneIndex)
   return text.str();
 }
 
-// Seconds for the quickest of three imports of the text with vertex normals built.
+// Seconds for one import of the text with vertex normals built.
 double importWithNormalsSeconds(const std::string& text)
 {
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run)
-  {
-    const auto start = std::chrono::steady_clock::now();
-    HxSmartPtr<HxObjDbImpl> pDb = importText(text);
-    pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  const auto start = std::chrono::steady_clock::now();
+  HxSmartPtr<HxObjDbImpl> pDb = importText(text);
+  pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
@@ -261,8 +256,15 @@ TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
   const unsigned small = 32000;
   for (bool repeatOneIndex : {false, true})
   {
-    const double smallSeconds = importWithNormalsSeconds(bigFace(small, repeatOneIndex));
-    const double largeSeconds = importWithNormalsSeconds(bigFace(8 * small, repeatOneIndex));
+    // The small and the large input take turns and each keeps its quickest run, so a busy
+    // machine slows both alike instead of deciding the ratio.
+    const std::string smallText = bigFace(small, repeatOneIndex), largeText = bigFace(8 * small, repeatOneIndex);
+    double smallSeconds = 1e9, largeSeconds = 1e9;
+    for (int run = 0; run < 5; ++run)
+    {
+      smallSeconds = std::min(smallSeconds, importWithNormalsSeconds(smallText));
+      largeSeconds = std::min(largeSeconds, importWithNormalsSeconds(largeText));
+    }
     EXPECT_LT(largeSeconds, 20 * smallSeconds) << (repeatOneIndex ? "one index repeated" : "distinct corners");
   }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace PdfTest
 {
@@ -31,7 +32,11 @@ std::string writeFile(const std::string& name, const std::string& bytes)
   const std::filesystem::path folder = std::filesystem::path(HFN_TEST_OUTPUT_DIR);
   std::filesystem::create_directories(folder);
   const std::string path = (folder / name).string();
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  // Test processes run side by side and some write the same fixture: each writes its own
+  // copy and renames it into place, so no reader ever sees a file half written.
+  const std::string aside = path + "." + std::to_string(getpid());
+  std::ofstream(aside, std::ios::binary | std::ios::trunc) << bytes;
+  std::filesystem::rename(aside, path);
   return path;
 }
 
