@@ -9,6 +9,9 @@
 #include <chrono>
 #include <fstream>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -168,6 +171,20 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
     std::rethrow_exception(failure);
 }
 
+// Gives the memory of the whole pages in text[from, to) back to the system.
+// The text is read no more there: what is left is zeros. The pages of a large
+// file are thus returned as its records are read, not all at its end.
+void releaseReadText(std::string& text, std::size_t from, std::size_t to) {
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (to <= from || to > text.size())
+    return;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(&text[0] + from);
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + (to - from)) / page * page;
+  if (first < last)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
 
 }  // namespace
@@ -183,7 +200,8 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const {
 void HxSpfReader::readFields(Model& model) {
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
-  const std::size_t chunks = threads == 1 ? 1 : threads * 16;
+  // Many chunks even on one thread: each gives its text back once read.
+  const std::size_t chunks = std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
   std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
 
   // First every record is split into its values: one that cannot be is not
@@ -213,6 +231,8 @@ void HxSpfReader::readFields(Model& model) {
                if (instance && reader.scan(m_spans[i], i))
                  reader.read(*instance);
              }
+             if (first < last)
+               releaseReadText(m_data, m_spans[first].body, last < records ? m_spans[last].body : m_data.size());
              std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
              std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
              all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));

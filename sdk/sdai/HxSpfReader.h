@@ -32,8 +32,9 @@ public:
 
   // Reads the DATA section into the model, which must be open read-write
   // (else DaiException 180). Answers the number of records that could not be
-  // read; each is reported in errors(). The file's text is released after;
-  // the header stays.
+  // read; each is reported in errors(). The file's text is given back to the
+  // system page by page as the records are read, and released after; the
+  // header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
   // How many threads read the records' fields: 0 (the default) lets the

@@ -513,3 +513,37 @@ TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of a file is given back to the system as its records are read:
+// every record of a file many pages long, with records of several sizes
+// straddling the pages, still reads whole, on one thread or several.
+TEST(SdaiSpfReader, EveryRecordReadsWholeWhileTheTextIsGivenBack) {
+  constexpr int kRecords = 20000;
+  std::string data = kHeader;
+  for (int i = 1; i <= kRecords; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string padding(static_cast<std::size_t>(i % 97), 'x');
+    data += "#" + n + "=TPOINT('0123456789abcdefghijkl','p" + n + padding + "'," + n + ".5,-" + n + ".,.T.,(" + n +
+            ".,0.25));\n";
+  }
+  data += kFooter;
+  for (unsigned threads : {1u, 3u}) {
+    auto read = readText(data, threads);
+    EXPECT_EQ(read->failed, 0u) << threads;
+    ASSERT_TRUE(read->reader.errors().empty()) << read->reader.errors().front().message;
+    ASSERT_EQ(read->model->instanceCount(), static_cast<std::size_t>(kRecords));
+    for (int i = 1; i <= kRecords; ++i) {
+      const TPoint* point = instanceAt<TPoint>(*read, static_cast<std::uint64_t>(i));
+      ASSERT_NE(point, nullptr) << i;
+      const std::string padding(static_cast<std::size_t>(i % 97), 'x');
+      ASSERT_EQ(std::string(point->name.c_str()), "p" + std::to_string(i) + padding) << i;
+      ASSERT_EQ(point->x, i + 0.5) << i;
+      ASSERT_EQ(point->y, -i) << i;
+      ASSERT_EQ(point->weights, (std::vector<double>{double(i), 0.25})) << i;
+    }
+  }
+}
+
+}  // namespace
