@@ -186,6 +186,8 @@ void HxSkUIBaseView::pushOptions()
   m_performance.setToDevice(device);
   m_appearance.setToDevice(device);
   device->setBackgroundColor(m_appearance.m_bgColor & 0xFFFFFF);
+  // The device draws into the widget's GL context, current while the widget paints.
+  device->setOption(HxSkGsDevice::CreateGLContext, false);
 }
 
 void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)

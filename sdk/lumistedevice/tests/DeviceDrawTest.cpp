@@ -143,6 +143,8 @@ TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 
 TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
+  // The cube alone: its metafile is the only one the frame plays.
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
   draw();
   const std::vector<std::uint8_t> plain = m_pixels;
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
