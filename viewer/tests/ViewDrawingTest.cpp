@@ -45,9 +45,12 @@ protected:
     hxSkUninitialize();
   }
 
-  // Imports the file and shows a view of it; false when there is no GL on this display.
+  // Imports the file and shows a view of it; false without a window system with GL (the
+  // grabs read the window as the display shows it).
   bool openAndShow(const QString& path)
   {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      return false;
     HxSkResult result = eHxSkOk;
     database = hxSkGetFactory().importFile(HxString(path.toStdWString().c_str()), nullptr, nullptr, &result);
     EXPECT_FALSE(database.isNull()) << path.toStdString() << ": " << int(result);
@@ -119,7 +122,7 @@ protected:
 TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
 {
   if (!openAndShow(kSampleStl))
-    GTEST_SKIP() << "no OpenGL context on this display";
+    GTEST_SKIP() << "no X display with OpenGL";
   const QRect extents = projectedExtents().adjusted(-2, -2, 2, 2);
   // A new view starts in the 2D-optimized mode: the edges.
   const Drawn edges = drawnPixels();
@@ -135,7 +138,7 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
 TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
 {
   if (!openAndShow(kMaterialsObj))
-    GTEST_SKIP() << "no OpenGL context on this display";
+    GTEST_SKIP() << "no X display with OpenGL";
   shade();
   const Drawn drawn = drawnPixels();
   int red = 0, green = 0;
@@ -158,7 +161,7 @@ TEST_F(ViewWidgetDrawingTest, APointCloudShows)
     file.write(QByteArray::number(i % 20) + " " + QByteArray::number(i / 20) + " " + QByteArray::number(i % 3) + "\n");
   file.close();
   if (!openAndShow(path))
-    GTEST_SKIP() << "no OpenGL context on this display";
+    GTEST_SKIP() << "no X display with OpenGL";
   const Drawn drawn = drawnPixels();
   EXPECT_GE(drawn.count, 100) << "a pixel or more per point";
   EXPECT_TRUE(projectedExtents().adjusted(-3, -3, 3, 3).contains(drawn.box));
@@ -167,7 +170,7 @@ TEST_F(ViewWidgetDrawingTest, APointCloudShows)
 TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
 {
   if (!openAndShow(kSampleStl))
-    GTEST_SKIP() << "no OpenGL context on this display";
+    GTEST_SKIP() << "no X display with OpenGL";
   shade();
   const QImage plain = drawnPixels().frame;
   const QPoint centre = projectedExtents().center();
@@ -181,7 +184,7 @@ TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
 TEST_F(ViewWidgetDrawingTest, TheFirstFrameFollowsTheViewsAppearanceQuickly)
 {
   if (!openAndShow(kSampleStl))
-    GTEST_SKIP() << "no OpenGL context on this display";
+    GTEST_SKIP() << "no X display with OpenGL";
   const qint64 elapsed = clock.elapsed();
   std::printf("view shown to first drawn frame: %lld ms\n", static_cast<long long>(elapsed));
   EXPECT_LT(elapsed, 500);

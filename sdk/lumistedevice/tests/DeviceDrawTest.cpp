@@ -3,6 +3,7 @@
 #include "vectorizer/LumisteDeviceDriver.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
@@ -151,4 +152,14 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
+}
+
+TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
+{
+  lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));
+  EXPECT_THROW(driver.update(device, nullptr), HxError);
+  EXPECT_NO_THROW(driver.update(device, nullptr)) << "reported at the first drawing only";
+  EXPECT_EQ(driver.rendererOf(device), nullptr);
+  ASSERT_NE(driver.vectorizerOf(device), nullptr);
+  EXPECT_EQ(driver.vectorizerOf(device)->views().at(view.getHandle()).entities.size(), 2u);
 }

@@ -18,6 +18,7 @@ namespace lumistedevice {
 class LumisteDeviceDriver : public HxSkGsDeviceDriver
 {
 public:
+  explicit LumisteDeviceDriver(const HxString& renderModuleName = HxString(L"SrGL2"));
   ~LumisteDeviceDriver() override;
 
   void invalidate(const HxSkGsDeviceId& device) override;
@@ -34,11 +35,14 @@ private:
   {
     std::unique_ptr<DeviceVectorizer> vectorizer;
     std::unique_ptr<DeviceRenderer> renderer;
+    bool renderFailed = false;
   };
   HxSrRndLocalRenderModule& renderModule();
 
   std::map<HxSkGsDeviceId, Device> m_devices;
+  HxString m_renderModuleName;
   HxRxModulePtr m_renderModule;
+  bool m_renderModuleFailed = false;
 };
 
 } // namespace lumistedevice
