@@ -181,6 +181,27 @@ TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
   EXPECT_EQ(drawnPixels().frame, plain);
 }
 
+TEST_F(ViewWidgetDrawingTest, AViewThatGoesLeavesTheOthersDrawing)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn before = drawnPixels();
+  // A second file in a view of its own, drawn, then closed with its database.
+  HxSkDatabaseId otherDatabase = hxSkGetFactory().importFile(HxString(kMaterialsObj.toStdWString().c_str()));
+  ASSERT_FALSE(otherDatabase.isNull());
+  {
+    HxSkUIBaseView other(otherDatabase, HxSkGsDeviceId());
+    other.resize(200, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return other.hasDrawn(); }, 5000));
+  }
+  hxSkGetFactory().removeDatabase(otherDatabase);
+  const Drawn after = drawnPixels();
+  EXPECT_EQ(after.count, before.count);
+  EXPECT_EQ(after.frame, before.frame);
+}
+
 TEST_F(ViewWidgetDrawingTest, TheFirstFrameFollowsTheViewsAppearanceQuickly)
 {
   if (!openAndShow(kSampleStl))

@@ -44,6 +44,13 @@ HxSkUIBaseView::~HxSkUIBaseView()
 {
   m_dragger.release();
   m_pSelectDragger.reset();
+  // The device's GL objects live in this widget's context: they go while it is current,
+  // never later in another view's.
+  if (m_deviceSetUp && hxSkGsDeviceDriver() && context() && context()->isValid()) {
+    makeCurrent();
+    hxSkGsDeviceDriver()->release(m_device);
+    doneCurrent();
+  }
 }
 
 HxSkSmartPtr<HxSkGsDevice> HxSkUIBaseView::openDevice() const

@@ -38,6 +38,11 @@ HxSrRndLocalRenderModule& LumisteDeviceDriver::renderModule()
   return *module;
 }
 
+void LumisteDeviceDriver::release(const HxSkGsDeviceId& device)
+{
+  m_devices.erase(device);
+}
+
 void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
 {
   // Devices of closed databases go with their display.

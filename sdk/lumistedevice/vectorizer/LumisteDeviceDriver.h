@@ -23,6 +23,7 @@ public:
 
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  void release(const HxSkGsDeviceId& device) override;
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
