@@ -121,6 +121,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
     return {};
   m_building = false;
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
-  m_builder->endMetafileBuilding(built->m_def, false);
+  // A fresh writer for the next metafile: traits written here must not be taken as set there.
+  m_builder->endMetafileBuilding(built->m_def, true);
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }

@@ -3,8 +3,7 @@
 #include "module/HxSrGL2RenderModule.h"
 
 // The module object SrGL2 exports: GL local contexts, GL renditions with their host faces,
-// local renderers and viewers over them, and
-// metafile building for devices.
+// local renderers and viewers over them, and metafile building for devices.
 class HxSrGL2ModuleObject : public HxSrGL2RenderModule
 {
 public:

@@ -187,12 +187,6 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     order.push_back(metafile.id);
     kept[entity->entity] = metafile;
   }
-  for (const auto& [entity, metafile] : viewport.entities)
-    m_rendition->onMetafileDeleted(metafile.id);
-  viewport.entities = std::move(kept);
-  viewport.extents = HxGeExtents3d();
-  for (const auto& [entity, metafile] : viewport.entities)
-    viewport.extents.addExt(metafile.extents);
   if (order != viewport.order)
   {
     // The rendition keeps the list itself: the whole old list is replaced by the new one.
@@ -200,6 +194,13 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
                                         order.data(), std::uint32_t(order.size()));
     viewport.order = std::move(order);
   }
+  // Metafiles go once no list names them.
+  for (const auto& [entity, metafile] : viewport.entities)
+    m_rendition->onMetafileDeleted(metafile.id);
+  viewport.entities = std::move(kept);
+  viewport.extents = HxGeExtents3d();
+  for (const auto& [entity, metafile] : viewport.entities)
+    viewport.extents.addExt(metafile.extents);
 }
 
 DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
@@ -250,13 +251,15 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
       const std::uint32_t over = faces ? highlight->faces : highlight->edges;
       const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
       color = mixed(color, over, amount);
+      // The tint goes with the vertices: the player keeps the colour a lone metafile had in
+      // the frame before when that metafile is replaced.
       if (colors)
-      {
         highlighted.assign(colors, colors + count);
-        for (std::uint32_t& c : highlighted)
-          c = mixed(c, over, amount);
-        colors = highlighted.data();
-      }
+      else
+        highlighted.assign(count, batch.color);
+      for (std::uint32_t& c : highlighted)
+        c = mixed(c, over, amount);
+      colors = highlighted.data();
     }
     m_factory->setColor(color, batch.transparency);
     switch (batch.kind)

@@ -3,7 +3,9 @@
 #include "vectorizer/LumisteDeviceDriver.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
 
 #include <GL/gl.h>
@@ -34,11 +36,7 @@ protected:
     auto database = db.openObject(HxSk::kForWrite);
     model = database->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
-    cube = m->appendEntity(L"cube");
-    auto c = cube.openObject(HxSk::kForWrite);
-    c->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                   {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7});
-    c->setColor(HxSkColorDef(255, 0, 0));
+    cube = appendRedUnitCube(*m);
     // A blue wall behind the cube, wider than the view.
     wall = m->appendEntity(L"wall");
     auto w = wall.openObject(HxSk::kForWrite);
@@ -143,6 +141,8 @@ TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 
 TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
+  // The cube alone: its metafile is the only one the frame plays.
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
   draw();
   const std::vector<std::uint8_t> plain = m_pixels;
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
@@ -152,4 +152,14 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
+}
+
+TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
+{
+  lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));
+  EXPECT_THROW(driver.update(device, nullptr), HxError);
+  EXPECT_NO_THROW(driver.update(device, nullptr)) << "reported at the first drawing only";
+  EXPECT_EQ(driver.rendererOf(device), nullptr);
+  ASSERT_NE(driver.vectorizerOf(device), nullptr);
+  EXPECT_EQ(driver.vectorizerOf(device)->views().at(view.getHandle()).entities.size(), 2u);
 }

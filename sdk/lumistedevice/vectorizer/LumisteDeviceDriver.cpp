@@ -8,9 +8,7 @@
 
 namespace lumistedevice {
 
-namespace {
-const wchar_t* const kRenderModuleName = L"SrGL2";
-}
+LumisteDeviceDriver::LumisteDeviceDriver(const HxString& renderModuleName) : m_renderModuleName(renderModuleName) {}
 
 LumisteDeviceDriver::~LumisteDeviceDriver()
 {
@@ -23,17 +21,26 @@ void LumisteDeviceDriver::releaseAll()
   if (m_renderModule.isNull())
     return;
   m_renderModule = nullptr;
-  hxrxDynamicLinker()->unloadModule(HxString(kRenderModuleName));
+  hxrxDynamicLinker()->unloadModule(m_renderModuleName);
 }
 
 HxSrRndLocalRenderModule& LumisteDeviceDriver::renderModule()
 {
   if (m_renderModule.isNull())
-    m_renderModule = hxrxDynamicLinker()->loadModule(HxString(kRenderModuleName), false);
+    m_renderModule = hxrxDynamicLinker()->loadModule(m_renderModuleName, false);
   auto* module = dynamic_cast<HxSrRndLocalRenderModule*>(m_renderModule.get());
   if (!module)
-    throw HxError(kNotThatKindOfClass, HxString(L"SrGL2 is not a render module"));
+  {
+    HxString text = m_renderModuleName;
+    text += L" is not a render module";
+    throw HxError(kNotThatKindOfClass, text);
+  }
   return *module;
+}
+
+void LumisteDeviceDriver::release(const HxSkGsDeviceId& device)
+{
+  m_devices.erase(device);
 }
 
 void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
@@ -53,9 +60,33 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
     return;
   Device& drawn = found->second;
   drawn.vectorizer->update();
+  // A failure is reported once: a window paints again and again, and would report it at
+  // every paint. Without a render module the devices are vectorized but not drawn.
   if (!drawn.renderer)
-    drawn.renderer = std::make_unique<DeviceRenderer>(renderModule());
-  drawn.renderer->render(device, drawn.vectorizer->views());
+  {
+    if (m_renderModuleFailed)
+      return;
+    try
+    {
+      drawn.renderer = std::make_unique<DeviceRenderer>(renderModule());
+    }
+    catch (...)
+    {
+      m_renderModuleFailed = true;
+      throw;
+    }
+  }
+  try
+  {
+    drawn.renderer->render(device, drawn.vectorizer->views());
+  }
+  catch (...)
+  {
+    if (drawn.renderFailed)
+      return;
+    drawn.renderFailed = true;
+    throw;
+  }
   if (updatedRect)
   {
     // The whole output of the active view is drawn.

@@ -18,10 +18,12 @@ namespace lumistedevice {
 class LumisteDeviceDriver : public HxSkGsDeviceDriver
 {
 public:
+  explicit LumisteDeviceDriver(const HxString& renderModuleName = HxString(L"SrGL2"));
   ~LumisteDeviceDriver() override;
 
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  void release(const HxSkGsDeviceId& device) override;
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
@@ -34,11 +36,14 @@ private:
   {
     std::unique_ptr<DeviceVectorizer> vectorizer;
     std::unique_ptr<DeviceRenderer> renderer;
+    bool renderFailed = false;
   };
   HxSrRndLocalRenderModule& renderModule();
 
   std::map<HxSkGsDeviceId, Device> m_devices;
+  HxString m_renderModuleName;
   HxRxModulePtr m_renderModule;
+  bool m_renderModuleFailed = false;
 };
 
 } // namespace lumistedevice
