@@ -18,6 +18,8 @@ public:
   virtual void invalidate(const HxSkGsDeviceId& device) = 0;
   // Draws what is marked; the rectangle, when given, receives the area drawn.
   virtual void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) = 0;
+  // Drops what the device's drawing holds, with the GL context it drew into current.
+  virtual void release(const HxSkGsDeviceId& device) {}
 };
 
 // The registered driver; null while no GS device module is loaded.

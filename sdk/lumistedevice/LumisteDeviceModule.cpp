@@ -21,6 +21,7 @@ public:
   {
     if (hxSkGsDeviceDriver() == &m_driver)
       hxSkSetGsDeviceDriver(nullptr);
+    m_driver.releaseAll();
   }
 
 private:

@@ -4,6 +4,7 @@
 #include "srvis/HxSrRndLocalRenditionClient.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrRndRenderModule.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 
 // A render module a host can drive directly: it makes renditions, their host faces and
 // local renderers and viewers over them.
@@ -19,4 +20,6 @@ public:
                                                                HxSrRndLocalRenditionHost* host) = 0;
   virtual HxSmartPtr<HxSrRndLocalViewer> createLocalViewer(HxSrRndLocalRenditionClient* client,
                                                            HxSrRndLocalRenditionHost* host) = 0;
+  // Builds metafiles for this module's renditions; null when the module cannot.
+  virtual HxSmartPtr<HxSrVisMetafileFactory> createMetafileFactory() { return {}; }
 };

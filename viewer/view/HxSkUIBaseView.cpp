@@ -44,6 +44,13 @@ HxSkUIBaseView::~HxSkUIBaseView()
 {
   m_dragger.release();
   m_pSelectDragger.reset();
+  // The device's GL objects live in this widget's context: they go while it is current,
+  // never later in another view's.
+  if (m_deviceSetUp && hxSkGsDeviceDriver() && context() && context()->isValid()) {
+    makeCurrent();
+    hxSkGsDeviceDriver()->release(m_device);
+    doneCurrent();
+  }
 }
 
 HxSkSmartPtr<HxSkGsDevice> HxSkUIBaseView::openDevice() const
@@ -186,6 +193,8 @@ void HxSkUIBaseView::pushOptions()
   m_performance.setToDevice(device);
   m_appearance.setToDevice(device);
   device->setBackgroundColor(m_appearance.m_bgColor & 0xFFFFFF);
+  // The device draws into the widget's GL context, current while the widget paints.
+  device->setOption(HxSkGsDevice::CreateGLContext, false);
 }
 
 void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)

@@ -1,5 +1,6 @@
 #include "HxSrGL2ModuleObject.h"
 
+#include "HxSrGL2MetafileFactory.h"
 #include "HxSrRndLocalRenderers.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "kit/HxRxObjectImpl.h"
@@ -26,4 +27,9 @@ HxSmartPtr<HxSrRndLocalViewer> HxSrGL2ModuleObject::createLocalViewer(HxSrRndLoc
                                                                       HxSrRndLocalRenditionHost* host)
 {
   return hxSrRndCreateLocalViewer(*this, client, host);
+}
+
+HxSmartPtr<HxSrVisMetafileFactory> HxSrGL2ModuleObject::createMetafileFactory()
+{
+  return HxRxObjectImpl<HxSrGL2MetafileFactory, HxSrVisMetafileFactory>::createObject();
 }

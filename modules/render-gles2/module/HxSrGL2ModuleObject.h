@@ -3,7 +3,7 @@
 #include "module/HxSrGL2RenderModule.h"
 
 // The module object SrGL2 exports: GL local contexts, GL renditions with their host faces,
-// and local renderers and viewers over them.
+// local renderers and viewers over them, and metafile building for devices.
 class HxSrGL2ModuleObject : public HxSrGL2RenderModule
 {
 public:
@@ -13,4 +13,5 @@ public:
                                                        HxSrRndLocalRenditionHost* host) override;
   HxSmartPtr<HxSrRndLocalViewer> createLocalViewer(HxSrRndLocalRenditionClient* client,
                                                    HxSrRndLocalRenditionHost* host) override;
+  HxSmartPtr<HxSrVisMetafileFactory> createMetafileFactory() override;
 };

@@ -1,10 +1,17 @@
-// The device's side of a frame of a million-triangle model in a 1280 x 800 view: the first
-// frame (vectorizing every entity) and a frame after an orbit step (the camera moves, the
-// display is reused). The model is a binary STL made here: a 1000 x 500 grid of quads on a
-// wavy surface, two triangles each.
+// A frame of a million-triangle model in a 1280 x 800 view: the device's side alone (the
+// first vectorization, and an orbit step that reuses the display), the same two frames drawn
+// through SrGL2 into an offscreen GL context, and a bare GL draw of the same triangles from
+// one vertex buffer. The model is a binary STL made here: a 1000 x 500 grid of quads on a
+// wavy surface, two triangles each. Run with EGL_PLATFORM=surfaceless.
+#include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +81,33 @@ Scene loadScene()
   return s;
 }
 
+// An offscreen 1280 x 800 context, current, and the render module.
+struct Output
+{
+  Output() : context(hfn::gl::HxEglOffscreenContext::create(1280, 800))
+  {
+    module = hxrxDynamicLinker()->loadModule(HxString(L"SrGL2"), false);
+    renderModule = dynamic_cast<HxSrRndLocalRenderModule*>(module.get());
+  }
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> context;
+  HxRxModulePtr module;
+  HxSrRndLocalRenderModule* renderModule = nullptr;
+};
+
+Output& output()
+{
+  static Output out;
+  return out;
+}
+
+void orbitStep(HxSkExtendedView& extended)
+{
+  HxSkCamera camera = extended.getCamera();
+  camera.position.rotateBy(0.01, HxGeVector3d::kZAxis, camera.target);
+  extended.setupCamera(camera.position, camera.target, camera.up, camera.fieldWidth, camera.fieldHeight,
+                       camera.projection);
+}
+
 void BM_FirstFrame(benchmark::State& state)
 {
   static Scene scene = loadScene();
@@ -94,17 +128,120 @@ void BM_OrbitFrame(benchmark::State& state)
   for (auto _ : state)
   {
     // One orbit step: a turn about world Z through the target, then the frame's update.
-    HxSkCamera camera = extended.getCamera();
-    camera.position.rotateBy(0.01, HxGeVector3d::kZAxis, camera.target);
-    extended.setupCamera(camera.position, camera.target, camera.up, camera.fieldWidth, camera.fieldHeight,
-                         camera.projection);
+    orbitStep(extended);
     vectorizer.update();
     benchmark::DoNotOptimize(vectorizer.vectorizations());
   }
+}
+
+void BM_DrawnFirstFrame(benchmark::State& state)
+{
+  static Scene scene = loadScene();
+  Output& out = output();
+  if (!out.context || !out.renderModule)
+    return state.SkipWithError("no offscreen GL or no SrGL2");
+  scene.device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::CreateGLContext, false);
+  for (auto _ : state)
+  {
+    DeviceVectorizer vectorizer(scene.device);
+    DeviceRenderer renderer(*out.renderModule);
+    vectorizer.update();
+    renderer.render(scene.device, vectorizer.views());
+    glFinish();
+  }
+}
+
+void BM_DrawnOrbitFrame(benchmark::State& state)
+{
+  static Scene scene = loadScene();
+  Output& out = output();
+  if (!out.context || !out.renderModule)
+    return state.SkipWithError("no offscreen GL or no SrGL2");
+  scene.device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::CreateGLContext, false);
+  DeviceVectorizer vectorizer(scene.device);
+  DeviceRenderer renderer(*out.renderModule);
+  vectorizer.update();
+  renderer.render(scene.device, vectorizer.views());
+  HxSkExtendedView extended(scene.view);
+  for (auto _ : state)
+  {
+    orbitStep(extended);
+    vectorizer.update();
+    renderer.render(scene.device, vectorizer.views());
+    glFinish();
+  }
+}
+
+// The display's triangles in one vertex buffer (positions and normals), drawn by a program
+// of our own with the view's matrix: clear, bind, point, draw.
+void BM_BareGlDraw(benchmark::State& state)
+{
+  static Scene scene = loadScene();
+  Output& out = output();
+  if (!out.context)
+    return state.SkipWithError("no offscreen GL");
+  DeviceVectorizer vectorizer(scene.device);
+  vectorizer.update();
+  std::vector<float> vertices;
+  for (const auto& [id, view] : vectorizer.views())
+    for (const auto& entity : view.entities)
+      for (const DisplayBatch& batch : entity->batches)
+        if (batch.kind == DisplayBatch::kTriangles)
+          for (std::size_t v = 0; v < batch.vertexCount(); ++v)
+          {
+            vertices.insert(vertices.end(), batch.positions.begin() + 3 * v, batch.positions.begin() + 3 * v + 3);
+            for (int k = 0; k < 3; ++k)
+              vertices.push_back(batch.normals.size() == batch.positions.size() ? batch.normals[3 * v + k] : 0.0f);
+          }
+  const char* vs = "#version 120\nattribute vec3 p; attribute vec3 n; uniform mat4 m; varying vec3 c;\n"
+                   "void main() { gl_Position = m * vec4(p, 1.0); c = abs(n); }\n";
+  const char* fs = "#version 120\nvarying vec3 c; void main() { gl_FragColor = vec4(c, 1.0); }\n";
+  auto compile = [](GLenum kind, const char* text) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  GLuint program = glCreateProgram();
+  glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
+  glBindAttribLocation(program, 0, "p");
+  glBindAttribLocation(program, 1, "n");
+  glLinkProgram(program);
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  HxSkSmartPtr<HxSkGsView> view = scene.view.openObject();
+  const HxGeMatrix3d clip = view->projectionMatrix() * view->worldToEyeMatrix();
+  float matrix[16];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      matrix[c * 4 + r] = float(clip(r, c));
+  matrix[2 * 4 + 2] *= -1e-3f; // keep the surface inside the depth range
+  glEnable(GL_DEPTH_TEST);
+  for (auto _ : state)
+  {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, matrix);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 6));
+    glFinish();
+  }
+  glDeleteBuffers(1, &buffer);
+  glDeleteProgram(program);
 }
 
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrbitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawnOrbitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGlDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

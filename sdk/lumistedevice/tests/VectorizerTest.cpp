@@ -1,6 +1,7 @@
 #include "vectorizer/DeviceVectorizer.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ protected:
     auto database = db.openObject(HxSk::kForWrite);
     model = database->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
-    cube = m->appendEntity(L"cube");
-    auto c = cube.openObject(HxSk::kForWrite);
-    c->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                   {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7});
-    c->setColor(HxSkColorDef(255, 0, 0));
+    cube = appendRedUnitCube(*m);
     mesh = m->appendEntity(L"mesh");
     std::vector<HxGePoint3d> grid;
     for (int r = 0; r < 3; ++r)

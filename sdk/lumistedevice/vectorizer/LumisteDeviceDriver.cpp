@@ -3,7 +3,45 @@
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkGsView.h"
 
+#include "kit/HxError.h"
+#include "kit/HxRxDynamicLinker.h"
+
 namespace lumistedevice {
+
+LumisteDeviceDriver::LumisteDeviceDriver(const HxString& renderModuleName) : m_renderModuleName(renderModuleName) {}
+
+LumisteDeviceDriver::~LumisteDeviceDriver()
+{
+  releaseAll();
+}
+
+void LumisteDeviceDriver::releaseAll()
+{
+  m_devices.clear();
+  if (m_renderModule.isNull())
+    return;
+  m_renderModule = nullptr;
+  hxrxDynamicLinker()->unloadModule(m_renderModuleName);
+}
+
+HxSrRndLocalRenderModule& LumisteDeviceDriver::renderModule()
+{
+  if (m_renderModule.isNull())
+    m_renderModule = hxrxDynamicLinker()->loadModule(m_renderModuleName, false);
+  auto* module = dynamic_cast<HxSrRndLocalRenderModule*>(m_renderModule.get());
+  if (!module)
+  {
+    HxString text = m_renderModuleName;
+    text += L" is not a render module";
+    throw HxError(kNotThatKindOfClass, text);
+  }
+  return *module;
+}
+
+void LumisteDeviceDriver::release(const HxSkGsDeviceId& device)
+{
+  m_devices.erase(device);
+}
 
 void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
 {
@@ -11,7 +49,7 @@ void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
   for (auto it = m_devices.begin(); it != m_devices.end();)
     it = it->first.openObject().isNull() ? m_devices.erase(it) : std::next(it);
   if (!device.isNull() && !m_devices.count(device))
-    m_devices[device] = std::make_unique<DeviceVectorizer>(device);
+    m_devices[device].vectorizer = std::make_unique<DeviceVectorizer>(device);
 }
 
 void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
@@ -20,7 +58,35 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
   const auto found = m_devices.find(device);
   if (found == m_devices.end())
     return;
-  found->second->update();
+  Device& drawn = found->second;
+  drawn.vectorizer->update();
+  // A failure is reported once: a window paints again and again, and would report it at
+  // every paint. Without a render module the devices are vectorized but not drawn.
+  if (!drawn.renderer)
+  {
+    if (m_renderModuleFailed)
+      return;
+    try
+    {
+      drawn.renderer = std::make_unique<DeviceRenderer>(renderModule());
+    }
+    catch (...)
+    {
+      m_renderModuleFailed = true;
+      throw;
+    }
+  }
+  try
+  {
+    drawn.renderer->render(device, drawn.vectorizer->views());
+  }
+  catch (...)
+  {
+    if (drawn.renderFailed)
+      return;
+    drawn.renderFailed = true;
+    throw;
+  }
   if (updatedRect)
   {
     // The whole output of the active view is drawn.
@@ -33,7 +99,13 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
 const DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device) const
 {
   const auto found = m_devices.find(device);
-  return found == m_devices.end() ? nullptr : found->second.get();
+  return found == m_devices.end() ? nullptr : found->second.vectorizer.get();
+}
+
+const DeviceRenderer* LumisteDeviceDriver::rendererOf(const HxSkGsDeviceId& device) const
+{
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? nullptr : found->second.renderer.get();
 }
 
 } // namespace lumistedevice

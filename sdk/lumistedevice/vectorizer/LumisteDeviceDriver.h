@@ -1,6 +1,9 @@
 #pragma once
 
+#include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
+
+#include "kit/HxRxModule.h"
 
 #include "lumiste/HxSkGsDevice.h"
 
@@ -8,20 +11,39 @@
 #include <memory>
 
 // The drawing behind the Lumiste GS devices while the module is loaded: each device's views
-// are vectorized into display lists, again only where the scene changed.
+// are vectorized into display lists, again only where the scene changed, and drawn by a
+// rendition of the render module SrGL2, loaded by name at the first drawing.
 namespace lumistedevice {
 
 class LumisteDeviceDriver : public HxSkGsDeviceDriver
 {
 public:
+  explicit LumisteDeviceDriver(const HxString& renderModuleName = HxString(L"SrGL2"));
+  ~LumisteDeviceDriver() override;
+
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  void release(const HxSkGsDeviceId& device) override;
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
+  const DeviceRenderer* rendererOf(const HxSkGsDeviceId& device) const;
+  // Drops every device's display and rendition and gives the render module back.
+  void releaseAll();
 
 private:
-  std::map<HxSkGsDeviceId, std::unique_ptr<DeviceVectorizer>> m_devices;
+  struct Device
+  {
+    std::unique_ptr<DeviceVectorizer> vectorizer;
+    std::unique_ptr<DeviceRenderer> renderer;
+    bool renderFailed = false;
+  };
+  HxSrRndLocalRenderModule& renderModule();
+
+  std::map<HxSkGsDeviceId, Device> m_devices;
+  HxString m_renderModuleName;
+  HxRxModulePtr m_renderModule;
+  bool m_renderModuleFailed = false;
 };
 
 } // namespace lumistedevice

@@ -14,6 +14,7 @@
 #include "gs/HxGsDCRect.h"
 #include "kit/HxAnsiString.h"
 #include "kit/HxSmartPtr.h"
+#include "srvis/HxSrVisViewDefs.h"
 
 // What the render client reported of its device: whether it was obtained, five
 // information strings (an absent string is an empty one), features and limits.
@@ -28,32 +29,6 @@ struct HxSrVisClientSettings {
   uint32_t limits[2] = {};
 };
 
-struct HxSrVisSurfaceDef {
-  HxGsDCRect deviceRect;
-  int32_t backgroundColor = 0;
-  uint32_t flags = 0;
-};
-
-struct HxSrVisViewParamsDef {
-  HxGeMatrix3d matrices[6];
-  HxGeVector3d axes[3];
-  HxGePoint3d origin;
-  bool firstFlag = false;
-  double values[3] = {};
-  HxGePoint3d secondPoint;
-  bool secondFlag = false;
-  double thirdValue = 0;
-  bool thirdFlag = false;
-  double lastValue = 0;
-};
-
-struct HxSrVisViewportDef {
-  uint16_t flags = 0;
-  uint64_t viewportId = 0;
-  // Normalized corners (x1, y1, x2, y2) of the viewport on the surface, 0 to 1.
-  double corners[4] = {0.0, 0.0, 1.0, 1.0};
-};
-
 struct HxSrVisViewportLineStyleDef {
   int32_t lineStyle = 0;
 };
@@ -65,13 +40,6 @@ struct HxSrVisViewportFadingDef {
 struct HxSrVisViewportLineweightsDef {
   std::vector<uint8_t> lineweights;
   double scale = 0;
-};
-
-struct HxSrVisViewportShadingDef {
-  uint64_t programId = 0;
-  uint64_t visualStyleId = 0;
-  uint8_t flags[5] = {};  // the first is saved as it is, the other four as bits 2 to 16
-  int32_t mode = 0;
 };
 
 struct HxSrVisLightDef {

@@ -1,0 +1,127 @@
+#include "HxSrGL2MetafileFactory.h"
+
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisRendition.h"
+
+namespace {
+
+constexpr std::uint32_t kDepthTestOff = 0;
+
+HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
+{
+  HxSrVisColorRGBA color;
+  color.red = std::uint8_t(word & 0xFF);
+  color.green = std::uint8_t((word >> 8) & 0xFF);
+  color.blue = std::uint8_t((word >> 16) & 0xFF);
+  color.alpha = alpha;
+  return color;
+}
+
+class BuiltMetafile : public HxSrVisBuiltMetafile
+{
+public:
+  HxGeExtents3d extents() const override { return m_def.extents; }
+  void addTo(HxSrVisRendition& rendition, std::uint64_t id) const override
+  {
+    HxSrVisMetafileDef def = m_def;
+    def.id = id;
+    rendition.onMetafileAdded(id, def);
+  }
+  HxSrVisMetafileDef m_def;
+};
+
+} // namespace
+
+HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject()) {}
+
+void HxSrGL2MetafileFactory::begin()
+{
+  if (m_building)
+    m_builder->rollback(false);
+  // Begun with depth testing off, switched on before the first drawing (switchDepthOn).
+  m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, true);
+  m_depthOn = false;
+  m_building = true;
+}
+
+void HxSrGL2MetafileFactory::setColor(std::uint32_t color, float transparency)
+{
+  const float opacity = transparency <= 0.0f ? 1.0f : transparency >= 1.0f ? 0.0f : 1.0f - transparency;
+  m_builder->setColor(colorOf(color, std::uint8_t(opacity * 255.0f + 0.5f)));
+}
+
+// A pass starts with depth testing off, and the player turns it on only by switching the
+// "no depth test" attribute on and then off; the writer keeps only the last of two switches
+// with nothing drawn between them. An empty triangle at the first vertex carries the first.
+void HxSrGL2MetafileFactory::switchDepthOn(const float* position)
+{
+  if (m_depthOn)
+    return;
+  const HxGePoint3d p(position[0], position[1], position[2]);
+  const HxGePoint3d empty[3] = {p, p, p};
+  m_builder->wcsGeometry()->triangle(3, empty, HxSrVisGeometryDraw::kTriangles);
+  m_builder->writeAttribute(kDepthTestOff, false);
+  m_depthOn = true;
+}
+
+HxSrVisVertexData HxSrGL2MetafileFactory::stage(std::uint32_t vertexCount, const float* positions,
+                                               const std::uint32_t* colors)
+{
+  switchDepthOn(positions);
+  m_points.resize(vertexCount);
+  for (std::uint32_t i = 0; i < vertexCount; ++i)
+    m_points[i] = HxGePoint3d(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+  HxSrVisVertexData data;
+  if (colors) {
+    m_colors.resize(vertexCount);
+    for (std::uint32_t i = 0; i < vertexCount; ++i)
+      m_colors[i] = colorOf(colors[i], 255);
+    data.colors = m_colors.data();
+    data.colorRep = HxSrVisColorRGBA::kRGBA;
+  }
+  return data;
+}
+
+void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
+                                       const std::uint32_t* colors)
+{
+  if (!m_building || vertexCount < 3)
+    return;
+  vertexCount -= vertexCount % 3;
+  HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  if (normals) {
+    m_normals.resize(vertexCount);
+    for (std::uint32_t i = 0; i < vertexCount; ++i)
+      m_normals[i] = HxGeVector3d(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]);
+    data.normals[HxSrVisVertexData::kPrimary] = m_normals.data();
+  }
+  m_builder->wcsGeometry()->triangle(vertexCount, m_points.data(), HxSrVisGeometryDraw::kTriangles, data);
+}
+
+void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
+{
+  if (!m_building || vertexCount < 2)
+    return;
+  vertexCount &= ~1u;
+  const HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  m_builder->wcsGeometry()->polyline(vertexCount, m_points.data(), HxSrVisGeometryDraw::kLines, data);
+}
+
+void HxSrGL2MetafileFactory::points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
+{
+  if (!m_building || vertexCount == 0)
+    return;
+  const HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  m_builder->wcsGeometry()->polypoint(vertexCount, m_points.data(), data);
+}
+
+HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
+{
+  if (!m_building)
+    return {};
+  m_building = false;
+  HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
+  // A fresh writer for the next metafile: traits written here must not be taken as set there.
+  m_builder->endMetafileBuilding(built->m_def, true);
+  return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
+}

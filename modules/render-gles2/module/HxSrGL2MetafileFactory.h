@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geometry/HxSrVisMetafileBuilder.h"
+#include "srvis/HxSrVisMetafileFactory.h"
+
+#include <vector>
+
+// The device's metafile building over the module's metafile builder: world-space drawing
+// with no camera, so the metafiles serve any view.
+class HxSrGL2MetafileFactory : public HxSrVisMetafileFactory
+{
+public:
+  HxSrGL2MetafileFactory();
+
+  void begin() override;
+  void setColor(std::uint32_t color, float transparency) override;
+  void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
+                 const std::uint32_t* colors) override;
+  void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
+  void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
+  HxSmartPtr<HxSrVisBuiltMetafile> end() override;
+
+private:
+  // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
+  void switchDepthOn(const float* position);
+  HxSrVisVertexData stage(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors);
+
+  HxSmartPtr<HxSrVisMetafileBuilder> m_builder;
+  bool m_building = false;
+  bool m_depthOn = false;
+  std::vector<HxGePoint3d> m_points;
+  std::vector<HxGeVector3d> m_normals;
+  std::vector<HxSrVisColorRGBA> m_colors;
+};

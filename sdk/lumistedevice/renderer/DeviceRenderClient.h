@@ -1,0 +1,42 @@
+#pragma once
+
+#include "srvis/HxSrVisRenderClient.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The device's render client: the output size, the named properties the local context
+// reads (drawing into the context and frame buffer current at the update, unless the device
+// asks for a context of its own) and the renderer's messages.
+namespace lumistedevice {
+
+class DeviceRenderClient : public HxSrVisRenderClientWrapper<>
+{
+public:
+  DeviceRenderClient();
+
+  void setOutputSize(int width, int height);
+  void setOwnContext(bool own);
+
+  bool hasProperty(const wchar_t* name) const override;
+  HxRxVariantValue getProperty(const wchar_t* name) const override;
+  void setProperty(const wchar_t* name, const HxRxVariantValue& value) override;
+  int outputWindowWidth() const override { return m_width; }
+  int outputWindowHeight() const override { return m_height; }
+  bool hasDirectRenderBuffer(bool* readBack) const override;
+  void emitError(const char* text) override { m_errors.emplace_back(text); }
+  void emitWarning(const char*) override {}
+
+  // The renderer's errors since the last take.
+  std::vector<std::string> takeErrors();
+
+private:
+  std::map<std::wstring, HxRxVariantValue> m_properties;
+  std::vector<std::string> m_errors;
+  int m_width = 0;
+  int m_height = 0;
+  bool m_ownContext = false;
+};
+
+} // namespace lumistedevice

@@ -1,0 +1,335 @@
+#include "renderer/DeviceRenderer.h"
+
+#include "kit/HxError.h"
+#include "lumiste/HxSkDCRect.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkHighlightStyle.h"
+#include "lumiste/HxSkGsView.h"
+#include "srvis/HxSrVisDeviceDefs.h"
+#include "srvis/HxSrVisRendition.h"
+#include "srvis/HxSrVisViewDefs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace lumistedevice {
+
+namespace {
+
+// Indexes of the view parameters' matrices the rendition reads.
+enum ViewMatrix
+{
+  kScreenMatrix = 0,
+  kViewMatrix = 1,
+  kProjectionMatrix = 2,
+  kCorrectionMatrix = 3,
+  kMetafileViewMatrix = 4
+};
+constexpr std::uint16_t kViewportVisible = 0x8;
+constexpr std::uint64_t kMainOverlay = 0;
+
+} // namespace
+
+// The rendition's link to the module: local contexts over the device's render client.
+// The renderer owns it and outlives its rendition, so references are not counted.
+class DeviceRenderer::RenditionClient : public HxSrRndLocalRenditionClient
+{
+public:
+  explicit RenditionClient(HxSrRndLocalRenderModule& module) : m_module(module) {}
+  void addRef() override {}
+  void release() override {}
+  HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient* client) override
+  {
+    return m_module.createLocalContext(client);
+  }
+  void* createSharingProvider() override { return nullptr; }
+  HxSmartPtr<HxRxObject> externalStateBranchSource() override { return {}; }
+  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
+  {
+    return false;
+  }
+  bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
+                               std::uint8_t) override
+  {
+    return false;
+  }
+
+private:
+  HxSrRndLocalRenderModule& m_module;
+};
+
+DeviceRenderer::DeviceRenderer(HxSrRndLocalRenderModule& module)
+  : m_module(module), m_renditionClient(std::make_unique<RenditionClient>(module))
+{
+  m_rendition = m_module.createRendition(m_renditionClient.get());
+  m_factory = m_module.createMetafileFactory();
+  if (m_rendition.isNull() || m_factory.isNull())
+    throw HxError(kNotApplicable, HxString(L"The render module makes no renditions or metafiles"));
+}
+
+DeviceRenderer::~DeviceRenderer()
+{
+  m_factory = nullptr;
+  m_rendition = nullptr;
+}
+
+void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::uint64_t, DisplayView>& views)
+{
+  HxSkSmartPtr<HxSkGsDevice> device = deviceId.openObject();
+  HxSkSmartPtr<HxSkGsView> active = device->getActiveView().openObject();
+  if (active.isNull())
+    return;
+  bool ownContext = false;
+  device->getOption(HxSkGsDevice::CreateGLContext, ownContext);
+  m_client.setOwnContext(ownContext);
+  const HxSkDCRect rect = active->getDeviceRect();
+  // The context is made at the first update with the output's size.
+  m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
+
+  m_rendition->onDeviceUpdateBegin(&m_client);
+  announceSurface(*device);
+  for (auto it = m_viewports.begin(); it != m_viewports.end();)
+  {
+    if (views.count(it->first))
+      ++it;
+    else
+    {
+      dropViewport(it->first, it->second);
+      it = m_viewports.erase(it);
+    }
+  }
+  const HighlightLook highlight = highlightLook(*device);
+  for (const HxSkGsViewId& view : device->getViews())
+  {
+    const auto display = views.find(view.getHandle());
+    if (display != views.end())
+      announceView(*view.openObject(), active->getId().getHandle(), display->second, highlight);
+  }
+  m_rendition->onDeviceUpdateEnd(&m_client, true);
+
+  const std::vector<std::string> errors = m_client.takeErrors();
+  if (!errors.empty())
+    throw HxError(kNotApplicable, HxString(errors.front().c_str()));
+}
+
+void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
+{
+  const int width = m_client.outputWindowWidth();
+  const int height = m_client.outputWindowHeight();
+  HxSrVisSurfaceDef surface;
+  // Rows run top-down: the lower edge is the larger y.
+  surface.deviceRect.m_min = {0, height};
+  surface.deviceRect.m_max = {width, 0};
+  surface.backgroundColor = std::int32_t(device.getBackgroundColor() & 0xFFFFFF);
+  m_rendition->onSurfaceChanged(surface);
+}
+
+void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
+                                  const HighlightLook& highlight)
+{
+  const std::uint64_t id = display.view;
+  const bool added = !m_viewports.count(id);
+  Viewport& viewport = m_viewports[id];
+  if (added)
+  {
+    HxSrVisViewportDef def;
+    def.flags = kViewportVisible;
+    def.viewportId = id;
+    m_rendition->onViewportAdded(id, def);
+    m_rendition->onViewportDefaultLightsChanged(id, true, nullptr, 0);
+  }
+  // The device's output shows its active view.
+  m_rendition->onViewportVisibilityChanged(id, id == activeView);
+
+  updateMetafiles(viewport, display, highlight);
+  HxSrVisViewParamsDef params;
+  params.matrices[kViewMatrix] = view.worldToEyeMatrix();
+  params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
+  params.matrices[kProjectionMatrix] = view.projectionMatrix();
+  params.matrices[kScreenMatrix] = view.screenMatrix();
+  params.matrices[kCorrectionMatrix] = depthCorrection(view, viewport.extents);
+  const HxGeMatrix3d eyeToWorld = view.eyeToWorldMatrix();
+  for (int axis = 0; axis < 3; ++axis)
+    params.axes[axis] = eyeToWorld.transformVector(HxGeVector3d(axis == 0, axis == 1, axis == 2));
+  params.origin = view.position();
+  params.firstFlag = view.isPerspective();
+  m_rendition->onViewportViewParamsModified(id, params);
+
+  if (viewport.renderMode != display.renderMode)
+  {
+    HxSrVisViewportShadingDef shading;
+    shading.mode = display.renderMode;
+    m_rendition->onViewportShadingModified(id, shading);
+    viewport.renderMode = display.renderMode;
+  }
+}
+
+// Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
+// viewport's list follows the display's drawing order.
+void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight)
+{
+  std::map<std::uint64_t, EntityMetafile> kept;
+  std::vector<std::uint64_t> order;
+  order.reserve(display.entities.size());
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
+  {
+    EntityMetafile metafile;
+    const auto found = viewport.entities.find(entity->entity);
+    if (found != viewport.entities.end() && found->second.display == entity &&
+        found->second.highlighted == entity->highlighted)
+    {
+      metafile = found->second;
+      viewport.entities.erase(found);
+    }
+    else
+      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr);
+    order.push_back(metafile.id);
+    kept[entity->entity] = metafile;
+  }
+  if (order != viewport.order)
+  {
+    // The rendition keeps the list itself: the whole old list is replaced by the new one.
+    m_rendition->onMetafileOrderChanged(display.view, kMainOverlay, 0, std::uint32_t(viewport.order.size()),
+                                        order.data(), std::uint32_t(order.size()));
+    viewport.order = std::move(order);
+  }
+  // Metafiles go once no list names them.
+  for (const auto& [entity, metafile] : viewport.entities)
+    m_rendition->onMetafileDeleted(metafile.id);
+  viewport.entities = std::move(kept);
+  viewport.extents = HxGeExtents3d();
+  for (const auto& [entity, metafile] : viewport.entities)
+    viewport.extents.addExt(metafile.extents);
+}
+
+DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
+{
+  HxSkHighlightStyleId styleId = device.getHighlightStyle();
+  if (styleId.isNull())
+    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
+  HighlightLook look;
+  if (styleId.isNull())
+    return look;
+  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
+  const auto entry = HxSkHighlightStyle::k3DEntry;
+  look.faces = style->getFacesColor(entry).getColor().packed();
+  look.edges = style->getEdgesColor(entry).getColor().packed();
+  look.facesOpacity = style->getFacesVisibility(entry) ? 1.0f - style->getFacesTransparency(entry) / 255.0f : 0.0f;
+  look.edgesOpacity = style->getEdgesVisibility(entry) ? 1.0f - style->getEdgesTransparency(entry) / 255.0f : 0.0f;
+  return look;
+}
+
+namespace {
+
+std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
+{
+  std::uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+  {
+    const float a = float((own >> shift) & 0xFF), b = float((over >> shift) & 0xFF);
+    result |= std::uint32_t(a + (b - a) * amount + 0.5f) << shift;
+  }
+  return result;
+}
+
+} // namespace
+
+DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
+                                                             const HighlightLook* highlight)
+{
+  m_factory->begin();
+  std::vector<std::uint32_t> highlighted;
+  for (const DisplayBatch& batch : entity->batches)
+  {
+    const std::uint32_t count = std::uint32_t(batch.vertexCount());
+    const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
+    std::uint32_t color = batch.color;
+    if (highlight)
+    {
+      const bool faces = batch.kind == DisplayBatch::kTriangles;
+      const std::uint32_t over = faces ? highlight->faces : highlight->edges;
+      const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
+      color = mixed(color, over, amount);
+      // The tint goes with the vertices: the player keeps the colour a lone metafile had in
+      // the frame before when that metafile is replaced.
+      if (colors)
+        highlighted.assign(colors, colors + count);
+      else
+        highlighted.assign(count, batch.color);
+      for (std::uint32_t& c : highlighted)
+        c = mixed(c, over, amount);
+      colors = highlighted.data();
+    }
+    m_factory->setColor(color, batch.transparency);
+    switch (batch.kind)
+    {
+    case DisplayBatch::kTriangles:
+      m_factory->triangles(count, batch.positions.data(),
+                           batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+      break;
+    case DisplayBatch::kLines:
+      m_factory->lines(count, batch.positions.data(), colors);
+      break;
+    case DisplayBatch::kPoints:
+      m_factory->points(count, batch.positions.data(), colors);
+      break;
+    }
+  }
+  HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
+  EntityMetafile metafile;
+  metafile.id = m_nextMetafileId++;
+  metafile.display = entity;
+  metafile.extents = built->extents();
+  metafile.highlighted = highlight != nullptr;
+  built->addTo(*m_rendition, metafile.id);
+  ++m_metafilesBuilt;
+  return metafile;
+}
+
+HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents)
+{
+  // Eye z runs towards the camera; the projection divides it by the camera's distance and,
+  // in perspective, w falls to 0 at the camera. Depth is -a * z' + b * w, which over w is
+  // decreasing in z: a and b put the extents' farthest z at 1 and nearest at -1.
+  const double distance = view.position().distanceTo(view.target());
+  double nearZ = distance * 0.5, farZ = -distance * 0.5;
+  if (extents.isValidExtents())
+  {
+    const HxGeMatrix3d toEye = view.worldToEyeMatrix();
+    nearZ = -1e300;
+    farZ = 1e300;
+    const HxGePoint3d& lo = extents.minPoint();
+    const HxGePoint3d& hi = extents.maxPoint();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      HxGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+      const double z = p.transformBy(toEye).z;
+      nearZ = std::max(nearZ, z);
+      farZ = std::min(farZ, z);
+    }
+  }
+  const bool perspective = view.isPerspective();
+  // What lies behind the camera is not shown in perspective.
+  if (perspective)
+    nearZ = std::min(nearZ, distance * 0.999);
+  const double margin = std::max((nearZ - farZ) * 1e-3, distance * 1e-9 + 1e-12);
+  nearZ += margin;
+  farZ -= margin;
+  auto scaled = [&](double z) { return perspective ? (z / distance) / (1 - z / distance) : z / distance; };
+  const double a = 2.0 / (scaled(nearZ) - scaled(farZ));
+  const double b = 1.0 + a * scaled(farZ);
+  HxGeMatrix3d correction;
+  correction(2, 2) = -a;
+  correction(2, 3) = b;
+  return correction;
+}
+
+void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
+{
+  for (const auto& [entity, metafile] : viewport.entities)
+    m_rendition->onMetafileDeleted(metafile.id);
+  m_rendition->onViewportDeleted(id);
+}
+
+} // namespace lumistedevice

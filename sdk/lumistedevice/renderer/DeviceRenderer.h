@@ -1,0 +1,89 @@
+#pragma once
+
+#include "renderer/DeviceRenderClient.h"
+#include "vectorizer/DisplayList.h"
+
+#include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
+#include "kit/HxSmartPtr.h"
+#include "lumiste/HxSkObject.h"
+#include "srvis/HxSrRndLocalRenderModule.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HxSkGsView;
+
+// Hands a device's display lists to a rendition of the render module and draws a frame:
+// one viewport per view, one metafile per entity. A metafile is built again only for an
+// entity the vectorizer made anew or whose highlight changed (a highlighted entity is built
+// in the device's highlight colours); the render mode is announced as it changes.
+namespace lumistedevice {
+
+class DeviceRenderer
+{
+public:
+  // The rows of the projection's output that give GL's depth: the depth of the nearest of
+  // the extents -1, of the farthest 1, whatever the camera's distance.
+  static HxGeMatrix3d depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents);
+
+  // The module makes the rendition, its local contexts and the metafiles.
+  explicit DeviceRenderer(HxSrRndLocalRenderModule& module);
+  ~DeviceRenderer();
+
+  // Announces what changed in the views and draws them into the GL context current now, or
+  // into a context of the renderer's own when the device asks for one. Throws HxError with
+  // the renderer's message when it fails.
+  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views);
+
+  // How many metafiles have been built so far.
+  std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
+
+private:
+  // The device's highlight look for 3D: faces and edges colours and how much of them covers
+  // the entity's own.
+  struct HighlightLook
+  {
+    std::uint32_t faces = 0;
+    std::uint32_t edges = 0;
+    float facesOpacity = 1.0f;
+    float edgesOpacity = 1.0f;
+  };
+  struct EntityMetafile
+  {
+    std::uint64_t id = 0;
+    std::shared_ptr<const DisplayEntity> display;
+    HxGeExtents3d extents;
+    bool highlighted = false;
+  };
+  struct Viewport
+  {
+    std::map<std::uint64_t, EntityMetafile> entities;
+    std::vector<std::uint64_t> order;
+    HxGeExtents3d extents;
+    int renderMode = -1;
+  };
+  class RenditionClient;
+
+  void announceSurface(const HxSkGsDevice& device);
+  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
+                    const HighlightLook& highlight);
+  void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
+  static HighlightLook highlightLook(const HxSkGsDevice& device);
+  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight);
+  void dropViewport(std::uint64_t id, Viewport& viewport);
+
+  HxSrRndLocalRenderModule& m_module;
+  std::unique_ptr<RenditionClient> m_renditionClient;
+  DeviceRenderClient m_client;
+  HxSmartPtr<HxSrVisRendition> m_rendition;
+  HxSmartPtr<HxSrVisMetafileFactory> m_factory;
+  std::map<std::uint64_t, Viewport> m_viewports;
+  // Words below 16 in a metafile list are display codes, not metafiles.
+  std::uint64_t m_nextMetafileId = 16;
+  std::uint64_t m_metafilesBuilt = 0;
+};
+
+} // namespace lumistedevice

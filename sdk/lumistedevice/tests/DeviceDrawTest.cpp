@@ -1,0 +1,165 @@
+// The device drawing through SrGL2 into an offscreen GL context: what shows where, the
+// highlight, and the metafiles built again after an edit.
+#include "vectorizer/LumisteDeviceDriver.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxError.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "TestCube.h"
+#include "lumiste/HxSkLumiste.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr unsigned kSize = 64;
+constexpr std::uint32_t kBackground = 0x402010; // red 0x10, green 0x20, blue 0x40
+
+using Pixel = std::array<int, 3>;
+
+// A unit cube (red) seen from the front, filling the middle half of a 64 x 64 view.
+class DeviceDrawTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
+    if (!m_gl)
+      GTEST_SKIP() << "no offscreen GL: " << error;
+    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    db = hxSkGetFactory().createDatabase();
+    auto database = db.openObject(HxSk::kForWrite);
+    model = database->createModel(L"Model");
+    auto m = model.openObject(HxSk::kForWrite);
+    cube = appendRedUnitCube(*m);
+    // A blue wall behind the cube, wider than the view.
+    wall = m->appendEntity(L"wall");
+    auto w = wall.openObject(HxSk::kForWrite);
+    w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
+    w->setColor(HxSkColorDef(0, 0, 255));
+    device = database->createGsDevice(L"Model");
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setBackgroundColor(kBackground);
+    // The device draws into the context the caller keeps current.
+    d->setOption(HxSkGsDevice::CreateGLContext, false);
+    view = d->createView();
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addModel(model);
+    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
+    v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
+    v->setRenderMode(HxSkGsView::kGouraudShaded);
+    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
+    m_driver = static_cast<lumistedevice::LumisteDeviceDriver*>(hxSkGsDeviceDriver());
+  }
+  void TearDown() override
+  {
+    if (!m_gl)
+      return;
+    m_module = nullptr;
+    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
+    hxSkUninitialize();
+  }
+
+  void draw()
+  {
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->update();
+    m_pixels.assign(kSize * kSize * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  }
+  // Rows from the top, as the device counts them.
+  Pixel pixel(unsigned x, unsigned y) const
+  {
+    const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels inside the cube's projection (the middle half of the view) of a colour.
+  int countInside(bool (*test)(const Pixel&)) const
+  {
+    int n = 0;
+    for (unsigned y = 20; y < 44; ++y)
+      for (unsigned x = 20; x < 44; ++x)
+        n += test(pixel(x, y)) ? 1 : 0;
+    return n;
+  }
+  static bool isBackground(const Pixel& p) { return p == Pixel{0x10, 0x20, 0x40}; }
+  static bool isRed(const Pixel& p) { return p[0] > 100 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
+  static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
+  const lumistedevice::DeviceRenderer& renderer() const { return *m_driver->rendererOf(device); }
+
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
+  HxRxModulePtr m_module;
+  lumistedevice::LumisteDeviceDriver* m_driver = nullptr;
+  std::vector<std::uint8_t> m_pixels;
+  HxSkDatabaseId db;
+  HxSkModelId model;
+  HxSkEntityId cube, wall;
+  HxSkGsDeviceId device;
+  HxSkGsViewId view;
+};
+
+} // namespace
+
+TEST_F(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
+{
+  for (const bool perspective : {false, true})
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2,
+               perspective ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+    v = nullptr;
+    draw();
+    EXPECT_EQ(countInside(isRed), 24 * 24) << "perspective " << perspective;
+    EXPECT_TRUE(isBlue(pixel(4, 4))) << "the wall around the cube";
+  }
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  for (const auto& [x, y] : std::vector<std::pair<unsigned, unsigned>>{{2, 2}, {61, 2}, {2, 61}, {61, 61}, {8, 32}})
+    EXPECT_TRUE(isBackground(pixel(x, y))) << x << "," << y;
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+}
+
+TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
+{
+  draw();
+  const std::uint64_t built = renderer().metafilesBuilt();
+  EXPECT_EQ(built, 2u);
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), built) << "nothing changed, nothing built";
+  cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), built + 1);
+  EXPECT_EQ(countInside(isRed), 0);
+  EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
+}
+
+TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
+{
+  // The cube alone: its metafile is the only one the frame plays.
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  const std::vector<std::uint8_t> plain = m_pixels;
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_NE(m_pixels, plain);
+  EXPECT_LT(countInside(isRed), 24 * 24);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+}
+
+TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
+{
+  lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));
+  EXPECT_THROW(driver.update(device, nullptr), HxError);
+  EXPECT_NO_THROW(driver.update(device, nullptr)) << "reported at the first drawing only";
+  EXPECT_EQ(driver.rendererOf(device), nullptr);
+  ASSERT_NE(driver.vectorizerOf(device), nullptr);
+  EXPECT_EQ(driver.vectorizerOf(device)->views().at(view.getHandle()).entities.size(), 2u);
+}

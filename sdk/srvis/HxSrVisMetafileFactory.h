@@ -1,0 +1,41 @@
+#pragma once
+// Metafile building as a render module offers it to a device that may not see the module's
+// own writer: world-space triangles, lines and points in colours, into a finished metafile
+// the device hands to the module's rendition.
+
+#include "ge/HxGeExtents3d.h"
+#include "kit/HxRxObject.h"
+#include "kit/HxSmartPtr.h"
+
+#include <cstdint>
+
+class HxSrVisRendition;
+
+// A finished metafile: its drawn extents, and its announcement to a rendition of the module
+// that built it. It may be announced under several ids and renditions.
+class HxSrVisBuiltMetafile : public HxRxObject
+{
+public:
+  virtual HxGeExtents3d extents() const = 0;
+  // onMetafileAdded(id, ...) with this metafile's definition.
+  virtual void addTo(HxSrVisRendition& rendition, std::uint64_t id) const = 0;
+};
+
+// Builds one metafile at a time: begin, the drawing calls, end. Colours are words red |
+// green << 8 | blue << 16; arrays hold x, y, z per vertex and are read during the call only.
+class HxSrVisMetafileFactory : public HxRxObject
+{
+public:
+  virtual void begin() = 0;
+  // The colour of what follows; a transparency above 0 blends it.
+  virtual void setColor(std::uint32_t color, float transparency) = 0;
+  // Triangles, three vertices each; normals (x, y, z per vertex) and colours (a word per
+  // vertex) may be null.
+  virtual void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
+                         const std::uint32_t* colors) = 0;
+  // Separate segments, two vertices each.
+  virtual void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
+  virtual void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
+  // The metafile drawn since begin; null outside a build.
+  virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
+};

@@ -1,0 +1,214 @@
+// The view drawing files through the device and the render module (run under Xvfb): the
+// model's pixels inside its projected extents, material colours, point clouds, the
+// highlight of a click, and the time from the view's appearance to its first frame.
+#include "ViewerTestSupport.h"
+
+#include "ge/HxGeExtents3d.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsView.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
+const QString kMaterialsObj = QStringLiteral(HFN_SAMPLES_DIR "/obj/tinyobjloader/models/cube.obj");
+
+class ViewWidgetDrawingTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    for (const wchar_t* module : {L"ExLumisteDevice.sxv", L"ObjKit"})
+      ASSERT_FALSE(hxrxDynamicLinker()->loadModule(HxString(module), false).isNull());
+  }
+  void TearDown() override
+  {
+    view.reset();
+    if (!database.isNull())
+      hxSkGetFactory().removeDatabase(database);
+    for (const wchar_t* module : {L"ObjKit", L"ExLumisteDevice.sxv"})
+      hxrxDynamicLinker()->unloadModule(HxString(module));
+    hxSkUninitialize();
+  }
+
+  // Imports the file and shows a view of it; false without a window system with GL (the
+  // grabs read the window as the display shows it).
+  bool openAndShow(const QString& path)
+  {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      return false;
+    HxSkResult result = eHxSkOk;
+    database = hxSkGetFactory().importFile(HxString(path.toStdWString().c_str()), nullptr, nullptr, &result);
+    EXPECT_FALSE(database.isNull()) << path.toStdString() << ": " << int(result);
+    if (database.isNull())
+      return false;
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    view->resize(320, 240);
+    clock.start();
+    view->show();
+    if (!view->context() || !view->context()->isValid())
+      return false;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return view->hasDrawn(); }, 5000));
+    return true;
+  }
+
+  // Shows the active view shaded.
+  void shade() { view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded); }
+
+  // What the window shows once painted, and its pixels that differ from the background
+  // (read at a corner).
+  struct Drawn
+  {
+    QImage frame;
+    QRect box;
+    int count = 0;
+  };
+  Drawn drawnPixels()
+  {
+    view->updateGL();
+    QCoreApplication::processEvents();
+    Drawn d;
+    d.frame = QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = d.frame.pixel(1, 1);
+    for (int y = 0; y < d.frame.height(); ++y)
+      for (int x = 0; x < d.frame.width(); ++x)
+        if (d.frame.pixel(x, y) != background)
+        {
+          d.box |= QRect(x, y, 1, 1);
+          ++d.count;
+        }
+    return d;
+  }
+
+  // The scene's world extents projected into the view's pixels.
+  QRect projectedExtents() const
+  {
+    HxSkSmartPtr<HxSkGsView> gsView = view->getActiveSkViewPtr();
+    const HxGeExtents3d extents = gsView->getWorldExtents();
+    const HxGeMatrix3d toDevice = gsView->worldToDeviceMatrix();
+    QRectF box;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+      const HxGePoint3d& lo = extents.minPoint();
+      const HxGePoint3d& hi = extents.maxPoint();
+      HxGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+      p.transformBy(toDevice);
+      box |= QRectF(p.x, p.y, 0.01, 0.01);
+    }
+    return box.toAlignedRect();
+  }
+
+  HxSkDatabaseId database;
+  std::unique_ptr<HxSkUIBaseView> view;
+  QElapsedTimer clock;
+  QTemporaryDir dir;
+};
+
+TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  const QRect extents = projectedExtents().adjusted(-2, -2, 2, 2);
+  // A new view starts in the 2D-optimized mode: the edges.
+  const Drawn edges = drawnPixels();
+  ASSERT_GT(edges.count, 0) << "the model is drawn";
+  EXPECT_TRUE(extents.contains(edges.box)) << "nothing drawn outside the model's extents";
+  shade();
+  const Drawn faces = drawnPixels();
+  EXPECT_TRUE(extents.contains(faces.box));
+  EXPECT_GT(faces.count, 2 * edges.count) << "the faces fill the model's outline";
+  EXPECT_GT(faces.count, extents.width() * extents.height() / 4);
+}
+
+TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
+{
+  if (!openAndShow(kMaterialsObj))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn drawn = drawnPixels();
+  int red = 0, green = 0;
+  for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y)
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x)
+    {
+      const QColor c = drawn.frame.pixelColor(x, y);
+      red += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+      green += c.green() > 150 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
+    }
+  EXPECT_GT(red + green, drawn.count / 10) << "the red and green faces' colours";
+}
+
+TEST_F(ViewWidgetDrawingTest, APointCloudShows)
+{
+  const QString path = dir.filePath("cloud.xyz");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 400; ++i)
+    file.write(QByteArray::number(i % 20) + " " + QByteArray::number(i / 20) + " " + QByteArray::number(i % 3) + "\n");
+  file.close();
+  if (!openAndShow(path))
+    GTEST_SKIP() << "no X display with OpenGL";
+  const Drawn drawn = drawnPixels();
+  EXPECT_GE(drawn.count, 100) << "a pixel or more per point";
+  EXPECT_TRUE(projectedExtents().adjusted(-3, -3, 3, 3).contains(drawn.box));
+}
+
+TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const QImage plain = drawnPixels().frame;
+  const QPoint centre = projectedExtents().center();
+  QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre);
+  const QImage selected = drawnPixels().frame;
+  EXPECT_NE(selected.pixel(centre), plain.pixel(centre)) << "the highlight shows";
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(drawnPixels().frame, plain);
+}
+
+TEST_F(ViewWidgetDrawingTest, AViewThatGoesLeavesTheOthersDrawing)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn before = drawnPixels();
+  // A second file in a view of its own, drawn, then closed with its database.
+  HxSkDatabaseId otherDatabase = hxSkGetFactory().importFile(HxString(kMaterialsObj.toStdWString().c_str()));
+  ASSERT_FALSE(otherDatabase.isNull());
+  {
+    HxSkUIBaseView other(otherDatabase, HxSkGsDeviceId());
+    other.resize(200, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return other.hasDrawn(); }, 5000));
+  }
+  hxSkGetFactory().removeDatabase(otherDatabase);
+  const Drawn after = drawnPixels();
+  EXPECT_EQ(after.count, before.count);
+  EXPECT_EQ(after.frame, before.frame);
+}
+
+TEST_F(ViewWidgetDrawingTest, TheFirstFrameFollowsTheViewsAppearanceQuickly)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  const qint64 elapsed = clock.elapsed();
+  std::printf("view shown to first drawn frame: %lld ms\n", static_cast<long long>(elapsed));
+  EXPECT_LT(elapsed, 500);
+}
+
+} // namespace
