@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/geom/SnapPoints.h"
 
 using namespace lumiste;
 
@@ -43,4 +44,19 @@ void HxSkGeometryData::noteChange() const
   HxSkObject::noteChange();
   if (const GeometryRecord* g = data().store.geometries.find(handle()))
     data().noteChange(g->entity);
+}
+
+std::vector<HxSkGeometryData::SnapMode> HxSkGeometryData::getSnapModes() const
+{
+  std::vector<SnapMode> modes;
+  for (SnapKind kind : snapKindsOf(record()))
+    modes.push_back(SnapMode(kind));
+  return modes;
+}
+
+std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const HxGePoint3d& pick, double radius) const
+{
+  if (mode < kSnapVertex || mode > kSnapEdge)
+    return {};
+  return toGePoints(snapPointsOf(record(), SnapKind(mode), Vec3{pick.x, pick.y, pick.z}, radius));
 }

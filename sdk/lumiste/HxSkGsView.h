@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkCollisionOptions.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkObject.h"
 #include "lumiste/HxSkSelectionSet.h"
@@ -9,9 +11,13 @@
 #include "ge/HxGePlane.h"
 #include "ge/HxGePoint2d.h"
 
+#include <functional>
 #include <vector>
 
-namespace lumiste { struct ViewRecord; }
+namespace lumiste {
+struct CollisionBody;
+struct ViewRecord;
+}
 
 // A view of a GS device: which models it shows and how.
 class HxSkGsView : public HxSkObject
@@ -135,6 +141,17 @@ public:
   bool removeCuttingPlane(unsigned index);
   unsigned numCuttingPlanes() const;
 
+  // Collision detection among the shown entities (or, at geometry level, geometries): a
+  // model with itself, a set against a model, or two sets. Each call appends its pairs to
+  // `pairs` and answers eHxSkOk; an id of another database answers eHxSkInvalidObjectId and
+  // appends nothing.
+  HxSkResult collide(const HxSkModelId& model, std::vector<HxSkCollidedPair>& pairs,
+                     const HxSkCollisionOptions& options) const;
+  HxSkResult collide(const HxSkSelectionSet& set, const HxSkModelId& model, std::vector<HxSkCollidedPair>& pairs,
+                     const HxSkCollisionOptions& options) const;
+  HxSkResult collide(const HxSkSelectionSet& first, const HxSkSelectionSet& second,
+                     std::vector<HxSkCollidedPair>& pairs, const HxSkCollisionOptions& options) const;
+
   // Fixed-frame-rate mode: the device may simplify the drawing to hold the frame rate.
   bool isFixedFrameRateInProgress() const;
   void beginFixedFrameRate(double framesPerSecond);
@@ -142,6 +159,8 @@ public:
 
 private:
   lumiste::ViewRecord& record() const;
+  // Names a body of a collision run by this view's ids.
+  std::function<HxSkSubItemPath(const lumiste::CollisionBody&)> pathMaker() const;
   // The field widened to the viewport's aspect.
   void effectiveField(double& width, double& height) const;
 };
