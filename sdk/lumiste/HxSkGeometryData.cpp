@@ -29,6 +29,16 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
   record().color = toColorValue(color);
 }
 
+double HxSkGeometryData::getTransparency() const { return record().transparency; }
+
+void HxSkGeometryData::setTransparency(double transparency)
+{
+  assertWriteEnabled();
+  if (!(transparency >= 0.0 && transparency <= 1.0))
+    fail(eHxSkInvalidInput);
+  record().transparency = transparency;
+}
+
 void HxSkGeometryData::replace(GeometryRecord&& geometry)
 {
   assertWriteEnabled();

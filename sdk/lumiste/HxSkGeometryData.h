@@ -63,6 +63,10 @@ public:
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
   HxGeExtents3d getExtents() const;
+  // 0 opaque to 1 clear (of a polygon, its fill); other values raise
+  // HxSkError(eHxSkInvalidInput).
+  double getTransparency() const;
+  void setTransparency(double transparency);
   // The snap modes the geometry gives points of, in mode order.
   std::vector<SnapMode> getSnapModes() const;
   // Its points of one mode within `radius` (world units) of the pick point, nearest first; a

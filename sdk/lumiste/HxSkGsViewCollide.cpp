@@ -47,7 +47,7 @@ std::vector<CollisionBody> bodiesOf(const SceneStore& store, const ViewRecord& v
 {
   std::vector<std::pair<Handle, Handle>> order;
   std::map<std::pair<Handle, Handle>, std::vector<Triangle>> triangles;
-  forEachShownGeometry(store, view, model, [&](Handle e, Handle g, const GeometryRecord& geometry, const CutTest*) {
+  const auto visit = [&](Handle e, Handle g, const GeometryRecord& geometry, const CutTest*) {
     if (!takes(filter, e, g))
       return;
     std::vector<Triangle> mine = trianglesOf(geometry);
@@ -58,7 +58,14 @@ std::vector<CollisionBody> bodiesOf(const SceneStore& store, const ViewRecord& v
     if (list.empty())
       order.push_back(key);
     list.insert(list.end(), mine.begin(), mine.end());
-  });
+  };
+  // A set names its entities: they are looked for in every model of the view, the temporary
+  // ones too (a tool's copies live there); a whole side is one model.
+  if (filter.all || model != kNullHandle)
+    forEachShownGeometry(store, view, model, visit);
+  else
+    for (Handle m : view.models)
+      forEachShownGeometry(store, view, m, visit);
   std::vector<CollisionBody> bodies;
   for (const auto& key : order)
     bodies.push_back({key.first, key.second, std::make_shared<TriangleBvh>(std::move(triangles[key]))});

@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
@@ -11,6 +12,7 @@
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
@@ -34,7 +36,7 @@ HxSkEntityId box(HxSkModel& model, const wchar_t* name, double lo, double hi)
 }
 
 // A view over two overlapping boxes and a third one apart.
-class CollisionPanelTest : public ViewerTest
+class CollisionTest : public ViewerTest
 {
 protected:
   void SetUp() override
@@ -72,7 +74,7 @@ protected:
   std::unique_ptr<HxSkUICollisionDetectionResults> panel;
 };
 
-TEST_F(CollisionPanelTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
+TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
 {
   ASSERT_NE(panel->table(), nullptr);
   EXPECT_EQ(panel->getCaption(), QStringLiteral("Collisions"));
@@ -95,7 +97,7 @@ TEST_F(CollisionPanelTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem
   EXPECT_TRUE(view->collidedPair().empty());
 }
 
-TEST_F(CollisionPanelTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
+TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
 {
   ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/tolerance"), 0.25);
   HxSkUICollisionDetectionResults fresh(view.get(), nullptr);
@@ -109,7 +111,7 @@ TEST_F(CollisionPanelTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
   EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collision_dlg/tolerance")).toDouble(), 0.25);
 }
 
-TEST_F(CollisionPanelTest, IntersectionOnlyByTypeAndTolerance)
+TEST_F(CollisionTest, IntersectionOnlyByTypeAndTolerance)
 {
   struct Case
   {
@@ -133,7 +135,7 @@ TEST_F(CollisionPanelTest, IntersectionOnlyByTypeAndTolerance)
   }
 }
 
-TEST_F(CollisionPanelTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
+TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
 {
   // Side A names an entity of another database: the view refuses the run.
   auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite)->createModel(L"Other");
@@ -151,6 +153,42 @@ TEST_F(CollisionPanelTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
   EXPECT_TRUE(panel->collideSelected(sideB, sideC));
   EXPECT_TRUE(panel->status().isEmpty());
   EXPECT_EQ(panel->table()->rowCount(), 0);
+}
+
+TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeRestoresEachTransparency)
+{
+  const HxSkGeometryDataId aShell = a.openObject()->getGeometryDataList().front();
+  aShell.openObject(HxSk::kForWrite)->setTransparency(0.3);
+  const HxSkEntityId light = model.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(light, {{light}, {}, {}});
+  sideA->append(a, {{a}, {}, {}});
+  dragger.merge(sideA);
+
+  ASSERT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint));
+  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), HxSkUICollideDragger::kSourceTransparency);
+  EXPECT_EQ(dragger.collideModel().openObject()->getEntities().size(), 1u) << "lights are not copied";
+
+  // In place the copy touches a (its own source, not highlighted) and b; moved far, nothing.
+  ASSERT_EQ(dragger.moveSideA({0, 0, 0}), unsigned(HxSkDragger::kRepaint));
+  EXPECT_EQ(dragger.results().size(), 2u);
+  auto v = view->getActiveSkViewPtr();
+  EXPECT_TRUE(v->isHighlighted(b)) << "a light in side A must not stop the scan";
+  EXPECT_FALSE(v->isHighlighted(a));
+  EXPECT_FALSE(dragger.needHighlight({light, {{light}, {}, {}}}));
+  dragger.moveSideA({10, 0, 0});
+  EXPECT_TRUE(dragger.results().empty());
+  EXPECT_FALSE(v->isHighlighted(b));
+
+  int cleared = 0;
+  QObject::connect(&dragger, &HxSkUICollideDragger::clearCollisionResultsSg, [&] { ++cleared; });
+  dragger.processEscape();
+  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), 0.3);
+  EXPECT_TRUE(dragger.collideModel().openObject()->getEntities().empty());
+  EXPECT_EQ(cleared, 1);
 }
 
 } // namespace
