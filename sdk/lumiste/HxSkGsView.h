@@ -140,6 +140,13 @@ public:
   bool setCuttingPlane(unsigned index, const HxGePlane& plane);
   bool removeCuttingPlane(unsigned index);
   unsigned numCuttingPlanes() const;
+  // The fill of the cuts: whether they are filled, and the packed RGBA colour (red in the
+  // low byte); a new view fills in opaque red.
+  bool getSectionFilling(std::uint32_t& color) const;
+  void setSectionFilling(bool filled, std::uint32_t color);
+  // The pattern drawn over the fill; a new view has none, style checkerboard in black.
+  bool getSectionFillPattern(CuttingPlaneFillStyle& style, std::uint32_t& color) const;
+  void setSectionFillPattern(bool enabled, CuttingPlaneFillStyle style, std::uint32_t color);
 
   // Collision detection among the shown entities (or, at geometry level, geometries): a
   // model with itself, a set against a model, or two sets. Each call appends its pairs to

@@ -295,6 +295,12 @@ struct ViewRecord
   // Not saved either: the cutting planes, each its origin and two in-plane axes; what lies
   // below a plane is cut away.
   std::vector<std::array<Vec3, 3>> cuttingPlanes;
+  // How their cuts are filled: the fill (packed RGBA, red in the low byte) and a pattern over it.
+  bool sectionFilled = true;
+  std::uint32_t sectionFillColor = 0xFF0000FF;
+  bool sectionPatternEnabled = false;
+  std::int32_t sectionPatternStyle = 1;
+  std::uint32_t sectionPatternColor = 0;
 };
 
 } // namespace lumiste
