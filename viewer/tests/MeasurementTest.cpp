@@ -9,7 +9,13 @@
 #include "lumiste/HxSkModel.h"
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
+#include "view/draggers/HxSkUISnapOptionsDialog.h"
 #include "view/draggers/HxSkUISnapPoint.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 
 #include <memory>
 
@@ -141,6 +147,32 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   dragger.reset();
   EXPECT_TRUE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
   EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
+}
+
+TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)
+{
+  const QString sizeKey = QStringLiteral("settings/snap_opt/snap_size");
+  ViewerSettings().setValue(sizeKey, 7u);
+  {
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    // A stored size outside the slider's range shows as stored; the slider takes its end.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("7"));
+    EXPECT_EQ(dialog.findChild<QSlider*>()->value(), 5);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Reset)->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("3"));
+    dialog.reject();
+  }
+  EXPECT_EQ(ViewerSettings().value(sizeKey).toUInt(), 7u) << "Reset then Cancel stores nothing";
+  {
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    dialog.findChild<QSlider*>()->setValue(2);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("2"));
+    dialog.accept();
+  }
+  HxSkUISnapOptions stored;
+  loadSnapOptionsFromRegister(&stored);
+  EXPECT_EQ(stored.m_snapSize, 2u);
+  EXPECT_EQ(stored.m_snapColor, 0x4800F0u);
 }
 
 } // namespace
