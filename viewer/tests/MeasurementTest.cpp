@@ -7,6 +7,11 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
@@ -147,6 +152,25 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   dragger.reset();
   EXPECT_TRUE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
   EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
+}
+
+TEST_F(MeasurementTest, MeasureCommandReplacesARunningMeasurement)
+{
+  HxSkUIBaseView view(db, HxSkGsDeviceId());
+  view.setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view.resize(200, 100);
+  view.setupDevice();
+  view.runMeasureDragger();
+  auto* first = dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get());
+  ASSERT_NE(first, nullptr);
+  view.runMeasureDragger();
+  auto* second = dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get());
+  ASSERT_NE(second, nullptr);
+  // The first one went, and its snap model with it.
+  int snapModels = 0;
+  for (const HxSkModelId& m : db.openObject()->getModels())
+    snapModels += m.openObject()->getName() == HxString(L"$Snap_Model");
+  EXPECT_EQ(snapModels, 1);
 }
 
 TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)

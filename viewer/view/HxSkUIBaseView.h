@@ -105,6 +105,10 @@ public:
   void runFreeOrbit();
   // Finishes the active dragger when it can finish and starts its successor.
   void finishDragger();
+  // The "Measure" command: a running measurement ends first, then a new one starts.
+  void runMeasureDragger();
+  // The "MeasureSettings" command: the snap options, reloaded by a running measurement on Ok.
+  void showMeasureSettings();
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }
   // The keyboard modifiers of the mouse or key event being handled.
   Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }
