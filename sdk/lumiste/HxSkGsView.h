@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkCollisionOptions.h"
+#include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkObject.h"
 #include "lumiste/HxSkSelectionSet.h"
@@ -158,6 +159,21 @@ public:
                      const HxSkCollisionOptions& options) const;
   HxSkResult collide(const HxSkSelectionSet& first, const HxSkSelectionSet& second,
                      std::vector<HxSkCollidedPair>& pairs, const HxSkCollisionOptions& options) const;
+
+  // Default lighting: a new view has it on, type 0 (one light), direction (0, 0, -1),
+  // intensity 1, a white light and a black ambient colour. A type outside 0 to 3 raises
+  // HxSkError(eHxSkInvalidInput).
+  bool isDefaultLightingEnabled() const;
+  int getDefaultLightingType() const;
+  void enableDefaultLighting(bool on, int type);
+  HxGeVector3d getLightDirection() const;
+  void setLightDirection(const HxGeVector3d& direction);
+  double getLightIntensity() const;
+  void setLightIntensity(double intensity);
+  HxSkColorDef getLightColor() const;
+  void setLightColor(const HxSkColorDef& color);
+  HxSkColorDef getAmbientLightColor() const;
+  void setAmbientLightColor(const HxSkColorDef& color);
 
   // Fixed-frame-rate mode: the device may simplify the drawing to hold the frame rate.
   bool isFixedFrameRateInProgress() const;

@@ -301,6 +301,14 @@ struct ViewRecord
   bool sectionPatternEnabled = false;
   std::int32_t sectionPatternStyle = 1;
   std::uint32_t sectionPatternColor = 0;
+  // Default lighting (not saved): on or off, its type (0 one light, 1 two lights, 2 back
+  // light, 3 user-defined direction), direction, intensity, and light and ambient colours.
+  bool defaultLightingOn = true;
+  std::int32_t defaultLightingType = 0;
+  Vec3 lightDirection{0.0, 0.0, -1.0};
+  double lightIntensity = 1.0;
+  ColorValue lightColor{1, 0xFFFFFF};
+  ColorValue ambientLightColor{1, 0x000000};
 };
 
 } // namespace lumiste
