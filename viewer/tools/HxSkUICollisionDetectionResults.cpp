@@ -199,19 +199,9 @@ bool HxSkUICollisionDetectionResults::collideAll(int modelIndex, int levelIndex,
   HxSkCollisionOptions options;
   if (m_modelId.isNull() || !runOptions(options))
     return false;
-  std::vector<HxSkCollidedPair> pairs;
-  HxSkResult result = eHxSkOk;
-  const qint64 elapsed =
-      timed([&] { result = m_pView->getActiveSkViewPtr()->collide(m_modelId, pairs, options); });
-  if (result != eHxSkOk)
-  {
-    m_pTable->setRowCount(0);
-    report(tr("The collision run failed."));
-    return false;
-  }
-  report(QString());
-  showCollisionResults(pairs, static_cast<unsigned long>(elapsed));
-  return true;
+  return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    return m_pView->getActiveSkViewPtr()->collide(m_modelId, pairs, options);
+  });
 }
 
 bool HxSkUICollisionDetectionResults::collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB)
@@ -222,11 +212,17 @@ bool HxSkUICollisionDetectionResults::collideSelected(const HxSkSelectionSet& si
   HxSkCollisionOptions options;
   if (!runOptions(options))
     return false;
+  return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    return m_pView->getActiveSkViewPtr()->collide(sideA, sideB, pairs, options);
+  });
+}
+
+// A failed run is no "no collisions": it says so and leaves the table empty.
+bool HxSkUICollisionDetectionResults::runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run)
+{
   std::vector<HxSkCollidedPair> pairs;
   HxSkResult result = eHxSkOk;
-  const qint64 elapsed =
-      timed([&] { result = m_pView->getActiveSkViewPtr()->collide(sideA, sideB, pairs, options); });
-  // A failed run is no "no collisions": it says so and leaves the table empty.
+  const qint64 elapsed = timed([&] { result = run(pairs); });
   if (result != eHxSkOk)
   {
     if (m_pTable)

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkSelectionSet.h"
 
+#include <functional>
 #include <vector>
 
 class HxSkUIBaseView;
@@ -58,6 +59,8 @@ private:
   // The options of a run, or false (reported) for a tolerance that is not a number.
   bool runOptions(HxSkCollisionOptions& options);
   void report(const QString& text);
+  // Times a run that fills the pairs, then shows them or reports its failure.
+  bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
   QString entityName(const HxSkEntityId& entity) const;
   // The listed model that holds the entity, or null.
   HxSkModelId ownerModel(const HxSkEntityId& entity) const;
