@@ -46,6 +46,7 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.entity = current.entity;
   geometry.color = current.color;
   geometry.pointSize = current.pointSize;
+  geometry.transparency = current.transparency;
   current = checkedGeometry(std::move(geometry));
 }
 

@@ -64,6 +64,15 @@ TEST_F(SnapPoints, ModesFollowTheGeometry)
   EXPECT_TRUE(c->getSnapPoints(Mode(7), {1, 1, 0}, 10.0).empty());
 }
 
+TEST_F(SnapPoints, TransparencyIsCheckedAndOutlivesANewShape)
+{
+  auto shell = square.openAsShell(HxSk::kForWrite);
+  EXPECT_EQ(errorOf([&] { shell->setTransparency(1.5); }), eHxSkInvalidInput);
+  shell->setTransparency(0.3);
+  shell->setShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
+  EXPECT_EQ(shell->getTransparency(), 0.3);
+}
+
 TEST(TriangleDistance, CrossingTouchingAndApart)
 {
   using lumiste::Triangle;
