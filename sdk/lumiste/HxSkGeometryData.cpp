@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/geom/SnapPoints.h"
 
 using namespace lumiste;
 
@@ -28,6 +29,16 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
   record().color = toColorValue(color);
 }
 
+double HxSkGeometryData::getTransparency() const { return record().transparency; }
+
+void HxSkGeometryData::setTransparency(double transparency)
+{
+  assertWriteEnabled();
+  if (!(transparency >= 0.0 && transparency <= 1.0))
+    fail(eHxSkInvalidInput);
+  record().transparency = transparency;
+}
+
 void HxSkGeometryData::replace(GeometryRecord&& geometry)
 {
   assertWriteEnabled();
@@ -35,6 +46,7 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.entity = current.entity;
   geometry.color = current.color;
   geometry.pointSize = current.pointSize;
+  geometry.transparency = current.transparency;
   current = checkedGeometry(std::move(geometry));
 }
 
@@ -43,4 +55,19 @@ void HxSkGeometryData::noteChange() const
   HxSkObject::noteChange();
   if (const GeometryRecord* g = data().store.geometries.find(handle()))
     data().noteChange(g->entity);
+}
+
+std::vector<HxSkGeometryData::SnapMode> HxSkGeometryData::getSnapModes() const
+{
+  std::vector<SnapMode> modes;
+  for (SnapKind kind : snapKindsOf(record()))
+    modes.push_back(SnapMode(kind));
+  return modes;
+}
+
+std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const HxGePoint3d& pick, double radius) const
+{
+  if (mode < kSnapVertex || mode > kSnapEdge)
+    return {};
+  return toGePoints(snapPointsOf(record(), SnapKind(mode), Vec3{pick.x, pick.y, pick.z}, radius));
 }

@@ -44,6 +44,17 @@ public:
     kProgressiveMesh = 24
   };
 
+  // Kinds of snap points: the geometry's vertices, the middles of its edges, its point nearest
+  // to a pick, the centres of its faces (or a circle's), and the nearest point of an edge.
+  enum SnapMode
+  {
+    kSnapVertex = 0,
+    kSnapMidpoint = 1,
+    kSnapNearest = 2,
+    kSnapCenter = 3,
+    kSnapEdge = 4
+  };
+
   HxSkGeometryData(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
 
   HxSkGeometryDataId getId() const;
@@ -52,6 +63,15 @@ public:
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
   HxGeExtents3d getExtents() const;
+  // 0 opaque to 1 clear (of a polygon, its fill); other values raise
+  // HxSkError(eHxSkInvalidInput).
+  double getTransparency() const;
+  void setTransparency(double transparency);
+  // The snap modes the geometry gives points of, in mode order.
+  std::vector<SnapMode> getSnapModes() const;
+  // Its points of one mode within `radius` (world units) of the pick point, nearest first; a
+  // nearest-point or edge mode gives at most one.
+  std::vector<HxGePoint3d> getSnapPoints(SnapMode mode, const HxGePoint3d& pick, double radius) const;
 
 protected:
   lumiste::GeometryRecord& record() const;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkCollisionOptions.h"
+#include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkObject.h"
 #include "lumiste/HxSkSelectionSet.h"
@@ -9,9 +12,13 @@
 #include "ge/HxGePlane.h"
 #include "ge/HxGePoint2d.h"
 
+#include <functional>
 #include <vector>
 
-namespace lumiste { struct ViewRecord; }
+namespace lumiste {
+struct CollisionBody;
+struct ViewRecord;
+}
 
 // A view of a GS device: which models it shows and how.
 class HxSkGsView : public HxSkObject
@@ -134,6 +141,39 @@ public:
   bool setCuttingPlane(unsigned index, const HxGePlane& plane);
   bool removeCuttingPlane(unsigned index);
   unsigned numCuttingPlanes() const;
+  // The fill of the cuts: whether they are filled, and the packed RGBA colour (red in the
+  // low byte); a new view fills in opaque red.
+  bool getSectionFilling(std::uint32_t& color) const;
+  void setSectionFilling(bool filled, std::uint32_t color);
+  // The pattern drawn over the fill; a new view has none, style checkerboard in black.
+  bool getSectionFillPattern(CuttingPlaneFillStyle& style, std::uint32_t& color) const;
+  void setSectionFillPattern(bool enabled, CuttingPlaneFillStyle style, std::uint32_t color);
+
+  // Collision detection among the shown entities (or, at geometry level, geometries): a
+  // model with itself, a set against a model, or two sets. Each call appends its pairs to
+  // `pairs` and answers eHxSkOk; an id of another database answers eHxSkInvalidObjectId and
+  // appends nothing.
+  HxSkResult collide(const HxSkModelId& model, std::vector<HxSkCollidedPair>& pairs,
+                     const HxSkCollisionOptions& options) const;
+  HxSkResult collide(const HxSkSelectionSet& set, const HxSkModelId& model, std::vector<HxSkCollidedPair>& pairs,
+                     const HxSkCollisionOptions& options) const;
+  HxSkResult collide(const HxSkSelectionSet& first, const HxSkSelectionSet& second,
+                     std::vector<HxSkCollidedPair>& pairs, const HxSkCollisionOptions& options) const;
+
+  // Default lighting: a new view has it on, type 0 (one light), direction (0, 0, -1),
+  // intensity 1, a white light and a black ambient colour. A type outside 0 to 3 raises
+  // HxSkError(eHxSkInvalidInput).
+  bool isDefaultLightingEnabled() const;
+  int getDefaultLightingType() const;
+  void enableDefaultLighting(bool on, int type);
+  HxGeVector3d getLightDirection() const;
+  void setLightDirection(const HxGeVector3d& direction);
+  double getLightIntensity() const;
+  void setLightIntensity(double intensity);
+  HxSkColorDef getLightColor() const;
+  void setLightColor(const HxSkColorDef& color);
+  HxSkColorDef getAmbientLightColor() const;
+  void setAmbientLightColor(const HxSkColorDef& color);
 
   // Fixed-frame-rate mode: the device may simplify the drawing to hold the frame rate.
   bool isFixedFrameRateInProgress() const;
@@ -142,6 +182,8 @@ public:
 
 private:
   lumiste::ViewRecord& record() const;
+  // Names a body of a collision run by this view's ids.
+  std::function<HxSkSubItemPath(const lumiste::CollisionBody&)> pathMaker() const;
   // The field widened to the viewport's aspect.
   void effectiveField(double& width, double& height) const;
 };

@@ -27,16 +27,6 @@ void HxSkPolygonData::setFilled(bool filled)
   record().filled = filled;
 }
 
-double HxSkPolygonData::getTransparency() const { return record().transparency; }
-
-void HxSkPolygonData::setTransparency(double transparency)
-{
-  assertWriteEnabled();
-  if (!(transparency >= 0.0 && transparency <= 1.0))
-    fail(eHxSkInvalidInput);
-  record().transparency = transparency;
-}
-
 HxGePoint3d HxSkCircleData::getCenter() const { return toGe(record().points.front()); }
 
 HxGeVector3d HxSkCircleData::getNormal() const

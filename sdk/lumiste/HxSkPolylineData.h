@@ -35,7 +35,4 @@ public:
   void setPoints(const std::vector<HxGePoint3d>& points);
   bool getFilled() const;
   void setFilled(bool filled);
-  // 0 opaque to 1 clear; other values raise HxSkError(eHxSkInvalidInput).
-  double getTransparency() const;
-  void setTransparency(double transparency);
 };

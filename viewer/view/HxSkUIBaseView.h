@@ -10,6 +10,7 @@
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
 #include "view/HxSkUIDatabaseInfo.h"
+#include "view/HxSkUISectioningOptions.h"
 #include "view/ViewGrid.h"
 
 #include <QGLWidget>
@@ -104,6 +105,10 @@ public:
   void runFreeOrbit();
   // Finishes the active dragger when it can finish and starts its successor.
   void finishDragger();
+  // The "Measure" command: a running measurement ends first, then a new one starts.
+  void runMeasureDragger();
+  // The "MeasureSettings" command: the snap options, reloaded by a running measurement on Ok.
+  void showMeasureSettings();
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }
   // The keyboard modifiers of the mouse or key event being handled.
   Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }
@@ -176,6 +181,10 @@ public:
   QList<QTreeWidgetItem*>& explorerSelection() { return m_explorerSelection; }
   // The two entities of a collision result the user focused; the measurement snaps to them.
   std::vector<HxSkEntityId>& collidedPair() { return m_collidedPair; }
+  // How the cuts of cutting planes are filled, as last confirmed (stored in the settings).
+  HxSkUISectioningOptions& getSectioningOptions() { return m_sectioningOptions; }
+  // Sets the fill pattern of the cuts on every view of the device.
+  void setCuttingPlaneFillPatternEnabled(bool enabled, HxSkGsView::CuttingPlaneFillStyle style, unsigned color);
 
 signals:
   void resetBrowserSg();
@@ -259,4 +268,5 @@ private:
   std::vector<HxSkUIViewDependentObject*> m_rotationListeners;
   QList<QTreeWidgetItem*> m_explorerSelection;
   std::vector<HxSkEntityId> m_collidedPair;
+  HxSkUISectioningOptions m_sectioningOptions;
 };

@@ -101,3 +101,12 @@ void HxSkUIBaseView::resetActiveView()
   openDevice()->setActiveView(m_rememberedView);
   emit activeViewChangedSg();
 }
+
+void HxSkUIBaseView::setCuttingPlaneFillPatternEnabled(bool enabled, HxSkGsView::CuttingPlaneFillStyle style,
+                                                       unsigned color)
+{
+  if (m_device.isNull())
+    return;
+  for (const HxSkGsViewId& view : m_device.openObject()->getViews())
+    view.openObject(HxSk::kForWrite)->setSectionFillPattern(enabled, style, color);
+}

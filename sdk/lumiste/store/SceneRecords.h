@@ -295,6 +295,20 @@ struct ViewRecord
   // Not saved either: the cutting planes, each its origin and two in-plane axes; what lies
   // below a plane is cut away.
   std::vector<std::array<Vec3, 3>> cuttingPlanes;
+  // How their cuts are filled: the fill (packed RGBA, red in the low byte) and a pattern over it.
+  bool sectionFilled = true;
+  std::uint32_t sectionFillColor = 0xFF0000FF;
+  bool sectionPatternEnabled = false;
+  std::int32_t sectionPatternStyle = 1;
+  std::uint32_t sectionPatternColor = 0;
+  // Default lighting (not saved): on or off, its type (0 one light, 1 two lights, 2 back
+  // light, 3 user-defined direction), direction, intensity, and light and ambient colours.
+  bool defaultLightingOn = true;
+  std::int32_t defaultLightingType = 0;
+  Vec3 lightDirection{0.0, 0.0, -1.0};
+  double lightIntensity = 1.0;
+  ColorValue lightColor{1, 0xFFFFFF};
+  ColorValue ambientLightColor{1, 0x000000};
 };
 
 } // namespace lumiste

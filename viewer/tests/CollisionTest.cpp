@@ -1,0 +1,194 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
+#include "view/draggers/HxSkUICollideDragger.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+HxSkEntityId box(HxSkModel& model, const wchar_t* name, double lo, double hi)
+{
+  const HxSkEntityId e = model.appendEntity(name);
+  std::vector<HxGePoint3d> v;
+  for (int k = 0; k < 8; ++k)
+    v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
+  e.openObject(HxSk::kForWrite)
+      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
+  return e;
+}
+
+// A view over two overlapping boxes and a third one apart.
+class CollisionTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    database = hxSkGetFactory().createDatabase();
+    model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
+    auto m = model.openObject(HxSk::kForWrite);
+    a = box(*m, L"a", 0, 2);
+    b = box(*m, L"b", 1, 3);
+    c = box(*m, L"c", 5, 6);
+    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
+                     HxSkUIAppearanceOptions());
+    view->resize(400, 300);
+    view->setupDevice();
+    panel = std::make_unique<HxSkUICollisionDetectionResults>(view.get(), nullptr);
+    panel->initDialog();
+  }
+  void TearDown() override
+  {
+    panel.reset();
+    view.reset();
+    hxSkUninitialize();
+  }
+
+  QLineEdit* tolerance() const { return panel->findChild<QLineEdit*>(); }
+  bool hidden(const HxSkEntityId& e) const { return model.openObject()->isHiddenForSession(e); }
+
+  HxSkDatabaseId database;
+  HxSkModelId model;
+  HxSkEntityId a, b, c;
+  std::unique_ptr<HxSkUIBaseView> view;
+  std::unique_ptr<HxSkUICollisionDetectionResults> panel;
+};
+
+TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
+{
+  ASSERT_NE(panel->table(), nullptr);
+  EXPECT_EQ(panel->getCaption(), QStringLiteral("Collisions"));
+  ASSERT_TRUE(panel->collideAll(0, 0, false));
+  QTableWidget* table = panel->table();
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Collision 1"));
+  EXPECT_EQ(QSet<QString>({table->item(0, 1)->text(), table->item(0, 2)->text()}),
+            QSet<QString>({QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("-"));
+
+  emit table->itemDoubleClicked(table->item(0, 1));
+  EXPECT_FALSE(hidden(a));
+  EXPECT_FALSE(hidden(b));
+  EXPECT_TRUE(hidden(c));
+  EXPECT_EQ(view->collidedPair().size(), 2u);
+
+  panel->unisolateAllSl();
+  EXPECT_FALSE(hidden(c));
+  EXPECT_TRUE(view->collidedPair().empty());
+}
+
+TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
+{
+  ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/tolerance"), 0.25);
+  HxSkUICollisionDetectionResults fresh(view.get(), nullptr);
+  fresh.initDialog();
+  QLineEdit* edit = fresh.findChild<QLineEdit*>();
+  EXPECT_EQ(edit->text(), QStringLiteral("0.25"));
+  edit->setText(QStringLiteral("abc"));
+  EXPECT_FALSE(fresh.collideAll(0, 0, false));
+  EXPECT_FALSE(fresh.status().isEmpty());
+  EXPECT_EQ(fresh.table()->rowCount(), 0);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collision_dlg/tolerance")).toDouble(), 0.25);
+}
+
+TEST_F(CollisionTest, IntersectionOnlyByTypeAndTolerance)
+{
+  struct Case
+  {
+    int type;
+    const char* tolerance;
+    bool expected;
+  };
+  const Case cases[] = {{0, "0", false}, {0, "0.5", true}, {1, "0.5", false}, {1, "0", false}};
+  EXPECT_TRUE(HxSkUICollisionOptions().isIntersectionOnly()) << "without its controls";
+  auto* type = panel->findChildren<QComboBox*>().at(0);
+  for (const Case& c : cases)
+  {
+    type->setCurrentIndex(c.type);
+    tolerance()->setText(QString::fromLatin1(c.tolerance));
+    HxSkUICollisionOptions holder;
+    holder.m_pType = type;
+    holder.m_pTolerance = tolerance();
+    EXPECT_EQ(holder.isIntersectionOnly(), c.expected) << c.type << " " << c.tolerance;
+    holder.m_pType = nullptr; // the panel owns these controls
+    holder.m_pTolerance = nullptr;
+  }
+}
+
+TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
+{
+  // Side A names an entity of another database: the view refuses the run.
+  auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite)->createModel(L"Other");
+  HxSkSelectionSet sideA, sideB;
+  sideA.append(box(*other.openObject(HxSk::kForWrite), L"x", 0, 1), {});
+  sideB.append(a, {});
+  ASSERT_TRUE(panel->collideAll(0, 0, false));
+  ASSERT_EQ(panel->table()->rowCount(), 1);
+  EXPECT_FALSE(panel->collideSelected(sideA, sideB));
+  EXPECT_EQ(panel->status(), QStringLiteral("The collision run failed."));
+  EXPECT_EQ(panel->table()->rowCount(), 0);
+
+  HxSkSelectionSet sideC;
+  sideC.append(c, {});
+  EXPECT_TRUE(panel->collideSelected(sideB, sideC));
+  EXPECT_TRUE(panel->status().isEmpty());
+  EXPECT_EQ(panel->table()->rowCount(), 0);
+}
+
+TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeRestoresEachTransparency)
+{
+  const HxSkGeometryDataId aShell = a.openObject()->getGeometryDataList().front();
+  aShell.openObject(HxSk::kForWrite)->setTransparency(0.3);
+  const HxSkEntityId light = model.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(light, {{light}, {}, {}});
+  sideA->append(a, {{a}, {}, {}});
+  dragger.merge(sideA);
+
+  ASSERT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint));
+  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), HxSkUICollideDragger::kSourceTransparency);
+  EXPECT_EQ(dragger.collideModel().openObject()->getEntities().size(), 1u) << "lights are not copied";
+
+  // In place the copy touches a (its own source, not highlighted) and b; moved far, nothing.
+  ASSERT_EQ(dragger.moveSideA({0, 0, 0}), unsigned(HxSkDragger::kRepaint));
+  EXPECT_EQ(dragger.results().size(), 2u);
+  auto v = view->getActiveSkViewPtr();
+  EXPECT_TRUE(v->isHighlighted(b)) << "a light in side A must not stop the scan";
+  EXPECT_FALSE(v->isHighlighted(a));
+  EXPECT_FALSE(dragger.needHighlight({light, {{light}, {}, {}}}));
+  dragger.moveSideA({10, 0, 0});
+  EXPECT_TRUE(dragger.results().empty());
+  EXPECT_FALSE(v->isHighlighted(b));
+
+  int cleared = 0;
+  QObject::connect(&dragger, &HxSkUICollideDragger::clearCollisionResultsSg, [&] { ++cleared; });
+  dragger.processEscape();
+  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), 0.3);
+  EXPECT_TRUE(dragger.collideModel().openObject()->getEntities().empty());
+  EXPECT_EQ(cleared, 1);
+}
+
+} // namespace

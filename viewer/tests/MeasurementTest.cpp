@@ -1,0 +1,202 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIMeasureText.h"
+#include "view/draggers/HxSkUIMeasurementDragger.h"
+#include "view/draggers/HxSkUISnapOptionsDialog.h"
+#include "view/draggers/HxSkUISnapPoint.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <memory>
+
+namespace {
+
+// A 200 x 100 pixel view looking down Z at a 2-unit segment from the origin along X and a
+// unit square off to the side, 25 pixels to the unit.
+class MeasurementTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    db = hxSkGetFactory().createDatabase();
+    auto database = db.openObject(HxSk::kForWrite);
+    model = database->createModel(HxString(L"Model"));
+    draggers = database->createModel(HxString(L"$Draggers"));
+    auto m = model.openObject(HxSk::kForWrite);
+    m->appendEntity(HxString(L"segment")).openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+    m->appendEntity(HxString(L"square"))
+        .openObject(HxSk::kForWrite)
+        ->appendShell({{-3, -1, 0}, {-2, -1, 0}, {-2, 0, 0}, {-3, 0, 0}}, {4, 0, 1, 2, 3});
+    device = database->createGsDevice(HxString(L"Device"));
+    auto d = device.openObject(HxSk::kForWrite);
+    viewId = d->createView();
+    d->setActiveView(viewId);
+    auto view = viewId.openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setDeviceRect(HxSkDCRect(0, 200, 0, 100));
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 8.0, 4.0);
+  }
+  void TearDown() override
+  {
+    dragger.reset();
+    hxSkUninitialize();
+  }
+
+  void makeDragger()
+  {
+    dragger = std::make_unique<HxSkUIMeasurementDragger>(device, draggers, model, nullptr);
+  }
+
+  // Device pixel of a world point, moved by (dx, dy) pixels.
+  std::pair<int, int> at(const HxGePoint3d& world, int dx = 0, int dy = 0) const
+  {
+    const HxGePoint3d p = viewId.openObject()->worldToDeviceMatrix().transformPoint(world);
+    return {int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy};
+  }
+
+  unsigned move(std::pair<int, int> p) { return dragger->drag(p.first, p.second); }
+  unsigned click(std::pair<int, int> p) { return dragger->nextpoint(p.first, p.second); }
+
+  HxSkDatabaseId db;
+  HxSkModelId model, draggers;
+  HxSkGsDeviceId device;
+  HxSkGsViewId viewId;
+  std::unique_ptr<HxSkUIMeasurementDragger> dragger;
+};
+
+TEST_F(MeasurementTest, TwoSnappedVerticesTwoUnitsApartRead2000)
+{
+  makeDragger();
+  // Clicks where nothing is shown do nothing.
+  EXPECT_EQ(click(at({0, 1.5, 0})), 0u);
+  EXPECT_EQ(dragger->measureState(), 1);
+
+  // A few pixels off each end the markers snap onto the vertices exactly.
+  EXPECT_EQ(move(at({0, 0, 0}, 2, 1)), unsigned(HxSkDragger::kRepaint));
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kSquare);
+  click(at({0, 0, 0}, 2, 1));
+  EXPECT_EQ(dragger->measureState(), 2);
+  move(at({2, 0, 0}, -2, -1));
+  EXPECT_EQ(dragger->getSecondSnap()->position(), HxGePoint3d(2, 0, 0));
+  HxSkUIMeasureText* done = dragger->getText();
+  EXPECT_EQ(done->text(), QStringLiteral("2.000"));
+  EXPECT_EQ(click(at({2, 0, 0}, -2, -1)), unsigned(HxSkDragger::kRepaint));
+
+  // Completed: it stays, and a fresh set of objects waits for the next measurement.
+  EXPECT_EQ(dragger->measureState(), 1);
+  EXPECT_NE(dragger->getText(), done);
+  EXPECT_TRUE(done->isVisible());
+  EXPECT_EQ(done->position(), HxGePoint3d(1, 0, 0));
+}
+
+TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
+{
+  makeDragger();
+  HxGePoint3d p;
+  // Middle of the segment: its midpoint; the square's centre gives a cross.
+  ASSERT_TRUE(dragger->findSnap(at({1, 0, 0}, 3).first, at({1, 0, 0}).second, p));
+  EXPECT_EQ(p, HxGePoint3d(1, 0, 0));
+  ASSERT_TRUE(dragger->findSnap(at({-2.5, -0.5, 0}).first, at({-2.5, -0.5, 0}).second, p));
+  EXPECT_EQ(p, HxGePoint3d(-2.5, -0.5, 0));
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCross);
+
+  // A vertex within the snap distance of the hit wins over the hit point itself.
+  ASSERT_TRUE(dragger->findSnap(at({0.3, 0, 0}).first, at({0.3, 0, 0}).second, p));
+  EXPECT_EQ(p, HxGePoint3d(0, 0, 0));
+
+  // With the characteristic modes ignored the point is taken where the segment is hit.
+  dragger->ignoreSnapMode(HxSkGeometryData::kSnapVertex, true);
+  dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, true);
+  dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, true);
+  dragger->ignoreSnapMode(HxSkGeometryData::kSnapEdge, true);
+  ASSERT_TRUE(dragger->findSnap(at({0.6, 0, 0}).first, at({0.6, 0, 0}).second, p));
+  EXPECT_NEAR(p.x, 0.6, 0.05);
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCircle);
+  dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, false);
+  EXPECT_FALSE(dragger->isSnapModeIgnored(HxSkGeometryData::kSnapMidpoint));
+
+  // Empty space far from everything: nothing.
+  EXPECT_FALSE(dragger->findSnap(at({3.5, 1.5, 0}).first, at({3.5, 1.5, 0}).second, p));
+}
+
+TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
+{
+  makeDragger();
+  EXPECT_FALSE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
+  EXPECT_EQ(viewId.openObject()->getModels().size(), 2u);
+
+  ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
+  dragger->applyParams();
+  const HxSkModelId snapModel = db.openObject()->findModel(HxString(L"$Snap_Model"));
+  const auto objects = snapModel.openObject()->getEntities();
+  ASSERT_EQ(objects.size(), 4u);
+  for (const HxSkEntityId& e : objects)
+    EXPECT_EQ(e.openObject()->getColor(), HxSkColorDef(0, 255, 0));
+  dragger.reset();
+  EXPECT_TRUE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
+  EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
+}
+
+TEST_F(MeasurementTest, MeasureCommandReplacesARunningMeasurement)
+{
+  HxSkUIBaseView view(db, HxSkGsDeviceId());
+  view.setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view.resize(200, 100);
+  view.setupDevice();
+  view.runMeasureDragger();
+  auto* first = dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get());
+  ASSERT_NE(first, nullptr);
+  view.runMeasureDragger();
+  auto* second = dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get());
+  ASSERT_NE(second, nullptr);
+  // The first one went, and its snap model with it.
+  int snapModels = 0;
+  for (const HxSkModelId& m : db.openObject()->getModels())
+    snapModels += m.openObject()->getName() == HxString(L"$Snap_Model");
+  EXPECT_EQ(snapModels, 1);
+}
+
+TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)
+{
+  const QString sizeKey = QStringLiteral("settings/snap_opt/snap_size");
+  ViewerSettings().setValue(sizeKey, 7u);
+  {
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    // A stored size outside the slider's range shows as stored; the slider takes its end.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("7"));
+    EXPECT_EQ(dialog.findChild<QSlider*>()->value(), 5);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Reset)->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("3"));
+    dialog.reject();
+  }
+  EXPECT_EQ(ViewerSettings().value(sizeKey).toUInt(), 7u) << "Reset then Cancel stores nothing";
+  {
+    HxSkUISnapOptionsDialog dialog(nullptr);
+    dialog.findChild<QSlider*>()->setValue(2);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("2"));
+    dialog.accept();
+  }
+  HxSkUISnapOptions stored;
+  loadSnapOptionsFromRegister(&stored);
+  EXPECT_EQ(stored.m_snapSize, 2u);
+  EXPECT_EQ(stored.m_snapColor, 0x4800F0u);
+}
+
+} // namespace

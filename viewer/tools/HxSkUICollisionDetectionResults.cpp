@@ -1,0 +1,344 @@
+// The collision panel: building, runs, results and isolation of a pair.
+#include "tools/HxSkUICollisionDetectionResults.h"
+
+#include "view/HxSkUIBaseView.h"
+
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QGroupBox* groupBox(const QString& title)
+{
+  auto* box = new QGroupBox(title);
+  box->setObjectName(QStringLiteral("CollideListGroupBox"));
+  new QVBoxLayout(box);
+  return box;
+}
+
+void addRow(QGroupBox* box, const QString& label, QWidget* control)
+{
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(label));
+  row->addWidget(control);
+  static_cast<QVBoxLayout*>(box->layout())->addLayout(row);
+}
+
+QString fromHx(const HxString& s)
+{
+  return QString::fromWCharArray(s.c_str());
+}
+
+QTableWidgetItem* tableItem(const QString& text, int pairIndex)
+{
+  auto* item = new QTableWidgetItem(text);
+  item->setData(Qt::UserRole, pairIndex);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  item->setTextAlignment(Qt::AlignCenter);
+  return item;
+}
+
+// Runs with the wait cursor and answers the milliseconds taken.
+template <class F> qint64 timed(F&& run)
+{
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const qint64 start = QDateTime::currentMSecsSinceEpoch();
+  run();
+  const qint64 end = QDateTime::currentMSecsSinceEpoch();
+  QApplication::restoreOverrideCursor();
+  QApplication::processEvents();
+  return end - start;
+}
+
+} // namespace
+
+HxSkUICollisionDetectionResults::HxSkUICollisionDetectionResults(HxSkUIBaseView* view, QWidget* parent)
+  : HxSkUIPaletteFrame(parent), m_pView(view)
+{
+  setObjectName(QStringLiteral("CollideResultDialog"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  if (m_pView)
+    m_modelId = m_pView->mainModelId();
+  m_pMainLayout = new QVBoxLayout(this);
+}
+
+HxSkUICollisionDetectionResults::~HxSkUICollisionDetectionResults()
+{
+  unisolateAllSl();
+}
+
+void HxSkUICollisionDetectionResults::initDialog()
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull())
+    return;
+  for (const HxSkModelId& model : m_pView->getActiveSkViewPtr()->getModels())
+    if (!fromHx(model.openObject()->getName()).contains(QLatin1Char('$')))
+      m_models.push_back(model);
+  m_pMainLayout->addWidget(buildGeneralGroup());
+  m_pMainLayout->addWidget(buildAllWithAllGroup());
+  m_pMainLayout->addWidget(buildResultsGroup());
+  m_pStatus = new QLabel;
+  m_pStatus->setObjectName(QStringLiteral("CollisionStatusLabel"));
+  m_pMainLayout->addWidget(m_pStatus);
+  auto* remove = new QPushButton(tr("Remove selected collisions"));
+  connect(remove, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::removeSelectedCollisionsSl);
+  auto* close = new QPushButton(tr("Close"));
+  connect(close, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::closeCollisionResultsSl);
+  m_pMainLayout->addWidget(remove);
+  m_pMainLayout->addWidget(close);
+}
+
+QGroupBox* HxSkUICollisionDetectionResults::buildGeneralGroup()
+{
+  QGroupBox* box = groupBox(tr("General"));
+  m_options.m_pType = new QComboBox;
+  m_options.m_pType->addItems({tr("Intersection"), tr("Clearance")});
+  m_options.m_pLevel = new QComboBox;
+  m_options.m_pLevel->addItems({tr("Entity"), tr("Geometry")});
+  m_options.m_pLevel->setEnabled(false);
+  m_options.m_pTolerance = new QLineEdit(QStringLiteral("0"));
+  m_options.m_pCalculateDistance = new QCheckBox;
+  addRow(box, tr("Collision type"), m_options.m_pType);
+  addRow(box, tr("Collision level"), m_options.m_pLevel);
+  addRow(box, tr("Tolerance"), m_options.m_pTolerance);
+  addRow(box, tr("Calculate distance"), m_options.m_pCalculateDistance);
+  m_options.loadValues();
+  return box;
+}
+
+QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
+{
+  QGroupBox* box = groupBox(tr("All with all"));
+  m_pModelBox = new QComboBox;
+  for (const HxSkModelId& model : m_models)
+    m_pModelBox->addItem(fromHx(model.openObject()->getName()));
+  addRow(box, tr("Model for collision"), m_pModelBox);
+  auto* run = new QPushButton(tr("Collide all with all"));
+  connect(run, &QPushButton::clicked, this, [this] {
+    collideAll(m_pModelBox->currentIndex(), m_options.m_pLevel->currentIndex(), m_options.isIntersectionOnly());
+  });
+  box->layout()->addWidget(run);
+  return box;
+}
+
+QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
+{
+  m_pResultsGroup = groupBox(tr("Results"));
+  m_pReturnButton = new QPushButton(tr("Return to normal view"));
+  m_pReturnButton->setEnabled(false);
+  connect(m_pReturnButton, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::unisolateAllSl);
+  m_pTable = new QTableWidget(0, 4);
+  m_pTable->setObjectName(QStringLiteral("CollisionResultsTableWidget"));
+  m_pTable->setHorizontalHeaderLabels({tr("Name"), tr("Object 1"), tr("Object 2"), tr("Distance")});
+  m_pTable->verticalHeader()->hide();
+  m_pTable->horizontalHeader()->setStretchLastSection(true);
+  m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &HxSkUICollisionDetectionResults::onItemDoubleClicked);
+  m_pResultsGroup->layout()->addWidget(m_pReturnButton);
+  m_pResultsGroup->layout()->addWidget(m_pTable);
+  m_pResultsGroup->hide();
+  return m_pResultsGroup;
+}
+
+HxSkSelectionOptions::Level HxSkUICollisionDetectionResults::getLevelFromInt(int index, bool* ok)
+{
+  if (ok)
+    *ok = index == 0 || index == 1;
+  return index == 0 ? HxSkSelectionOptions::kEntity
+                    : index == 1 ? HxSkSelectionOptions::kGeometry : HxSkSelectionOptions::kNestedEntity;
+}
+
+QString HxSkUICollisionDetectionResults::status() const
+{
+  return m_pStatus ? m_pStatus->text() : QString();
+}
+
+void HxSkUICollisionDetectionResults::report(const QString& text)
+{
+  if (m_pStatus)
+    m_pStatus->setText(text);
+}
+
+bool HxSkUICollisionDetectionResults::runOptions(HxSkCollisionOptions& options)
+{
+  bool ok = false;
+  options = m_options.options(&ok);
+  if (!ok)
+    report(tr("The tolerance must be a number."));
+  return ok;
+}
+
+bool HxSkUICollisionDetectionResults::collideAll(int modelIndex, int levelIndex, bool)
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull())
+    return false;
+  unisolateAllSl();
+  bool levelOk = false;
+  getLevelFromInt(levelIndex, &levelOk);
+  if (!levelOk || modelIndex < 0 || std::size_t(modelIndex) >= m_models.size())
+    return false;
+  m_modelId = m_models[std::size_t(modelIndex)];
+  HxSkCollisionOptions options;
+  if (m_modelId.isNull() || !runOptions(options))
+    return false;
+  return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    return m_pView->getActiveSkViewPtr()->collide(m_modelId, pairs, options);
+  });
+}
+
+bool HxSkUICollisionDetectionResults::collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB)
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull())
+    return false;
+  unisolateAllSl();
+  HxSkCollisionOptions options;
+  if (!runOptions(options))
+    return false;
+  return runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    return m_pView->getActiveSkViewPtr()->collide(sideA, sideB, pairs, options);
+  });
+}
+
+// A failed run is no "no collisions": it says so and leaves the table empty.
+bool HxSkUICollisionDetectionResults::runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run)
+{
+  std::vector<HxSkCollidedPair> pairs;
+  HxSkResult result = eHxSkOk;
+  const qint64 elapsed = timed([&] { result = run(pairs); });
+  if (result != eHxSkOk)
+  {
+    if (m_pTable)
+      m_pTable->setRowCount(0);
+    report(tr("The collision run failed."));
+    return false;
+  }
+  report(QString());
+  showCollisionResults(pairs, static_cast<unsigned long>(elapsed));
+  return true;
+}
+
+QString HxSkUICollisionDetectionResults::entityName(const HxSkEntityId& entity) const
+{
+  if (entity.isNull())
+    return QString();
+  const QString name = fromHx(entity.openObject()->getName());
+  return name.isEmpty() ? QStringLiteral("NoName") : name;
+}
+
+void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxSkCollidedPair>& pairs,
+                                                           unsigned long elapsed)
+{
+  if (!m_pTable)
+    initDialog();
+  if (!m_pTable)
+    return;
+  m_results = pairs;
+  m_pTable->setSortingEnabled(false);
+  m_pTable->hide();
+  m_pTable->setRowCount(0);
+  const bool distance = m_options.isCalculateDistance();
+  int n = 0;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+  {
+    const HxSkCollidedPair& pair = pairs[i];
+    if (pair.first().entities.empty() || pair.second().entities.empty())
+      continue;
+    const int row = m_pTable->rowCount();
+    m_pTable->insertRow(row);
+    const int index = int(i);
+    m_pTable->setItem(row, 0, tableItem(QStringLiteral("Collision %1").arg(++n), index));
+    m_pTable->setItem(row, 1, tableItem(entityName(pair.first().entities.back()), index));
+    m_pTable->setItem(row, 2, tableItem(entityName(pair.second().entities.back()), index));
+    m_pTable->setItem(row, 3, tableItem(distance ? QStringLiteral("%1").arg(pair.distance()) : QStringLiteral("-"), index));
+  }
+  m_pTable->setSortingEnabled(true);
+  m_pTable->show();
+  QString title = tr("Results");
+  if (elapsed > 1000)
+    title = tr("Results (%1 sec)").arg(double(elapsed) / 1000.0);
+  else if (elapsed > 0)
+    title = tr("Results (%1 msec)").arg(elapsed);
+  m_pResultsGroup->setTitle(title);
+  m_pResultsGroup->show();
+}
+
+HxSkModelId HxSkUICollisionDetectionResults::ownerModel(const HxSkEntityId& entity) const
+{
+  for (const HxSkModelId& model : m_models)
+  {
+    const auto entities = model.openObject()->getEntities();
+    if (std::find(entities.begin(), entities.end(), entity) != entities.end())
+      return model;
+  }
+  return HxSkModelId();
+}
+
+// The pair alone stays shown (isolated for the session) and the measurement snaps to it.
+void HxSkUICollisionDetectionResults::onItemDoubleClicked(QTableWidgetItem* item)
+{
+  if (!item || !m_pView)
+    return;
+  const int index = item->data(Qt::UserRole).toInt();
+  if (index < 0 || std::size_t(index) >= m_results.size())
+    return;
+  unisolateAllSl();
+  const HxSkCollidedPair& pair = m_results[std::size_t(index)];
+  const HxSkEntityId a = pair.first().entities.front(), b = pair.second().entities.front();
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
+  set->append(a, pair.first());
+  set->append(b, pair.second());
+  m_isolatedModel = ownerModel(a);
+  if (m_isolatedModel.isNull())
+    return;
+  m_isolatedModel.openObject(HxSk::kForWrite)->isolate(set, true);
+  m_pView->collidedPair() = {a, b};
+  m_pReturnButton->setEnabled(true);
+  m_pView->update();
+}
+
+void HxSkUICollisionDetectionResults::unisolateAllSl()
+{
+  if (!m_isolatedModel.isNull())
+    m_isolatedModel.openObject(HxSk::kForWrite)->unisolate(true);
+  m_isolatedModel = HxSkModelId();
+  if (m_pView)
+    m_pView->collidedPair().clear();
+  if (m_pReturnButton)
+    m_pReturnButton->setEnabled(false);
+}
+
+void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
+{
+  if (!m_pTable)
+    return;
+  QList<int> rows;
+  for (const QModelIndex& index : m_pTable->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  for (int row : rows)
+    m_pTable->removeRow(row);
+}
+
+void HxSkUICollisionDetectionResults::closeCollisionResultsSl()
+{
+  unisolateAllSl();
+  emit killMeSg();
+}

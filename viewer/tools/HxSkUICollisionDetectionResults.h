@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tools/HxSkUICollisionOptions.h"
+#include "tools/HxSkUIPaletteFrame.h"
+
+#include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkSelectionSet.h"
+
+#include <functional>
+#include <vector>
+
+class HxSkUIBaseView;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QVBoxLayout;
+
+// The collision panel: options, a run of one model against itself or of two selections,
+// and the found pairs in a table; a double-click isolates a pair in the view.
+class HxSkUICollisionDetectionResults : public HxSkUIPaletteFrame
+{
+  Q_OBJECT
+
+public:
+  HxSkUICollisionDetectionResults(HxSkUIBaseView* view, QWidget* parent);
+  ~HxSkUICollisionDetectionResults() override;
+
+  void initDialog() override;
+  QString getCaption() override { return tr("Collisions"); }
+
+  void showCollisionResults(const std::vector<HxSkCollidedPair>& pairs, unsigned long elapsed);
+  // All with all on the listed model at the index; true when results were shown.
+  bool collideAll(int modelIndex, int levelIndex, bool intersectionOnly);
+  // Side A against side B; a failed run is reported and shows no rows. True on success.
+  bool collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB);
+  static HxSkSelectionOptions::Level getLevelFromInt(int index, bool* ok = nullptr);
+  void clearCollisionResults() { m_results.clear(); }
+
+  QTableWidget* table() const { return m_pTable; }
+  // The line that reports a refused or failed run (empty when the last run went well).
+  QString status() const;
+
+signals:
+  void killMeSg();
+
+public slots:
+  void onItemDoubleClicked(QTableWidgetItem* item);
+  void unisolateAllSl();
+  void removeSelectedCollisionsSl();
+  void closeCollisionResultsSl();
+
+private:
+  QGroupBox* buildGeneralGroup();
+  QGroupBox* buildAllWithAllGroup();
+  QGroupBox* buildResultsGroup();
+  // The options of a run, or false (reported) for a tolerance that is not a number.
+  bool runOptions(HxSkCollisionOptions& options);
+  void report(const QString& text);
+  // Times a run that fills the pairs, then shows them or reports its failure.
+  bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
+  QString entityName(const HxSkEntityId& entity) const;
+  // The listed model that holds the entity, or null.
+  HxSkModelId ownerModel(const HxSkEntityId& entity) const;
+
+  HxSkUIBaseView* m_pView;
+  HxSkModelId m_modelId;
+  std::vector<HxSkModelId> m_models;
+  HxSkUICollisionOptions m_options;
+  QVBoxLayout* m_pMainLayout;
+  QComboBox* m_pModelBox = nullptr;
+  QGroupBox* m_pResultsGroup = nullptr;
+  QPushButton* m_pReturnButton = nullptr;
+  QTableWidget* m_pTable = nullptr;
+  QLabel* m_pStatus = nullptr;
+  std::vector<HxSkCollidedPair> m_results;
+  HxSkModelId m_isolatedModel;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "view/draggers/HxSkUISelectDragger.h"
+
+#include "ge/HxGeVector3d.h"
+#include "lumiste/HxSkCollidedPair.h"
+
+#include <utility>
+#include <vector>
+
+// The interactive collision tool: side A is selected as with the selection dragger, Enter
+// copies it into a collide model and makes the sources see-through, each move of the copies
+// tests them against the model side A came from and highlights what they touch, and a second
+// Enter hands the pairs on. Escape undoes all of it.
+class HxSkUICollideDragger : public HxSkUISelectDragger
+{
+  Q_OBJECT
+
+public:
+  static constexpr double kSourceTransparency = 0.75;
+
+  HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& mainModel, HxSkModelId& draggersModel,
+                       HxSkUIBaseView* view, QWidget* parent = nullptr);
+  ~HxSkUICollideDragger() override;
+
+  unsigned start(HxSharedPtr<HxSkDragger> previous, QCursor cursor, HxSkExtendedView* extendedView) override;
+  unsigned processEnter() override;
+  unsigned processEscape() override;
+  bool canFinish() override { return true; }
+
+  // One move step: the copies go by the world vector and are tested again.
+  unsigned moveSideA(const HxGeVector3d& step);
+  // Whether a touched item of side B is highlighted: not a light, not a source of side A.
+  bool needHighlight(const HxSkSelectionItem& item) const;
+
+  int collideState() const { return m_collideState; }
+  const std::vector<HxSkCollidedPair>& results() const { return m_results; }
+  const HxSkModelId& collideModel() const { return m_collideModelId; }
+
+signals:
+  void onDraggerCollideSg(const std::vector<HxSkCollidedPair>& pairs);
+  void clearCollisionResultsSg();
+
+private:
+  void copyIntoCollideModel(const HxSkSelectionItem& item);
+  void makeSourceTransparent(const HxSkGeometryDataId& geometry);
+  void highlightResults(bool on);
+
+  int m_collideState = 0;
+  HxSkModelId m_collideModelId;
+  HxSkSelectionSetPtr m_sideACopies;
+  // Source geometries made see-through, each with the transparency it had before.
+  std::vector<std::pair<HxSkGeometryDataId, double>> m_transparentGeometries;
+  std::vector<HxSkCollidedPair> m_results;
+  std::vector<HxSkSelectionItem> m_highlighted;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "view/draggers/HxSkUIBaseMeasureObject.h"
+
+#include <QString>
+
+// The distance of a measurement, shown above the middle of its segment on a light box.
+class HxSkUIMeasureText : public HxSkUIBaseMeasureObject
+{
+public:
+  void update(const HxSkGsViewId& view) override;
+  void init(const HxSkModelId& model, const HxSkGsViewId& view, HxSkUISnapOptions* options) override;
+  void setPoints(const HxGePoint3d* first, const HxGePoint3d* second) override;
+
+  // The distance as shown: three decimals, no unit.
+  const QString& text() const { return m_text; }
+  const HxGePoint3d& position() const { return m_position; }
+
+private:
+  void fitBox(const HxSkGsViewId& view);
+
+  HxSkGeometryDataId m_boxId;
+  QString m_text;
+  HxGePoint3d m_position;
+};

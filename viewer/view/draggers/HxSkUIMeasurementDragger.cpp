@@ -1,0 +1,213 @@
+// HxSkUIMeasurementDragger: states, clicks, moves and the measure objects.
+#include "view/draggers/HxSkUIMeasurementDragger.h"
+
+#include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIMeasureText.h"
+#include "view/draggers/HxSkUISnapPoint.h"
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+
+#include <QGuiApplication>
+
+HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel,
+                                                   const HxSkModelId&, HxSkUIBaseView* view)
+  : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
+{
+  loadSnapOptionsFromRegister(&m_options);
+  m_options.m_pickBoxSize = std::uint32_t(m_options.m_pickBoxSize * measureDpr());
+  init();
+  initSnapGeom();
+  m_measureState = 1;
+}
+
+// The measure objects live in "$Snap_Model", drawn over the active view with its camera
+// and never cut by its cutting planes.
+void HxSkUIMeasurementDragger::init()
+{
+  const HxSkGsViewId active = m_deviceId.openObject()->getActiveView();
+  if (active.isNull())
+    return;
+  m_snapViewId = active;
+  auto database = m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite);
+  m_snapModelId = database->createModel(HxString(L"$Snap_Model"));
+  m_snapModelId.openObject(HxSk::kForWrite)->setSectionable(false);
+  active.openObject(HxSk::kForWrite)->addModel(m_snapModelId);
+}
+
+HxSkUIMeasurementDragger::~HxSkUIMeasurementDragger()
+{
+  if (!m_snapModelId.isNull())
+  {
+    if (!m_snapViewId.isNull())
+      m_snapViewId.openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
+    m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
+  }
+  if (m_pView)
+    m_pView->clearRotationListenersList();
+  for (auto* list : {&m_firstPoints, &m_secondPoints})
+    for (HxSkUISnapPoint* p : *list)
+      delete p;
+  for (HxSkUIMeasureText* t : m_texts)
+    delete t;
+  for (HxSkUIBaseMeasureObject* l : m_lines)
+    delete l;
+}
+
+void HxSkUIMeasurementDragger::initSnapGeom()
+{
+  if (m_snapModelId.isNull())
+    return;
+  auto* first = new HxSkUISnapPoint;
+  auto* second = new HxSkUISnapPoint;
+  auto* text = new HxSkUIMeasureText;
+  auto* line = new HxSkUIMeasureLine;
+  for (HxSkUIBaseMeasureObject* o : std::initializer_list<HxSkUIBaseMeasureObject*>{first, second, text, line})
+    o->init(m_snapModelId, m_snapViewId, &m_options);
+  m_firstPoints.push_back(first);
+  m_secondPoints.push_back(second);
+  m_texts.push_back(text);
+  m_lines.push_back(line);
+  if (m_pView)
+    for (HxSkUIViewDependentObject* o : std::initializer_list<HxSkUIViewDependentObject*>{first, second, text})
+      m_pView->addListenerToRotationListenersList(o);
+}
+
+unsigned HxSkUIMeasurementDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor cursor,
+                                         HxSkExtendedView* extendedView)
+{
+  if (m_pView)
+    m_pView->setCursor(Qt::ArrowCursor);
+  return HxSkUIBaseDragger::start(previous, cursor, extendedView);
+}
+
+HxSharedPtr<HxSkDragger> HxSkUIMeasurementDragger::finish(unsigned& flags)
+{
+  if (m_pView)
+    m_pView->unsetCursor();
+  HxSharedPtr<HxSkDragger> previous = HxSkUIBaseDragger::finish(flags);
+  flags = 0;
+  return previous;
+}
+
+bool HxSkUIMeasurementDragger::complete() const
+{
+  return !m_firstPoints.empty() && m_firstPoints.back() && m_secondPoints.back() && m_texts.back() &&
+         m_lines.back();
+}
+
+unsigned HxSkUIMeasurementDragger::nextpoint(int, int)
+{
+  if (!complete())
+    return 0;
+  if (m_measureState == 1)
+  {
+    if (m_firstPoints.back()->isVisible())
+      m_measureState = 2;
+    return 0;
+  }
+  if (m_measureState != 2 || !m_secondPoints.back()->isVisible())
+    return 0;
+  HxSkUIMeasureText* text = m_texts.back();
+  HxSkUIBaseMeasureObject* line = m_lines.back();
+  for (HxSkUIBaseMeasureObject* o : {static_cast<HxSkUIBaseMeasureObject*>(text), line})
+    if (!o->isVisible())
+      o->setVisible(true);
+  const HxGePoint3d a = m_firstPoints.back()->position(), b = m_secondPoints.back()->position();
+  text->setPoints(&a, &b);
+  line->setPoints(&a, &b);
+  initSnapGeom();
+  m_measureState = 1;
+  return kRepaint;
+}
+
+HxSkUISnapPoint* HxSkUIMeasurementDragger::placedMarker() const
+{
+  return m_measureState == 2 ? m_secondPoints.back() : m_firstPoints.back();
+}
+
+unsigned HxSkUIMeasurementDragger::drag(int x, int y)
+{
+  if (m_measureState == 0 || !complete())
+    return 0;
+  unsigned flags = 0;
+  HxGePoint3d point;
+  if (findSnap(x, y, point))
+  {
+    HxSkUISnapPoint* marker = placedMarker();
+    if (!marker->isVisible())
+      marker->setVisible(true);
+    marker->setPoints(&point, nullptr);
+    flags = kRepaint;
+  }
+  else
+    hideGeom(flags);
+  if (m_measureState == 2)
+  {
+    for (HxSkUIBaseMeasureObject* o : {static_cast<HxSkUIBaseMeasureObject*>(m_texts.back()), m_lines.back()})
+      if (!o->isVisible())
+        o->setVisible(true);
+    const HxGePoint3d start = m_firstPoints.back()->position();
+    const HxGePoint3d end = m_secondPoints.back()->isVisible() ? m_secondPoints.back()->position() : toEyeToWorld(x, y);
+    m_texts.back()->setPoints(&start, &end);
+    m_lines.back()->setPoints(&start, &end);
+    flags = kRepaint;
+  }
+  return flags;
+}
+
+void HxSkUIMeasurementDragger::hideGeom(unsigned& flags)
+{
+  if (!complete())
+    return;
+  std::vector<HxSkUIBaseMeasureObject*> hide{m_secondPoints.back()};
+  if (m_measureState != 2)
+    hide = {m_firstPoints.back(), m_secondPoints.back(), m_lines.back(), m_texts.back()};
+  for (HxSkUIBaseMeasureObject* o : hide)
+    if (o->isVisible())
+    {
+      o->setVisible(false);
+      flags = kRepaint;
+    }
+}
+
+unsigned HxSkUIMeasurementDragger::notifyAboutViewChange(int)
+{
+  // The snap model is drawn in the active view itself, so it follows every camera change.
+  return 0;
+}
+
+void HxSkUIMeasurementDragger::applyParams()
+{
+  const std::uint32_t before = m_options.m_snapColor;
+  loadSnapOptionsFromRegister(&m_options);
+  if (m_options.m_snapColor == before)
+    return;
+  for (auto* list : {&m_firstPoints, &m_secondPoints})
+    for (HxSkUISnapPoint* p : *list)
+      p->setColor(m_options.m_snapColor);
+  for (HxSkUIMeasureText* t : m_texts)
+    t->setColor(m_options.m_snapColor);
+  for (HxSkUIBaseMeasureObject* l : m_lines)
+    l->setColor(m_options.m_snapColor);
+}
+
+void HxSkUIMeasurementDragger::ignoreSnapMode(HxSkGeometryData::SnapMode mode, bool ignore)
+{
+  if (ignore)
+    m_ignoredSnapModes.insert(mode);
+  else
+    m_ignoredSnapModes.erase(mode);
+}
+
+bool HxSkUIMeasurementDragger::isSnapModeIgnored(HxSkGeometryData::SnapMode mode) const
+{
+  return m_ignoredSnapModes.count(mode) != 0;
+}
+
+HxSkUISnapPoint* HxSkUIMeasurementDragger::getFirstSnap() const { return m_firstPoints.empty() ? nullptr : m_firstPoints.back(); }
+HxSkUISnapPoint* HxSkUIMeasurementDragger::getSecondSnap() const { return m_secondPoints.empty() ? nullptr : m_secondPoints.back(); }
+HxSkUIMeasureText* HxSkUIMeasurementDragger::getText() const { return m_texts.empty() ? nullptr : m_texts.back(); }
+HxSkUIBaseMeasureObject* HxSkUIMeasurementDragger::getLine() const { return m_lines.empty() ? nullptr : m_lines.back(); }
