@@ -140,6 +140,80 @@ HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double ra
   return appendGeometry(makeCircle(center, normal, radius));
 }
 
+HxSkGeometryDataId HxSkEntity::appendCircleArc(const HxGePoint3d& start, const HxGePoint3d& middle,
+                                               const HxGePoint3d& end)
+{
+  GeometryRecord g = makePolyline({start, middle, end});
+  g.type = GeometryType::CircularArc;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendCircleWedge(const HxGePoint3d& start, const HxGePoint3d& middle,
+                                                 const HxGePoint3d& end)
+{
+  GeometryRecord g = makePolyline({start, middle, end});
+  g.type = GeometryType::CircleWedge;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendEllipse(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                             const HxGePoint3d& minorPoint)
+{
+  GeometryRecord g = makePolyline({center, majorPoint, minorPoint});
+  g.type = GeometryType::Ellipse;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendEllipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                                 const HxGePoint3d& minorPoint, double start, double end)
+{
+  GeometryRecord g = makePolyline({center, majorPoint, minorPoint});
+  g.type = GeometryType::EllipticArc;
+  g.arcStart = start;
+  g.arcEnd = end;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendSphere(const HxGePoint3d& center, double radius)
+{
+  GeometryRecord g = makePolyline({center});
+  g.type = GeometryType::Sphere;
+  g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
+  g.radius = radius;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendBox(const HxGePoint3d& center, double length, double width, double height)
+{
+  GeometryRecord g = makePolyline({center});
+  g.type = GeometryType::Box;
+  g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
+  g.length = length;
+  g.width = width;
+  g.height = height;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendText(const HxString& string, const HxGePoint3d& position, double size)
+{
+  GeometryRecord g = makePolyline({position, position});
+  g.type = GeometryType::Text;
+  g.normals = {Vec3{0, 0, 1}};
+  g.text.string = toWide(string);
+  g.text.size = size;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendInfiniteLine(const HxGePoint3d& first, const HxGePoint3d& second, int lineType)
+{
+  if (lineType != 0 && lineType != 1)
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = makePolyline({first, second});
+  g.type = GeometryType::InfiniteLine;
+  g.lineType = static_cast<std::uint8_t>(lineType);
+  return appendGeometry(std::move(g));
+}
+
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
                                                 const std::vector<HxSkRGBColor>& colors)
 {

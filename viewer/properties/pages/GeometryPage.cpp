@@ -2,12 +2,15 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkTextData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
@@ -35,6 +38,14 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     textRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
     break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
+  case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
+  case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
+  case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, m_geometryId.openAsEllipse()); break;
+  case HxSkGeometryData::kEllipticArc: fillEllipArcInfo(tree, m_geometryId.openAsEllipticArc()); break;
+  case HxSkGeometryData::kSphere: fillSphereInfo(tree, nullptr, m_geometryId.openAsSphere()); break;
+  case HxSkGeometryData::kBox: fillBoxInfo(tree, nullptr, m_geometryId.openAsBox()); break;
+  case HxSkGeometryData::kText: fillTextInfo(tree, nullptr, m_geometryId.openAsText()); break;
+  case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
   case HxSkGeometryData::kPolygon: {
     const auto polygon = m_geometryId.openAsPolygon();
     textRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
