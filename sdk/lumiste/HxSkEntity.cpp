@@ -140,35 +140,40 @@ HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double ra
   return appendGeometry(makeCircle(center, normal, radius));
 }
 
+namespace {
+
+// A geometry of the type defined by its points alone; the caller adds the rest.
+GeometryRecord definedBy(GeometryType type, const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g = makePolyline(points);
+  g.type = type;
+  return g;
+}
+
+} // namespace
+
 HxSkGeometryDataId HxSkEntity::appendCircleArc(const HxGePoint3d& start, const HxGePoint3d& middle,
                                                const HxGePoint3d& end)
 {
-  GeometryRecord g = makePolyline({start, middle, end});
-  g.type = GeometryType::CircularArc;
-  return appendGeometry(std::move(g));
+  return appendGeometry(definedBy(GeometryType::CircularArc, {start, middle, end}));
 }
 
 HxSkGeometryDataId HxSkEntity::appendCircleWedge(const HxGePoint3d& start, const HxGePoint3d& middle,
                                                  const HxGePoint3d& end)
 {
-  GeometryRecord g = makePolyline({start, middle, end});
-  g.type = GeometryType::CircleWedge;
-  return appendGeometry(std::move(g));
+  return appendGeometry(definedBy(GeometryType::CircleWedge, {start, middle, end}));
 }
 
 HxSkGeometryDataId HxSkEntity::appendEllipse(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
                                              const HxGePoint3d& minorPoint)
 {
-  GeometryRecord g = makePolyline({center, majorPoint, minorPoint});
-  g.type = GeometryType::Ellipse;
-  return appendGeometry(std::move(g));
+  return appendGeometry(definedBy(GeometryType::Ellipse, {center, majorPoint, minorPoint}));
 }
 
 HxSkGeometryDataId HxSkEntity::appendEllipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
                                                  const HxGePoint3d& minorPoint, double start, double end)
 {
-  GeometryRecord g = makePolyline({center, majorPoint, minorPoint});
-  g.type = GeometryType::EllipticArc;
+  GeometryRecord g = definedBy(GeometryType::EllipticArc, {center, majorPoint, minorPoint});
   g.arcStart = start;
   g.arcEnd = end;
   return appendGeometry(std::move(g));
@@ -176,8 +181,7 @@ HxSkGeometryDataId HxSkEntity::appendEllipticArc(const HxGePoint3d& center, cons
 
 HxSkGeometryDataId HxSkEntity::appendSphere(const HxGePoint3d& center, double radius)
 {
-  GeometryRecord g = makePolyline({center});
-  g.type = GeometryType::Sphere;
+  GeometryRecord g = definedBy(GeometryType::Sphere, {center});
   g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
   g.radius = radius;
   return appendGeometry(std::move(g));
@@ -185,8 +189,7 @@ HxSkGeometryDataId HxSkEntity::appendSphere(const HxGePoint3d& center, double ra
 
 HxSkGeometryDataId HxSkEntity::appendBox(const HxGePoint3d& center, double length, double width, double height)
 {
-  GeometryRecord g = makePolyline({center});
-  g.type = GeometryType::Box;
+  GeometryRecord g = definedBy(GeometryType::Box, {center});
   g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
   g.length = length;
   g.width = width;
@@ -196,8 +199,7 @@ HxSkGeometryDataId HxSkEntity::appendBox(const HxGePoint3d& center, double lengt
 
 HxSkGeometryDataId HxSkEntity::appendText(const HxString& string, const HxGePoint3d& position, double size)
 {
-  GeometryRecord g = makePolyline({position, position});
-  g.type = GeometryType::Text;
+  GeometryRecord g = definedBy(GeometryType::Text, {position, position});
   g.normals = {Vec3{0, 0, 1}};
   g.text.string = toWide(string);
   g.text.size = size;
@@ -208,8 +210,7 @@ HxSkGeometryDataId HxSkEntity::appendInfiniteLine(const HxGePoint3d& first, cons
 {
   if (lineType != 0 && lineType != 1)
     fail(eHxSkInvalidInput);
-  GeometryRecord g = makePolyline({first, second});
-  g.type = GeometryType::InfiniteLine;
+  GeometryRecord g = definedBy(GeometryType::InfiniteLine, {first, second});
   g.lineType = static_cast<std::uint8_t>(lineType);
   return appendGeometry(std::move(g));
 }
