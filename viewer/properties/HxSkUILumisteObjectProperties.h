@@ -154,7 +154,7 @@ public:
   // The rows of the face or vertex the sub-entity index names, under the given item; takes
   // the index up.
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  // The face vertices the last face page put together, which showPoints lists.
+  // The points the last face, polyline or polygon page put together, which showPoints lists.
   const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
   void fillLinetypeInfo(QTreeWidget* tree);
   void fillTextStyleInfo(QTreeWidget* tree);
@@ -377,6 +377,8 @@ private:
   void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit,
                   bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
+  // "Number of points:" and the "Points" button that lists them; they become the vertex list.
+  void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);
   // The slots of a three-point arc's rows: a circular arc's or a circle wedge's.
   struct ThreePointArcSlots
   {

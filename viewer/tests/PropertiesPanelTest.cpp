@@ -712,6 +712,10 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   panel->setHxSkObject(scene.entity, kBrowserEntity);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
   EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+  panel->setHxSkObject(scene.geometries[0], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
+  ASSERT_NE(findRow(*panel, "Points"), nullptr);
+  EXPECT_EQ(panel->vertexList().size(), 4u) << "the polyline's points, which \"Points\" lists";
   panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Radius:"), "2");
   EXPECT_EQ(rowText(*panel, "Y:"), "2");

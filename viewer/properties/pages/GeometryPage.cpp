@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -34,9 +35,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     return;
   emit geomNativeSg(m_geometryId);
   switch (type) {
-  case HxSkGeometryData::kPolyline:
-    textRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
-    break;
+  case HxSkGeometryData::kPolyline: fillPointRows(tree, m_geometryId.openAsPolyline()->getPoints()); break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
   case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
   case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
@@ -48,7 +47,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
   case HxSkGeometryData::kPolygon: {
     const auto polygon = m_geometryId.openAsPolygon();
-    textRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
+    fillPointRows(tree, polygon->getPoints());
     connect(addToTree(tree, createMiscNode(tree, nullptr), tr("Filled:"), polygon->getFilled()),
             &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
     break;
@@ -78,6 +77,14 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
+}
+
+void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
+{
+  textRow(tree, nullptr, tr("Number of points:"), count(points.size()));
+  m_vertexList = std::move(points);
+  connect(addBtnToTree(tree, nullptr, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
+          &HxSkUILumisteObjectProperties::showPoints);
 }
 
 void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
