@@ -140,6 +140,81 @@ HxSkGeometryDataId HxSkEntity::appendCircle(const HxGePoint3d& center, double ra
   return appendGeometry(makeCircle(center, normal, radius));
 }
 
+namespace {
+
+// A geometry of the type defined by its points alone; the caller adds the rest.
+GeometryRecord definedBy(GeometryType type, const std::vector<HxGePoint3d>& points)
+{
+  GeometryRecord g = makePolyline(points);
+  g.type = type;
+  return g;
+}
+
+} // namespace
+
+HxSkGeometryDataId HxSkEntity::appendCircleArc(const HxGePoint3d& start, const HxGePoint3d& middle,
+                                               const HxGePoint3d& end)
+{
+  return appendGeometry(definedBy(GeometryType::CircularArc, {start, middle, end}));
+}
+
+HxSkGeometryDataId HxSkEntity::appendCircleWedge(const HxGePoint3d& start, const HxGePoint3d& middle,
+                                                 const HxGePoint3d& end)
+{
+  return appendGeometry(definedBy(GeometryType::CircleWedge, {start, middle, end}));
+}
+
+HxSkGeometryDataId HxSkEntity::appendEllipse(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                             const HxGePoint3d& minorPoint)
+{
+  return appendGeometry(definedBy(GeometryType::Ellipse, {center, majorPoint, minorPoint}));
+}
+
+HxSkGeometryDataId HxSkEntity::appendEllipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                                 const HxGePoint3d& minorPoint, double start, double end)
+{
+  GeometryRecord g = definedBy(GeometryType::EllipticArc, {center, majorPoint, minorPoint});
+  g.arcStart = start;
+  g.arcEnd = end;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendSphere(const HxGePoint3d& center, double radius)
+{
+  GeometryRecord g = definedBy(GeometryType::Sphere, {center});
+  g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
+  g.radius = radius;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendBox(const HxGePoint3d& center, double length, double width, double height)
+{
+  GeometryRecord g = definedBy(GeometryType::Box, {center});
+  g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
+  g.length = length;
+  g.width = width;
+  g.height = height;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendText(const HxString& string, const HxGePoint3d& position, double size)
+{
+  GeometryRecord g = definedBy(GeometryType::Text, {position, position});
+  g.normals = {Vec3{0, 0, 1}};
+  g.text.string = toWide(string);
+  g.text.size = size;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendInfiniteLine(const HxGePoint3d& first, const HxGePoint3d& second, int lineType)
+{
+  if (lineType != 0 && lineType != 1)
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = definedBy(GeometryType::InfiniteLine, {first, second});
+  g.lineType = static_cast<std::uint8_t>(lineType);
+  return appendGeometry(std::move(g));
+}
+
 HxSkGeometryDataId HxSkEntity::appendPointCloud(const std::vector<HxGePoint3d>& points,
                                                 const std::vector<HxSkRGBColor>& colors)
 {

@@ -51,6 +51,21 @@ public:
   HxSkGeometryDataId appendPolyline(const std::vector<HxGePoint3d>& points);
   HxSkGeometryDataId appendPolygon(const std::vector<HxGePoint3d>& points);
   HxSkGeometryDataId appendCircle(const HxGePoint3d& center, double radius, const HxGeVector3d& normal);
+  // Arcs and wedges through three points, ellipses and elliptic arcs (start and end in radians from
+  // the major point), rays and lines (HxSkInfiniteLineData::LineType) through two distinct points.
+  HxSkGeometryDataId appendCircleArc(const HxGePoint3d& start, const HxGePoint3d& middle, const HxGePoint3d& end);
+  HxSkGeometryDataId appendCircleWedge(const HxGePoint3d& start, const HxGePoint3d& middle, const HxGePoint3d& end);
+  HxSkGeometryDataId appendEllipse(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                   const HxGePoint3d& minorPoint);
+  HxSkGeometryDataId appendEllipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                       const HxGePoint3d& minorPoint, double start, double end);
+  // A sphere with its axis along +Z and its prime meridian along +X; a box of the sizes with its
+  // base normal +Z and its length along +X. Negative sizes raise HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendSphere(const HxGePoint3d& center, double radius);
+  HxSkGeometryDataId appendBox(const HxGePoint3d& center, double length, double width, double height);
+  // A text at the position (also its alignment point), facing +Z, in no style.
+  HxSkGeometryDataId appendText(const HxString& string, const HxGePoint3d& position, double size);
+  HxSkGeometryDataId appendInfiniteLine(const HxGePoint3d& first, const HxGePoint3d& second, int lineType);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
   // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and

@@ -209,6 +209,47 @@ HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode m
   return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkCircleArcData> HxSkGeometryDataId::openAsCircleArc(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCircleArcData>(*this, GeometryType::CircularArc, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkCircleWedgeData> HxSkGeometryDataId::openAsCircleWedge(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCircleWedgeData>(*this, GeometryType::CircleWedge, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkEllipseData> HxSkGeometryDataId::openAsEllipse(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkEllipseData>(*this, GeometryType::Ellipse, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkEllipticArcData> HxSkGeometryDataId::openAsEllipticArc(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkEllipticArcData>(*this, GeometryType::EllipticArc, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkSphereData> HxSkGeometryDataId::openAsSphere(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkSphereData>(*this, GeometryType::Sphere, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkBoxData> HxSkGeometryDataId::openAsBox(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkBoxData>(*this, GeometryType::Box, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkTextData> HxSkGeometryDataId::openAsText(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkTextData>(*this, GeometryType::Text, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkInfiniteLineData> HxSkGeometryDataId::openAsInfiniteLine(HxSk::OpenMode mode,
+                                                                        HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkInfiniteLineData>(*this, GeometryType::InfiniteLine, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);

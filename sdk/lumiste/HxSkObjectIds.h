@@ -21,6 +21,14 @@ class HxSkMeshData;
 class HxSkPolylineData;
 class HxSkPolygonData;
 class HxSkCircleData;
+class HxSkCircleArcData;
+class HxSkCircleWedgeData;
+class HxSkEllipseData;
+class HxSkEllipticArcData;
+class HxSkInfiniteLineData;
+class HxSkTextData;
+class HxSkSphereData;
+class HxSkBoxData;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
@@ -147,6 +155,18 @@ public:
                                                 HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkCircleData> openAsCircle(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPolygonData> openAsPolygon(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCircleArcData> openAsCircleArc(HxSk::OpenMode mode = HxSk::kForRead,
+                                                  HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCircleWedgeData> openAsCircleWedge(HxSk::OpenMode mode = HxSk::kForRead,
+                                                      HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkEllipseData> openAsEllipse(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkEllipticArcData> openAsEllipticArc(HxSk::OpenMode mode = HxSk::kForRead,
+                                                      HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkSphereData> openAsSphere(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkBoxData> openAsBox(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkTextData> openAsText(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkInfiniteLineData> openAsInfiniteLine(HxSk::OpenMode mode = HxSk::kForRead,
+                                                        HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkPointCloudData> openAsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
                                                     HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkGridData> openAsGrid(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;

@@ -21,7 +21,17 @@
 #include <vector>
 
 class HxSkCameraEntity;
+class HxSkCircleArcData;
 class HxSkCircleData;
+class HxSkCircleWedgeData;
+class HxSkEllipseData;
+class HxSkEllipticArcData;
+class HxSkInfiniteLineData;
+class HxSkTextData;
+class HxSkSphereData;
+class HxSkBoxData;
+class HxSkThickCurveData;
+class HxSkThreePointArcData;
 class HxSkEntity;
 class HxSkLightEntity;
 class HxSkGeometryData;
@@ -144,7 +154,7 @@ public:
   // The rows of the face or vertex the sub-entity index names, under the given item; takes
   // the index up.
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  // The face vertices the last face page put together, which showPoints lists.
+  // The points the last face, polyline or polygon page put together, which showPoints lists.
   const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
   void fillLinetypeInfo(QTreeWidget* tree);
   void fillTextStyleInfo(QTreeWidget* tree);
@@ -233,6 +243,54 @@ public slots:
   void circCenter();
   void circRadius();
   void circNormal();
+  void circArcStart();
+  void circArcMiddle();
+  void circArcEnd();
+  void circArcThickness();
+  void circArcFilled(int state);
+  void circWedgeStart();
+  void circWedgeMiddle();
+  void circWedgeEnd();
+  void circWedgeThickness();
+  void circWedgeFilled(int state);
+  void ellipseCenter();
+  void ellipseMajor();
+  void ellipseMinor();
+  void ellipseThickness();
+  void ellipseFilled(int state);
+  void ellipArcCenter();
+  void ellipArcMajor();
+  void ellipArcMinor();
+  void ellipArcStart();
+  void ellipArcEnd();
+  void ellipArcThickness();
+  void ellipArcFilled(int state);
+  void sphereCenter();
+  void sphereRadius();
+  void sphereAxis();
+  void spherePrimeMeridian();
+  void boxCenterPoint();
+  void boxLength();
+  void boxWidth();
+  void boxHeight();
+  void boxBaseNormal();
+  void boxLengthDirection();
+  void textText();
+  void textPosition();
+  void textNormal();
+  void textAlignMode(int index);
+  void textRotation();
+  void textAlignmentPoint();
+  void textSize();
+  void textWidth();
+  void textNonRotatable(int state);
+  void textUnderlined(int index);
+  void textOverlined(int index);
+  void textStriked(int index);
+  void textTxtStyle(const QString& name);
+  void infLineFirst();
+  void infLineSecond();
+  void infLineType(int index);
   void pointCloudPointSize();
   void pmSetLOD();
   void pmIgnoreFaceNormals(int state);
@@ -319,6 +377,51 @@ private:
   void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit,
                   bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
+  // "Number of points:" and the "Points" button that lists them; they become the vertex list.
+  void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);
+  // The slots of a three-point arc's rows: a circular arc's or a circle wedge's.
+  struct ThreePointArcSlots
+  {
+    void (HxSkUILumisteObjectProperties::*start)();
+    void (HxSkUILumisteObjectProperties::*middle)();
+    void (HxSkUILumisteObjectProperties::*end)();
+    void (HxSkUILumisteObjectProperties::*thickness)();
+    void (HxSkUILumisteObjectProperties::*filled)(int);
+  };
+  void fillCircArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleArcData> arc);
+  void fillCircWedgeInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleWedgeData> wedge);
+  void fillEllipseInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipseData> ellipse);
+  void fillEllipArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipticArcData> arc);
+  void fillInfiniteLineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkInfiniteLineData> line);
+  void fillThreePointArc(QTreeWidget* tree, const HxSkThreePointArcData& arc, const ThreePointArcSlots& rowSlots);
+  // The "Misc" group of a curve with thickness and fill.
+  void fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
+                          void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
+                          void (HxSkUILumisteObjectProperties::*filledSlot)(int));
+  // Runs an edit of the current geometry opened as T for writing; the edit says whether it
+  // wrote. One that needs numbers takes them from the sending apply button, once they all
+  // read as numbers.
+  template <class T>
+  void editGeometryAs(HxSkSmartPtr<T> (HxSkGeometryDataId::*open)(HxSk::OpenMode, HxSkResult*) const,
+                      const std::function<bool(T&, const HxSkQPushButton*)>& edit, bool needsNumbers = true)
+  {
+    HxSkQPushButton* button = needsNumbers ? acceptedSender() : nullptr;
+    if (m_geometryId.isNull() || (needsNumbers && !button))
+      return;
+    runEdit([&] {
+      HxSkSmartPtr<T> geometry = (m_geometryId.*open)(HxSk::kForWrite, nullptr);
+      if (!edit(*geometry, button))
+        return;
+      geometry.release();
+      emit updateViewer();
+    });
+  }
+  void fillSphereInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkSphereData> sphere);
+  void fillBoxInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBoxData> box);
+  void fillTextInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkTextData> text);
+  // A combo box row of modes chosen by index.
+  void modeRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& modes, int current,
+               void (HxSkUILumisteObjectProperties::*slot)(int));
   void fillProgressiveMeshInfo(QTreeWidget* tree);
   // Runs a circle edit with the values of the apply button that sent the signal, once they
   // all read as numbers.

@@ -6,10 +6,13 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkCameraEntity.h"
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -467,7 +471,9 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
                                          "Geometry info", "Number of points: 7", "Number of faces: 2"}));
   ASSERT_EQ(rows.size(), 11);
   EXPECT_EQ(rows[9], "Model size");
-  EXPECT_TRUE(rows[10].startsWith("Model size: ") && rows[10].endsWith(" bytes")) << rows[10].toStdString();
+  // The size follows the memory the records take, so only its form is fixed.
+  EXPECT_TRUE(QRegularExpression("^Model size: [0-9.]+ (bytes|KB)$").match(rows[10]).hasMatch())
+      << rows[10].toStdString();
   while (QLayoutItem* item = groups->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -636,6 +642,14 @@ struct SceneFixture
       e->appendMesh(2, 2, square),
       e->appendPointCloud(square),
       e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
+      e->appendCircleWedge({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+      e->appendCircleArc({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+      e->appendEllipse({0, 0, 0}, {2, 0, 0}, {0, 1, 0}),
+      e->appendEllipticArc({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, 0.5, 2),
+      e->appendInfiniteLine({0, 0, 0}, {1, 1, 0}, HxSkInfiniteLineData::kLine),
+      e->appendText(HxString(L"Door 1"), {1, 2, 0}, 0.25),
+      e->appendSphere({0, 0, 5}, 1.5),
+      e->appendBox({0, 0, 0}, 3, 2, 1),
       appendPlate(*e, 20),
     };
   }
@@ -698,6 +712,10 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   panel->setHxSkObject(scene.entity, kBrowserEntity);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
   EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+  panel->setHxSkObject(scene.geometries[0], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
+  ASSERT_NE(findRow(*panel, "Points"), nullptr);
+  EXPECT_EQ(panel->vertexList().size(), 4u) << "the polyline's points, which \"Points\" lists";
   panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Radius:"), "2");
   EXPECT_EQ(rowText(*panel, "Y:"), "2");
@@ -721,6 +739,15 @@ TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
   const Case cases[] = {
     {"circle radius", [&] { panel->setHxSkObject(circle, kBrowserGeometry); }, &HxSkUILumisteObjectProperties::circRadius,
      [&] { return circle.openAsCircle()->getRadius(); }, "wide", "2.5"},
+    {"elliptic arc start", [&] { panel->setHxSkObject(scene.geometries[10], kBrowserGeometry); },
+     &HxSkUILumisteObjectProperties::ellipArcStart,
+     [&] { return scene.geometries[10].openAsEllipticArc()->getStart(); }, "late", "1.25"},
+    {"text width factor", [&] { panel->setHxSkObject(scene.geometries[12], kBrowserGeometry); },
+     &HxSkUILumisteObjectProperties::textWidth, [&] { return scene.geometries[12].openAsText()->getWidthFactor(); },
+     "wide", "0.8"},
+    {"arc thickness", [&] { panel->setHxSkObject(scene.geometries[8], kBrowserGeometry); },
+     &HxSkUILumisteObjectProperties::circArcThickness,
+     [&] { return scene.geometries[8].openAsCircleArc()->getThickness(); }, "thick", "0.5"},
     {"text size", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); },
      &HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }, "big",
      "3.5"},
@@ -756,6 +783,149 @@ TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
     EXPECT_EQ(std::fabs(c.stored()), QString(c.accepted).toDouble()) << c.name;
     EXPECT_EQ(updates.count(), 1) << c.name;
   }
+}
+
+TEST_F(PropertiesPanelTest, CurvePagesShowTheirDefiningValuesAndWriteOnlyChanges)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId wedge = scene.geometries[7], arc = scene.geometries[8], ellipse = scene.geometries[9],
+                           ellipticArc = scene.geometries[10], line = scene.geometries[11];
+  const QStringList misc = {"Misc", "Thickness:", "Filled:"};
+  struct Case
+  {
+    HxSkGeometryDataId geometry;
+    QStringList firstRows;
+  };
+  const Case cases[] = {
+    {wedge, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
+    {arc, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
+    {ellipse, QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point", "X:", "Y:", "Z:"}
+                + misc},
+    {ellipticArc, QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point", "X:", "Y:",
+                              "Z:", "Start:", "End:"}
+                    + misc},
+    {line, {"First point", "X:", "Y:", "Z:", "Second point", "X:", "Y:", "Z:", "Type of line:", "Common properties"}},
+  };
+  for (const Case& c : cases) {
+    panel->setHxSkObject(c.geometry, kBrowserGeometry);
+    EXPECT_EQ(labels(*panel).mid(0, c.firstRows.size()), c.firstRows) << c.geometry.getType();
+  }
+  panel->setHxSkObject(ellipticArc, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "End:"), "2");
+  panel->setHxSkObject(line, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Type of line:")->currentText(), "Line");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->infLineType(HxSkInfiniteLineData::kLine);
+  EXPECT_EQ(updates.count(), 0) << "the type it has";
+  panel->infLineType(HxSkInfiniteLineData::kRay);
+  EXPECT_EQ(line.openAsInfiniteLine()->getLineType(), HxSkInfiniteLineData::kRay);
+  EXPECT_EQ(updates.count(), 1);
+
+  // The centre where it is, within the tolerance, writes nothing; elsewhere it moves.
+  panel->setHxSkObject(ellipse, kBrowserGeometry);
+  QLineEdit x("1e-12"), y("0"), z("0");
+  HxSkQPushButton apply(QString(), &x, &y, &z);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::ellipseCenter);
+  apply.click();
+  EXPECT_EQ(updates.count(), 1);
+  x.setText("0.5");
+  apply.click();
+  EXPECT_EQ(ellipse.openAsEllipse()->getCenter(), HxGePoint3d(0.5, 0, 0));
+  EXPECT_EQ(updates.count(), 2);
+
+  // Ticking the fill keeps the thickness.
+  panel->setHxSkObject(wedge, kBrowserGeometry);
+  wedge.openAsCircleWedge(HxSk::kForWrite)->setThickness(0.75);
+  panel->circWedgeFilled(Qt::Checked);
+  EXPECT_TRUE(wedge.openAsCircleWedge()->getFilled());
+  EXPECT_EQ(wedge.openAsCircleWedge()->getThickness(), 0.75);
+  EXPECT_EQ(updates.count(), 3);
+}
+
+TEST_F(PropertiesPanelTest, SphereAndBoxPagesWriteOnlyWhatChanged)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId sphere = scene.geometries[13], box = scene.geometries[14];
+  panel->setHxSkObject(sphere, kBrowserGeometry);
+  EXPECT_EQ(labels(*panel).mid(0, 14), QStringList({"Center", "X:", "Y:", "Z:", "Radius:", "Axis", "X:", "Y:", "Z:",
+                                                    "Prime meridian", "X:", "Y:", "Z:", "Common properties"}));
+  EXPECT_EQ(rowText(*panel, "Radius:"), "1.5");
+  panel->setHxSkObject(box, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Width:"), "2");
+
+  // Changing the prime meridian keeps the axis; the same vector again writes nothing.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->setHxSkObject(sphere, kBrowserGeometry);
+  QLineEdit x("0"), y("1"), z("0");
+  HxSkQPushButton apply(QString(), &x, &y, &z);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::spherePrimeMeridian);
+  apply.click();
+  apply.click();
+  HxGeVector3d axis, primeMeridian;
+  sphere.openAsSphere()->getBasis(axis, primeMeridian);
+  EXPECT_EQ(axis, HxGeVector3d(0, 0, 1));
+  EXPECT_EQ(primeMeridian, HxGeVector3d(0, 1, 0));
+  EXPECT_EQ(updates.count(), 1);
+
+  // A zero direction is refused by the box and reported, the old one kept.
+  panel->setHxSkObject(box, kBrowserGeometry);
+  QObject::disconnect(&apply, nullptr, panel.get(), nullptr);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::boxBaseNormal);
+  y.setText("0");
+  {
+    ModalCloser closer;
+    apply.click();
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_FALSE(panel->lastError().isEmpty());
+  EXPECT_EQ(box.openAsBox()->getBaseNormal(), HxGeVector3d(0, 0, 1));
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_GT(box.openObject()->getExtents().maxPoint().x, 1.5) << "a box reaches beyond its centre";
+}
+
+TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const HxSkGeometryDataId text = scene.geometries[12];
+  text.openAsText(HxSk::kForWrite)->setRotation(1.23456789);
+  panel->setHxSkObject(text, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Text:"), "Door 1");
+  EXPECT_EQ(rowText(*panel, "Rotation:"), "1.23457");
+  EXPECT_EQ(rowText(*panel, "Text size:"), "0.25");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Alignment mode:")->currentText(), "Left");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Underlined:")->currentText(), "Inherit");
+  const QComboBox* noStyle = rowEditor<QComboBox>(*panel, "TextStyle:");
+  ASSERT_NE(noStyle, nullptr);
+  EXPECT_EQ(noStyle->currentText(), "") << "a text in no style";
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->textTxtStyle(QString());
+  EXPECT_EQ(text.openAsText()->getTextStyle(), scene.textStyle) << "no name takes the default style";
+  panel->setHxSkObject(text, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "TextStyle:")->currentText(), "Standard");
+  panel->textTxtStyle("Standard");
+  EXPECT_EQ(updates.count(), 1) << "the style it has";
+
+  // Checking "Non rotatable:" writes even when it changes nothing; a mode writes only a change.
+  panel->textNonRotatable(Qt::Unchecked);
+  EXPECT_EQ(updates.count(), 2);
+  panel->textOverlined(HxSkTextData::kInherit);
+  EXPECT_EQ(updates.count(), 2);
+  panel->textOverlined(HxSkTextData::kOff);
+  EXPECT_EQ(text.openAsText()->getOverlined(), HxSkTextData::kOff);
+  EXPECT_EQ(updates.count(), 3);
+
+  QLineEdit field("Door 1");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::textText);
+  apply.click();
+  EXPECT_EQ(updates.count(), 3) << "the string it has";
+  field.setText(QString::fromUtf8("T\u00fcr 2"));
+  apply.click();
+  EXPECT_EQ(toQString(text.openAsText()->getString()), QString::fromUtf8("T\u00fcr 2"));
+  EXPECT_EQ(updates.count(), 4);
 }
 
 TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)

@@ -3,6 +3,7 @@
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/GeometryCheck.h"
 
+#include <cmath>
 
 namespace lumiste {
 namespace {
@@ -98,8 +99,18 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry)
   // A grid lies under whatever the view shows and gives the scene no size of its own.
   if (geometry.type == GeometryType::Grid)
     return extents;
+  // A sphere reaches its radius around its centre; a box at most half its diagonal.
+  double reach = 0.0;
+  if (geometry.type == GeometryType::Sphere)
+    reach = geometry.radius;
+  else if (geometry.type == GeometryType::Box)
+    reach = 0.5 * std::sqrt(geometry.length * geometry.length + geometry.width * geometry.width
+                            + geometry.height * geometry.height);
   for (const Vec3& p : geometry.points)
-    extents.addPoint(HxGePoint3d(p.x, p.y, p.z));
+  {
+    extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
+    extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
+  }
   return extents;
 }
 

@@ -53,6 +53,29 @@ bool gridValid(const GeometryRecord& g)
          && std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
 }
 
+// Exactly `count` defining points and nothing per point or per face.
+bool bare(const GeometryRecord& g, std::size_t count)
+{
+  return g.points.size() == count && g.faces.empty() && g.normals.empty() && g.colors.empty();
+}
+
+// A solid's centre and two directions that are not zero.
+bool solidFrame(const GeometryRecord& g)
+{
+  const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
+  return g.points.size() == 1 && g.normals.size() == 2 && g.faces.empty() && g.colors.empty()
+         && nonZero(g.normals[0]) && nonZero(g.normals[1]);
+}
+
+bool textValid(const GeometryRecord& g)
+{
+  const TextParams& t = g.text;
+  return g.points.size() == 2 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty()
+         && t.alignment < kTextAlignmentCount && std::isfinite(t.rotation) && std::isfinite(t.size) && t.size > 0.0
+         && std::isfinite(t.widthFactor) && t.widthFactor > 0.0 && t.underlined <= 2 && t.overlined <= 2
+         && t.striked <= 2;
+}
+
 } // namespace
 
 bool isGeometryConsistent(const GeometryRecord& g)
@@ -72,6 +95,21 @@ bool isGeometryConsistent(const GeometryRecord& g)
     case GeometryType::Circle:
       return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty()
              && std::isfinite(g.radius) && g.radius >= 0.0;
+    case GeometryType::CircleWedge:
+    case GeometryType::CircularArc:
+    case GeometryType::Ellipse:
+      return bare(g, 3) && std::isfinite(g.thickness);
+    case GeometryType::EllipticArc:
+      return bare(g, 3) && std::isfinite(g.thickness) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd);
+    case GeometryType::InfiniteLine:
+      return bare(g, 2) && !(g.points[0] == g.points[1]) && g.lineType <= 1;
+    case GeometryType::Sphere:
+      return solidFrame(g) && std::isfinite(g.radius) && g.radius >= 0.0;
+    case GeometryType::Box:
+      return solidFrame(g) && std::isfinite(g.length) && g.length >= 0.0 && std::isfinite(g.width) && g.width >= 0.0
+             && std::isfinite(g.height) && g.height >= 0.0;
+    case GeometryType::Text:
+      return textValid(g);
     case GeometryType::Polygon:
       return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0
              && g.transparency <= 1.0;

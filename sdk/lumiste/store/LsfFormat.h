@@ -16,12 +16,13 @@
 // parameters; version 3 a view's camera and a model's sectionable setting; version 4 a layer's lineweight,
 // transparency, total invisibility and by-block setting, a device's logical palette and
 // lineweight display, a view's hidden layers, and
-// progressive meshes. Older streams are
+// progressive meshes; version 5 circle wedges, circular arcs, ellipses, elliptic arcs,
+// infinite lines, texts, spheres and boxes. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 4;
+constexpr std::uint32_t kLsfVersion = 5;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

@@ -130,6 +130,40 @@ void io(A& a, GeometryRecord& r)
     a.value(r.filled);
     a.value(r.transparency);
   }
+  if (a.version() >= 5 && isThickCurve(r.type))
+  {
+    a.value(r.thickness);
+    a.value(r.filled);
+  }
+  if (a.version() >= 5 && r.type == GeometryType::EllipticArc)
+  {
+    a.value(r.arcStart);
+    a.value(r.arcEnd);
+  }
+  if (a.version() >= 5 && r.type == GeometryType::InfiniteLine)
+    a.value(r.lineType);
+  if (a.version() >= 5 && r.type == GeometryType::Sphere)
+    a.value(r.radius);
+  if (a.version() >= 5 && r.type == GeometryType::Box)
+  {
+    a.value(r.length);
+    a.value(r.width);
+    a.value(r.height);
+  }
+  if (a.version() >= 5 && r.type == GeometryType::Text)
+  {
+    TextParams& t = r.text;
+    a.value(t.string);
+    a.value(t.alignment);
+    a.value(t.rotation);
+    a.value(t.size);
+    a.value(t.widthFactor);
+    a.value(t.nonRotatable);
+    a.value(t.underlined);
+    a.value(t.overlined);
+    a.value(t.striked);
+    a.value(t.style);
+  }
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
   {
     ProgressiveParams& p = r.progressive;

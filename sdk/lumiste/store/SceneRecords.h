@@ -100,13 +100,28 @@ enum class GeometryType : std::uint8_t
   Undefined = 0,
   Polyline = 1,
   Circle = 2,
+  CircleWedge = 3,
+  CircularArc = 4,
+  Ellipse = 5,
+  EllipticArc = 6,
   Polygon = 7,
+  Text = 8,
   Shell = 9,
+  Sphere = 10,
+  InfiniteLine = 16,
   Mesh = 17,
   PointCloud = 18,
   Grid = 19,
+  Box = 21,
   ProgressiveMesh = 24
 };
+
+// The curves that carry a thickness and a fill of their own.
+inline bool isThickCurve(GeometryType type)
+{
+  return type == GeometryType::CircleWedge || type == GeometryType::CircularArc || type == GeometryType::Ellipse
+         || type == GeometryType::EllipticArc;
+}
 
 // The parameters of a grid beyond its three points (origin, end of the first axis, end of
 // the second axis). A count of 0 leaves the grid unbounded along that axis.
@@ -122,6 +137,25 @@ struct GridParams
   ColorValue minorColor;
   std::int32_t minorXDiv = 1;
   std::int32_t minorYDiv = 1;
+};
+
+// A text's placement and look beyond its position and alignment point (its two points) and
+// its normal (its one normal).
+constexpr std::uint8_t kTextAlignmentCount = 15;
+
+struct TextParams
+{
+  std::wstring string;
+  std::uint8_t alignment = 0; // HxSkTextData::AlignmentMode
+  double rotation = 0.0;
+  double size = 1.0;
+  double widthFactor = 1.0;
+  bool nonRotatable = false;
+  // Decorations: 0 inherit, 1 on, 2 off.
+  std::uint8_t underlined = 0;
+  std::uint8_t overlined = 0;
+  std::uint8_t striked = 0;
+  Handle style = kNullHandle; // a text style, or none
 };
 
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
@@ -160,6 +194,22 @@ struct GeometryRecord
   double transparency = 0.0;
   // A circle: its centre is the one point, its normal the one normal.
   double radius = 0.0;
+  // Curves: a circle wedge or arc through its start, middle and end points; an ellipse or
+  // elliptic arc by centre, major and minor point, the arc between its start and end
+  // parameters; all of them with a thickness and a fill (saved from version 5 on).
+  double thickness = 0.0;
+  double arcStart = 0.0;
+  double arcEnd = 0.0;
+  // An infinite line through its two points: 0 a ray from the first, 1 a line both ways.
+  std::uint8_t lineType = 0;
+  // A sphere: its centre is the one point, its axis and prime meridian the two normals, its
+  // radius the circle's. A box: its centre point is the one point, its base normal and length
+  // direction the two normals; its sizes below. Both saved from version 5 on.
+  double length = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  // A text (saved from version 5 on).
+  TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   ProgressiveParams progressive;
 };

@@ -156,6 +156,7 @@ void SceneStore::validateGeometries() const
   {
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
+    check(optionalLink(textStyles, g.text.style), "text names a missing style");
   }
 }
 

@@ -106,6 +106,49 @@ TEST(LsfStream, RoundTripKeepsEverything)
   EXPECT_TRUE(copy.highlightStyles.find(style)->entries[0].faces.stipple) << "copied from Stipple";
 }
 
+TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle entity = s.addEntity(s.addModel(L"M"), L"Curves");
+  GeometryRecord arc;
+  arc.type = GeometryType::EllipticArc;
+  arc.points = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}};
+  arc.thickness = -0.5;
+  arc.filled = true;
+  arc.arcStart = 0.25;
+  arc.arcEnd = 3.5;
+  GeometryRecord line;
+  line.type = GeometryType::InfiniteLine;
+  line.points = {{0, 0, 0}, {0, 0, 1}};
+  line.lineType = 1;
+  GeometryRecord text;
+  text.type = GeometryType::Text;
+  text.points = {{1, 2, 3}, {4, 5, 6}};
+  text.normals = {{0, 1, 0}};
+  text.text = TextParams{L"T\u00fcr", 11, 0.5, 2.5, 0.75, true, 1, 2, 1, s.textStyles.findByName(L"Standard")};
+  const Handle textHandle = s.addGeometry(entity, text);
+  const Handle arcHandle = s.addGeometry(entity, arc);
+  const Handle lineHandle = s.addGeometry(entity, line);
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const GeometryRecord& arcCopy = *copy.geometries.find(arcHandle);
+  EXPECT_EQ(arcCopy.points.at(1), (Vec3{2, 0, 0}));
+  EXPECT_EQ(arcCopy.thickness, -0.5);
+  EXPECT_TRUE(arcCopy.filled);
+  EXPECT_EQ(arcCopy.arcStart, 0.25);
+  EXPECT_EQ(arcCopy.arcEnd, 3.5);
+  EXPECT_EQ(copy.geometries.find(lineHandle)->lineType, 1);
+  const TextParams& t = copy.geometries.find(textHandle)->text;
+  EXPECT_EQ(t.string, L"T\u00fcr");
+  EXPECT_EQ(t.alignment, 11);
+  EXPECT_EQ(t.widthFactor, 0.75);
+  EXPECT_TRUE(t.nonRotatable);
+  EXPECT_EQ(t.overlined, 2);
+  EXPECT_EQ(t.style, text.text.style);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
 TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)
 {
   // Written by the first version of the format: no styles, grids or regeneration flags.

@@ -2,17 +2,21 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkTextData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -31,13 +35,19 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     return;
   emit geomNativeSg(m_geometryId);
   switch (type) {
-  case HxSkGeometryData::kPolyline:
-    textRow(tree, nullptr, tr("Number of points:"), count(m_geometryId.openAsPolyline()->getPoints().size()));
-    break;
+  case HxSkGeometryData::kPolyline: fillPointRows(tree, m_geometryId.openAsPolyline()->getPoints()); break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
+  case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
+  case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
+  case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, m_geometryId.openAsEllipse()); break;
+  case HxSkGeometryData::kEllipticArc: fillEllipArcInfo(tree, m_geometryId.openAsEllipticArc()); break;
+  case HxSkGeometryData::kSphere: fillSphereInfo(tree, nullptr, m_geometryId.openAsSphere()); break;
+  case HxSkGeometryData::kBox: fillBoxInfo(tree, nullptr, m_geometryId.openAsBox()); break;
+  case HxSkGeometryData::kText: fillTextInfo(tree, nullptr, m_geometryId.openAsText()); break;
+  case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
   case HxSkGeometryData::kPolygon: {
     const auto polygon = m_geometryId.openAsPolygon();
-    textRow(tree, nullptr, tr("Number of points:"), count(polygon->getPoints().size()));
+    fillPointRows(tree, polygon->getPoints());
     connect(addToTree(tree, createMiscNode(tree, nullptr), tr("Filled:"), polygon->getFilled()),
             &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
     break;
@@ -67,6 +77,14 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
+}
+
+void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
+{
+  textRow(tree, nullptr, tr("Number of points:"), count(points.size()));
+  m_vertexList = std::move(points);
+  connect(addBtnToTree(tree, nullptr, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
+          &HxSkUILumisteObjectProperties::showPoints);
 }
 
 void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,

@@ -1,0 +1,88 @@
+#include "lumiste/HxSkSolidData.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+using namespace lumiste;
+
+namespace {
+
+Vec3 toVec(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
+Vec3 toVec(const HxGePoint3d& p) { return Vec3{p.x, p.y, p.z}; }
+HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
+
+} // namespace
+
+HxGePoint3d HxSkSphereData::getCenter() const { return toGe(record().points.at(0)); }
+
+void HxSkSphereData::setCenter(const HxGePoint3d& center)
+{
+  GeometryRecord g = record();
+  g.points.at(0) = toVec(center);
+  replace(std::move(g));
+}
+
+double HxSkSphereData::getRadius() const { return record().radius; }
+
+void HxSkSphereData::setRadius(double radius)
+{
+  GeometryRecord g = record();
+  g.radius = radius;
+  replace(std::move(g));
+}
+
+void HxSkSphereData::getBasis(HxGeVector3d& axis, HxGeVector3d& primeMeridian) const
+{
+  axis = toVector(record().normals.at(0));
+  primeMeridian = toVector(record().normals.at(1));
+}
+
+void HxSkSphereData::setBasis(const HxGeVector3d& axis, const HxGeVector3d& primeMeridian)
+{
+  GeometryRecord g = record();
+  g.normals = {toVec(axis), toVec(primeMeridian)};
+  replace(std::move(g));
+}
+
+template <class Edit>
+void HxSkBoxData::edit(Edit&& change)
+{
+  GeometryRecord g = record();
+  change(g);
+  replace(std::move(g));
+}
+
+HxGePoint3d HxSkBoxData::getCenterPoint() const { return toGe(record().points.at(0)); }
+void HxSkBoxData::setCenterPoint(const HxGePoint3d& center)
+{
+  edit([&](GeometryRecord& g) { g.points.at(0) = toVec(center); });
+}
+
+double HxSkBoxData::getLength() const { return record().length; }
+void HxSkBoxData::setLength(double length)
+{
+  edit([&](GeometryRecord& g) { g.length = length; });
+}
+
+double HxSkBoxData::getWidth() const { return record().width; }
+void HxSkBoxData::setWidth(double width)
+{
+  edit([&](GeometryRecord& g) { g.width = width; });
+}
+
+double HxSkBoxData::getHeight() const { return record().height; }
+void HxSkBoxData::setHeight(double height)
+{
+  edit([&](GeometryRecord& g) { g.height = height; });
+}
+
+HxGeVector3d HxSkBoxData::getBaseNormal() const { return toVector(record().normals.at(0)); }
+void HxSkBoxData::setBaseNormal(const HxGeVector3d& normal)
+{
+  edit([&](GeometryRecord& g) { g.normals.at(0) = toVec(normal); });
+}
+
+HxGeVector3d HxSkBoxData::getLengthDirection() const { return toVector(record().normals.at(1)); }
+void HxSkBoxData::setLengthDirection(const HxGeVector3d& direction)
+{
+  edit([&](GeometryRecord& g) { g.normals.at(1) = toVec(direction); });
+}

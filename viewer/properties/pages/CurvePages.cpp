@@ -1,0 +1,314 @@
+// Pages of the curves defined by points: circle wedges and arcs, ellipses, elliptic arcs and
+// infinite lines.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "lumiste/HxSkCurveData.h"
+#include "properties/HxSkQPushButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+using Properties = HxSkUILumisteObjectProperties;
+
+// Moves a defining point to the button's point unless it is there already.
+template <class T, class Owner>
+bool movePoint(T& curve, HxGePoint3d (Owner::*get)() const, void (Owner::*set)(const HxGePoint3d&),
+               const HxSkQPushButton* button)
+{
+  const HxGePoint3d point = button->getPoint();
+  if (point.isEqualTo((curve.*get)()))
+    return false;
+  (curve.*set)(point);
+  return true;
+}
+
+// Writes the button's number unless it is the present value.
+template <class T, class Owner>
+bool changeNumber(T& curve, double (Owner::*get)() const, void (Owner::*set)(double), const HxSkQPushButton* button)
+{
+  const double value = button->getValue();
+  if (value == (curve.*get)())
+    return false;
+  (curve.*set)(value);
+  return true;
+}
+
+// The edit of a curve's fill from a check box's state.
+auto fillWith(int state)
+{
+  return [filled = state == Qt::Checked](HxSkThickCurveData& curve, const HxSkQPushButton*) {
+    curve.setFilled(filled);
+    return true;
+  };
+}
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
+                                                       void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
+                                                       void (HxSkUILumisteObjectProperties::*filledSlot)(int))
+{
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  numberRow(tree, misc, tr("Thickness:"), curve.getThickness(), thicknessSlot);
+  connect(addToTree(tree, misc, tr("Filled:"), curve.getFilled()), &QCheckBox::stateChanged, this, filledSlot);
+}
+
+void HxSkUILumisteObjectProperties::fillThreePointArc(QTreeWidget* tree, const HxSkThreePointArcData& arc,
+                                                      const ThreePointArcSlots& rowSlots)
+{
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Start"), arc.getStart()), rowSlots.start);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Middle"), arc.getMiddle()), rowSlots.middle);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("End"), arc.getEnd()), rowSlots.end);
+  fillThickCurveMisc(tree, arc, rowSlots.thickness, rowSlots.filled);
+}
+
+void HxSkUILumisteObjectProperties::fillCircArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleArcData> arc)
+{
+  if (arc)
+    fillThreePointArc(tree, *arc,
+                      {&Properties::circArcStart, &Properties::circArcMiddle, &Properties::circArcEnd,
+                       &Properties::circArcThickness, &Properties::circArcFilled});
+}
+
+void HxSkUILumisteObjectProperties::fillCircWedgeInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleWedgeData> wedge)
+{
+  if (wedge)
+    fillThreePointArc(tree, *wedge,
+                      {&Properties::circWedgeStart, &Properties::circWedgeMiddle, &Properties::circWedgeEnd,
+                       &Properties::circWedgeThickness, &Properties::circWedgeFilled});
+}
+
+void HxSkUILumisteObjectProperties::fillEllipseInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipseData> ellipse)
+{
+  if (!ellipse)
+    return;
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), ellipse->getCenter()), &Properties::ellipseCenter);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Major point"), ellipse->getMajorPoint()),
+               &Properties::ellipseMajor);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Minor point"), ellipse->getMinorPoint()),
+               &Properties::ellipseMinor);
+  fillThickCurveMisc(tree, *ellipse, &Properties::ellipseThickness, &Properties::ellipseFilled);
+}
+
+void HxSkUILumisteObjectProperties::fillEllipArcInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkEllipticArcData> arc)
+{
+  if (!arc)
+    return;
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), arc->getCenter()), &Properties::ellipArcCenter);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Major point"), arc->getMajorPoint()),
+               &Properties::ellipArcMajor);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Minor point"), arc->getMinorPoint()),
+               &Properties::ellipArcMinor);
+  numberRow(tree, nullptr, tr("Start:"), arc->getStart(), &Properties::ellipArcStart);
+  numberRow(tree, nullptr, tr("End:"), arc->getEnd(), &Properties::ellipArcEnd);
+  fillThickCurveMisc(tree, *arc, &Properties::ellipArcThickness, &Properties::ellipArcFilled);
+}
+
+void HxSkUILumisteObjectProperties::fillInfiniteLineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkInfiniteLineData> line)
+{
+  if (!line)
+    return;
+  connectApply(addToTree(tree, nullptr, QStringLiteral("First point"), line->getFirstPoint()),
+               &Properties::infLineFirst);
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Second point"), line->getSecondPoint()),
+               &Properties::infLineSecond);
+  QComboBox* type = addToTree(tree, nullptr, tr("Type of line:"), QStringList{QStringLiteral("Ray"), QStringLiteral("Line")},
+                              int(line->getLineType()));
+  connect(type, qOverload<int>(&QComboBox::activated), this, &Properties::infLineType);
+}
+
+// Circular arcs and wedges.
+
+void HxSkUILumisteObjectProperties::circArcStart()
+{
+  editGeometryAs<HxSkCircleArcData>(&HxSkGeometryDataId::openAsCircleArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getStart, &HxSkThreePointArcData::setStart, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circArcMiddle()
+{
+  editGeometryAs<HxSkCircleArcData>(&HxSkGeometryDataId::openAsCircleArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getMiddle, &HxSkThreePointArcData::setMiddle, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circArcEnd()
+{
+  editGeometryAs<HxSkCircleArcData>(&HxSkGeometryDataId::openAsCircleArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getEnd, &HxSkThreePointArcData::setEnd, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circArcThickness()
+{
+  editGeometryAs<HxSkCircleArcData>(&HxSkGeometryDataId::openAsCircleArc, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkThickCurveData::getThickness, &HxSkThickCurveData::setThickness, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circArcFilled(int state)
+{
+  editGeometryAs<HxSkCircleArcData>(
+    &HxSkGeometryDataId::openAsCircleArc, fillWith(state),
+    false);
+}
+
+void HxSkUILumisteObjectProperties::circWedgeStart()
+{
+  editGeometryAs<HxSkCircleWedgeData>(&HxSkGeometryDataId::openAsCircleWedge, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getStart, &HxSkThreePointArcData::setStart, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circWedgeMiddle()
+{
+  editGeometryAs<HxSkCircleWedgeData>(&HxSkGeometryDataId::openAsCircleWedge, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getMiddle, &HxSkThreePointArcData::setMiddle, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circWedgeEnd()
+{
+  editGeometryAs<HxSkCircleWedgeData>(&HxSkGeometryDataId::openAsCircleWedge, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkThreePointArcData::getEnd, &HxSkThreePointArcData::setEnd, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circWedgeThickness()
+{
+  editGeometryAs<HxSkCircleWedgeData>(&HxSkGeometryDataId::openAsCircleWedge, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkThickCurveData::getThickness, &HxSkThickCurveData::setThickness, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circWedgeFilled(int state)
+{
+  editGeometryAs<HxSkCircleWedgeData>(
+    &HxSkGeometryDataId::openAsCircleWedge, fillWith(state),
+    false);
+}
+
+// Ellipses and elliptic arcs.
+
+void HxSkUILumisteObjectProperties::ellipseCenter()
+{
+  editGeometryAs<HxSkEllipseData>(&HxSkGeometryDataId::openAsEllipse, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getCenter, &HxSkEllipseData::setCenter, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipseMajor()
+{
+  editGeometryAs<HxSkEllipseData>(&HxSkGeometryDataId::openAsEllipse, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getMajorPoint, &HxSkEllipseData::setMajorPoint, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipseMinor()
+{
+  editGeometryAs<HxSkEllipseData>(&HxSkGeometryDataId::openAsEllipse, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getMinorPoint, &HxSkEllipseData::setMinorPoint, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipseThickness()
+{
+  editGeometryAs<HxSkEllipseData>(&HxSkGeometryDataId::openAsEllipse, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkThickCurveData::getThickness, &HxSkThickCurveData::setThickness, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipseFilled(int state)
+{
+  editGeometryAs<HxSkEllipseData>(
+    &HxSkGeometryDataId::openAsEllipse, fillWith(state),
+    false);
+}
+
+void HxSkUILumisteObjectProperties::ellipArcCenter()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getCenter, &HxSkEllipseData::setCenter, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcMajor()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getMajorPoint, &HxSkEllipseData::setMajorPoint, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcMinor()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return movePoint(c, &HxSkEllipseData::getMinorPoint, &HxSkEllipseData::setMinorPoint, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcStart()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkEllipticArcData::getStart, &HxSkEllipticArcData::setStart, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcEnd()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkEllipticArcData::getEnd, &HxSkEllipticArcData::setEnd, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcThickness()
+{
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkThickCurveData::getThickness, &HxSkThickCurveData::setThickness, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::ellipArcFilled(int state)
+{
+  editGeometryAs<HxSkEllipticArcData>(
+    &HxSkGeometryDataId::openAsEllipticArc, fillWith(state),
+    false);
+}
+
+// Infinite lines.
+
+void HxSkUILumisteObjectProperties::infLineFirst()
+{
+  editGeometryAs<HxSkInfiniteLineData>(&HxSkGeometryDataId::openAsInfiniteLine, [](auto& line, auto* b) {
+    if (b->getPoint().isEqualTo(line.getFirstPoint()))
+      return false;
+    line.setPoints(b->getPoint(), line.getSecondPoint());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::infLineSecond()
+{
+  editGeometryAs<HxSkInfiniteLineData>(&HxSkGeometryDataId::openAsInfiniteLine, [](auto& line, auto* b) {
+    if (b->getPoint().isEqualTo(line.getSecondPoint()))
+      return false;
+    line.setPoints(line.getFirstPoint(), b->getPoint());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::infLineType(int index)
+{
+  editGeometryAs<HxSkInfiniteLineData>(
+    &HxSkGeometryDataId::openAsInfiniteLine,
+    [index](auto& line, auto*) {
+      if (int(line.getLineType()) == index)
+        return false;
+      line.setLineType(index);
+      return true;
+    },
+    false);
+}
