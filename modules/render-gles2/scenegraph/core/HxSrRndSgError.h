@@ -5,6 +5,7 @@
 
 enum HxSrRndSgResultCode : uint32_t {
   kSgForeignManager = 5,      // a scene graph released through another manager
+  kSgInvalidInput = 5,        // a setting that cannot be used (a ratio over 0)
   kSgOutOfMemory = 9,         // memory could not be had
   kSgInvalidIndex = 28,       // an index outside a vector or table
   kSgKindMismatch = 38,       // a property type used with another value kind

@@ -15,6 +15,11 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);
   m_stateBranches.setModificationReactor(&m_propsModifyMonitor);
+  m_streamConnectionsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_transitionStreamsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_weightsMap.setMtContext(&m_mtContext);
+  m_weightsMap.setManager(this);
+  m_weightsMap.updateWeightFunction(m_settings);
 }
 
 HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
@@ -25,8 +30,11 @@ HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
   } catch (...) {
   }
   unlockDetachedStreams();
+  m_connectionsDetacher.clear();
   m_rendersPool.clear();
   m_expandsPool.clear();
+  m_streamConnectionsPool.clear();
+  m_transitionStreamsPool.clear();
 }
 
 HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "balancing/HxSrRndSgWeightsMap.h"
 #include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgPrefetcher.h"
 #include "manager/HxSrRndSgRendererConnection.h"
@@ -17,6 +18,8 @@
 #include "streams/HxSrRndSgStream.h"
 #include "streams/HxSrRndSgStreamProps.h"
 #include "tasks/HxSrRndSgMtContext.h"
+#include "transitions/HxSrRndSgMutexedTransitionStreamPool.h"
+#include "transitions/HxSrRndSgStreamConnection.h"
 #include "writer/HxSrVisMutex.h"
 
 class HxSrRndSgSceneGraph;
@@ -68,6 +71,18 @@ class HxSrRndSgSceneGraphGlobal {
   void stateBranchExternallyDeleted(uint64_t branchId);
   HxSrRndSgStateBranchController& stateBranchController() { return m_stateBranches; }
 
+  // Transition streams: shared ones are found in or registered with the weights map;
+  // null when the writer holds nothing.
+  HxSrRndSgTransitionStream* attachTransitionStream(HxSrRndSgTransitionStreamWriter& writer, bool share, bool multi);
+  // Drops one reference; the last one unregisters (when registered) and frees the stream.
+  void detachTransitionStream(HxSrRndSgTransitionStream* stream, bool registered, bool multi);
+  // The shared connection of a transition stream and sub-stream number (32: a single
+  // stream, stored as 0). The connection takes over the caller's stream reference.
+  HxSrRndSgStreamConnection* attachStreamConnection(HxSrRndSgTransitionStream* stream, uint16_t subStream);
+  void detachStreamConnection(HxSrRndSgStreamConnection* connection);
+  HxSrRndSgWeightsMap& weightsMap() { return m_weightsMap; }
+  const HxSrRndSgMutexedTransitionStreamPool& transitionStreamsPool() const { return m_transitionStreamsPool; }
+
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
@@ -108,6 +123,19 @@ class HxSrRndSgSceneGraphGlobal {
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
   };
+  // Hands connections whose last reference went back to the manager, until teardown.
+  class StreamConnectionsDetacher : public HxSrRndSgStreamConnection::ConnectionDetachingClient {
+   public:
+    explicit StreamConnectionsDetacher(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+    void detachStreamConnection(HxSrRndSgStreamConnection* connection) override {
+      if (m_manager) m_manager->detachStreamConnection(connection);
+    }
+    void clear() { m_manager = nullptr; }
+
+   private:
+    HxSrRndSgSceneGraphGlobal* m_manager;
+  };
+
   // Runs a property or group change and then updates what it touched.
   template <class Work>
   auto inPropsFrame(Work work) -> decltype(work());
@@ -131,6 +159,11 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgStateBranchController m_stateBranches;
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
+      m_streamConnectionsPool;
+  HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;
+  HxSrRndSgWeightsMap m_weightsMap;
+  StreamConnectionsDetacher m_connectionsDetacher{this};
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
   HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference

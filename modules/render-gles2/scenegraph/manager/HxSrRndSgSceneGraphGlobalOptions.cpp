@@ -6,7 +6,11 @@ namespace {
 constexpr uint32_t kSettingsFlagsMask = 0x3FF;
 constexpr uint32_t kRootFlagsMask = 0x7;
 
-uint16_t percent(uint32_t value, uint32_t scale) { return uint16_t(scale == 100 ? value : value * 100 / scale); }
+// A scale of 0 carries no ratio; it reads as 0 rather than dividing by it.
+uint16_t percent(uint32_t value, uint32_t scale) {
+  if (scale == 0) return 0;
+  return uint16_t(scale == 100 ? value : uint64_t(value) * 100 / scale);
+}
 }  // namespace
 
 void HxSrRndSgSceneGraphGlobal::setExternalSceneGraphOptions(const HxSrRndSgSceneGraphSettingsUI& o) {
@@ -26,6 +30,7 @@ void HxSrRndSgSceneGraphGlobal::setExternalSceneGraphOptions(const HxSrRndSgScen
   m_rootsConfig.setValues((m_rootsConfig.m_treeFlags & ~kRootFlagsMask) | (o.rootFlags & kRootFlagsMask),
                           o.depthLimit, o.nodeCapacity, o.tolerance, o.ratio, o.factor);
   if (m_rootsConfig.m_changedFlags || m_rootsConfig.m_changedValues) applyDefRootsConfig();
+  m_weightsMap.updateWeightFunction(s);
 }
 
 void HxSrRndSgSceneGraphGlobal::externalSceneGraphOptions(HxSrRndSgSceneGraphSettingsUI& o) const {

@@ -1,0 +1,209 @@
+// The weights map: shared transition streams and connections, and the weight function.
+#include "balancing/HxSrRndSgWeightsMap.h"
+
+#include "core/HxSrRndSgError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "transitions/HxSrRndSgStreamConnectionUtils.h"
+#include "transitions/HxSrRndSgTransitionStreamCoding.h"
+
+namespace {
+constexpr uint32_t kExactModeFlag = 0x8;
+constexpr float kMaxLoadFactor = 1.0f;
+constexpr uint32_t kStripBits = 0x18;
+}  // namespace
+
+HxSrRndSgWeightsMap::HxSrRndSgWeightsMap() : m_function(&HxSrRndSgWeightFunctionDefStub::instance()) {
+  m_plainStreams.max_load_factor(kMaxLoadFactor);
+  m_multiStreams.max_load_factor(kMaxLoadFactor);
+  m_connections.max_load_factor(kMaxLoadFactor);
+}
+
+HxSrRndSgWeightsMap::~HxSrRndSgWeightsMap() {
+  deleteWeightFunction();
+  for (auto* lock : {static_cast<HxSrVisMutexImpl*>(&m_streamsLock), static_cast<HxSrVisMutexImpl*>(&m_connectionsLock),
+                     static_cast<HxSrVisMutexImpl*>(&m_writersLock)})
+    lock->clear();
+}
+
+void HxSrRndSgWeightsMap::setMtContext(HxSrVisMtContext* context) {
+  m_streamsLock.bind(context, 20);
+  m_connectionsLock.bind(context, 21);
+  m_writersLock.bind(context, 22);
+}
+
+void HxSrRndSgWeightsMap::deleteWeightFunction() {
+  if (m_function != &HxSrRndSgWeightFunctionDefStub::instance()) delete m_function;
+  m_function = &HxSrRndSgWeightFunctionDefStub::instance();
+}
+
+void HxSrRndSgWeightsMap::updateWeightFunction(const HxSrRndSgSceneGraphGlobalSettings& settings) {
+  m_manager = settings.m_owner ? settings.m_owner : m_manager;
+  if (m_function->isValid(settings)) return;
+  HxSrRndSgWeightFunction* made = nullptr;
+  switch (settings.m_weightFunction) {
+    case HxSrRndSgWeightFunction::kDisregard: made = new HxSrRndSgDisregardWeightFunctionDef(); break;
+    case HxSrRndSgWeightFunction::kBinary: made = new HxSrRndSgBinaryWeightFunctionDef(); break;
+    case HxSrRndSgWeightFunction::kExact:
+      // Made before the current one goes, so that refused settings leave it working.
+      made = new HxSrRndSgExactWeightFunctionDef(settings.m_weightThreshold, settings.m_weightThresholdScale,
+                                                 (settings.m_flags & kExactModeFlag) != 0);
+      break;
+    case HxSrRndSgWeightFunction::kHeap: made = new HxSrRndSgHeapWeightFunctionDef(); break;
+    default:
+      if (m_function == &HxSrRndSgWeightFunctionDefStub::instance()) {
+        m_kind = HxSrRndSgWeightFunction::kStub;
+        return;
+      }
+      deleteWeightFunction();
+      m_kind = HxSrRndSgWeightFunction::kStub;
+      hxSrRndSgFail(kSgMissingObject);
+  }
+  deleteWeightFunction();
+  m_function = made;
+  m_kind = made->id();
+}
+
+HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::nullConnection() {
+  static HxSrRndSgStreamConnection connection;
+  return &connection;
+}
+
+HxSrRndSgTransitionStream* HxSrRndSgWeightsMap::searchIn(const HxSrRndSgTransitionStream* key, bool multistream) {
+  Bucket& bucket = multistream ? m_multiBucket : m_plainBucket;
+  if (Bucket::Entry* e = bucket.probe(key)) return e->value;
+  auto* k = const_cast<HxSrRndSgTransitionStream*>(key);
+  HxSrRndSgTransitionStream* hit = nullptr;
+  if (multistream) {
+    auto it = m_multiStreams.find(k);
+    if (it != m_multiStreams.end()) hit = *it;
+  } else {
+    auto it = m_plainStreams.find(k);
+    if (it != m_plainStreams.end()) hit = *it;
+  }
+  if (hit) bucket.registerEntrance(hit);
+  return hit;
+}
+
+HxSrRndSgTransitionStream* HxSrRndSgWeightsMap::searchTransitionStream(HxSrRndSgTransitionStreamWriter& writer,
+                                                                     bool multistream) {
+  const HxSrRndSgTransitionStream* view = writer.asStream();
+  if (!view) return nullptr;
+  HxSrRndSgTransitionStream* hit;
+  {
+    HxSrVisAutoLock lock(m_streamsLock);
+    hit = searchIn(view, multistream);
+    if (hit) hit->addRef();
+  }
+  // The caller took references on the element streams of its copy; the hit holds its own.
+  if (hit && multistream && m_manager) {
+    HxSrRndSgStreamConnectionUtils::MultistreamIterator it(*hit);
+    for (uint32_t i = 0, n = HxSrRndSgStreamConnectionUtils::numberOfMultistreams(*hit); i < n; ++i, it.next())
+      m_manager->detachTransitionStream(it.getStream(), true, false);
+  }
+  return hit;
+}
+
+void HxSrRndSgWeightsMap::registerTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream) {
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (multistream) m_multiStreams.insert(stream);
+  else m_plainStreams.insert(stream);
+  (multistream ? m_multiBucket : m_plainBucket).registerEntrance(stream);
+  stream->addRef();
+}
+
+void HxSrRndSgWeightsMap::releaseTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream) {
+  {
+    HxSrVisAutoLock lock(m_streamsLock);
+    (multistream ? m_multiBucket : m_plainBucket).remove(stream);
+    // Only this very stream leaves the set; an equal one registered by another owner stays.
+    if (multistream) {
+      auto it = m_multiStreams.find(stream);
+      if (it != m_multiStreams.end() && *it == stream) m_multiStreams.erase(it);
+    } else {
+      auto it = m_plainStreams.find(stream);
+      if (it != m_plainStreams.end() && *it == stream) m_plainStreams.erase(it);
+    }
+  }
+  if (multistream) releaseMultistreamElements(stream);
+}
+
+void HxSrRndSgWeightsMap::releaseMultistreamElements(HxSrRndSgTransitionStream* stream) {
+  if (!m_manager) return;
+  HxSrRndSgStreamConnectionUtils::MultistreamIterator it(*stream);
+  for (uint32_t i = 0, n = HxSrRndSgStreamConnectionUtils::numberOfMultistreams(*stream); i < n; ++i, it.next())
+    m_manager->detachTransitionStream(it.getStream(), true, false);
+}
+
+HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::searchStreamConnection(HxSrRndSgTransitionStream* stream,
+                                                                     uint16_t value) {
+  HxSrRndSgStreamConnection key;
+  key.m_transitionStream = stream;
+  key.m_subStream = value;
+  HxSrRndSgStreamConnection* found = nullptr;
+  {
+    HxSrVisAutoLock lock(m_connectionsLock);
+    auto it = m_connections.find(&key);
+    if (it != m_connections.end()) found = *it;
+  }
+  if (found && stream && m_manager) m_manager->detachTransitionStream(stream, true, value == 0);
+  return found;
+}
+
+void HxSrRndSgWeightsMap::registerStreamConnection(HxSrRndSgStreamConnection* connection) {
+  HxSrVisAutoLock lock(m_connectionsLock);
+  m_connections.insert(connection);
+}
+
+void HxSrRndSgWeightsMap::releaseStreamConnection(HxSrRndSgStreamConnection* connection) {
+  HxSrVisAutoLock lock(m_connectionsLock);
+  auto it = m_connections.find(connection);
+  if (it != m_connections.end() && *it == connection) m_connections.erase(it);
+}
+
+HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::computeConnection(const std::vector<HxSrRndSgTraitsChainState>& chain,
+                                                                  uint32_t mask) {
+  if (chain.empty() || !m_manager) return nullConnection();
+  HxSrRndSgTsWritersPoolLocker stateWriter(*this), multiWriter(*this);
+  HxSrRndSgTransitionStream* last = nullptr;
+  uint32_t lastWord = 0, encoded = 0;
+  for (const HxSrRndSgTraitsChainState& item : chain) {
+    if ((item.word & kStripBits) && !(((item.word & kStripBits) >> 3) & mask)) continue;
+    HxSrRndSgTransitionStreamWriter& w = stateWriter.lock();
+    w.clear();
+    sgTraitsStateToTransitionStream(w, *item.traits);
+    if (w.isEmpty()) continue;
+    HxSrRndSgTransitionStream* stream = m_manager->attachTransitionStream(w, true, false);
+    if (!stream) continue;
+    if (encoded == 1)
+      HxSrRndSgStreamConnectionUtils::writeMultistreamElement(
+          multiWriter.lock(), last, HxSrRndSgStreamConnectionUtils::codeFromType(lastWord));
+    if (encoded >= 1)
+      HxSrRndSgStreamConnectionUtils::writeMultistreamElement(
+          multiWriter.lock(), stream, HxSrRndSgStreamConnectionUtils::codeFromType(item.word));
+    last = stream;
+    lastWord = item.word;
+    ++encoded;
+  }
+  if (encoded == 0) return nullConnection();
+  if (encoded > 1) {
+    HxSrRndSgTransitionStream* multi = m_manager->attachTransitionStream(multiWriter.lock(), true, true);
+    return m_manager->attachStreamConnection(multi, 0);
+  }
+  const uint16_t value = uint16_t(lastWord & 0xFFE7);
+  return m_manager->attachStreamConnection(last, value ? value : 32);
+}
+
+HxSrRndSgTransitionStreamWriter& HxSrRndSgTsWritersPoolLocker::lock() {
+  if (!m_entry) {
+    HxSrVisAutoLock lock(m_map.m_writersLock);
+    m_entry = m_map.m_writers.take();
+  }
+  return m_entry->writer;
+}
+
+void HxSrRndSgTsWritersPoolLocker::unlock() {
+  if (!m_entry) return;
+  HxSrVisAutoLock lock(m_map.m_writersLock);
+  m_map.m_writers.give(m_entry);
+  m_entry = nullptr;
+}
