@@ -20,11 +20,16 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_weightsMap.setMtContext(&m_mtContext);
   m_weightsMap.setManager(this);
   m_weightsMap.updateWeightFunction(m_settings);
+  m_tasksQueue.setMtContext(&m_mtContext, &m_settings);
 }
 
 HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
   m_streamPropsManager.setReactor(nullptr);
-  // Teardown must complete whatever a graph's release reports.
+  // Teardown must complete whatever a graph's release or a worker reports.
+  try {
+    m_tasksQueue.finalize();
+  } catch (...) {
+  }
   try {
     destroySceneGraphs();
   } catch (...) {

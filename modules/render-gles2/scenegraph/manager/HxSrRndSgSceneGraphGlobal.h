@@ -18,6 +18,7 @@
 #include "streams/HxSrRndSgStream.h"
 #include "streams/HxSrRndSgStreamProps.h"
 #include "tasks/HxSrRndSgMtContext.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 #include "transitions/HxSrRndSgMutexedTransitionStreamPool.h"
 #include "transitions/HxSrRndSgStreamConnection.h"
 #include "writer/HxSrVisMutex.h"
@@ -81,6 +82,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgStreamConnection* attachStreamConnection(HxSrRndSgTransitionStream* stream, uint16_t subStream);
   void detachStreamConnection(HxSrRndSgStreamConnection* connection);
   HxSrRndSgWeightsMap& weightsMap() { return m_weightsMap; }
+  HxSrRndSgTasksQueue& tasksQueue() { return m_tasksQueue; }
   const HxSrRndSgMutexedTransitionStreamPool& transitionStreamsPool() const { return m_transitionStreamsPool; }
 
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
@@ -164,6 +166,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;
   HxSrRndSgWeightsMap m_weightsMap;
   StreamConnectionsDetacher m_connectionsDetacher{this};
+  HxSrRndSgTasksQueue m_tasksQueue;
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
   HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference

@@ -47,6 +47,7 @@ HxSrRndSgKDTreeNode* HxSrRndSgKDTreeContext::newNode(HxSrRndSgKDTreeNode* parent
 }
 
 void HxSrRndSgKDTreeContext::deleteNode(HxSrRndSgKDTreeNode* node) {
+  node->dropTasks();
   removeLevel(node->m_depth);
   m_nodes.give(node);
 }

@@ -30,6 +30,9 @@ class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode {
   int traverse(HxSrRndSgTraverser* traverser, int hint);
   // 0 in the plane, 1 wholly below, 2 wholly above, 3 straddling.
   int classify(const HxGeExtents3d& e) const;
+  HxSrRndSgRootNode* parentNode() const override { return m_parent; }
+  unsigned numChildSlots() const override { return 2; }
+  HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? m_child[slot] : nullptr; }
 
   HxSrRndSgKDTreeNode* m_parent = nullptr;
   HxSrRndSgKDTreeNode* m_child[2] = {nullptr, nullptr};

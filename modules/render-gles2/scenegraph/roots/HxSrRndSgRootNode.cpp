@@ -1,6 +1,8 @@
 // Render lists of tree nodes and the tree helpers.
 #include "roots/HxSrRndSgRootNode.h"
 
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -74,3 +76,9 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
 }
 
 }  // namespace hxSrRndSgTree
+
+void HxSrRndSgRootNode::dropTasks() {
+  if (!m_firstTask || !m_firstTask->sceneGraph) return;
+  m_firstTask->sceneGraph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kRemove,
+                                                                 HxSrRndSgTaskDep::kAny);
+}

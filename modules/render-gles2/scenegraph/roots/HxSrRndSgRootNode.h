@@ -9,6 +9,7 @@
 #include "writer/HxSrVisMutex.h"
 
 struct HxSrRndSgRender;
+struct HxSrRndSgTask;
 class HxSrRndSgTraverser;
 
 // Moving flag held on a render while a tree moves it between nodes.
@@ -27,7 +28,23 @@ class HxSrRndSgRootNode {
   HxSrRndSgRender* firstRender() const { return m_firstRender; }
   uint32_t numRenders() const { return m_numRenders; }
 
+  // The tree's shape as tasks see it: the parent, and children by slot (empty slots null).
+  virtual HxSrRndSgRootNode* parentNode() const { return nullptr; }
+  virtual unsigned numChildSlots() const { return 0; }
+  virtual HxSrRndSgRootNode* childNode(unsigned) const { return nullptr; }
+
+  // Takes the node's tasks off the queue, before the node goes.
+  void dropTasks();
+  // The node's background tasks, kept by the tasks queue.
+  HxSrRndSgTask* m_firstTask = nullptr;
+  HxSrRndSgTask* m_lastTask = nullptr;
+
  protected:
+  HxSrRndSgRootNode() = default;
+  HxSrRndSgRootNode(const HxSrRndSgRootNode&) = default;
+  HxSrRndSgRootNode& operator=(const HxSrRndSgRootNode&) = default;
+  ~HxSrRndSgRootNode() = default;
+
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
   uint32_t m_numRenders = 0;

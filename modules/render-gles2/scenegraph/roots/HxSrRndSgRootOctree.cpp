@@ -57,6 +57,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
 }
 
 void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node) {
+  node->dropTasks();
   HxSrRndSgOctreeLevel* level = node->m_level;
   if (--level->m_numNodes == 0) {
     if (level == &m_levels.back()) {

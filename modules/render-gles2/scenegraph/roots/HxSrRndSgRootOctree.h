@@ -41,6 +41,9 @@ class HxSrRndSgOctreeNode : public HxSrRndSgRootNode {
   int octantOf(const HxGePoint3d& p, double t) const;
   HxGePoint3d centre() const;
   bool isEmpty() const { return m_numChildren == 0 && m_numRenders == 0; }
+  HxSrRndSgRootNode* parentNode() const override { return m_parent; }
+  unsigned numChildSlots() const override { return 8; }
+  HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 8 ? m_child[slot] : nullptr; }
   // Detaches every render below and deletes every node below this one.
   void release(HxSrRndSgOctreeContext& ctx);
 

@@ -1,0 +1,146 @@
+#pragma once
+// What a running task works on instead of the live scene graph: a copy of its node (and,
+// as its executor asks, the parent, the children to a depth and the renders), and the
+// list of actions its results are recorded as, applied afterwards under the tree's locks.
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/HxSrRndSgPrefetcher.h"
+#include "ge/HxGeExtents3d.h"
+#include "tasks/HxSrRndSgTask.h"
+
+class HxSrRndSgMtContext;
+class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
+class HxSrRndSgTaskSnapshotsManager;
+struct HxSrRndSgRender;
+
+struct HxSrRndSgRenderSnapshot {
+  HxSrRndSgRootNode* node = nullptr;
+  uint16_t renderFlags = 0;
+  uint8_t treeIndex = HxSrRndSgRootTreePtr::kNoTree;
+  uint8_t modifiers = 0;
+  HxSrRndSgSceneGraph* sceneGraph = nullptr;
+  HxSrRndSgRender* render = nullptr;
+  HxSrRndSgStream* stream = nullptr;  // holds one reference
+  HxGeExtents3d extents;
+  float depthKey = 0.0f;
+  HxSrRndSgRenderSnapshot* prev = nullptr;
+  HxSrRndSgRenderSnapshot* next = nullptr;
+};
+void hxSrRndSgReset(HxSrRndSgRenderSnapshot& snapshot);
+
+struct HxSrRndSgRootNodeShapshot {
+  HxSrRndSgRootTreePtr tree;
+  HxSrRndSgRootNodeShapshot* parent = nullptr;
+  HxSrRndSgRootNodeShapshot* prevSibling = nullptr;
+  HxSrRndSgRootNodeShapshot* nextSibling = nullptr;
+  HxSrRndSgRootNodeShapshot* firstChild = nullptr;
+  HxSrRndSgRootNodeShapshot* lastChild = nullptr;
+  HxSrRndSgRenderSnapshot* firstRender = nullptr;
+  HxSrRndSgRenderSnapshot* lastRender = nullptr;
+  uint32_t numRenders = 0;
+  uint32_t numFlagged = 0;  // captured renders carrying flag 0x10
+  uint16_t numChildren = 0;
+};
+void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);
+
+struct HxSrRndSgTaskAction {
+  enum Type : uint32_t { kEmpty = 0, kResetRenderStatus = 1, kNumTypes = 6 };
+  uint32_t type = kEmpty;
+  HxSrRndSgRenderSnapshot* subject = nullptr;
+  HxSrRndSgRenderSnapshot* target = nullptr;
+  HxSrRndSgTaskAction* prev = nullptr;
+  HxSrRndSgTaskAction* next = nullptr;
+};
+void hxSrRndSgReset(HxSrRndSgTaskAction& action);
+
+struct HxSrRndSgTaskSnapshot {
+  enum CaptureFlags : uint16_t {
+    kCaptureParent = 0x1,
+    kCaptureChildren = 0x2,
+    kCaptureIntersections = 0x4,
+    kCaptureRenders = 0x8,
+    kCaptureUnions = 0x10,
+    kIncludeGrouped = 0x20,
+  };
+
+  HxSrRndSgTaskSnapshot() = default;
+  ~HxSrRndSgTaskSnapshot();
+  HxSrRndSgTaskSnapshot(const HxSrRndSgTaskSnapshot&) = delete;
+  HxSrRndSgTaskSnapshot& operator=(const HxSrRndSgTaskSnapshot&) = delete;
+
+  // Records an action at the end of the list (under the action pool's lock).
+  HxSrRndSgTaskAction* recordAction(uint32_t type, HxSrRndSgRenderSnapshot* subject,
+                                    HxSrRndSgRenderSnapshot* target = nullptr);
+  uint32_t numActions() const;
+  // Empties the snapshot: records back to their pools, type -1.
+  void reconstruct();
+
+  HxSrRndSgTask* task = nullptr;
+  HxSrRndSgRootNodeShapshot* rootSnapshot = nullptr;
+  void* data = nullptr;
+  int32_t type = -1;
+  uint16_t captureFlags = 0;
+  uint16_t depthLimit = 0;
+  HxSrRndSgTaskSnapshotsManager* manager = nullptr;
+  HxSrRndSgTaskAction* firstAction = nullptr;
+  HxSrRndSgTaskAction* lastAction = nullptr;
+};
+
+// Applies recorded actions to the live scene graph.
+class HxSrRndSgTaskActionsApplier {
+ public:
+  virtual ~HxSrRndSgTaskActionsApplier() = default;
+  // Applies every action in list order; clear gives them back afterwards.
+  virtual void applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const;
+  // A type outside the table throws kSgInvalidIndex.
+  virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const;
+  static const HxSrRndSgTaskActionsApplier& instance();
+};
+
+class HxSrRndSgTaskSnapshotsManager {
+ public:
+  static constexpr uint32_t kSnapshotsLockId = 13;
+  static constexpr uint32_t kActionsLockId = 14;
+
+  void setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager);
+  HxSrRndSgSceneGraphGlobal* sceneGraphManager() const { return m_manager; }
+
+  // Fills the snapshot from the task, lets the executor choose what to capture and
+  // copies the node; false when the executor declines.
+  bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree, HxSrRndSgTask* task);
+  // Applies the actions when asked, then empties the snapshot.
+  void finalizeTask(HxSrRndSgTaskSnapshot& snapshot, bool apply);
+  void actionsApply(HxSrRndSgTaskSnapshot& snapshot);
+  void cloneTaskData(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTask* task);
+  bool tuneTaskType(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree);
+  void cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
+                         HxSrRndSgTaskSnapshot& snapshot, int level);
+  void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
+
+  // For executors on workers: list operations under the snapshots lock.
+  HxSrRndSgRenderSnapshot* safeRenderAppend(HxSrRndSgRootNodeShapshot& node);
+  void safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* render);
+
+  // Pool access for the snapshot's own records.
+  HxSrRndSgTaskAction* takeAction();
+  void giveAction(HxSrRndSgTaskAction* action);
+  void giveRootNode(HxSrRndSgRootNodeShapshot* node);
+  // Records taken and not given back, over all pools.
+  std::size_t numLiveRecords() const { return m_liveRecords.load(std::memory_order_relaxed); }
+
+ private:
+  HxSrRndSgRenderSnapshot* takeRender();
+  void giveRender(HxSrRndSgRenderSnapshot* render);
+  HxSrRndSgRootNodeShapshot* takeRootNode();
+
+  HxSrRndSgPrefetcher<HxSrRndSgRenderSnapshot, 128> m_renders;
+  HxSrRndSgPrefetcher<HxSrRndSgRootNodeShapshot, 64> m_nodes;
+  HxSrRndSgPrefetcher<HxSrRndSgTaskAction, 128> m_actions;
+  HxSrVisMutex<kActionsLockId> m_actionsLock;
+  HxSrVisMutex<kSnapshotsLockId> m_snapshotsLock;
+  HxSrRndSgSceneGraphGlobal* m_manager = nullptr;
+  std::atomic<std::size_t> m_liveRecords{0};
+};

@@ -1,0 +1,123 @@
+#pragma once
+// The scene graph's queue of background tasks. Tasks belong to tree nodes, depend on
+// each other through links, and are taken one at a time by the workers of the worker
+// queue (or run on the calling thread without workers). A worker runs a task's executor
+// on a snapshot of its node without scene-graph locks and applies the recorded actions
+// under the tree's locks. Cancellation travels along the links; a client may install a
+// scheduler that decides which kinds of tasks run.
+
+#include <chrono>
+#include <cstdint>
+
+#include "core/HxSrRndSgPrefetcher.h"
+#include "kit/HxApc.h"
+#include "kit/HxRxObject.h"
+#include "tasks/HxSrRndSgMtQueue.h"
+#include "tasks/HxSrRndSgTask.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+
+class HxSrRndSgMtContext;
+class HxSrRndSgQueueLock;
+struct HxSrRndSgSceneGraphGlobalSettings;
+
+// A client's say in the processing of tasks.
+class HxSrRndSgSceneGraphTaskScheduler : public HxRxObject {
+ public:
+  enum KindAnswer : int { kTake = 0, kTakeAndReport = 1, kSkipKind = 2 };  // anything else ends the pass
+  // False: do not begin now.
+  virtual bool beginProcessing() = 0;
+  // The last worker of a run has finished, after seconds of processing in all.
+  virtual void endProcessing(double seconds) = 0;
+  virtual int checkTaskKind(int kind) = 0;
+  virtual void taskDone(int kind, bool completed) = 0;
+};
+
+class HxSrRndSgTasksQueue {
+ public:
+  enum DequeueType : uint32_t { kRemove = 0, kCancel = 1 };
+  static constexpr uint32_t kLockId = 2;
+  struct TaskRefsPair {
+    HxSrRndSgTaskRef ends[2];
+  };
+
+  HxSrRndSgTasksQueue();
+  ~HxSrRndSgTasksQueue();
+  HxSrRndSgTasksQueue(const HxSrRndSgTasksQueue&) = delete;
+  HxSrRndSgTasksQueue& operator=(const HxSrRndSgTasksQueue&) = delete;
+  // Removes every task and waits for the workers.
+  void finalize();
+
+  void setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobalSettings* settings);
+  HxSrRndSgTaskSnapshotsManager& snapshotsManager() { return m_snapshots; }
+  // Takes a reference; null removes the installed one.
+  void installExternalTasksScheduler(HxSrRndSgSceneGraphTaskScheduler* scheduler);
+  HxSrRndSgSceneGraphTaskScheduler* externalTasksScheduler() const { return m_scheduler; }
+
+  // A pending task of that type at the node (the node's unrun one, with the new data, if
+  // it has one); null without a node.
+  HxSrRndSgTask* appendTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data);
+  // Records that task depends on the task of its type at the tree's node (a placeholder
+  // stands in when there is none).
+  void setDependency(HxSrRndSgTask* task, const HxSrRndSgRootTreePtr& tree, uint16_t flags);
+  // Removes or cancels the node's tasks of a type (-1 every type); true when any went.
+  bool dequeueTasks(HxSrRndSgRootNode* node, int32_t type, DequeueType how, int32_t dependency);
+  // The same for a scene graph's tasks (null: every task).
+  bool dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType how, int32_t dependency);
+
+  void beginQueueProcessing();
+  // Stops the workers after their current task (running tasks aborted when asked) and
+  // waits for them; pending tasks stay queued.
+  void stopQueueProcessing(bool cancelRunning);
+  // Waits for the workers; rethrows a worker's exception.
+  void waitQueueProcessing();
+
+  HxSrRndSgTask* resumeQueueTask(HxSrRndSgTask* task);
+  void disconnectTask(HxSrRndSgTask* task);
+  bool hasUnfilteredTasks(uint32_t mask) const;
+  HxSrRndSgTask* findPendingTask(uint32_t mask);
+  void processTask(HxSrRndSgTaskSnapshot& snapshot);
+
+  // Inspection.
+  HxSrRndSgTask* firstQueued() const { return m_first; }
+  uint32_t numQueued() const;
+  uint32_t numLinks(const HxSrRndSgTask* task) const;
+  uint32_t numManagedThreads() const { return m_workers.numSlots(); }
+  bool hasEvent() const { return bool(m_event); }
+
+ private:
+  struct Chain;
+  HxSrRndSgTask* generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree);
+  HxSrRndSgTask* newTask(const HxSrRndSgRootTreePtr& tree);
+  void ensureLinks(HxSrRndSgTask* task);
+  void breakLink(HxSrRndSgTaskRef* end);
+  void breakAllLinks(HxSrRndSgTask* task);
+  void moveLinks(HxSrRndSgTask* from, HxSrRndSgTask* to, bool onlyTracking);
+  void detachFromNode(HxSrRndSgTask* task);
+  void detachQueueTask(HxSrRndSgTask* task);
+  void cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_t dependency, bool resume);
+  bool cancelQueueTask(HxSrRndSgTask* task, Chain* parent, int32_t dependency, bool resume);
+  bool inChain(const Chain* chain, const HxSrRndSgTask* task) const;
+  void clientThreadProc();
+  void clientThreadFinalizeProc();
+  void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
+  static void hostThreadProcFunc(uint64_t arg);
+  static void hostThreadFinalizeProcFunc(uint64_t arg);
+
+  HxSrRndSgPrefetcher<TaskRefsPair, 64> m_links;
+  HxSrRndSgPrefetcher<HxSrRndSgTask, 64> m_tasks;
+  HxSrRndSgTask* m_first = nullptr;
+  HxSrRndSgTask* m_last = nullptr;
+  HxSrVisMutex<kLockId> m_lock;
+  HxSrRndSgMtQueue m_workers;
+  HxSrRndSgMtContext* m_context = nullptr;
+  HxSrRndSgSceneGraphGlobalSettings* m_settings = nullptr;
+  HxSrRndSgTaskSnapshotsManager m_snapshots;
+  HxSrRndSgSceneGraphTaskScheduler* m_scheduler = nullptr;
+  HxApcEventPtr m_event;
+  uint32_t m_waitingWorkers = 0;
+  uint32_t m_workersInLoop = 0;
+  bool m_stop = false;
+  std::chrono::steady_clock::time_point m_processingStart;
+};
+
+void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair);

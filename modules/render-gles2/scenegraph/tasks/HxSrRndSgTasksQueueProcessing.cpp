@@ -1,0 +1,177 @@
+// The tasks queue's processing runs: beginning, the worker loop, stopping and waiting.
+#include <algorithm>
+
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "tasks/HxSrRndSgMtContext.h"
+#include "tasks/HxSrRndSgQueueLock.h"
+#include "tasks/HxSrRndSgTaskExecutor.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
+
+namespace {
+constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
+constexpr uint32_t kNoReportBit = 0x80000000u;
+using Perf = HxSrRndSgPerformanceCounters;
+}  // namespace
+
+void HxSrRndSgTasksQueue::beginQueueProcessing() {
+  bool oneTask = false;
+  {
+    HxSrVisAutoLock lock(m_lock);
+    if (!m_first) return;
+    if (m_scheduler && !m_scheduler->beginProcessing()) return;
+    if (m_workers.numThreadsRunning() == 0) {
+      uint32_t threads = m_settings ? m_settings->m_maxThreads : 0;
+      threads = std::min(threads, m_context ? m_context->numCPUThreads() : 0u);
+      if (threads != m_workers.numSlots()) m_workers.setNumThreadsManage(threads);
+      if (threads < 2) {
+        m_event = HxApcEventPtr();
+      } else if (!m_event) {
+        if (HxRxThreadPoolService* pool = m_context->threadPool()) m_event = pool->newEvent();
+      }
+      if (m_settings && m_settings->m_owner) m_settings->m_owner->performanceCounters().counter(Perf::kBalancing).accumulated = 0.0;
+      m_processingStart = std::chrono::steady_clock::now();
+    }
+    oneTask = m_first == m_last;
+  }
+  m_workers.runJob(oneTask);
+}
+
+void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning) {
+  {
+    HxSrVisAutoLock lock(m_lock);
+    m_stop = true;
+    if (cancelRunning)
+      for (HxSrRndSgTask* t = m_first; t; t = t->queueNext) {
+        uint32_t expected = HxSrRndSgTask::kRunning;
+        t->state.compare_exchange_strong(expected, HxSrRndSgTask::kAborted);
+      }
+  }
+  struct ClearStop {
+    HxSrRndSgTasksQueue* q;
+    ~ClearStop() {
+      HxSrVisAutoLock lock(q->m_lock);
+      q->m_stop = false;
+    }
+  } clearStop{this};
+  m_workers.waitCompletion();
+}
+
+void HxSrRndSgTasksQueue::waitQueueProcessing() { m_workers.waitCompletion(); }
+
+void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg) {
+  if (arg) reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadProc();
+}
+
+void HxSrRndSgTasksQueue::hostThreadFinalizeProcFunc(uint64_t arg) {
+  if (arg) reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadFinalizeProc();
+}
+
+void HxSrRndSgTasksQueue::clientThreadFinalizeProc() {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_processingStart).count();
+  double total = elapsed;
+  if (m_settings && m_settings->m_owner) {
+    Perf::Counter& c = m_settings->m_owner->performanceCounters().counter(Perf::kBalancing);
+    c.accumulated += elapsed;
+    c.shown = total = c.accumulated;
+  }
+  if (m_scheduler) m_scheduler->endProcessing(total);
+}
+
+// Runs one pending task: its snapshot is taken under the tree's structural lock, the
+// executor runs without locks, and its actions are applied under both tree locks, each
+// step only while nothing aborted the task. Entered and left with the queue lock held.
+void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock) {
+  task->setState(HxSrRndSgTask::kRunning);
+  const HxSrRndSgRootTreePtr tree = task->treePtr();
+  queueLock.unlock();
+  auto stillRunning = [&] {
+    HxSrVisAutoLock lock(m_lock);
+    return task->getState() == HxSrRndSgTask::kRunning;
+  };
+  HxSrRndSgQueueLock structural(tree.getStructuralMutex());
+  structural.lock();
+  HxSrRndSgTaskSnapshot snapshot;
+  bool applied = false;
+  if (stillRunning() && m_snapshots.initializeTask(snapshot, tree, task)) {
+    structural.unlock();
+    if (stillRunning()) {
+      processTask(snapshot);
+      structural.lock();
+      bool executed = false;
+      {
+        HxSrVisAutoLock lock(m_lock);
+        uint32_t expected = HxSrRndSgTask::kRunning;
+        executed = task->state.compare_exchange_strong(expected, HxSrRndSgTask::kExecuted);
+      }
+      if (executed) {
+        HxSrRndSgQueueLock informational(tree.getInformationalMutex());
+        informational.lock();
+        m_snapshots.finalizeTask(snapshot, true);
+        applied = true;
+      }
+    }
+  }
+  structural.unlock();
+  if (!applied) m_snapshots.finalizeTask(snapshot, false);
+  queueLock.lock();
+  task->setState(HxSrRndSgTask::kDone);
+}
+
+void HxSrRndSgTasksQueue::clientThreadProc() {
+  HxSrRndSgQueueLock queueLock(&m_lock);
+  queueLock.lock();
+  ++m_workersInLoop;
+  struct Leave {
+    HxSrRndSgTasksQueue* q;
+    HxSrRndSgQueueLock& lock;
+    ~Leave() {
+      lock.lock();
+      --q->m_workersInLoop;
+      // Whoever waits looks again: this worker will not wake it any more.
+      if (q->m_event) q->m_event->set();
+    }
+  } leave{this, queueLock};
+
+  uint32_t mask = kAllTypes;
+  while (!m_stop) {
+    HxSrRndSgTask* task = findPendingTask(mask);
+    if (task && m_scheduler && task->type >= 0) {
+      const int kind = hxSrRndSgTaskKind(task->type);
+      switch (m_scheduler->checkTaskKind(kind)) {
+        case HxSrRndSgSceneGraphTaskScheduler::kTake: mask |= kNoReportBit; break;
+        case HxSrRndSgSceneGraphTaskScheduler::kTakeAndReport: mask &= ~kNoReportBit; break;
+        case HxSrRndSgSceneGraphTaskScheduler::kSkipKind:
+          if (task->type < 31) mask &= ~(1u << task->type);
+          continue;
+        default:
+          task = nullptr;
+          mask = 0;
+      }
+    }
+    if (task) {
+      const int kind = hxSrRndSgTaskKind(task->type);
+      if (task->getState() == HxSrRndSgTask::kPending) runTask(task, queueLock);
+      if (!(mask & kNoReportBit) && m_scheduler) m_scheduler->taskDone(kind, true);
+      ensureLinks(task);
+      detachQueueTask(task);
+      if (m_event) m_event->set();
+      continue;
+    }
+    if (!m_event || mask == 0 || (mask == kAllTypes && !m_first) || !hasUnfilteredTasks(mask)) break;
+    ++m_waitingWorkers;
+    if (m_waitingWorkers < m_workersInLoop) {
+      m_event->reset();
+      HxApcEventPtr event = m_event;
+      queueLock.unlock();
+      event->wait();
+      queueLock.lock();
+      --m_waitingWorkers;
+      if (!m_first) break;
+    } else {
+      --m_waitingWorkers;
+      m_event->set();
+      break;
+    }
+  }
+  queueLock.unlock();
+}
