@@ -62,15 +62,17 @@ void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph) {
 }
 
 void HxSrRndSgSceneGraphGlobal::destroySceneGraphs() {
+  m_tasksQueue.stopQueueProcessing(true);
   while (m_lastSceneGraph) releaseSceneGraph(m_lastSceneGraph);
 }
 
 void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig() {
   for (HxSrRndSgSceneGraph* g = m_firstSceneGraph; g; g = g->m_next) g->applyRootsConfig(m_rootsConfig);
   m_rootsConfig.m_changedFlags = m_rootsConfig.m_changedValues = 0;
+  m_weightsMap.updateWeightFunction(m_settings);
 }
 
-void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state) {
+void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, ProcessingHint hint) {
   bool release = false;
   ManagingState previous;
   {
@@ -83,6 +85,9 @@ void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state) {
   timeRendering(previous, state);
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kTraverse).accumulated = 0.0;
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kReserved).accumulated = 0.0;
+  if (hint == kDelayProcessing) return;
+  m_tasksQueue.beginQueueProcessing();
+  if (hint == kStartAndWait) m_tasksQueue.waitQueueProcessing();
 }
 
 void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingState state) {

@@ -40,8 +40,12 @@ class HxSrRndSgSceneGraphGlobal {
   void destroySceneGraphs();
   HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
 
-  // Managing state: leaving the rendering state releases the streams parked during it.
-  void updateManagingState(ManagingState state);
+  // What a change of managing state does with queued background tasks.
+  enum ProcessingHint : uint32_t { kStartProcessing = 0, kStartAndWait = 1, kDelayProcessing = 2 };
+
+  // Managing state: leaving the rendering state releases the streams parked during it;
+  // then queued tasks start processing as the hint says.
+  void updateManagingState(ManagingState state, ProcessingHint hint = kStartProcessing);
   ManagingState managingState() const { return m_managingState; }
 
   // Expansions: one per stream and manager.

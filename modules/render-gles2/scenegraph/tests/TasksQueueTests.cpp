@@ -403,3 +403,14 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem) {
     executor.during = nullptr;
   }
 }
+
+TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays) {
+  manager.globalSettings().m_maxThreads = 2;
+  queue.appendTask(at(node()), HxSrRndSgTask::kTreeBalancing, data(1));
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kUpdating, HxSrRndSgSceneGraphGlobal::kDelayProcessing);
+  EXPECT_TRUE(executed().empty());
+  EXPECT_EQ(queue.numQueued(), 1u);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering, HxSrRndSgSceneGraphGlobal::kStartAndWait);
+  EXPECT_EQ(executed(), std::vector<void*>{data(1)});
+  EXPECT_EQ(queue.numQueued(), 0u);
+}
