@@ -10,6 +10,7 @@
 class HxSrVisCamera;
 class HxSrVisTtfFontsCacheClient;
 class HxSrRndSgStream;
+class HxSrRndStateBranchClientInterface;
 
 class HxSrRndSgRendererConnection : public HxSrVisMetafileDisplayIdConverter_direct {
  public:
@@ -19,6 +20,8 @@ class HxSrRndSgRendererConnection : public HxSrVisMetafileDisplayIdConverter_dir
   virtual HxSrVisCamera* getSceneGraphCamera(uint64_t) { return nullptr; }
   virtual void registerStream(HxSrRndSgStream*) {}
   virtual void unregisterStream(HxSrRndSgStream*) {}
+  // The rendition's state branches, or null when it offers none.
+  virtual HxSrRndStateBranchClientInterface* stateBranchClientInterface() { return nullptr; }
 
   static HxSrRndSgRendererConnection& nullConnection();
 };

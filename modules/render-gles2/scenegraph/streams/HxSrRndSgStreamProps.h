@@ -110,6 +110,8 @@ class HxSrRndSgStreamPropsManager {
   HxSrRndSgStreamPropsManager& operator=(const HxSrRndSgStreamPropsManager&) = delete;
 
   void setMtContext(HxSrVisMtContext* context, HxSrRndSgAllocationCounters* counters, uint64_t ownerKey);
+  // The identity of the scene-graph manager the records belong to.
+  uint64_t ownerKey() const { return m_ownerKey; }
   // Registers the kind of a type; a type used with another kind throws result code 38.
   void monitorType(uint32_t type, Kind kind);
   Kind kind(uint32_t type) const { return type < Props::kNumPropTypes ? Kind(m_kinds[type]) : kUnset; }
