@@ -24,11 +24,7 @@ namespace
 {
 using namespace HxIfc4x1;
 
-HxIfc::HxIfcHubModule& hub()
-{
-  static HxRxModulePtr loaded = hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), false);
-  return *dynamic_cast<HxIfc::HxIfcHubModule*>(loaded.get());
-}
+using PropertyWalk::hub;
 
 // The module started with reflection properties for every test.
 class Ifc4x1Properties : public SchemaModelTest
@@ -59,61 +55,14 @@ protected:
   }
 };
 
-std::vector<HxRxMemberPtr> buildEveryMember()
-{
-  std::vector<HxRxMemberPtr> members;
-  for (const EntityClassInfo& cls : entityClasses())
-  {
-    const HxRxMemberCollection* collection = cls.desc()->members();
-    for (int i = 0; collection && i < collection->count(); ++i)
-      members.emplace_back(collection->getAt(i));
-  }
-  return members;
-}
-
 TEST(Ifc4x1PropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
 {
-  hub().setWantsRxProperties(true);
-  moduleObject().initApp();
-  EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"RxPropKit")));
-  EXPECT_EQ(props.count(), 0u) << "members are built when the kit first asks";
-
-  std::vector<HxRxMemberPtr> members = buildEveryMember();
-  ASSERT_EQ(members.size(), 1700u);
-  EXPECT_EQ(props.count(), 1700u);
-  EXPECT_EQ(buildEveryMember().size(), 1700u);
-  EXPECT_EQ(props.count(), 1700u) << "a built collection is not built again";
-
-  std::size_t placed = 0, collections = 0;
-  for (const HxRxMemberPtr& member : members)
-  {
-    // Ours, the list's and the class's member collection.
-    EXPECT_EQ(member->numRefs(), 3) << HxAnsiString(member->name()).c_str();
-    if (hxrxMemberAttribute(member.get(), HxRxUiPlacementAttribute::desc()))
-    {
-      ++placed;
-      EXPECT_EQ(HxRxUiPlacementAttribute::getWeight(member.get()), 1.0f);
-    }
-    if (dynamic_cast<const HxRxCollectionProperty*>(member.get()))
-      ++collections;
-  }
-  EXPECT_EQ(placed, 678u);
-  EXPECT_EQ(collections, 2u);
-
-  moduleObject().uninitApp();
-  hub().setWantsRxProperties(false);
-  EXPECT_EQ(props.count(), 0u);
-  for (const HxRxMemberPtr& member : members)
-    EXPECT_EQ(member->numRefs(), 1) << "taken out of its class once, released by the list";
+  PropertyWalk::checkLifecycle(moduleObject(), entityClasses(), props, {1700, 678, 2});
 }
 
 TEST(Ifc4x1PropertyLifecycle, WithoutPropertiesNoMemberIsBuiltAndNothingFails)
 {
-  hub().setWantsRxProperties(false);
-  moduleObject().initApp();
-  EXPECT_TRUE(buildEveryMember().empty());
-  EXPECT_EQ(props.count(), 0u);
-  moduleObject().uninitApp();
+  PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
 
   // A host that asks for properties when no property module is found.
   hub().setWantsRxProperties(true);

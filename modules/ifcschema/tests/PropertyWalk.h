@@ -8,9 +8,13 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "IfcAccessorSupport.h"
 #include "ifchub/HxIfcEntity.h"
+#include "ifchub/HxIfcHubModule.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "kit/HxRxUiPlacementAttribute.h"
 #include "ifchub/HxIfcGUID.h"
 #include "kit/HxRxMemberCollection.h"
 #include "kit/HxRxProperty.h"
@@ -24,6 +28,83 @@
 
 namespace PropertyWalk
 {
+inline HxIfc::HxIfcHubModule& hub()
+{
+  static HxRxModulePtr loaded = hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), false);
+  return *dynamic_cast<HxIfc::HxIfcHubModule*>(loaded.get());
+}
+
+// Builds the member collection of every class of a class table; answers
+// every member built, in class order.
+template <class ClassInfo>
+std::vector<HxRxMemberPtr> buildEveryMember(const std::vector<ClassInfo>& classes)
+{
+  std::vector<HxRxMemberPtr> members;
+  for (const ClassInfo& cls : classes)
+  {
+    const HxRxMemberCollection* collection = cls.desc()->members();
+    for (int i = 0; collection && i < collection->count(); ++i)
+      members.emplace_back(collection->getAt(i));
+  }
+  return members;
+}
+
+struct MemberFigures
+{
+  std::size_t members, placed, collections;
+};
+
+// Starts the module with properties, builds every member once, stops it and
+// checks that each member was built once and handed back to the kit once:
+// afterwards only the caller's reference is left.
+template <class Module, class ClassInfo, class List>
+void checkLifecycle(Module& module, const std::vector<ClassInfo>& classes, const List& props, MemberFigures want)
+{
+  hub().setWantsRxProperties(true);
+  module.initApp();
+  EXPECT_TRUE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"RxPropKit")));
+  EXPECT_EQ(props.count(), 0u) << "members are built when the kit first asks";
+
+  std::vector<HxRxMemberPtr> members = buildEveryMember(classes);
+  EXPECT_EQ(members.size(), want.members);
+  EXPECT_EQ(props.count(), want.members);
+  EXPECT_EQ(buildEveryMember(classes).size(), want.members);
+  EXPECT_EQ(props.count(), want.members) << "a built collection is not built again";
+
+  MemberFigures got{members.size(), 0, 0};
+  for (const HxRxMemberPtr& member : members)
+  {
+    // Ours, the list's and the class's member collection.
+    EXPECT_EQ(member->numRefs(), 3) << HxAnsiString(member->name()).c_str();
+    if (hxrxMemberAttribute(member.get(), HxRxUiPlacementAttribute::desc()))
+    {
+      ++got.placed;
+      EXPECT_EQ(HxRxUiPlacementAttribute::getWeight(member.get()), 1.0f);
+    }
+    if (dynamic_cast<const HxRxCollectionProperty*>(member.get()))
+      ++got.collections;
+  }
+  EXPECT_EQ(got.placed, want.placed);
+  EXPECT_EQ(got.collections, want.collections);
+
+  module.uninitApp();
+  hub().setWantsRxProperties(false);
+  EXPECT_EQ(props.count(), 0u);
+  for (const HxRxMemberPtr& member : members)
+    EXPECT_EQ(member->numRefs(), 1) << "taken out of its class once, released by the list";
+}
+
+// Without properties asked for, no member is ever built.
+template <class Module, class ClassInfo, class List>
+void checkWithoutProperties(Module& module, const std::vector<ClassInfo>& classes, const List& props)
+{
+  hub().setWantsRxProperties(false);
+  module.initApp();
+  EXPECT_TRUE(buildEveryMember(classes).empty());
+  EXPECT_EQ(props.count(), 0u);
+  module.uninitApp();
+}
+
 inline std::string lower(const HxString& name)
 {
   std::string text = HxAnsiString(name).c_str();
