@@ -18,6 +18,7 @@
 #include "ifchub/HxIfcHubModule.h"
 #include "kit/HxRxDescriptionAttribute.h"
 #include "kit/HxRxUiPlacementAttribute.h"
+#include "rxpropkit/HxRxPropKit.h"
 #include "sdai/HxDAIDaiException.h"
 
 namespace
@@ -236,6 +237,37 @@ TEST_F(Ifc4x1Properties, DecompositionListsTheRelatedInstancesInOrder)
   }
   EXPECT_EQ(walked, expected);
   EXPECT_EQ(std::count(walked.begin(), walked.end(), ida), 2);
+}
+
+TEST_F(Ifc4x1Properties, ThePropertyKitReadsAnInstanceBySectionAndWritesByName)
+{
+  HxRxModulePtr loaded = hxrxDynamicLinker()->loadModule(HxString(L"RxPropKit"), false);
+  const auto& kit = static_cast<const HxRxPropKit&>(*loaded);
+  HxSmartPtr<IfcWall> wall = create<IfcWall>();
+  wall->setName("W1");
+
+  const std::vector<HxRxPropertyEntry> entries = kit.readProperties(wall.get());
+  ASSERT_EQ(entries.size(), hxrxAllMembers(IfcWall::desc()).length());
+  EXPECT_EQ(entries.front().member->name(), L"GlobalId");
+  EXPECT_EQ(entries.front().category, L"IfcRoot");
+  std::vector<HxString> sections;
+  for (const HxRxPropertyEntry& entry : entries)
+  {
+    if (sections.empty() || sections.back() != entry.category)
+      sections.push_back(entry.category);
+    if (entry.member->name() == L"Name")
+      EXPECT_EQ(*rxvalue_cast<HxString>(&entry.value), L"W1");
+    if (entry.member->name() == L"IsDecomposedBy")
+      EXPECT_TRUE(entry.isCollection && entry.result == kOk && entry.count == 0);
+  }
+  EXPECT_EQ(std::count(sections.begin(), sections.end(), HxString(L"IfcRoot")), 1) << "one section per category";
+  EXPECT_EQ(sections.back(), L"IfcWall");
+
+  EXPECT_EQ(kit.writeProperty(wall.get(), HxString(L"Name"), HxRxValue(HxString(L"W2"))), kOk);
+  EXPECT_EQ(wall->getName(), "W2");
+  EXPECT_EQ(kit.writeProperty(wall.get(), HxString(L"NoSuchAttribute"), HxRxValue(1)), kNotApplicable);
+  loaded = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(L"RxPropKit"));
 }
 
 TEST(Ifc4x1PropertyEnumerations, ReadTypedAsTheEnumerationOnceTheSchemaIsBound)
