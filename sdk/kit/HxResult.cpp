@@ -9,6 +9,7 @@ const char* hxResultMessage(HxResult code)
   case kInvalidInput: return "Invalid input";
   case kOutOfMemory: return "Out of memory";
   case kNullObjectPointer: return "Null object pointer";
+  case kNullHandle: return "Null handle";
   case kInvalidIndex: return "Invalid index";
   case kEndOfFile: return "End of file";
   case kFileNotFound: return "File not found";
@@ -20,6 +21,7 @@ const char* hxResultMessage(HxResult code)
   case kExtendedError: return "Extended error";
   case kNullPtr: return "Null pointer";
   case kSyntaxError: return "Syntax error";
+  case kInvalidProperties: return "Invalid properties of the object";
   }
   return "Unknown error";
 }

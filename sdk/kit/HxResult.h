@@ -12,6 +12,7 @@ enum HxResult : int {
   kInvalidInput = 5,
   kOutOfMemory = 9,
   kNullObjectPointer = 12,
+  kNullHandle = 16,
   kInvalidIndex = 28,
   kEndOfFile = 51,
   kFileNotFound = 52,
@@ -22,6 +23,7 @@ enum HxResult : int {
   kExtendedError = 313,
   kNullPtr = 417,
   kSyntaxError = 464,
+  kInvalidProperties = 478,
 };
 
 // The English message of a result code ("Out of memory" for kOutOfMemory); a code

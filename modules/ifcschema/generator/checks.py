@@ -5,6 +5,7 @@ from collections import Counter
 from express.model import DefinedType
 from kinds import kind_label
 from late_bound_gen import late_bound_figures
+from property_gen import PropertyModel
 
 
 def module_figures(model, text, config=None):
@@ -45,6 +46,8 @@ def module_figures(model, text, config=None):
         "registration_checkpoints": _checkpoints(classes, orders),
     }
     figures.update(late_bound_figures(model, config.get("late_bound")))
+    if config.get("rx_properties") is not None:
+        figures.update(PropertyModel(model, config["rx_properties"]).figures())
     return figures
 
 

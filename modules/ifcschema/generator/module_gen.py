@@ -5,6 +5,7 @@ import os
 
 from accessor_gen import AccessorWriter
 from late_bound_gen import LateBoundWriter
+from property_gen import PropertyWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
@@ -40,7 +41,14 @@ class ModuleWriter:
         files.update(self.factory())
         files.update(self.binding())
         files.update(self.module_object())
+        if self._rx_properties is not None:
+            files.update(PropertyWriter(self._fill, self._name, self.model, self._rx_properties).files())
         return files
+
+    @property
+    def _rx_properties(self):
+        """The settings of the reflection properties, when the module has them."""
+        return self.config.get("rx_properties")
 
     def _fill(self, template, **values):
         return fill(template, **self.common, **values)
@@ -298,7 +306,15 @@ class ModuleWriter:
     # -- module object -------------------------------------------------------
     def module_object(self):
         stem = self._class_stem
-        values = dict(module_class=stem + "Module", factory=stem + "InstanceFactory")
+        values = dict(module_class=stem + "Module", factory=stem + "InstanceFactory",
+                      rx_include="", rx_uninit="",
+                      rx_init="  HxIfcSchema::loadPropertyModuleIfWanted(*host);")
+        if self._rx_properties is not None:
+            # Every member goes back to the kit while its class still exists.
+            values.update(rx_include=f'#include "{self._name("RxProperties.h")}"\n',
+                          rx_uninit="  uninitRxProperties();\n",
+                          rx_init="  if (HxIfcSchema::loadPropertyModuleIfWanted(*host))\n"
+                                  "    initRxProperties();")
         return {self._name("Module.h"): self._fill("schema_module.h.in", **values),
                 self._name("Module.cpp"): self._fill("schema_module.cpp.in", **values)}
 

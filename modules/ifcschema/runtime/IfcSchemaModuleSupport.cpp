@@ -14,11 +14,11 @@ HxSmartPtr<HxDAIHostModule> loadHostModule(const HxAnsiString& name)
   return HxSmartPtr<HxDAIHostModule>(loaded);
 }
 
-bool loadPropertyModuleIfWanted(HxDAIHostModule& host)
+bool loadPropertyModuleIfWanted(HxDAIHostModule& host, const HxString& moduleName)
 {
   if (!host.wantsRxProperties())
     return false;
-  return static_cast<bool>(hxrxDynamicLinker()->loadModule(HxString(L"RxPropKit"), true));
+  return static_cast<bool>(hxrxDynamicLinker()->loadModule(moduleName, true));
 }
 
 HxSmartPtr<HxDAI::Schema> parseSchemaText(const char* text, const char* moduleName)

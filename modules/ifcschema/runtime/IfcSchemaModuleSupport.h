@@ -14,7 +14,7 @@ HxSmartPtr<HxDAIHostModule> loadHostModule(const HxAnsiString& name);
 
 // Loads the reflection-property module when the host asks for properties;
 // a missing property module is no error. Answers whether it is loaded.
-bool loadPropertyModuleIfWanted(HxDAIHostModule& host);
+bool loadPropertyModuleIfWanted(HxDAIHostModule& host, const HxString& moduleName = HxString(L"RxPropKit"));
 
 // Parses a module's embedded schema text: HxError naming the module when
 // the parser gives nothing.

@@ -7,6 +7,7 @@
 #include "ifchub/HxIfcHubModule.h"
 #include "kit/HxRxClass.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "kit/HxRxMemberCollection.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAISchema.h"
 
@@ -59,16 +60,25 @@ TEST(Ifc4x1Load, UnloadRemovesEveryClassItRegistered)
   EXPECT_TRUE(again->getInstanceFactory()->createEntityInstance("ifcbeam"));
 }
 
-TEST(Ifc4x1Load, StartsWithoutPropertiesWhenThePropertyModuleIsMissing)
+TEST(Ifc4x1Load, LoadsThePropertyModuleOnlyWhenTheHostAsksForProperties)
 {
-  while (hxrxDynamicLinker()->isModuleLoaded(kModule))
-    hxrxDynamicLinker()->unloadModule(kModule);
-  auto* hub = dynamic_cast<HxIfc::HxIfcHubModule*>(
-      hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), true).get());
-  ASSERT_NE(hub, nullptr);
-  hub->setWantsRxProperties(true);
-  EXPECT_TRUE(loadSchemaModule());
-  EXPECT_FALSE(hxrxDynamicLinker()->isModuleLoaded(HxString(L"RxPropKit")));
-  hub->setWantsRxProperties(false);
+  for (bool wanted : {false, true})
+  {
+    while (hxrxDynamicLinker()->isModuleLoaded(kModule))
+      hxrxDynamicLinker()->unloadModule(kModule);
+    while (hxrxDynamicLinker()->isModuleLoaded(HxString(L"RxPropKit")))
+      hxrxDynamicLinker()->unloadModule(HxString(L"RxPropKit"));
+    auto* hub = dynamic_cast<HxIfc::HxIfcHubModule*>(
+        hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), true).get());
+    ASSERT_NE(hub, nullptr);
+    hub->setWantsRxProperties(wanted);
+    HxSmartPtr<HxExpSchemaModule> module = loadSchemaModule();
+    ASSERT_TRUE(module);
+    EXPECT_EQ(hxrxDynamicLinker()->isModuleLoaded(HxString(L"RxPropKit")), wanted);
+    const HxRxClass* wall = hxrxFindClass(HxString(L"HxIfc4x1::IfcWall"));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(bool(hxrxFindMember(wall, HxString(L"GlobalId"))), wanted);
+    hub->setWantsRxProperties(false);
+  }
 }
 }  // namespace

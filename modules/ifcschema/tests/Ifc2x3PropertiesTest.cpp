@@ -1,0 +1,50 @@
+// The reflection properties of IfcSchema2x3, from the same templates as
+// IfcSchema4x1's: each member built once and handed back once, none without
+// the properties asked for, and every property of every instance of the
+// files read as the typed accessors hold it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Ifc2x3Samples.h"
+#include "Ifc2x3ClassTable.h"
+#include "Ifc2x3RxProperties.h"
+#include "PropertyWalk.h"
+#include "SchemaModelFixture.h"
+
+namespace
+{
+using namespace HxIfc2x3;
+
+TEST(Ifc2x3PropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
+{
+  PropertyWalk::checkLifecycle(moduleObject(), entityClasses(), props, {1435, 521, 2});
+}
+
+TEST(Ifc2x3PropertyLifecycle, WithoutPropertiesNoMemberIsBuilt)
+{
+  PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
+}
+
+class Ifc2x3PropertyFiles : public SchemaModelTest, public testing::WithParamInterface<std::string>
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    PropertyWalk::hub().setWantsRxProperties(true);
+    moduleObject().initApp();
+  }
+  static void TearDownTestSuite()
+  {
+    moduleObject().uninitApp();
+    PropertyWalk::hub().setWantsRxProperties(false);
+  }
+};
+
+TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
+{
+  PropertyWalk::checkSample(*model, *moduleObject().getInstanceFactory(), std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Ifc2x3PropertyFiles, testing::ValuesIn(kIfc2x3Samples));
+}  // namespace
