@@ -114,7 +114,6 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     timing->setTessellationTime(report.geometryMs);
     timing->setPXMCreationTime(report.pxmMs);
   }
-  table.release(threadCount(m_params));
   return report;
 }
 

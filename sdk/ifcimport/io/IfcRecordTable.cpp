@@ -7,40 +7,41 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace ifcimport {
 namespace {
 
 const IfcValue kUnset;
 
-// Turns the tokens of one record's parameters into values.
+// Turns the tokens of one record's parameters into values held by the arena.
 class ParameterParser
 {
 public:
-  explicit ParameterParser(const std::vector<HxDAI::HxSpfToken>& tokens) : m_tokens(tokens) {}
+  ParameterParser(const std::vector<HxDAI::HxSpfToken>& tokens, ValueArena& arena) : m_tokens(tokens), m_arena(arena) {}
 
-  std::vector<IfcValue> parseAll()
+  IfcValueList parseAll()
   {
-    std::vector<IfcValue> values;
     if (atEnd())
-      return values;
-    values.reserve(itemsAhead());
-    for (;;)
-    {
-      values.push_back(parseValue());
-      if (atEnd())
-        return values;
-      expect(HxDAI::HxSpfToken::kComma);
-    }
+      return IfcValueList();
+    return parseItems(HxDAI::HxSpfToken::kEnd);
   }
 
 private:
   bool atEnd() const { return m_next >= m_tokens.size(); }
+  HxDAI::HxSpfToken::Kind kind() const { return atEnd() ? HxDAI::HxSpfToken::kEnd : m_tokens[m_next].kind; }
+
+  void expect(HxDAI::HxSpfToken::Kind wanted)
+  {
+    if (kind() != wanted)
+      throw std::runtime_error("unexpected token in the instance's fields");
+    ++m_next;
+  }
 
   // The number of values from here to the end of the list or of the parameters, so that
-  // each list is allocated once.
+  // each list takes its room once.
   std::size_t itemsAhead() const
   {
     std::size_t items = 1;
@@ -57,92 +58,94 @@ private:
     }
     return items;
   }
-  HxDAI::HxSpfToken::Kind kind() const { return atEnd() ? HxDAI::HxSpfToken::kEnd : m_tokens[m_next].kind; }
 
-  void expect(HxDAI::HxSpfToken::Kind wanted)
+  // Values separated by commas up to the closing token (a ')' or the end).
+  IfcValueList parseItems(HxDAI::HxSpfToken::Kind closing)
   {
-    if (kind() != wanted)
-      throw std::runtime_error("unexpected token in the instance's fields");
-    ++m_next;
+    const std::size_t room = itemsAhead();
+    IfcValue* items = m_arena.values(room);
+    for (std::size_t count = 1; count <= room; ++count)
+    {
+      parseValue(items[count - 1]);
+      if (kind() == closing)
+      {
+        if (closing != HxDAI::HxSpfToken::kEnd)
+          ++m_next;
+        return IfcValueList(items, count);
+      }
+      expect(HxDAI::HxSpfToken::kComma);
+    }
+    throw std::runtime_error("unexpected token in the instance's fields");
   }
 
-  std::vector<IfcValue> parseList()
+  IfcValueList parseList()
   {
-    std::vector<IfcValue> items;
     expect(HxDAI::HxSpfToken::kOpen);
     if (kind() == HxDAI::HxSpfToken::kClose)
     {
       ++m_next;
-      return items;
+      return IfcValueList();
     }
-    items.reserve(itemsAhead());
-    for (;;)
-    {
-      items.push_back(parseValue());
-      if (kind() == HxDAI::HxSpfToken::kClose)
-      {
-        ++m_next;
-        return items;
-      }
-      expect(HxDAI::HxSpfToken::kComma);
-    }
+    return parseItems(HxDAI::HxSpfToken::kClose);
   }
 
-  IfcValue parseValue()
+  void parseValue(IfcValue& value)
   {
-    IfcValue value;
     if (atEnd())
       throw std::runtime_error("the instance's fields end too early");
     const HxDAI::HxSpfToken& token = m_tokens[m_next];
     switch (token.kind)
     {
-    case HxDAI::HxSpfToken::kDollar: ++m_next; return value;
-    case HxDAI::HxSpfToken::kStar: value.kind = IfcValue::Kind::Derived; ++m_next; return value;
+    case HxDAI::HxSpfToken::kDollar: ++m_next; return;
+    case HxDAI::HxSpfToken::kStar: value.kind = IfcValue::Kind::Derived; ++m_next; return;
     case HxDAI::HxSpfToken::kInteger:
       value.kind = IfcValue::Kind::Integer;
       value.integer = token.integer;
       ++m_next;
-      return value;
+      return;
     case HxDAI::HxSpfToken::kReal:
       value.kind = IfcValue::Kind::Real;
       value.real = token.real;
       ++m_next;
-      return value;
+      return;
     case HxDAI::HxSpfToken::kReference:
       value.kind = IfcValue::Kind::Reference;
       value.label = token.label;
       ++m_next;
-      return value;
+      return;
     case HxDAI::HxSpfToken::kString:
     case HxDAI::HxSpfToken::kEnumeration:
     case HxDAI::HxSpfToken::kBinary:
       value.kind = token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
                    : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
                                                                     : IfcValue::Kind::Binary;
-      value.text = token.text;
+      value.text = m_arena.text(token.text);
       ++m_next;
-      return value;
+      return;
     case HxDAI::HxSpfToken::kOpen:
       value.kind = IfcValue::Kind::List;
       value.items = parseList();
-      return value;
+      return;
     case HxDAI::HxSpfToken::kKeyword:
       value.kind = IfcValue::Kind::Typed;
-      value.text = token.text;
+      value.text = m_arena.text(token.text);
       ++m_next;
       value.items = parseList();
-      return value;
+      return;
     default: throw std::runtime_error("unexpected token in the instance's fields");
     }
   }
 
   const std::vector<HxDAI::HxSpfToken>& m_tokens;
+  ValueArena& m_arena;
   std::size_t m_next = 0;
 };
 
-std::string lowerCopy(const std::string& text)
+std::atomic<std::uint64_t> g_tableReads{0};
+
+std::string lowerCopy(std::string_view text)
 {
-  std::string lower = text;
+  std::string lower(text);
   for (char& c : lower)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
@@ -160,6 +163,23 @@ void IfcRecordTable::beginRecords(std::size_t count)
   m_records.assign(count, IfcRecord());
   m_problems.assign(count, std::string());
   m_index.clear();
+  m_arenas.clear();
+  m_read = ++g_tableReads;
+}
+
+ValueArena& IfcRecordTable::threadArena()
+{
+  // Each reading thread keeps its arena for the read it serves.
+  thread_local std::uint64_t read = 0;
+  thread_local ValueArena* arena = nullptr;
+  if (read != m_read)
+  {
+    std::lock_guard<std::mutex> lock(m_arenaLock);
+    m_arenas.push_back(std::make_unique<ValueArena>());
+    arena = m_arenas.back().get();
+    read = m_read;
+  }
+  return *arena;
 }
 
 void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
@@ -171,13 +191,14 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
   record.label = read.label;
   try
   {
-    record.args = ParameterParser(read.tokens).parseAll();
-    record.entity = read.name;
+    ValueArena& arena = threadArena();
+    record.args = ParameterParser(read.tokens, arena).parseAll();
+    record.entity = arena.text(read.name);
     record.type = instance ? instance->getInstanceType() : nullptr;
   }
   catch (const std::exception& e)
   {
-    record.args.clear();
+    record.args = IfcValueList();
     m_problems[place] = e.what();
   }
 }
@@ -189,7 +210,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     if (problems)
       problems(record.label, reason);
   };
-  std::unordered_map<std::string, const HxDAI::Entity*> types;
+  std::unordered_map<std::string_view, const HxDAI::Entity*> types;
   m_index.clear();
   m_dense.assign(std::min<std::size_t>(m_records.size() * 4 + 1024, UINT32_MAX), 0);
   std::size_t kept = 0;
@@ -209,7 +230,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     }
     if (!record.type)
     {
-      drop(record, "unknown entity " + record.entity);
+      drop(record, "unknown entity " + std::string(record.entity));
       continue;
     }
     if (!index(record.label, kept))
@@ -235,25 +256,6 @@ bool IfcRecordTable::index(std::uint64_t label, std::size_t place)
     return true;
   }
   return m_index.emplace(label, place).second;
-}
-
-void IfcRecordTable::release(unsigned threads)
-{
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(m_records.size() / 4096 + 1)));
-  const std::size_t chunk = (m_records.size() + threads - 1) / threads;
-  auto freeRange = [this](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      m_records[i] = IfcRecord();
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t)
-    workers.emplace_back(freeRange, std::min(m_records.size(), t * chunk), std::min(m_records.size(), (t + 1) * chunk));
-  freeRange(0, std::min(m_records.size(), chunk));
-  for (std::thread& worker : workers)
-    worker.join();
-  m_records.clear();
-  m_index.clear();
-  m_dense.clear();
 }
 
 const HxDAI::Entity* IfcRecordTable::entity(const char* lowerName) const
@@ -308,7 +310,7 @@ std::string textOf(const IfcValue& value)
   switch (v.kind)
   {
   case IfcValue::Kind::String:
-  case IfcValue::Kind::Enumeration: return v.text;
+  case IfcValue::Kind::Enumeration: return std::string(v.text);
   case IfcValue::Kind::Integer: return std::to_string(v.integer);
   case IfcValue::Kind::Real: return HxDAI::HxSpfFilerBase::formatReal(v.real);
   default: return std::string();

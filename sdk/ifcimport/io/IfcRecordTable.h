@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/IfcValue.h"
+#include "io/ValueArena.h"
 
 #include "kit/HxSmartPtr.h"
 #include "sdai/HxDAISchema.h"
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,9 +23,9 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  std::string entity; // upper case, as a STEP file names it
+  std::string_view entity; // upper case, as a STEP file names it
   const HxDAI::Entity* type = nullptr; // the schema's entity
-  std::vector<IfcValue> args;
+  IfcValueList args;
 
   const IfcValue& arg(std::size_t index) const;
   bool is(const char* upperName) const { return entity == std::string_view(upperName); }
@@ -45,10 +48,6 @@ public:
   // passes each with its reason to the sink.
   void finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems);
 
-  // Frees the records on up to `threads` threads, each freeing what its reader allocated
-  // mostly, so that the import does not wait for one thread to give back half a million.
-  void release(unsigned threads);
-
   // The schema's entity of that lower-case name, or null.
   const HxDAI::Entity* entity(const char* lowerName) const;
 
@@ -64,6 +63,7 @@ public:
 private:
   // Records the place of an instance number; false when the number has one already.
   bool index(std::uint64_t label, std::size_t place);
+  ValueArena& threadArena();
 
   std::vector<IfcRecord> m_records;
   // The place of each record by instance number, plus one: numbers are dense in real files.
@@ -71,6 +71,9 @@ private:
   std::unordered_map<std::uint64_t, std::size_t> m_index; // the numbers beyond the dense range
   std::vector<std::string> m_problems; // per place while reading
   HxSmartPtr<HxDAI::Schema> m_schema;
+  std::mutex m_arenaLock;
+  std::vector<std::unique_ptr<ValueArena>> m_arenas; // one per reading thread
+  std::uint64_t m_read = 0;                          // which read fills the arenas
 };
 
 // Numbers and lists of an attribute, with a fallback for an unset or mistyped one.
