@@ -4,6 +4,7 @@
 
 #include "kit/HxSmartPtr.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfHeader.h"
 #include "sdai/HxSpfReader.h"
 
