@@ -52,8 +52,10 @@ HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const st
   return schemaModule;
 }
 
-// Reads header and data; the module is the forced one, or the header's.
-HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string())
+// Reads header and data; the module is the forced one, or the header's. A scan
+// hands the records to the observer alone and makes no model.
+HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string(),
+                     HxDAI::HxSpfRecordObserver* scanner = nullptr)
 {
   if (!reader.readHeader())
   {
@@ -81,6 +83,14 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
       fail(result, "The schema module " + moduleName + " has no schema or no instance factory.");
       return result;
     }
+    if (scanner)
+    {
+      reader.scanData(*scanner);
+      result.times = reader.times();
+      result.schema = schema;
+      result.errors.insert(result.errors.begin(), reader.errors().begin(), reader.errors().end());
+      return result;
+    }
     HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
     model->openReadWrite();
     reader.readData(*model, *factory);
@@ -89,6 +99,7 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
     model->setInverseCounterParts();
     result.times.inverses = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.model = model;
+    result.schema = schema;
   }
   catch (const HxError& error)
   {
@@ -110,7 +121,19 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule)
 {
+  return open(path, schemaModule, nullptr);
+}
+
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer)
+{
+  return open(path, std::string(), &observer);
+}
+
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule,
+                                     HxDAI::HxSpfRecordObserver* observer)
+{
   HxDAI::HxSpfReader reader;
+  reader.setRecordObserver(observer);
   HxIfcOpenResult result;
   if (!reader.openFile(path))
   {
@@ -119,6 +142,19 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string&
     return result;
   }
   return read(reader, std::move(result), schemaModule);
+}
+
+HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer)
+{
+  HxDAI::HxSpfReader reader;
+  HxIfcOpenResult result;
+  if (!reader.openFile(path))
+  {
+    result.errors = reader.errors();
+    fail(result, "The file " + path + " cannot be read.");
+    return result;
+  }
+  return read(reader, std::move(result), std::string(), &observer);
 }
 
 HxIfcOpenResult HxIfcModelFile::openBuffer(std::string data)

@@ -4,14 +4,17 @@
 
 #include "kit/HxSmartPtr.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfHeader.h"
+#include "sdai/HxSpfReader.h"
 
 namespace HxIfc
 {
 // An IFC file read into a model, or why it could not be.
 struct HxIfcOpenResult
 {
-  HxSmartPtr<HxDAI::Model> model;   // null when the file could not be read
+  HxSmartPtr<HxDAI::Model> model;   // null when the file could not be read, or was only scanned
+  HxSmartPtr<HxDAI::Schema> schema; // the schema the file was read with, null when none
   HxDAI::HxSpfHeader header;
   std::string schemaModule;         // the module that read it
   // Every problem met; records that failed are named there, the others are in
@@ -31,11 +34,21 @@ public:
   static HxIfcOpenResult openBuffer(std::string data);
   // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
+  // Reads as open(path), the observer seeing each record's parameters as read.
+  static HxIfcOpenResult open(const std::string& path, HxDAI::HxSpfRecordObserver& observer);
+  // Splits the file's records for the observer alone, through the schema module that
+  // serves the file's schema, and makes no model: the fast road for a reader that
+  // keeps the values as the file writes them.
+  static HxIfcOpenResult scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer);
 
   // Writes the model with the header, its FILE_SCHEMA naming the model's
   // schema when the header names none. False, with the reason in errors,
   // when the file cannot be written.
   static bool save(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header, const std::string& path,
                    std::vector<HxDAI::HxSpfDiagnostic>& errors);
+
+private:
+  static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule,
+                              HxDAI::HxSpfRecordObserver* observer);
 };
 }

@@ -27,6 +27,8 @@ public:
   // Splits the record at place `index` into its tokens; false, with the
   // error among the problems, when it cannot be split.
   bool scan(const HxSpfRecordSpan& span, std::size_t index);
+  // The record last scanned, its parameters split into tokens.
+  const HxSpfRecord& record() const noexcept { return m_record; }
   // Reads the record last scanned into its instance.
   void read(ApplicationInstance& instance);
 

@@ -109,6 +109,32 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
   return m_failed;
 }
 
+std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer) {
+  if (!readHeader())
+    return 1;
+  if (m_dataRead) {
+    HxSpfDiagnostic diagnostic;
+    diagnostic.message = "the data were read already; open the file again to read them once more";
+    m_errors.push_back(diagnostic);
+    return 1;
+  }
+  m_spans.clear();
+  m_failed = 0;
+  m_times = HxSpfReadTimes();
+  Clock::time_point start = Clock::now();
+  std::vector<HxSpfRecord> failed;
+  m_scanner.indexData(m_spans, failed, m_errors);
+  for (const HxSpfRecord& record : failed)
+    report(record, record.error, false);
+  m_times.tokenize = secondsSince(start);
+  scanRecords(observer);
+  m_times.fields = secondsSince(start);
+  std::vector<HxSpfRecordSpan>().swap(m_spans);
+  std::string().swap(m_data);
+  m_dataRead = true;
+  return m_failed;
+}
+
 void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) {
   // Each entity name once in the factory's lower case, whatever the number of its records.
   std::vector<std::string> lowerNames;
@@ -224,12 +250,17 @@ void HxSpfReader::readFields(Model& model) {
   std::vector<char>().swap(unreadable);
 
   // Then each record's values go into its instance, every thread on its own records.
+  if (m_observer)
+    m_observer->beginRecords(records);
   inChunks(records, chunks, threads, m_scanner, m_labels,
            [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
              for (std::size_t i = first; i < last; ++i) {
                ApplicationInstance* instance = m_recordIds[i].instance();
-               if (instance && reader.scan(m_spans[i], i))
-                 reader.read(*instance);
+               if (!instance || !reader.scan(m_spans[i], i))
+                 continue;
+               if (m_observer)
+                 m_observer->recordRead(i, instance, reader.record());
+               reader.read(*instance);
              }
              if (first < last)
                releaseReadText(m_data, m_spans[first].body, last < records ? m_spans[last].body : m_data.size());
@@ -237,6 +268,30 @@ void HxSpfReader::readFields(Model& model) {
              std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
              all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
              std::stable_sort(all.begin(), all.end(), byRecord);
+           });
+  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
+    for (HxSpfFieldReader::Problem& problem : chunk) {
+      if (!problem.second.warning)
+        ++m_failed;
+      m_errors.push_back(std::move(problem.second));
+    }
+  }
+}
+
+void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
+  const std::size_t records = m_spans.size();
+  const unsigned threads = threadsFor(records);
+  const std::size_t chunks = std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
+  std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
+  observer.beginRecords(records);
+  inChunks(records, chunks, threads, m_scanner, m_labels,
+           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+             for (std::size_t i = first; i < last; ++i)
+               if (reader.scan(m_spans[i], i))
+                 observer.recordRead(i, nullptr, reader.record());
+             if (first < last)
+               releaseReadText(m_data, m_spans[first].body, last < records ? m_spans[last].body : m_data.size());
+             problems[chunk] = reader.takeProblems();
            });
   for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
     for (HxSpfFieldReader::Problem& problem : chunk) {

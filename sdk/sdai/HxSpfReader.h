@@ -20,6 +20,21 @@ class Model;
 // located first and split into tokens one at a time as their fields are read,
 // so the tokens of one record are held at a time. A bad record is reported
 // with its label and line and the rest is still read.
+// Sees each record as the reader splits its parameters into tokens: a caller
+// that wants the values as written in the file takes them here instead of
+// writing every instance out again, or instead of a model (scanData). Called
+// from the reading threads at once, each record once, with its place in the
+// file; the record's name is upper case.
+class HxSpfRecordObserver {
+public:
+  virtual ~HxSpfRecordObserver() = default;
+  // The number of records about to be read; places run below it.
+  virtual void beginRecords(std::size_t count) = 0;
+  // `instance` is the record's instance, about to read the same tokens, or
+  // null when the reader only scans.
+  virtual void recordRead(std::size_t place, const ApplicationInstance* instance, const HxSpfRecord& record) = 0;
+};
+
 class HxSpfReader : public HxSpfFilerBase {
 public:
   // Loads the file; false (with a diagnostic) when it cannot be read.
@@ -37,10 +52,18 @@ public:
   // header stays.
   std::size_t readData(Model& model, const InstanceFactory& factory);
 
+  // Splits every record of the DATA section into its tokens for the observer
+  // alone, on the reader's threads, creating no instance. Answers the number
+  // of records that could not be split; each is reported in errors().
+  std::size_t scanData(HxSpfRecordObserver& observer);
+
   // How many threads read the records' fields: 0 (the default) lets the
   // reader choose by the machine and the file's size. The result is the same
   // whatever the number.
   void setThreadCount(unsigned count) noexcept { m_threadCount = count; }
+
+  // The observer of the records' parameters (not owned), or null.
+  void setRecordObserver(HxSpfRecordObserver* observer) noexcept { m_observer = observer; }
 
   // Errors and warnings in the order of the file.
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
@@ -50,6 +73,7 @@ public:
 private:
   void createInstances(Model& model, const InstanceFactory& factory);
   void readFields(Model& model);
+  void scanRecords(HxSpfRecordObserver& observer);
   unsigned threadsFor(std::size_t records) const;
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
   void report(const HxSpfRecordSpan& span, const std::string& message, bool warning);
@@ -65,6 +89,7 @@ private:
   HxSpfLabelIndex m_labels;
   std::size_t m_failed = 0;
   unsigned m_threadCount = 0;
+  HxSpfRecordObserver* m_observer = nullptr;
   HxSpfReadTimes m_times;
 };
 

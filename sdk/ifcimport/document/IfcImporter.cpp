@@ -53,24 +53,26 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   auto start = Clock::now();
   if (!std::ifstream(path, std::ios::binary))
     throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " cannot be opened"));
-  HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::open(path);
+  // Loading with validation reads every instance through the schema's classes, which check
+  // each value; otherwise the records are only split into their values, which is all the
+  // import reads.
+  IfcRecordTable table;
+  HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation() ? HxIfc::HxIfcModelFile::open(path, table)
+                                                                      : HxIfc::HxIfcModelFile::scan(path, table);
   report.loadingMs = msSince(start);
   // Records that could not be read are skipped; loading with validation also lists the
   // values the reader had to drop or default (dangling references among them).
   for (const auto& problem : opened.errors)
     if (!problem.warning || m_params.getLoadingWithValidation())
       report.skipped.push_back({problem.label, problem.message});
-  if (!opened.model)
+  if (!opened.schema)
   {
     std::string reason = opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
     throw HxSkError(eHxSkDamagedFile, toHxString("IFC: " + reason));
   }
 
   start = Clock::now();
-  IfcRecordTable table;
-  table.build(*opened.model, threadCount(m_params), [&](std::uint64_t label, const std::string& reason) {
-    report.skipped.push_back({label, reason});
-  });
+  table.finish(opened.schema, [&](std::uint64_t label, const std::string& reason) { report.skipped.push_back({label, reason}); });
   report.composingMs = msSince(start);
 
   start = Clock::now();

@@ -66,7 +66,8 @@ double lengthUnit(const IfcRecordTable& table)
 
 ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,
                                                KernelFactory kernels)
-  : m_table(table), m_styles(styles), m_kernels(std::move(kernels))
+  : m_table(table), m_styles(styles), m_kernels(std::move(kernels)), m_product(table.entity("ifcproduct")),
+    m_subtraction(table.entity("ifcfeatureelementsubtraction"))
 {
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELVOIDSELEMENT"))
@@ -78,9 +79,9 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
     }
 }
 
-bool ProductGeometryBuilder::isDrawnProduct(const IfcRecord& r)
+bool ProductGeometryBuilder::isDrawnProduct(const IfcRecord& r) const
 {
-  if (!r.isKindOf(HxIfc::kIfcProduct) || r.isKindOf(HxIfc::kIfcFeatureElementSubtraction))
+  if (!r.isKindOf(m_product) || r.isKindOf(m_subtraction))
     return false;
   const bool linear = r.is("IFCALIGNMENT") && r.arg(7).untyped().kind == IfcValue::Kind::Reference;
   return r.arg(6).untyped().kind == IfcValue::Kind::Reference || linear;

@@ -39,7 +39,7 @@ public:
 
   // Products drawn by the import: products with a representation or an axis, openings and
   // other subtraction features left out.
-  static bool isDrawnProduct(const IfcRecord& record);
+  bool isDrawnProduct(const IfcRecord& record) const;
 
 private:
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
@@ -51,6 +51,8 @@ private:
   const IfcRecordTable& m_table;
   const StyleTable& m_styles;
   KernelFactory m_kernels;
+  const HxDAI::Entity* m_product;
+  const HxDAI::Entity* m_subtraction;
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;

@@ -2,7 +2,6 @@
 
 #include "io/TextConversion.h"
 
-#include "ifchub/HxIfcEntity.h"
 #include "sdai/HxDAIEntity.h"
 
 #include <set>
@@ -13,8 +12,7 @@ namespace {
 // The IFC class name as the schema spells it, from the upper-case record name.
 std::string className(const IfcRecord& r)
 {
-  return r.instance && r.instance->getInstanceType() ? std::string(r.instance->getInstanceType()->name().c_str())
-                                                      : r.entity;
+  return r.type ? std::string(r.type->name().c_str()) : std::string(r.entity);
 }
 
 HxRxPropertyVariant valueOf(const IfcValue& value)

@@ -20,7 +20,7 @@ HxSkColorDef colorDef(std::uint32_t packed)
 std::string entityName(const IfcRecord& product)
 {
   const std::string name = textOf(product.arg(2));
-  return name.empty() ? product.entity + " #" + std::to_string(product.label) : name;
+  return name.empty() ? std::string(product.entity) + " #" + std::to_string(product.label) : name;
 }
 
 } // namespace

@@ -231,7 +231,7 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
     return alignmentCurve(curve);
   if (curve.is("IFCOFFSETCURVEBYDISTANCES"))
     return offsetCurve(curve);
-  throw GeometryError(curve.label, "unsupported curve " + curve.entity);
+  throw GeometryError(curve.label, "unsupported curve " + std::string(curve.entity));
 }
 
 std::vector<Vec2> Curves::loop(const IfcRecord& curve) const
@@ -269,7 +269,7 @@ std::vector<HorizontalPiece> horizontalPieces(const IfcRecordTable& table, const
       piece.endCurvature = curvature(realOf(geometry->arg(4), 0.0), textOf(geometry->arg(6)) == "T");
     }
     else if (!geometry->is("IFCLINESEGMENT2D"))
-      throw GeometryError(geometry->label, "unsupported alignment segment " + geometry->entity);
+      throw GeometryError(geometry->label, "unsupported alignment segment " + std::string(geometry->entity));
     pieces.push_back(piece);
   }
   return pieces;

@@ -105,7 +105,7 @@ Polyline3 MeshKernel::loopPoints(const IfcRecord& loop)
         out.push_back(m_placements.point(m_table.ref(*vertex, 0)));
     }
   else
-    throw GeometryError(loop.label, "unsupported face bound " + loop.entity);
+    throw GeometryError(loop.label, "unsupported face bound " + std::string(loop.entity));
   return out;
 }
 
@@ -508,7 +508,7 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
     addRingWalls(mesh, rings, true);
   }
   else
-    throw GeometryError(item.label, "unsupported solid " + item.entity);
+    throw GeometryError(item.label, "unsupported solid " + std::string(item.entity));
   if (mesh.isEmpty() || mesh.bounds().isEmpty())
     throw GeometryError(item.label, "the solid has no size");
   mesh.transform(position);
@@ -538,7 +538,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
     // Faces on planes are exact; curved faces would need their surfaces sampled.
     for (const IfcRecord* face : faces)
       if (const IfcRecord* surface = m_table.ref(*face, 1); surface && !surface->is("IFCPLANE"))
-        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + surface->entity + ")");
+        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + std::string(surface->entity) + ")");
     return faceSet(faces);
   }
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))

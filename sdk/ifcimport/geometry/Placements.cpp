@@ -128,7 +128,7 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
   else if (placement->is("IFCGRIDPLACEMENT"))
     t = gridPlacement(placement, depth);
   else
-    throw GeometryError(placement->label, "unsupported placement " + placement->entity);
+    throw GeometryError(placement->label, "unsupported placement " + std::string(placement->entity));
   m_cache.emplace(placement->label, t);
   return t;
 }

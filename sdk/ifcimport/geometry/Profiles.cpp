@@ -118,7 +118,7 @@ Region Profiles::parameterized(const IfcRecord& p) const
                {tw / 2, d / 2},   {-w + tw / 2, d / 2}, {-w + tw / 2, d / 2 - tf}, {-tw / 2, d / 2 - tf}};
   }
   else
-    throw GeometryError(p.label, "unsupported profile " + p.entity);
+    throw GeometryError(p.label, "unsupported profile " + std::string(p.entity));
   return r;
 }
 

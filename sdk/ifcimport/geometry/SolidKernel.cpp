@@ -272,7 +272,7 @@ TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
   else if (item.is("IFCSPHERE"))
     solid = BRepPrimAPI_MakeSphere(realOf(item.arg(1), 0.0)).Shape();
   else
-    throw GeometryError(item.label, "unsupported solid " + item.entity);
+    throw GeometryError(item.label, "unsupported solid " + std::string(item.entity));
   return transformed(solid, position);
 }
 

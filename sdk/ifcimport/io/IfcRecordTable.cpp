@@ -1,176 +1,154 @@
 #include "io/IfcRecordTable.h"
 
-#include "ifchub/HxIfcEntity.h"
+#include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
-#include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfFilerBase.h"
-#include "sdai/HxSpfTokenizer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace ifcimport {
 namespace {
 
 const IfcValue kUnset;
 
-// Collects the STEP text that an instance writes for its own fields.
-class FieldCapture : public HxDAI::HxSpfFilerBase
-{
-public:
-  std::string fieldsOf(const HxDAI::ApplicationInstance& instance, const HxDAI::Model& model)
-  {
-    m_text.clear();
-    setOutput(&m_text, &model);
-    instance.outFields(this);
-    setOutput(nullptr, nullptr);
-    return m_text;
-  }
-
-private:
-  std::string m_text;
-};
-
+// Turns the tokens of one record's parameters into values held by the arena.
 class ParameterParser
 {
 public:
-  explicit ParameterParser(const std::string& text) : m_tokens(text) { advance(); }
+  ParameterParser(const std::vector<HxDAI::HxSpfToken>& tokens, ValueArena& arena) : m_tokens(tokens), m_arena(arena) {}
 
-  std::vector<IfcValue> parseAll()
+  IfcValueList parseAll()
   {
-    std::vector<IfcValue> values;
-    if (m_token.kind == HxDAI::HxSpfToken::kEnd)
-      return values;
-    for (;;)
-    {
-      values.push_back(parseValue());
-      if (m_token.kind == HxDAI::HxSpfToken::kEnd)
-        return values;
-      expect(HxDAI::HxSpfToken::kComma);
-    }
+    if (atEnd())
+      return IfcValueList();
+    return parseItems(HxDAI::HxSpfToken::kEnd);
   }
 
 private:
-  void advance() { m_token = m_tokens.next(); }
+  bool atEnd() const { return m_next >= m_tokens.size(); }
+  HxDAI::HxSpfToken::Kind kind() const { return atEnd() ? HxDAI::HxSpfToken::kEnd : m_tokens[m_next].kind; }
 
-  void expect(HxDAI::HxSpfToken::Kind kind)
+  void expect(HxDAI::HxSpfToken::Kind wanted)
   {
-    if (m_token.kind != kind)
+    if (kind() != wanted)
       throw std::runtime_error("unexpected token in the instance's fields");
-    advance();
+    ++m_next;
   }
 
-  std::vector<IfcValue> parseList()
+  // The number of values from here to the end of the list or of the parameters, so that
+  // each list takes its room once.
+  std::size_t itemsAhead() const
   {
-    std::vector<IfcValue> items;
-    expect(HxDAI::HxSpfToken::kOpen);
-    if (m_token.kind == HxDAI::HxSpfToken::kClose)
+    std::size_t items = 1;
+    int depth = 0;
+    for (std::size_t i = m_next; i < m_tokens.size(); ++i)
     {
-      advance();
-      return items;
+      const HxDAI::HxSpfToken::Kind k = m_tokens[i].kind;
+      if (k == HxDAI::HxSpfToken::kOpen)
+        ++depth;
+      else if (k == HxDAI::HxSpfToken::kClose && depth-- == 0)
+        break;
+      else if (k == HxDAI::HxSpfToken::kComma && depth == 0)
+        ++items;
     }
-    for (;;)
+    return items;
+  }
+
+  // Values separated by commas up to the closing token (a ')' or the end).
+  IfcValueList parseItems(HxDAI::HxSpfToken::Kind closing)
+  {
+    const std::size_t room = itemsAhead();
+    IfcValue* items = m_arena.values(room);
+    for (std::size_t count = 1; count <= room; ++count)
     {
-      items.push_back(parseValue());
-      if (m_token.kind == HxDAI::HxSpfToken::kClose)
+      parseValue(items[count - 1]);
+      if (kind() == closing)
       {
-        advance();
-        return items;
+        if (closing != HxDAI::HxSpfToken::kEnd)
+          ++m_next;
+        return IfcValueList(items, count);
       }
       expect(HxDAI::HxSpfToken::kComma);
     }
+    throw std::runtime_error("unexpected token in the instance's fields");
   }
 
-  IfcValue parseValue()
+  IfcValueList parseList()
   {
-    IfcValue value;
-    switch (m_token.kind)
+    expect(HxDAI::HxSpfToken::kOpen);
+    if (kind() == HxDAI::HxSpfToken::kClose)
     {
-    case HxDAI::HxSpfToken::kDollar: advance(); return value;
-    case HxDAI::HxSpfToken::kStar: value.kind = IfcValue::Kind::Derived; advance(); return value;
+      ++m_next;
+      return IfcValueList();
+    }
+    return parseItems(HxDAI::HxSpfToken::kClose);
+  }
+
+  void parseValue(IfcValue& value)
+  {
+    if (atEnd())
+      throw std::runtime_error("the instance's fields end too early");
+    const HxDAI::HxSpfToken& token = m_tokens[m_next];
+    switch (token.kind)
+    {
+    case HxDAI::HxSpfToken::kDollar: ++m_next; return;
+    case HxDAI::HxSpfToken::kStar: value.kind = IfcValue::Kind::Derived; ++m_next; return;
     case HxDAI::HxSpfToken::kInteger:
       value.kind = IfcValue::Kind::Integer;
-      value.integer = m_token.integer;
-      advance();
-      return value;
+      value.integer = token.integer;
+      ++m_next;
+      return;
     case HxDAI::HxSpfToken::kReal:
       value.kind = IfcValue::Kind::Real;
-      value.real = m_token.real;
-      advance();
-      return value;
+      value.real = token.real;
+      ++m_next;
+      return;
     case HxDAI::HxSpfToken::kReference:
       value.kind = IfcValue::Kind::Reference;
-      value.label = m_token.label;
-      advance();
-      return value;
+      value.label = token.label;
+      ++m_next;
+      return;
     case HxDAI::HxSpfToken::kString:
     case HxDAI::HxSpfToken::kEnumeration:
     case HxDAI::HxSpfToken::kBinary:
-      value.kind = m_token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
-                   : m_token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
-                                                                      : IfcValue::Kind::Binary;
-      value.text = std::move(m_token.text);
-      advance();
-      return value;
+      value.kind = token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
+                   : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
+                                                                    : IfcValue::Kind::Binary;
+      value.text = m_arena.text(token.text);
+      ++m_next;
+      return;
     case HxDAI::HxSpfToken::kOpen:
       value.kind = IfcValue::Kind::List;
       value.items = parseList();
-      return value;
+      return;
     case HxDAI::HxSpfToken::kKeyword:
       value.kind = IfcValue::Kind::Typed;
-      value.text = std::move(m_token.text);
-      advance();
+      value.text = m_arena.text(token.text);
+      ++m_next;
       value.items = parseList();
-      return value;
+      return;
     default: throw std::runtime_error("unexpected token in the instance's fields");
     }
   }
 
-  HxDAI::HxSpfTokenizer m_tokens;
-  HxDAI::HxSpfToken m_token;
+  const std::vector<HxDAI::HxSpfToken>& m_tokens;
+  ValueArena& m_arena;
+  std::size_t m_next = 0;
 };
 
-std::string upperName(const HxDAI::ApplicationInstance& instance)
-{
-  const HxDAI::Entity* entity = instance.getInstanceType();
-  std::string name = entity ? std::string(entity->name().c_str()) : std::string();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return name;
-}
+std::atomic<std::uint64_t> g_tableReads{0};
 
-struct Problem
+std::string lowerCopy(std::string_view text)
 {
-  std::uint64_t label;
-  std::string reason;
-};
-
-// Reads the instances of ids[begin, end) into records[begin, end).
-void readRange(const HxDAI::Model& model, const std::vector<HxDAIObjectId>& ids, std::vector<IfcRecord>& records,
-               std::size_t begin, std::size_t end, std::vector<Problem>& problems)
-{
-  FieldCapture capture;
-  for (std::size_t i = begin; i < end; ++i)
-  {
-    IfcRecord& record = records[i];
-    record.label = ids[i].handle();
-    const HxDAI::ApplicationInstance* instance = ids[i].instance();
-    try
-    {
-      if (!instance)
-        throw std::runtime_error("the instance is missing");
-      record.entity = upperName(*instance);
-      record.instance = dynamic_cast<const HxIfc::HxIfcEntity*>(instance);
-      record.args = parseParameters(capture.fieldsOf(*instance, model));
-    }
-    catch (const std::exception& e)
-    {
-      problems.push_back({record.label, e.what()});
-      record.entity.clear();
-      record.args.clear();
-    }
-  }
+  std::string lower(text);
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 } // namespace
@@ -180,52 +158,115 @@ const IfcValue& IfcRecord::arg(std::size_t index) const
   return index < args.size() ? args[index] : kUnset;
 }
 
-bool IfcRecord::isKindOf(HxIfc::HxIfcEntityType type) const
+void IfcRecordTable::beginRecords(std::size_t count)
 {
-  return instance && instance->isKindOf(type);
-}
-
-std::vector<IfcValue> parseParameters(const std::string& text)
-{
-  return ParameterParser(text).parseAll();
-}
-
-void IfcRecordTable::build(const HxDAI::Model& model, unsigned threads, const ProblemSink& problems)
-{
-  const std::vector<HxDAIObjectId> ids = model.instanceIds();
-  std::vector<IfcRecord> records(ids.size());
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(ids.size() / 2048 + 1)));
-  std::vector<std::vector<Problem>> found(threads);
-  std::vector<std::thread> workers;
-  const std::size_t chunk = (ids.size() + threads - 1) / threads;
-  for (unsigned t = 0; t < threads; ++t)
-  {
-    const std::size_t begin = std::min(ids.size(), t * chunk), end = std::min(ids.size(), begin + chunk);
-    if (t + 1 == threads)
-      readRange(model, ids, records, begin, end, found[t]);
-    else
-      workers.emplace_back([&, t, begin, end] { readRange(model, ids, records, begin, end, found[t]); });
-  }
-  for (std::thread& worker : workers)
-    worker.join();
-  for (const auto& list : found)
-    for (const Problem& p : list)
-      if (problems)
-        problems(p.label, p.reason);
-
-  m_records.clear();
-  m_records.reserve(records.size());
-  for (IfcRecord& record : records)
-    if (!record.entity.empty())
-      m_records.push_back(std::move(record));
+  m_records.assign(count, IfcRecord());
+  m_problems.assign(count, std::string());
   m_index.clear();
-  m_index.reserve(m_records.size());
+  m_arenas.clear();
+  m_read = ++g_tableReads;
+}
+
+ValueArena& IfcRecordTable::threadArena()
+{
+  // Each reading thread keeps its arena for the read it serves.
+  thread_local std::uint64_t read = 0;
+  thread_local ValueArena* arena = nullptr;
+  if (read != m_read)
+  {
+    std::lock_guard<std::mutex> lock(m_arenaLock);
+    m_arenas.push_back(std::make_unique<ValueArena>());
+    arena = m_arenas.back().get();
+    read = m_read;
+  }
+  return *arena;
+}
+
+void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
+                                const HxDAI::HxSpfRecord& read)
+{
+  if (place >= m_records.size())
+    return;
+  IfcRecord& record = m_records[place];
+  record.label = read.label;
+  try
+  {
+    ValueArena& arena = threadArena();
+    record.args = ParameterParser(read.tokens, arena).parseAll();
+    record.entity = arena.text(read.name);
+    record.type = instance ? instance->getInstanceType() : nullptr;
+  }
+  catch (const std::exception& e)
+  {
+    record.args = IfcValueList();
+    m_problems[place] = e.what();
+  }
+}
+
+void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems)
+{
+  m_schema = schema;
+  auto drop = [&](const IfcRecord& record, const std::string& reason) {
+    if (problems)
+      problems(record.label, reason);
+  };
+  std::unordered_map<std::string_view, const HxDAI::Entity*> types;
+  m_index.clear();
+  m_dense.assign(std::min<std::size_t>(m_records.size() * 4 + 1024, UINT32_MAX), 0);
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < m_records.size(); ++i)
-    m_index.emplace(m_records[i].label, i);
+  {
+    IfcRecord& record = m_records[i];
+    if (!m_problems[i].empty())
+      drop(record, m_problems[i]);
+    if (record.entity.empty())
+      continue;
+    if (!record.type)
+    {
+      auto found = types.find(record.entity);
+      if (found == types.end())
+        found = types.emplace(record.entity, entity(lowerCopy(record.entity).c_str())).first;
+      record.type = found->second;
+    }
+    if (!record.type)
+    {
+      drop(record, "unknown entity " + std::string(record.entity));
+      continue;
+    }
+    if (!index(record.label, kept))
+    {
+      drop(record, "#" + std::to_string(record.label) + " is defined twice; the second is dropped");
+      continue;
+    }
+    if (kept != i)
+      m_records[kept] = std::move(record);
+    ++kept;
+  }
+  m_records.resize(kept);
+  std::vector<std::string>().swap(m_problems);
+}
+
+bool IfcRecordTable::index(std::uint64_t label, std::size_t place)
+{
+  if (label < m_dense.size())
+  {
+    if (m_dense[label])
+      return false;
+    m_dense[label] = static_cast<std::uint32_t>(place + 1);
+    return true;
+  }
+  return m_index.emplace(label, place).second;
+}
+
+const HxDAI::Entity* IfcRecordTable::entity(const char* lowerName) const
+{
+  return m_schema ? m_schema->find(lowerName).get() : nullptr;
 }
 
 const IfcRecord* IfcRecordTable::find(std::uint64_t label) const
 {
+  if (label < m_dense.size())
+    return m_dense[label] ? &m_records[m_dense[label] - 1] : nullptr;
   const auto it = m_index.find(label);
   return it == m_index.end() ? nullptr : &m_records[it->second];
 }
@@ -269,7 +310,7 @@ std::string textOf(const IfcValue& value)
   switch (v.kind)
   {
   case IfcValue::Kind::String:
-  case IfcValue::Kind::Enumeration: return v.text;
+  case IfcValue::Kind::Enumeration: return std::string(v.text);
   case IfcValue::Kind::Integer: return std::to_string(v.integer);
   case IfcValue::Kind::Real: return HxDAI::HxSpfFilerBase::formatReal(v.real);
   default: return std::string();

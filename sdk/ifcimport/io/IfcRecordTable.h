@@ -1,17 +1,21 @@
 #pragma once
 
 #include "io/IfcValue.h"
+#include "io/ValueArena.h"
 
-#include "ifchub/HxIfcEntityType.h"
+#include "kit/HxSmartPtr.h"
+#include "sdai/HxDAISchema.h"
+#include "sdai/HxSpfReader.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-namespace HxDAI { class Model; }
-namespace HxIfc { class HxIfcEntity; }
 
 namespace ifcimport {
 
@@ -19,25 +23,33 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  std::string entity; // upper case, as a STEP file names it
-  const HxIfc::HxIfcEntity* instance = nullptr;
-  std::vector<IfcValue> args;
+  std::string_view entity; // upper case, as a STEP file names it
+  const HxDAI::Entity* type = nullptr; // the schema's entity
+  IfcValueList args;
 
   const IfcValue& arg(std::size_t index) const;
-  bool is(const char* upperName) const { return entity == upperName; }
-  bool isKindOf(HxIfc::HxIfcEntityType type) const;
+  bool is(const char* upperName) const { return entity == std::string_view(upperName); }
+  bool isKindOf(const HxDAI::Entity* entity) const { return type && entity && type->isSubtypeOf(entity); }
 };
 
-// The instances of a model read once through each instance's own field writer, so that the
-// geometry and the property tree can walk them from any thread, whatever the schema.
-class IfcRecordTable
+// The instances of a file with their values as the file writes them, taken as the reader
+// reads the file, so that the geometry and the property tree can walk them from any thread
+// whatever the schema.
+class IfcRecordTable : public HxDAI::HxSpfRecordObserver
 {
 public:
   using ProblemSink = std::function<void(std::uint64_t label, const std::string& reason)>;
 
-  // Reads every instance of the model, on up to `threads` threads. Instances that cannot be
-  // read are left out and passed to the sink.
-  void build(const HxDAI::Model& model, unsigned threads, const ProblemSink& problems);
+  void beginRecords(std::size_t count) override;
+  void recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
+                  const HxDAI::HxSpfRecord& record) override;
+  // Once the file is read with the schema: drops the records that were not read, those of
+  // entities the schema does not have and the second of a doubled instance number, and
+  // passes each with its reason to the sink.
+  void finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems);
+
+  // The schema's entity of that lower-case name, or null.
+  const HxDAI::Entity* entity(const char* lowerName) const;
 
   const IfcRecord* find(std::uint64_t label) const;
   const std::vector<IfcRecord>& records() const { return m_records; }
@@ -49,17 +61,24 @@ public:
   std::vector<const IfcRecord*> refs(const IfcValue& list) const;
 
 private:
+  // Records the place of an instance number; false when the number has one already.
+  bool index(std::uint64_t label, std::size_t place);
+  ValueArena& threadArena();
+
   std::vector<IfcRecord> m_records;
-  std::unordered_map<std::uint64_t, std::size_t> m_index;
+  // The place of each record by instance number, plus one: numbers are dense in real files.
+  std::vector<std::uint32_t> m_dense;
+  std::unordered_map<std::uint64_t, std::size_t> m_index; // the numbers beyond the dense range
+  std::vector<std::string> m_problems; // per place while reading
+  HxSmartPtr<HxDAI::Schema> m_schema;
+  std::mutex m_arenaLock;
+  std::vector<std::unique_ptr<ValueArena>> m_arenas; // one per reading thread
+  std::uint64_t m_read = 0;                          // which read fills the arenas
 };
 
 // Numbers and lists of an attribute, with a fallback for an unset or mistyped one.
 double realOf(const IfcValue& value, double fallback);
 std::vector<double> realsOf(const IfcValue& list);
 std::string textOf(const IfcValue& value);
-
-// Decodes the parameter text of one record (what follows "NAME(" up to the closing ")").
-// Throws std::runtime_error on malformed text.
-std::vector<IfcValue> parseParameters(const std::string& text);
 
 } // namespace ifcimport

@@ -4,7 +4,7 @@
 
 namespace ifcimport {
 
-HxString toHxString(const std::string& utf8)
+HxString toHxString(std::string_view utf8)
 {
   std::wstring out;
   for (std::size_t i = 0; i < utf8.size();)

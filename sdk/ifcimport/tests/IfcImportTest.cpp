@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 
 namespace {
@@ -468,22 +469,28 @@ TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
   std::filesystem::remove(empty);
 }
 
-TEST_F(IfcImport, ThreadCountsGiveTheSameScene)
+// Threads, and reading every instance through the schema's classes (loading with
+// validation) or only splitting the records, change nothing in the scene.
+TEST_F(IfcImport, ThreadCountsAndValidationGiveTheSameScene)
 {
   const std::string path = sample("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc");
-  std::vector<std::pair<std::size_t, double>> seen;
-  for (const bool multithreaded : {false, true})
-  {
-    HxSkIfcImportParams params;
-    params.setEnableMultithreading(multithreaded);
-    params.setThreadsCount(6);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    ASSERT_FALSE(db.isNull());
-    const Shells s = shells(db);
-    seen.emplace_back(s.triangles, s.volume);
-  }
-  EXPECT_EQ(seen[0], seen[1]);
+  std::vector<std::tuple<std::size_t, std::size_t, double>> seen;
+  for (const bool validating : {false, true})
+    for (const bool multithreaded : {false, true})
+    {
+      HxSkIfcImportParams params;
+      params.setEnableMultithreading(multithreaded);
+      params.setThreadsCount(6);
+      params.setLoadingWithValidation(validating);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      seen.emplace_back(s.entities, s.triangles, s.volume);
+    }
+  EXPECT_GT(std::get<1>(seen[0]), 0u);
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], seen[0]) << i;
 }
 
 } // namespace

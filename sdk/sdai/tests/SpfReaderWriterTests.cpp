@@ -547,3 +547,74 @@ TEST(SdaiSpfReader, EveryRecordReadsWholeWhileTheTextIsGivenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes what the reader hands over, by place; safe on several threads as each
+// place is handed once.
+class RecordLog : public HxDAI::HxSpfRecordObserver {
+public:
+  struct Seen {
+    int times = 0;
+    bool withInstance = false;
+    std::uint64_t label = 0;
+    std::string name;
+    std::vector<HxDAI::HxSpfToken::Kind> kinds;
+  };
+  void beginRecords(std::size_t count) override { seen.assign(count, Seen()); }
+  void recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
+                  const HxDAI::HxSpfRecord& record) override {
+    Seen& s = seen.at(place);
+    ++s.times;
+    s.withInstance = instance != nullptr;
+    s.label = record.label;
+    s.name = record.name;
+    for (const HxDAI::HxSpfToken& token : record.tokens)
+      s.kinds.push_back(token.kind);
+  }
+  std::vector<Seen> seen;
+};
+
+// Scanning hands every readable record once, with the tokens that reading into
+// a model hands over too, makes no instance, and reports the unreadable ones.
+TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead) {
+  std::string data = kHeader;
+  for (int i = 1; i <= 400; ++i) {
+    const std::string n = std::to_string(i);
+    data += i == 200 ? "#200=TPOINT('B',$,1.,2.,.T.,(1.);\n"
+                     : "#" + n + "=tpoint('p',$," + n + ".5,-2.,.T.,(0.1,3.));\n";
+  }
+  data += kFooter;
+  for (unsigned threads : {1u, 3u}) {
+    HxDAI::HxSpfReader scanner;
+    scanner.setThreadCount(threads);
+    scanner.openBuffer(data);
+    RecordLog scanned;
+    EXPECT_EQ(scanner.scanData(scanned), 1u) << threads;
+    ASSERT_EQ(scanner.errors().size(), 1u);
+    EXPECT_NE(scanner.errors().front().message.find("#200"), std::string::npos);
+
+    auto read = std::make_unique<ReadResult>();
+    read->model = HxDAI::Model::create(testSchema());
+    read->model->openReadWrite();
+    RecordLog observed;
+    read->reader.setRecordObserver(&observed);
+    read->reader.openBuffer(data);
+    TestFactory factory;
+    read->reader.readData(*read->model, factory);
+
+    ASSERT_EQ(scanned.seen.size(), 399u);  // the unreadable record has no place
+    for (std::size_t place = 0; place < scanned.seen.size(); ++place) {
+      const RecordLog::Seen& s = scanned.seen[place];
+      EXPECT_EQ(s.times, 1) << place;
+      EXPECT_FALSE(s.withInstance);
+      EXPECT_TRUE(observed.seen[place].withInstance);
+      EXPECT_EQ(s.label, place < 199 ? place + 1 : place + 2);
+      EXPECT_EQ(s.name, "TPOINT");
+      EXPECT_EQ(s.kinds, observed.seen[place].kinds) << place;
+      ASSERT_EQ(s.kinds.size(), 15u);  // six parameters and five commas, the list of two among them
+    }
+  }
+}
+
+}  // namespace
