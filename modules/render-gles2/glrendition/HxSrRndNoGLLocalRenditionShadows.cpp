@@ -88,7 +88,9 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
     HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
-    if (shadow.current())
+    // A map of the other kind (depth or moments) is made again.
+    const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
+    if (shadow.current() && bool(shadow.update & HxSrRndNoGLShadowMaps::kVariance) == variance)
       continue;
     // The light in world space, as the shaders take it.
     HxSrRndLight light;

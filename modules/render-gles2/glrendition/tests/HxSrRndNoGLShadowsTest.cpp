@@ -20,7 +20,6 @@ using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 
 constexpr float kAmbient = 0.1f;
 constexpr std::uint8_t kGrey = 200;
-constexpr std::uint64_t kLightId = 5;
 
 // The box spans x 12..24, y 24..40, z 8..16 over the plane z = 0 (0..64 on x and y).
 void appendQuad(std::vector<float>& vertices, std::vector<float>& normals, const float a[3], const float b[3],
@@ -128,10 +127,14 @@ protected:
     vp.axes[2] = HxGeVector3d(0, 0, 1);
     return vp;
   }
+  // Replaces the viewport's one light.
   void setLight(const HxSrVisLightDef& light)
   {
-    rendition->onLightAdded(kLightId, light);
-    rendition->onViewportLightAttached(1, kLightId, ~0u, light);
+    rendition->onViewportLightDetached(1, lightId);
+    rendition->onLightDeleted(lightId);
+    ++lightId;
+    rendition->onLightAdded(lightId, light);
+    rendition->onViewportLightAttached(1, lightId, ~0u, light);
   }
   void shadows(unsigned mode) { client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(std::int32_t(mode))); }
   // The red level at each probe (x, y in window pixels, y down).
@@ -150,6 +153,7 @@ protected:
   RenditionClient renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
+  std::uint64_t lightId = 5;
 };
 
 TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
@@ -163,7 +167,9 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
   };
   // The distant light shines down to +x at 45 degrees: the shadow of the box spans x 20..40;
   // the lights up at (0, 32, 32) throw it over x 16..48.
-  for (const Case& c : {Case{"distant", kDistant, {33, 32}, {54, 32}}, Case{"spot", kSpot, {38, 32}, {56, 32}}}) {
+  for (const Case& c : {Case{"distant", kDistant, {33, 32}, {54, 32}}, Case{"spot", kSpot, {38, 32}, {56, 32}},
+                        Case{"point", kPoint, {38, 32}, {56, 32}}, Case{"point, off the axis", kPoint, {36, 24}, {56, 32}},
+                        Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
     SCOPED_TRACE(c.name);
     setLight(castingLight(c.type, true));
     for (unsigned mode : {0x1u, 0x3u}) {
@@ -188,11 +194,36 @@ TEST_F(GlShadowsTest, ALightThatCastsNoShadowAndSettingsWithoutShadowsDrawNone)
   setLight(castingLight(kDistant, true));
   const std::vector<int> cast = frame({{33, 32}, {54, 32}});
   EXPECT_LT(cast[0] + 40, cast[1]);
+  // Render settings that do not draw shadows.
+  constexpr std::uint32_t kDrawShadows = 14;
+  rendition->rsViewportSettings(0)->setOption(kDrawShadows, false);
+  const std::vector<int> unset = frame({{33, 32}, {54, 32}});
+  EXPECT_NEAR(unset[0], unset[1], 3);
+  rendition->rsViewportSettings(0)->setOption(kDrawShadows, true);
   // Nothing to cast from: a light over a scene without extents draws no shadow.
   rendition->onOverlayExtentsOverride(1, 0, HxSrVisExtentsDef());
   setLight(castingLight(kDistant, true));
   const std::vector<int> empty = frame({{33, 32}, {54, 32}});
   EXPECT_NEAR(empty[0], empty[1], 3);
+}
+
+// Every device update rebuilds the reader's uniform state while the programs stay: a light
+// changed since the last frame must still reach them.
+TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
+{
+  shadows(0);
+  HxSrVisLightDef straight = castingLight(kDistant, false);
+  straight.direction = HxGeVector3d(0, 0, -1);
+  setLight(straight);
+  const std::vector<std::array<unsigned, 2>> probes = {{30, 32}, {46, 32}, {62, 32}};
+  const int full = int(std::lround(kGrey * (1 + kAmbient)));
+  for (int red : frame(probes))
+    EXPECT_NEAR(red, full, 2) << "a light straight down lights the plane fully";
+  // The point light up on the left lights the plane less the farther it is.
+  setLight(castingLight(kPoint, false));
+  const std::vector<int> reds = frame(probes);
+  EXPECT_GT(reds[0], reds[1] + 10);
+  EXPECT_GT(reds[1], reds[2] + 10);
 }
 
 TEST(ShadowMapsTest, UnitsAreSharedFromTheNextLightWithAMapThenFromThePrevious)
