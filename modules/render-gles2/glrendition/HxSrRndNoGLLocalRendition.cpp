@@ -72,6 +72,7 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
     }
     m_pendingBuffers.release(gl);
     m_predefinedTextures.clear(gl);
+    m_shadows.release(gl);
     for (const auto& [id, name] : m_textureNames)
       if (gl && name)
         gl->noglDeleteTextures(1, &name);
@@ -336,6 +337,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
+  renderShadowMaps(*ref);
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
@@ -357,6 +359,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
+  bindShadowMaps(persistent, *ref);
   m_reader.initiateDefaults(persistent);
   if (m_normalsPass)
     beginNormalsPass(viewport);
@@ -367,6 +370,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     ~Leave()
     {
       r.m_reader.disembodyDefaults();
+      r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};

@@ -7,6 +7,7 @@
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
+#include "shadows/HxSrRndNoGLShadowMaps.h"
 #include "lineweights/HxSrRndNoGLLwdState.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "shaders/HxSrGL2ScShadersRuntime.h"
@@ -102,6 +103,8 @@ protected:
   void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
   void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
+  void updateLightRef(LightRef* ref) override { m_shadows.markForUpdate(ref); }
+  void finalizeLightRef(LightRef* ref) override;
 
 private:
   struct ViewportGL
@@ -113,6 +116,16 @@ private:
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
   // The viewport's lights and camera for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
+  // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
+  // date, then bound for the viewport's pass and released after it.
+  bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
+  void renderShadowMaps(OverlayRef& ref);
+  bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
+  void drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
+                      double farDistance, std::uint32_t side, bool variance);
+  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side);
+  void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
+  void releaseShadowUnits();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
                            OverlayRef* ref, const HxGsDCRect& rect);
@@ -183,6 +196,10 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
+  HxSrRndNoGLShadowMaps m_shadows;
+  // The units the shadow maps of the viewport being drawn are bound to.
+  std::vector<int> m_shadowUnits;
+  bool m_shadowPass = false;
   HxSrRndMaterialEntry m_defaultMaterial;
   MtlCfgCtx m_wraps;
 };

@@ -136,3 +136,24 @@ void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], s
   runtime.setCurrentOptions(options);
   m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
+
+void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64_t filters)
+{
+  if (m_size[0] <= 0 || m_size[1] <= 0)
+    return;
+  HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
+  const std::uint64_t options = runtime.currentOptions();
+  runtime.setCurrentOptions(options | (std::uint64_t(1) << G::sphereMap) | filters);
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
+  const std::vector<float> savedDims = uniforms->floats(G::u_ViewportDims);
+  const float pixel[2] = {1.0f / m_size[0], 1.0f / m_size[1]};
+  uniforms->setFloats(G::u_ViewportDims, pixel, 2);
+  uniforms->setInts(G::u_SphereMapUnits, units, 6);
+  const float w = m_size[0], h = m_size[1];
+  drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
+  if (!savedDims.empty())
+    uniforms->setFloats(G::u_ViewportDims, savedDims.data(), unsigned(savedDims.size()));
+  runtime.setCurrentOptions(options);
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}

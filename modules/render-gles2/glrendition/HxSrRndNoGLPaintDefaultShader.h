@@ -31,6 +31,10 @@ public:
   // the like, which sample neighbours one texel apart).
   void drawTexture(int unit, const float rect[4], std::uint64_t filters);
 
+  // The whole surface covered with the panorama of six cube faces (texture units in the order
+  // +x, -x, +y, -y, +z, -z of the panorama's axes): longitude across, latitude up.
+  void drawPanorama(const int units[6], std::uint64_t filters);
+
 private:
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr);
 

@@ -99,6 +99,15 @@ public:
     // The viewport's lights as the shaders take them: the ambient colour and 16 floats per light.
     float ambientLight[4] = {0, 0, 0, 1};
     std::vector<float> lights;
+    // The lights' extended blocks (16 floats each) when some light casts shadows or limits its
+    // reach; the texture unit of each light's shadow map and the matrix (16 floats) that takes
+    // world points to its texels, or nothing when no light has a map.
+    std::vector<float> extendedLights;
+    bool attenuationLimits = false;
+    std::vector<int> shadowUnits;
+    std::vector<float> shadowMatrices;
+    bool varianceShadows = false;
+    float vsmShadowsAmount = 0.25f;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -219,6 +228,7 @@ private:
   void endLineStippling(int unit);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
+  void initiateShadows(const PersistentState& persistent, unsigned slots);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
                              const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
   void holdBlendingForMaterial(bool transparent);

@@ -51,6 +51,7 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   lights.resize(std::size_t(slots) * kLightFloats, 0.0f);
   m_uniforms->setFloats(G::u_AmbientLight, persistent.ambientLight, 4);
   m_uniforms->setFloats(G::u_Lights, lights.data(), unsigned(lights.size()));
+  initiateShadows(persistent, slots);
 
   // The camera as the shaders rebuild view directions from it: rows x axis and field width,
   // y axis and field height, the direction towards the viewer, the eye and the perspective flag.
@@ -72,6 +73,32 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   // Until a Material record says otherwise, surfaces are lit in their own colours.
   static const float kOwnColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 0};
   m_uniforms->setFloats(G::u_Material, kOwnColours, 16);
+}
+
+// Extended light blocks, shadow map units and matrices, padded to the shaders' light slots (a
+// padding slot samples the last light's map).
+void HxSrRndNoGLMetafileReader::initiateShadows(const PersistentState& persistent, unsigned slots)
+{
+  const bool extended = !persistent.extendedLights.empty();
+  if (extended) {
+    std::vector<float> blocks(persistent.extendedLights);
+    blocks.resize(std::size_t(slots) * kLightFloats, 0.0f);
+    m_uniforms->setFloats(G::u_ExtendedLights, blocks.data(), unsigned(blocks.size()));
+  }
+  setOption(G::attenuationLimits, extended && persistent.attenuationLimits);
+  const bool shadows = extended && !persistent.shadowUnits.empty() &&
+                       persistent.shadowMatrices.size() == persistent.shadowUnits.size() * kLightFloats;
+  setOption(G::shadowMaps, shadows);
+  setOption(G::vsmShadows, shadows && persistent.varianceShadows);
+  if (!shadows)
+    return;
+  std::vector<int> units(persistent.shadowUnits);
+  units.resize(slots, units.back());
+  std::vector<float> matrices(persistent.shadowMatrices);
+  matrices.resize(std::size_t(slots) * kLightFloats, 0.0f);
+  m_uniforms->setInts(G::u_ShadowMapUnits, units.data(), slots);
+  m_uniforms->setFloats(G::u_ShadowMapTransforms, matrices.data(), unsigned(matrices.size()));
+  m_uniforms->setFloats(G::u_VsmShadowsAmount, &persistent.vsmShadowsAmount, 1);
 }
 
 void HxSrRndNoGLMetafileReader::resetLightingState(bool on)

@@ -51,6 +51,15 @@ int componentsOf(Form form)
 
 } // namespace
 
+HxSrRndNoGLUniformStates::HxSrRndNoGLUniformStates(HxSrRndNoGLBaseShaderState& state, std::uint64_t ownership,
+                                                   HxSrRndNoGLUniformStates* next)
+  : m_state(state), m_ownership(ownership), m_next(next)
+{
+  for (unsigned uniform = 0; uniform < kNumUniforms; ++uniform)
+    if (owns(Uniform(uniform)))
+      m_state.runtime().clearUniformControl(uniform, 0);
+}
+
 void HxSrRndNoGLUniformStates::changed(Uniform uniform)
 {
   // A counter that wraps restarts every program's record, so that 0 always means out of date.
@@ -140,15 +149,18 @@ void HxSrRndNoGLUniformStates::upload(Uniform uniform) const
 
 void HxSrRndNoGLUniformStates::sendLights(bool force)
 {
-  if (!force && isCurrentInProgram(G::u_Lights))
-    return;
-  recordInProgram(G::u_Lights);
-  uploadOne(G::u_AmbientLight);
-  uploadOne(G::u_Lights);
-  uploadOne(G::u_ExtendedLights);
-  if (!m_ints[G::u_ShadowMapUnits].empty()) {
-    uploadOne(G::u_ShadowMapUnits);
-    uploadOne(G::u_ShadowMapTransforms);
+  // Each goes on its own count: the extended blocks and shadow maps of a pass are set after its
+  // lights, when the program may already hold these lights.
+  static const Uniform kLightUniforms[] = {G::u_Lights, G::u_AmbientLight, G::u_ExtendedLights,
+                                           G::u_ShadowMapUnits, G::u_ShadowMapTransforms};
+  for (Uniform uniform : kLightUniforms) {
+    if (!force && isCurrentInProgram(uniform))
+      continue;
+    const bool shadowMaps = uniform == G::u_ShadowMapUnits || uniform == G::u_ShadowMapTransforms;
+    if (shadowMaps && m_ints[G::u_ShadowMapUnits].empty())
+      continue;
+    recordInProgram(uniform);
+    uploadOne(uniform);
   }
 }
 

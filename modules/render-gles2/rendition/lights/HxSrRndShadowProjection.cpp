@@ -34,13 +34,13 @@ struct Vec3f {
 };
 }  // namespace
 
-void HxSrVisOrthoBasis::makeBasis0(const HxGeVector3d& direction) {
+void HxSrRndLightBasis::makeBasis0(const HxGeVector3d& direction) {
   axes[2] = normalized(direction, HxGeVector3d(0, 0, 1));
   axes[0] = normalized(axes[2].perpVector(), HxGeVector3d(1, 0, 0));
   axes[1] = normalized(axes[2].crossProduct(axes[0]), HxGeVector3d(0, 1, 0));
 }
 
-void HxSrVisOrthoBasis::makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up) {
+void HxSrRndLightBasis::makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up) {
   axes[2] = normalized(direction, HxGeVector3d(0, 0, 1));
   axes[1] = normalized(up, HxGeVector3d(0, 1, 0));
   axes[0] = normalized(axes[1].crossProduct(axes[2]), HxGeVector3d(1, 0, 0));

@@ -11,7 +11,8 @@ class HxSrRndLight;
 struct HxSrVisExtentsDef;
 struct HxSrVisViewParamsDef;
 
-struct HxSrVisOrthoBasis {
+// A light's own basis (the camera's basis is HxSrVisOrthoBasis, in geometry/).
+struct HxSrRndLightBasis {
   HxGeVector3d axes[3];
   // z the direction, x its perpendicular, y = z x x; each falls back to the kit's axis.
   void makeBasis0(const HxGeVector3d& direction);
@@ -19,7 +20,7 @@ struct HxSrVisOrthoBasis {
   void makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up);
 };
 
-struct HxSrVisViewBasis : HxSrVisOrthoBasis {
+struct HxSrVisViewBasis : HxSrRndLightBasis {
   HxGePoint3d origin;
 };
 

@@ -66,7 +66,7 @@ TEST(ShadowProjection, SpotAndPointRanges) {
 }
 
 TEST(ShadowProjection, BasisFromADegenerateDirection) {
-  HxSrVisOrthoBasis basis;
+  HxSrRndLightBasis basis;
   basis.makeBasis0(HxGeVector3d(0, 0, 0));
   EXPECT_DOUBLE_EQ(basis.axes[2].z, 1.0);
   EXPECT_NEAR(basis.axes[0].dotProduct(basis.axes[2]), 0.0, 1e-12);

@@ -1,0 +1,309 @@
+// Shadow maps: each light that casts shadows sees the viewport's shadow-casting overlays from
+// its own position (an orthographic view for a distant light, a perspective one for a spot
+// light, six cube faces turned into a sphere map for a point light) into a float map that the
+// lit pass then samples. Maps stay until the light or its scene changes.
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "HxSrRndNoGLPaintDefaultShader.h"
+#include "srvis/HxSrRndLocalContext.h"
+#include "transitions/HxSrRndTransitionSettings.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using G = HxSrGL2ScGeneratedShaders;
+using S = HxSrRndTransitionSettings;
+
+constexpr unsigned kLightFloats = 16;
+// Extended light block: map side, softness, far distance, shadows on.
+constexpr unsigned kExtMapSide = 8, kExtSoftness = 9, kExtFarDistance = 10;
+constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependOnContent;
+constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
+// "ShadowsRenderMode" bits.
+constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kSoftShadows = 0x10;
+// Fragments more transparent than this cast no shadow.
+constexpr float kCastingAlpha = 0.25f;
+
+std::uint64_t bit(unsigned option)
+{
+  return std::uint64_t(1) << option;
+}
+
+// Window scale and offset after the light's projection: clip space to texture space.
+HxSrVisMatrix4f biased(const HxSrVisMatrix4f& matrix)
+{
+  HxSrVisMatrix4f bias;
+  for (int i = 0; i < 3; ++i) {
+    bias.at(i, i) = 0.5f;
+    bias.at(i, 3) = 0.5f;
+  }
+  bias.at(3, 3) = 1.0f;
+  return bias * matrix;
+}
+
+HxSrVisMatrix4f identity()
+{
+  HxSrVisMatrix4f m;
+  for (int i = 0; i < 4; ++i)
+    m.at(i, i) = 1.0f;
+  return m;
+}
+
+} // namespace
+
+void HxSrRndNoGLLocalRendition::finalizeLightRef(LightRef* ref)
+{
+  const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+  m_shadows.forget(ref, gl);
+}
+
+// The overlay receives shadows, some light casts them, the device and the render settings ask
+// for them; never while picking or drawing normals.
+bool HxSrRndNoGLLocalRendition::drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state,
+                                             const OverlayRef& ref) const
+{
+  const OverlayRec* overlay = findOverlay(ref.overlayId);
+  const bool lit = (state.settingsOptions & bit(S::kDrawLighting)) && (state.settingsOptions & bit(S::kDrawShadows));
+  return overlay && (overlay->def.flags & kOverlayReceivesShadows) && lit &&
+         (m_properties.shadowsRenderMode & kShadowsOn) && !m_selection.recording && !m_normalsPass && !m_shadowPass &&
+         (ref.viewport->lightsBranch(true, false).branchFlags & LightsBranch::kCastsShadows);
+}
+
+void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
+{
+  HxGsDCRect rect{{0, 0}, {m_outputWidth, m_outputHeight}};
+  if (!drawsShadows(persistentState(*ref.viewport, rect), ref))
+    return;
+  LightsBranch& branch = ref.viewport->lightsBranch(true, false);
+  for (std::size_t i = 0; i < branch.packedLights.size() && i < branch.sourceIndices.size(); ++i) {
+    const LightsBranch::Block& packed = branch.packedLights[i];
+    const LightsBranch::Block& extended = branch.extendedLights[i];
+    if (packed[3] <= 0.5f || extended[HxSrRndLight::kCastsShadows] <= 0.5f ||
+        branch.sourceIndices[i] >= branch.lights.size())
+      continue;
+    const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
+    HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+    // A map of the other kind (depth or moments) is made again.
+    const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
+    if (shadow.current() && bool(shadow.update & HxSrRndNoGLShadowMaps::kVariance) == variance)
+      continue;
+    // The light in world space, as the shaders take it.
+    HxSrRndLight light;
+    std::copy(packed.begin(), packed.end(), light.block);
+    std::copy(extended.begin(), extended.end(), light.extended);
+    const bool rendered = renderShadowMap(ref, light, shadow);
+    shadow.update = rendered ? (shadow.update | HxSrRndNoGLShadowMaps::kValid)
+                             : (shadow.update & ~HxSrRndNoGLShadowMaps::kValid);
+    shadow.update &= ~HxSrRndNoGLShadowMaps::kRenderAgain;
+  }
+}
+
+bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light,
+                                                HxSrRndNoGLShadowMaps::Light& shadow)
+{
+  // The union of the scene boxes of the viewport's shadow-casting overlays.
+  HxSrVisExtentsDef extents;
+  for (const auto& [id, each] : ref.viewport->overlayRefs) {
+    const OverlayRec* overlay = findOverlay(each->overlayId);
+    const HxSrVisExtentsDef& e = each->overlayExtents;
+    if (overlay && (overlay->def.flags & kOverlayCastsShadows))
+      extents.extents[0].addExt(e.extents[0].isValidExtents() ? e.extents[0] : e.extents[1]);
+  }
+  if (!extents.extents[0].isValidExtents())
+    return false;
+  HxSrVisClientSettings settings;
+  obtainClientSettings(settings);
+  const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
+  const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
+                                                            !(settings.featureFlags & 0x2), largest);
+  const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
+  shadow.update = variance ? shadow.update | HxSrRndNoGLShadowMaps::kVariance
+                           : shadow.update & ~HxSrRndNoGLShadowMaps::kVariance;
+  const std::uint32_t type = light.lightType(); // 0 distant, 1 point, 2 spot
+  const unsigned passes = type == 1 ? 6 : 1;
+  // A distant light's map holds window depth; the others hold the distance from the light over
+  // the farthest distance, the same for every face of a point light.
+  double farDistance = 0;
+  for (unsigned pass = 0; type != 0 && pass < passes; ++pass) {
+    HxSrVisViewBasis basis;
+    const int face = type == 2 ? -1 : int(pass);
+    farDistance = std::max(farDistance,
+                           hxSrRndSetupPerspectiveLightProjection(light, extents, basis, nullptr, nullptr, face));
+  }
+  for (unsigned pass = 0; pass < passes; ++pass) {
+    HxSrVisViewBasis basis;
+    HxSrVisMatrix4f matrix;
+    if (type == 0)
+      hxSrRndSetupOrthogonalLightProjection(light, extents, basis, &matrix, nullptr);
+    else
+      hxSrRndSetupPerspectiveLightProjection(light, extents, basis, &matrix, nullptr, type == 2 ? -1 : int(pass));
+    HxSrRndNoGLShadowMap& target = type == 1 ? m_shadows.face(pass) : shadow.map;
+    if (!target.bind(*m_localContext, side, side))
+      return false;
+    struct Restore
+    {
+      HxSrRndNoGLShadowMap& target;
+      ~Restore() { target.restorePrevious(); }
+    } restore{target};
+    drawShadowPass(ref, matrix, light, farDistance, side, variance);
+    shadow.matrix = matrix;
+    shadow.farDistance = farDistance;
+  }
+  return type != 1 || convertToSphereMap(shadow, side);
+}
+
+// The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
+// (or the depth and its square) into the bound map.
+void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
+                                               const HxSrRndLight& light, double farDistance, std::uint32_t side,
+                                               bool variance)
+{
+  const HxSrRndLocalContext& gl = *m_localContext;
+  setViewport(0, 0, int(side), int(side));
+  gl.noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  gl.noglClearDepthf(1.0f);
+  gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  HxSrRndNoGLMetafileReader::PersistentState state;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      state.deviceTransform(r, c) = double(matrix.at(r, c));
+  state.viewportSize[0] = state.viewportSize[1] = float(side);
+  state.windowSize[0] = state.windowSize[1] = float(side);
+  state.renderMode = 3; // shaded faces
+  state.shadedOrEdges = true;
+  state.settingsOptions = bit(S::k3dFacets);
+
+  const auto savedPass = m_reader.transparencyPass();
+  m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
+  m_reader.initiateDefaults(state);
+  m_shadowPass = true;
+  struct Leave
+  {
+    HxSrRndNoGLLocalRendition& r;
+    HxSrRndNoGLMetafileReader::TransparencyPass pass;
+    ~Leave()
+    {
+      r.m_shadowPass = false;
+      r.m_reader.disembodyDefaults();
+      r.m_reader.setTransparencyPass(pass);
+      r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
+    }
+  } leave{*this, savedPass};
+  const float discard[2] = {kCastingAlpha, 1.1f};
+  m_reader.uniforms()->setFloats(G::u_TransparencyDiscardFunc, discard, 2);
+  const float source[4] = {light.block[0], light.block[1], light.block[2], float(farDistance)};
+  m_reader.uniforms()->setFloats(G::u_DepthSourcePosition, source, 4);
+  m_reader.setOption(G::discardTransparency, true);
+  m_reader.setOption(G::depthColor, true);
+  m_reader.setOption(G::vsmShadows, variance);
+
+  const HxGsDCRect rect{{0, 0}, {std::int64_t(side), std::int64_t(side)}};
+  for (const auto& [id, each] : ref.viewport->overlayRefs) {
+    OverlayRec* overlay = findOverlay(each->overlayId);
+    if (!overlay || !(overlay->def.flags & kOverlayCastsShadows))
+      continue;
+    OverlayPresentationContext context;
+    constructOverlayPresentationContext(context, overlay, nullptr, 0);
+    HxSrRndBaseLocalRendition::presentViewport(context, each.get(), rect);
+  }
+}
+
+// A point light's six faces become one map of longitude (across) and latitude (up), twice as
+// wide as it is high, which its shaders sample by the direction from the light.
+bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side)
+{
+  HxSrVisClientSettings settings;
+  obtainClientSettings(settings);
+  const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
+  const std::uint32_t width = std::min(4 * side, largest), height = std::min(2 * side, largest);
+  // The panorama's axes are the light's x, z and y, its x turned: its faces +x, -x, +y, -y, +z,
+  // -z are the light's cube faces -x, +x, +z, -z, +y, -y.
+  static const unsigned kFaceOfPanorama[6] = {1, 0, 2, 3, 4, 5};
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  int units[6];
+  for (unsigned i = 0; i < 6; ++i)
+    units[i] = samplers.activateTextureUnitForDraw(m_shadows.face(kFaceOfPanorama[i]).texture(), 1, GL_TEXTURE_2D);
+  const bool bound = std::all_of(units, units + 6, [](int unit) { return unit >= 0; });
+  bool drawn = false;
+  if (bound && shadow.map.bind(*m_localContext, width, height)) {
+    setViewport(0, 0, int(width), int(height));
+    const GLFunctions& gl = *m_localContext;
+    gl.noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+      HxSrRndNoGLPaintDefaultShader paint(m_reader, int(width), int(height), 0xFFFFFFFF, true);
+      paint.drawPanorama(units, desktopOption());
+    }
+    shadow.map.restorePrevious();
+    setViewport(0, 0, m_outputWidth, m_outputHeight);
+    drawn = true;
+  }
+  for (int unit : units)
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+  shadow.matrix = identity();
+  return drawn;
+}
+
+void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state,
+                                               const OverlayRef& ref)
+{
+  if (!drawsShadows(state, ref))
+    return;
+  LightsBranch& branch = ref.viewport->lightsBranch(true, false);
+  const std::size_t count = state.lights.size() / kLightFloats;
+  std::vector<int> units(count, -1);
+  std::vector<float> matrices;
+  std::vector<float> extended;
+  bool variance = false;
+  // Per-vertex lighting samples the maps in the vertex stage.
+  const unsigned stage = (state.settingsOptions & bit(S::kPerVertexLighting)) ? 0 : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    LightsBranch::Block block = i < branch.extendedLights.size() ? branch.extendedLights[i] : LightsBranch::Block{};
+    HxSrVisMatrix4f matrix = identity();
+    const bool casts = i < branch.sourceIndices.size() && branch.sourceIndices[i] < branch.lights.size() &&
+                       state.lights[i * kLightFloats + 3] > 0.5f && block[HxSrRndLight::kCastsShadows] > 0.5f;
+    if (casts) {
+      const LightRef* lightRef =
+          std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
+      HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+      if (shadow.update & HxSrRndNoGLShadowMaps::kValid) {
+        units[i] = m_reader.samplers().activateTextureUnitForDraw(shadow.map.texture(), stage, GL_TEXTURE_2D);
+        if (units[i] >= 0)
+          m_shadowUnits.push_back(units[i]);
+        const bool sphereMap = shadow.farDistance != 0 && state.lights[i * kLightFloats + 3] < 2.5f;
+        matrix = sphereMap ? identity() : biased(shadow.matrix);
+        block[kExtFarDistance] = float(shadow.farDistance);
+        block[kExtSoftness] = !(m_properties.shadowsRenderMode & kSoftShadows) ? 0.0f
+                              : m_properties.shadowMapSoftnessOverride ? float(m_properties.shadowMapSoftnessOverride)
+                                                                       : block[kExtSoftness];
+        if (m_properties.shadowMapSizeOverride)
+          block[kExtMapSide] = float(m_properties.shadowMapSizeOverride);
+        variance = variance || (shadow.update & HxSrRndNoGLShadowMaps::kVariance);
+      }
+    }
+    matrices.insert(matrices.end(), matrix.m, matrix.m + 16);
+    extended.insert(extended.end(), block.begin(), block.end());
+  }
+  state.extendedLights = extended;
+  state.attenuationLimits = branch.branchFlags & LightsBranch::kLimitsOn;
+  if (!HxSrRndNoGLShadowMaps::shareUnits(units))
+    return;
+  state.shadowUnits = units;
+  state.shadowMatrices = matrices;
+  state.varianceShadows = variance;
+  state.vsmShadowsAmount = float(m_properties.vsmShadowsAmount);
+}
+
+void HxSrRndNoGLLocalRendition::releaseShadowUnits()
+{
+  for (int unit : m_shadowUnits)
+    m_reader.samplers().deactivateTextureUnit(unit);
+  m_shadowUnits.clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shadows/HxSrRndNoGLShadowMap.h"
+#include "lights/HxSrRndShadowProjection.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The shadow maps of the lights that cast shadows, one per light reference of a viewport, kept
+// between frames until the light or the scene it shades changes, and the six faces a point
+// light is rendered into before they become its sphere map.
+class HxSrRndNoGLShadowMaps
+{
+public:
+  enum Update : std::uint32_t {
+    kValid = 0x1,       // the map holds the light's view of the scene
+    kRenderAgain = 0x2, // the light or what it shades changed since
+    kVariance = 0x4,    // the map holds two moments of the depth, not the depth
+  };
+  struct Light
+  {
+    HxSrRndNoGLShadowMap map;
+    HxSrVisMatrix4f matrix; // world to the light's clip space
+    double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
+    std::uint32_t update = 0;
+    // The map can be sampled as it is.
+    bool current() const { return (update & (kValid | kRenderAgain)) == kValid; }
+  };
+
+  // The record of a light reference, made on first use.
+  Light& light(const void* lightRef);
+  void markForUpdate(const void* lightRef);
+  void forget(const void* lightRef, const GLFunctions* gl);
+  HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
+  // Every map and face goes with the context.
+  void release(const GLFunctions* gl);
+
+  // The side of a square map: the override when not 0, else the light's own size (1024 when it
+  // has none), a power of two when the context needs one, never above the largest texture.
+  static std::uint32_t mapSide(std::uint32_t lightSize, std::uint32_t sizeOverride, bool powerOfTwo,
+                               std::uint32_t largest);
+  // Lights without a map sample the map of the next light that has one, trailing ones that of
+  // the last light that has one: the shaders' samplers all need a bound unit. False (units
+  // untouched) when no light has a map.
+  static bool shareUnits(std::vector<int>& units);
+
+private:
+  std::map<const void*, std::unique_ptr<Light>> m_lights;
+  std::array<HxSrRndNoGLShadowMap, 6> m_faces;
+};

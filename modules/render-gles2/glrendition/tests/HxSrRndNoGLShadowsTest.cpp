@@ -1,0 +1,254 @@
+// Shadow maps: a box floating over a plane, lit by a distant, a spot and a point light that
+// cast shadows, seen from above. Probes on the plane where the box hides the light and where
+// nothing does, with shadows on and off.
+
+#include "ContextRenditionClient.h"
+#include "PlayerTestSupport.h"
+
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "kit/HxRxObjectImpl.h"
+#include "persistence/HxSrVisRenditionDefs.h"
+#include "shadows/HxSrRndNoGLShadowMaps.h"
+
+#include <cmath>
+
+namespace {
+
+using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
+
+constexpr float kAmbient = 0.1f;
+constexpr std::uint8_t kGrey = 200;
+
+// The box spans x 12..24, y 24..40, z 8..16 over the plane z = 0 (0..64 on x and y).
+void appendQuad(std::vector<float>& vertices, std::vector<float>& normals, const float a[3], const float b[3],
+                const float c[3], const float d[3], const float n[3])
+{
+  for (const float* p : {a, b, c, a, c, d}) {
+    vertices.insert(vertices.end(), p, p + 3);
+    normals.insert(normals.end(), n, n + 3);
+  }
+}
+
+void boxOverPlane(HxSrVisFlatMetafileContainer& c)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  std::vector<float> vertices, normals;
+  // The plane in cells of two units: the lighting runs per vertex.
+  const float up[3] = {0, 0, 1};
+  for (int y = 0; y < 64; y += 2)
+    for (int x = 0; x < 64; x += 2) {
+      const float a[3] = {float(x), float(y), 0}, b[3] = {float(x + 2), float(y), 0};
+      const float cc[3] = {float(x + 2), float(y + 2), 0}, d[3] = {float(x), float(y + 2), 0};
+      appendQuad(vertices, normals, a, b, cc, d, up);
+    }
+  const float lo[3] = {12, 24, 8}, hi[3] = {24, 40, 16};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side = 0; side < 2; ++side) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      float corners[4][3];
+      for (int k = 0; k < 4; ++k) {
+        corners[k][axis] = side ? hi[axis] : lo[axis];
+        corners[k][u] = (k == 1 || k == 2) ? hi[u] : lo[u];
+        corners[k][v] = (k >= 2) ? hi[v] : lo[v];
+      }
+      float n[3] = {0, 0, 0};
+      n[axis] = side ? 1.0f : -1.0f;
+      appendQuad(vertices, normals, corners[0], corners[1], corners[2], corners[3], n);
+    }
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  w.color(kGrey, kGrey, kGrey).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, 0);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
+  w.drawArrays(kPrimTriangles, 0, std::int32_t(vertices.size() / 3));
+  w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+}
+
+enum LightType : std::uint32_t { kDistant = 0, kPoint = 1, kSpot = 2 };
+
+HxSrVisLightDef castingLight(LightType type, bool casts)
+{
+  HxSrVisLightDef light;
+  light.type = type;
+  light.flags = casts ? 0x5 : 0x1; // on, casting shadows
+  light.values[0] = light.values[1] = light.values[2] = 1.0f;
+  light.values[4] = 1.0f; // constant attenuation
+  light.parameters[0] = 256; // map size
+  if (type == kDistant) {
+    light.direction = HxGeVector3d(1, 0, -1);
+  } else {
+    // Up on the left: the box's shadow falls to its right.
+    light.position = HxGePoint3d(0, 32, 32);
+    light.direction = HxGeVector3d(1, 0, -1);
+    light.values[9] = 70.0f;  // cut-off angle
+    light.values[10] = 60.0f; // hot spot
+  }
+  return light;
+}
+
+class GlShadowsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x000000;
+    rendition->onSurfaceChanged(surface);
+    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    rendition->onViewportViewParamsModified(1, viewParams());
+    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+    rendition->onViewportAmbientLightChanged(1, ambient);
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+    boxOverPlane(*device.container(20));
+    HxSrVisExtentsDef extents;
+    extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
+    rendition->onOverlayExtentsOverride(1, 0, extents);
+  }
+  void TearDown() override { rendition->destroyContext(); }
+
+  // Looking down from above, one unit to the pixel; nearer points have smaller depth.
+  static HxSrVisViewParamsDef viewParams()
+  {
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    vp.origin = HxGePoint3d(32, 32, 40);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  }
+  // Replaces the viewport's one light.
+  void setLight(const HxSrVisLightDef& light)
+  {
+    rendition->onViewportLightDetached(1, lightId);
+    rendition->onLightDeleted(lightId);
+    ++lightId;
+    rendition->onLightAdded(lightId, light);
+    rendition->onViewportLightAttached(1, lightId, ~0u, light);
+  }
+  void shadows(unsigned mode) { client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(std::int32_t(mode))); }
+  // The red level at each probe (x, y in window pixels, y down).
+  std::vector<int> frame(const std::vector<std::array<unsigned, 2>>& probes)
+  {
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    std::vector<int> reds;
+    for (const auto& p : probes)
+      reds.push_back(client.pixel(p[0], p[1])[0]);
+    return reds;
+  }
+
+  HxRenderHarnessClient client{64, 64};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+  std::uint64_t lightId = 5;
+};
+
+TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
+{
+  const int ambientOnly = int(std::lround(kGrey * kAmbient));
+  struct Case
+  {
+    const char* name;
+    LightType type;
+    std::array<unsigned, 2> shadowed, lit;
+  };
+  // The distant light shines down to +x at 45 degrees: the shadow of the box spans x 20..40;
+  // the lights up at (0, 32, 32) throw it over x 16..48.
+  for (const Case& c : {Case{"distant", kDistant, {33, 32}, {54, 32}}, Case{"spot", kSpot, {38, 32}, {56, 32}},
+                        Case{"point", kPoint, {38, 32}, {56, 32}}, Case{"point, off the axis", kPoint, {36, 24}, {56, 32}},
+                        Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
+    SCOPED_TRACE(c.name);
+    setLight(castingLight(c.type, true));
+    for (unsigned mode : {0x1u, 0x3u}) {
+      SCOPED_TRACE(mode == 1 ? "depth map" : "variance map");
+      shadows(0);
+      const std::vector<int> off = frame({c.shadowed, c.lit});
+      ASSERT_GT(off[0], ambientOnly + 40) << "without shadows the light reaches the plane";
+      shadows(mode);
+      const std::vector<int> on = frame({c.shadowed, c.lit});
+      EXPECT_LE(on[0], ambientOnly + 8) << "the box hides the light";
+      EXPECT_NEAR(on[1], off[1], 3) << "where nothing is in the way the light is unchanged";
+    }
+  }
+}
+
+TEST_F(GlShadowsTest, ALightThatCastsNoShadowAndSettingsWithoutShadowsDrawNone)
+{
+  shadows(1);
+  setLight(castingLight(kDistant, false));
+  const std::vector<int> plain = frame({{33, 32}, {54, 32}});
+  EXPECT_NEAR(plain[0], plain[1], 3);
+  setLight(castingLight(kDistant, true));
+  const std::vector<int> cast = frame({{33, 32}, {54, 32}});
+  EXPECT_LT(cast[0] + 40, cast[1]);
+  // Render settings that do not draw shadows.
+  constexpr std::uint32_t kDrawShadows = 14;
+  rendition->rsViewportSettings(0)->setOption(kDrawShadows, false);
+  const std::vector<int> unset = frame({{33, 32}, {54, 32}});
+  EXPECT_NEAR(unset[0], unset[1], 3);
+  rendition->rsViewportSettings(0)->setOption(kDrawShadows, true);
+  // Nothing to cast from: a light over a scene without extents draws no shadow.
+  rendition->onOverlayExtentsOverride(1, 0, HxSrVisExtentsDef());
+  setLight(castingLight(kDistant, true));
+  const std::vector<int> empty = frame({{33, 32}, {54, 32}});
+  EXPECT_NEAR(empty[0], empty[1], 3);
+}
+
+// Every device update rebuilds the reader's uniform state while the programs stay: a light
+// changed since the last frame must still reach them.
+TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
+{
+  shadows(0);
+  HxSrVisLightDef straight = castingLight(kDistant, false);
+  straight.direction = HxGeVector3d(0, 0, -1);
+  setLight(straight);
+  const std::vector<std::array<unsigned, 2>> probes = {{30, 32}, {46, 32}, {62, 32}};
+  const int full = int(std::lround(kGrey * (1 + kAmbient)));
+  for (int red : frame(probes))
+    EXPECT_NEAR(red, full, 2) << "a light straight down lights the plane fully";
+  // The point light up on the left lights the plane less the farther it is.
+  setLight(castingLight(kPoint, false));
+  const std::vector<int> reds = frame(probes);
+  EXPECT_GT(reds[0], reds[1] + 10);
+  EXPECT_GT(reds[1], reds[2] + 10);
+}
+
+TEST(ShadowMapsTest, UnitsAreSharedFromTheNextLightWithAMapThenFromThePrevious)
+{
+  struct Case
+  {
+    std::vector<int> units, shared;
+    bool any;
+  };
+  for (const Case& c : {Case{{3, -1, 5}, {3, 5, 5}, true}, Case{{-1, 4, -1}, {4, 4, 4}, true},
+                        Case{{-1, -1}, {-1, -1}, false}, Case{{}, {}, false}}) {
+    std::vector<int> units = c.units;
+    EXPECT_EQ(HxSrRndNoGLShadowMaps::shareUnits(units), c.any);
+    EXPECT_EQ(units, c.shared);
+  }
+}
+
+TEST(ShadowMapsTest, MapSideFollowsTheOverrideAndTheContextsLimits)
+{
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(512, 0, false, 4096), 512u);
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(512, 1000, false, 4096), 1000u);
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(512, 1000, true, 4096), 1024u);
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(512, 1000, true, 512), 512u);
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(0, 0, false, 8192), 1024u) << "a light without a size";
+  EXPECT_EQ(HxSrRndNoGLShadowMaps::mapSide(3000, 0, false, 2048), 2048u);
+}
+
+} // namespace
