@@ -188,8 +188,12 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.shadedOrEdges = state.renderMode >= 2;
   state.eyePosition = vp.origin;
   state.viewDirection = vp.axes[2];
-  if (viewport.renderSettings)
-    state.settingsOptions = viewport.renderSettings->optionWord();
+  if (viewport.renderSettings) {
+    const HxSrRndRenderSettings& settings = *viewport.renderSettings;
+    state.settingsOptions = settings.optionWord();
+    state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
+    state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
+  }
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
     const HxSrVisViewportFogDef& fog = it->second.fog;
