@@ -84,10 +84,22 @@ void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
 
 void HxSrRndNoGLMetafileReader::setSelectionLevel(int level)
 {
-  if (!m_runtime || m_runtime->getValueInt(G::selectionLevel) == level)
+  setShaderValue(G::selectionLevel, level);
+}
+
+void HxSrRndNoGLMetafileReader::setShaderValue(G::Value value, std::int32_t number)
+{
+  if (!m_runtime || m_runtime->getValueInt(value) == number)
     return;
-  m_runtime->setValueInt(G::selectionLevel, level);
-  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  // The programs built with the old value are deleted: the one in use must not outlive them.
+  if (m_base && m_base->program()) {
+    if (const GLFunctions* functions = gl())
+      functions->noglUseProgram(0);
+    m_base->setProgram(nullptr);
+  }
+  m_runtime->setValueInt(value, number);
+  if (m_base)
+    m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
 bool HxSrRndNoGLMetafileReader::option(G::Option option) const

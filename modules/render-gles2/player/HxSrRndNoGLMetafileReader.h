@@ -120,6 +120,9 @@ public:
   HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
   // The shader variant of the selection pass (0: normal drawing).
   void setSelectionLevel(int level);
+  // A value the programs are built with (the number of lights, the selection level); the
+  // program in use is let go first, as a change deletes the programs built with the old value.
+  void setShaderValue(G::Value value, std::int32_t number);
   // Order-independent transparency draws a viewport in passes: the opaque draws, then the
   // blended ones twice, summed into weighted colour and into revealage. Taken at the next
   // `initiateDefaults`.

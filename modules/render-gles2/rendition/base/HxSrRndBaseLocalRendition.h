@@ -360,8 +360,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count) {
     presentMetafilesList(words, count);
   }
-  void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
-                                           const HxArray<HxGsDCRect>* rects, uint32_t value) const;
+  virtual void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
+                                                   const HxArray<HxGsDCRect>* rects, uint32_t value) const;
 
   // Invalidation.
   void invalidateOverlay(uint64_t overlayId, OverlayRec* record);
