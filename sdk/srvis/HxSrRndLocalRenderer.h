@@ -4,6 +4,7 @@
 #include "srvis/HxSrVisRendition.h"
 
 #include <cstdint>
+#include <vector>
 
 class HxSrRndLocalViewer;
 class HxSrVisMetafileContainer;
@@ -30,6 +31,38 @@ public:
   };
   // Window pixels, camera coordinates (after the viewing matrix), model coordinates.
   enum CoordinatesSystem : std::uint32_t { kScreenSpace = 0, kEyeSpace = 1, kWorldSpace = 2 };
+
+  // What a selection asks for: the mode and flags 0x1 to 0x8 belong to the scene graph's
+  // selector; the renderer reads the highlighting and filter flags.
+  struct SelectionInfo
+  {
+    enum Flags : std::uint32_t {
+      kSetHighlight = 0x40,       // highlightMetafile highlights (clear: unhighlights)
+      kToggleHighlight = 0x80,    // highlightMetafile toggles instead
+      kHighlightFilter = 0x100,   // only metafiles of one highlight state are selectable
+      kNotHighlightedOnly = 0x200 // with the filter: those not highlighted (clear: highlighted)
+    };
+    std::int32_t m_mode = 0;
+    std::uint32_t m_flags = 0;
+  };
+  // One hit: a metafile or a group of metafiles, the other id 0.
+  struct SelectionResult
+  {
+    std::uint64_t m_metafileId = 0;
+    std::uint64_t m_groupId = 0;
+    bool operator==(const SelectionResult& o) const { return m_metafileId == o.m_metafileId && m_groupId == o.m_groupId; }
+  };
+  // The host's side of a selection, called once per batch of hits.
+  class SelectionReactor
+  {
+  public:
+    virtual ~SelectionReactor() = default;
+    // `last` is the index of the last record. 0 goes on, 1 stops; any other value stops a
+    // selection in a rectangle but lets the walk over every metafile go on.
+    virtual std::int32_t onSelected(std::uint64_t viewportId, std::uint64_t overlayId,
+                                    const std::vector<SelectionResult>& results, std::uint32_t last,
+                                    std::uint64_t batch, const SelectionInfo& info, HxSrRndLocalRenderer* renderer) = 0;
+  };
 
   virtual HxSrVisRendition* rendition() = 0;
   virtual const HxSrVisRendition* rendition() const = 0;
@@ -70,6 +103,15 @@ public:
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;
   virtual std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const = 0;
+
+  // Every selectable metafile of a viewport's overlay, in its drawing order, one batch each
+  // (visible, and of the highlight state `flags` filter for); answers the batch count, which
+  // only selections in a rectangle advance.
+  virtual std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
+                                  std::uint32_t flags) = 0;
+  // Sends the metafile's highlighting as `info` asks (set, clear or toggle); ids the rendition
+  // does not hold do nothing.
+  virtual void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) = 0;
 
   void addRef() { rendition()->addRef(); }
   void release() { rendition()->release(); }

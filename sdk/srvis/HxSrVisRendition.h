@@ -6,6 +6,8 @@
 #include <memory>
 
 class HxSrVisRenderClient;
+class HxSrVisDirectRenderPartialUpdateInvocation;
+class HxSrVisRenderDataDirectAccessor;
 class HxGsFiler;
 class HxSrVisIdMap;
 class HxSrVisVisualStyle;
@@ -72,6 +74,19 @@ public:
   virtual void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
                                    std::uint32_t count)
   {
+  }
+  // The metafiles an overlay draws in a viewport are collected through `accessor` at each
+  // presentation (the device keeps the accessor alive while it is installed).
+  virtual void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,
+                                               HxSrVisRenderDataDirectAccessor* accessor)
+  {
+  }
+  // Whether the render client draws (viewport, overlay) through an invocation; true with one
+  // in `result`.
+  virtual bool queryPartialUpdateDirectInvocation(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                  HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation>& result)
+  {
+    return false;
   }
 
   // Overlays.

@@ -45,6 +45,21 @@ public:
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
   }
+  void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
+                           std::uint32_t count) override
+  {
+    device(&R::onPartialUpdateList, viewportId, overlayId, ids, count);
+  }
+  void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,
+                                       HxSrVisRenderDataDirectAccessor* accessor) override
+  {
+    device(&R::onPartialUpdateDirectInvocation, invocation, accessor);
+  }
+  bool queryPartialUpdateDirectInvocation(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation>& result) override
+  {
+    return m_deviceTarget && m_deviceTarget->queryPartialUpdateDirectInvocation(viewportId, overlayId, result);
+  }
 
   // Rendition events.
   void onSurfaceChanged(const HxSrVisSurfaceDef& def) override { event(&R::onSurfaceChanged, def); }

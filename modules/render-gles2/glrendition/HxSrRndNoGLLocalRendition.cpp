@@ -23,6 +23,9 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   m_metafileReader = this;
   m_renderConfig = &m_config;
   m_readerState = &m_state;
+  // Partial updates, composite metafiles, visual styles and overlays, besides what the base
+  // rendition can do.
+  m_renditionCaps |= 0x6F;
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
@@ -71,6 +74,7 @@ void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context
       m_reader.releaseStreamingBuffers();
     }
     m_pendingBuffers.release(gl);
+    releaseOverlayBuffers(gl, true);
     m_predefinedTextures.clear(gl);
     m_shadows.release(gl);
     for (const auto& [id, name] : m_textureNames)
@@ -132,6 +136,7 @@ void HxSrRndNoGLLocalRendition::render()
 {
   if (!m_localContext || !m_localContext->isContextCreated() || !m_extensionsReady)
     return;
+  releaseOverlayBuffers(m_localContext.get(), false);
   // Never draw into whatever target happens to be bound when ours is unusable.
   const GLenum status = m_localContext->noglCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -155,21 +160,20 @@ void HxSrRndNoGLLocalRendition::render()
   }
 }
 
-void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData&)
+void HxSrRndNoGLLocalRendition::clearTarget()
 {
-  const std::uint32_t c = getBackgroundColor();
-  m_localContext->noglClearColor((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f, 1.0f);
-  m_localContext->noglClearDepthf(1.0f);
-  m_localContext->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SurfaceInvalidateData whole;
+  whole.wholeSurface = true;
+  clear(whole);
 }
 
-// Overlays draw straight onto the surface, each over the ones before it in render order.
-void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+// The depth buffer, and the colour buffer to the background when the whole surface is drawn
+// (invalid rectangles get theirs as the overlays are composed).
+void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)
 {
-  if (!context.overlay)
-    return;
-  m_localContext->noglClear(GL_DEPTH_BUFFER_BIT);
-  presentViewports(context.overlay);
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLMultiBufOperation::clear(data.wholeSurface ? &states.color : nullptr, &states.depth, nullptr,
+                                      getBackgroundColor() | 0xFF000000u, 1.0f, 0);
 }
 
 // Viewports ----------------------------------------------------------------------------------
@@ -189,8 +193,12 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.shadedOrEdges = state.renderMode >= 2;
   state.eyePosition = vp.origin;
   state.viewDirection = vp.axes[2];
-  if (viewport.renderSettings)
-    state.settingsOptions = viewport.renderSettings->optionWord();
+  if (viewport.renderSettings) {
+    const HxSrRndRenderSettings& settings = *viewport.renderSettings;
+    state.settingsOptions = settings.optionWord();
+    state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
+    state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
+  }
   auto it = m_viewportGL.find(viewport.viewportId);
   if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
     const HxSrVisViewportFogDef& fog = it->second.fog;
@@ -255,7 +263,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   } allDraws{m_reader};
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
-      clear(SurfaceInvalidateData());
+      clearTarget();
     } else {
       gl.noglClearColor(clearValue, clearValue, clearValue, clearValue);
       gl.noglClearDepthf(1.0f);
@@ -305,7 +313,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
                                                     const HxGsDCRect& rect)
 {
   if (target.complete())
-    clear(SurfaceInvalidateData());
+    clearTarget();
   else
     target.restorePrevious();
   presentViewportContents(context, ref, rect);

@@ -3,6 +3,7 @@
 #include "HxSrRndNoGLBlendingMode.h"
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
+#include "HxSrRndNoGLOverlayBuffer.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
@@ -17,9 +18,12 @@
 #include "kit/HxArray.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class HxSrRndNoGLOffscreenTarget;
+
+class HxSrRndNoGLPaintDefaultShader;
 
 // The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders, the metafile reader, the
 // GL names of textures and buffers), reads the device properties at every update and
@@ -96,7 +100,15 @@ protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
+  // Draws the overlay into its own frame buffer where it is invalid.
+  void presentOverlay(OverlayRec* overlay) override;
+  // Composes the overlay's frame buffer onto the surface (draws the overlay straight onto it
+  // when it has no usable buffer or is drawn directly).
   void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override;
+  void finalizeOverlayRec(std::uint64_t id, OverlayRec* record) override;
+  // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
+  void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
+                                           const HxArray<HxGsDCRect>* rects, std::uint32_t value) const override;
   void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override;
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
@@ -112,6 +124,26 @@ private:
     HxSrVisViewportFogDef fog;
     HxSrVisViewportClipDef clip;
   };
+
+  // Limits drawing to the context's invalid rectangles with the stencil, after filling them
+  // with the target's clear colour (transparent black in an overlay's buffer with
+  // `effectBuffers`, else the background); false, with the stencil test off, when the whole
+  // area is drawn.
+  bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContext& context, bool effectBuffers,
+                          bool clearDepth);
+  // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target.
+  void blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture);
+  // Clears the buffers of the overlay being presented: depth always, colour when the whole
+  // overlay is drawn.
+  void clearOverlay(OverlayPresentationContext& context);
+  HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // The whole current target cleared to the background, as the surface of a whole frame.
+  void clearTarget();
+  // Deletes the buffers of removed overlays (and, with `all`, every overlay's).
+  void releaseOverlayBuffers(const GLFunctions* gl, bool all);
+  // Window rectangles (rows counted downward) drawn in the paint shader's current colour.
+  void drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects);
+  void setPaintColor(std::uint32_t rgba);
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
   // The viewport's lights and camera for a pass under settings that light.
@@ -194,6 +226,8 @@ private:
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
+  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
+  std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
   HxSrRndNoGLShadowMaps m_shadows;

@@ -133,7 +133,7 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
                                                   float(m_properties.ssaoPower), bounds);
       m_reader.uniforms()->setFloats(G::u_SSAOProjection, projection.data(), 16);
       m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, units + 1, 2);
-      m_shaders.setValueInt(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
+      m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
       filters |= std::uint64_t(1) << G::ssaoEffect;
     }
     paint.drawTexture(units[0], area, filters);

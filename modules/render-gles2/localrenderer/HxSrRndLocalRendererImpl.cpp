@@ -288,6 +288,137 @@ void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* clie
     target->onDeviceUpdateEnd(client, present);
 }
 
+// Selection ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint16_t kMetafileVisible = 0x1, kMetafileHighlighted = 0x2;
+constexpr std::uint16_t kSharesCamera = 0x1, kCameraSibling = 0x4;
+
+bool passesHighlightFilter(const HxSrVisMetafileContainer& container, std::uint32_t flags)
+{
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  if (!(flags & Info::kHighlightFilter))
+    return true;
+  const bool highlighted = container.displayFlags() & kMetafileHighlighted;
+  return highlighted != bool(flags & Info::kNotHighlightedOnly);
+}
+
+} // namespace
+
+template <class Face>
+ViewportRec* HxSrRndLocalRendererBase<Face>::getSelViewport(std::uint32_t index) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || index >= r->viewports().size())
+    return nullptr;
+  const auto& viewports = r->viewports();
+  ViewportRec* viewport = viewports[index].get();
+  if ((viewport->def.flags & (kSharesCamera | kCameraSibling)) != kSharesCamera)
+    return viewport;
+  for (auto it = viewports.rbegin(); it != viewports.rend(); ++it)
+    if ((*it)->def.flags & kCameraSibling)
+      return it->get();
+  return viewport;
+}
+
+template <class Face>
+bool HxSrRndLocalRendererBase<Face>::isMetafileSelectable(const HxSrVisMetafileContainer* container) const
+{
+  return container && (container->displayFlags() & kMetafileVisible) &&
+         passesHighlightFilter(*container, m_selectionInfo.m_flags);
+}
+
+template <class Face>
+std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSelector* selector, bool inOrder,
+                                                                   std::uint64_t viewportId,
+                                                                   std::uint64_t overlayId)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!selector || !r)
+    return 0;
+  std::uint32_t calls = 0;
+  if (!inOrder) {
+    // The ids first: the selector may send events that look metafiles up again.
+    std::vector<std::uint64_t> ids;
+    r->metafiles().forEach([&ids](const HxSrRndContainerRegistry::Entry& entry) { ids.push_back(entry.id); });
+    for (std::uint64_t id : ids) {
+      HxSrRndContainerRegistry::Handle entry = r->metafiles().byId(id);
+      if (!entry)
+        continue;
+      ++calls;
+      if (!selector->metafileCallback(entry->container, *this, false, viewportId, overlayId))
+        break;
+    }
+    return calls;
+  }
+  ViewportRec* viewport = getSelViewport(r->viewportListId(viewportId));
+  const OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
+  if (!ref)
+    return 0;
+  // Copied: a selector's events may change the order while it is walked.
+  const std::vector<std::uint64_t> order(ref->metafileList, ref->metafileList + ref->metafileCount);
+  for (std::size_t at = 0; at < order.size();) {
+    const std::uint64_t word = order[at];
+    if (word < HxSrRndBaseLocalRendition::kFirstMetafileWord) {
+      at += HxSrRndBaseLocalRendition::displayCodeLength(word);
+      continue;
+    }
+    ++at;
+    HxSrRndContainerRegistry::Handle entry = r->metafiles().byAddress(word);
+    ++calls;
+    if (!selector->metafileCallback(entry ? entry->container : nullptr, *this, true, viewportId, overlayId))
+      break;
+  }
+  return calls;
+}
+
+// Every selectable metafile reported alone; the layer is not consulted here.
+template <class Face>
+class HxSrRndLocalRendererBase<Face>::AllSelector : public MetafilesSelector
+{
+public:
+  bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase& renderer, bool,
+                        std::uint64_t viewportId, std::uint64_t overlayId) override
+  {
+    if (!container || !(container->displayFlags() & kMetafileVisible) ||
+        !passesHighlightFilter(*container, renderer.m_selectionInfo.m_flags))
+      return true;
+    if (!renderer.m_reactor)
+      return false;
+    renderer.m_results.assign(1, SelectionResult{renderer.localRendition()->metafilePtrToMetafileId(container), 0});
+    return renderer.m_reactor->onSelected(viewportId, overlayId, renderer.m_results, 0, 0, renderer.m_selectionInfo,
+                                          &renderer) != 1;
+  }
+};
+
+template <class Face>
+std::uint32_t HxSrRndLocalRendererBase<Face>::selectAll(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                       SelectionReactor* reactor, std::uint32_t flags)
+{
+  m_selectionInfo = SelectionInfo{0, flags};
+  m_selectionViewport = viewportId;
+  m_selectionOverlay = overlayId;
+  m_reactor = reactor;
+  m_batches = 0;
+  AllSelector selector;
+  traverseMetafilesList(&selector, true, viewportId, overlayId);
+  return m_batches;
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  HxSrRndContainerRegistry::Handle entry = r ? r->metafileIdToMetafilePtr(metafileId) : nullptr;
+  if (!entry)
+    return;
+  const bool highlighted = entry->container->displayFlags() & kMetafileHighlighted;
+  const bool on = (info.m_flags & SelectionInfo::kToggleHighlight) ? !highlighted
+                                                                     : bool(info.m_flags & SelectionInfo::kSetHighlight);
+  onMetafileHighlightingChanged(metafileId, on);
+}
+
 template class HxSrRndLocalRendererBase<HxSrRndLocalRenderer>;
 template class HxSrRndLocalRendererBase<HxSrRndLocalViewer>;
 

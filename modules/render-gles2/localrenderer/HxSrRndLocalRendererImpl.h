@@ -65,6 +65,30 @@ public:
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
   void setViewportBorderProps(BorderType type, const BorderProps& props) override;
 
+  using SelectionInfo = HxSrRndLocalRenderer::SelectionInfo;
+  using SelectionResult = HxSrRndLocalRenderer::SelectionResult;
+  using SelectionReactor = HxSrRndLocalRenderer::SelectionReactor;
+
+  // What a walk over the metafiles of a viewport's overlay hands each metafile to; false
+  // stops the walk.
+  class MetafilesSelector
+  {
+  public:
+    virtual ~MetafilesSelector() = default;
+    virtual bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase& renderer,
+                                  bool inOrder, std::uint64_t viewportId, std::uint64_t overlayId) = 0;
+  };
+  // In order: the metafiles of the overlay's drawing order in the viewport (through its
+  // selection sibling); otherwise every metafile of the rendition by ascending id. Answers
+  // the number of calls.
+  std::uint32_t traverseMetafilesList(MetafilesSelector* selector, bool inOrder, std::uint64_t viewportId,
+                                      std::uint64_t overlayId);
+  // Visible and, under the current selection's highlight filter, of the state it asks for.
+  bool isMetafileSelectable(const HxSrVisMetafileContainer* container) const;
+  std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
+                          std::uint32_t flags) override;
+  void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) override;
+
   // The transients over the main overlay; the renderer owns the manager.
   HxSrRndLocalTransientManagerImpl* transientManager(bool create);
   void setTransientManager(HxSrRndLocalTransientManagerImpl* manager);
@@ -76,12 +100,24 @@ public:
 protected:
   OverlayRef* getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const;
 
+  // The viewport a selection at that list index goes through: a viewport that shares its
+  // camera with a later sibling selects through the last such sibling.
+  ViewportRec* getSelViewport(std::uint32_t index) const;
+
 private:
+  class AllSelector;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
 
   HxSrRndLocalRenditionHost* m_host = nullptr;
   std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;
   std::array<BorderProps, 4> m_borders{};
+  // The selection in progress.
+  SelectionInfo m_selectionInfo;
+  std::uint64_t m_selectionViewport = 0;
+  std::uint64_t m_selectionOverlay = 0;
+  SelectionReactor* m_reactor = nullptr;
+  std::uint32_t m_batches = 0;
+  std::vector<SelectionResult> m_results;
 };
 
 class HxSrRndLocalRendererImpl : public HxSrRndLocalRendererBase<HxSrRndLocalRenderer>

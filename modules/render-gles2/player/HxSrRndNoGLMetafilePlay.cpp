@@ -189,14 +189,16 @@ private:
       const auto geometryType = read<std::uint8_t>();
       m_regs.geometryType = geometryType;
       setRegister(kGeomTypeHidden, !isGeomTypeVisible(geometryType, m_r.m_renderMode));
+      m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType));
       break;
     }
+    case kMrHLRStencil: m_r.resetModifiersState(kModGeometry, read<std::uint8_t>() ? kModFaces : kModNeutral); break;
     case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
     case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
     case kMrMaterial: m_r.playMaterial(read<std::uint64_t>()); break;
     default:
-      // Lineweights, programs and hidden-line stencils take effect only with render
-      // settings that ask for them; their operands are passed over.
+      // Programs take effect only with render settings that ask for them; their operands
+      // are passed over.
       break;
     }
   }
@@ -244,6 +246,18 @@ private:
     setRegister(kLineweight, m_cb.metafileProcessLineweight(bits, kind, false));
   }
 
+  // Faces (3, 4) draw through the faces modifiers, edges (7, 9, 12) and isolines (8) through
+  // the edges modifiers.
+  static std::uint8_t geometryModifiersState(std::uint8_t geometryType)
+  {
+    switch (geometryType) {
+    case 3: case 4: return kModFaces;
+    case 7: case 9: case 12: return kModEdges;
+    case 8: return kModOtherEdges;
+    default: return kModNeutral;
+    }
+  }
+
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
 
   // Bit 0 highlighted, bit 1 hidden by a marker.
@@ -262,7 +276,10 @@ private:
       if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
         m_r.m_glStates.blending.enable();
       break;
-    case kAttrLighting: m_r.resetLightingState(true); break;
+    case kAttrLighting:
+      m_r.resetLightingState(true);
+      m_r.resetModifiersState(kModGeometry, kModFaces);
+      break;
     case kAttrHighlighting:
       if (m_r.m_styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
@@ -283,7 +300,10 @@ private:
       if (!(m_r.m_readerFlags & kFlagBlendingHeld))
         m_r.m_glStates.blending.disable();
       break;
-    case kAttrLighting: m_r.resetLightingState(false); break;
+    case kAttrLighting:
+      m_r.resetLightingState(false);
+      m_r.resetModifiersState(kModGeometry, kModNeutral);
+      break;
     case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
     }
     m_r.m_optionsState &= ~(1u << attribute);
@@ -300,6 +320,8 @@ private:
       m_r.setOption(G::secondaryNormal, false);
     else if (kind == 2 && !on)
       setRegister(kLineweightSuppressed, false);
+    else if (kind == 3)
+      m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone);
     m_r.m_optionsState = on ? m_r.m_optionsState | bit : m_r.m_optionsState & ~bit;
   }
 

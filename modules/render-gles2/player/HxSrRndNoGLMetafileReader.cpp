@@ -53,6 +53,8 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
   m_base->setShaderState(m_shaderState.get());
   m_uniforms = std::make_unique<HxSrRndNoGLUniformStates>(*m_base, ~std::uint64_t(0));
   m_base->setUniformStates(m_uniforms.get());
+  // Colours and materials reach the shaders through the grabbed modifier branch.
+  m_uniforms->setColorPreprocessor(&m_modifiers);
   m_glStates.setContext(context);
   m_samplers.setContext(context);
 }
@@ -82,10 +84,22 @@ void HxSrRndNoGLMetafileReader::setOption(G::Option option, bool on)
 
 void HxSrRndNoGLMetafileReader::setSelectionLevel(int level)
 {
-  if (!m_runtime || m_runtime->getValueInt(G::selectionLevel) == level)
+  setShaderValue(G::selectionLevel, level);
+}
+
+void HxSrRndNoGLMetafileReader::setShaderValue(G::Value value, std::int32_t number)
+{
+  if (!m_runtime || m_runtime->getValueInt(value) == number)
     return;
-  m_runtime->setValueInt(G::selectionLevel, level);
-  m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  // The programs built with the old value are deleted: the one in use must not outlive them.
+  if (m_base && m_base->program()) {
+    if (const GLFunctions* functions = gl())
+      functions->noglUseProgram(0);
+    m_base->setProgram(nullptr);
+  }
+  m_runtime->setValueInt(value, number);
+  if (m_base)
+    m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
 bool HxSrRndNoGLMetafileReader::option(G::Option option) const
@@ -158,6 +172,20 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_markerHidden = false;
   initiateLighting(persistent);
   beginTransparencyPass();
+  initiateModifiers(persistent);
+}
+
+void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
+{
+  m_facesOpacity = persistent.facesOpacity;
+  m_edgesOpacity = persistent.edgesOpacity;
+  if (m_colorConverter)
+    for (std::uint32_t branch = 0; branch < 3; ++branch)
+      m_modifiers.setModifier(branch, 0, HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
+                              HxSrRndRenderDataModifiers::pointerVar(m_colorConverter));
+  m_modifierNibbles = m_modifierResolved = 0x6666;
+  m_modifierFinal = kModNone;
+  resetModifiersState(kModBase, kModNeutral);
 }
 
 void HxSrRndNoGLMetafileReader::beginTransparencyPass()
@@ -181,7 +209,8 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
 
 bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
 {
-  const bool blended = (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & kFlagMaterialBlending);
+  const bool blended = (m_optionsState & (1u << kAttrBlending))
+                       || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
   return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
 }
 
@@ -189,6 +218,7 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 {
   resetHltState(false, nullptr, 1);
   m_styles[0] = &m_defaultStyle;
+  resetModifiersState(kModBase, kModNone);
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
   for (unsigned type = 0; type < kArrNumTypes; ++type)
@@ -203,6 +233,9 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_runtime->setOptionsDefault();
   m_drawOrder = 0;
   m_drawOrderMode = 0;
+  m_modifiers.enableHardwareModifiers(false);
+  for (std::uint32_t branch = 0; branch < HxSrRndRenderDataModifiers::kNumBranches; ++branch)
+    m_modifiers.clearBranch(branch, HxSrRndRenderDataModifiers::kAllProcesses);
 }
 
 // Fading ---------------------------------------------------------------------------------------

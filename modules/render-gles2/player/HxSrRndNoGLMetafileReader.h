@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLSelectionRecorder.h"
 #include "format/HxSrVisArrayWrapper.h"
 #include "insertion/HxSrVisWrValueTypes.h"
+#include "modifiers/HxSrRndRenderDataModifiers.h"
 #include "shaders/HxSrGL2ShaderState.h"
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
@@ -108,6 +109,10 @@ public:
     std::vector<float> shadowMatrices;
     bool varianceShadows = false;
     float vsmShadowsAmount = 0.25f;
+    // The settings' faces opacity ("Opacity override") and edges opacity amount ("Edges
+    // opacity"): below 1 the modifiers of faces or edges draw blended.
+    float facesOpacity = 1;
+    float edgesOpacity = 1;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -124,6 +129,9 @@ public:
   HxSrRndNoGLSelectionRecorder* selectionRecorder() const { return m_recorder; }
   // The shader variant of the selection pass (0: normal drawing).
   void setSelectionLevel(int level);
+  // A value the programs are built with (the number of lights, the selection level); the
+  // program in use is let go first, as a change deletes the programs built with the old value.
+  void setShaderValue(G::Value value, std::int32_t number);
   // Order-independent transparency draws a viewport in passes: the opaque draws, then the
   // blended ones twice, summed into weighted colour and into revealage. Taken at the next
   // `initiateDefaults`.
@@ -193,6 +201,37 @@ public:
   // Sends the current transform.
   void setXform();
 
+  // Render-data modifiers. Four priorities each ask for a kind of geometry: the base, the
+  // geometry records (hidden-line stencil, lighting, geometry markers), shading and
+  // highlighting; a higher one overrides the lower ones unless it lets them show through.
+  // The kind the top resolves to picks the modifier branch the colours go through.
+  enum ModifiersPriority : unsigned { kModBase = 0, kModGeometry, kModShading, kModHighlighting };
+  enum ModifiersState : std::uint8_t {
+    kModNeutral = 0,
+    kModFaces,
+    kModEdges,
+    kModOtherEdges,
+    kModShadingOverride,
+    kModEdgesLikeBelow, // edges, of the kind of the level below when that is edges
+    kModNone            // the level below shows through
+  };
+  // Resolves the states of the four priorities (priority n in bits 4n..4n+3) from priority 0
+  // up; writes them into `resolved` (priority 0 in the high nibble) and answers the top one.
+  // A base of none resolves nothing and answers none.
+  static std::uint8_t resolveModifierStates(std::uint16_t nibbles, std::uint16_t& resolved);
+  void resetModifiersState(unsigned priority, std::uint8_t state);
+  std::uint8_t modifiersState() const { return m_modifierFinal; }
+  // The branch colours go through now: 0 faces, 1 edges, 2 and 3 converted colours, 4 none.
+  unsigned modifierBranch() const { return m_modifierBranch; }
+  // A modifier set or reset while playing reaches the colour and material drawn next.
+  void setModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type, std::uint32_t mask,
+                   HxSrRndRenderDataModifiers::DataVar value);
+  void resetModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type, std::uint32_t mask);
+  const HxSrRndRenderDataModifiers& modifiers() const { return m_modifiers; }
+  // A colour converter every play passes its colours through (faces, edges and the neutral
+  // branch); taken at the next `initiateDefaults`. Not owned.
+  void setColorConverter(const HxSrRndColorUserFunction* converter) { m_colorConverter = converter; }
+
 private:
   class Play;
   friend class Play;
@@ -232,6 +271,11 @@ private:
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
                              const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
   void holdBlendingForMaterial(bool transparent);
+  void initiateModifiers(const PersistentState& persistent);
+  void grabModifierBranch(unsigned branch);
+  void holdBlendingForModifiers(float opacity);
+  void releaseModifierBlending();
+  void modifiersChanged(std::uint32_t changes);
   bool settingsOption(unsigned bit) const { return (m_settingsOptions >> bit) & 1u; }
 
   // Reader flags.
@@ -284,6 +328,14 @@ private:
   HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
+  HxSrRndRenderDataModifiers m_modifiers;
+  const HxSrRndColorUserFunction* m_colorConverter = nullptr;
+  std::uint16_t m_modifierNibbles = 0x6666;
+  std::uint16_t m_modifierResolved = 0x6666;
+  std::uint8_t m_modifierFinal = kModNone;
+  unsigned m_modifierBranch = 4;
+  float m_facesOpacity = 1;
+  float m_edgesOpacity = 1;
   struct StreamingBuffer
   {
     std::uint32_t name = 0;

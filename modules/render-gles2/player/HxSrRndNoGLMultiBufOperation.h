@@ -99,6 +99,8 @@ public:
   void pop(bool invalidate);
   void lock(bool on) { m_flags = on ? m_flags | kLocked : m_flags & ~kLocked; }
   std::uint8_t flags() const { return m_flags; }
+  // Another frame buffer was bound: its stencil is cleared before the test is next switched on.
+  void invalidateContents() { m_flags |= kInvalid; }
   bool on() const { return m_flags & kOn; }
   void touch();
 

@@ -46,7 +46,7 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   // The shaders loop over a fixed number of lights; an unused slot is a light that is off.
   const unsigned count = unsigned(persistent.lights.size() / kLightFloats);
   const unsigned slots = count ? count : 1;
-  m_runtime->setValueInt(G::numLights, std::int32_t(slots));
+  setShaderValue(G::numLights, std::int32_t(slots));
   std::vector<float> lights(persistent.lights);
   lights.resize(std::size_t(slots) * kLightFloats, 0.0f);
   m_uniforms->setFloats(G::u_AmbientLight, persistent.ambientLight, 4);

@@ -37,6 +37,9 @@ public:
   const std::vector<float>& floats(Uniform uniform) const { return m_floats[uniform]; }
   const std::vector<int>& ints(Uniform uniform) const { return m_ints[uniform]; }
 
+  // The held value is to reach every program again although it did not change (what the
+  // colour preprocessor makes of it did): the version advances and the current program gets it.
+  void resend(Uniform uniform) { changed(uniform); }
   // Uploads the held value of one uniform (and of its companions) to the current program.
   void upload(Uniform uniform) const;
   // The light group (u_AmbientLight, u_Lights, u_ExtendedLights, u_ShadowMapUnits,

@@ -69,6 +69,15 @@ void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, f
   w.color(r, g, b).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
 }
 
+// A device that asks for partial updates.
+class PartialUpdateClient : public BlendingClient
+{
+public:
+  using BlendingClient::BlendingClient;
+  bool usePartialUpdate() const override { return partial; }
+  bool partial = false;
+};
+
 class GlRenditionTest : public ::testing::Test
 {
 protected:
@@ -102,7 +111,7 @@ protected:
     ASSERT_TRUE(client.readBack());
   }
 
-  BlendingClient client{64, 64};
+  PartialUpdateClient client{64, 64};
   RenditionClient renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
@@ -137,6 +146,54 @@ TEST_F(GlRenditionTest, FrameShowsTheMetafilesOverlaysAndBorder)
   EXPECT_TRUE(near(probe(50, 4), kGrey));
 }
 
+// Window rectangles count rows downward from the top of the 64-pixel surface.
+HxArray<HxGsDCRect> windowRects(std::initializer_list<std::array<int, 4>> rects)
+{
+  HxArray<HxGsDCRect> result;
+  for (const auto& r : rects)
+    result.push_back(HxGsDCRect{{r[0], r[1]}, {r[2], r[3]}});
+  return result;
+}
+
+// Each overlay keeps its picture in its own frame buffer: a partial update redraws the invalid
+// rectangles of the overlays that have them and composes the others from what they drew before.
+TEST_F(GlRenditionTest, PartialUpdatesRedrawOnlyInvalidRectanglesOverKeptOverlayPictures)
+{
+  client.partial = true;
+  device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "the later overlay";
+  EXPECT_TRUE(near(probe(50, 10), kGrey));
+
+  // Both metafiles change colour; only overlay 0 says where, and overlay 5 nothing.
+  HxSrVisFlatMetafileContainer& main = *device.container(20);
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  fillSquare(main, 0, 0, 32, 32, 0, 255, 0);
+  HxSrVisFlatMetafileContainer& upper = *device.container(21);
+  upper.freeBuffer();
+  upper.clearSrVisFlatContainer();
+  fillSquare(upper, 32, 32, 64, 64, 255, 255, 255);
+  // Pixels 0..16 of the bottom rows, and 40..48 across the upper overlay's square.
+  rendition->onPartialUpdateInvalidRects(0, windowRects({{0, 48, 16, 64}, {40, 16, 48, 24}}), false);
+  rendition->onPartialUpdateInvalidRects(5, HxArray<HxGsDCRect>(), false);
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(8, 8), kGreen)) << "redrawn inside its rectangle";
+  EXPECT_TRUE(near(probe(24, 24), kRed)) << "outside every rectangle the surface is left as it was";
+  EXPECT_TRUE(near(probe(44, 44), kBlue)) << "the upper overlay is composed from its kept picture";
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  // An overlay invalid as a whole makes the whole surface invalid.
+  rendition->onPartialUpdateInvalidRects(5, HxArray<HxGsDCRect>(), true);
+  update();
+  EXPECT_TRUE(near(probe(56, 40), kWhite)) << "the upper overlay redrawn";
+  EXPECT_TRUE(near(probe(24, 24), kRed)) << "the main overlay's picture, redrawn only in its rectangles";
+  EXPECT_TRUE(near(probe(8, 8), kGreen));
+}
+
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 {
   device.run("update");
@@ -159,8 +216,8 @@ TEST_F(GlRenditionTest, ViewportFogReachesThePlayer)
   fog.color[3] = 128;
   rendition->onViewportFogChanged(1, fog);
   update();
-  // Blended with the frame's factors, alpha too.
-  EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 191})) << "the fog background over the grey";
+  // Blended over the grey; the overlay's buffer stays opaque where the grey covered it.
+  EXPECT_TRUE(near(probe(50, 50), {160, 160, 160, 255})) << "the fog background over the grey";
   fog.flags = 0;
   rendition->onViewportFogChanged(1, fog);
   update();

@@ -220,6 +220,143 @@ TEST_F(Fixture, MetafileOrderEditsGoThroughTheRenditionFace)
   EXPECT_EQ(renderer->getMetafileData(99), nullptr);
 }
 
+// The host's reactor: every batch recorded, answering as told.
+struct Reactor : HxSrRndLocalRenderer::SelectionReactor
+{
+  std::int32_t onSelected(std::uint64_t viewportId, std::uint64_t overlayId,
+                          const std::vector<HxSrRndLocalRenderer::SelectionResult>& results, std::uint32_t last,
+                          std::uint64_t batch, const HxSrRndLocalRenderer::SelectionInfo&,
+                          HxSrRndLocalRenderer*) override
+  {
+    viewports.push_back(viewportId);
+    EXPECT_EQ(overlayId, 0u);
+    EXPECT_EQ(last, results.size() - 1);
+    EXPECT_EQ(batch, 0u);
+    for (const auto& r : results)
+      ids.push_back(r.m_metafileId);
+    return answer;
+  }
+  std::vector<std::uint64_t> ids;
+  std::vector<std::uint64_t> viewports;
+  std::int32_t answer = 0;
+};
+
+// Metafiles 20 (visible), 21 (hidden), 22 (visible), 23 (visible, highlighted), drawn in the
+// order 22, a pushed matrix, 20, 21, 23.
+struct SelectionFixture : Fixture
+{
+  void SetUp() override
+  {
+    Fixture::SetUp();
+    renderer = module->createLocalRenderer(&side, nullptr);
+    HxSrVisRendition& r = *renderer->rendition();
+    r.onViewportAdded(1, HxSrVisViewportDef());
+    for (std::uint64_t id : {20, 21, 22, 23}) {
+      HxSrVisMetafileDef def;
+      def.metafile = new HxSrVisMetafileContainer();
+      def.metafile->setDisplayFlags(id == 21 ? 0x0 : 0x1);
+      def.id = id;
+      r.onMetafileAdded(id, def);
+    }
+    std::vector<std::uint64_t> order = {22, 3};
+    for (int i = 0; i < 16; ++i)
+      order.push_back(i % 5 == 0 ? 1 : 20); // matrix words that look like ids
+    order.insert(order.end(), {20, 21, 23});
+    r.onMetafileOrderChanged(1, 0, 0, 0, order.data(), std::uint32_t(order.size()));
+    HxSrRndLocalRenderer::SelectionInfo set;
+    set.m_flags = HxSrRndLocalRenderer::SelectionInfo::kSetHighlight;
+    renderer->highlightMetafile(23, set);
+  }
+  std::vector<std::uint64_t> selectAll(std::uint32_t flags, std::int32_t answer = 0, std::uint64_t viewport = 1)
+  {
+    Reactor reactor;
+    reactor.answer = answer;
+    EXPECT_EQ(renderer->selectAll(viewport, 0, &reactor, flags), 0u) << "only selections in a rectangle count batches";
+    for (std::uint64_t id : reactor.viewports)
+      EXPECT_EQ(id, viewport) << "reported as the viewport asked for";
+    return reactor.ids;
+  }
+  bool highlighted(std::uint64_t id) { return renderer->getMetafileData(id)->displayFlags() & 0x2; }
+
+  HxRenderHarnessRenditionClient side{nullptr};
+  HxSmartPtr<HxSrRndLocalRenderer> renderer;
+};
+
+TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
+{
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  using Ids = std::vector<std::uint64_t>;
+  EXPECT_EQ(selectAll(0), (Ids{22, 20, 23})) << "hidden metafiles and matrix words are passed over";
+  EXPECT_EQ(selectAll(Info::kHighlightFilter | Info::kNotHighlightedOnly), (Ids{22, 20}));
+  EXPECT_EQ(selectAll(Info::kHighlightFilter), (Ids{23})) << "only highlighted ones";
+  EXPECT_EQ(selectAll(0, 1), (Ids{22})) << "the reactor stops the walk";
+  EXPECT_EQ(selectAll(0, 2), (Ids{22, 20, 23})) << "any other answer goes on";
+  Reactor reactor;
+  EXPECT_EQ(renderer->selectAll(9, 0, &reactor, 0), 0u);
+  EXPECT_EQ(renderer->selectAll(1, 4, &reactor, 0), 0u);
+  EXPECT_TRUE(reactor.ids.empty()) << "an unknown viewport or overlay reports nothing";
+}
+
+TEST_F(SelectionFixture, HighlightingIsSetClearedOrToggled)
+{
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  Info toggle;
+  toggle.m_flags = Info::kToggleHighlight | Info::kSetHighlight; // toggling wins
+  EXPECT_FALSE(highlighted(20));
+  renderer->highlightMetafile(20, toggle);
+  EXPECT_TRUE(highlighted(20));
+  renderer->highlightMetafile(20, toggle);
+  EXPECT_FALSE(highlighted(20)) << "two toggles give the first state back";
+  renderer->highlightMetafile(23, Info());
+  EXPECT_FALSE(highlighted(23)) << "without the set flag the highlight is cleared";
+  renderer->highlightMetafile(99, toggle); // not held: nothing happens
+}
+
+// A walk whose selector highlights what it meets: events sent during the walk do not block it.
+TEST_F(SelectionFixture, WalksGoByIdOrByDrawingOrderAndStopWhenTheSelectorSaysSo)
+{
+  struct Collect : HxSrRndLocalRendererImpl::MetafilesSelector
+  {
+    bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase<HxSrRndLocalRenderer>& r,
+                          bool, std::uint64_t, std::uint64_t) override
+    {
+      const std::uint64_t id = r.localRendition()->metafilePtrToMetafileId(container);
+      ids.push_back(id);
+      HxSrRndLocalRenderer::SelectionInfo set;
+      set.m_flags = HxSrRndLocalRenderer::SelectionInfo::kSetHighlight;
+      r.highlightMetafile(id, set);
+      return ids.size() < limit;
+    }
+    std::vector<std::uint64_t> ids;
+    std::size_t limit = 99;
+  };
+  auto& impl = dynamic_cast<HxSrRndLocalRendererImpl&>(*renderer);
+  Collect byId;
+  EXPECT_EQ(impl.traverseMetafilesList(&byId, false, 0, 0), 4u);
+  EXPECT_EQ(byId.ids, (std::vector<std::uint64_t>{20, 21, 22, 23}));
+  EXPECT_TRUE(highlighted(21));
+  Collect inOrder;
+  inOrder.limit = 2;
+  EXPECT_EQ(impl.traverseMetafilesList(&inOrder, true, 1, 0), 2u);
+  EXPECT_EQ(inOrder.ids, (std::vector<std::uint64_t>{22, 20}));
+  EXPECT_EQ(impl.traverseMetafilesList(nullptr, true, 1, 0), 0u);
+}
+
+// A viewport that shares its camera (0x1) selects through the last camera sibling (0x4).
+TEST_F(SelectionFixture, ACameraSharingViewportSelectsThroughItsSibling)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  HxSrVisViewportDef sibling, sharing;
+  sibling.flags = 0x4;
+  sharing.flags = 0x1;
+  r.onViewportAdded(2, sibling);
+  r.onViewportAdded(3, sharing);
+  const std::uint64_t order[] = {21, 20};
+  r.onMetafileOrderChanged(2, 0, 0, 0, order, 2);
+  EXPECT_EQ(selectAll(0, 0, 3), (std::vector<std::uint64_t>{20}));
+  EXPECT_EQ(selectAll(0, 0, 2), (std::vector<std::uint64_t>{20}));
+}
+
 TEST(LocalRenderer, RedirectionWithoutTargetsIsHarmless)
 {
   HxSmartPtr<HxSrRndLocalViewerImpl> viewer = HxRxObjectImpl<HxSrRndLocalViewerImpl>::createObject();

@@ -547,4 +547,192 @@ TEST_F(MetafileReaderTest, ProgramRecordsArePassedOverWithTheirOperand)
   EXPECT_TRUE(near(pixel(32, 32), kGreen));
 }
 
+// Modifier priorities ----------------------------------------------------------------------
+
+TEST(MetafileReaderModifiers, PrioritiesResolveUpwardFromTheBase)
+{
+  struct Row
+  {
+    std::uint16_t nibbles;
+    std::uint8_t final;
+    std::uint16_t resolved; // untouched (0xABCD) when the base is none
+  };
+  const std::vector<Row> rows = {
+      {0x6660, 0, 0x0000}, // neutral base, nothing above
+      {0x6661, 1, 0x1111},
+      {0x6612, 1, 0x2111}, // geometry faces over base edges
+      {0x6652, 2, 0x2222}, // edges like below, below is edges
+      {0x6651, 3, 0x1333}, // edges like below, below is not edges: other edges
+      {0x4661, 4, 0x1114}, // highlighting overrides through two transparent levels
+      {0x5646, 6, 0xABCD}, // a base of none resolves nothing
+  };
+  for (const Row& r : rows) {
+    std::uint16_t resolved = 0xABCD;
+    EXPECT_EQ(Reader::resolveModifierStates(r.nibbles, resolved), r.final) << std::hex << r.nibbles;
+    EXPECT_EQ(resolved, r.resolved) << std::hex << r.nibbles;
+  }
+}
+
+// Faces draw through the faces branch (reset to green), edges through the edges branch (reset
+// to blue); anything else through no branch (the metafile's red).
+TEST_F(MetafileReaderTest, GeometryRecordsPickTheModifierBranchTheirColoursGoThrough)
+{
+  using M = HxSrRndRenderDataModifiers;
+  struct Row
+  {
+    const char* name;
+    std::function<void(RecordWriter&)> records;
+    Pixel color;
+  };
+  const auto u8 = [](HxSrVisMetaRecType t, std::uint8_t v) { return [=](RecordWriter& w) { w.withU8(t, v); }; };
+  const auto both = [](std::function<void(RecordWriter&)> a, std::function<void(RecordWriter&)> b) {
+    return [=](RecordWriter& w) {
+      a(w);
+      b(w);
+    };
+  };
+  const std::vector<Row> rows = {
+      {"no record: neutral", [](RecordWriter&) {}, kRed},
+      {"hidden-line stencil on: faces", u8(kMrHLRStencil, 1), kGreen},
+      {"hidden-line stencil off again", both(u8(kMrHLRStencil, 1), u8(kMrHLRStencil, 0)), kRed},
+      {"face geometry", u8(kMrGeomMarker, 3), kGreen},
+      {"edge geometry", u8(kMrGeomMarker, 7), kBlue},
+      {"silhouette edges", u8(kMrGeomMarker, 9), kBlue},
+      {"lighting on marks faces", u8(kMrEnableOpt, kAttrLighting), kGreen},
+      {"shading override hides the faces branch", both(u8(kMrGeomMarker, 3), u8(kMrEnableShading, 3)), kRed},
+      {"shading override off lets faces show through",
+       both(both(u8(kMrGeomMarker, 3), u8(kMrEnableShading, 3)), u8(kMrDisableShading, 3)), kGreen},
+  };
+  persistent.renderMode = 5; // faces and edges drawn
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clear(0, 0, 0);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      w.color(255, 0, 0);
+      r.records(w);
+      w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    }
+    reader.initiateDefaults(persistent);
+    reader.setModifier(0, 2, M::kColorReset, M::kColors, M::colorVar(0x00ff00));
+    reader.setModifier(1, 2, M::kColorReset, M::kColors, M::colorVar(0xff0000));
+    reader.play(&container, false, false);
+    reader.disembodyDefaults();
+    glFinish();
+    EXPECT_TRUE(near(pixel(32, 32), r.color));
+    EXPECT_EQ(reader.modifierBranch(), 4u) << "the pass lets go of its branch";
+  }
+}
+
+// A modifier set while its branch is grabbed reaches the colour already sent; the next pass
+// starts without it.
+TEST_F(MetafileReaderTest, ModifiersSetWhilePlayingReachTheHeldColourAndEndWithThePass)
+{
+  using M = HxSrRndRenderDataModifiers;
+  struct SetsModifier : Owner
+  {
+    void metafileProcessUserEntry(std::uint32_t, const std::uint8_t*) override
+    {
+      reader->setModifier(0, 2, M::kColorReset, M::kColors, M::colorVar(0xff0000));
+    }
+  } owner;
+  owner.reader = &reader;
+  reader.setCallback(&owner);
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).withU8(kMrHLRStencil, 1).enableArray(kArrVertexes, v);
+    w.type(kMrUserEntry).put(std::uint32_t(0));
+    w.drawArrays(kPrimTriangles, 0, 6);
+  }
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kBlue));
+  EXPECT_EQ(reader.modifiers().colorModificationActive(), false);
+  reader.setCallback(&this->owner);
+  playPass(container);
+  EXPECT_TRUE(near(pixel(32, 32), kRed)) << "the pass cleared the branches";
+}
+
+// Faces whose settings override their opacity draw blended: the alpha a modifier gives them
+// only shows with the override.
+TEST_F(MetafileReaderTest, OpacityOverrideHoldsBlendingForFaces)
+{
+  using M = HxSrRndRenderDataModifiers;
+  using S = HxSrRndTransitionSettings;
+  struct Row
+  {
+    const char* name;
+    std::uint64_t settings;
+    float facesOpacity;
+    Pixel color;
+  };
+  const std::vector<Row> rows = {
+      {"override below 1 blends", std::uint64_t(1) << S::kOpacityOverride, 0.5f, {127, 128, 0, 255}},
+      {"override of 1 stays opaque", std::uint64_t(1) << S::kOpacityOverride, 1.0f, {0, 255, 0, 255}},
+      {"no override stays opaque", 0, 0.5f, {0, 255, 0, 255}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clear(1, 0, 0);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      w.color(0, 255, 0).withU8(kMrHLRStencil, 1).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    }
+    persistent.settingsOptions = r.settings;
+    persistent.facesOpacity = r.facesOpacity;
+    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+    reader.initiateDefaults(persistent);
+    reader.setModifier(0, 2, M::kResetAlpha, M::kColors, M::floatVar(r.facesOpacity));
+    reader.play(&container, false, false);
+    reader.disembodyDefaults();
+    glFinish();
+    const Pixel p = pixel(32, 32);
+    EXPECT_TRUE(near({p[0], p[1], p[2], 255}, r.color));
+  }
+}
+
+// A colour converter passes every neutral colour through it, but not the colours of a shading
+// override, whose branch converts only highlighting colours.
+TEST_F(MetafileReaderTest, ColorConverterAppliesToNeutralFacesAndEdgesBranches)
+{
+  struct ToBlue : HxSrRndColorUserFunction
+  {
+    std::uint32_t apply(std::uint32_t color) const override { return 0x00ff0000u | (color & 0xff000000u); }
+  } toBlue;
+  reader.setColorConverter(&toBlue);
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<HxSrVisMetaRecType, std::uint8_t>> records;
+    Pixel color;
+  };
+  const std::vector<Row> rows = {
+      {"neutral", {}, kBlue},
+      {"faces", {{kMrHLRStencil, 1}}, kBlue},
+      {"shading override", {{kMrEnableShading, 3}}, kRed},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clear(0, 0, 0);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      w.color(255, 0, 0);
+      for (const auto& record : r.records)
+        w.withU8(record.first, record.second);
+      w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    }
+    playPass(container);
+    EXPECT_TRUE(near(pixel(32, 32), r.color));
+  }
+  reader.setColorConverter(nullptr);
+}
+
 } // namespace

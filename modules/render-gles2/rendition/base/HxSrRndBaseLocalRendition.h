@@ -5,6 +5,7 @@
 // viewport through hooks that a GL rendition implements. It draws nothing itself.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,8 +22,9 @@
 #include "srvis/HxSrVisRenderClient.h"
 #include "srvis/HxSrVisRendition.h"
 
-class HxSrRndRenderStateManager;
 class HxSrVisRenderDataInvoke;
+
+class HxSrRndRenderStateManager;
 
 class HxSrRndBaseLocalRendition : public HxSrVisRendition {
  public:
@@ -109,6 +111,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onSurfaceInvalidated() override;
   void onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override;
   void onPartialUpdateList(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
+  void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,
+                                       HxSrVisRenderDataDirectAccessor* accessor) override;
+  // Asks the client being processed whether it draws (viewport, overlay) directly.
+  bool queryPartialUpdateDirectInvocation(uint64_t viewportId, uint64_t overlayId,
+                                          HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation>& result) override;
 
   // Overlays.
   void onOverlayAdded(uint64_t id, const HxSrVisOverlayDef& def) override;
@@ -296,6 +303,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   bool computeSurfaceInvalidationData(SurfaceInvalidateData& data) const;
   void presentViewports(OverlayRec* overlay);
   void presentMetafilesList(const uint64_t* words, uint32_t count);
+  // Presents a list, then the list passes of the render state in force over what it recorded.
+  void presentListPasses(const std::function<void()>& presentList);
+  // Presents what `feed` hands the presentation context, one nesting level down.
+  void presentRenderData(const std::function<void(HxSrVisRenderDataInvoke&)>& feed);
   void presentExternalDrawables(const OverlayRef* ref);
   // Plays a metafile that no list holds (a host's transient) as a one-entry list would.
   void presentUnlistedMetafile(HxSrVisMetafileContainer* container);
@@ -355,13 +366,16 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
   virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
+  // The same with the metafiles the device's accessor collects for the invocation.
+  void presentMetafilesListMultiPass(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
+                                     HxSrVisRenderDataDirectAccessor& accessor);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).
   virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count) {
     presentMetafilesList(words, count);
   }
-  void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
-                                           const HxArray<HxGsDCRect>* rects, uint32_t value) const;
+  virtual void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
+                                                   const HxArray<HxGsDCRect>* rects, uint32_t value) const;
 
   // Invalidation.
   void invalidateOverlay(uint64_t overlayId, OverlayRec* record);

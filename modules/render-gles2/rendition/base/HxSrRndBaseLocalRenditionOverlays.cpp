@@ -198,6 +198,29 @@ void HxSrRndBaseLocalRendition::onPartialUpdateList(uint64_t viewportId, uint64_
   ref->ownList.clear();
   ref->metafileList = ids;
   ref->metafileCount = count;
+  ref->dropDirectAccess();
+}
+
+void HxSrRndBaseLocalRendition::onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,
+                                                                HxSrVisRenderDataDirectAccessor* accessor) {
+  if (!invocation) return;
+  OverlayRef* ref = syncOverlayWithViewport(invocation->viewportId(), nullptr, invocation->overlayId(), nullptr);
+  if (!ref) return;
+  ref->metafileList = nullptr;
+  ref->metafileCount = 0;
+  ref->ownList.clear();
+  if (ref->directInvocation.get() != invocation) ref->directInvocation = invocation;
+  ref->directAccessor = accessor;
+}
+
+bool HxSrRndBaseLocalRendition::queryPartialUpdateDirectInvocation(
+    uint64_t viewportId, uint64_t overlayId, HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation>& result) {
+  if (m_processingDevice) {
+    HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> asked(viewportId, overlayId);
+    if (m_processingDevice->queryRenderAbort(&asked, false))
+      result = HxRxObjectImpl<HxSrVisDirectRenderPartialUpdateInvocation>::createObject(viewportId, overlayId);
+  }
+  return result.get() != nullptr;
 }
 
 void HxSrRndBaseLocalRendition::onOverlayExtentsOverride(uint64_t viewportId, uint64_t overlayId,
@@ -218,6 +241,7 @@ void HxSrRndBaseLocalRendition::onMetafileOrderChanged(uint64_t viewportId, uint
   ref->ownList.clear();
   ref->metafileList = ids;
   ref->metafileCount = count;
+  ref->dropDirectAccess();
   invalidateOverlayLights(ref);
 }
 
@@ -233,6 +257,7 @@ void HxSrRndBaseLocalRendition::onMetafileOrderChanged(uint64_t viewportId, uint
     implicateDisplayListIds(list.data() + position, inserted);
     ref->metafileList = list.data();
     ref->metafileCount = uint32_t(list.size());
+    ref->dropDirectAccess();
   }
   invalidateOverlayLights(ref);
 }

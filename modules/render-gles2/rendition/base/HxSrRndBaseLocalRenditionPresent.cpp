@@ -160,7 +160,11 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
     HxSrRndBaseLocalRendition& rendition;
     ~PassEnd() { rendition.finalizeHighlightingPass(); }
   } passEnd{*this};
-  presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  // A direct accessor wins over a metafile list.
+  if (ref->directAccessor && ref->directInvocation)
+    presentMetafilesListMultiPass(*ref->directInvocation, *ref->directAccessor);
+  else
+    presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
   m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
   presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {
@@ -183,8 +187,19 @@ void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) 
   m_nestLevel = saved;
 }
 
-// The list, then the list passes of the render state in force over what the list recorded.
 void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count) {
+  presentListPasses([this, words, count] { presentMetafilesList(words, count); });
+}
+
+void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(
+    const HxSrVisDirectRenderPartialUpdateInvocation& invocation, HxSrVisRenderDataDirectAccessor& accessor) {
+  presentListPasses([this, &invocation, &accessor] {
+    presentRenderData([&](HxSrVisRenderDataInvoke& context) { accessor.collectRenderData(invocation, context); });
+  });
+}
+
+// The list, then the list passes of the render state in force over what the list recorded.
+void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& presentList) {
   using R = HxSrRndMultiPassRecorder;
   HxSrRndRenderSettings::Ptr listPass;
   if (m_renderStateManager && m_renderStateManager->current())
@@ -200,7 +215,7 @@ void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* wo
   const uint16_t savedPresenting = m_hlRenderPass.flags & R::kPresentingList;
   m_hlRenderPass.flags |= R::kPresentingList;
   try {
-    presentMetafilesList(words, count);
+    presentList();
   } catch (...) {
     m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
     throw;
@@ -228,6 +243,10 @@ uint16_t HxSrRndBaseLocalRendition::currentPassMask() const {
 
 void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
   if (!words || !count) return;
+  presentRenderData([words, count](HxSrVisRenderDataInvoke& context) { context.incomeDataStream(words, count); });
+}
+
+void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrVisRenderDataInvoke&)>& feed) {
   const uint32_t savedNestLevel = m_nestLevel;
   const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
@@ -238,7 +257,7 @@ void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint
     return true;
   });
   try {
-    context.incomeDataStream(words, count);
+    feed(context);
   } catch (...) {
     m_nestLevel = savedNestLevel;
     throw;

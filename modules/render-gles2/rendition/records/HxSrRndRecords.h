@@ -16,6 +16,7 @@
 #include "lights/HxSrRndMaterialEntry.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "srvis/HxSrVisDeviceDefs.h"
+#include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
 #include "records/HxSrRndRecordPtr.h"
 
 class HxSrRndRenderSettings;
@@ -51,10 +52,20 @@ struct OverlayRef : HxSrRndRecordBase {
   const uint64_t* metafileList = nullptr;  // the device's, or ownList's words
   uint32_t metafileCount = 0;
   std::vector<uint64_t> ownList;
+  // Set instead of a list: the device hands the metafiles over at each presentation.
+  HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation> directInvocation;
+  HxSrVisRenderDataDirectAccessor* directAccessor = nullptr;
   HxSrVisExtentsDef overlayExtents;
   HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
   OverlayRef* nextRef = nullptr;
   OverlayRef* prevRef = nullptr;
+
+  // The metafiles come from a list again.
+  void dropDirectAccess()
+  {
+    directInvocation = nullptr;
+    directAccessor = nullptr;
+  }
 };
 
 struct LightRef : HxSrRndRecordBase {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
+#include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
 
 using Log = std::vector<std::string>;
 
@@ -68,6 +70,72 @@ TEST(BaseRenditionPresentation, DirectIdsAreCheckedAgainstLiveContainers) {
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}));
   // The device keeps the address of a deleted metafile in its list: it is skipped.
   EXPECT_EQ(r.run("metafile- 100\nupdate"), (Log{"overlay 0", "viewport 10", "play 101", "clear", "blit 0"}));
+}
+
+// The device's accessor: the containers of `ids`, fed as one display stream.
+struct ListAccessor : HxSrVisRenderDataDirectAccessor {
+  explicit ListAccessor(const HxRenderHarnessScriptedDevice& d) : device(d) {}
+  void collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
+                         HxSrVisRenderDataInvoke& target) override {
+    asked.emplace_back(invocation.viewportId(), invocation.overlayId());
+    std::vector<uint64_t> words;
+    for (uint64_t id : ids) words.push_back(uint64_t(reinterpret_cast<uintptr_t>(device.container(id))));
+    target.incomeDataStream(words.data(), uint32_t(words.size()));
+  }
+  const HxRenderHarnessScriptedDevice& device;
+  std::vector<uint64_t> ids;
+  std::vector<std::pair<uint64_t, uint64_t>> asked;
+};
+
+TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresentation) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\noverlay+ 3 3\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100");
+  ListAccessor accessor(r.device);
+  accessor.ids = {101, 102};
+  HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation> invocation =
+      HxRxObjectImpl<HxSrVisDirectRenderPartialUpdateInvocation>::createObject(10, 3);
+  r.rendition.onPartialUpdateDirectInvocation(invocation.get(), &accessor);
+  EXPECT_EQ(invocation->numRefs(), 2) << "the reference holds the invocation";
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 101",
+                                  "play 102", "clear", "blit 0", "blit 3"}))
+      << "an invocation binds its overlay into the viewport";
+  accessor.ids = {102};
+  EXPECT_EQ(r.run("update"),
+            (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 102", "clear", "blit 0",
+                 "blit 3"}))
+      << "collected again at each presentation";
+  EXPECT_EQ(accessor.asked, (std::vector<std::pair<uint64_t, uint64_t>>{{10, 3}, {10, 3}}));
+  // A list replaces the accessor and lets go of the invocation.
+  const uint64_t list[] = {uint64_t(reinterpret_cast<uintptr_t>(r.device.container(100)))};
+  r.rendition.onPartialUpdateList(10, 3, list, 1);
+  EXPECT_EQ(invocation->numRefs(), 1);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 100",
+                                  "clear", "blit 0", "blit 3"}));
+  r.rendition.onPartialUpdateDirectInvocation(nullptr, &accessor);  // no invocation: nothing
+  EXPECT_EQ(accessor.asked.size(), 2u);
+}
+
+// A render client that draws viewport 10 through invocations.
+struct DirectClient : HxRenderHarnessClient {
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
+    return invocation && invocation->viewportId() == 10;
+  }
+};
+
+TEST(BaseRenditionPresentation, DirectInvocationsAreOfferedByTheClientBeingProcessed) {
+  ScriptedRendition r;
+  HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation> result;
+  EXPECT_FALSE(r.rendition.queryPartialUpdateDirectInvocation(10, 0, result)) << "no client is being processed";
+  DirectClient client(64, 32);
+  r.rendition.onDeviceUpdateBegin(&client);
+  EXPECT_FALSE(r.rendition.queryPartialUpdateDirectInvocation(20, 0, result));
+  EXPECT_EQ(result.get(), nullptr);
+  ASSERT_TRUE(r.rendition.queryPartialUpdateDirectInvocation(10, 4, result));
+  EXPECT_EQ(result->viewportId(), 10u);
+  EXPECT_EQ(result->overlayId(), 4u);
+  r.rendition.onDeviceUpdateEnd(&client, false);
+  EXPECT_TRUE(r.rendition.queryPartialUpdateDirectInvocation(20, 0, result)) << "a held invocation answers true";
 }
 
 TEST(BaseRenditionPresentation, OverlayFlagsFollowTheNumberOfOverlays) {

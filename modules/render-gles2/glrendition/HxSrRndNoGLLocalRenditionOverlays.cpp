@@ -1,0 +1,252 @@
+// Overlays in frame buffers of their own: each visible overlay is drawn into its buffer where it
+// is invalid, then every overlay is composed onto the surface in render order. Partial updates
+// fill the invalid rectangles with each buffer's clear colour and let the stencil limit all
+// further drawing to them.
+
+#include "HxSrRndNoGLLocalRendition.h"
+
+#include "HxSrRndNoGLOverlayBuffer.h"
+#include "HxSrRndNoGLPaintDefaultShader.h"
+#include "srvis/HxSrRndLocalContext.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace {
+
+constexpr std::uint32_t kClearBuffers = 0x1; // colour (without rectangles) and depth
+constexpr std::uint32_t kClearMask = 0xF;
+
+bool hasRects(const HxSrRndBaseLocalRendition::OverlayPresentationContext& context)
+{
+  return context.rects && !context.rects->isEmpty();
+}
+
+} // namespace
+
+HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t overlayId)
+{
+  auto it = m_overlayBuffers.find(overlayId);
+  return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
+}
+
+void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
+{
+  // Its GL names go on the GL thread, at the next frame.
+  auto it = m_overlayBuffers.find(id);
+  if (it == m_overlayBuffers.end())
+    return;
+  m_retiredOverlayBuffers.push_back(std::move(it->second));
+  m_overlayBuffers.erase(it);
+}
+
+void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, bool all)
+{
+  for (auto& buffer : m_retiredOverlayBuffers)
+    buffer->release(gl);
+  m_retiredOverlayBuffers.clear();
+  if (!all)
+    return;
+  for (auto& [id, buffer] : m_overlayBuffers)
+    buffer->release(gl);
+  m_overlayBuffers.clear();
+}
+
+// The surface rectangle of a window rectangle (rows counted downward) in the paint shader's
+// pixels (rows counted upward).
+void HxSrRndNoGLLocalRendition::drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects)
+{
+  const float h = float(m_outputHeight);
+  std::vector<float> xy;
+  xy.reserve(rects.size() * 12);
+  for (const HxGsDCRect& r : rects) {
+    const float x0 = float(r.m_min.x), x1 = float(r.m_max.x);
+    const float y0 = h - float(r.m_max.y), y1 = h - float(r.m_min.y);
+    xy.insert(xy.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+  }
+  paint.drawTriangles(xy);
+}
+
+void HxSrRndNoGLLocalRendition::setPaintColor(std::uint32_t rgba)
+{
+  const std::uint8_t c[4] = {std::uint8_t(rgba), std::uint8_t(rgba >> 8), std::uint8_t(rgba >> 16),
+                             std::uint8_t(rgba >> 24)};
+  m_reader.setColor(c);
+}
+
+void HxSrRndNoGLLocalRendition::constructOverlayPresentationContext(OverlayPresentationContext& context,
+                                                                    OverlayRec* overlay,
+                                                                    const HxArray<HxGsDCRect>* rects,
+                                                                    std::uint32_t value) const
+{
+  HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects, value | kClearMask);
+}
+
+void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
+{
+  if (!overlay || !m_localContext)
+    return;
+  auto& slot = m_overlayBuffers[overlay->overlayId];
+  if (!slot)
+    slot = std::make_unique<HxSrRndNoGLOverlayBuffer>();
+  HxSrRndNoGLOverlayBuffer& buffer = *slot;
+  if (!buffer.configure(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight))) {
+    // The overlay is drawn straight onto the surface when it is composed.
+    if (m_processingDevice)
+      m_processingDevice->emitError("The overlay's frame buffer is incomplete: the overlay is drawn onto the surface.");
+    return;
+  }
+  const bool whole = !(m_renderProcCaps & kPartialUpdate) || (overlay->overlayFlags & OverlayRec::kInvalid) ||
+                     !buffer.hasPicture;
+  if (!whole && overlay->invalidRects.isEmpty())
+    return;
+
+  buffer.attach();
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.stencil.invalidateContents();
+  states.push();
+  struct Leave
+  {
+    HxSrRndNoGLMultiBufOperation& states;
+    HxSrRndNoGLOverlayBuffer& buffer;
+    ~Leave()
+    {
+      states.pop(false);
+      buffer.detach();
+      // The surface's stencil is not the one the overlay left.
+      states.stencil.invalidateContents();
+    }
+  } leave{states, buffer};
+  if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
+    states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  OverlayPresentationContext context;
+  constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
+  clearOverlay(context);
+  prepareFrameBuffer(nullptr, context, true, false);
+  presentViewports(overlay);
+  buffer.hasPicture = true;
+}
+
+void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContext& context)
+{
+  if (!(context.value & kClearBuffers))
+    return;
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f,
+                                      0);
+  states.stencil.invalidateContents();
+}
+
+bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContext& context,
+                                                   bool effectBuffers, bool clearDepth)
+{
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  auto clearDepthBuffer = [&] {
+    if (clearDepth)
+      HxSrRndNoGLMultiBufOperation::clear(nullptr, &states.depth, nullptr, 0, 1.0f, 0);
+  };
+  if (!hasRects(context)) {
+    states.stencil.disable(false);
+    clearDepthBuffer();
+    return false;
+  }
+  HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+  states.depth.disable(false);
+  // Each buffer gets its clear colour inside the rectangles: the surface its background, an
+  // overlay's buffer transparent black.
+  const std::uint32_t fill = effectBuffers ? 0 : (getBackgroundColor() | 0xFF000000u);
+  if (context.value & kClearBuffers) {
+    const bool blending = states.blending.on();
+    states.blending.disable();
+    setPaintColor(fill);
+    drawRects(paint, *context.rects);
+    if (blending)
+      states.blending.enable();
+  }
+  // Only the stencil is written: 1 inside the rectangles.
+  states.color.setColorMask(0);
+  states.stencil.set(GL_ALWAYS, 1, 1, 3, GL_KEEP, GL_KEEP, GL_REPLACE);
+  states.stencil.enable(0);
+  drawRects(paint, *context.rects);
+  states.color.setColorMask(0x0F);
+  states.stencil.set(GL_EQUAL, 1, 1, 3, GL_KEEP, GL_KEEP, GL_KEEP);
+  states.depth.setFunction(GL_LEQUAL);
+  clearDepthBuffer();
+  return true;
+}
+
+void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+{
+  OverlayRec* overlay = context.overlay;
+  if (!overlay)
+    return;
+  const bool single = m_renditionFlags & kSingleOverlayMutation;
+  const bool direct = (overlay->overlayFlags & (OverlayRec::kSingle | OverlayRec::kOwnBuffer)) == OverlayRec::kSingle;
+  overlay->overlayFlags &= ~OverlayRec::kSetChanged;
+  HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay->overlayId);
+  if ((single && direct) || !buffer || !buffer->complete() || !buffer->hasPicture) {
+    // Straight onto the surface, over what the overlays before it left.
+    HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
+    presentViewports(overlay);
+    return;
+  }
+  blitOverlayTexture(context, buffer->colorTexture());
+}
+
+void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture)
+{
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLBlendingState& blending = states.blending;
+  blending.push();
+  bool stencil = false;
+  int unit = -1;
+  struct Leave
+  {
+    HxSrRndNoGLLocalRendition& r;
+    const bool& stencil;
+    const int& unit;
+    ~Leave()
+    {
+      HxSrRndNoGLMultiBufOperation& states = r.m_reader.glStates();
+      if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
+        states.blending.disable();
+      if (stencil)
+        states.stencil.disable(false);
+      if (unit >= 0)
+        r.m_reader.samplers().deactivateTextureUnit(unit);
+      states.blending.pop();
+    }
+  } leave{*this, stencil, unit};
+  if ((context.value & kClearMask) && prepareFrameBuffer(nullptr, context, false, false)) {
+    context.value &= ~kClearMask;
+    stencil = true;
+  }
+  // The buffer holds colours multiplied by their alpha.
+  if (!(blending.flags() & HxSrRndNoGLBlendingState::kLocked)) {
+    blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blending.enable();
+  }
+  unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
+  if (unit < 0)
+    return;
+  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  states.depth.push();
+  states.depth.disable(false);
+  {
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    const float h = float(m_outputHeight);
+    if (!hasRects(context)) {
+      const float all[4] = {0, 0, float(m_outputWidth), h};
+      paint.drawTexture(unit, all, 0);
+    } else {
+      for (const HxGsDCRect& r : *context.rects) {
+        const float area[4] = {float(r.m_min.x), h - float(r.m_max.y), float(r.m_max.x), h - float(r.m_min.y)};
+        paint.drawTexture(unit, area, 0);
+      }
+    }
+  }
+  states.depth.pop(false);
+}

@@ -1,0 +1,86 @@
+#include "HxSrRndNoGLOverlayBuffer.h"
+
+#include "srvis/GLFunctions.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t width, std::uint32_t height)
+{
+  if (m_gl == &gl && m_frameBuffer && width == m_width && height == m_height)
+    return m_complete;
+  release(m_gl == &gl ? &gl : nullptr);
+  m_gl = &gl;
+  m_width = width;
+  m_height = height;
+  // Packed depth and stencil where the context takes them, else depth alone.
+  if (!create(gl, true)) {
+    release(&gl);
+    m_gl = &gl;
+    m_width = width;
+    m_height = height;
+    create(gl, false);
+  }
+  return m_complete;
+}
+
+bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, bool packedDepthStencil)
+{
+  int previous = 0;
+  gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  gl.noglGenFramebuffers(1, &m_frameBuffer);
+  gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  gl.noglGenTextures(1, &m_texture);
+  gl.noglBindTexture(GL_TEXTURE_2D, m_texture);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, int(m_width), int(m_height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+  gl.noglGenRenderbuffers(1, &m_depthStencil);
+  gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
+  gl.noglRenderbufferStorage(GL_RENDERBUFFER, packedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
+                             int(m_width), int(m_height));
+  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+  if (packedDepthStencil)
+    gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+  gl.noglBindRenderbuffer(GL_RENDERBUFFER, 0);
+  m_complete = gl.noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  m_stencil = m_complete && packedDepthStencil;
+  gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(previous));
+  hasPicture = false;
+  return m_complete;
+}
+
+void HxSrRndNoGLOverlayBuffer::attach()
+{
+  if (!m_gl || !m_complete || m_attached)
+    return;
+  m_gl->noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+  m_gl->noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_attached = true;
+}
+
+void HxSrRndNoGLOverlayBuffer::detach()
+{
+  if (!m_attached)
+    return;
+  m_gl->noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+  m_attached = false;
+}
+
+void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
+{
+  if (gl) {
+    detach();
+    if (m_frameBuffer)
+      gl->noglDeleteFramebuffers(1, &m_frameBuffer);
+    if (m_texture)
+      gl->noglDeleteTextures(1, &m_texture);
+    if (m_depthStencil)
+      gl->noglDeleteRenderbuffers(1, &m_depthStencil);
+  }
+  m_frameBuffer = m_texture = m_depthStencil = 0;
+  m_gl = nullptr;
+  m_complete = m_stencil = m_attached = hasPicture = false;
+}

@@ -1,0 +1,136 @@
+#include "HxSrRndNoGLMetafileReader.h"
+#include "format/HxSrVisMetaRecType.h"
+#include "transitions/HxSrRndTransitionSettings.h"
+
+using G = HxSrGL2ScGeneratedShaders;
+using Modifiers = HxSrRndRenderDataModifiers;
+
+namespace {
+
+constexpr unsigned kNoBranch = 4;
+
+bool isPartial(float opacity)
+{
+  return opacity < 1.0f && opacity > -1.0f;
+}
+
+} // namespace
+
+std::uint8_t HxSrRndNoGLMetafileReader::resolveModifierStates(std::uint16_t nibbles, std::uint16_t& resolved)
+{
+  std::uint8_t below = nibbles & 0xF;
+  if (below == kModNone)
+    return kModNone;
+  std::uint16_t word = std::uint16_t(below << 12);
+  for (unsigned level = 1; level < 4; ++level) {
+    const std::uint8_t own = (nibbles >> (4 * level)) & 0xF;
+    std::uint8_t state = own;
+    if (own == kModNone)
+      state = below;
+    else if (own == kModEdgesLikeBelow)
+      state = below == kModEdges ? kModEdges : kModOtherEdges;
+    word = std::uint16_t(word | state << (4 * (3 - level)));
+    below = state;
+  }
+  resolved = word;
+  return below;
+}
+
+void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint8_t state)
+{
+  const std::uint8_t previous = m_modifierFinal;
+  if (priority == kModBase && state == kModNone) {
+    m_modifierNibbles = m_modifierResolved = 0x6666;
+    m_modifierFinal = kModNone;
+  } else {
+    const unsigned shift = 4 * (priority & 3);
+    m_modifierNibbles = std::uint16_t((m_modifierNibbles & ~(0xFu << shift)) | (state & 0xFu) << shift);
+    m_modifierFinal = resolveModifierStates(m_modifierNibbles, m_modifierResolved);
+  }
+  if (priority == kModBase || m_modifierFinal != previous) {
+    const bool converts = m_colorConverter != nullptr;
+    unsigned branch = kNoBranch;
+    switch (m_modifierFinal) {
+    case kModNeutral:
+      branch = converts ? 2 : kNoBranch;
+      releaseModifierBlending();
+      break;
+    case kModFaces:
+      branch = 0;
+      if (settingsOption(HxSrRndTransitionSettings::kOpacityOverride))
+        holdBlendingForModifiers(m_facesOpacity);
+      break;
+    case kModEdges:
+    case kModOtherEdges:
+      branch = 1;
+      if (settingsOption(HxSrRndTransitionSettings::kEdgesOpacity))
+        holdBlendingForModifiers(m_edgesOpacity);
+      break;
+    case kModShadingOverride:
+      branch = converts ? 3 : kNoBranch;
+      releaseModifierBlending();
+      break;
+    case kModNone:
+      releaseModifierBlending();
+      break;
+    default: // an edges-like-below base: no branch, blending as it is
+      break;
+    }
+    // The selection pass colours each draw with its entry: no modifier may touch it.
+    grabModifierBranch(m_recorder ? kNoBranch : branch);
+  }
+  if (m_readerFlags & kFlagModifierBlending)
+    m_readerFlags |= kFlagBlendingRequested;
+}
+
+void HxSrRndNoGLMetafileReader::grabModifierBranch(unsigned branch)
+{
+  if (branch == kNoBranch && m_modifierBranch == kNoBranch)
+    return;
+  m_modifierBranch = branch;
+  modifiersChanged(m_modifiers.switchBranchGrab(branch));
+}
+
+void HxSrRndNoGLMetafileReader::modifiersChanged(std::uint32_t changes)
+{
+  if (!(changes & Modifiers::kDataChanged) || !m_uniforms)
+    return;
+  // The held colour and material are the metafile's own: what reaches the shaders changed.
+  m_uniforms->resend(G::u_ColorVec);
+  if (!m_uniforms->floats(G::u_Material).empty())
+    m_uniforms->resend(G::u_Material);
+}
+
+void HxSrRndNoGLMetafileReader::holdBlendingForModifiers(float opacity)
+{
+  if (!isPartial(opacity) || (m_readerFlags & kFlagModifierBlending))
+    return;
+  const bool heldElsewhere =
+      (m_readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) || (m_optionsState & (1u << kAttrBlending));
+  if (!heldElsewhere)
+    m_glStates.blending.enable();
+  m_readerFlags |= kFlagModifierBlending;
+}
+
+void HxSrRndNoGLMetafileReader::releaseModifierBlending()
+{
+  if (!(m_readerFlags & kFlagModifierBlending))
+    return;
+  m_readerFlags &= ~kFlagModifierBlending;
+  const bool heldElsewhere =
+      (m_readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) || (m_optionsState & (1u << kAttrBlending));
+  if (!heldElsewhere)
+    m_glStates.blending.disable();
+}
+
+void HxSrRndNoGLMetafileReader::setModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type,
+                                            std::uint32_t mask, Modifiers::DataVar value)
+{
+  modifiersChanged(m_modifiers.setModifier(branch, process, type, mask, value));
+}
+
+void HxSrRndNoGLMetafileReader::resetModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type,
+                                              std::uint32_t mask)
+{
+  modifiersChanged(m_modifiers.resetModifier(branch, process, type, mask));
+}
