@@ -1,5 +1,7 @@
 #include "renderer/DeviceRenderer.h"
 
+#include "renderer/DeviceLighting.h"
+
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
@@ -104,7 +106,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*view.openObject(), active->getId().getHandle(), display->second, highlight);
+      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second, highlight);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -125,8 +127,8 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
   m_rendition->onSurfaceChanged(surface);
 }
 
-void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
-                                  const HighlightLook& highlight)
+void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+                                  const DisplayView& display, const HighlightLook& highlight)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -137,7 +139,6 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
     def.flags = kViewportVisible;
     def.viewportId = id;
     m_rendition->onViewportAdded(id, def);
-    m_rendition->onViewportDefaultLightsChanged(id, true, nullptr, 0);
   }
   // The device's output shows its active view.
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
@@ -155,14 +156,70 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
   params.origin = view.position();
   params.firstFlag = view.isPerspective();
   m_rendition->onViewportViewParamsModified(id, params);
+  announceShading(viewport, display);
+  announceLights(viewport, device, view, display);
+}
 
-  if (viewport.renderMode != display.renderMode)
+void DeviceRenderer::announceShading(Viewport& viewport, const DisplayView& display)
+{
+  if (viewport.renderMode == display.renderMode && viewport.background == display.background)
+    return;
+  m_rendition->onViewportShadingModified(display.view, shadingDef(display.renderMode, display.background));
+  viewport.renderMode = display.renderMode;
+  viewport.background = display.background;
+}
+
+// Only what changed is announced: the default lights as a whole list, the ambient light,
+// and the scene's lights, which replace the default ones while default lighting is off.
+void DeviceRenderer::announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
+                                    const DisplayView& display)
+{
+  const bool on = view.isDefaultLightingEnabled();
+  std::vector<HxSrVisLightDef> lights = defaultLights(view, device);
+  if (!viewport.lightsAnnounced || on != viewport.defaultLightingOn || !sameLights(lights, viewport.defaultLights))
   {
-    HxSrVisViewportShadingDef shading;
-    shading.mode = display.renderMode;
-    m_rendition->onViewportShadingModified(id, shading);
-    viewport.renderMode = display.renderMode;
+    // A shorter list drops the lights past its end.
+    m_rendition->onViewportDefaultLightsChanged(display.view, on, lights.data(), std::uint32_t(lights.size()));
+    viewport.defaultLightingOn = on;
+    viewport.defaultLights = std::move(lights);
   }
+  std::array<float, 4> ambient = ambientLight(view, device);
+  if (!viewport.lightsAnnounced || ambient != viewport.ambient)
+  {
+    m_rendition->onViewportAmbientLightChanged(display.view, ambient.data());
+    viewport.ambient = ambient;
+  }
+  viewport.lightsAnnounced = true;
+  announceSceneLights(viewport, display);
+}
+
+void DeviceRenderer::announceSceneLights(Viewport& viewport, const DisplayView& display)
+{
+  const bool same = viewport.sceneLights.size() == display.lights.size() &&
+                    std::equal(display.lights.begin(), display.lights.end(), viewport.sceneLights.begin(),
+                               [](const DisplayLight& a, const DisplayLight& b) {
+                                 return a.entity == b.entity && sameLight(a.def, b.def);
+                               });
+  if (same)
+    return;
+  dropSceneLights(viewport);
+  for (const DisplayLight& light : display.lights)
+  {
+    const std::uint64_t id = m_nextLightId++;
+    m_rendition->onLightAdded(id, light.def);
+    m_rendition->onViewportLightAttached(display.view, id, 0, light.def);
+    viewport.sceneLightIds.push_back(id);
+  }
+  viewport.sceneLights = display.lights;
+}
+
+void DeviceRenderer::dropSceneLights(Viewport& viewport)
+{
+  // Deleting a light detaches it from the viewport too.
+  for (std::uint64_t id : viewport.sceneLightIds)
+    m_rendition->onLightDeleted(id);
+  viewport.sceneLightIds.clear();
+  viewport.sceneLights.clear();
 }
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
@@ -327,6 +384,7 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
 
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
+  dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities)
     m_rendition->onMetafileDeleted(metafile.id);
   m_rendition->onViewportDeleted(id);

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkObject.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,12 +65,25 @@ private:
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
     int renderMode = -1;
+    std::uint32_t background = 0;
+    // What the rendition was last told of the viewport's lights.
+    bool lightsAnnounced = false;
+    bool defaultLightingOn = false;
+    std::vector<HxSrVisLightDef> defaultLights;
+    std::array<float, 4> ambient{};
+    std::vector<DisplayLight> sceneLights;
+    std::vector<std::uint64_t> sceneLightIds;
   };
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
-                    const HighlightLook& highlight);
+  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+                    const DisplayView& display, const HighlightLook& highlight);
+  void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
+                      const DisplayView& display);
+  void announceSceneLights(Viewport& viewport, const DisplayView& display);
+  void dropSceneLights(Viewport& viewport);
   void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
   static HighlightLook highlightLook(const HxSkGsDevice& device);
   EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight);
@@ -83,6 +97,7 @@ private:
   std::map<std::uint64_t, Viewport> m_viewports;
   // Words below 16 in a metafile list are display codes, not metafiles.
   std::uint64_t m_nextMetafileId = 16;
+  std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <cstdlib>
 
 namespace {
@@ -162,4 +163,86 @@ TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDa
   EXPECT_EQ(driver.rendererOf(device), nullptr);
   ASSERT_NE(driver.vectorizerOf(device), nullptr);
   EXPECT_EQ(driver.vectorizerOf(device)->views().at(view.getHandle()).entities.size(), 2u);
+}
+
+namespace {
+
+// The red levels of the pixels that are not background, with how many pixels show each.
+std::map<int, int> redLevels(const std::vector<std::uint8_t>& rgba)
+{
+  std::map<int, int> levels;
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    if (!(rgba[i] == 0x10 && rgba[i + 1] == 0x20 && rgba[i + 2] == 0x40))
+      ++levels[rgba[i]];
+  return levels;
+}
+
+// Levels that at least `pixels` pixels show: one per face a lit solid turns towards the eye.
+std::vector<int> largeAreas(const std::map<int, int>& levels, int pixels)
+{
+  std::vector<int> found;
+  for (const auto& [level, count] : levels)
+    if (count >= pixels)
+      found.push_back(level);
+  return found;
+}
+
+} // namespace
+
+TEST_F(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWireframeIsNot)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // The cube from the front right, above: three faces, each turned another way.
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  for (const auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded})
+  {
+    SCOPED_TRACE(mode);
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    draw();
+    const std::vector<int> faces = largeAreas(redLevels(m_pixels), 60);
+    ASSERT_EQ(faces.size(), 3u) << "three faces, three intensities";
+    EXPECT_GT(faces[1] - faces[0], 8);
+    EXPECT_GT(faces[2] - faces[1], 8);
+  }
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kWireframe);
+  draw();
+  const std::map<int, int> edges = redLevels(m_pixels);
+  ASSERT_EQ(edges.size(), 1u) << "edges in the entity's own colour only";
+  EXPECT_EQ(edges.begin()->first, 255);
+}
+
+TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+    v->setRenderMode(HxSkGsView::kFlatShaded);
+    v->enableDefaultLighting(false, 0);
+    v->setAmbientLightColor(HxSkColorDef(0, 0, 0));
+  }
+  // No light at all: a black ambient leaves the cube black.
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), std::vector<int>{0});
+  // A grey ambient light alone lights every face alike.
+  view.openObject(HxSk::kForWrite)->setAmbientLightColor(HxSkColorDef(100, 100, 100));
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), std::vector<int>{100});
+  view.openObject(HxSk::kForWrite)->setAmbientLightColor(HxSkColorDef(0, 0, 0));
+
+  // A light shining straight down lights the top face alone.
+  const HxSkEntityId sun = model.openObject(HxSk::kForWrite)->appendLight(L"sun");
+  {
+    auto light = sun.openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kDistantLight);
+    light->setLightDirection({0, 0, -1});
+    light->setIntensity(1.0);
+  }
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), (std::vector<int>{0, 255}));
+
+  // Default lighting on again takes over from the scene's light: the sides are lit too.
+  view.openObject(HxSk::kForWrite)->enableDefaultLighting(true, 0);
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60).size(), 3u);
 }

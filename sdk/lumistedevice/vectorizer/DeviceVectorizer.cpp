@@ -34,6 +34,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
   display.renderMode = context.renderMode;
   display.background = context.background;
   display.entities.clear();
+  display.lights.clear();
   display.cuttingPlanes.clear();
   for (unsigned i = 0; i < view->numCuttingPlanes(); ++i)
   {
@@ -52,6 +53,11 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
     {
       if (!entity.openObject()->getVisibility() || model->isHiddenForSession(entity))
         continue;
+      if (entity.getType() == kHxSkLight)
+      {
+        display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
+        continue;
+      }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
       if (!cached || cached->changeSerial != entity.getChangeSerial())
       {

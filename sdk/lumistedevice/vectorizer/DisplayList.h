@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGePlane.h"
+#include "srvis/HxSrVisLightDef.h"
 
 #include <cstdint>
 #include <map>
@@ -37,6 +38,13 @@ struct DisplayEntity
   std::vector<DisplayBatch> batches;
 };
 
+// A light of the scene, in world coordinates.
+struct DisplayLight
+{
+  std::uint64_t entity = 0;
+  HxSrVisLightDef def;
+};
+
 // One view's display: its entities in drawing order, with the camera's matrices left to the
 // view itself.
 struct DisplayView
@@ -45,6 +53,8 @@ struct DisplayView
   int renderMode = 0;
   std::uint32_t background = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
+  // The visible light entities of the view's models, in drawing order.
+  std::vector<DisplayLight> lights;
   // The renderer cuts away what lies below these planes.
   std::vector<HxGePlane> cuttingPlanes;
 };

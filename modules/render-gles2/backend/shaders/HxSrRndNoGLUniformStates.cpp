@@ -51,6 +51,15 @@ int componentsOf(Form form)
 
 } // namespace
 
+HxSrRndNoGLUniformStates::HxSrRndNoGLUniformStates(HxSrRndNoGLBaseShaderState& state, std::uint64_t ownership,
+                                                   HxSrRndNoGLUniformStates* next)
+  : m_state(state), m_ownership(ownership), m_next(next)
+{
+  for (unsigned uniform = 0; uniform < kNumUniforms; ++uniform)
+    if (owns(Uniform(uniform)))
+      m_state.runtime().clearUniformControl(uniform, 0);
+}
+
 void HxSrRndNoGLUniformStates::changed(Uniform uniform)
 {
   // A counter that wraps restarts every program's record, so that 0 always means out of date.
@@ -140,9 +149,12 @@ void HxSrRndNoGLUniformStates::upload(Uniform uniform) const
 
 void HxSrRndNoGLUniformStates::sendLights(bool force)
 {
-  if (!force && isCurrentInProgram(G::u_Lights))
+  // The group goes together: a change of the ambient light alone must reach the program too.
+  static const Uniform kGroup[3] = {G::u_Lights, G::u_AmbientLight, G::u_ExtendedLights};
+  if (!force && std::all_of(std::begin(kGroup), std::end(kGroup), [this](Uniform u) { return isCurrentInProgram(u); }))
     return;
-  recordInProgram(G::u_Lights);
+  for (Uniform uniform : kGroup)
+    recordInProgram(uniform);
   uploadOne(G::u_AmbientLight);
   uploadOne(G::u_Lights);
   uploadOne(G::u_ExtendedLights);

@@ -19,10 +19,10 @@ public:
   using Uniform = HxSrGL2ScGeneratedShaders::Uniform;
   static constexpr unsigned kNumUniforms = HxSrGL2ScGeneratedShaders::kNumUniforms;
 
-  HxSrRndNoGLUniformStates(HxSrRndNoGLBaseShaderState& state, std::uint64_t ownership, HxSrRndNoGLUniformStates* next = nullptr)
-    : m_state(state), m_ownership(ownership), m_next(next)
-  {
-  }
+  // Programs of the runtime forget the versions they received: they were another states
+  // object's, whose counters the new one would repeat.
+  HxSrRndNoGLUniformStates(HxSrRndNoGLBaseShaderState& state, std::uint64_t ownership,
+                           HxSrRndNoGLUniformStates* next = nullptr);
 
   bool owns(Uniform uniform) const { return (m_ownership >> uniform) & 1u; }
   HxSrRndNoGLUniformStates* next() const { return m_next; }
