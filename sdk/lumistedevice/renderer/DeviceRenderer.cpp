@@ -1,6 +1,7 @@
 #include "renderer/DeviceRenderer.h"
 
 #include "renderer/DeviceLighting.h"
+#include "renderer/SectionClipper.h"
 
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
@@ -229,18 +230,22 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   std::map<std::uint64_t, EntityMetafile> kept;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
+  const bool recut = !samePlanes(viewport.planes, display.cuttingPlanes);
+  viewport.planes = display.cuttingPlanes;
+  const std::vector<HxGePlane> uncut;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
+    const bool cut = entity->sectionable && !viewport.planes.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.highlighted == entity->highlighted)
+        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut))
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr);
+      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut);
     order.push_back(metafile.id);
     kept[entity->entity] = metafile;
   }
@@ -293,12 +298,17 @@ std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
 } // namespace
 
 DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                             const HighlightLook* highlight)
+                                                             const HighlightLook* highlight,
+                                                             const std::vector<HxGePlane>& planes)
 {
   m_factory->begin();
   std::vector<std::uint32_t> highlighted;
-  for (const DisplayBatch& batch : entity->batches)
+  DisplayBatch cut;
+  for (const DisplayBatch& whole : entity->batches)
   {
+    if (!planes.empty())
+      cut = clippedBatch(whole, planes);
+    const DisplayBatch& batch = planes.empty() ? whole : cut;
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     std::uint32_t color = batch.color;
@@ -339,6 +349,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
   metafile.display = entity;
   metafile.extents = built->extents();
   metafile.highlighted = highlight != nullptr;
+  metafile.cut = !planes.empty();
   built->addTo(*m_rendition, metafile.id);
   ++m_metafilesBuilt;
   return metafile;

@@ -246,3 +246,26 @@ TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
   draw();
   EXPECT_EQ(largeAreas(redLevels(m_pixels), 60).size(), 3u);
 }
+
+TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
+{
+  draw();
+  ASSERT_EQ(countInside(isRed), 24 * 24);
+  // Keep what lies on the side of +x from the cube's middle: its left half goes, and the wall
+  // behind it (in the same model) is cut too.
+  const HxGePlane plane(HxGePoint3d(0.5, 0, 0), HxGeVector3d(0, 1, 0), HxGeVector3d(0, 0, 1));
+  view.openObject(HxSk::kForWrite)->addCuttingPlane(plane);
+  draw();
+  EXPECT_TRUE(isBackground(pixel(24, 32))) << "nothing left where the cube's left half was";
+  EXPECT_TRUE(isBlue(pixel(60, 32))) << "the wall's right part";
+  EXPECT_TRUE(isRed(pixel(40, 32)));
+  EXPECT_EQ(countInside(isRed), 24 * 12);
+  // Tool geometry in a model that is not sectionable stays whole.
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+  model.openObject(HxSk::kForWrite)->setSectionable(true);
+  view.openObject(HxSk::kForWrite)->removeCuttingPlane(0);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+}

@@ -64,6 +64,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         ++m_vectorizations;
       }
+      cached->sectionable = model->getSectionable();
       cached->highlighted = std::find(highlighted.begin(), highlighted.end(), entity.getHandle()) != highlighted.end();
       display.entities.push_back(cached);
     }
