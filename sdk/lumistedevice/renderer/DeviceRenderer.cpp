@@ -89,6 +89,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   const HxSkDCRect rect = active->getDeviceRect();
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
+  m_client.takeDeviceOptions(*device);
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
@@ -159,6 +160,20 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   m_rendition->onViewportViewParamsModified(id, params);
   announceShading(viewport, display);
   announceLights(viewport, device, view, display);
+  announceAntiAliasing(viewport, device, id);
+}
+
+// Bit 0 smooths lines, bit 1 asks for screen-space anti-aliasing where the device enables it.
+void DeviceRenderer::announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id)
+{
+  bool screenSpace = false, screenSpace2d = false;
+  device.getOption(HxSkGsDevice::FXAAEnable, screenSpace);
+  device.getOption(HxSkGsDevice::FXAA2dEnable, screenSpace2d);
+  const std::uint32_t value = (device.getLineSmoothing() ? 1u : 0u) | (screenSpace || screenSpace2d ? 2u : 0u);
+  if (viewport.antiAliasing == std::int64_t(value))
+    return;
+  m_rendition->onViewportAntiAliasingChanged(id, value);
+  viewport.antiAliasing = value;
 }
 
 void DeviceRenderer::announceShading(Viewport& viewport, const DisplayView& display)

@@ -70,6 +70,7 @@ private:
     // The cutting planes the sectionable entities' metafiles were cut by.
     std::vector<HxGePlane> planes;
     int renderMode = -1;
+    std::int64_t antiAliasing = -1;
     std::uint32_t background = 0;
     // What the rendition was last told of the viewport's lights.
     bool lightsAnnounced = false;
@@ -85,6 +86,7 @@ private:
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
                     const DisplayView& display, const HighlightLook& highlight);
   void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
   void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
                       const DisplayView& display);
   void announceSceneLights(Viewport& viewport, const DisplayView& display);

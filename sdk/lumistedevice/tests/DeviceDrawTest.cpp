@@ -13,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -268,4 +269,25 @@ TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
   view.openObject(HxSk::kForWrite)->removeCuttingPlane(0);
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 24);
+}
+
+TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  auto colours = [this] {
+    std::set<std::uint32_t> found;
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+      found.insert(m_pixels[i] | m_pixels[i + 1] << 8 | std::uint32_t(m_pixels[i + 2]) << 16);
+    return found.size();
+  };
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
+  draw();
+  const std::size_t sharp = colours();
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::FXAAEnable, true);
+  draw();
+  EXPECT_GT(colours(), sharp + 8) << "screen-space anti-aliasing blends the slanted edges";
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::FXAAEnable, false);
+  draw();
+  EXPECT_EQ(colours(), sharp);
 }
