@@ -333,15 +333,14 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
       const std::uint32_t over = faces ? highlight->faces : highlight->edges;
       const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
       color = mixed(color, over, amount);
-      // The tint goes with the vertices: the player keeps the colour a lone metafile had in
-      // the frame before when that metafile is replaced.
+      // Vertices of their own colours (point clouds) take the tint one by one.
       if (colors)
+      {
         highlighted.assign(colors, colors + count);
-      else
-        highlighted.assign(count, batch.color);
-      for (std::uint32_t& c : highlighted)
-        c = mixed(c, over, amount);
-      colors = highlighted.data();
+        for (std::uint32_t& c : highlighted)
+          c = mixed(c, over, amount);
+        colors = highlighted.data();
+      }
     }
     m_factory->setColor(color, batch.transparency);
     switch (batch.kind)
