@@ -9,6 +9,10 @@ DeviceRenderClient::DeviceRenderClient()
   setOwnContext(false);
   m_properties[L"ExternalFBO"] = HxRxVariantValue(0u);
   m_properties[L"DoubleBufferEnabled"] = HxRxVariantValue(false);
+  // Metafile arrays go into GL buffer objects that stay with the metafiles: a frame that
+  // changes only the camera sends no vertices.
+  m_properties[L"VBOLevel"] = HxRxVariantValue(3u);
+  m_properties[L"StaticVBOLimit"] = HxRxVariantValue(0u);
 }
 
 void DeviceRenderClient::setOutputSize(int width, int height)
