@@ -30,7 +30,8 @@ public:
   // The colour of what follows; a transparency above 0 blends it.
   virtual void setColor(std::uint32_t color, float transparency) = 0;
   // Triangles, three vertices each; normals (x, y, z per vertex) and colours (a word per
-  // vertex) may be null.
+  // vertex) may be null. Triangles with normals are lit where the view draws lighting; lines,
+  // points and triangles without normals show their colours as they are.
   virtual void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                          const std::uint32_t* colors) = 0;
   // Separate segments, two vertices each.

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -95,6 +96,18 @@ protected:
     return d;
   }
 
+  // How many drawn pixels show each intensity (the sum of the channels).
+  static std::map<int, int> intensities(const Drawn& d)
+  {
+    std::map<int, int> found;
+    const QRgb background = d.frame.pixel(1, 1);
+    for (int y = d.box.top(); y <= d.box.bottom(); ++y)
+      for (int x = d.box.left(); x <= d.box.right(); ++x)
+        if (const QRgb c = d.frame.pixel(x, y); c != background)
+          ++found[qRed(c) + qGreen(c) + qBlue(c)];
+    return found;
+  }
+
   // The scene's world extents projected into the view's pixels.
   QRect projectedExtents() const
   {
@@ -133,6 +146,11 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   EXPECT_TRUE(extents.contains(faces.box));
   EXPECT_GT(faces.count, 2 * edges.count) << "the faces fill the model's outline";
   EXPECT_GT(faces.count, extents.width() * extents.height() / 4);
+  // Lit, faces turned different ways show different intensities; edges are not lit.
+  EXPECT_EQ(intensities(edges).size(), 1u);
+  const std::map<int, int> shades = intensities(faces);
+  ASSERT_GE(shades.size(), 3u);
+  EXPECT_GT(shades.rbegin()->first - shades.begin()->first, 40);
 }
 
 TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
@@ -146,8 +164,9 @@ TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
     for (int x = drawn.box.left(); x <= drawn.box.right(); ++x)
     {
       const QColor c = drawn.frame.pixelColor(x, y);
-      red += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
-      green += c.green() > 150 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
+      // Lit faces are darker or lighter, but keep their hue.
+      red += c.red() > 60 && c.green() < c.red() / 3 && c.blue() < c.red() / 3 ? 1 : 0;
+      green += c.green() > 60 && c.red() < c.green() / 3 && c.blue() < c.green() / 3 ? 1 : 0;
     }
   EXPECT_GT(red + green, drawn.count / 10) << "the red and green faces' colours";
 }

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::uint32_t kDepthTestOff = 0;
+constexpr std::uint32_t kLighting = 2;
 
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
@@ -41,6 +42,7 @@ void HxSrGL2MetafileFactory::begin()
   // Begun with depth testing off, switched on before the first drawing (switchDepthOn).
   m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, true);
   m_depthOn = false;
+  m_lit = false;
   m_building = true;
 }
 
@@ -62,6 +64,16 @@ void HxSrGL2MetafileFactory::switchDepthOn(const float* position)
   m_builder->wcsGeometry()->triangle(3, empty, HxSrVisGeometryDraw::kTriangles);
   m_builder->writeAttribute(kDepthTestOff, false);
   m_depthOn = true;
+}
+
+// Triangles with normals are lit; lines, points and faces without normals keep their own
+// colours. The player carries the switch from one draw to the next, so it follows the draws.
+void HxSrGL2MetafileFactory::switchLighting(bool on)
+{
+  if (on == m_lit)
+    return;
+  m_builder->writeAttribute(kLighting, on);
+  m_lit = on;
 }
 
 HxSrVisVertexData HxSrGL2MetafileFactory::stage(std::uint32_t vertexCount, const float* positions,
@@ -89,6 +101,7 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
     return;
   vertexCount -= vertexCount % 3;
   HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  switchLighting(normals != nullptr);
   if (normals) {
     m_normals.resize(vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i)
@@ -104,6 +117,7 @@ void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* posit
     return;
   vertexCount &= ~1u;
   const HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  switchLighting(false);
   m_builder->wcsGeometry()->polyline(vertexCount, m_points.data(), HxSrVisGeometryDraw::kLines, data);
 }
 
@@ -112,6 +126,7 @@ void HxSrGL2MetafileFactory::points(std::uint32_t vertexCount, const float* posi
   if (!m_building || vertexCount == 0)
     return;
   const HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  switchLighting(false);
   m_builder->wcsGeometry()->polypoint(vertexCount, m_points.data(), data);
 }
 
@@ -119,6 +134,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
 {
   if (!m_building)
     return {};
+  // The next metafile played starts unlit.
+  switchLighting(false);
   m_building = false;
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.

@@ -23,11 +23,13 @@ public:
 private:
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
   void switchDepthOn(const float* position);
+  void switchLighting(bool on);
   HxSrVisVertexData stage(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors);
 
   HxSmartPtr<HxSrVisMetafileBuilder> m_builder;
   bool m_building = false;
   bool m_depthOn = false;
+  bool m_lit = false;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

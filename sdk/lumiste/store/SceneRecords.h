@@ -358,7 +358,8 @@ struct ViewRecord
   Vec3 lightDirection{0.0, 0.0, -1.0};
   double lightIntensity = 1.0;
   ColorValue lightColor{1, 0xFFFFFF};
-  ColorValue ambientLightColor{1, 0x000000};
+  // A dark grey ambient keeps the faces turned from the light readable.
+  ColorValue ambientLightColor{1, 0x333333};
 };
 
 } // namespace lumiste

@@ -1,5 +1,7 @@
 #include "renderer/DeviceRenderClient.h"
 
+#include "lumiste/HxSkGsDevice.h"
+
 namespace lumistedevice {
 
 DeviceRenderClient::DeviceRenderClient()
@@ -7,6 +9,10 @@ DeviceRenderClient::DeviceRenderClient()
   setOwnContext(false);
   m_properties[L"ExternalFBO"] = HxRxVariantValue(0u);
   m_properties[L"DoubleBufferEnabled"] = HxRxVariantValue(false);
+  // Metafile arrays go into GL buffer objects that stay with the metafiles: a frame that
+  // changes only the camera sends no vertices.
+  m_properties[L"VBOLevel"] = HxRxVariantValue(3u);
+  m_properties[L"StaticVBOLimit"] = HxRxVariantValue(0u);
 }
 
 void DeviceRenderClient::setOutputSize(int width, int height)
@@ -19,6 +25,61 @@ void DeviceRenderClient::setOwnContext(bool own)
 {
   m_ownContext = own;
   m_properties[L"CreateContext"] = HxRxVariantValue(own);
+}
+
+namespace {
+
+using D = HxSkGsDevice;
+
+// Options the renderer reads under the same name, by their value type.
+struct NamedOption
+{
+  int code;
+  const wchar_t* name;
+};
+const NamedOption kBoolOptions[] = {{D::DiscardBackFaces, L"DiscardBackFaces"}, {D::SSAOEnable, L"SSAOEnable"},
+                                    {D::SSAODynamicRadius, L"SSAODynamicRadius"}, {D::FXAAEnable, L"FXAAEnable"},
+                                    {D::FXAA2dEnable, L"FXAA2dEnable"}};
+const NamedOption kUnsignedOptions[] = {
+    {D::GeometryShaderUsage, L"GeometryShaderUsage"}, {D::ShadowsRenderMode, L"ShadowsRenderMode"},
+    {D::ShadowMapSoftnessOverride, L"ShadowMapSoftnessOverride"}, {D::ShadowMapSizeOverride, L"ShadowMapSizeOverride"},
+    {D::SSAOLoops, L"SSAOLoops"}, {D::SSAOBlurRadius, L"SSAOBlurRadius"}, {D::FXAAQuality, L"FXAAQuality"}};
+const NamedOption kDoubleOptions[] = {{D::AntiAliasLevel, L"AntiAliasLevel"},
+                                      {D::AntiAliasLevelExt, L"AntiAliasLevelExt"},
+                                      {D::VsmShadowsAmount, L"VsmShadowsAmount"},
+                                      {D::SSAOPower, L"SSAOPower"}};
+
+template <typename T>
+void copyOptions(const HxSkGsDevice& device, const NamedOption* first, const NamedOption* last,
+                 std::map<std::wstring, HxRxVariantValue>& properties)
+{
+  for (const NamedOption* option = first; option != last; ++option)
+  {
+    T value{};
+    if (device.getOption(option->code, value) == eHxSkOk)
+      properties[option->name] = HxRxVariantValue(value);
+  }
+}
+
+} // namespace
+
+void DeviceRenderClient::takeDeviceOptions(const HxSkGsDevice& device)
+{
+  copyOptions<bool>(device, std::begin(kBoolOptions), std::end(kBoolOptions), m_properties);
+  copyOptions<std::uint32_t>(device, std::begin(kUnsignedOptions), std::end(kUnsignedOptions), m_properties);
+  copyOptions<double>(device, std::begin(kDoubleOptions), std::end(kDoubleOptions), m_properties);
+  // Without GPU selection the renderer picks nothing on the GPU; with it, the renderer takes
+  // the best level the context offers.
+  bool gpuSelection = false;
+  device.getOption(D::UseGPUSelection, gpuSelection);
+  if (gpuSelection)
+    m_properties.erase(L"GPUSelectionLevel");
+  else
+    m_properties[L"GPUSelectionLevel"] = HxRxVariantValue(0u);
+  m_antiAliasingMode = device.getLineSmoothing() ? 1 : 0;
+  std::uint32_t blending = 0;
+  if (device.getOption(D::BlendingMode, blending) == eHxSkOk)
+    m_blendingMode = int(blending);
 }
 
 bool DeviceRenderClient::hasProperty(const wchar_t* name) const

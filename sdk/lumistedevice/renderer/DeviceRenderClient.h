@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class HxSkGsDevice;
+
 // The device's render client: the output size, the named properties the local context
 // reads (drawing into the context and frame buffer current at the update, unless the device
 // asks for a context of its own) and the renderer's messages.
@@ -18,10 +20,16 @@ public:
 
   void setOutputSize(int width, int height);
   void setOwnContext(bool own);
+  // The device's options that the renderer reads as properties (anti-aliasing, shadows,
+  // ambient occlusion, back faces, geometry shaders, GPU selection), its line smoothing and
+  // its blending mode.
+  void takeDeviceOptions(const HxSkGsDevice& device);
 
   bool hasProperty(const wchar_t* name) const override;
   HxRxVariantValue getProperty(const wchar_t* name) const override;
   void setProperty(const wchar_t* name, const HxRxVariantValue& value) override;
+  int antiAliasingMode() const override { return m_antiAliasingMode; }
+  int blendingMode() const override { return m_blendingMode; }
   int outputWindowWidth() const override { return m_width; }
   int outputWindowHeight() const override { return m_height; }
   bool hasDirectRenderBuffer(bool* readBack) const override;
@@ -37,6 +45,8 @@ private:
   int m_width = 0;
   int m_height = 0;
   bool m_ownContext = false;
+  int m_antiAliasingMode = 0;
+  int m_blendingMode = 0;
 };
 
 } // namespace lumistedevice

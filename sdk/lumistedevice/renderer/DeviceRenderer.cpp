@@ -1,5 +1,8 @@
 #include "renderer/DeviceRenderer.h"
 
+#include "renderer/DeviceLighting.h"
+#include "renderer/SectionClipper.h"
+
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
@@ -86,6 +89,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   const HxSkDCRect rect = active->getDeviceRect();
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
+  m_client.takeDeviceOptions(*device);
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
@@ -104,7 +108,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*view.openObject(), active->getId().getHandle(), display->second, highlight);
+      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second, highlight);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -125,8 +129,8 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
   m_rendition->onSurfaceChanged(surface);
 }
 
-void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
-                                  const HighlightLook& highlight)
+void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+                                  const DisplayView& display, const HighlightLook& highlight)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -137,7 +141,6 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
     def.flags = kViewportVisible;
     def.viewportId = id;
     m_rendition->onViewportAdded(id, def);
-    m_rendition->onViewportDefaultLightsChanged(id, true, nullptr, 0);
   }
   // The device's output shows its active view.
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
@@ -155,14 +158,84 @@ void DeviceRenderer::announceView(const HxSkGsView& view, std::uint64_t activeVi
   params.origin = view.position();
   params.firstFlag = view.isPerspective();
   m_rendition->onViewportViewParamsModified(id, params);
+  announceShading(viewport, display);
+  announceLights(viewport, device, view, display);
+  announceAntiAliasing(viewport, device, id);
+}
 
-  if (viewport.renderMode != display.renderMode)
+// Bit 0 smooths lines, bit 1 asks for screen-space anti-aliasing where the device enables it.
+void DeviceRenderer::announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id)
+{
+  bool screenSpace = false, screenSpace2d = false;
+  device.getOption(HxSkGsDevice::FXAAEnable, screenSpace);
+  device.getOption(HxSkGsDevice::FXAA2dEnable, screenSpace2d);
+  const std::uint32_t value = (device.getLineSmoothing() ? 1u : 0u) | (screenSpace || screenSpace2d ? 2u : 0u);
+  if (viewport.antiAliasing == std::int64_t(value))
+    return;
+  m_rendition->onViewportAntiAliasingChanged(id, value);
+  viewport.antiAliasing = value;
+}
+
+void DeviceRenderer::announceShading(Viewport& viewport, const DisplayView& display)
+{
+  if (viewport.renderMode == display.renderMode && viewport.background == display.background)
+    return;
+  m_rendition->onViewportShadingModified(display.view, shadingDef(display.renderMode, display.background));
+  viewport.renderMode = display.renderMode;
+  viewport.background = display.background;
+}
+
+// Only what changed is announced: the default lights as a whole list, the ambient light,
+// and the scene's lights, which replace the default ones while default lighting is off.
+void DeviceRenderer::announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
+                                    const DisplayView& display)
+{
+  const bool on = view.isDefaultLightingEnabled();
+  std::vector<HxSrVisLightDef> lights = defaultLights(view, device);
+  if (!viewport.lightsAnnounced || on != viewport.defaultLightingOn || !sameLights(lights, viewport.defaultLights))
   {
-    HxSrVisViewportShadingDef shading;
-    shading.mode = display.renderMode;
-    m_rendition->onViewportShadingModified(id, shading);
-    viewport.renderMode = display.renderMode;
+    // A shorter list drops the lights past its end.
+    m_rendition->onViewportDefaultLightsChanged(display.view, on, lights.data(), std::uint32_t(lights.size()));
+    viewport.defaultLightingOn = on;
+    viewport.defaultLights = std::move(lights);
   }
+  std::array<float, 4> ambient = ambientLight(view, device);
+  if (!viewport.lightsAnnounced || ambient != viewport.ambient)
+  {
+    m_rendition->onViewportAmbientLightChanged(display.view, ambient.data());
+    viewport.ambient = ambient;
+  }
+  viewport.lightsAnnounced = true;
+  announceSceneLights(viewport, display);
+}
+
+void DeviceRenderer::announceSceneLights(Viewport& viewport, const DisplayView& display)
+{
+  const bool same = viewport.sceneLights.size() == display.lights.size() &&
+                    std::equal(display.lights.begin(), display.lights.end(), viewport.sceneLights.begin(),
+                               [](const DisplayLight& a, const DisplayLight& b) {
+                                 return a.entity == b.entity && sameLight(a.def, b.def);
+                               });
+  if (same)
+    return;
+  dropSceneLights(viewport);
+  for (const DisplayLight& light : display.lights)
+  {
+    const std::uint64_t id = m_nextLightId++;
+    m_rendition->onLightAdded(id, light.def);
+    m_rendition->onViewportLightAttached(display.view, id, 0, light.def);
+    viewport.sceneLightIds.push_back(id);
+  }
+  viewport.sceneLights = display.lights;
+}
+
+void DeviceRenderer::dropSceneLights(Viewport& viewport)
+{
+  // Deleting a light detaches it from the viewport too.
+  for (std::uint64_t id : viewport.sceneLightIds)
+    m_rendition->onLightDeleted(id);
+  viewport.sceneLightIds.clear();
+  viewport.sceneLights.clear();
 }
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
@@ -172,18 +245,22 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   std::map<std::uint64_t, EntityMetafile> kept;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
+  const bool recut = !samePlanes(viewport.planes, display.cuttingPlanes);
+  viewport.planes = display.cuttingPlanes;
+  const std::vector<HxGePlane> uncut;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
+    const bool cut = entity->sectionable && !viewport.planes.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.highlighted == entity->highlighted)
+        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut))
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr);
+      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut);
     order.push_back(metafile.id);
     kept[entity->entity] = metafile;
   }
@@ -236,12 +313,17 @@ std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
 } // namespace
 
 DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                             const HighlightLook* highlight)
+                                                             const HighlightLook* highlight,
+                                                             const std::vector<HxGePlane>& planes)
 {
   m_factory->begin();
   std::vector<std::uint32_t> highlighted;
-  for (const DisplayBatch& batch : entity->batches)
+  DisplayBatch cut;
+  for (const DisplayBatch& whole : entity->batches)
   {
+    if (!planes.empty())
+      cut = clippedBatch(whole, planes);
+    const DisplayBatch& batch = planes.empty() ? whole : cut;
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     std::uint32_t color = batch.color;
@@ -251,15 +333,14 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
       const std::uint32_t over = faces ? highlight->faces : highlight->edges;
       const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
       color = mixed(color, over, amount);
-      // The tint goes with the vertices: the player keeps the colour a lone metafile had in
-      // the frame before when that metafile is replaced.
+      // Vertices of their own colours (point clouds) take the tint one by one.
       if (colors)
+      {
         highlighted.assign(colors, colors + count);
-      else
-        highlighted.assign(count, batch.color);
-      for (std::uint32_t& c : highlighted)
-        c = mixed(c, over, amount);
-      colors = highlighted.data();
+        for (std::uint32_t& c : highlighted)
+          c = mixed(c, over, amount);
+        colors = highlighted.data();
+      }
     }
     m_factory->setColor(color, batch.transparency);
     switch (batch.kind)
@@ -282,6 +363,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
   metafile.display = entity;
   metafile.extents = built->extents();
   metafile.highlighted = highlight != nullptr;
+  metafile.cut = !planes.empty();
   built->addTo(*m_rendition, metafile.id);
   ++m_metafilesBuilt;
   return metafile;
@@ -327,6 +409,7 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
 
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
+  dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities)
     m_rendition->onMetafileDeleted(metafile.id);
   m_rendition->onViewportDeleted(id);

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkObject.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@ class HxSkGsView;
 // Hands a device's display lists to a rendition of the render module and draws a frame:
 // one viewport per view, one metafile per entity. A metafile is built again only for an
 // entity the vectorizer made anew or whose highlight changed (a highlighted entity is built
-// in the device's highlight colours); the render mode is announced as it changes.
+// in the device's highlight colours), and for every sectionable entity when the view's
+// cutting planes change (they cut the geometry before it goes into the metafile); the render
+// mode and the lights are announced as they change.
 namespace lumistedevice {
 
 class DeviceRenderer
@@ -57,22 +60,41 @@ private:
     std::shared_ptr<const DisplayEntity> display;
     HxGeExtents3d extents;
     bool highlighted = false;
+    bool cut = false;
   };
   struct Viewport
   {
     std::map<std::uint64_t, EntityMetafile> entities;
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
+    // The cutting planes the sectionable entities' metafiles were cut by.
+    std::vector<HxGePlane> planes;
     int renderMode = -1;
+    std::int64_t antiAliasing = -1;
+    std::uint32_t background = 0;
+    // What the rendition was last told of the viewport's lights.
+    bool lightsAnnounced = false;
+    bool defaultLightingOn = false;
+    std::vector<HxSrVisLightDef> defaultLights;
+    std::array<float, 4> ambient{};
+    std::vector<DisplayLight> sceneLights;
+    std::vector<std::uint64_t> sceneLightIds;
   };
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsView& view, std::uint64_t activeView, const DisplayView& display,
-                    const HighlightLook& highlight);
+  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+                    const DisplayView& display, const HighlightLook& highlight);
+  void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
+  void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
+                      const DisplayView& display);
+  void announceSceneLights(Viewport& viewport, const DisplayView& display);
+  void dropSceneLights(Viewport& viewport);
   void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
   static HighlightLook highlightLook(const HxSkGsDevice& device);
-  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight);
+  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight,
+                               const std::vector<HxGePlane>& planes);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;
@@ -83,6 +105,7 @@ private:
   std::map<std::uint64_t, Viewport> m_viewports;
   // Words below 16 in a metafile list are display codes, not metafiles.
   std::uint64_t m_nextMetafileId = 16;
+  std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
 };
 

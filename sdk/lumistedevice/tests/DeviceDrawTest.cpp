@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -162,4 +164,130 @@ TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDa
   EXPECT_EQ(driver.rendererOf(device), nullptr);
   ASSERT_NE(driver.vectorizerOf(device), nullptr);
   EXPECT_EQ(driver.vectorizerOf(device)->views().at(view.getHandle()).entities.size(), 2u);
+}
+
+namespace {
+
+// The red levels of the pixels that are not background, with how many pixels show each.
+std::map<int, int> redLevels(const std::vector<std::uint8_t>& rgba)
+{
+  std::map<int, int> levels;
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    if (!(rgba[i] == 0x10 && rgba[i + 1] == 0x20 && rgba[i + 2] == 0x40))
+      ++levels[rgba[i]];
+  return levels;
+}
+
+// Levels that at least `pixels` pixels show: one per face a lit solid turns towards the eye.
+std::vector<int> largeAreas(const std::map<int, int>& levels, int pixels)
+{
+  std::vector<int> found;
+  for (const auto& [level, count] : levels)
+    if (count >= pixels)
+      found.push_back(level);
+  return found;
+}
+
+} // namespace
+
+TEST_F(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWireframeIsNot)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // The cube from the front right, above: three faces, each turned another way.
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  for (const auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded})
+  {
+    SCOPED_TRACE(mode);
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    draw();
+    const std::vector<int> faces = largeAreas(redLevels(m_pixels), 60);
+    ASSERT_EQ(faces.size(), 3u) << "three faces, three intensities";
+    EXPECT_GT(faces[1] - faces[0], 8);
+    EXPECT_GT(faces[2] - faces[1], 8);
+  }
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kWireframe);
+  draw();
+  const std::map<int, int> edges = redLevels(m_pixels);
+  ASSERT_EQ(edges.size(), 1u) << "edges in the entity's own colour only";
+  EXPECT_EQ(edges.begin()->first, 255);
+}
+
+TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+    v->setRenderMode(HxSkGsView::kFlatShaded);
+    v->enableDefaultLighting(false, 0);
+    v->setAmbientLightColor(HxSkColorDef(0, 0, 0));
+  }
+  // No light at all: a black ambient leaves the cube black.
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), std::vector<int>{0});
+  // A grey ambient light alone lights every face alike.
+  view.openObject(HxSk::kForWrite)->setAmbientLightColor(HxSkColorDef(100, 100, 100));
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), std::vector<int>{100});
+  view.openObject(HxSk::kForWrite)->setAmbientLightColor(HxSkColorDef(0, 0, 0));
+
+  // A light shining straight down lights the top face alone.
+  const HxSkEntityId sun = model.openObject(HxSk::kForWrite)->appendLight(L"sun");
+  {
+    auto light = sun.openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kDistantLight);
+    light->setLightDirection({0, 0, -1});
+    light->setIntensity(1.0);
+  }
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60), (std::vector<int>{0, 255}));
+
+  // Default lighting on again takes over from the scene's light: the sides are lit too.
+  view.openObject(HxSk::kForWrite)->enableDefaultLighting(true, 0);
+  draw();
+  EXPECT_EQ(largeAreas(redLevels(m_pixels), 60).size(), 3u);
+}
+
+TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
+{
+  draw();
+  ASSERT_EQ(countInside(isRed), 24 * 24);
+  // Keep what lies on the side of +x from the cube's middle: its left half goes, and the wall
+  // behind it (in the same model) is cut too.
+  const HxGePlane plane(HxGePoint3d(0.5, 0, 0), HxGeVector3d(0, 1, 0), HxGeVector3d(0, 0, 1));
+  view.openObject(HxSk::kForWrite)->addCuttingPlane(plane);
+  draw();
+  EXPECT_TRUE(isBackground(pixel(24, 32))) << "nothing left where the cube's left half was";
+  EXPECT_TRUE(isBlue(pixel(60, 32))) << "the wall's right part";
+  EXPECT_TRUE(isRed(pixel(40, 32)));
+  EXPECT_EQ(countInside(isRed), 24 * 12);
+  // Tool geometry in a model that is not sectionable stays whole.
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+  model.openObject(HxSk::kForWrite)->setSectionable(true);
+  view.openObject(HxSk::kForWrite)->removeCuttingPlane(0);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+}
+
+TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  auto colours = [this] {
+    std::set<std::uint32_t> found;
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+      found.insert(m_pixels[i] | m_pixels[i + 1] << 8 | std::uint32_t(m_pixels[i + 2]) << 16);
+    return found.size();
+  };
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
+  draw();
+  const std::size_t sharp = colours();
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::FXAAEnable, true);
+  draw();
+  EXPECT_GT(colours(), sharp + 8) << "screen-space anti-aliasing blends the slanted edges";
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::FXAAEnable, false);
+  draw();
+  EXPECT_EQ(colours(), sharp);
 }

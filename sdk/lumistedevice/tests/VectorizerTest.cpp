@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace lumistedevice;
 
 namespace {
@@ -100,21 +102,39 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
 }
 
-TEST_F(VectorizerTest, FlatNormalsFollowFacesAndGouraudNormalsAreAveraged)
+TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges)
 {
+  // Two quads folded by 20 degrees along x = 1: a gentle bend, unlike the cube's right angles.
+  const double angle = 20.0 * 3.14159265358979323846 / 180.0;
+  const double far = 1 + std::cos(angle), rise = std::sin(angle);
+  const HxSkEntityId fold = model.openObject(HxSk::kForWrite)->appendEntity(L"fold");
+  fold.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {far, 0, rise}, {far, 1, rise}},
+                                                {4, 0, 1, 2, 3, 4, 1, 4, 5, 2});
   for (auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded})
   {
+    SCOPED_TRACE(mode);
     setMode(mode);
     DeviceVectorizer v(device);
     v.update();
-    const DisplayBatch& fill = displayOf(v, cube).batches.front();
-    ASSERT_EQ(fill.normals.size(), fill.positions.size());
-    // The first face is the bottom (z 0), wound to face down.
-    const float z = fill.normals[2];
-    if (mode == HxSkGsView::kFlatShaded)
-      EXPECT_FLOAT_EQ(z, -1.0f);
-    else
-      EXPECT_NEAR(z, -1.0f / std::sqrt(3.0f), 1e-6);
+    const DisplayBatch& box = displayOf(v, cube).batches.front();
+    ASSERT_EQ(box.normals.size(), box.positions.size());
+    // The first face is the bottom (z 0), facing down: the cube's edges are sharp, so its
+    // normal is the face's at every corner in both modes.
+    for (std::size_t i = 0; i < 6; ++i)
+      EXPECT_FLOAT_EQ(box.normals[3 * i + 2], -1.0f);
+
+    const DisplayBatch& folded = displayOf(v, fold).batches.front();
+    ASSERT_EQ(folded.normals.size(), folded.positions.size());
+    const bool smooth = mode == HxSkGsView::kGouraudShaded;
+    for (std::size_t i = 0; i < folded.vertexCount(); ++i)
+    {
+      const float x = folded.positions[3 * i], nx = folded.normals[3 * i], nz = folded.normals[3 * i + 2];
+      const bool flatPart = i < 6;
+      // On the fold line a smooth normal leans half way; elsewhere it is its face's.
+      const double lean = smooth && std::fabs(x - 1.0f) < 1e-6 ? angle / 2 : flatPart ? 0.0 : angle;
+      EXPECT_NEAR(std::fabs(nx), std::sin(lean), 1e-5) << "vertex " << i;
+      EXPECT_NEAR(std::fabs(nz), std::cos(lean), 1e-5) << "vertex " << i;
+    }
   }
 }
 

@@ -34,6 +34,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
   display.renderMode = context.renderMode;
   display.background = context.background;
   display.entities.clear();
+  display.lights.clear();
   display.cuttingPlanes.clear();
   for (unsigned i = 0; i < view->numCuttingPlanes(); ++i)
   {
@@ -52,12 +53,18 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
     {
       if (!entity.openObject()->getVisibility() || model->isHiddenForSession(entity))
         continue;
+      if (entity.getType() == kHxSkLight)
+      {
+        display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
+        continue;
+      }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
       if (!cached || cached->changeSerial != entity.getChangeSerial())
       {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         ++m_vectorizations;
       }
+      cached->sectionable = model->getSectionable();
       cached->highlighted = std::find(highlighted.begin(), highlighted.end(), entity.getHandle()) != highlighted.end();
       display.entities.push_back(cached);
     }

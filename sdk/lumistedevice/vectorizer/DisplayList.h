@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGePlane.h"
+#include "srvis/HxSrVisLightDef.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +35,16 @@ struct DisplayEntity
   std::uint64_t entity = 0;
   std::uint64_t changeSerial = 0;
   bool highlighted = false;
+  // The view's cutting planes cut it (its model is sectionable).
+  bool sectionable = true;
   std::vector<DisplayBatch> batches;
+};
+
+// A light of the scene, in world coordinates.
+struct DisplayLight
+{
+  std::uint64_t entity = 0;
+  HxSrVisLightDef def;
 };
 
 // One view's display: its entities in drawing order, with the camera's matrices left to the
@@ -45,6 +55,8 @@ struct DisplayView
   int renderMode = 0;
   std::uint32_t background = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
+  // The visible light entities of the view's models, in drawing order.
+  std::vector<DisplayLight> lights;
   // The renderer cuts away what lies below these planes.
   std::vector<HxGePlane> cuttingPlanes;
 };

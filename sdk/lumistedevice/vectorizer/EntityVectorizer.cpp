@@ -5,6 +5,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
@@ -102,30 +103,67 @@ HxGeVector3d faceNormal(const std::vector<HxGePoint3d>& v, const std::vector<std
   return n.normal();
 }
 
-void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, std::vector<HxGeVector3d> vertexNormals,
+// Faces meeting at a sharper angle than this keep their own normals at their shared
+// vertices: a box stays a box under smooth shading, a curved surface looks round.
+const double kCreaseCosine = std::cos(40.0 * 3.14159265358979323846 / 180.0);
+
+// Smooth normals per face corner (flattened face by face): at each vertex, the sum of the
+// normals of the faces around it that are within the crease angle of the corner's face.
+std::vector<HxGeVector3d> cornerNormals(std::size_t vertexCount, const Faces& faces,
+                                        const std::vector<HxGeVector3d>& normals)
+{
+  // The faces around each vertex, as one array with offsets.
+  std::vector<std::size_t> start(vertexCount + 1, 0);
+  for (const std::vector<std::int32_t>& face : faces)
+    for (std::int32_t i : face)
+      ++start[std::size_t(i) + 1];
+  for (std::size_t i = 0; i < vertexCount; ++i)
+    start[i + 1] += start[i];
+  std::vector<std::size_t> around(start.back());
+  std::vector<std::size_t> filled(start.begin(), start.end() - 1);
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::int32_t i : faces[f])
+      around[filled[std::size_t(i)]++] = f;
+
+  std::vector<HxGeVector3d> result;
+  result.reserve(around.size());
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::int32_t i : faces[f])
+    {
+      HxGeVector3d sum;
+      for (std::size_t k = start[std::size_t(i)]; k < start[std::size_t(i) + 1]; ++k)
+        if (normals[around[k]].dotProduct(normals[f]) >= kCreaseCosine)
+          sum += normals[around[k]];
+      result.push_back(sum.length() > 1e-12 ? sum.normal() : normals[f]);
+    }
+  return result;
+}
+
+void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& vertexNormals,
                   bool smooth, DisplayBatch& batch)
 {
   std::vector<HxGeVector3d> normals(faces.size());
   for (std::size_t f = 0; f < faces.size(); ++f)
     normals[f] = faceNormal(v, faces[f]);
-  if (smooth && vertexNormals.size() != v.size())
-  {
-    vertexNormals.assign(v.size(), HxGeVector3d());
-    for (std::size_t f = 0; f < faces.size(); ++f)
-      for (std::int32_t i : faces[f])
-        vertexNormals[std::size_t(i)] += normals[f];
-    for (HxGeVector3d& n : vertexNormals)
-      n = n.normal();
-  }
+  const bool given = smooth && vertexNormals.size() == v.size();
+  const std::vector<HxGeVector3d> corners =
+      smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
+  std::size_t corner = 0;
   for (std::size_t f = 0; f < faces.size(); ++f)
   {
     const std::vector<std::int32_t>& face = faces[f];
+    auto normalAt = [&](std::size_t k) {
+      if (given)
+        return vertexNormals[std::size_t(face[k])];
+      return smooth ? corners[corner + k] : normals[f];
+    };
     for (std::size_t k = 1; k + 1 < face.size(); ++k)
-      for (std::int32_t i : {face[0], face[k], face[k + 1]})
+      for (std::size_t at : {std::size_t(0), k, k + 1})
       {
-        addVertex(batch.positions, v[std::size_t(i)]);
-        addNormal(batch.normals, smooth ? vertexNormals[std::size_t(i)] : normals[f]);
+        addVertex(batch.positions, v[std::size_t(face[at])]);
+        addNormal(batch.normals, normalAt(at));
       }
+    corner += face.size();
   }
 }
 
@@ -222,7 +260,40 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
 }
 
+HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
+{
+  switch (type)
+  {
+  case HxSkLightEntity::kPointLight: return HxSrVisLightDef::kPoint;
+  case HxSkLightEntity::kSpotLight: return HxSrVisLightDef::kSpot;
+  default: return HxSrVisLightDef::kDistant;
+  }
+}
+
 } // namespace
+
+HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeContext& context)
+{
+  HxSkSmartPtr<HxSkLightEntity> light = lightId.openObjectAsLight();
+  const HxSkColorDef own = light->getColor();
+  const bool coloured = own.getType() == HxSkColorDef::kColor || own.getType() == HxSkColorDef::kIndexed;
+  const HxSkRGBColor color = HxSkRGBColor::fromPacked(coloured ? resolve(own, *light, context) : 0xFFFFFF);
+  const double intensity = light->getIntensity();
+  HxSrVisLightDef def;
+  def.type = lightType(light->getLightType());
+  def.position = light->getPosition();
+  def.direction = light->getLightDirection();
+  const std::uint8_t channels[3] = {color.red, color.green, color.blue};
+  for (int i = 0; i < 3; ++i)
+    def.values[HxSrVisLightDef::kRed + i] = float(channels[i] / 255.0 * intensity);
+  def.values[HxSrVisLightDef::kConstantAttenuation] = 1.0f;
+  // The entity's cones are whole angles; the rendition takes the angle from the axis.
+  constexpr double kHalfInDegrees = 90.0 / 3.14159265358979323846;
+  def.values[HxSrVisLightDef::kFallOff] = float(light->getFalloff() * kHalfInDegrees);
+  def.values[HxSrVisLightDef::kHotspot] = float(light->getHotspot() * kHalfInDegrees);
+  def.flags = HxSrVisLightDef::kOn;
+  return def;
+}
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& context)
 {

@@ -17,5 +17,8 @@ struct VectorizeContext
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);
+// A light entity as the rendition takes it: its colour (white unless it has one of its own)
+// times its intensity, a point light's position, a spot's cone in degrees.
+HxSrVisLightDef vectorizeLight(const HxSkEntityId& light, const VectorizeContext& context);
 
 } // namespace lumistedevice

@@ -207,3 +207,50 @@ TEST_F(HxSrGL2ShaderStateTest, ColourAndMaterialGoThroughTheModifiersWhileTheyAr
   EXPECT_FLOAT_EQ(material[0], 2.0f);
   EXPECT_EQ(uniforms.floats(G::u_ColorVec)[0], 1.0f) << "the held value stays unmodified";
 }
+
+TEST_F(HxSrGL2ShaderStateTest, TheLightGroupReachesAProgramWhateverChangedAndWhoeverHoldsTheValues)
+{
+  float lights[16] = {};
+  lights[3] = 1.0f; // a distant light
+  const float dark[4] = {0, 0, 0, 1}, grey[4] = {0.4f, 0.4f, 0.4f, 1};
+  uniforms.setFloats(G::u_XformMatrix, kIdentity, 16);
+  uniforms.setFloats(G::u_Lights, lights, 16);
+  uniforms.setFloats(G::u_AmbientLight, dark, 4);
+  runtime.setValueInt(G::numLights, 1);
+  const std::uint64_t plainOptions = bits({G::desktop}), litOptions = bits({G::desktop, G::lighting});
+  auto bindLit = [&] {
+    runtime.setCurrentOptions(plainOptions);
+    shaderState.exchangeProgram();
+    runtime.setCurrentOptions(litOptions);
+    shaderState.exchangeProgram();
+    return shaderState.program();
+  };
+  auto* lit = bindLit();
+  ASSERT_NE(lit, nullptr);
+  ASSERT_NE(lit->uniformLocations[G::u_AmbientLight], -1);
+  float held[16] = {};
+
+  // The ambient light alone changes while another program is current.
+  runtime.setCurrentOptions(plainOptions);
+  shaderState.exchangeProgram();
+  uniforms.setFloats(G::u_AmbientLight, grey, 4);
+  bindLit();
+  glGetUniformfv(lit->program, lit->uniformLocations[G::u_AmbientLight], held);
+  EXPECT_FLOAT_EQ(held[0], 0.4f);
+
+  // New states (a new context's) count their versions from the start again, as the old did.
+  HxSrRndNoGLUniformStates fresh{base, ~std::uint64_t(0)};
+  base.setUniformStates(&fresh);
+  runtime.setCurrentOptions(plainOptions);
+  shaderState.exchangeProgram();
+  lights[8] = 0.5f;
+  fresh.setFloats(G::u_XformMatrix, kIdentity, 16);
+  fresh.setFloats(G::u_Lights, lights, 16);
+  fresh.setFloats(G::u_AmbientLight, dark, 4);
+  bindLit();
+  glGetUniformfv(lit->program, lit->uniformLocations[G::u_Lights], held);
+  EXPECT_FLOAT_EQ(held[8], 0.5f) << "the new light colour";
+  glGetUniformfv(lit->program, lit->uniformLocations[G::u_AmbientLight], held);
+  EXPECT_FLOAT_EQ(held[0], 0.0f);
+  base.setUniformStates(&uniforms);
+}

@@ -14,6 +14,7 @@
 #include "gs/HxGsDCRect.h"
 #include "kit/HxAnsiString.h"
 #include "kit/HxSmartPtr.h"
+#include "srvis/HxSrVisLightDef.h"
 #include "srvis/HxSrVisViewDefs.h"
 
 // What the render client reported of its device: whether it was obtained, five
@@ -40,15 +41,6 @@ struct HxSrVisViewportFadingDef {
 struct HxSrVisViewportLineweightsDef {
   std::vector<uint8_t> lineweights;
   double scale = 0;
-};
-
-struct HxSrVisLightDef {
-  uint32_t type = 0;
-  HxGePoint3d position;
-  HxGeVector3d direction;
-  float values[12] = {};  // the fourth is the light's own and is not saved
-  uint16_t parameters[3] = {};
-  uint16_t flags = 0;
 };
 
 struct HxSrVisMetafileDef {
