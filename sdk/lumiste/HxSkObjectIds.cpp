@@ -148,6 +148,11 @@ HxSkEntityType HxSkEntityId::getType() const
   return e ? static_cast<HxSkEntityType>(e->kind) : kHxSkEntity;
 }
 
+HxSkSmartPtr<HxSkInsert> HxSkEntityId::openObjectAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openEntityAs<HxSkInsert>(*this, kHxSkInsert, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openEntityAs<HxSkCameraEntity>(*this, kHxSkCamera, mode, pResult);
@@ -237,6 +242,38 @@ HxSkSmartPtr<HxSkSphereData> HxSkGeometryDataId::openAsSphere(HxSk::OpenMode mod
 HxSkSmartPtr<HxSkBoxData> HxSkGeometryDataId::openAsBox(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkBoxData>(*this, GeometryType::Box, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkCylinderData> HxSkGeometryDataId::openAsCylinder(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCylinderData>(*this, GeometryType::Cylinder, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkInsertData> HxSkGeometryDataId::openAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkInsertData>(*this, GeometryType::SubInsert, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkNurbsData> HxSkGeometryDataId::openAsNurbs(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkNurbsData>(*this, GeometryType::Nurbs, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkColoredShapeData> HxSkGeometryDataId::openAsColoredShape(HxSk::OpenMode mode,
+                                                                        HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkColoredShapeData>(*this, GeometryType::ColoredShape, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkBrepData> HxSkGeometryDataId::openAsBrep(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkBrepData>(*this, GeometryType::Brep, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkRcsPointCloudData> HxSkGeometryDataId::openAsRcsPointCloud(HxSk::OpenMode mode,
+                                                                          HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkRcsPointCloudData>(*this, GeometryType::RcsPointCloud, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkTextData> HxSkGeometryDataId::openAsText(HxSk::OpenMode mode, HxSkResult* pResult) const

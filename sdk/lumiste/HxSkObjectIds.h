@@ -29,6 +29,13 @@ class HxSkInfiniteLineData;
 class HxSkTextData;
 class HxSkSphereData;
 class HxSkBoxData;
+class HxSkCylinderData;
+class HxSkInsertData;
+class HxSkNurbsData;
+class HxSkColoredShapeData;
+class HxSkBrepData;
+class HxSkRcsPointCloudData;
+class HxSkInsert;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
@@ -134,6 +141,8 @@ public:
   HxSkEntityType getType() const;
   // The entity opened as a light; an empty pointer (and eHxSkInvalidInput) for another kind.
   HxSkSmartPtr<HxSkLightEntity> openObjectAsLight(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  // The entity opened as an insert; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkInsert> openObjectAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The entity opened as a camera; an empty pointer (and eHxSkInvalidInput) for another kind.
   HxSkSmartPtr<HxSkCameraEntity> openObjectAsCamera(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The owner: a model id or a null id (and the converse for the block).
@@ -164,6 +173,15 @@ public:
                                                       HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkSphereData> openAsSphere(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkBoxData> openAsBox(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCylinderData> openAsCylinder(HxSk::OpenMode mode = HxSk::kForRead,
+                                                HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkInsertData> openAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkNurbsData> openAsNurbs(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkColoredShapeData> openAsColoredShape(HxSk::OpenMode mode = HxSk::kForRead,
+                                                        HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkBrepData> openAsBrep(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkRcsPointCloudData> openAsRcsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkTextData> openAsText(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkInfiniteLineData> openAsInfiniteLine(HxSk::OpenMode mode = HxSk::kForRead,
                                                         HxSkResult* pResult = nullptr) const;

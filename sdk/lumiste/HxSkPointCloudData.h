@@ -15,3 +15,19 @@ public:
   void setPointSize(std::uint8_t size);
   void setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors = {});
 };
+
+// A point cloud of a reality-capture scan: its points grouped in cubic voxels, which the
+// device draws or leaves out as a whole.
+class HxSkRcsPointCloudData : public HxSkGeometryData
+{
+public:
+  using HxSkGeometryData::HxSkGeometryData;
+
+  std::int32_t getDrawnPointsCount() const;
+  // The voxels that hold at least one point.
+  std::int32_t getVisibleVoxelsCount() const;
+  double getVoxelSize() const;
+  std::int32_t getPointSize() const;
+  // A size outside 1 to 3 raises HxSkError(eHxSkInvalidInput).
+  void setPointSize(std::int32_t size);
+};

@@ -87,6 +87,15 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
+    if (a.version() >= 6 && r.kind == 1)
+    {
+      InsertParams& i = r.insert;
+      a.value(i.block);
+      io(a, i.position);
+      io(a, i.normal);
+      a.value(i.rotation);
+      io(a, i.scale);
+    }
   }
 }
 
@@ -103,6 +112,35 @@ void io(A& a, GridParams& g)
   io(a, g.minorColor);
   a.value(g.minorXDiv);
   a.value(g.minorYDiv);
+}
+
+// The geometry types added in version 6.
+template <class A>
+void ioVersion6(A& a, GeometryRecord& r)
+{
+  switch (r.type)
+  {
+    case GeometryType::Cylinder:
+      ioValues(a, r.values);
+      a.value(r.caps);
+      break;
+    case GeometryType::Nurbs:
+      a.value(r.degree);
+      ioValues(a, r.values);
+      ioValues(a, r.knots);
+      a.value(r.arcStart);
+      a.value(r.arcEnd);
+      a.value(r.thickness);
+      a.value(r.filled);
+      break;
+    case GeometryType::Brep:
+      a.value(r.facetResolution);
+      a.value(r.caching);
+      break;
+    case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
+    case GeometryType::SubInsert: a.value(r.block); break;
+    default: break;
+  }
 }
 
 template <class A>
@@ -164,6 +202,8 @@ void io(A& a, GeometryRecord& r)
     a.value(t.striked);
     a.value(t.style);
   }
+  if (a.version() >= 6)
+    ioVersion6(a, r);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
   {
     ProgressiveParams& p = r.progressive;

@@ -76,13 +76,26 @@ struct LightParams
   double intensity = 1.0;
 };
 
+// An insert entity: the block it places and how (saved from version 6 on). The block's
+// entities are scaled, then rotated about the normal, then moved to the position.
+struct InsertParams
+{
+  Handle block = kNullHandle;
+  Vec3 position;
+  Vec3 normal{0.0, 0.0, 1.0};
+  double rotation = 0.0;
+  Vec3 scale{1.0, 1.0, 1.0};
+};
+
 struct EntityRecord
 {
   std::wstring name;
-  // 0 a plain entity, 2 a light, 3 a camera (HxSkEntityType); saved from version 4 on.
+  // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
+  // version 4 on, inserts from version 6 on.
   std::uint8_t kind = 0;
   CameraParams camera;
   LightParams light;
+  InsertParams insert;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -108,11 +121,17 @@ enum class GeometryType : std::uint8_t
   Text = 8,
   Shell = 9,
   Sphere = 10,
+  Cylinder = 11,
+  SubInsert = 12,
+  Nurbs = 14,
   InfiniteLine = 16,
   Mesh = 17,
   PointCloud = 18,
   Grid = 19,
+  ColoredShape = 20,
   Box = 21,
+  Brep = 22,
+  RcsPointCloud = 23,
   ProgressiveMesh = 24
 };
 
@@ -212,6 +231,21 @@ struct GeometryRecord
   TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   ProgressiveParams progressive;
+  // Saved from version 6 on. A cylinder runs through its points with one radius per point
+  // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
+  // its control points as points, its weights (none, or one per point) in `values`, its knots
+  // (none, or points + degree + 1, not decreasing) and runs between arcStart and arcEnd with the
+  // curves' thickness and fill. A coloured shape is faces as a shell's with one colour per
+  // point; a B-rep is kept as its faceted shell, made at its facet resolution; an RCS point
+  // cloud is points grouped in cubic voxels of the voxel size. A sub-insert places a block.
+  std::vector<double> values;
+  std::uint8_t caps = 0;
+  std::uint32_t degree = 0;
+  std::vector<double> knots;
+  double facetResolution = 1.0;
+  bool caching = false;
+  double voxelSize = 1.0;
+  Handle block = kNullHandle;
 };
 
 struct LayerRecord

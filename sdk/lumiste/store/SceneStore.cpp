@@ -221,6 +221,18 @@ void SceneStore::removeBlock(Handle block)
   for (Handle e : std::vector<Handle>(b->entities))
     removeEntity(e);
   blocks.erase(block);
+  // What placed the block goes with it: inserts and sub-inserts never dangle.
+  std::vector<Handle> inserts, subInserts;
+  for (const auto& [h, e] : entities.all())
+    if (e.kind == 1 && e.insert.block == block)
+      inserts.push_back(h);
+  for (const auto& [h, g] : geometries.all())
+    if (g.type == GeometryType::SubInsert && g.block == block)
+      subInserts.push_back(h);
+  for (Handle e : inserts)
+    removeEntity(e);
+  for (Handle g : subInserts)
+    removeGeometry(g);
 }
 
 void SceneStore::removeView(Handle view)

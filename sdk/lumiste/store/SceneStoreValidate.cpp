@@ -1,5 +1,6 @@
 #include "lumiste/store/SceneStore.h"
 
+#include "lumiste/store/BlockPlacement.h"
 #include "lumiste/store/DeviceOptions.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/GeometryCheck.h"
@@ -131,6 +132,8 @@ void SceneStore::validateEntities() const
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
             && optionalLink(linetypes, e.linetype),
           "entity links a missing table record");
+    check(e.kind != 1 || (blocks.find(e.insert.block) && !placesContainer(*this, e.insert.block, e.owner)),
+          "insert places a missing block or its own");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
   }
@@ -157,6 +160,10 @@ void SceneStore::validateGeometries() const
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
+    check(optionalLink(blocks, g.block), "sub-insert places a missing block");
+    const EntityRecord* owner = entities.find(g.entity);
+    check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),
+          "sub-insert places its own block");
   }
 }
 
@@ -190,7 +197,7 @@ void SceneStore::validateDevices() const
 void SceneStore::validateViews() const
 {
   for (const auto& [h, e] : entities.all())
-    check(e.kind == 0 || e.kind == 2 || e.kind == 3, "entity of an unknown kind");
+    check(e.kind <= 3, "entity of an unknown kind");
   for (const auto& [h, e] : entities.all())
     check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
   for (const auto& [h, v] : views.all())
