@@ -17,6 +17,14 @@ std::vector<HxSkRGBColor> HxSkPointCloudData::getColors() const
   return colors;
 }
 
+std::vector<HxGeVector3d> HxSkPointCloudData::getNormals() const
+{
+  std::vector<HxGeVector3d> normals;
+  for (const Vec3& n : record().normals)
+    normals.emplace_back(n.x, n.y, n.z);
+  return normals;
+}
+
 std::uint32_t HxSkPointCloudData::getPointsCount() const
 {
   return static_cast<std::uint32_t>(record().points.size());

@@ -2,6 +2,8 @@
 
 #include "lumiste/HxSkGeometryData.h"
 
+#include "ge/HxGeVector3d.h"
+
 // A point cloud with optional per-point colours and a point size of 1 to 3 pixels.
 class HxSkPointCloudData : public HxSkGeometryData
 {
@@ -10,6 +12,8 @@ public:
 
   std::vector<HxGePoint3d> getPoints() const { return points(); }
   std::vector<HxSkRGBColor> getColors() const;
+  // One normal per point, or none.
+  std::vector<HxGeVector3d> getNormals() const;
   std::uint32_t getPointsCount() const;
   std::uint8_t getPointSize() const;
   void setPointSize(std::uint8_t size);

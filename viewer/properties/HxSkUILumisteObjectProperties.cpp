@@ -42,6 +42,10 @@ void HxSkUILumisteObjectProperties::clearArrays()
   m_devicePalette.clear();
   m_toggledLayers.clear();
   m_vertexList.clear();
+  m_doubleValues.clear();
+  m_faceList.clear();
+  m_vertexColors.clear();
+  m_normals.clear();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)

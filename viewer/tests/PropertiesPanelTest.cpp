@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkLinetype.h"
@@ -631,6 +632,8 @@ struct SceneFixture
     entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
     camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
     light = model.openObject(HxSk::kForWrite)->appendLight(HxString(L"Lamp"));
+    insert = model.openObject(HxSk::kForWrite)->appendInsert(block, HxString(L"Door 1"));
+    insert.openObject(HxSk::kForWrite)->setLayer(layer);
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -651,6 +654,12 @@ struct SceneFixture
       e->appendSphere({0, 0, 5}, 1.5),
       e->appendBox({0, 0, 0}, 3, 2, 1),
       appendPlate(*e, 20),
+      e->appendCylinder({{0, 0, 0}, {0, 0, 2}}, {0.5, 0.25}, HxSkCylinderData::kBoth),
+      e->appendSubInsert(block),
+      e->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1}),
+      e->appendColoredShape(square, {4, 0, 1, 2, 3}, {}),
+      e->appendBrep(square, {4, 0, 1, 2, 3}, 0.5),
+      e->appendRcsPointCloud(square, 0.75),
     };
   }
 
@@ -665,6 +674,7 @@ struct SceneFixture
   HxSkEntityId entity;
   HxSkEntityId camera;
   HxSkEntityId light;
+  HxSkEntityId insert;
   std::vector<HxSkGeometryDataId> geometries;
 };
 
@@ -687,6 +697,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
     {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
     {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
+    {"insert", [&] { panel->setHxSkObject(scene.insert, kBrowserEntity); }},
   };
   for (const HxSkGeometryDataId& geometry : scene.geometries)
     pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
@@ -884,6 +895,90 @@ TEST_F(PropertiesPanelTest, SphereAndBoxPagesWriteOnlyWhatChanged)
   EXPECT_GT(box.openObject()->getExtents().maxPoint().x, 1.5) << "a box reaches beyond its centre";
 }
 
+TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  EXPECT_EQ(labels(*panel).mid(0, 20),
+            QStringList({"Name:", "Block:", "Normal", "X:", "Y:", "Z:", "Position", "X:", "Y:", "Z:", "Rotation:",
+                         "Scale factor", "X scale:", "Y scale:", "Z scale:", "Block transform", "Secondary properties",
+                         "Color", "Layer:", "Layer parameters"}));
+  EXPECT_EQ(rowText(*panel, "Block:"), "Door");
+  EXPECT_EQ(rowText(*panel, "Block transform"), "Identity");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_NE(findRow(*panel, "Linetype:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Linetype parameters"), nullptr) << "the insert has no linetype of its own";
+  EXPECT_NE(findRow(*panel, "Totally invisible:"), nullptr) << "the layer page sits under its row";
+
+  // Scaled, the transform is shown as a matrix.
+  scene.insert.openObjectAsInsert(HxSk::kForWrite)->setScaleFactors(HxGeScale3d(2, 3, 4));
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  EXPECT_EQ(rowText(*panel, "Y scale:"), "3");
+  EXPECT_EQ(rowText(*panel, "Block transform"), "<no row>");
+}
+
+TEST_F(PropertiesPanelTest, LaterGeometryPagesFillTheirListsAndViewers)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const auto press = [&](const QString& label) {
+    ModalCloser closer;
+    auto* button = rowEditor<QPushButton>(*panel, label);
+    if (!button)
+      return QStringList({"<no button>"});
+    button->click();
+    return closer.texts();
+  };
+
+  panel->setHxSkObject(scene.geometries[16], kBrowserGeometry);
+  EXPECT_EQ(panel->vertexList().size(), 2u);
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{0.5, 0.25}));
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Caps:")->currentText(), "Both");
+  EXPECT_EQ(press("Radiuses"), QStringList({"Radius"}));
+
+  panel->setHxSkObject(scene.geometries[17], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Block:"), "Door");
+
+  // The list of doubles holds the knots after the page; "Weights" loads the weights first.
+  panel->setHxSkObject(scene.geometries[18], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Degree:"), "2");
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "3");
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{0, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(press("Weights"), QStringList({"Weight"}));
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{1, 2, 1}));
+
+  // Without colours of its own the read-only panel leaves the colour button out, and the
+  // list holds one default colour per vertex.
+  panel->setHxSkObject(scene.geometries[19], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "5") << "the entries of the face list";
+  EXPECT_EQ(findRow(*panel, "Points colors"), nullptr);
+  EXPECT_EQ(panel->vertexColors().size(), 4u);
+  EXPECT_EQ(press("Faces"), QStringList({"Faces"}));
+
+  panel->setHxSkObject(scene.geometries[20], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Facet res:"), "0.5");
+  EXPECT_EQ(findRow(*panel, "Show cache statistic"), nullptr) << "no cache while caching is off";
+
+  panel->setHxSkObject(scene.geometries[21], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of drawn points:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of visible voxels:"), "4");
+
+  panel->setHxSkObject(scene.geometries[3], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of edges:"), "4");
+  EXPECT_EQ(press("Vertices"), QStringList({"Points"}));
+  EXPECT_EQ(panel->faceList(), (std::vector<std::int32_t>{4, 0, 1, 2, 3})) << "loaded with the vertices";
+  panel->setHxSkObject(scene.geometries[4], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of edges:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "1");
+  EXPECT_EQ(panel->vertexList().size(), 4u) << "the mesh points, kept for \"Mesh points\"";
+
+  panel->setHxSkObject(scene.geometries[5], kBrowserGeometry);
+  EXPECT_EQ(panel->vertexColors().size(), 4u);
+  EXPECT_EQ(panel->normalList().size(), 4u) << "one default normal per point";
+}
+
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 {
   const SceneFixture scene(database);
@@ -931,7 +1026,7 @@ TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
 {
   const SceneFixture scene(database);
-  const HxSkGeometryDataId plate = scene.geometries.back();
+  const HxSkGeometryDataId plate = scene.geometries[15];
   panel->setHxSkObject(plate, kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Number of LODs:"), "2");
   EXPECT_EQ(rowText(*panel, "Number of vertices:"), "400");
