@@ -360,3 +360,15 @@ HxSkGeometryDataId HxSkEntity::appendSubInsert(const HxSkBlockId& block)
     fail(eHxSkInvalidInput);
   return appendGeometry(std::move(g));
 }
+
+HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image, const HxGePoint3d& origin,
+                                                 const HxGeVector3d& width, const HxGeVector3d& height)
+{
+  if (image.isNull())
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = definedBy(GeometryType::RasterImage, {origin});
+  g.normals = {Vec3{width.x, width.y, width.z}, Vec3{height.x, height.y, height.z}};
+  g.raster.image = handleIn(image, data());
+  requireRecord(data().store.rasterImages, g.raster.image);
+  return appendGeometry(std::move(g));
+}

@@ -85,6 +85,10 @@ public:
   // A sub-insert of the block; a block that places this entity's model or block raises
   // HxSkError(eHxSkInvalidInput).
   HxSkGeometryDataId appendSubInsert(const HxSkBlockId& block);
+  // The image placed with its lower left corner at the origin, one pixel `width` wide and
+  // `height` high.
+  HxSkGeometryDataId appendRasterImage(const HxSkRasterImageId& image, const HxGePoint3d& origin,
+                                       const HxGeVector3d& width, const HxGeVector3d& height);
   // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and
   // 1 for crosses.
   HxSkGeometryDataId appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,

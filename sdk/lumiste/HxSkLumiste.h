@@ -29,6 +29,8 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkFacetedData.h"
+#include "lumiste/HxSkRasterImage.h"
+#include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkTextStyle.h"

@@ -133,6 +133,50 @@ template class HxSkTypedId<HxSkTextStyle>;
 template class HxSkTypedId<HxSkGsDevice>;
 template class HxSkTypedId<HxSkGsView>;
 template class HxSkTypedId<HxSkHighlightStyle>;
+template class HxSkTypedId<HxSkRasterImage>;
+template class HxSkTypedId<HxSkGsViewBackground>;
+
+int HxSkGsViewBackgroundId::getType() const
+{
+  const auto db = database();
+  const BackgroundRecord* background = db && !isNull() ? db->store.backgrounds.find(getHandle()) : nullptr;
+  return background ? background->kind : -1;
+}
+
+namespace {
+
+template <class T>
+HxSkSmartPtr<T> openBackgroundAs(const HxSkGsViewBackgroundId& id, int kind, HxSk::OpenMode mode, HxSkResult* pResult)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
+  if (object.isNull())
+    return none<T>(result, pResult);
+  if (id.getType() != kind)
+    return none<T>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return object;
+}
+
+} // namespace
+
+HxSkSmartPtr<HxSkSolidBackground> HxSkGsViewBackgroundId::openAsSolidBackground(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkSolidBackground>(*this, HxSkGsViewBackground::kSolid, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkGradientBackground> HxSkGsViewBackgroundId::openAsGradientBackground(HxSk::OpenMode mode,
+                                                                                    HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkGradientBackground>(*this, HxSkGsViewBackground::kGradient, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkImageBackground> HxSkGsViewBackgroundId::openAsImageBackground(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
+}
 
 HxSkGsDeviceId HxSkGsViewId::getDevice() const
 {
@@ -257,6 +301,12 @@ HxSkSmartPtr<HxSkInsertData> HxSkGeometryDataId::openAsInsert(HxSk::OpenMode mod
 HxSkSmartPtr<HxSkNurbsData> HxSkGeometryDataId::openAsNurbs(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkNurbsData>(*this, GeometryType::Nurbs, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkRasterImageData> HxSkGeometryDataId::openAsRasterImage(HxSk::OpenMode mode,
+                                                                      HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkRasterImageData>(*this, GeometryType::RasterImage, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkColoredShapeData> HxSkGeometryDataId::openAsColoredShape(HxSk::OpenMode mode,

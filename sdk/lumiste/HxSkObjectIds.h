@@ -36,6 +36,12 @@ class HxSkColoredShapeData;
 class HxSkBrepData;
 class HxSkRcsPointCloudData;
 class HxSkInsert;
+class HxSkRasterImage;
+class HxSkRasterImageData;
+class HxSkGsViewBackground;
+class HxSkSolidBackground;
+class HxSkGradientBackground;
+class HxSkImageBackground;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
@@ -114,8 +120,25 @@ HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
 HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
 HXSK_SIMPLE_ID(HxSkPXMTreeStorageId, HxSkPXMTreeStorage)
+HXSK_SIMPLE_ID(HxSkRasterImageId, HxSkRasterImage)
 
 #undef HXSK_SIMPLE_ID
+
+// A view background, opened as the kind it is.
+class HxSkGsViewBackgroundId : public HxSkTypedId<HxSkGsViewBackground>
+{
+public:
+  using HxSkTypedId::HxSkTypedId;
+  // HxSkGsViewBackground::BackgroundType; -1 for a null or erased background.
+  int getType() const;
+  // An empty pointer (and eHxSkInvalidInput) when the background is of another kind.
+  HxSkSmartPtr<HxSkSolidBackground> openAsSolidBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkGradientBackground> openAsGradientBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                                HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkImageBackground> openAsImageBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
+};
 
 class HxSkGsViewId : public HxSkTypedId<HxSkGsView>
 {
@@ -177,6 +200,8 @@ public:
                                                 HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkInsertData> openAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkNurbsData> openAsNurbs(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkRasterImageData> openAsRasterImage(HxSk::OpenMode mode = HxSk::kForRead,
+                                                      HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkColoredShapeData> openAsColoredShape(HxSk::OpenMode mode = HxSk::kForRead,
                                                         HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkBrepData> openAsBrep(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;

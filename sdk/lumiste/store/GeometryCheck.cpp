@@ -109,6 +109,20 @@ bool nurbsValid(const GeometryRecord& g)
          && std::isfinite(g.thickness) && g.faces.empty() && g.normals.empty() && g.colors.empty();
 }
 
+// An origin, width and height directions that are not zero, an even clip boundary and
+// adjustments of 0 to 100.
+bool rasterValid(const GeometryRecord& g)
+{
+  const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
+  const RasterPlacement& r = g.raster;
+  bool finiteClip = true;
+  for (double v : r.clipBoundary)
+    finiteClip = finiteClip && std::isfinite(v);
+  return g.points.size() == 1 && g.normals.size() == 2 && nonZero(g.normals[0]) && nonZero(g.normals[1])
+         && g.faces.empty() && g.colors.empty() && r.image != kNullHandle && r.brightness <= 100 && r.contrast <= 100
+         && r.fade <= 100 && r.clipBoundary.size() % 2 == 0 && finiteClip;
+}
+
 } // namespace
 
 bool isGeometryConsistent(const GeometryRecord& g)
@@ -164,6 +178,8 @@ bool isGeometryConsistent(const GeometryRecord& g)
     case GeometryType::RcsPointCloud:
       return g.faces.empty() && g.normals.empty() && perPointArray(g.colors.size(), g.points.size())
              && packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
+    case GeometryType::RasterImage:
+      return rasterValid(g);
     case GeometryType::SubInsert:
       return bare(g, 0) && g.block != kNullHandle;
     case GeometryType::ProgressiveMesh:

@@ -18,7 +18,8 @@
 // lineweight display, a view's hidden layers, and
 // progressive meshes; version 5 circle wedges, circular arcs, ellipses, elliptic arcs,
 // infinite lines, texts, spheres and boxes; version 6 inserts, cylinders, sub-inserts, NURBS
-// curves, coloured shapes, B-reps and RCS point clouds. Older streams are
+// curves, raster images placed in the scene, coloured shapes, B-reps and RCS point clouds, and
+// the raster image and background sections at the end. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
@@ -46,6 +47,8 @@ enum LsfSection : std::uint32_t
   kLsfDevices = lsfTag('D', 'E', 'V', 'C'),
   kLsfViews = lsfTag('V', 'I', 'E', 'W'),
   kLsfHighlightStyles = lsfTag('H', 'L', 'S', 'T'),
+  kLsfRasterImages = lsfTag('R', 'I', 'M', 'G'),
+  kLsfBackgrounds = lsfTag('B', 'K', 'G', 'D'),
 };
 
 } // namespace lumiste

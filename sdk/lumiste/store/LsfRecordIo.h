@@ -139,6 +139,14 @@ void ioVersion6(A& a, GeometryRecord& r)
       break;
     case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
     case GeometryType::SubInsert: a.value(r.block); break;
+    case GeometryType::RasterImage:
+      a.value(r.raster.image);
+      a.value(r.raster.brightness);
+      a.value(r.raster.contrast);
+      a.value(r.raster.fade);
+      a.value(r.raster.clipInverted);
+      ioValues(a, r.raster.clipBoundary);
+      break;
     default: break;
   }
 }
@@ -214,6 +222,41 @@ void io(A& a, GeometryRecord& r)
     a.value(p.maxPixels);
     a.value(p.ignoreFaceNormals);
   }
+}
+
+template <class A>
+void io(A& a, RasterImageRecord& r)
+{
+  a.value(r.name);
+  a.value(r.kind);
+  a.value(r.filePath);
+  a.value(r.format);
+  a.value(r.width);
+  a.value(r.height);
+  a.value(r.inverted);
+  a.value(r.eightBitsPerIndex);
+  a.value(r.palette);
+  a.value(r.pixels);
+}
+
+template <class A>
+void io(A& a, BackgroundRecord& r)
+{
+  a.value(r.name);
+  a.value(r.kind);
+  for (ColorValue& c : r.colors)
+    io(a, c);
+  a.value(r.height);
+  a.value(r.horizon);
+  a.value(r.rotation);
+  a.value(r.fileName);
+  a.value(r.fitToScreen);
+  a.value(r.maintainAspectRatio);
+  a.value(r.useTiling);
+  a.value(r.xOffset);
+  a.value(r.yOffset);
+  a.value(r.xScale);
+  a.value(r.yScale);
 }
 
 template <class A>

@@ -132,6 +132,40 @@ Handle SceneStore::addMaterial(const std::wstring& name)
   return h;
 }
 
+Handle SceneStore::addRasterImage(RasterImageRecord image)
+{
+  if (image.name.empty() || rasterImages.findByName(image.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "raster image exists");
+  Handle h = newHandle();
+  rasterImages.insert(h, std::move(image));
+  return h;
+}
+
+Handle SceneStore::addBackground(BackgroundRecord background)
+{
+  if (background.name.empty() || backgrounds.findByName(background.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "background exists");
+  Handle h = newHandle();
+  backgrounds.insert(h, std::move(background));
+  return h;
+}
+
+void SceneStore::removeRasterImage(Handle image)
+{
+  std::vector<Handle> placed;
+  for (const auto& [h, g] : geometries.all())
+    if (g.type == GeometryType::RasterImage && g.raster.image == image)
+      placed.push_back(h);
+  for (Handle g : placed)
+    removeGeometry(g);
+  rasterImages.erase(image);
+}
+
+void SceneStore::removeBackground(Handle background)
+{
+  backgrounds.erase(background);
+}
+
 Handle SceneStore::addLinetype(const std::wstring& name)
 {
   if (linetypes.findByName(name) != kNullHandle)

@@ -96,3 +96,69 @@ TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
   EXPECT_TRUE(cylinder.openAsNurbs().isNull());
   EXPECT_TRUE(brep.openAsShell().isNull());
 }
+
+TEST_F(InsertsAndShapes, RasterImagesCheckTheirDataAndGoWithWhatShowsThem)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  // 3 by 2 RGB pixels: rows of 9 bytes padded to 12.
+  HxSkRasterImageDesc rgb;
+  rgb.type = HxSkRasterImage::kBinary;
+  rgb.format = HxSkRasterImage::kRGB;
+  rgb.width = 3;
+  rgb.height = 2;
+  rgb.pixels.assign(24, 7);
+  const HxSkRasterImageId image = database->createRasterImage(hx("Photo"), rgb);
+  double width = 0, height = 0;
+  image.openObject()->getSize(width, height);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  rgb.pixels.resize(18);
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Unpadded"), rgb); }), eHxSkInvalidInput);
+  HxSkRasterImageDesc palette;
+  palette.type = HxSkRasterImage::kPaletteBased;
+  palette.format = HxSkRasterImage::kBGRA;
+  palette.width = 4;
+  palette.height = 1;
+  palette.palette.assign(1024, 0);
+  palette.pixels.assign(4, 1);
+  EXPECT_EQ(database->createRasterImage(hx("Indexed"), palette).openObject()->getPaletteDataSize(), 1024u);
+  palette.palette.resize(1023);
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Partial"), palette); }), eHxSkInvalidInput);
+  HxSkRasterImageDesc file;
+  file.filePath = hx("/nowhere/plan.png");
+  EXPECT_FALSE(database->createRasterImage(hx("Plan"), file).openObject()->isLoaded());
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Photo"), file); }), eHxSkDuplicateName);
+
+  const HxSkModelId model = database->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId placed = entity->appendRasterImage(image, {1, 1, 0}, {0.5, 0, 0}, {0, 0.5, 0});
+  const auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+  EXPECT_EQ(raster->getImage(), image);
+  EXPECT_FALSE(raster->isClipped());
+  raster->setClipBoundary({{0, 0}, {2, 0}, {2, 1}});
+  EXPECT_TRUE(raster->isClipped());
+  EXPECT_EQ(errorOf([&] { raster->setBrightness(101); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { raster->setFade(-1); }), eHxSkInvalidInput);
+  EXPECT_EQ(raster->getBrightness(), 50);
+  database->removeRasterImage(image);
+  EXPECT_TRUE(placed.openObject().isNull()) << "no raster geometry is left without its image";
+}
+
+TEST_F(InsertsAndShapes, BackgroundsOpenOnlyAsTheirKind)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  const HxSkGsViewBackgroundId gradient = database->createBackground(HxSkGsViewBackground::kGradient, hx("Sky"));
+  const HxSkGsViewBackgroundId image =
+      database->createBackground(HxSkGsViewBackground::kImage, hx("Paper"), hx("paper.png"));
+  EXPECT_EQ(gradient.getType(), HxSkGsViewBackground::kGradient);
+  EXPECT_TRUE(gradient.openAsSolidBackground().isNull());
+  EXPECT_EQ(gradient.openAsGradientBackground()->getColorBottom(), HxSkColorDef(0, 0, 0));
+  EXPECT_EQ(ascii(image.openAsImageBackground()->getSourceFileName()), "paper.png");
+  EXPECT_EQ(errorOf([&] { database->createBackground(3, hx("Odd")); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { database->createBackground(0, hx("Sky")); }), eHxSkDuplicateName);
+  database->removeBackground(gradient);
+  EXPECT_EQ(database->getBackgrounds(), std::vector<HxSkGsViewBackgroundId>{image});
+  EXPECT_EQ(gradient.getType(), -1);
+}

@@ -198,9 +198,28 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   GeometryRecord subInsert;
   subInsert.type = GeometryType::SubInsert;
   subInsert.block = block;
+  RasterImageRecord image;
+  image.name = L"Mono";
+  image.kind = 3;
+  image.width = 9;
+  image.height = 1;
+  image.inverted = true;
+  image.pixels = {0xAA, 0x80, 0, 0};
+  const Handle imageHandle = s.addRasterImage(image);
+  BackgroundRecord background;
+  background.name = L"Paper";
+  background.kind = 2;
+  background.fileName = L"paper.png";
+  background.yScale = 2.5;
+  const Handle backgroundHandle = s.addBackground(background);
+  GeometryRecord raster;
+  raster.type = GeometryType::RasterImage;
+  raster.points = {{0, 0, 0}};
+  raster.normals = {{1, 0, 0}, {0, 1, 0}};
+  raster.raster = RasterPlacement{imageHandle, 40, 60, 10, true, {0, 0, 9, 0, 9, 1}};
   const Handle handles[] = {s.addGeometry(entity, nurbs), s.addGeometry(entity, cylinder),
                             s.addGeometry(entity, brep), s.addGeometry(entity, scan),
-                            s.addGeometry(entity, subInsert)};
+                            s.addGeometry(entity, subInsert), s.addGeometry(entity, raster)};
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
@@ -221,6 +240,13 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_TRUE(copy.geometries.find(handles[2])->caching);
   EXPECT_EQ(copy.geometries.find(handles[3])->voxelSize, 0.75);
   EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
+  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster;
+  EXPECT_EQ(placement.image, imageHandle);
+  EXPECT_EQ(placement.contrast, 60);
+  EXPECT_EQ(placement.clipBoundary.size(), 6u);
+  EXPECT_EQ(copy.rasterImages.find(imageHandle)->pixels, image.pixels);
+  EXPECT_TRUE(copy.rasterImages.find(imageHandle)->inverted);
+  EXPECT_EQ(copy.backgrounds.find(backgroundHandle)->yScale, 2.5);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 
   // A block that places itself through an insert is a damaged stream, not an endless loop.
@@ -234,7 +260,8 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
 {
-  // Without inserts or the later geometry types a version 5 stream has the same layout.
+  // Without inserts or the later geometry types a version 5 stream has the same layout, less
+  // the two sections of raster images and backgrounds at the end (12 bytes each when empty).
   SceneStore s = SceneStore::withDefaults();
   GeometryRecord sphere;
   sphere.type = GeometryType::Sphere;
@@ -243,7 +270,10 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   sphere.radius = 2;
   const Handle handle = s.addGeometry(s.addEntity(s.addModel(L"M"), L"E"), sphere);
   std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  bytes.erase(bytes.end() - 4 - 24, bytes.end() - 4);
   bytes[8] = 5;
+  const std::uint64_t payload = bytes.size() - kLsfHeaderSize - 4;
+  std::memcpy(bytes.data() + 16, &payload, 8);
   bytes = resealed(bytes);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
   EXPECT_EQ(copy.geometries.find(handle)->radius, 2);
