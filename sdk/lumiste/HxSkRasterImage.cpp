@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/store/RasterLayout.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ bool HxSkRasterImage::isInverted() const { return record().inverted; }
 bool HxSkRasterImage::isEightBitsPerIndex() const { return record().eightBitsPerIndex; }
 std::uint32_t HxSkRasterImage::getPaletteDataSize() const { return std::uint32_t(record().palette.size()); }
 const std::vector<std::uint8_t>& HxSkRasterImage::getPixelData() const { return record().pixels; }
+
+std::uint32_t HxSkRasterImage::getScanLineSize() const { return std::uint32_t(rasterRowBytes(record())); }
 
 void HxSkRasterImage::getSize(double& width, double& height) const
 {

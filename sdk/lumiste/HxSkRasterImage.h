@@ -47,6 +47,8 @@ public:
   // Copies the palette into a buffer of getPaletteDataSize() bytes.
   void getPaletteData(std::uint8_t* buffer) const;
   const std::vector<std::uint8_t>& getPixelData() const;
+  // Bytes from one pixel row to the next (a multiple of 4).
+  std::uint32_t getScanLineSize() const;
   // Rows keep the database's 4-byte alignment: false, with 4 as the alignment.
   bool hasOwnRowAlignment(int& alignment) const;
 

@@ -22,6 +22,9 @@
 #include <vector>
 
 class HxSkCameraEntity;
+class HxSkRasterImage;
+class HxSkRasterImageData;
+class QPixmap;
 class HxSkCircleArcData;
 class HxSkCircleData;
 class HxSkCircleWedgeData;
@@ -87,6 +90,8 @@ public:
   void setHxSkObject(HxSkGsDeviceId id, BrowserItemType type) override;
   void setHxSkObject(HxSkGsViewId id, BrowserItemType type) override;
   void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkRasterImageId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGsViewBackgroundId id, BrowserItemType type) override;
   void setHxSkObject(int count, BrowserItemType type) override;
   void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId id) override;
@@ -191,6 +196,19 @@ public:
   // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
   QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
   void fillBlockInfo(QTreeWidget* tree);
+  // The raster image page: kind, source or format, size, palette and a preview.
+  void fillRasterImageInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // A row under the parent with the image fitted into 100 by 100 pixels; an empty picture
+  // for an image that cannot be shown.
+  void addImagePreview(const HxSkRasterImageId& image, QTreeWidget* tree, QTreeWidgetItem* parent);
+  // The picture of the image as its data or file gives it; null when it cannot be made.
+  static QPixmap imagePixmap(const HxSkRasterImage& image);
+  void fillBackgroundInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  QString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
+  // An empty entry, then the names of the database's backgrounds.
+  QStringList getBackgroundsList() const;
+  // "InheritTiling" 0, "Tile" 1, "Crop" 2, "Clamp" 3, anything else ("Mirror") 4.
+  int getTiling(const QString& text) const;
   // One size row of a statistics group: the label and the size with its unit.
   void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
   // The statistics groups of the database as a layout; null for an empty database.
@@ -245,6 +263,7 @@ public slots:
   void showFaces();
   void showVertexColors();
   void showVertexNormals();
+  void showImagePalette();
 
   // Edit slots of the light page.
   void lightType(const QString& text);
@@ -334,6 +353,22 @@ public slots:
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
+
+  // Edit slots of the background page.
+  void bgSolidColor(const HxSkColorDef& color);
+  void bgTopColor(const HxSkColorDef& color);
+  void bgMiddleColor(const HxSkColorDef& color);
+  void bgBottomColor(const HxSkColorDef& color);
+  void bgHeight();
+  void bgHorizon();
+  void bgRotation();
+  void bgFitToScreen(int state);
+  void bgMaintainAspectRatio(int state);
+  void bgUseTiling(int state);
+  void bgXOffset();
+  void bgYOffset();
+  void bgXScale();
+  void bgYScale();
 
   // Edit slots of the insert page.
   void insertNormal();
@@ -469,6 +504,12 @@ private:
   void fillNurbsInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkNurbsData> curve);
   void fillPlaneColoredAreInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkColoredShapeData> shape);
   void fillBrepInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBrepData> brep);
+  void fillRasterImgDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRasterImageData> image);
+  // Runs an edit of the current background opened as T for writing; the edit says whether it
+  // wrote. One that needs numbers takes them from the sending apply button.
+  template <class T>
+  void editBackgroundAs(HxSkSmartPtr<T> (HxSkGsViewBackgroundId::*open)(HxSk::OpenMode, HxSkResult*) const, int kind,
+                        const std::function<bool(T&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);
@@ -505,6 +546,8 @@ private:
   HxSkGsDeviceId m_deviceId;
   HxSkGsViewId m_viewId;
   HxSkMaterialId m_materialId;
+  HxSkRasterImageId m_rasterImageId;
+  HxSkGsViewBackgroundId m_backgroundId;
   BrowserItemType m_kind = kBrowserNone;
   QList<QWidget*> m_pageWidgets;
   std::vector<std::uint32_t> m_subEntities;

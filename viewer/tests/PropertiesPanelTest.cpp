@@ -8,6 +8,8 @@
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkGsViewBackground.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkLinetype.h"
@@ -633,6 +635,32 @@ struct SceneFixture
     camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
     light = model.openObject(HxSk::kForWrite)->appendLight(HxString(L"Lamp"));
     insert = model.openObject(HxSk::kForWrite)->appendInsert(block, HxString(L"Door 1"));
+    // A palette image of 256 BGRA entries, 4 by 1 indexes.
+    HxSkRasterImageDesc palette;
+    palette.type = HxSkRasterImage::kPaletteBased;
+    palette.format = HxSkRasterImage::kBGRA;
+    palette.width = 4;
+    palette.height = 1;
+    palette.palette.assign(1024, 0);
+    palette.pixels = {0, 1, 2, 3};
+    paletteImage = db->createRasterImage(HxString(L"Indexed"), palette);
+    // A tall RGB picture: rows of 30 bytes padded to 32.
+    HxSkRasterImageDesc tall;
+    tall.type = HxSkRasterImage::kBinary;
+    tall.width = 10;
+    tall.height = 400;
+    tall.pixels.assign(32 * 400, 200);
+    tallImage = db->createRasterImage(HxString(L"Tall"), tall);
+    HxSkRasterImageDesc mono;
+    mono.type = HxSkRasterImage::kMonochrome;
+    mono.width = 8;
+    mono.height = 2;
+    mono.inverted = true;
+    mono.pixels = {0xF0, 0, 0, 0, 0x0F, 0, 0, 0};
+    monoImage = db->createRasterImage(HxString(L"Mono"), mono);
+    backgrounds = {db->createBackground(HxSkGsViewBackground::kSolid, HxString(L"Plain")),
+                   db->createBackground(HxSkGsViewBackground::kGradient, HxString(L"Sky")),
+                   db->createBackground(HxSkGsViewBackground::kImage, HxString(L"Paper"), HxString(L"paper.png"))};
     insert.openObject(HxSk::kForWrite)->setLayer(layer);
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
@@ -660,6 +688,7 @@ struct SceneFixture
       e->appendColoredShape(square, {4, 0, 1, 2, 3}, {}),
       e->appendBrep(square, {4, 0, 1, 2, 3}, 0.5),
       e->appendRcsPointCloud(square, 0.75),
+      e->appendRasterImage(monoImage, {0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}),
     };
   }
 
@@ -675,6 +704,10 @@ struct SceneFixture
   HxSkEntityId camera;
   HxSkEntityId light;
   HxSkEntityId insert;
+  HxSkRasterImageId paletteImage;
+  HxSkRasterImageId tallImage;
+  HxSkRasterImageId monoImage;
+  std::vector<HxSkGsViewBackgroundId> backgrounds;
   std::vector<HxSkGeometryDataId> geometries;
 };
 
@@ -698,7 +731,13 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
     {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
     {"insert", [&] { panel->setHxSkObject(scene.insert, kBrowserEntity); }},
+    {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
+    {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
+    {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
   };
+  for (const HxSkGsViewBackgroundId& background : scene.backgrounds)
+    pages.emplace_back("background " + std::to_string(background.getType()),
+                       [&, background] { panel->setHxSkObject(background, kBrowserBackground); });
   for (const HxSkGeometryDataId& geometry : scene.geometries)
     pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
                        [&, geometry] { panel->setHxSkObject(geometry, kBrowserGeometry); });
@@ -977,6 +1016,68 @@ TEST_F(PropertiesPanelTest, LaterGeometryPagesFillTheirListsAndViewers)
   panel->setHxSkObject(scene.geometries[5], kBrowserGeometry);
   EXPECT_EQ(panel->vertexColors().size(), 4u);
   EXPECT_EQ(panel->normalList().size(), 4u) << "one default normal per point";
+}
+
+TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage);
+  EXPECT_EQ(rowText(*panel, "Format:"), "BGRA");
+  EXPECT_EQ(rowText(*panel, "Palette size:"), "256");
+  EXPECT_EQ(rowText(*panel, "Bit per index:"), "8");
+  ASSERT_NE(findRow(*panel, "Palette:"), nullptr);
+
+  // A 10 by 400 picture fits the 100 by 100 box as 2 by 100 (rounded down by Qt's scaling).
+  panel->setHxSkObject(scene.tallImage, kBrowserRasterImage);
+  QList<QLabel*> previews = panel->tree()->findChildren<QLabel*>();
+  ASSERT_EQ(previews.size(), 1);
+  ASSERT_NE(previews.front()->pixmap(), nullptr);
+  EXPECT_EQ(previews.front()->pixmap()->size(), QSize(2, 100));
+  EXPECT_EQ(previews.front()->pixmap()->toImage().pixelColor(1, 50), QColor(200, 200, 200));
+
+  panel->setHxSkObject(scene.monoImage, kBrowserRasterImage);
+  EXPECT_EQ(findRow(*panel, "Format:"), nullptr);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Inverted:")->isChecked());
+  const QImage mono = HxSkUILumisteObjectProperties::imagePixmap(*scene.monoImage.openObject()).toImage();
+  EXPECT_EQ(mono.pixelColor(0, 1), QColor(Qt::white)) << "the first data row is the bottom row";
+  EXPECT_EQ(mono.pixelColor(0, 0), QColor(Qt::black));
+
+  // Placed in the scene: the image's size, its adjustments, and no clip boundary.
+  panel->setHxSkObject(scene.geometries[22], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Width:"), "8");
+  EXPECT_EQ(rowText(*panel, "Brightness:"), "50");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Clipped:")->isChecked());
+  EXPECT_EQ(findRow(*panel, "Clip boundary"), nullptr) << "left out of the read-only panel";
+}
+
+TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.backgrounds[1], kBrowserBackground);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Type:", "Top color:", "Middle color:", "Bottom color:", "Height:",
+                                         "Horizon:", "Rotation:"}));
+  EXPECT_EQ(rowText(*panel, "Type:"), "Gradient background");
+  EXPECT_EQ(rowText(*panel, "Horizon:"), "0.5");
+  panel->setHxSkObject(scene.backgrounds[2], kBrowserBackground);
+  EXPECT_EQ(rowText(*panel, "Source filename:"), "paper.png");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Maintain aspect ratio:")->isChecked());
+
+  // A colour already set writes nothing; a gradient slot on an image background does nothing.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->bgTopColor(HxSkColorDef(1, 2, 3));
+  EXPECT_EQ(updates.count(), 0);
+  panel->setHxSkObject(scene.backgrounds[1], kBrowserBackground);
+  panel->bgTopColor(scene.backgrounds[1].openAsGradientBackground()->getColorTop());
+  EXPECT_EQ(updates.count(), 0);
+  panel->bgTopColor(HxSkColorDef(1, 2, 3));
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
+
+  EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+  EXPECT_EQ(panel->getTiling("Clamp"), 3);
+  EXPECT_EQ(panel->getTiling("tile"), 4) << "compared case-sensitively";
 }
 
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkNurbsData.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkMeshData.h"
@@ -68,6 +69,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, nullptr, m_geometryId.openAsCylinder()); break;
   case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, nullptr, m_geometryId.openAsInsert()); break;
   case HxSkGeometryData::kNurbs: fillNurbsInfo(tree, nullptr, m_geometryId.openAsNurbs()); break;
+  case HxSkGeometryData::kRasterImage: fillRasterImgDataInfo(tree, nullptr, m_geometryId.openAsRasterImage()); break;
   case HxSkGeometryData::kColoredShape:
     fillPlaneColoredAreInfo(tree, nullptr, m_geometryId.openAsColoredShape());
     break;
