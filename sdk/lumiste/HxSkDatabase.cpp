@@ -4,6 +4,7 @@
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/store/LsfWriter.h"
+#include "lumiste/store/RasterLayout.h"
 
 #include <algorithm>
 
@@ -107,6 +108,73 @@ HxSkMaterialId HxSkDatabase::createMaterial(const HxString& name)
 
 std::vector<HxSkMaterialId> HxSkDatabase::getMaterials() const { return idsOf<HxSkMaterialId>(data().store.materials, dataPtr()); }
 HxSkMaterialId HxSkDatabase::findMaterial(const HxString& name) const { return findIn<HxSkMaterialId>(data().store.materials, dataPtr(), name); }
+
+HxSkRasterImageId HxSkDatabase::createRasterImage(const HxString& name, const HxSkRasterImageDesc& image)
+{
+  assertWriteEnabled();
+  RasterImageRecord r;
+  r.name = toWide(name);
+  r.kind = std::uint8_t(image.type);
+  r.filePath = toWide(image.filePath);
+  r.format = std::uint8_t(image.format);
+  r.width = image.width;
+  r.height = image.height;
+  r.inverted = image.inverted;
+  r.eightBitsPerIndex = image.eightBitsPerIndex;
+  r.palette = image.palette;
+  r.pixels = image.pixels;
+  if (image.type < 0 || image.type > 3 || image.format < 0 || image.format > 4
+      || (!r.pixels.empty() && r.pixels.size() != rasterDataSize(r))
+      || (image.type != HxSkRasterImage::kFile && r.pixels.size() != rasterDataSize(r))
+      || r.palette.size() % rasterPaletteEntrySize(r.format) != 0)
+    fail(eHxSkInvalidInput);
+  return HxSkRasterImageId(dataPtr(), add([&] { return data().store.addRasterImage(std::move(r)); }));
+}
+
+std::vector<HxSkRasterImageId> HxSkDatabase::getRasterImages() const
+{
+  return idsOf<HxSkRasterImageId>(data().store.rasterImages, dataPtr());
+}
+
+HxSkRasterImageId HxSkDatabase::findRasterImage(const HxString& name) const
+{
+  return findIn<HxSkRasterImageId>(data().store.rasterImages, dataPtr(), name);
+}
+
+void HxSkDatabase::removeRasterImage(const HxSkRasterImageId& image)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(image, data());
+  requireRecord(data().store.rasterImages, h);
+  data().store.removeRasterImage(h);
+}
+
+HxSkGsViewBackgroundId HxSkDatabase::createBackground(int type, const HxString& name, const HxString& fileName)
+{
+  assertWriteEnabled();
+  if (type < HxSkGsViewBackground::kSolid || type > HxSkGsViewBackground::kImage)
+    fail(eHxSkInvalidInput);
+  BackgroundRecord r;
+  r.name = toWide(name);
+  r.kind = std::uint8_t(type);
+  r.fileName = toWide(fileName);
+  r.colors = {toColorValue(HxSkColorDef(HxSkRGBColor{255, 255, 255})), toColorValue(HxSkColorDef(HxSkRGBColor{128, 128, 128})),
+              toColorValue(HxSkColorDef(HxSkRGBColor{0, 0, 0}))};
+  return HxSkGsViewBackgroundId(dataPtr(), add([&] { return data().store.addBackground(std::move(r)); }));
+}
+
+std::vector<HxSkGsViewBackgroundId> HxSkDatabase::getBackgrounds() const
+{
+  return idsOf<HxSkGsViewBackgroundId>(data().store.backgrounds, dataPtr());
+}
+
+void HxSkDatabase::removeBackground(const HxSkGsViewBackgroundId& background)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(background, data());
+  requireRecord(data().store.backgrounds, h);
+  data().store.removeBackground(h);
+}
 
 HxSkLinetypeId HxSkDatabase::createLinetype(const HxString& name)
 {

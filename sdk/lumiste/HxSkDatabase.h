@@ -3,6 +3,7 @@
 #include "lumiste/HxSkDatabaseStatistic.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkObject.h"
+#include "lumiste/HxSkRasterImage.h"
 
 #include "pxm/HxRxModelTreeBaseNode.h"
 
@@ -55,6 +56,18 @@ public:
   HxSkMaterialId createMaterial(const HxString& name);
   std::vector<HxSkMaterialId> getMaterials() const;
   HxSkMaterialId findMaterial(const HxString& name) const;
+  // Raster images and backgrounds have unique names too. An image whose pixels or palette do
+  // not fit its type, format and size raises HxSkError(eHxSkInvalidInput). Removing an image
+  // removes the raster geometry that shows it.
+  HxSkRasterImageId createRasterImage(const HxString& name, const HxSkRasterImageDesc& image);
+  std::vector<HxSkRasterImageId> getRasterImages() const;
+  HxSkRasterImageId findRasterImage(const HxString& name) const;
+  void removeRasterImage(const HxSkRasterImageId& image);
+  // A background of the kind (HxSkGsViewBackground::BackgroundType): solid white, a gradient
+  // from white to black, or an image of the file.
+  HxSkGsViewBackgroundId createBackground(int type, const HxString& name, const HxString& fileName = HxString());
+  std::vector<HxSkGsViewBackgroundId> getBackgrounds() const;
+  void removeBackground(const HxSkGsViewBackgroundId& background);
   HxSkLinetypeId createLinetype(const HxString& name);
   std::vector<HxSkLinetypeId> getLinetypes() const;
   HxSkLinetypeId findLinetype(const HxString& name) const;

@@ -5,6 +5,8 @@
 #include "lumiste/detail/GridAxes.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/store/BlockPlacement.h"
 
 #include <algorithm>
 
@@ -298,4 +300,75 @@ void HxSkEntity::removeUserData(HxSkRegAppId appId)
   std::vector<UserDataEntry>& entries = record().userData;
   entries.erase(std::remove_if(entries.begin(), entries.end(), [appId](const UserDataEntry& e) { return e.appId == appId; }),
                 entries.end());
+}
+
+HxSkGeometryDataId HxSkEntity::appendCylinder(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
+                                              int caps)
+{
+  if (caps < 0 || caps > 3)
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = definedBy(GeometryType::Cylinder, points);
+  g.values = radii;
+  g.caps = std::uint8_t(caps);
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendNurbs(std::uint32_t degree, const std::vector<HxGePoint3d>& controlPoints,
+                                           const std::vector<double>& weights, const std::vector<double>& knots)
+{
+  GeometryRecord g = definedBy(GeometryType::Nurbs, controlPoints);
+  g.degree = degree;
+  g.values = weights;
+  g.knots = knots;
+  g.arcStart = knots.empty() ? 0.0 : knots.front();
+  g.arcEnd = knots.empty() ? 1.0 : knots.back();
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendColoredShape(const std::vector<HxGePoint3d>& vertices,
+                                                  const std::vector<std::int32_t>& faces,
+                                                  const std::vector<HxSkRGBColor>& colors)
+{
+  return appendGeometry(makeColoredShape(vertices, faces, colors));
+}
+
+HxSkGeometryDataId HxSkEntity::appendBrep(const std::vector<HxGePoint3d>& vertices,
+                                          const std::vector<std::int32_t>& faces, double facetResolution)
+{
+  GeometryRecord g = makeShell(vertices, faces);
+  g.type = GeometryType::Brep;
+  g.facetResolution = facetResolution;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendRcsPointCloud(const std::vector<HxGePoint3d>& points, double voxelSize)
+{
+  GeometryRecord g = definedBy(GeometryType::RcsPointCloud, points);
+  g.voxelSize = voxelSize;
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendSubInsert(const HxSkBlockId& block)
+{
+  if (block.isNull())
+    fail(eHxSkInvalidInput);
+  GeometryRecord g;
+  g.type = GeometryType::SubInsert;
+  g.block = handleIn(block, data());
+  requireRecord(data().store.blocks, g.block);
+  if (placesContainer(data().store, g.block, record().owner))
+    fail(eHxSkInvalidInput);
+  return appendGeometry(std::move(g));
+}
+
+HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image, const HxGePoint3d& origin,
+                                                 const HxGeVector3d& width, const HxGeVector3d& height)
+{
+  if (image.isNull())
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = definedBy(GeometryType::RasterImage, {origin});
+  g.normals = {Vec3{width.x, width.y, width.z}, Vec3{height.x, height.y, height.z}};
+  g.raster.image = handleIn(image, data());
+  requireRecord(data().store.rasterImages, g.raster.image);
+  return appendGeometry(std::move(g));
 }

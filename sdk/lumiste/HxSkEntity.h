@@ -68,6 +68,27 @@ public:
   HxSkGeometryDataId appendInfiniteLine(const HxGePoint3d& first, const HxGePoint3d& second, int lineType);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
+  // A cylinder through the points with one radius per point (HxSkCylinderData::Capping).
+  HxSkGeometryDataId appendCylinder(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
+                                    int caps);
+  // A NURBS curve over its whole knot range (HxSkNurbsData::set tells what it takes); no knots
+  // stand for uniform clamped ones, running from 0 to 1.
+  HxSkGeometryDataId appendNurbs(std::uint32_t degree, const std::vector<HxGePoint3d>& controlPoints,
+                                 const std::vector<double>& weights, const std::vector<double>& knots);
+  HxSkGeometryDataId appendColoredShape(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
+                                        const std::vector<HxSkRGBColor>& colors);
+  // A B-rep given by its faceted shell (faces as for appendShell) at a positive resolution.
+  HxSkGeometryDataId appendBrep(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
+                                double facetResolution);
+  // A scanned point cloud grouped in voxels of a positive size.
+  HxSkGeometryDataId appendRcsPointCloud(const std::vector<HxGePoint3d>& points, double voxelSize);
+  // A sub-insert of the block; a block that places this entity's model or block raises
+  // HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendSubInsert(const HxSkBlockId& block);
+  // The image placed with its lower left corner at the origin, one pixel `width` wide and
+  // `height` high.
+  HxSkGeometryDataId appendRasterImage(const HxSkRasterImageId& image, const HxGePoint3d& origin,
+                                       const HxGeVector3d& width, const HxGeVector3d& height);
   // A grid (HxSkGridData::setParams tells the axes' meaning); the style is 0 for lines and
   // 1 for crosses.
   HxSkGeometryDataId appendGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,

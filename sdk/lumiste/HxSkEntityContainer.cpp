@@ -2,6 +2,8 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/store/BlockPlacement.h"
 
 #include <algorithm>
 
@@ -39,6 +41,20 @@ HxSkEntityId HxSkEntityContainer::appendLight(const HxString& name)
 HxSkEntityId HxSkEntityContainer::appendCamera(const HxString& name)
 {
   return appendOfKind(name, kHxSkCamera);
+}
+
+HxSkEntityId HxSkEntityContainer::appendInsert(const HxSkBlockId& block, const HxString& name)
+{
+  assertWriteEnabled();
+  if (block.isNull())
+    fail(eHxSkInvalidInput);
+  const Handle h = handleIn(block, data());
+  requireRecord(data().store.blocks, h);
+  if (placesContainer(data().store, h, handle()))
+    fail(eHxSkInvalidInput);
+  const HxSkEntityId entity = appendOfKind(name, kHxSkInsert);
+  data().store.entities.find(entity.getHandle())->insert.block = h;
+  return entity;
 }
 
 std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const

@@ -19,6 +19,8 @@ public:
   // A new light (a point light) or camera entity at the end of the list.
   HxSkEntityId appendLight(const HxString& name = HxString());
   HxSkEntityId appendCamera(const HxString& name = HxString());
+  // A new insert of the block at the origin (HxSkInsert::setBlock tells which blocks are refused).
+  HxSkEntityId appendInsert(const HxSkBlockId& block, const HxString& name = HxString());
   std::vector<HxSkEntityId> getEntities() const;
   // The first entity of that name, or a null id.
   HxSkEntityId findEntity(const HxString& name) const;

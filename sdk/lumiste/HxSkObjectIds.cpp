@@ -133,6 +133,50 @@ template class HxSkTypedId<HxSkTextStyle>;
 template class HxSkTypedId<HxSkGsDevice>;
 template class HxSkTypedId<HxSkGsView>;
 template class HxSkTypedId<HxSkHighlightStyle>;
+template class HxSkTypedId<HxSkRasterImage>;
+template class HxSkTypedId<HxSkGsViewBackground>;
+
+int HxSkGsViewBackgroundId::getType() const
+{
+  const auto db = database();
+  const BackgroundRecord* background = db && !isNull() ? db->store.backgrounds.find(getHandle()) : nullptr;
+  return background ? background->kind : -1;
+}
+
+namespace {
+
+template <class T>
+HxSkSmartPtr<T> openBackgroundAs(const HxSkGsViewBackgroundId& id, int kind, HxSk::OpenMode mode, HxSkResult* pResult)
+{
+  HxSkResult result = eHxSkOk;
+  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
+  if (object.isNull())
+    return none<T>(result, pResult);
+  if (id.getType() != kind)
+    return none<T>(eHxSkInvalidInput, pResult);
+  reportOk(eHxSkOk, pResult);
+  return object;
+}
+
+} // namespace
+
+HxSkSmartPtr<HxSkSolidBackground> HxSkGsViewBackgroundId::openAsSolidBackground(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkSolidBackground>(*this, HxSkGsViewBackground::kSolid, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkGradientBackground> HxSkGsViewBackgroundId::openAsGradientBackground(HxSk::OpenMode mode,
+                                                                                    HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkGradientBackground>(*this, HxSkGsViewBackground::kGradient, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkImageBackground> HxSkGsViewBackgroundId::openAsImageBackground(HxSk::OpenMode mode,
+                                                                              HxSkResult* pResult) const
+{
+  return openBackgroundAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
+}
 
 HxSkGsDeviceId HxSkGsViewId::getDevice() const
 {
@@ -146,6 +190,11 @@ HxSkEntityType HxSkEntityId::getType() const
   const std::shared_ptr<DatabaseData> db = database();
   const EntityRecord* e = db ? db->store.entities.find(getHandle()) : nullptr;
   return e ? static_cast<HxSkEntityType>(e->kind) : kHxSkEntity;
+}
+
+HxSkSmartPtr<HxSkInsert> HxSkEntityId::openObjectAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openEntityAs<HxSkInsert>(*this, kHxSkInsert, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
@@ -237,6 +286,44 @@ HxSkSmartPtr<HxSkSphereData> HxSkGeometryDataId::openAsSphere(HxSk::OpenMode mod
 HxSkSmartPtr<HxSkBoxData> HxSkGeometryDataId::openAsBox(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
   return openGeometryAs<HxSkBoxData>(*this, GeometryType::Box, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkCylinderData> HxSkGeometryDataId::openAsCylinder(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkCylinderData>(*this, GeometryType::Cylinder, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkInsertData> HxSkGeometryDataId::openAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkInsertData>(*this, GeometryType::SubInsert, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkNurbsData> HxSkGeometryDataId::openAsNurbs(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkNurbsData>(*this, GeometryType::Nurbs, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkRasterImageData> HxSkGeometryDataId::openAsRasterImage(HxSk::OpenMode mode,
+                                                                      HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkRasterImageData>(*this, GeometryType::RasterImage, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkColoredShapeData> HxSkGeometryDataId::openAsColoredShape(HxSk::OpenMode mode,
+                                                                        HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkColoredShapeData>(*this, GeometryType::ColoredShape, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkBrepData> HxSkGeometryDataId::openAsBrep(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkBrepData>(*this, GeometryType::Brep, mode, pResult);
+}
+
+HxSkSmartPtr<HxSkRcsPointCloudData> HxSkGeometryDataId::openAsRcsPointCloud(HxSk::OpenMode mode,
+                                                                          HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkRcsPointCloudData>(*this, GeometryType::RcsPointCloud, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkTextData> HxSkGeometryDataId::openAsText(HxSk::OpenMode mode, HxSkResult* pResult) const

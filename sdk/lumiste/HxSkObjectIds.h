@@ -29,6 +29,19 @@ class HxSkInfiniteLineData;
 class HxSkTextData;
 class HxSkSphereData;
 class HxSkBoxData;
+class HxSkCylinderData;
+class HxSkInsertData;
+class HxSkNurbsData;
+class HxSkColoredShapeData;
+class HxSkBrepData;
+class HxSkRcsPointCloudData;
+class HxSkInsert;
+class HxSkRasterImage;
+class HxSkRasterImageData;
+class HxSkGsViewBackground;
+class HxSkSolidBackground;
+class HxSkGradientBackground;
+class HxSkImageBackground;
 class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
@@ -107,8 +120,25 @@ HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
 HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
 HXSK_SIMPLE_ID(HxSkPXMTreeStorageId, HxSkPXMTreeStorage)
+HXSK_SIMPLE_ID(HxSkRasterImageId, HxSkRasterImage)
 
 #undef HXSK_SIMPLE_ID
+
+// A view background, opened as the kind it is.
+class HxSkGsViewBackgroundId : public HxSkTypedId<HxSkGsViewBackground>
+{
+public:
+  using HxSkTypedId::HxSkTypedId;
+  // HxSkGsViewBackground::BackgroundType; -1 for a null or erased background.
+  int getType() const;
+  // An empty pointer (and eHxSkInvalidInput) when the background is of another kind.
+  HxSkSmartPtr<HxSkSolidBackground> openAsSolidBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkGradientBackground> openAsGradientBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                                HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkImageBackground> openAsImageBackground(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
+};
 
 class HxSkGsViewId : public HxSkTypedId<HxSkGsView>
 {
@@ -134,6 +164,8 @@ public:
   HxSkEntityType getType() const;
   // The entity opened as a light; an empty pointer (and eHxSkInvalidInput) for another kind.
   HxSkSmartPtr<HxSkLightEntity> openObjectAsLight(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  // The entity opened as an insert; an empty pointer (and eHxSkInvalidInput) for another kind.
+  HxSkSmartPtr<HxSkInsert> openObjectAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The entity opened as a camera; an empty pointer (and eHxSkInvalidInput) for another kind.
   HxSkSmartPtr<HxSkCameraEntity> openObjectAsCamera(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   // The owner: a model id or a null id (and the converse for the block).
@@ -164,6 +196,17 @@ public:
                                                       HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkSphereData> openAsSphere(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkBoxData> openAsBox(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkCylinderData> openAsCylinder(HxSk::OpenMode mode = HxSk::kForRead,
+                                                HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkInsertData> openAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkNurbsData> openAsNurbs(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkRasterImageData> openAsRasterImage(HxSk::OpenMode mode = HxSk::kForRead,
+                                                      HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkColoredShapeData> openAsColoredShape(HxSk::OpenMode mode = HxSk::kForRead,
+                                                        HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkBrepData> openAsBrep(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkRcsPointCloudData> openAsRcsPointCloud(HxSk::OpenMode mode = HxSk::kForRead,
+                                                          HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkTextData> openAsText(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkInfiniteLineData> openAsInfiniteLine(HxSk::OpenMode mode = HxSk::kForRead,
                                                         HxSkResult* pResult = nullptr) const;

@@ -3,6 +3,10 @@
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/Reporting.h"
 
+#include <array>
+#include <cmath>
+#include <set>
+
 using namespace lumiste;
 
 std::vector<HxSkRGBColor> HxSkPointCloudData::getColors() const
@@ -11,6 +15,14 @@ std::vector<HxSkRGBColor> HxSkPointCloudData::getColors() const
   for (std::uint32_t c : record().colors)
     colors.push_back(HxSkRGBColor::fromPacked(c));
   return colors;
+}
+
+std::vector<HxGeVector3d> HxSkPointCloudData::getNormals() const
+{
+  std::vector<HxGeVector3d> normals;
+  for (const Vec3& n : record().normals)
+    normals.emplace_back(n.x, n.y, n.z);
+  return normals;
 }
 
 std::uint32_t HxSkPointCloudData::getPointsCount() const
@@ -34,4 +46,30 @@ void HxSkPointCloudData::setPointSize(std::uint8_t size)
 void HxSkPointCloudData::setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
 {
   replace(makePointCloud(points, colors));
+}
+
+std::int32_t HxSkRcsPointCloudData::getDrawnPointsCount() const
+{
+  return static_cast<std::int32_t>(record().points.size());
+}
+
+std::int32_t HxSkRcsPointCloudData::getVisibleVoxelsCount() const
+{
+  const GeometryRecord& g = record();
+  // Cell indexes stay doubles: a far point over a tiny voxel may pass any integer's range.
+  std::set<std::array<double, 3>> voxels;
+  for (const Vec3& p : g.points)
+    voxels.insert({std::floor(p.x / g.voxelSize), std::floor(p.y / g.voxelSize), std::floor(p.z / g.voxelSize)});
+  return static_cast<std::int32_t>(voxels.size());
+}
+
+double HxSkRcsPointCloudData::getVoxelSize() const { return record().voxelSize; }
+std::int32_t HxSkRcsPointCloudData::getPointSize() const { return record().pointSize; }
+
+void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
+{
+  assertWriteEnabled();
+  if (size < 1 || size > 3)
+    fail(eHxSkInvalidInput);
+  record().pointSize = std::uint8_t(size);
 }

@@ -2,6 +2,8 @@
 
 #include "lumiste/HxSkGeometryData.h"
 
+#include "ge/HxGeVector3d.h"
+
 // A point cloud with optional per-point colours and a point size of 1 to 3 pixels.
 class HxSkPointCloudData : public HxSkGeometryData
 {
@@ -10,8 +12,26 @@ public:
 
   std::vector<HxGePoint3d> getPoints() const { return points(); }
   std::vector<HxSkRGBColor> getColors() const;
+  // One normal per point, or none.
+  std::vector<HxGeVector3d> getNormals() const;
   std::uint32_t getPointsCount() const;
   std::uint8_t getPointSize() const;
   void setPointSize(std::uint8_t size);
   void setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors = {});
+};
+
+// A point cloud of a reality-capture scan: its points grouped in cubic voxels, which the
+// device draws or leaves out as a whole.
+class HxSkRcsPointCloudData : public HxSkGeometryData
+{
+public:
+  using HxSkGeometryData::HxSkGeometryData;
+
+  std::int32_t getDrawnPointsCount() const;
+  // The voxels that hold at least one point.
+  std::int32_t getVisibleVoxelsCount() const;
+  double getVoxelSize() const;
+  std::int32_t getPointSize() const;
+  // A size outside 1 to 3 raises HxSkError(eHxSkInvalidInput).
+  void setPointSize(std::int32_t size);
 };

@@ -1,6 +1,7 @@
 #include "lumiste/HxSkSolidData.h"
 
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/Reporting.h"
 
 using namespace lumiste;
 
@@ -85,4 +86,26 @@ HxGeVector3d HxSkBoxData::getLengthDirection() const { return toVector(record().
 void HxSkBoxData::setLengthDirection(const HxGeVector3d& direction)
 {
   edit([&](GeometryRecord& g) { g.normals.at(1) = toVec(direction); });
+}
+
+std::vector<double> HxSkCylinderData::getRadii() const { return record().values; }
+HxSkCylinderData::Capping HxSkCylinderData::getCaps() const { return Capping(record().caps); }
+
+void HxSkCylinderData::setCaps(int caps)
+{
+  if (caps < kNone || caps > kBoth)
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = record();
+  g.caps = std::uint8_t(caps);
+  replace(std::move(g));
+}
+
+void HxSkCylinderData::set(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii)
+{
+  GeometryRecord g = record();
+  g.points.clear();
+  for (const HxGePoint3d& p : points)
+    g.points.push_back(toVec(p));
+  g.values = radii;
+  replace(std::move(g));
 }

@@ -47,3 +47,20 @@ private:
   template <class Edit>
   void edit(Edit&& change);
 };
+
+// A cylinder through its points, with a radius at each point, open or closed at its ends.
+class HxSkCylinderData : public HxSkGeometryData
+{
+public:
+  enum Capping { kNone = 0, kFirst = 1, kSecond = 2, kBoth = 3 };
+
+  using HxSkGeometryData::HxSkGeometryData;
+
+  std::vector<HxGePoint3d> getPoints() const { return points(); }
+  std::vector<double> getRadii() const;
+  Capping getCaps() const;
+  // A value outside Capping raises HxSkError(eHxSkInvalidInput).
+  void setCaps(int caps);
+  // One radius per point, none negative; else HxSkError(eHxSkInvalidInput).
+  void set(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii);
+};

@@ -4,10 +4,49 @@
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "properties/HxSkUIBaseObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
+
+namespace {
+
+// A choice of the explorer shows its object's page in the panel.
+template <class Id>
+void forward(HxSkUIBaseObjectExplorer* explorer, void (HxSkUIBaseObjectExplorer::*choice)(Id, BrowserItemType),
+             HxSkUIBaseObjectProperties* panel)
+{
+  QObject::connect(explorer, choice, panel, [panel](Id id, BrowserItemType type) { panel->setHxSkObject(id, type); });
+}
+
+void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProperties* panel)
+{
+  using E = HxSkUIBaseObjectExplorer;
+  forward(scene, &E::dbSg, panel);
+  forward(scene, &E::modelSg, panel);
+  forward(scene, &E::linetypeSg, panel);
+  forward(scene, &E::textStyleSg, panel);
+  forward(scene, &E::blockSg, panel);
+  forward(scene, &E::layerSg, panel);
+  forward(scene, &E::entitySg, panel);
+  forward(scene, &E::geomSg, panel);
+  forward(scene, &E::deviceSg, panel);
+  forward(scene, &E::viewSg, panel);
+  forward(scene, &E::materialSg, panel);
+  forward(scene, &E::rasterImageSg, panel);
+  forward(scene, &E::backgroundSg, panel);
+  forward(scene, &E::showSelectedInfo, panel);
+  for (auto folder : {&E::modelsFoldSg, &E::materialsFoldSg, &E::linetypesFoldSg, &E::txtStylesFoldSg,
+                      &E::imagesFoldSg, &E::blocksFoldSg, &E::layersFoldSg, &E::devicesFoldSg,
+                      &E::backgroundsFoldSg})
+    forward(scene, folder, panel);
+  QObject::connect(scene, &E::subGeomSg, panel, [panel](HxSkGeometryDataId id, BrowserItemType type, quint32 index) {
+    panel->setHxSkObject(id, type, index);
+  });
+}
+
+} // namespace
 
 HxSkUIPalettePanel::HxSkUIPalettePanel(QWidget* parent) : QWidget(parent)
 {
@@ -56,6 +95,10 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
 void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 {
   auto* scene = new HxSkUILumisteObjectExplorer;
+  if (auto* panel = qobject_cast<HxSkUIBaseObjectProperties*>(m_sceneProperties)) {
+    connectSceneChoices(scene, panel);
+    panel->onDatabaseChanged(view->databaseId(), HxString());
+  }
   m_explorer->setContent(scene);
   showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);

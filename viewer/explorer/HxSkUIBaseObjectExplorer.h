@@ -40,6 +40,8 @@ public:
     HxSkBlockId m_blockId;
     HxSkLayerId m_layerId;
     HxSkMaterialId m_materialId;
+    HxSkRasterImageId m_rasterImageId;
+    HxSkGsViewBackgroundId m_backgroundId;
     HxSkEntityId m_entityId;
     HxSkGeometryDataId m_geometryId;
     HxSkGeometryDataId m_subEntityId;
@@ -109,6 +111,8 @@ signals:
   void deviceSg(HxSkGsDeviceId device, BrowserItemType type);
   void viewSg(HxSkGsViewId view, BrowserItemType type);
   void materialSg(HxSkMaterialId material, BrowserItemType type);
+  void rasterImageSg(HxSkRasterImageId image, BrowserItemType type);
+  void backgroundSg(HxSkGsViewBackgroundId background, BrowserItemType type);
   void modelsFoldSg(int count, BrowserItemType type);
   void materialsFoldSg(int count, BrowserItemType type);
   void linetypesFoldSg(int count, BrowserItemType type);

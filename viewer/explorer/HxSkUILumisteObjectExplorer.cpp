@@ -11,7 +11,9 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -137,6 +139,8 @@ void HxSkUILumisteObjectExplorer::expandItem(QTreeWidgetItem* item, HxSkTreeItem
   case kBrowserTextStylesFolder:
   case kBrowserLayersFolder:
   case kBrowserMaterialsFolder:
+  case kBrowserRasterImagesFolder:
+  case kBrowserBackgroundsFolder:
     addFolderContents(*m_dbId.openObject(), item, data.m_type);
     break;
   default:
@@ -172,10 +176,16 @@ void HxSkUILumisteObjectExplorer::addFolders(HxSkDatabase& db, QTreeWidgetItem* 
   if (!db.getTextStyles().empty())
     addFolder(root, QStringLiteral("TextStyles"), kBrowserTextStylesFolder, int(db.getTextStyles().size()),
               m_textStylesFoldIcon);
+  if (!db.getRasterImages().empty())
+    addFolder(root, QStringLiteral("Raster images"), kBrowserRasterImagesFolder, int(db.getRasterImages().size()),
+              m_materialsFoldIcon);
   if (!db.getLayers().empty())
     addFolder(root, QStringLiteral("Layers"), kBrowserLayersFolder, int(db.getLayers().size()), m_layersFoldIcon);
   if (!db.getMaterials().empty())
     addFolder(root, QStringLiteral("Materials"), kBrowserMaterialsFolder, int(db.getMaterials().size()),
+              m_materialsFoldIcon);
+  if (!db.getBackgrounds().empty())
+    addFolder(root, QStringLiteral("Backgrounds"), kBrowserBackgroundsFolder, int(db.getBackgrounds().size()),
               m_materialsFoldIcon);
 }
 
@@ -251,6 +261,14 @@ void HxSkUILumisteObjectExplorer::addFolderContents(HxSkDatabase& db, QTreeWidge
   case kBrowserMaterialsFolder:
     addNamed(db.getMaterials(), "Material", kBrowserMaterial, m_materialIcon,
              [](HxSkTreeItemData& d, const HxSkMaterialId& id) { d.m_materialId = id; });
+    break;
+  case kBrowserRasterImagesFolder:
+    addNamed(db.getRasterImages(), "RasterImage", kBrowserRasterImage, m_materialIcon,
+             [](HxSkTreeItemData& d, const HxSkRasterImageId& id) { d.m_rasterImageId = id; });
+    break;
+  case kBrowserBackgroundsFolder:
+    addNamed(db.getBackgrounds(), "Background", kBrowserBackground, m_materialIcon,
+             [](HxSkTreeItemData& d, const HxSkGsViewBackgroundId& id) { d.m_backgroundId = id; });
     break;
   default:
     break;

@@ -104,6 +104,10 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
     emit viewSg(d.m_viewId, d.m_type);
   else if (!d.m_materialId.isNull())
     emit materialSg(d.m_materialId, d.m_type);
+  else if (!d.m_rasterImageId.isNull())
+    emit rasterImageSg(d.m_rasterImageId, d.m_type);
+  else if (!d.m_backgroundId.isNull())
+    emit backgroundSg(d.m_backgroundId, d.m_type);
   else
   {
     emitFolderChoice(d);

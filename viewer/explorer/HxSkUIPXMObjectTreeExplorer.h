@@ -31,6 +31,10 @@ public:
 
   static const QColor kNormalColor;
 
+  // The entity of the insert's block, at any depth of nested inserts, that holds the
+  // geometry; the entity itself when it is no insert or its blocks do not hold the geometry.
+  static HxSkEntityId getParentEntityFromInsert(const HxSkGeometryDataId& geometry, const HxSkEntityId& entity);
+
   // Counts of the geometry below an item.
   struct GeomStatistic
   {

@@ -1,7 +1,9 @@
 // The model-tree explorer: the choice of an item and the view's selection found in the tree.
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
@@ -172,6 +174,30 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& 
   return created == root->m_entityItems.end() ? nullptr : created->second;
 }
 
+HxSkEntityId HxSkUIPXMObjectTreeExplorer::getParentEntityFromInsert(const HxSkGeometryDataId& geometry,
+                                                                 const HxSkEntityId& entity)
+{
+  if (geometry.isNull() || entity.isNull() || entity.getType() != kHxSkInsert)
+    return entity;
+  const HxSkBlockId block = entity.openObjectAsInsert()->getBlock();
+  if (block.isNull())
+    return entity;
+  // The whole block is searched: a nested insert that does not hold the geometry does not
+  // end the search, so a plain entity after it is still found.
+  for (const HxSkEntityId& inner : block.openObject()->getEntities()) {
+    if (inner.getType() == kHxSkInsert) {
+      const HxSkEntityId found = getParentEntityFromInsert(geometry, inner);
+      if (found != inner)
+        return found;
+      continue;
+    }
+    for (const HxSkGeometryDataId& held : inner.openObject()->getGeometryDataList())
+      if (held == geometry)
+        return inner;
+  }
+  return entity;
+}
+
 void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
                                            const HxSkModelId&)
 {
@@ -192,7 +218,11 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
     {
       if (multiselect && !m_pActiveView->highlightedSelectionSet()->isMember(element.entity))
         m_pActiveView->highlightedSelectionSet()->append(element.entity, element.path);
-      QTreeWidgetItem* item = itemForEntity(element.entity);
+      // A pick of geometry inside an insert stands for the block's entity that holds it.
+      const HxSkEntityId entity = level == HxSkSelectionOptions::kGeometry && !element.path.geometries.empty()
+                                    ? getParentEntityFromInsert(element.path.geometries.back(), element.entity)
+                                    : element.entity;
+      QTreeWidgetItem* item = itemForEntity(entity);
       if (item && level >= HxSkSelectionOptions::kGeometry)
       {
         browserItemExpanded(item);

@@ -50,6 +50,8 @@ public:
   virtual void setHxSkObject(HxSkGsDeviceId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGsViewId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkMaterialId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkRasterImageId, BrowserItemType) {}
+  virtual void setHxSkObject(HxSkGsViewBackgroundId, BrowserItemType) {}
   virtual void setHxSkObject(int, BrowserItemType) {}
   virtual void setHxSkObject(HxSkSelectionSetPtr, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGeometryDataId) {}

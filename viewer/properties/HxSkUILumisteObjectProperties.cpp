@@ -34,6 +34,8 @@ void HxSkUILumisteObjectProperties::clearIds()
   m_deviceId = {};
   m_viewId = {};
   m_materialId = {};
+  m_rasterImageId = {};
+  m_backgroundId = {};
 }
 
 void HxSkUILumisteObjectProperties::clearArrays()
@@ -42,6 +44,10 @@ void HxSkUILumisteObjectProperties::clearArrays()
   m_devicePalette.clear();
   m_toggledLayers.clear();
   m_vertexList.clear();
+  m_doubleValues.clear();
+  m_faceList.clear();
+  m_vertexColors.clear();
+  m_normals.clear();
 }
 
 void HxSkUILumisteObjectProperties::select(BrowserItemType type)
@@ -71,6 +77,8 @@ HXSK_PANEL_SET(HxSkGeometryDataId, m_geometryId)
 HXSK_PANEL_SET(HxSkGsDeviceId, m_deviceId)
 HXSK_PANEL_SET(HxSkGsViewId, m_viewId)
 HXSK_PANEL_SET(HxSkMaterialId, m_materialId)
+HXSK_PANEL_SET(HxSkRasterImageId, m_rasterImageId)
+HXSK_PANEL_SET(HxSkGsViewBackgroundId, m_backgroundId)
 HXSK_PANEL_SET(int, m_itemCount)
 HXSK_PANEL_SET(HxSkSelectionSetPtr, m_selectionSet)
 
@@ -138,6 +146,8 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserLinetype: fillLinetypeInfo(tree); break;
   case kBrowserTextStyle: fillTextStyleInfo(tree); break;
   case kBrowserMaterial: fillMaterialInfo(tree); break;
+  case kBrowserRasterImage: fillRasterImageInfo(tree, nullptr); break;
+  case kBrowserBackground: fillBackgroundInfo(tree, nullptr); break;
   case kBrowserFace:
   case kBrowserEdge:
   case kBrowserVertex: {

@@ -9,6 +9,7 @@
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkSmartPtr.h"
+#include "lumiste/HxSkRGBColor.h"
 #include "lumiste/HxSkRGBColorDef.h"
 
 #include <QColor>
@@ -21,6 +22,9 @@
 #include <vector>
 
 class HxSkCameraEntity;
+class HxSkRasterImage;
+class HxSkRasterImageData;
+class QPixmap;
 class HxSkCircleArcData;
 class HxSkCircleData;
 class HxSkCircleWedgeData;
@@ -30,6 +34,15 @@ class HxSkInfiniteLineData;
 class HxSkTextData;
 class HxSkSphereData;
 class HxSkBoxData;
+class HxSkBrepData;
+class HxSkColoredShapeData;
+class HxSkCylinderData;
+class HxSkInsert;
+class HxSkInsertData;
+class HxSkMeshData;
+class HxSkNurbsData;
+class HxSkRcsPointCloudData;
+class HxSkShellData;
 class HxSkThickCurveData;
 class HxSkThreePointArcData;
 class HxSkEntity;
@@ -77,6 +90,8 @@ public:
   void setHxSkObject(HxSkGsDeviceId id, BrowserItemType type) override;
   void setHxSkObject(HxSkGsViewId id, BrowserItemType type) override;
   void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkRasterImageId id, BrowserItemType type) override;
+  void setHxSkObject(HxSkGsViewBackgroundId id, BrowserItemType type) override;
   void setHxSkObject(int count, BrowserItemType type) override;
   void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId id) override;
@@ -144,7 +159,8 @@ public:
   void fillFileInfo(QTreeWidget* tree);
   void fillFolderInfo(QTreeWidget* tree);
   void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  void fillLayerInfo(QTreeWidget* tree);
+  // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
+  void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillModelInfo(QTreeWidget* tree);
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
@@ -156,7 +172,16 @@ public:
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The points the last face, polyline or polygon page put together, which showPoints lists.
   const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
-  void fillLinetypeInfo(QTreeWidget* tree);
+  // The working lists the array buttons show: values (radii, weights or knots), the face
+  // list, and one colour and one normal per vertex or point.
+  const std::vector<double>& doubleValues() const { return m_doubleValues; }
+  const std::vector<std::int32_t>& faceList() const { return m_faceList; }
+  const std::vector<HxSkRGBColor>& vertexColors() const { return m_vertexColors; }
+  const std::vector<HxGeVector3d>& normalList() const { return m_normals; }
+  // The insert page: name, block, placement and the secondary rows with the insert's layer
+  // and linetype pages embedded.
+  void fillInsertInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillTextStyleInfo(QTreeWidget* tree);
   void fillMaterialInfo(QTreeWidget* tree);
   void fillGeometryInfo(QTreeWidget* tree);
@@ -171,6 +196,19 @@ public:
   // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
   QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
   void fillBlockInfo(QTreeWidget* tree);
+  // The raster image page: kind, source or format, size, palette and a preview.
+  void fillRasterImageInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // A row under the parent with the image fitted into 100 by 100 pixels; an empty picture
+  // for an image that cannot be shown.
+  void addImagePreview(const HxSkRasterImageId& image, QTreeWidget* tree, QTreeWidgetItem* parent);
+  // The picture of the image as its data or file gives it; null when it cannot be made.
+  static QPixmap imagePixmap(const HxSkRasterImage& image);
+  void fillBackgroundInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  QString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
+  // An empty entry, then the names of the database's backgrounds.
+  QStringList getBackgroundsList() const;
+  // "InheritTiling" 0, "Tile" 1, "Crop" 2, "Clamp" 3, anything else ("Mirror") 4.
+  int getTiling(const QString& text) const;
   // One size row of a statistics group: the label and the size with its unit.
   void fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label, int row);
   // The statistics groups of the database as a layout; null for an empty database.
@@ -221,6 +259,11 @@ public slots:
   void cameraPerspective(int state);
   void cameraAssignView();
   void showPoints();
+  void showDoubleValues();
+  void showFaces();
+  void showVertexColors();
+  void showVertexNormals();
+  void showImagePalette();
 
   // Edit slots of the light page.
   void lightType(const QString& text);
@@ -292,12 +335,48 @@ public slots:
   void infLineSecond();
   void infLineType(int index);
   void pointCloudPointSize();
+  void cylinderCaps(int caps);
+  void nurbsWeight();
+  void nurbsKnot();
+  void nurbsThickness();
+  void nurbsFilled(int state);
+  void brepFacetRes();
+  void brepCachingEnabled(int state);
+  void brepShowStatistic();
+  void rcsPointCloudPointSize();
+  void getShellPoints();
+  void getShellFaces();
+  void shellVNorm();
   void pmSetLOD();
   void pmIgnoreFaceNormals(int state);
   void pmAutoLOD(const QString& text);
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
+
+  // Edit slots of the background page.
+  void bgSolidColor(const HxSkColorDef& color);
+  void bgTopColor(const HxSkColorDef& color);
+  void bgMiddleColor(const HxSkColorDef& color);
+  void bgBottomColor(const HxSkColorDef& color);
+  void bgHeight();
+  void bgHorizon();
+  void bgRotation();
+  void bgFitToScreen(int state);
+  void bgMaintainAspectRatio(int state);
+  void bgUseTiling(int state);
+  void bgXOffset();
+  void bgYOffset();
+  void bgXScale();
+  void bgYScale();
+
+  // Edit slots of the insert page.
+  void insertNormal();
+  void insertPosition();
+  void insertRotation();
+  void insertScaleFact();
+  void insertColor(const HxSkColorDef& color);
+  void insertVisibility(int state);
   void layerLineWeight();
   void layerTransparency();
   void layerVisibility(int state);
@@ -354,7 +433,7 @@ private:
   }
   QTreeWidgetItem* addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
                                      const std::vector<double>& values, bool expanded, bool readOnly,
-                                     QWidget** result);
+                                     QWidget** result, const QStringList& axes = {});
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
   // Wires the row's apply button, when the row made one, to the slot.
@@ -417,6 +496,32 @@ private:
     });
   }
   void fillSphereInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkSphereData> sphere);
+  // Runs an edit of the selected insert; one that needs numbers takes them from the sending
+  // apply button, once they all read as numbers. The edit says whether it wrote.
+  void editInsert(const std::function<bool(HxSkInsert&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  void fillCylinderInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkCylinderData> cylinder);
+  void fillInsertDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkInsertData> insert);
+  void fillNurbsInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkNurbsData> curve);
+  void fillPlaneColoredAreInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkColoredShapeData> shape);
+  void fillBrepInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBrepData> brep);
+  void fillRasterImgDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRasterImageData> image);
+  // Runs an edit of the current background opened as T for writing; the edit says whether it
+  // wrote. One that needs numbers takes them from the sending apply button.
+  template <class T>
+  void editBackgroundAs(HxSkSmartPtr<T> (HxSkGsViewBackgroundId::*open)(HxSk::OpenMode, HxSkResult*) const, int kind,
+                        const std::function<bool(T&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
+  void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
+  void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);
+  // An array button row wired to the viewer, after the loader when one is given; grey
+  // buttons are left out of the read-only panel.
+  QPushButton* arrayRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool grey,
+                        void (HxSkUILumisteObjectProperties::*viewer)(),
+                        void (HxSkUILumisteObjectProperties::*loader)() = nullptr);
+  // A modal list of one row per value, after the count warning for long lists.
+  void showValueList(const QString& title, const QString& rowName, const QStringList& values);
+  // Colours, one per vertex: the ones read, or as many defaults when there are none.
+  void keepVertexColors(std::vector<HxSkRGBColor> colors, std::size_t vertices);
   void fillBoxInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBoxData> box);
   void fillTextInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkTextData> text);
   // A combo box row of modes chosen by index.
@@ -441,6 +546,8 @@ private:
   HxSkGsDeviceId m_deviceId;
   HxSkGsViewId m_viewId;
   HxSkMaterialId m_materialId;
+  HxSkRasterImageId m_rasterImageId;
+  HxSkGsViewBackgroundId m_backgroundId;
   BrowserItemType m_kind = kBrowserNone;
   QList<QWidget*> m_pageWidgets;
   std::vector<std::uint32_t> m_subEntities;
@@ -452,6 +559,10 @@ private:
   QString m_lastError;
   std::vector<std::uint32_t> m_devicePalette;
   std::vector<HxGePoint3d> m_vertexList;
+  std::vector<double> m_doubleValues;
+  std::vector<std::int32_t> m_faceList;
+  std::vector<HxSkRGBColor> m_vertexColors;
+  std::vector<HxGeVector3d> m_normals;
   std::vector<int> m_toggledLayers;
   // The counts of the progressive mesh page that the level slider refreshes; only valid while
   // that page is the one shown.

@@ -47,13 +47,14 @@ QWidget* HxSkUILumisteObjectProperties::addToTree(QTreeWidget* tree, QTreeWidget
 QTreeWidgetItem* HxSkUILumisteObjectProperties::addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                                   const QString& label,
                                                                   const std::vector<double>& values, bool expanded,
-                                                                  bool readOnly, QWidget** result)
+                                                                  bool readOnly, QWidget** result,
+                                                                  const QStringList& axes)
 {
   static const char* const kAxes[] = {"X:", "Y:", "Z:"};
   QTreeWidgetItem* group = createChild(tree, parent, label, false, expanded);
   QLineEdit* edits[3] = {};
   for (std::size_t i = 0; i < values.size(); ++i) {
-    QTreeWidgetItem* row = createChild(tree, group, tr(kAxes[i]), false, true);
+    QTreeWidgetItem* row = createChild(tree, group, axes.isEmpty() ? tr(kAxes[i]) : axes.value(int(i)), false, true);
     edits[i] = createLineEdit(PropertyText::coordinate(values[i]), readOnly);
     tree->setItemWidget(row, 1, edits[i]);
   }

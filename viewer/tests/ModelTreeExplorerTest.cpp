@@ -2,6 +2,7 @@
 
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -171,6 +172,31 @@ TEST_F(ModelTreeExplorerTest, APickFindsItsItemAndIsolateMarksTheTree)
   view->hideSl();
   EXPECT_TRUE(model->isHiddenForSession(entities[0]));
   EXPECT_EQ(wall->foreground(0).color(), QColor(Qt::gray));
+}
+
+TEST_F(ModelTreeExplorerTest, APickInsideAnInsertStandsForTheBlockEntityThatHoldsIt)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const std::vector<HxGePoint3d> triangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  // "Frame" holds "Post"; "Door" holds an insert of "Frame", then "Leaf", then "Handle".
+  const HxSkBlockId frame = db->createBlock(L"Frame");
+  const HxSkEntityId post = frame.openObject(HxSk::kForWrite)->appendEntity(L"Post");
+  const HxSkGeometryDataId postShell = post.openObject(HxSk::kForWrite)->appendShell(triangle, {3, 0, 1, 2});
+  const HxSkBlockId door = db->createBlock(L"Door");
+  auto doorBlock = door.openObject(HxSk::kForWrite);
+  doorBlock->appendInsert(frame);
+  const HxSkEntityId leaf = doorBlock->appendEntity(L"Leaf");
+  const HxSkGeometryDataId leafShell = leaf.openObject(HxSk::kForWrite)->appendShell(triangle, {3, 0, 1, 2});
+  const HxSkEntityId insert = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendInsert(door);
+  const HxSkEntityId plain = db->findModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Other");
+
+  using Explorer = HxSkUIPXMObjectTreeExplorer;
+  EXPECT_EQ(Explorer::getParentEntityFromInsert(postShell, insert), post) << "found through the nested insert";
+  EXPECT_EQ(Explorer::getParentEntityFromInsert(leafShell, insert), leaf) << "found after the nested insert";
+  const HxSkGeometryDataId elsewhere = plain.openObject(HxSk::kForWrite)->appendShell(triangle, {3, 0, 1, 2});
+  EXPECT_EQ(Explorer::getParentEntityFromInsert(elsewhere, insert), insert) << "not in the block";
+  EXPECT_EQ(Explorer::getParentEntityFromInsert(leafShell, plain), plain) << "no insert";
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)

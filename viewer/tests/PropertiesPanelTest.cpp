@@ -7,6 +7,9 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkGsViewBackground.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkLinetype.h"
@@ -631,6 +634,34 @@ struct SceneFixture
     entity = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Wall"));
     camera = model.openObject(HxSk::kForWrite)->appendCamera(HxString(L"Overview"));
     light = model.openObject(HxSk::kForWrite)->appendLight(HxString(L"Lamp"));
+    insert = model.openObject(HxSk::kForWrite)->appendInsert(block, HxString(L"Door 1"));
+    // A palette image of 256 BGRA entries, 4 by 1 indexes.
+    HxSkRasterImageDesc palette;
+    palette.type = HxSkRasterImage::kPaletteBased;
+    palette.format = HxSkRasterImage::kBGRA;
+    palette.width = 4;
+    palette.height = 1;
+    palette.palette.assign(1024, 0);
+    palette.pixels = {0, 1, 2, 3};
+    paletteImage = db->createRasterImage(HxString(L"Indexed"), palette);
+    // A tall RGB picture: rows of 30 bytes padded to 32.
+    HxSkRasterImageDesc tall;
+    tall.type = HxSkRasterImage::kBinary;
+    tall.width = 10;
+    tall.height = 400;
+    tall.pixels.assign(32 * 400, 200);
+    tallImage = db->createRasterImage(HxString(L"Tall"), tall);
+    HxSkRasterImageDesc mono;
+    mono.type = HxSkRasterImage::kMonochrome;
+    mono.width = 8;
+    mono.height = 2;
+    mono.inverted = true;
+    mono.pixels = {0xF0, 0, 0, 0, 0x0F, 0, 0, 0};
+    monoImage = db->createRasterImage(HxString(L"Mono"), mono);
+    backgrounds = {db->createBackground(HxSkGsViewBackground::kSolid, HxString(L"Plain")),
+                   db->createBackground(HxSkGsViewBackground::kGradient, HxString(L"Sky")),
+                   db->createBackground(HxSkGsViewBackground::kImage, HxString(L"Paper"), HxString(L"paper.png"))};
+    insert.openObject(HxSk::kForWrite)->setLayer(layer);
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -651,6 +682,13 @@ struct SceneFixture
       e->appendSphere({0, 0, 5}, 1.5),
       e->appendBox({0, 0, 0}, 3, 2, 1),
       appendPlate(*e, 20),
+      e->appendCylinder({{0, 0, 0}, {0, 0, 2}}, {0.5, 0.25}, HxSkCylinderData::kBoth),
+      e->appendSubInsert(block),
+      e->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1}),
+      e->appendColoredShape(square, {4, 0, 1, 2, 3}, {}),
+      e->appendBrep(square, {4, 0, 1, 2, 3}, 0.5),
+      e->appendRcsPointCloud(square, 0.75),
+      e->appendRasterImage(monoImage, {0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}),
     };
   }
 
@@ -665,6 +703,11 @@ struct SceneFixture
   HxSkEntityId entity;
   HxSkEntityId camera;
   HxSkEntityId light;
+  HxSkEntityId insert;
+  HxSkRasterImageId paletteImage;
+  HxSkRasterImageId tallImage;
+  HxSkRasterImageId monoImage;
+  std::vector<HxSkGsViewBackgroundId> backgrounds;
   std::vector<HxSkGeometryDataId> geometries;
 };
 
@@ -687,7 +730,14 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
     {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
     {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
+    {"insert", [&] { panel->setHxSkObject(scene.insert, kBrowserEntity); }},
+    {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
+    {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
+    {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
   };
+  for (const HxSkGsViewBackgroundId& background : scene.backgrounds)
+    pages.emplace_back("background " + std::to_string(background.getType()),
+                       [&, background] { panel->setHxSkObject(background, kBrowserBackground); });
   for (const HxSkGeometryDataId& geometry : scene.geometries)
     pages.emplace_back("geometry type " + std::to_string(geometry.getType()),
                        [&, geometry] { panel->setHxSkObject(geometry, kBrowserGeometry); });
@@ -884,6 +934,152 @@ TEST_F(PropertiesPanelTest, SphereAndBoxPagesWriteOnlyWhatChanged)
   EXPECT_GT(box.openObject()->getExtents().maxPoint().x, 1.5) << "a box reaches beyond its centre";
 }
 
+TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  EXPECT_EQ(labels(*panel).mid(0, 20),
+            QStringList({"Name:", "Block:", "Normal", "X:", "Y:", "Z:", "Position", "X:", "Y:", "Z:", "Rotation:",
+                         "Scale factor", "X scale:", "Y scale:", "Z scale:", "Block transform", "Secondary properties",
+                         "Color", "Layer:", "Layer parameters"}));
+  EXPECT_EQ(rowText(*panel, "Block:"), "Door");
+  EXPECT_EQ(rowText(*panel, "Block transform"), "Identity");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_NE(findRow(*panel, "Linetype:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Linetype parameters"), nullptr) << "the insert has no linetype of its own";
+  EXPECT_NE(findRow(*panel, "Totally invisible:"), nullptr) << "the layer page sits under its row";
+
+  // Scaled, the transform is shown as a matrix.
+  scene.insert.openObjectAsInsert(HxSk::kForWrite)->setScaleFactors(HxGeScale3d(2, 3, 4));
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  EXPECT_EQ(rowText(*panel, "Y scale:"), "3");
+  EXPECT_EQ(rowText(*panel, "Block transform"), "<no row>");
+}
+
+TEST_F(PropertiesPanelTest, LaterGeometryPagesFillTheirListsAndViewers)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const auto press = [&](const QString& label) {
+    ModalCloser closer;
+    auto* button = rowEditor<QPushButton>(*panel, label);
+    if (!button)
+      return QStringList({"<no button>"});
+    button->click();
+    return closer.texts();
+  };
+
+  panel->setHxSkObject(scene.geometries[16], kBrowserGeometry);
+  EXPECT_EQ(panel->vertexList().size(), 2u);
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{0.5, 0.25}));
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Caps:")->currentText(), "Both");
+  EXPECT_EQ(press("Radiuses"), QStringList({"Radius"}));
+
+  panel->setHxSkObject(scene.geometries[17], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Block:"), "Door");
+
+  // The list of doubles holds the knots after the page; "Weights" loads the weights first.
+  panel->setHxSkObject(scene.geometries[18], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Degree:"), "2");
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "3");
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{0, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(press("Weights"), QStringList({"Weight"}));
+  EXPECT_EQ(panel->doubleValues(), (std::vector<double>{1, 2, 1}));
+
+  // Without colours of its own the read-only panel leaves the colour button out, and the
+  // list holds one default colour per vertex.
+  panel->setHxSkObject(scene.geometries[19], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "5") << "the entries of the face list";
+  EXPECT_EQ(findRow(*panel, "Points colors"), nullptr);
+  EXPECT_EQ(panel->vertexColors().size(), 4u);
+  EXPECT_EQ(press("Faces"), QStringList({"Faces"}));
+
+  panel->setHxSkObject(scene.geometries[20], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Facet res:"), "0.5");
+  EXPECT_EQ(findRow(*panel, "Show cache statistic"), nullptr) << "no cache while caching is off";
+
+  panel->setHxSkObject(scene.geometries[21], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of drawn points:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of visible voxels:"), "4");
+
+  panel->setHxSkObject(scene.geometries[3], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of edges:"), "4");
+  EXPECT_EQ(press("Vertices"), QStringList({"Points"}));
+  EXPECT_EQ(panel->faceList(), (std::vector<std::int32_t>{4, 0, 1, 2, 3})) << "loaded with the vertices";
+  panel->setHxSkObject(scene.geometries[4], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of edges:"), "4");
+  EXPECT_EQ(rowText(*panel, "Number of faces:"), "1");
+  EXPECT_EQ(panel->vertexList().size(), 4u) << "the mesh points, kept for \"Mesh points\"";
+
+  panel->setHxSkObject(scene.geometries[5], kBrowserGeometry);
+  EXPECT_EQ(panel->vertexColors().size(), 4u);
+  EXPECT_EQ(panel->normalList().size(), 4u) << "one default normal per point";
+}
+
+TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage);
+  EXPECT_EQ(rowText(*panel, "Format:"), "BGRA");
+  EXPECT_EQ(rowText(*panel, "Palette size:"), "256");
+  EXPECT_EQ(rowText(*panel, "Bit per index:"), "8");
+  ASSERT_NE(findRow(*panel, "Palette:"), nullptr);
+
+  // A 10 by 400 picture fits the 100 by 100 box as 2 by 100 (rounded down by Qt's scaling).
+  panel->setHxSkObject(scene.tallImage, kBrowserRasterImage);
+  QList<QLabel*> previews = panel->tree()->findChildren<QLabel*>();
+  ASSERT_EQ(previews.size(), 1);
+  ASSERT_NE(previews.front()->pixmap(), nullptr);
+  EXPECT_EQ(previews.front()->pixmap()->size(), QSize(2, 100));
+  EXPECT_EQ(previews.front()->pixmap()->toImage().pixelColor(1, 50), QColor(200, 200, 200));
+
+  panel->setHxSkObject(scene.monoImage, kBrowserRasterImage);
+  EXPECT_EQ(findRow(*panel, "Format:"), nullptr);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Inverted:")->isChecked());
+  const QImage mono = HxSkUILumisteObjectProperties::imagePixmap(*scene.monoImage.openObject()).toImage();
+  EXPECT_EQ(mono.pixelColor(0, 1), QColor(Qt::white)) << "the first data row is the bottom row";
+  EXPECT_EQ(mono.pixelColor(0, 0), QColor(Qt::black));
+
+  // Placed in the scene: the image's size, its adjustments, and no clip boundary.
+  panel->setHxSkObject(scene.geometries[22], kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Width:"), "8");
+  EXPECT_EQ(rowText(*panel, "Brightness:"), "50");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Clipped:")->isChecked());
+  EXPECT_EQ(findRow(*panel, "Clip boundary"), nullptr) << "left out of the read-only panel";
+}
+
+TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.backgrounds[1], kBrowserBackground);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Type:", "Top color:", "Middle color:", "Bottom color:", "Height:",
+                                         "Horizon:", "Rotation:"}));
+  EXPECT_EQ(rowText(*panel, "Type:"), "Gradient background");
+  EXPECT_EQ(rowText(*panel, "Horizon:"), "0.5");
+  panel->setHxSkObject(scene.backgrounds[2], kBrowserBackground);
+  EXPECT_EQ(rowText(*panel, "Source filename:"), "paper.png");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Maintain aspect ratio:")->isChecked());
+
+  // A colour already set writes nothing; a gradient slot on an image background does nothing.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->bgTopColor(HxSkColorDef(1, 2, 3));
+  EXPECT_EQ(updates.count(), 0);
+  panel->setHxSkObject(scene.backgrounds[1], kBrowserBackground);
+  panel->bgTopColor(scene.backgrounds[1].openAsGradientBackground()->getColorTop());
+  EXPECT_EQ(updates.count(), 0);
+  panel->bgTopColor(HxSkColorDef(1, 2, 3));
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
+
+  EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+  EXPECT_EQ(panel->getTiling("Clamp"), 3);
+  EXPECT_EQ(panel->getTiling("tile"), 4) << "compared case-sensitively";
+}
+
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 {
   const SceneFixture scene(database);
@@ -931,7 +1127,7 @@ TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
 {
   const SceneFixture scene(database);
-  const HxSkGeometryDataId plate = scene.geometries.back();
+  const HxSkGeometryDataId plate = scene.geometries[15];
   panel->setHxSkObject(plate, kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Number of LODs:"), "2");
   EXPECT_EQ(rowText(*panel, "Number of vertices:"), "400");

@@ -1,6 +1,10 @@
 #include "ViewerTestSupport.h"
 
+#include "app/HxSkUIPalettePanel.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
+#include "lumiste/HxSkGsViewBackground.h"
+#include "lumiste/HxSkRasterImage.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -177,6 +181,49 @@ TEST_F(SceneExplorerTest, ChoosingAnItemHighlightsItAndAPickSelectsTheItem)
   EXPECT_EQ(explorer->currentItem(), right);
   EXPECT_TRUE(right->isSelected());
   EXPECT_FALSE(left->isSelected());
+}
+
+TEST_F(SceneExplorerTest, RasterImagesAndBackgroundsAreChosenIntoTheScenePropertiesPanel)
+{
+  buildSquares();
+  const auto db = database.openObject(HxSk::kForWrite);
+  HxSkRasterImageDesc file;
+  file.filePath = L"plan.png";
+  db->createRasterImage(L"Plan", file);
+  db->createBackground(HxSkGsViewBackground::kGradient, L"Sky");
+  HxSkUIBaseView* view = openView();
+  HxSkUIPalettePanel palette;
+  auto* panel = new HxSkUILumisteObjectProperties();
+  palette.setScenePropertiesPanel(panel);
+  palette.showView(view);
+  auto* scene = qobject_cast<HxSkUILumisteObjectExplorer*>(palette.explorer());
+  ASSERT_NE(scene, nullptr);
+  const QStringList folders = childTexts(scene->rootItem());
+  EXPECT_LT(folders.indexOf("Raster images"), folders.indexOf("Layers")) << folders.join(",").toStdString();
+  EXPECT_EQ(folders.back(), "Backgrounds");
+
+  QTreeWidgetItem* images = childNamed(scene->rootItem(), "Raster images");
+  ASSERT_NE(images, nullptr);
+  images->setExpanded(true);
+  ASSERT_EQ(images->childCount(), 1);
+  scene->setCurrentItem(images->child(0));
+  EXPECT_EQ(panel->currentKind(), kBrowserRasterImage);
+  QTreeWidgetItem* backgrounds = childNamed(scene->rootItem(), "Backgrounds");
+  ASSERT_NE(backgrounds, nullptr);
+  backgrounds->setExpanded(true);
+  scene->setCurrentItem(backgrounds->child(0));
+  EXPECT_EQ(panel->currentKind(), kBrowserBackground);
+  EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  // An entity chosen in the tree shows the entity page.
+  QTreeWidgetItem* item = scene->rootItem();
+  for (const QString& text : {"Models", "Model<Model>", "Entity<left>"}) {
+    item = item ? childNamed(item, text) : nullptr;
+    if (item)
+      item->setExpanded(true);
+  }
+  ASSERT_NE(item, nullptr);
+  scene->setCurrentItem(item);
+  EXPECT_EQ(panel->currentKind(), kBrowserEntity);
 }
 
 TEST_F(SceneExplorerTest, AViewNoLongerActiveDrivesNothing)

@@ -3,6 +3,7 @@
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/GeometryCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumiste {
@@ -73,6 +74,15 @@ GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std:
   return g;
 }
 
+GeometryRecord makeColoredShape(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
+                                const std::vector<HxSkRGBColor>& colors)
+{
+  GeometryRecord g = makePointCloud(vertices, colors);
+  g.type = GeometryType::ColoredShape;
+  g.faces = faces;
+  return g;
+}
+
 GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis, const HxGePoint3d& secondAxis,
                         std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style)
 {
@@ -103,6 +113,9 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry)
   double reach = 0.0;
   if (geometry.type == GeometryType::Sphere)
     reach = geometry.radius;
+  else if (geometry.type == GeometryType::Cylinder)
+    for (double radius : geometry.values)
+      reach = std::max(reach, radius);
   else if (geometry.type == GeometryType::Box)
     reach = 0.5 * std::sqrt(geometry.length * geometry.length + geometry.width * geometry.width
                             + geometry.height * geometry.height);

@@ -16,6 +16,8 @@ GeometryRecord makeShell(const std::vector<HxGePoint3d>& vertices, const std::ve
 GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices);
 GeometryRecord makePolyline(const std::vector<HxGePoint3d>& points);
 GeometryRecord makePointCloud(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors);
+GeometryRecord makeColoredShape(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
+                                const std::vector<HxSkRGBColor>& colors);
 
 // The record itself when consistent, else HxSkError(eHxSkInvalidInput).
 GeometryRecord checkedGeometry(GeometryRecord&& geometry);

@@ -76,6 +76,53 @@ bool textValid(const GeometryRecord& g)
          && t.striked <= 2;
 }
 
+bool nonDecreasing(const std::vector<double>& values)
+{
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!std::isfinite(values[i]) || (i > 0 && values[i] < values[i - 1]))
+      return false;
+  return true;
+}
+
+bool allAtLeast(const std::vector<double>& values, double minimum, bool strictly)
+{
+  for (double v : values)
+    if (!std::isfinite(v) || v < minimum || (strictly && v == minimum))
+      return false;
+  return true;
+}
+
+bool cylinderValid(const GeometryRecord& g)
+{
+  return g.values.size() == g.points.size() && allAtLeast(g.values, 0.0, false) && g.caps <= 3 && g.faces.empty()
+         && g.normals.empty() && g.colors.empty();
+}
+
+// Control points enough for the degree, positive weights one per point, and a knot vector
+// of points + degree + 1 values that never decrease.
+bool nurbsValid(const GeometryRecord& g)
+{
+  const std::size_t n = g.points.size();
+  return g.degree >= 1 && n >= std::size_t(g.degree) + 1 && perPointArray(g.values.size(), n)
+         && allAtLeast(g.values, 0.0, true) && (g.knots.empty() || g.knots.size() == n + g.degree + 1)
+         && nonDecreasing(g.knots) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd) && g.arcStart <= g.arcEnd
+         && std::isfinite(g.thickness) && g.faces.empty() && g.normals.empty() && g.colors.empty();
+}
+
+// An origin, width and height directions that are not zero, an even clip boundary and
+// adjustments of 0 to 100.
+bool rasterValid(const GeometryRecord& g)
+{
+  const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
+  const RasterPlacement& r = g.raster;
+  bool finiteClip = true;
+  for (double v : r.clipBoundary)
+    finiteClip = finiteClip && std::isfinite(v);
+  return g.points.size() == 1 && g.normals.size() == 2 && nonZero(g.normals[0]) && nonZero(g.normals[1])
+         && g.faces.empty() && g.colors.empty() && r.image != kNullHandle && r.brightness <= 100 && r.contrast <= 100
+         && r.fade <= 100 && r.clipBoundary.size() % 2 == 0 && finiteClip;
+}
+
 } // namespace
 
 bool isGeometryConsistent(const GeometryRecord& g)
@@ -118,6 +165,23 @@ bool isGeometryConsistent(const GeometryRecord& g)
              && perPointArray(g.normals.size(), g.points.size());
     case GeometryType::Grid:
       return gridValid(g);
+    case GeometryType::Cylinder:
+      return cylinderValid(g);
+    case GeometryType::Nurbs:
+      return nurbsValid(g);
+    case GeometryType::ColoredShape:
+      return shellFacesValid(g.faces, g.points.size()) && g.normals.empty()
+             && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors);
+    case GeometryType::Brep:
+      return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
+             && g.colors.empty() && std::isfinite(g.facetResolution) && g.facetResolution > 0.0;
+    case GeometryType::RcsPointCloud:
+      return g.faces.empty() && g.normals.empty() && perPointArray(g.colors.size(), g.points.size())
+             && packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
+    case GeometryType::RasterImage:
+      return rasterValid(g);
+    case GeometryType::SubInsert:
+      return bare(g, 0) && g.block != kNullHandle;
     case GeometryType::ProgressiveMesh:
       return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
              && g.colors.empty() && g.progressive.level <= g.progressive.levels && g.progressive.autoMode <= 3;

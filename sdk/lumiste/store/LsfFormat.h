@@ -17,12 +17,14 @@
 // transparency, total invisibility and by-block setting, a device's logical palette and
 // lineweight display, a view's hidden layers, and
 // progressive meshes; version 5 circle wedges, circular arcs, ellipses, elliptic arcs,
-// infinite lines, texts, spheres and boxes. Older streams are
+// infinite lines, texts, spheres and boxes; version 6 inserts, cylinders, sub-inserts, NURBS
+// curves, raster images placed in the scene, coloured shapes, B-reps and RCS point clouds, and
+// the raster image and background sections at the end. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 5;
+constexpr std::uint32_t kLsfVersion = 6;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
@@ -45,6 +47,8 @@ enum LsfSection : std::uint32_t
   kLsfDevices = lsfTag('D', 'E', 'V', 'C'),
   kLsfViews = lsfTag('V', 'I', 'E', 'W'),
   kLsfHighlightStyles = lsfTag('H', 'L', 'S', 'T'),
+  kLsfRasterImages = lsfTag('R', 'I', 'M', 'G'),
+  kLsfBackgrounds = lsfTag('B', 'K', 'G', 'D'),
 };
 
 } // namespace lumiste

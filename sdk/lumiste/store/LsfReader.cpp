@@ -44,14 +44,18 @@ void readHead(ByteReader& r, std::uint32_t version, SceneStore& store)
 }
 
 // Every stream holds each section of its version once, in this order; anything else is
-// damage. Version 2 added the highlight styles at the end.
-constexpr std::uint32_t kSectionOrder[] = {kLsfHead,       kLsfLayers,   kLsfMaterials, kLsfLinetypes,
-                                           kLsfTextStyles, kLsfModels,   kLsfBlocks,    kLsfEntities,
-                                           kLsfGeometries, kLsfDevices,  kLsfViews,     kLsfHighlightStyles};
+// damage. Version 2 added the highlight styles at the end, version 6 the raster images and
+// backgrounds after them.
+constexpr std::uint32_t kSectionOrder[] = {kLsfHead,       kLsfLayers,      kLsfMaterials,       kLsfLinetypes,
+                                           kLsfTextStyles, kLsfModels,      kLsfBlocks,          kLsfEntities,
+                                           kLsfGeometries, kLsfDevices,     kLsfViews,           kLsfHighlightStyles,
+                                           kLsfRasterImages, kLsfBackgrounds};
 
 std::size_t sectionCount(std::uint32_t version)
 {
-  return version >= 2 ? std::size(kSectionOrder) : std::size(kSectionOrder) - 1;
+  if (version >= 6)
+    return std::size(kSectionOrder);
+  return version >= 2 ? std::size(kSectionOrder) - 2 : std::size(kSectionOrder) - 3;
 }
 
 void readSection(std::uint32_t tag, std::uint32_t v, ByteReader& r, SceneStore& store)
@@ -70,6 +74,8 @@ void readSection(std::uint32_t tag, std::uint32_t v, ByteReader& r, SceneStore& 
     case kLsfDevices: readTable(r, v, store.devices); break;
     case kLsfViews: readTable(r, v, store.views); break;
     case kLsfHighlightStyles: readTable(r, v, store.highlightStyles); break;
+    case kLsfRasterImages: readTable(r, v, store.rasterImages); break;
+    case kLsfBackgrounds: readTable(r, v, store.backgrounds); break;
     default: throw Failure(eHxSkDamagedFile, "unknown section");
   }
 }

@@ -87,6 +87,15 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
+    if (a.version() >= 6 && r.kind == 1)
+    {
+      InsertParams& i = r.insert;
+      a.value(i.block);
+      io(a, i.position);
+      io(a, i.normal);
+      a.value(i.rotation);
+      io(a, i.scale);
+    }
   }
 }
 
@@ -103,6 +112,43 @@ void io(A& a, GridParams& g)
   io(a, g.minorColor);
   a.value(g.minorXDiv);
   a.value(g.minorYDiv);
+}
+
+// The geometry types added in version 6.
+template <class A>
+void ioVersion6(A& a, GeometryRecord& r)
+{
+  switch (r.type)
+  {
+    case GeometryType::Cylinder:
+      ioValues(a, r.values);
+      a.value(r.caps);
+      break;
+    case GeometryType::Nurbs:
+      a.value(r.degree);
+      ioValues(a, r.values);
+      ioValues(a, r.knots);
+      a.value(r.arcStart);
+      a.value(r.arcEnd);
+      a.value(r.thickness);
+      a.value(r.filled);
+      break;
+    case GeometryType::Brep:
+      a.value(r.facetResolution);
+      a.value(r.caching);
+      break;
+    case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
+    case GeometryType::SubInsert: a.value(r.block); break;
+    case GeometryType::RasterImage:
+      a.value(r.raster.image);
+      a.value(r.raster.brightness);
+      a.value(r.raster.contrast);
+      a.value(r.raster.fade);
+      a.value(r.raster.clipInverted);
+      ioValues(a, r.raster.clipBoundary);
+      break;
+    default: break;
+  }
 }
 
 template <class A>
@@ -164,6 +210,8 @@ void io(A& a, GeometryRecord& r)
     a.value(t.striked);
     a.value(t.style);
   }
+  if (a.version() >= 6)
+    ioVersion6(a, r);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
   {
     ProgressiveParams& p = r.progressive;
@@ -174,6 +222,41 @@ void io(A& a, GeometryRecord& r)
     a.value(p.maxPixels);
     a.value(p.ignoreFaceNormals);
   }
+}
+
+template <class A>
+void io(A& a, RasterImageRecord& r)
+{
+  a.value(r.name);
+  a.value(r.kind);
+  a.value(r.filePath);
+  a.value(r.format);
+  a.value(r.width);
+  a.value(r.height);
+  a.value(r.inverted);
+  a.value(r.eightBitsPerIndex);
+  a.value(r.palette);
+  a.value(r.pixels);
+}
+
+template <class A>
+void io(A& a, BackgroundRecord& r)
+{
+  a.value(r.name);
+  a.value(r.kind);
+  for (ColorValue& c : r.colors)
+    io(a, c);
+  a.value(r.height);
+  a.value(r.horizon);
+  a.value(r.rotation);
+  a.value(r.fileName);
+  a.value(r.fitToScreen);
+  a.value(r.maintainAspectRatio);
+  a.value(r.useTiling);
+  a.value(r.xOffset);
+  a.value(r.yOffset);
+  a.value(r.xScale);
+  a.value(r.yScale);
 }
 
 template <class A>

@@ -61,6 +61,8 @@ std::vector<std::uint8_t> LsfWriter::toBytes(const SceneStore& store)
   writeTable(payload, kLsfDevices, store.devices);
   writeTable(payload, kLsfViews, store.views);
   writeTable(payload, kLsfHighlightStyles, store.highlightStyles);
+  writeTable(payload, kLsfRasterImages, store.rasterImages);
+  writeTable(payload, kLsfBackgrounds, store.backgrounds);
 
   ByteWriter file;
   file.bytes(kLsfMagic, sizeof kLsfMagic);

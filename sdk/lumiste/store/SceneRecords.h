@@ -76,13 +76,26 @@ struct LightParams
   double intensity = 1.0;
 };
 
+// An insert entity: the block it places and how (saved from version 6 on). The block's
+// entities are scaled, then rotated about the normal, then moved to the position.
+struct InsertParams
+{
+  Handle block = kNullHandle;
+  Vec3 position;
+  Vec3 normal{0.0, 0.0, 1.0};
+  double rotation = 0.0;
+  Vec3 scale{1.0, 1.0, 1.0};
+};
+
 struct EntityRecord
 {
   std::wstring name;
-  // 0 a plain entity, 2 a light, 3 a camera (HxSkEntityType); saved from version 4 on.
+  // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
+  // version 4 on, inserts from version 6 on.
   std::uint8_t kind = 0;
   CameraParams camera;
   LightParams light;
+  InsertParams insert;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -108,11 +121,18 @@ enum class GeometryType : std::uint8_t
   Text = 8,
   Shell = 9,
   Sphere = 10,
+  Cylinder = 11,
+  SubInsert = 12,
+  Nurbs = 14,
+  RasterImage = 15,
   InfiniteLine = 16,
   Mesh = 17,
   PointCloud = 18,
   Grid = 19,
+  ColoredShape = 20,
   Box = 21,
+  Brep = 22,
+  RcsPointCloud = 23,
   ProgressiveMesh = 24
 };
 
@@ -156,6 +176,18 @@ struct TextParams
   std::uint8_t overlined = 0;
   std::uint8_t striked = 0;
   Handle style = kNullHandle; // a text style, or none
+};
+
+// A raster image placed in the scene: the image, the display adjustments (0 to 100) and a
+// clip boundary of x, y pairs in image pixels (saved from version 6 on).
+struct RasterPlacement
+{
+  Handle image = kNullHandle;
+  std::uint8_t brightness = 50;
+  std::uint8_t contrast = 50;
+  std::uint8_t fade = 0;
+  bool clipInverted = false;
+  std::vector<double> clipBoundary;
 };
 
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
@@ -212,6 +244,62 @@ struct GeometryRecord
   TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   ProgressiveParams progressive;
+  // Saved from version 6 on. A cylinder runs through its points with one radius per point
+  // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
+  // its control points as points, its weights (none, or one per point) in `values`, its knots
+  // (none, or points + degree + 1, not decreasing) and runs between arcStart and arcEnd with the
+  // curves' thickness and fill. A coloured shape is faces as a shell's with one colour per
+  // point; a B-rep is kept as its faceted shell, made at its facet resolution; an RCS point
+  // cloud is points grouped in cubic voxels of the voxel size. A sub-insert places a block.
+  std::vector<double> values;
+  std::uint8_t caps = 0;
+  std::uint32_t degree = 0;
+  std::vector<double> knots;
+  double facetResolution = 1.0;
+  bool caching = false;
+  double voxelSize = 1.0;
+  Handle block = kNullHandle;
+  // A raster image: its origin is the one point, its width and height directions (one
+  // pixel long) the two normals.
+  RasterPlacement raster;
+};
+
+// A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file
+// image, 1 binary pixels, 2 palette indexes, 3 monochrome bits; format 0 RGB, 1 RGBA, 2 BGR,
+// 3 BGRA, 4 BGR_16, of the pixels of a binary image or of the palette of a palette image.
+// Pixel rows start at multiples of 4 bytes.
+struct RasterImageRecord
+{
+  std::wstring name;
+  std::uint8_t kind = 0;
+  std::wstring filePath;
+  std::uint8_t format = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool inverted = false;
+  bool eightBitsPerIndex = true;
+  std::vector<std::uint8_t> palette;
+  std::vector<std::uint8_t> pixels;
+};
+
+// A view background (saved from version 6 on): kind 0 a solid colour (the first colour), 1 a
+// gradient of its top, middle and bottom colours, 2 an image from a file.
+struct BackgroundRecord
+{
+  std::wstring name;
+  std::uint8_t kind = 0;
+  std::array<ColorValue, 3> colors;
+  double height = 0.33;
+  double horizon = 0.5;
+  double rotation = 0.0;
+  std::wstring fileName;
+  bool fitToScreen = false;
+  bool maintainAspectRatio = true;
+  bool useTiling = false;
+  double xOffset = 0.0;
+  double yOffset = 0.0;
+  double xScale = 1.0;
+  double yScale = 1.0;
 };
 
 struct LayerRecord

@@ -132,6 +132,40 @@ Handle SceneStore::addMaterial(const std::wstring& name)
   return h;
 }
 
+Handle SceneStore::addRasterImage(RasterImageRecord image)
+{
+  if (image.name.empty() || rasterImages.findByName(image.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "raster image exists");
+  Handle h = newHandle();
+  rasterImages.insert(h, std::move(image));
+  return h;
+}
+
+Handle SceneStore::addBackground(BackgroundRecord background)
+{
+  if (background.name.empty() || backgrounds.findByName(background.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "background exists");
+  Handle h = newHandle();
+  backgrounds.insert(h, std::move(background));
+  return h;
+}
+
+void SceneStore::removeRasterImage(Handle image)
+{
+  std::vector<Handle> placed;
+  for (const auto& [h, g] : geometries.all())
+    if (g.type == GeometryType::RasterImage && g.raster.image == image)
+      placed.push_back(h);
+  for (Handle g : placed)
+    removeGeometry(g);
+  rasterImages.erase(image);
+}
+
+void SceneStore::removeBackground(Handle background)
+{
+  backgrounds.erase(background);
+}
+
 Handle SceneStore::addLinetype(const std::wstring& name)
 {
   if (linetypes.findByName(name) != kNullHandle)
@@ -221,6 +255,18 @@ void SceneStore::removeBlock(Handle block)
   for (Handle e : std::vector<Handle>(b->entities))
     removeEntity(e);
   blocks.erase(block);
+  // What placed the block goes with it: inserts and sub-inserts never dangle.
+  std::vector<Handle> inserts, subInserts;
+  for (const auto& [h, e] : entities.all())
+    if (e.kind == 1 && e.insert.block == block)
+      inserts.push_back(h);
+  for (const auto& [h, g] : geometries.all())
+    if (g.type == GeometryType::SubInsert && g.block == block)
+      subInserts.push_back(h);
+  for (Handle e : inserts)
+    removeEntity(e);
+  for (Handle g : subInserts)
+    removeGeometry(g);
 }
 
 void SceneStore::removeView(Handle view)

@@ -34,6 +34,9 @@ public:
   // A highlight style as a copy of another one's settings (the built-in settings when the
   // template is null); a name that is empty or taken fails with eHxSkDuplicateName.
   Handle addHighlightStyle(const std::wstring& name, Handle copyOf);
+  // A raster image or background of a unique name (else eHxSkDuplicateName).
+  Handle addRasterImage(RasterImageRecord image);
+  Handle addBackground(BackgroundRecord background);
   // Adds "Default" and "Stipple" where they are missing.
   void addBuiltInHighlightStyles();
 
@@ -45,6 +48,9 @@ public:
   void removeDevice(Handle device);
   // Devices that showed the style fall back to no highlight style.
   void removeHighlightStyle(Handle style);
+  // The raster image geometry that shows the image goes with it.
+  void removeRasterImage(Handle image);
+  void removeBackground(Handle background);
 
   // The id of a registered application name for user data, registering it on first use.
   std::uint32_t registerApp(const std::wstring& name);
@@ -69,6 +75,8 @@ public:
   RecordTable<DeviceRecord> devices;
   RecordTable<ViewRecord> views;
   RecordTable<HighlightStyleRecord> highlightStyles;
+  RecordTable<RasterImageRecord> rasterImages;
+  RecordTable<BackgroundRecord> backgrounds;
   std::vector<std::wstring> registeredApps;
 
 private:
@@ -79,6 +87,7 @@ private:
   void validateDevices() const;
   void validateViews() const;
   void validateHighlightStyles() const;
+  void validateImages() const;
   ContainerRecord* findContainer(Handle h);
 
   Handle m_nextHandle = 1;

@@ -1,9 +1,11 @@
 #include "lumiste/store/SceneStore.h"
 
+#include "lumiste/store/BlockPlacement.h"
 #include "lumiste/store/DeviceOptions.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/GeometryCheck.h"
 #include "lumiste/store/HighlightStyles.h"
+#include "lumiste/store/RasterLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,7 @@ void SceneStore::validate() const
   validateDevices();
   validateViews();
   validateHighlightStyles();
+  validateImages();
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color), "bad layer colour");
   for (const auto& [h, m] : materials.all())
@@ -100,6 +103,8 @@ void SceneStore::validateHandles() const
   checkTable(textStyles);
   checkTable(devices);
   checkTable(views);
+  checkTable(rasterImages);
+  checkTable(backgrounds);
   checkTable(highlightStyles);
 }
 
@@ -131,6 +136,8 @@ void SceneStore::validateEntities() const
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
             && optionalLink(linetypes, e.linetype),
           "entity links a missing table record");
+    check(e.kind != 1 || (blocks.find(e.insert.block) && !placesContainer(*this, e.insert.block, e.owner)),
+          "insert places a missing block or its own");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
   }
@@ -157,6 +164,11 @@ void SceneStore::validateGeometries() const
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
+    check(optionalLink(blocks, g.block), "sub-insert places a missing block");
+    check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
+    const EntityRecord* owner = entities.find(g.entity);
+    check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),
+          "sub-insert places its own block");
   }
 }
 
@@ -190,7 +202,7 @@ void SceneStore::validateDevices() const
 void SceneStore::validateViews() const
 {
   for (const auto& [h, e] : entities.all())
-    check(e.kind == 0 || e.kind == 2 || e.kind == 3, "entity of an unknown kind");
+    check(e.kind <= 3, "entity of an unknown kind");
   for (const auto& [h, e] : entities.all())
     check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
   for (const auto& [h, v] : views.all())
@@ -212,6 +224,24 @@ void SceneStore::validateHighlightStyles() const
   std::set<std::wstring> names;
   for (const auto& [h, style] : highlightStyles.all())
     check(isHighlightStyleValid(style) && names.insert(style.name).second, "bad highlight style");
+}
+
+// Pixel data fills whole rows of the image's size (rows padded to 4 bytes) and a palette
+// whole entries; colours of backgrounds are valid colours.
+void SceneStore::validateImages() const
+{
+  for (const auto& [h, image] : rasterImages.all())
+  {
+    check(image.kind <= 3 && image.format <= 4, "raster image of an unknown kind or format");
+    check(image.pixels.empty() || image.pixels.size() == rasterDataSize(image), "raster pixels do not fill the image");
+    check(image.palette.size() % rasterPaletteEntrySize(image.format) == 0, "raster palette of partial entries");
+  }
+  for (const auto& [h, background] : backgrounds.all())
+  {
+    check(background.kind <= 2, "background of an unknown kind");
+    for (const ColorValue& c : background.colors)
+      check(colorValid(c), "bad background colour");
+  }
 }
 
 } // namespace lumiste

@@ -62,6 +62,19 @@ SceneStore sampleStore()
   return s;
 }
 
+HxSkResult failureOf(const std::function<void()>& f)
+{
+  try
+  {
+    f();
+  }
+  catch (const Failure& failure)
+  {
+    return failure.code();
+  }
+  return eHxSkOk;
+}
+
 std::vector<std::uint8_t> resealed(std::vector<std::uint8_t> bytes)
 {
   // Recompute the check sum so that a test reaches the checks behind it.
@@ -147,6 +160,123 @@ TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
   EXPECT_EQ(t.overlined, 2);
   EXPECT_EQ(t.style, text.text.style);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
+TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle block = s.addBlock(L"B");
+  const Handle entity = s.addEntity(s.addModel(L"M"), L"Shapes");
+  const Handle insert = s.addEntity(s.addModel(L"N"), L"Insert");
+  EntityRecord& e = *s.entities.find(insert);
+  e.kind = 1;
+  e.insert = InsertParams{block, {1, 2, 3}, {0, 1, 0}, 0.5, {2, 3, 4}};
+  GeometryRecord nurbs;
+  nurbs.type = GeometryType::Nurbs;
+  nurbs.points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  nurbs.degree = 2;
+  nurbs.values = {1, 0.5, 1};
+  nurbs.knots = {0, 0, 0, 2, 2, 2};
+  nurbs.arcStart = 0.5;
+  nurbs.arcEnd = 1.5;
+  nurbs.thickness = 0.25;
+  GeometryRecord cylinder;
+  cylinder.type = GeometryType::Cylinder;
+  cylinder.points = {{0, 0, 0}, {0, 0, 1}};
+  cylinder.values = {0.5, 0.25};
+  cylinder.caps = 2;
+  GeometryRecord brep;
+  brep.type = GeometryType::Brep;
+  brep.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  brep.faces = {3, 0, 1, 2};
+  brep.facetResolution = 0.125;
+  brep.caching = true;
+  GeometryRecord scan;
+  scan.type = GeometryType::RcsPointCloud;
+  scan.points = {{0, 0, 0}};
+  scan.voxelSize = 0.75;
+  GeometryRecord subInsert;
+  subInsert.type = GeometryType::SubInsert;
+  subInsert.block = block;
+  RasterImageRecord image;
+  image.name = L"Mono";
+  image.kind = 3;
+  image.width = 9;
+  image.height = 1;
+  image.inverted = true;
+  image.pixels = {0xAA, 0x80, 0, 0};
+  const Handle imageHandle = s.addRasterImage(image);
+  BackgroundRecord background;
+  background.name = L"Paper";
+  background.kind = 2;
+  background.fileName = L"paper.png";
+  background.yScale = 2.5;
+  const Handle backgroundHandle = s.addBackground(background);
+  GeometryRecord raster;
+  raster.type = GeometryType::RasterImage;
+  raster.points = {{0, 0, 0}};
+  raster.normals = {{1, 0, 0}, {0, 1, 0}};
+  raster.raster = RasterPlacement{imageHandle, 40, 60, 10, true, {0, 0, 9, 0, 9, 1}};
+  const Handle handles[] = {s.addGeometry(entity, nurbs), s.addGeometry(entity, cylinder),
+                            s.addGeometry(entity, brep), s.addGeometry(entity, scan),
+                            s.addGeometry(entity, subInsert), s.addGeometry(entity, raster)};
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const InsertParams& i = copy.entities.find(insert)->insert;
+  EXPECT_EQ(i.block, block);
+  EXPECT_EQ(i.normal, (Vec3{0, 1, 0}));
+  EXPECT_EQ(i.rotation, 0.5);
+  EXPECT_EQ(i.scale, (Vec3{2, 3, 4}));
+  const GeometryRecord& n = *copy.geometries.find(handles[0]);
+  EXPECT_EQ(n.degree, 2u);
+  EXPECT_EQ(n.values, nurbs.values);
+  EXPECT_EQ(n.knots, nurbs.knots);
+  EXPECT_EQ(n.arcEnd, 1.5);
+  EXPECT_EQ(n.thickness, 0.25);
+  EXPECT_EQ(copy.geometries.find(handles[1])->caps, 2);
+  EXPECT_EQ(copy.geometries.find(handles[1])->values, cylinder.values);
+  EXPECT_EQ(copy.geometries.find(handles[2])->facetResolution, 0.125);
+  EXPECT_TRUE(copy.geometries.find(handles[2])->caching);
+  EXPECT_EQ(copy.geometries.find(handles[3])->voxelSize, 0.75);
+  EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
+  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster;
+  EXPECT_EQ(placement.image, imageHandle);
+  EXPECT_EQ(placement.contrast, 60);
+  EXPECT_EQ(placement.clipBoundary.size(), 6u);
+  EXPECT_EQ(copy.rasterImages.find(imageHandle)->pixels, image.pixels);
+  EXPECT_TRUE(copy.rasterImages.find(imageHandle)->inverted);
+  EXPECT_EQ(copy.backgrounds.find(backgroundHandle)->yScale, 2.5);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+
+  // A block that places itself through an insert is a damaged stream, not an endless loop.
+  SceneStore looped = copy;
+  const Handle inBlock = looped.addEntity(block, L"Loop");
+  looped.entities.find(inBlock)->kind = 1;
+  looped.entities.find(inBlock)->insert.block = block;
+  const std::vector<std::uint8_t> loopedBytes = LsfWriter::toBytes(looped);
+  EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(loopedBytes.data(), loopedBytes.size()); }), eHxSkDamagedFile);
+}
+
+TEST(LsfStream, VersionFiveStreamsStillRead)
+{
+  // Without inserts or the later geometry types a version 5 stream has the same layout, less
+  // the two sections of raster images and backgrounds at the end (12 bytes each when empty).
+  SceneStore s = SceneStore::withDefaults();
+  GeometryRecord sphere;
+  sphere.type = GeometryType::Sphere;
+  sphere.points = {{1, 1, 1}};
+  sphere.normals = {{0, 0, 1}, {1, 0, 0}};
+  sphere.radius = 2;
+  const Handle handle = s.addGeometry(s.addEntity(s.addModel(L"M"), L"E"), sphere);
+  std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  bytes.erase(bytes.end() - 4 - 24, bytes.end() - 4);
+  bytes[8] = 5;
+  const std::uint64_t payload = bytes.size() - kLsfHeaderSize - 4;
+  std::memcpy(bytes.data() + 16, &payload, 8);
+  bytes = resealed(bytes);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  EXPECT_EQ(copy.geometries.find(handle)->radius, 2);
 }
 
 TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)

@@ -26,6 +26,11 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
     m_entityId.getType() == kHxSkCamera ? fillCameraInfo(tree) : fillLightInfo(tree);
     return;
   }
+  if (m_entityId.getType() == kHxSkInsert) {
+    emit enableObjectNativePropertiesSg(false);
+    fillInsertInfo(tree, nullptr);
+    return;
+  }
   if (m_entityId.getType() != kHxSkEntity)
     return;
   const HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject();

@@ -3,6 +3,10 @@
 
 #include "app/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkFacetedData.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkNurbsData.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkMeshData.h"
@@ -52,19 +56,8 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
             &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
     break;
   }
-  case HxSkGeometryData::kShell: {
-    const auto shell = m_geometryId.openAsShell();
-    textRow(tree, nullptr, tr("Number of faces:"), count(shell->getFacesCount()));
-    textRow(tree, nullptr, tr("Number of vertices:"), count(shell->getVertices().size()));
-    break;
-  }
-  case HxSkGeometryData::kMesh: {
-    const auto mesh = m_geometryId.openAsMesh();
-    textRow(tree, nullptr, tr("Number of rows:"), count(mesh->getRows()));
-    textRow(tree, nullptr, tr("Number of columns:"), count(mesh->getColumns()));
-    textRow(tree, nullptr, tr("Number of vertices:"), count(mesh->getVertices().size()));
-    break;
-  }
+  case HxSkGeometryData::kShell: fillShellInfo(tree, nullptr, m_geometryId.openAsShell()); break;
+  case HxSkGeometryData::kMesh: fillMeshInfo(tree, nullptr, m_geometryId.openAsMesh()); break;
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
   case HxSkGeometryData::kGrid: {
     const auto grid = m_geometryId.openAsGrid();
@@ -73,6 +66,15 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     textRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
     break;
   }
+  case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, nullptr, m_geometryId.openAsCylinder()); break;
+  case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, nullptr, m_geometryId.openAsInsert()); break;
+  case HxSkGeometryData::kNurbs: fillNurbsInfo(tree, nullptr, m_geometryId.openAsNurbs()); break;
+  case HxSkGeometryData::kRasterImage: fillRasterImgDataInfo(tree, nullptr, m_geometryId.openAsRasterImage()); break;
+  case HxSkGeometryData::kColoredShape:
+    fillPlaneColoredAreInfo(tree, nullptr, m_geometryId.openAsColoredShape());
+    break;
+  case HxSkGeometryData::kBrep: fillBrepInfo(tree, nullptr, m_geometryId.openAsBrep()); break;
+  case HxSkGeometryData::kRcsPointCloud: fillRcsPointCloudInfo(tree, nullptr, m_geometryId.openAsRcsPointCloud()); break;
   case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
   default: break;
   }
@@ -113,9 +115,21 @@ void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
 void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
-  textRow(tree, nullptr, tr("Number of points:"), count(cloud->getPointsCount()));
+  const std::uint32_t points = cloud->getPointsCount();
+  textRow(tree, nullptr, tr("Number of points:"), count(points));
   connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
                &HxSkUILumisteObjectProperties::pointCloudPointSize);
+  m_vertexList = cloud->getPoints();
+  arrayRow(tree, nullptr, QStringLiteral("Points"), false, &HxSkUILumisteObjectProperties::showPoints);
+  std::vector<HxSkRGBColor> colors = cloud->getColors();
+  const bool noColors = colors.empty();
+  keepVertexColors(std::move(colors), points);
+  arrayRow(tree, nullptr, QStringLiteral("Points colors"), noColors, &HxSkUILumisteObjectProperties::showVertexColors);
+  m_normals = cloud->getNormals();
+  const bool noNormals = m_normals.empty();
+  if (noNormals)
+    m_normals.resize(points);
+  arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals, &HxSkUILumisteObjectProperties::showVertexNormals);
 }
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)

@@ -19,20 +19,20 @@ constexpr double kLargestLineWeight = 255;
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject();
   if (!layer)
     return;
   emit enableObjectNativePropertiesSg(false);
   const auto textRow = [&](const QString& label, const QString& text, bool grey = false) {
-    tree->setItemWidget(createChild(tree, nullptr, label, grey, true), 1, createLineEdit(text, true));
+    tree->setItemWidget(createChild(tree, parent, label, grey, true), 1, createLineEdit(text, true));
   };
   textRow(tr("Name:"), toQString(layer->getName()));
   textRow(tr("Decription:"), toQString(layer->getDescription()));
 
   const HxSkColorDef color = layer->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, nullptr, tr("Color"), color.getType() == HxSkColorDef::kDefault, true);
+  QTreeWidgetItem* colorRow = createChild(tree, parent, tr("Color"), color.getType() == HxSkColorDef::kDefault, true);
   HxSkUIColorComboBox* colorBox = addToTreeColorCb(tree, colorRow, color, false);
   connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::layerColor);
@@ -40,17 +40,17 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree)
   textRow(tr("Linetype:"), QString(), true);
 
   const HxSkLineWeightDef weight = layer->getLineWeight();
-  QWidget* weightRow = addToTree(tree, nullptr, tr("Lineweight:"), QStringLiteral("%1").arg(weight.getValue()), false,
+  QWidget* weightRow = addToTree(tree, parent, tr("Lineweight:"), QStringLiteral("%1").arg(weight.getValue()), false,
                                  weight.getType() == HxSkLineWeightDef::kDefault);
   connectApply(weightRow, &HxSkUILumisteObjectProperties::layerLineWeight);
 
   const HxSkTransparencyDef transparency = layer->getTransparency();
-  QWidget* transparencyRow = addToTree(tree, nullptr, tr("Transparency:"), PropertyText::number(transparency.getValue()),
+  QWidget* transparencyRow = addToTree(tree, parent, tr("Transparency:"), PropertyText::number(transparency.getValue()),
                                        false, transparency.getType() == HxSkTransparencyDef::kDefault);
   connectApply(transparencyRow, &HxSkUILumisteObjectProperties::layerTransparency);
 
   const auto checkRow = [&](const QString& label, bool checked, void (HxSkUILumisteObjectProperties::*slot)(int)) {
-    connect(addToTree(tree, nullptr, label, checked), &QCheckBox::stateChanged, this, slot);
+    connect(addToTree(tree, parent, label, checked), &QCheckBox::stateChanged, this, slot);
   };
   checkRow(tr("Visible:"), layer->isVisible(), &HxSkUILumisteObjectProperties::layerVisibility);
   checkRow(tr("Totally invisible:"), layer->isTotallyInvisible(),

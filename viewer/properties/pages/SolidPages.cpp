@@ -1,9 +1,14 @@
-// Pages of spheres and boxes.
+// Pages of spheres, cylinders, boxes and sub-inserts.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/StringConversion.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkSolidData.h"
 #include "properties/HxSkQPushButton.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -62,6 +67,29 @@ void HxSkUILumisteObjectProperties::fillSphereInfo(QTreeWidget* tree, QTreeWidge
   connectApply(addToTree(tree, parent, QStringLiteral("Axis"), axis), &Properties::sphereAxis);
   connectApply(addToTree(tree, parent, QStringLiteral("Prime meridian"), primeMeridian),
                &Properties::spherePrimeMeridian);
+}
+
+void HxSkUILumisteObjectProperties::fillCylinderInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                     HxSkSmartPtr<HxSkCylinderData> cylinder)
+{
+  if (!cylinder)
+    return;
+  m_vertexList = cylinder->getPoints();
+  connect(addBtnToTree(tree, parent, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
+          &Properties::showPoints);
+  m_doubleValues = cylinder->getRadii();
+  QPushButton* radii = addBtnToTree(tree, parent, QStringLiteral("Radiuses"), QStringLiteral("..."));
+  radii->setProperty("name", QStringLiteral("Radius"));
+  connect(radii, &QPushButton::clicked, this, &Properties::showDoubleValues);
+  modeRow(tree, parent, tr("Caps:"), {"None", "First", "Second", "Both"}, cylinder->getCaps(), &Properties::cylinderCaps);
+}
+
+void HxSkUILumisteObjectProperties::fillInsertDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                       HxSkSmartPtr<HxSkInsertData> insert)
+{
+  if (!insert)
+    return;
+  textRow(tree, parent, QStringLiteral("Block:"), toQString(insert->getBlock().openObject()->getName()));
 }
 
 void HxSkUILumisteObjectProperties::fillBoxInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -142,4 +170,17 @@ void HxSkUILumisteObjectProperties::boxLengthDirection()
 {
   editGeometryAs<HxSkBoxData>(&HxSkGeometryDataId::openAsBox,
                               changeBoxVector(&HxSkBoxData::getLengthDirection, &HxSkBoxData::setLengthDirection));
+}
+
+void HxSkUILumisteObjectProperties::cylinderCaps(int caps)
+{
+  editGeometryAs<HxSkCylinderData>(
+      &HxSkGeometryDataId::openAsCylinder,
+      [caps](HxSkCylinderData& cylinder, const HxSkQPushButton*) {
+        if (cylinder.getCaps() == caps)
+          return false;
+        cylinder.setCaps(caps);
+        return true;
+      },
+      false);
 }

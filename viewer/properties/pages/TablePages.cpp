@@ -36,15 +36,15 @@ HxSkQPushButton* HxSkUILumisteObjectProperties::numberRow(QTreeWidget* tree, QTr
   return qobject_cast<HxSkQPushButton*>(row);
 }
 
-void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkLinetype> linetype = m_linetypeId.openObject();
   if (!linetype)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), toQString(linetype->getName()));
-  textRow(tree, nullptr, tr("Decription:"), toQString(linetype->getDescription()));
-  QTreeWidgetItem* elements = createChild(tree, nullptr, tr("Elements"), false, true);
+  textRow(tree, parent, tr("Name:"), toQString(linetype->getName()));
+  textRow(tree, parent, tr("Decription:"), toQString(linetype->getDescription()));
+  QTreeWidgetItem* elements = createChild(tree, parent, tr("Elements"), false, true);
   const std::vector<double> pattern = linetype->getPattern();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     // A negative length is a space, any other a dash (0 a dot).

@@ -1,0 +1,101 @@
+#include "lumiste/HxSkInsert.h"
+
+#include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/Reporting.h"
+#include "lumiste/store/BlockPlacement.h"
+
+#include <cmath>
+
+using namespace lumiste;
+
+namespace {
+
+HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
+
+} // namespace
+
+HxSkBlockId HxSkInsert::getBlock() const { return makeId<HxSkBlockId>(record().insert.block); }
+HxGeVector3d HxSkInsert::getNormal() const { return toVector(record().insert.normal); }
+HxGePoint3d HxSkInsert::getPosition() const { return toGe(record().insert.position); }
+double HxSkInsert::getRotation() const { return record().insert.rotation; }
+
+HxGeScale3d HxSkInsert::getScaleFactors() const
+{
+  const Vec3& s = record().insert.scale;
+  return HxGeScale3d(s.x, s.y, s.z);
+}
+
+void HxSkInsert::setBlock(const HxSkBlockId& block)
+{
+  assertWriteEnabled();
+  if (block.isNull())
+    fail(eHxSkInvalidInput);
+  const Handle h = handleIn(block, data());
+  requireRecord(data().store.blocks, h);
+  if (placesContainer(data().store, h, record().owner))
+    fail(eHxSkInvalidInput);
+  record().insert.block = h;
+}
+
+void HxSkInsert::setNormal(const HxGeVector3d& normal)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(normal.length()) || normal.length() == 0.0)
+    fail(eHxSkInvalidInput);
+  record().insert.normal = Vec3{normal.x, normal.y, normal.z};
+}
+
+void HxSkInsert::setPosition(const HxGePoint3d& position)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+    fail(eHxSkInvalidInput);
+  record().insert.position = toVec3(position);
+}
+
+void HxSkInsert::setRotation(double rotation)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(rotation))
+    fail(eHxSkInvalidInput);
+  record().insert.rotation = rotation;
+}
+
+void HxSkInsert::setScaleFactors(const HxGeScale3d& scale)
+{
+  assertWriteEnabled();
+  for (double factor : {scale.x, scale.y, scale.z})
+    if (!std::isfinite(factor) || factor == 0.0)
+      fail(eHxSkInvalidInput);
+  record().insert.scale = Vec3{scale.x, scale.y, scale.z};
+}
+
+HxGeMatrix3d HxSkInsert::getBlockTransform() const
+{
+  const InsertParams& insert = record().insert;
+  HxGeMatrix3d scaling;
+  scaling(0, 0) = insert.scale.x;
+  scaling(1, 1) = insert.scale.y;
+  scaling(2, 2) = insert.scale.z;
+  // The plane of the normal: its x axis chosen the same way for any normal.
+  const HxGeVector3d zAxis = toVector(insert.normal).normal();
+  const HxGeVector3d xAxis = zAxis.perpVector().normal();
+  HxGeMatrix3d plane;
+  plane.setCoordSystem(toGe(insert.position), xAxis, zAxis.crossProduct(xAxis), zAxis);
+  return plane * HxGeMatrix3d::rotation(insert.rotation, HxGeVector3d(0, 0, 1)) * scaling;
+}
+
+HxSkBlockId HxSkInsertData::getBlock() const { return makeId<HxSkBlockId>(record().block); }
+
+void HxSkInsertData::setBlock(const HxSkBlockId& block)
+{
+  if (block.isNull())
+    fail(eHxSkInvalidInput);
+  const Handle h = handleIn(block, data());
+  requireRecord(data().store.blocks, h);
+  if (placesContainer(data().store, h, data().store.entities.find(record().entity)->owner))
+    fail(eHxSkInvalidInput);
+  GeometryRecord g = record();
+  g.block = h;
+  replace(std::move(g));
+}

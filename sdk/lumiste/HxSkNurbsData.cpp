@@ -1,0 +1,52 @@
+#include "lumiste/HxSkNurbsData.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+using namespace lumiste;
+
+std::uint32_t HxSkNurbsData::getDegree() const { return record().degree; }
+std::vector<double> HxSkNurbsData::getWeights() const { return record().values; }
+std::vector<double> HxSkNurbsData::getKnots() const { return record().knots; }
+
+void HxSkNurbsData::getStartEnd(double& start, double& end) const
+{
+  start = record().arcStart;
+  end = record().arcEnd;
+}
+
+void HxSkNurbsData::setStartEnd(double start, double end)
+{
+  GeometryRecord g = record();
+  g.arcStart = start;
+  g.arcEnd = end;
+  replace(std::move(g));
+}
+
+double HxSkNurbsData::getThickness(bool& filled) const
+{
+  filled = record().filled;
+  return record().thickness;
+}
+
+void HxSkNurbsData::setThickness(double thickness, bool filled)
+{
+  GeometryRecord g = record();
+  g.thickness = thickness;
+  g.filled = filled;
+  replace(std::move(g));
+}
+
+void HxSkNurbsData::set(std::uint32_t degree, const std::vector<HxGePoint3d>& controlPoints,
+                        const std::vector<double>& weights, const std::vector<double>& knots, double start, double end)
+{
+  GeometryRecord g = record();
+  g.degree = degree;
+  g.points.clear();
+  for (const HxGePoint3d& p : controlPoints)
+    g.points.push_back(toVec3(p));
+  g.values = weights;
+  g.knots = knots;
+  g.arcStart = start;
+  g.arcEnd = end;
+  replace(std::move(g));
+}

@@ -1,0 +1,164 @@
+#include "SdkSession.h"
+
+#include <cmath>
+
+using InsertsAndShapes = SdkSession;
+
+namespace {
+
+const std::vector<HxGePoint3d> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+const std::vector<std::int32_t> kSquareFace = {4, 0, 1, 2, 3};
+
+} // namespace
+
+TEST_F(InsertsAndShapes, InsertPlacesItsBlockAndRefusesToPlaceItself)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  const HxSkModelId model = database->createModel(hx("Model"));
+  const HxSkBlockId door = database->createBlock(hx("Door"));
+  const HxSkBlockId wall = database->createBlock(hx("Wall"));
+  const HxSkEntityId doorInWall = wall.openObject(HxSk::kForWrite)->appendInsert(door, hx("Door 1"));
+  const HxSkEntityId wallInModel = model.openObject(HxSk::kForWrite)->appendInsert(wall);
+  EXPECT_EQ(wallInModel.getType(), kHxSkInsert);
+  EXPECT_TRUE(wallInModel.openObjectAsLight().isNull());
+
+  // A block never places itself, directly or through another block.
+  EXPECT_EQ(errorOf([&] { wall.openObject(HxSk::kForWrite)->appendInsert(wall); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { door.openObject(HxSk::kForWrite)->appendInsert(wall); }), eHxSkInvalidInput);
+  const HxSkEntityId leaf = door.openObject(HxSk::kForWrite)->appendEntity(hx("Leaf"));
+  EXPECT_EQ(errorOf([&] { leaf.openObject(HxSk::kForWrite)->appendSubInsert(wall); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { doorInWall.openObjectAsInsert(HxSk::kForWrite)->setBlock(wall); }), eHxSkInvalidInput);
+
+  // Scaled, turned a quarter about +Z, then moved: block (1, 0, 0) lands at (5, 2, 0) + (0, 2, 0).
+  const auto insert = wallInModel.openObjectAsInsert(HxSk::kForWrite);
+  insert->setScaleFactors(HxGeScale3d(2, 1, 1));
+  insert->setRotation(M_PI / 2);
+  insert->setPosition(HxGePoint3d(5, 2, 0));
+  const HxGePoint3d placed = insert->getBlockTransform().transformPoint(HxGePoint3d(1, 0, 0));
+  EXPECT_NEAR(placed.x, 5, 1e-12);
+  EXPECT_NEAR(placed.y, 4, 1e-12);
+  EXPECT_NEAR(placed.z, 0, 1e-12);
+  EXPECT_EQ(errorOf([&] { insert->setScaleFactors(HxGeScale3d(1, 0, 1)); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { insert->setNormal(HxGeVector3d(0, 0, 0)); }), eHxSkInvalidInput);
+  EXPECT_EQ(insert->getScaleFactors(), HxGeScale3d(2, 1, 1));
+
+  // Removing a block takes what places it along: no insert is left without its block.
+  const HxSkGeometryDataId subInsert = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite)->appendSubInsert(door);
+  EXPECT_EQ(subInsert.openAsInsert()->getBlock(), door);
+  database->removeBlock(door);
+  EXPECT_TRUE(doorInWall.openObject().isNull());
+  EXPECT_TRUE(subInsert.openObject().isNull());
+  EXPECT_FALSE(wallInModel.openObject().isNull());
+}
+
+TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+
+  const HxSkGeometryDataId cylinder = entity->appendCylinder({{0, 0, 0}, {0, 0, 4}}, {1, 0.5}, 3);
+  EXPECT_EQ(cylinder.openAsCylinder()->getCaps(), HxSkCylinderData::kBoth);
+  EXPECT_DOUBLE_EQ(cylinder.openAsCylinder()->getExtents().minPoint().x, -1.0) << "reaches its widest radius";
+  EXPECT_EQ(errorOf([&] { entity->appendCylinder({{0, 0, 0}}, {1, 2}, 0); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { entity->appendCylinder({{0, 0, 0}}, {-1}, 0); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { cylinder.openAsCylinder(HxSk::kForWrite)->setCaps(4); }), eHxSkInvalidInput);
+
+  const HxSkGeometryDataId nurbs = entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1});
+  double start = -1, end = -1;
+  nurbs.openAsNurbs()->getStartEnd(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 1);
+  EXPECT_EQ(errorOf([&] { entity->appendNurbs(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {}); }), eHxSkInvalidInput)
+      << "too few points for the degree";
+  EXPECT_EQ(errorOf([&] { entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {0, 1, 0, 1, 1, 1}); }),
+            eHxSkInvalidInput)
+      << "decreasing knots";
+  EXPECT_EQ(errorOf([&] { nurbs.openAsNurbs(HxSk::kForWrite)->setStartEnd(1, 0); }), eHxSkInvalidInput);
+
+  const HxSkGeometryDataId shape = entity->appendColoredShape(kSquare, kSquareFace, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}});
+  EXPECT_EQ(shape.openAsColoredShape()->getVertexColors().at(3), (HxSkRGBColor{9, 9, 9}));
+  EXPECT_EQ(errorOf([&] { entity->appendColoredShape(kSquare, kSquareFace, {{1, 2, 3}}); }), eHxSkInvalidInput);
+
+  const HxSkGeometryDataId brep = entity->appendBrep(kSquare, kSquareFace, 0.5);
+  EXPECT_EQ(brep.openAsBrep()->getFacetsCount(), 1u);
+  EXPECT_EQ(errorOf([&] { brep.openAsBrep(HxSk::kForWrite)->setFacetRes(0); }), eHxSkInvalidInput);
+
+  // Four points in two voxels of size 1; far points over a tiny voxel do not overflow.
+  const HxSkGeometryDataId scan = entity->appendRcsPointCloud({{0.1, 0.1, 0}, {0.9, 0.2, 0}, {1.5, 0, 0}, {0.5, 0.5, 0.5}}, 1.0);
+  EXPECT_EQ(scan.openAsRcsPointCloud()->getDrawnPointsCount(), 4);
+  EXPECT_EQ(scan.openAsRcsPointCloud()->getVisibleVoxelsCount(), 2);
+  const HxSkGeometryDataId far = entity->appendRcsPointCloud({{1e300, 0, 0}, {-1e300, 0, 0}}, 1e-300);
+  EXPECT_EQ(far.openAsRcsPointCloud()->getVisibleVoxelsCount(), 2);
+
+  // Each opens only as its own kind.
+  EXPECT_TRUE(cylinder.openAsNurbs().isNull());
+  EXPECT_TRUE(brep.openAsShell().isNull());
+}
+
+TEST_F(InsertsAndShapes, RasterImagesCheckTheirDataAndGoWithWhatShowsThem)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  // 3 by 2 RGB pixels: rows of 9 bytes padded to 12.
+  HxSkRasterImageDesc rgb;
+  rgb.type = HxSkRasterImage::kBinary;
+  rgb.format = HxSkRasterImage::kRGB;
+  rgb.width = 3;
+  rgb.height = 2;
+  rgb.pixels.assign(24, 7);
+  const HxSkRasterImageId image = database->createRasterImage(hx("Photo"), rgb);
+  double width = 0, height = 0;
+  image.openObject()->getSize(width, height);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  rgb.pixels.resize(18);
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Unpadded"), rgb); }), eHxSkInvalidInput);
+  HxSkRasterImageDesc palette;
+  palette.type = HxSkRasterImage::kPaletteBased;
+  palette.format = HxSkRasterImage::kBGRA;
+  palette.width = 4;
+  palette.height = 1;
+  palette.palette.assign(1024, 0);
+  palette.pixels.assign(4, 1);
+  EXPECT_EQ(database->createRasterImage(hx("Indexed"), palette).openObject()->getPaletteDataSize(), 1024u);
+  palette.palette.resize(1023);
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Partial"), palette); }), eHxSkInvalidInput);
+  HxSkRasterImageDesc file;
+  file.filePath = hx("/nowhere/plan.png");
+  EXPECT_FALSE(database->createRasterImage(hx("Plan"), file).openObject()->isLoaded());
+  EXPECT_EQ(errorOf([&] { database->createRasterImage(hx("Photo"), file); }), eHxSkDuplicateName);
+
+  const HxSkModelId model = database->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId placed = entity->appendRasterImage(image, {1, 1, 0}, {0.5, 0, 0}, {0, 0.5, 0});
+  const auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+  EXPECT_EQ(raster->getImage(), image);
+  EXPECT_FALSE(raster->isClipped());
+  raster->setClipBoundary({{0, 0}, {2, 0}, {2, 1}});
+  EXPECT_TRUE(raster->isClipped());
+  EXPECT_EQ(errorOf([&] { raster->setBrightness(101); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { raster->setFade(-1); }), eHxSkInvalidInput);
+  EXPECT_EQ(raster->getBrightness(), 50);
+  database->removeRasterImage(image);
+  EXPECT_TRUE(placed.openObject().isNull()) << "no raster geometry is left without its image";
+}
+
+TEST_F(InsertsAndShapes, BackgroundsOpenOnlyAsTheirKind)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  const HxSkGsViewBackgroundId gradient = database->createBackground(HxSkGsViewBackground::kGradient, hx("Sky"));
+  const HxSkGsViewBackgroundId image =
+      database->createBackground(HxSkGsViewBackground::kImage, hx("Paper"), hx("paper.png"));
+  EXPECT_EQ(gradient.getType(), HxSkGsViewBackground::kGradient);
+  EXPECT_TRUE(gradient.openAsSolidBackground().isNull());
+  EXPECT_EQ(gradient.openAsGradientBackground()->getColorBottom(), HxSkColorDef(0, 0, 0));
+  EXPECT_EQ(ascii(image.openAsImageBackground()->getSourceFileName()), "paper.png");
+  EXPECT_EQ(errorOf([&] { database->createBackground(3, hx("Odd")); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { database->createBackground(0, hx("Sky")); }), eHxSkDuplicateName);
+  database->removeBackground(gradient);
+  EXPECT_EQ(database->getBackgrounds(), std::vector<HxSkGsViewBackgroundId>{image});
+  EXPECT_EQ(gradient.getType(), -1);
+}

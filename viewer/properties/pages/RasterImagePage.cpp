@@ -1,0 +1,219 @@
+// The raster image page with its preview, and the page of a raster image placed in the scene.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
+#include "lumiste/HxSkRasterImage.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+using Properties = HxSkUILumisteObjectProperties;
+
+const char* const kImageTypes[] = {"File", "Binary", "PaletteBased", "Monochrome"};
+const char* const kFormats[] = {"RGB", "RGBA", "BGR", "BGRA", "BGR_16"};
+
+QString codeText(const char* const* texts, std::size_t count, int code)
+{
+  return code >= 0 && std::size_t(code) < count ? QString::fromLatin1(texts[code]) : QString::number(code);
+}
+
+std::size_t paletteEntrySize(int format)
+{
+  switch (format) {
+  case HxSkRasterImage::kRGB:
+  case HxSkRasterImage::kBGR: return 3;
+  case HxSkRasterImage::kBGR_16: return 2;
+  default: return 4;
+  }
+}
+
+// The palette as a colour table: RGB and RGBA entries red first, BGR and BGRA blue first; the
+// alpha of a four-byte entry is stored inverted. BGR_16 palettes give no table.
+QVector<QRgb> colorTable(const HxSkRasterImage& image)
+{
+  QVector<QRgb> table;
+  const int format = image.getFormat();
+  if (format == HxSkRasterImage::kBGR_16 || format > HxSkRasterImage::kBGR_16)
+    return table;
+  std::vector<std::uint8_t> palette(image.getPaletteDataSize());
+  image.getPaletteData(palette.data());
+  const std::size_t size = format == HxSkRasterImage::kRGB || format == HxSkRasterImage::kBGR ? 3 : 4;
+  const bool blueFirst = format == HxSkRasterImage::kBGR || format == HxSkRasterImage::kBGRA;
+  for (std::size_t i = 0; i + size <= palette.size(); i += size) {
+    const std::uint8_t* e = palette.data() + i;
+    const int alpha = size == 4 ? 255 - e[3] : 255;
+    table.append(blueFirst ? qRgba(e[2], e[1], e[0], alpha) : qRgba(e[0], e[1], e[2], alpha));
+  }
+  return table;
+}
+
+// A copy with the first and third byte of each pixel exchanged.
+QImage swappedCopy(const std::vector<std::uint8_t>& data, int width, int height, int scanLine, int pixelBytes,
+                   QImage::Format format)
+{
+  QImage image(width, height, format);
+  image.fill(Qt::white);
+  for (int y = 0; y < height; ++y) {
+    uchar* row = image.scanLine(y);
+    const std::uint8_t* source = data.data() + std::size_t(y) * scanLine;
+    for (int x = 0; x < width; ++x) {
+      uchar* target = row + pixelBytes * x;
+      target[0] = source[pixelBytes * x + 2];
+      target[1] = source[pixelBytes * x + 1];
+      target[2] = source[pixelBytes * x];
+    }
+  }
+  return image;
+}
+
+} // namespace
+
+QPixmap HxSkUILumisteObjectProperties::imagePixmap(const HxSkRasterImage& image)
+{
+  double w = 0, h = 0;
+  image.getSize(w, h);
+  const int width = int(w), height = int(h);
+  const std::vector<std::uint8_t>& data = image.getPixelData();
+  const int scanLine = int(image.getScanLineSize());
+  if (image.getType() == HxSkRasterImage::kFile)
+    return QPixmap(toQString(image.getFilePath()));
+  if (data.size() < std::size_t(scanLine) * std::size_t(height) || width <= 0 || height <= 0)
+    return QPixmap();
+  QImage picture;
+  switch (image.getType()) {
+  case HxSkRasterImage::kBinary:
+    switch (image.getFormat()) {
+    case HxSkRasterImage::kRGBA: picture = QImage(data.data(), width, height, scanLine, QImage::Format_ARGB32); break;
+    case HxSkRasterImage::kBGR: picture = swappedCopy(data, width, height, scanLine, 3, QImage::Format_RGB888); break;
+    case HxSkRasterImage::kBGRA:
+      picture = swappedCopy(data, width, height, scanLine, 4, QImage::Format_RGB32);
+      break;
+    default: picture = QImage(data.data(), width, height, scanLine, QImage::Format_RGB888); break;
+    }
+    break;
+  case HxSkRasterImage::kPaletteBased:
+    if (!image.isEightBitsPerIndex())
+      return QPixmap();
+    picture = QImage(data.data(), width, height, scanLine, QImage::Format_Indexed8);
+    picture.setColorTable(colorTable(image));
+    break;
+  case HxSkRasterImage::kMonochrome:
+    picture = QImage(data.data(), width, height, scanLine, QImage::Format_Mono);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    break;
+  default: return QPixmap();
+  }
+  // The first data row is the bottom row of the picture; mirrored() also copies the data.
+  return QPixmap::fromImage(picture.mirrored(false, true));
+}
+
+void HxSkUILumisteObjectProperties::addImagePreview(const HxSkRasterImageId& image, QTreeWidget* tree,
+                                                    QTreeWidgetItem* parent)
+{
+  const HxSkSmartPtr<HxSkRasterImage> opened = image.openObject();
+  QPixmap pixmap = imagePixmap(*opened);
+  if (!pixmap.isNull())
+    pixmap = pixmap.scaled(100, 100, Qt::KeepAspectRatio, Qt::FastTransformation);
+  auto* label = new QLabel();
+  label->setPixmap(pixmap);
+  label->setAlignment(Qt::AlignCenter);
+  tree->setUniformRowHeights(false);
+  auto* item = new QTreeWidgetItem(0);
+  if (parent)
+    parent->addChild(item);
+  else
+    tree->addTopLevelItem(item);
+  tree->setItemWidget(item, 1, label);
+}
+
+void HxSkUILumisteObjectProperties::fillRasterImageInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+  const HxSkSmartPtr<HxSkRasterImage> image = m_rasterImageId.openObject();
+  if (!image)
+    return;
+  emit enableObjectNativePropertiesSg(false);
+  const int type = image->getType();
+  const int format = image->getFormat();
+  textRow(tree, parent, tr("Type:"), codeText(kImageTypes, std::size(kImageTypes), type));
+  if (type == HxSkRasterImage::kFile) {
+    textRow(tree, parent, tr("Filepath:"), toQString(image->getFilePath()));
+    addToTree(tree, parent, tr("Loaded:"), image->isLoaded(), true);
+  }
+  if (type == HxSkRasterImage::kBinary || type == HxSkRasterImage::kPaletteBased)
+    textRow(tree, parent, tr("Format:"), codeText(kFormats, std::size(kFormats), format));
+  double width = 0, height = 0;
+  image->getSize(width, height);
+  textRow(tree, parent, tr("Width:"), PropertyText::number(width));
+  textRow(tree, parent, tr("Height:"), PropertyText::number(height));
+  if (type == HxSkRasterImage::kMonochrome)
+    addToTree(tree, parent, tr("Inverted:"), image->isInverted(), true);
+  if (type == HxSkRasterImage::kPaletteBased) {
+    textRow(tree, parent, tr("Bit per index:"), image->isEightBitsPerIndex() ? QStringLiteral("8") : QStringLiteral("4"));
+    textRow(tree, parent, tr("Palette size:"),
+            QString::number(image->getPaletteDataSize() / paletteEntrySize(format)));
+    connect(addBtnToTree(tree, parent, QStringLiteral("Palette:"), QStringLiteral("...")), &QPushButton::clicked, this,
+            &Properties::showImagePalette);
+  }
+  int alignment = 4;
+  if (!image->hasOwnRowAlignment(alignment) || alignment == 4)
+    addImagePreview(m_rasterImageId, tree, parent);
+}
+
+void HxSkUILumisteObjectProperties::showImagePalette()
+{
+  const HxSkSmartPtr<HxSkRasterImage> image = m_rasterImageId.openObject();
+  if (!image)
+    return;
+  QStringList values;
+  for (QRgb color : colorTable(*image))
+    values << QStringLiteral("%1, %2, %3, %4").arg(qRed(color)).arg(qGreen(color)).arg(qBlue(color)).arg(qAlpha(color));
+  showValueList(tr("Palette"), QStringLiteral("Color"), values);
+}
+
+void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                          HxSkSmartPtr<HxSkRasterImageData> raster)
+{
+  if (!raster)
+    return;
+  HxGePoint3d origin;
+  HxGeVector3d width, height;
+  raster->getOrientation(origin, width, height);
+  addToTree(tree, parent, QStringLiteral("Origin"), origin);
+  addToTree(tree, parent, QStringLiteral("Width direction"), width);
+  addToTree(tree, parent, QStringLiteral("Height direction"), height);
+  const HxSkRasterImageId imageId = raster->getImage();
+  if (imageId.openObject()->getType() == HxSkRasterImage::kMonochrome && parent) {
+    HxSkUIColorComboBox* color = createColorComboBox(raster->getColor(), false);
+    color->setReadOnly(m_readOnly);
+    color->setFocusPolicy(Qt::NoFocus);
+    tree->setItemWidget(parent, 1, color);
+  }
+  QTreeWidgetItem* imageItem = createChild(tree, parent, QStringLiteral("Image"), false, true);
+  double imageWidth = 0, imageHeight = 0;
+  raster->getImageSize(imageWidth, imageHeight);
+  textRow(tree, imageItem, tr("Width:"), PropertyText::number(imageWidth));
+  textRow(tree, imageItem, tr("Height:"), PropertyText::number(imageHeight));
+  addImagePreview(imageId, tree, imageItem);
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
+  textRow(tree, misc, tr("Brightness:"), QString::number(raster->getBrightness()));
+  addToTree(tree, misc, tr("Clip inverted:"), raster->isClipInverted());
+  addToTree(tree, misc, tr("Clipped:"), raster->isClipped());
+  textRow(tree, misc, tr("Contrast:"), QString::number(raster->getContrast()));
+  textRow(tree, misc, tr("Fade:"), QString::number(raster->getFade()));
+  const std::vector<HxGePoint2d> clip = raster->getClipBoundary();
+  m_vertexList.clear();
+  for (const HxGePoint2d& p : clip)
+    m_vertexList.emplace_back(p.x, p.y, 0.0);
+  arrayRow(tree, misc, QStringLiteral("Clip boundary"), clip.empty(), &Properties::showPoints);
+}

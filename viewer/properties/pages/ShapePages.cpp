@@ -1,0 +1,182 @@
+// Pages of NURBS curves, coloured shapes, B-reps and RCS point clouds.
+#include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "lumiste/HxSkFacetedData.h"
+#include "lumiste/HxSkNurbsData.h"
+#include "lumiste/HxSkPointCloudData.h"
+#include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+using Properties = HxSkUILumisteObjectProperties;
+
+QString count(std::size_t n)
+{
+  return QStringLiteral("%1").arg(n);
+}
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillNurbsInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                  HxSkSmartPtr<HxSkNurbsData> curve)
+{
+  if (!curve)
+    return;
+  textRow(tree, parent, tr("Degree:"), count(curve->getDegree()));
+  m_vertexList = curve->getControlPoints();
+  textRow(tree, parent, tr("Number of points:"), count(m_vertexList.size()));
+  connect(addBtnToTree(tree, parent, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
+          &Properties::showPoints);
+  // The list of doubles holds the weights, then the knots; each button loads its own first.
+  m_doubleValues = curve->getWeights();
+  arrayRow(tree, parent, QStringLiteral("Weights"), m_doubleValues.empty(), &Properties::showDoubleValues,
+           &Properties::nurbsWeight)
+      ->setProperty("name", QStringLiteral("Weight"));
+  m_doubleValues = curve->getKnots();
+  arrayRow(tree, parent, QStringLiteral("Knots"), m_doubleValues.empty(), &Properties::showDoubleValues,
+           &Properties::nurbsKnot)
+      ->setProperty("name", QStringLiteral("Knot"));
+  double start = 0, end = 0;
+  curve->getStartEnd(start, end);
+  textRow(tree, parent, tr("Start:"), PropertyText::number(start));
+  textRow(tree, parent, tr("End:"), PropertyText::number(end));
+  bool filled = false;
+  const double thickness = curve->getThickness(filled);
+  numberRow(tree, parent, tr("Thickness:"), thickness, &Properties::nurbsThickness);
+  connect(addToTree(tree, parent, tr("Filled:"), filled), &QCheckBox::stateChanged, this, &Properties::nurbsFilled);
+}
+
+void HxSkUILumisteObjectProperties::fillPlaneColoredAreInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                            HxSkSmartPtr<HxSkColoredShapeData> shape)
+{
+  if (!shape)
+    return;
+  const std::uint32_t vertices = shape->getVerticesCount();
+  textRow(tree, parent, tr("Number of vertices:"), count(vertices));
+  shape->getVerticesAndFaces(m_vertexList, m_faceList);
+  textRow(tree, parent, tr("Number of faces:"), count(m_faceList.size()));
+  arrayRow(tree, parent, QStringLiteral("Points"), false, &Properties::showPoints);
+  arrayRow(tree, parent, QStringLiteral("Faces"), false, &Properties::showFaces);
+  std::vector<HxSkRGBColor> colors = shape->getVertexColors();
+  const bool noColors = colors.empty();
+  keepVertexColors(std::move(colors), vertices);
+  arrayRow(tree, parent, QStringLiteral("Points colors"), noColors, &Properties::showVertexColors);
+}
+
+void HxSkUILumisteObjectProperties::fillBrepInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                 HxSkSmartPtr<HxSkBrepData> brep)
+{
+  if (!brep)
+    return;
+  numberRow(tree, parent, tr("Facet res:"), brep->getFacetRes(), &Properties::brepFacetRes);
+  const bool caching = brep->getCachingEnabled();
+  connect(addToTree(tree, parent, tr("Enable caching:"), caching), &QCheckBox::stateChanged, this,
+          &Properties::brepCachingEnabled);
+  QPushButton* statistic = addBtnToTree(tree, parent, tr("Show cache statistic"), QStringLiteral("..."), !caching);
+  statistic->setEnabled(caching);
+  connect(statistic, &QPushButton::clicked, this, &Properties::brepShowStatistic);
+}
+
+void HxSkUILumisteObjectProperties::fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                          HxSkSmartPtr<HxSkRcsPointCloudData> cloud)
+{
+  if (!cloud)
+    return;
+  textRow(tree, parent, tr("Number of drawn points:"), QStringLiteral("%1").arg(cloud->getDrawnPointsCount()));
+  textRow(tree, parent, tr("Number of visible voxels:"), QStringLiteral("%1").arg(cloud->getVisibleVoxelsCount()));
+  connectApply(addToTree(tree, parent, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
+               &Properties::rcsPointCloudPointSize);
+}
+
+void HxSkUILumisteObjectProperties::nurbsWeight()
+{
+  if (const auto curve = m_geometryId.openAsNurbs())
+    m_doubleValues = curve->getWeights();
+}
+
+void HxSkUILumisteObjectProperties::nurbsKnot()
+{
+  if (const auto curve = m_geometryId.openAsNurbs())
+    m_doubleValues = curve->getKnots();
+}
+
+void HxSkUILumisteObjectProperties::nurbsThickness()
+{
+  editGeometryAs<HxSkNurbsData>(&HxSkGeometryDataId::openAsNurbs, [](HxSkNurbsData& curve, const HxSkQPushButton* b) {
+    bool filled = false;
+    if (curve.getThickness(filled) == b->getValue())
+      return false;
+    curve.setThickness(b->getValue(), filled);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::nurbsFilled(int state)
+{
+  editGeometryAs<HxSkNurbsData>(
+      &HxSkGeometryDataId::openAsNurbs,
+      [state](HxSkNurbsData& curve, const HxSkQPushButton*) {
+        bool filled = false;
+        curve.setThickness(curve.getThickness(filled), state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::brepFacetRes()
+{
+  editGeometryAs<HxSkBrepData>(&HxSkGeometryDataId::openAsBrep, [](HxSkBrepData& brep, const HxSkQPushButton* b) {
+    if (std::fabs(brep.getFacetRes() - b->getValue()) <= 1e-10)
+      return false;
+    brep.setFacetRes(b->getValue());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::brepCachingEnabled(int state)
+{
+  editGeometryAs<HxSkBrepData>(
+      &HxSkGeometryDataId::openAsBrep,
+      [state](HxSkBrepData& brep, const HxSkQPushButton*) {
+        brep.setCachingEnabled(state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::brepShowStatistic()
+{
+  const auto brep = m_geometryId.openAsBrep();
+  if (!brep)
+    return;
+  const QString text = brep->getCachingEnabled()
+                           ? tr("Cached facets: %1\nCached vertices: %2")
+                                 .arg(brep->getFacetsCount())
+                                 .arg(brep->getFacetVertices().size())
+                           : tr("Brep has no cache");
+  QMessageBox::information(this, tr("Cache statistic"), text);
+}
+
+void HxSkUILumisteObjectProperties::rcsPointCloudPointSize()
+{
+  HxSkQPushButton* button = acceptedSender(true, 1, 3);
+  if (!button)
+    return;
+  editGeometryAs<HxSkRcsPointCloudData>(
+      &HxSkGeometryDataId::openAsRcsPointCloud,
+      [button](HxSkRcsPointCloudData& cloud, const HxSkQPushButton*) {
+        if (cloud.getPointSize() == button->getInt())
+          return false;
+        cloud.setPointSize(button->getInt());
+        return true;
+      },
+      false);
+}
