@@ -300,6 +300,9 @@ struct DeviceRecord
   std::vector<std::uint32_t> logicalPalette;
   // Lineweight display: points with lineweight (0 off, 1 on), line cap style, line join style.
   std::uint8_t lineweightConfig[3] = {0, 4, 5};
+  // Whether the device takes part in exports that pick their devices; not stored in the
+  // stream, so a device read back is active.
+  bool active = true;
 };
 
 // A highlighted part of an entity: the entity path, the geometry path and, for faces or
