@@ -212,6 +212,8 @@ struct GeometryRecord
   TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   ProgressiveParams progressive;
+  // Hidden geometry is neither drawn nor picked; not saved, a geometry read back is shown.
+  bool visible = true;
 };
 
 struct LayerRecord
