@@ -7,6 +7,7 @@
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/BlockPlacement.h"
+#include "lumiste/geom/TubeShell.h"
 
 #include <algorithm>
 
@@ -239,6 +240,48 @@ std::vector<HxSkGeometryDataId> HxSkEntity::getGeometryDataList() const
   for (Handle h : record().geometries)
     ids.push_back(makeId<HxSkGeometryDataId>(h));
   return ids;
+}
+
+HxSkGeometryDataId HxSkEntity::appendTube(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
+                                          int capping, int segments)
+{
+  lumiste::TubeShell tube;
+  if (!lumiste::makeTubeShell(points, radii, capping, segments, tube))
+    fail(eHxSkInvalidInput);
+  return appendShell(tube.vertices, tube.faces);
+}
+
+HxSkGeometryDataId HxSkEntity::appendCylinder(const HxGePoint3d& from, const HxGePoint3d& to, double radius,
+                                              int capping, int segments)
+{
+  return appendTube({from, to}, {radius, radius}, capping, segments);
+}
+
+void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
+{
+  assertWriteEnabled();
+  const double scale = transform.scale();
+  for (Handle h : record().geometries)
+  {
+    GeometryRecord* g = data().store.geometries.find(h);
+    if (!g)
+      continue;
+    for (Vec3& p : g->points)
+      p = toVec3(transform.transformPoint(toGe(p)));
+    for (Vec3& n : g->normals)
+    {
+      const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
+      const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
+      n = Vec3{unit.x, unit.y, unit.z};
+    }
+    g->radius *= scale;
+    g->length *= scale;
+    g->width *= scale;
+    g->height *= scale;
+    g->thickness *= scale;
+    g->text.size *= scale;
+    data().noteChange(h);
+  }
 }
 
 void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)

@@ -5,6 +5,7 @@
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 
 #include <vector>
@@ -66,6 +67,14 @@ public:
   // A text at the position (also its alignment point), facing +Z, in no style.
   HxSkGeometryDataId appendText(const HxString& string, const HxGePoint3d& position, double size);
   HxSkGeometryDataId appendInfiniteLine(const HxGePoint3d& first, const HxGePoint3d& second, int lineType);
+  // A tube along the points with a radius per point, as a shell of `segments` sides; capping
+  // bit 1 closes the start, bit 2 the end. A cylinder is the tube of one radius between two
+  // points. Fewer than two points, radii not one per point, fewer than three segments, a
+  // negative radius or a path of zero length raise HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendTube(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
+                                int capping, int segments);
+  HxSkGeometryDataId appendCylinder(const HxGePoint3d& from, const HxGePoint3d& to, double radius, int capping,
+                                    int segments);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
   // A cylinder through the points with one radius per point (HxSkCylinderData::Capping).
@@ -100,6 +109,9 @@ public:
                                            const std::vector<std::int32_t>& faces);
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
+  // Moves the entity's geometry by the transformation: points and directions, and sizes
+  // (radii, box and text sizes) by its scale.
+  void transformBy(const HxGeMatrix3d& transform);
   // The box around all of the entity's geometry; invalid extents when it has none.
   HxGeExtents3d getExtents() const;
 

@@ -29,6 +29,17 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
   record().color = toColorValue(color);
 }
 
+bool HxSkGeometryData::getVisibility() const
+{
+  return record().visible;
+}
+
+void HxSkGeometryData::setVisibility(bool visible)
+{
+  assertWriteEnabled();
+  record().visible = visible;
+}
+
 double HxSkGeometryData::getTransparency() const { return record().transparency; }
 
 void HxSkGeometryData::setTransparency(double transparency)

@@ -63,6 +63,9 @@ public:
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
   HxGeExtents3d getExtents() const;
+  // A hidden geometry is neither drawn nor picked, while its entity stays shown.
+  bool getVisibility() const;
+  void setVisibility(bool visible);
   // 0 opaque to 1 clear (of a polygon, its fill); other values raise
   // HxSkError(eHxSkInvalidInput).
   double getTransparency() const;

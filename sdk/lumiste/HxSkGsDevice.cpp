@@ -118,6 +118,17 @@ void HxSkGsDevice::setHighlightStyle(const HxSkHighlightStyleId& style)
   device.highlightStyle = style.getHandle();
 }
 
+bool HxSkGsDevice::isActive() const
+{
+  return record().active;
+}
+
+void HxSkGsDevice::setActive(bool active)
+{
+  assertWriteEnabled();
+  record().active = active;
+}
+
 bool HxSkGsDevice::getLineSmoothing() const
 {
   return record().lineSmoothing;

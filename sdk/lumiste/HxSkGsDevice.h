@@ -111,6 +111,10 @@ public:
   std::uint8_t getLineWeightConfiguration(int kind) const;
   void setLineWeightConfiguration(int kind, std::uint8_t value);
 
+  // Active devices are the ones exports offer as chosen; a new device is active.
+  bool isActive() const;
+  void setActive(bool active);
+
   // Smoothing of lines (2D anti-aliasing); not a numbered option.
   bool getLineSmoothing() const;
   void setLineSmoothing(bool enabled);

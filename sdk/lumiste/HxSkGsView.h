@@ -113,6 +113,9 @@ public:
   // World to device pixels, and a device pixel back to the world point in the target plane.
   HxGeMatrix3d worldToDeviceMatrix() const;
   HxGePoint3d deviceToWorld(double x, double y) const;
+  // Device pixels per world unit at a point, along the screen's X and Y: how large a unit
+  // drawn there looks (for a perspective camera it shrinks with the distance).
+  HxGePoint2d getNumPixelsInUnitSquare(const HxGePoint3d& point) const;
 
   // The box of everything the view shows (visible entities of its models, temporary models
   // whose names begin with "$" left out), in eye coordinates. False when nothing is shown.

@@ -152,6 +152,18 @@ HxGePoint3d HxSkGsView::deviceToWorld(double x, double y) const
   return p.transformBy(eyeToWorldMatrix());
 }
 
+HxGePoint2d HxSkGsView::getNumPixelsInUnitSquare(const HxGePoint3d& point) const
+{
+  const HxGeMatrix3d toDevice = worldToDeviceMatrix();
+  const HxGeMatrix3d toWorld = eyeToWorldMatrix();
+  const HxGePoint3d at = toDevice.transformPoint(point);
+  const auto pixelsAlong = [&](const HxGeVector3d& eyeAxis) {
+    const HxGePoint3d moved = toDevice.transformPoint(point + toWorld.transformVector(eyeAxis).normal());
+    return std::hypot(moved.x - at.x, moved.y - at.y);
+  };
+  return HxGePoint2d(pixelsAlong(HxGeVector3d(1.0, 0.0, 0.0)), pixelsAlong(HxGeVector3d(0.0, 1.0, 0.0)));
+}
+
 bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 {
   const HxGeMatrix3d toEye = worldToEyeMatrix();

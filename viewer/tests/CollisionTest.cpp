@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -189,6 +190,50 @@ TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeRestoresEachTr
   EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), 0.3);
   EXPECT_TRUE(dragger.collideModel().openObject()->getEntities().empty());
   EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
+{
+  auto active = view->getActiveSkViewPtr();
+  active->setDeviceRect(HxSkDCRect(0, 400, 0, 300));
+  active->setView({0, 0, 20}, {0, 0, 0}, {0, 1, 0}, 16.0, 12.0);
+  const auto at = [&](const HxGePoint3d& world) {
+    const HxGePoint3d p = active->worldToDeviceMatrix().transformPoint(world);
+    return std::make_pair(int(std::lround(p.x)), int(std::lround(p.y)));
+  };
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = active->getDevice();
+  HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  dragger.merge(sideA);
+  dragger.processEnter();
+  ASSERT_TRUE(dragger.axisControl().isAttached());
+  EXPECT_TRUE(dragger.axisControl().origin().isEqualTo({1, 1, 1})) << "the centre of side A";
+
+  // Press on the X arrow and drag: half a unit right the copy (0.5..2.5) still cuts into b;
+  // 4.5 units right it is clear of everything.
+  const auto arrow = at({2.0, 1.0, 1.0});
+  dragger.drag(arrow.first, arrow.second);
+  ASSERT_FALSE(dragger.axisControl().hoveredAxis().isNull());
+  dragger.nextpoint(arrow.first, arrow.second);
+  EXPECT_EQ(dragger.collideState(), 2);
+  const auto near = at({2.5, 1.0, 1.0});
+  EXPECT_EQ(dragger.drag(near.first, near.second), unsigned(HxSkDragger::kRepaint));
+  EXPECT_FALSE(dragger.results().empty());
+  EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(b));
+  const auto moved = at({6.5, 1.0, 1.0});
+  EXPECT_EQ(dragger.drag(moved.first, moved.second), unsigned(HxSkDragger::kRepaint));
+  EXPECT_TRUE(dragger.results().empty());
+  EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(b));
+  EXPECT_NEAR(dragger.collideModel().openObject()->getEntities().front().openObject()->getExtents().minPoint().x,
+              4.5, 0.05);
+  dragger.nextpointup(moved.first, moved.second);
+  EXPECT_EQ(dragger.collideState(), 1);
+  EXPECT_TRUE(dragger.axisControl().origin().isEqualTo({5.5, 1, 1}, HxGeTol(0.05)));
+
+  dragger.processEscape();
+  EXPECT_FALSE(dragger.axisControl().isAttached());
 }
 
 } // namespace

@@ -186,6 +186,25 @@ public:
   // Sets the fill pattern of the cuts on every view of the device.
   void setCuttingPlaneFillPatternEnabled(bool enabled, HxSkGsView::CuttingPlaneFillStyle style, unsigned color);
 
+  // Cutting planes of the active view. Each is drawn as the outline entity
+  // "$_CUTTINGPLANE_ENTITY<n>" of the sectioning model, which the active view shows and no
+  // plane cuts; the entity keeps its plane's index as 4 bytes of user data under regAppId.
+  static const wchar_t* const kSectioningModelName;
+  bool addCuttingPlane(const HxGePlane& plane);
+  void removeCuttingPlanes();
+  // Removes a plane entity whose plane the active view no longer has; the sectioning model
+  // leaves the view with the last plane.
+  void onRemoveCuttingPlane(const HxSkEntityId& planeEntity);
+  const HxSkGsViewId& sectioningViewId() const { return m_sectioningView; }
+  const HxSkModelId& sectioningModelId() const { return m_sectioningModel; }
+  std::uint32_t regAppId() const { return m_regAppId; }
+  // The plane index a plane entity keeps; false for an entity that keeps none.
+  bool planeIndexOf(const HxSkEntityId& planeEntity, unsigned& index) const;
+  // The cutting-plane tool: picks, moves, turns and deletes the planes.
+  void runCuttingPlaneDragger();
+  // Ends a running cutting-plane tool.
+  void finishCuttingPlaneDragger();
+
 signals:
   void resetBrowserSg();
   void selectMultipleSg(const HxSkSelectionSetPtr& set, bool control, bool notPoint);
@@ -199,6 +218,8 @@ signals:
   void setNeedActionsWithModelSg(bool need);
   void renderModeChangedSg();
   void activeViewChangedSg();
+  // The active view's cutting planes were added or removed.
+  void cuttingPlanesChangedSg();
 
 public slots:
   void resetBrowserSl();
@@ -233,6 +254,7 @@ private:
   void stepAnimation();
   void escape();
   HxSharedPtr<HxSkDragger> newOrbit();
+  HxGeExtents3d mainModelExtents() const;
   bool isNavigationDragger() const;
 
   HxSkDatabaseId m_database;
@@ -269,4 +291,8 @@ private:
   QList<QTreeWidgetItem*> m_explorerSelection;
   std::vector<HxSkEntityId> m_collidedPair;
   HxSkUISectioningOptions m_sectioningOptions;
+  HxSkGsViewId m_sectioningView;
+  HxSkModelId m_sectioningModel;
+  std::uint32_t m_regAppId = 0;
+  int m_planesDrawn = 0;
 };

@@ -54,7 +54,7 @@ void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handl
       if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity))
         continue;
       for (Handle g : entity->geometries)
-        if (const GeometryRecord* geometry = store.geometries.find(g))
+        if (const GeometryRecord* geometry = store.geometries.find(g); geometry && geometry->visible)
           visit(e, g, *geometry, container->sectionable && cut.cuts() ? &cut : nullptr);
     }
   }

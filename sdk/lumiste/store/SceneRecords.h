@@ -262,6 +262,8 @@ struct GeometryRecord
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;
+  // Hidden geometry is neither drawn nor picked; not saved, a geometry read back is shown.
+  bool visible = true;
 };
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file
@@ -388,6 +390,9 @@ struct DeviceRecord
   std::vector<std::uint32_t> logicalPalette;
   // Lineweight display: points with lineweight (0 off, 1 on), line cap style, line join style.
   std::uint8_t lineweightConfig[3] = {0, 4, 5};
+  // Whether the device takes part in exports that pick their devices; not stored in the
+  // stream, so a device read back is active.
+  bool active = true;
 };
 
 // A highlighted part of an entity: the entity path, the geometry path and, for faces or

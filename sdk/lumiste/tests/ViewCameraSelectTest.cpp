@@ -246,3 +246,43 @@ TEST_F(ViewCameraSelect, CuttingPlanesCutPicksAndExtentsOfSectionableModels)
   EXPECT_TRUE(plane.pointOnPlane().isEqualTo({-1, 0, 0}));
   EXPECT_FALSE(view->removeCuttingPlane(1));
 }
+
+TEST_F(ViewCameraSelect, PixelDensityTubesTransformsAndHiddenGeometry)
+{
+  // 8 units across 200 pixels: 25 pixels per unit, the same at any depth in parallel.
+  HxGePoint2d density = view->getNumPixelsInUnitSquare({0, 0, 0});
+  EXPECT_NEAR(density.x, 25.0, 1e-9);
+  EXPECT_NEAR(density.y, 25.0, 1e-9);
+  view->zoom(2.0);
+  EXPECT_NEAR(view->getNumPixelsInUnitSquare({1, 1, -3}).x, 50.0, 1e-9);
+  view->zoom(0.5);
+
+  auto m = model.openObject(HxSk::kForWrite);
+  auto tube = m->appendEntity(hx("tube")).openObject(HxSk::kForWrite);
+  // An arrow: shaft, then a cone to a point; caps where the radius is not 0.
+  const HxSkGeometryDataId arrow =
+      tube->appendTube({{0, 0, 0}, {0, 0, 3}, {0, 0, 3}, {0, 0, 4}}, {0.1, 0.1, 0.5, 0.0}, 3, 8);
+  auto shell = arrow.openAsShell();
+  EXPECT_EQ(shell->getVertices().size(), 32u);
+  EXPECT_EQ(shell->getFaces().size(), 3u * 8u * 5u + 9u) << "three bands of quads and the start cap";
+  EXPECT_NEAR(shell->getExtents().maxPoint().x, 0.5, 1e-9);
+  EXPECT_THROW(tube->appendCylinder({1, 1, 1}, {1, 1, 1}, 1.0, 3, 8), HxSkError);
+  EXPECT_THROW(tube->appendTube({{0, 0, 0}, {1, 0, 0}}, {1.0}, 0, 8), HxSkError);
+
+  // Transforms move points, turn normals and scale sizes.
+  const HxSkGeometryDataId circle = tube->appendCircle({1, 0, 0}, 2.0, {0, 0, 1});
+  const std::uint64_t before = tube->getId().getChangeSerial();
+  tube->transformBy(HxGeMatrix3d::rotation(M_PI / 2, {0, 1, 0}) * HxGeMatrix3d::scaling(2.0));
+  EXPECT_GT(tube->getId().getChangeSerial(), before);
+  auto moved = circle.openAsCircle();
+  EXPECT_TRUE(moved->getCenter().isEqualTo({0, 0, -2}));
+  EXPECT_TRUE(moved->getNormal().isEqualTo({1, 0, 0}));
+  EXPECT_NEAR(moved->getRadius(), 4.0, 1e-9);
+
+  // A hidden geometry is not picked while its entity is shown.
+  const HxGePoint3d onLine = toDevice({2, 0.8, 0});
+  EXPECT_FALSE(pick({{onLine.x, onLine.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  lineGeometry.openObject(HxSk::kForWrite)->setVisibility(false);
+  EXPECT_TRUE(pick({{onLine.x, onLine.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
+  EXPECT_TRUE(line.openObject()->getVisibility());
+}

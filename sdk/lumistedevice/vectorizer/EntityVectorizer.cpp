@@ -208,6 +208,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
                        DisplayEntity& out)
 {
   HxSkSmartPtr<HxSkGeometryData> geometry = id.openObject();
+  if (!geometry->getVisibility())
+    return;
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t color =
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
+#include "view/HxSkUIBaseView.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ HxSkUICollideDragger::HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& 
   m_collideModelId = database->createModel(HxString(kCollideModelName));
   m_collideModelId.openObject(HxSk::kForWrite)->setSectionable(false);
   m_draggersModelId = m_collideModelId;
+  if (view)
+  {
+    HxSkGsViewId active = view->getActiveSkViewId();
+    m_axisControl.init(active);
+  }
 }
 
 HxSkUICollideDragger::~HxSkUICollideDragger()
@@ -71,7 +77,63 @@ unsigned HxSkUICollideDragger::processEnter()
     copyIntoCollideModel(item);
   m_collideState = 1;
   addDraggersModelToView();
+  m_axisControl.attach(sideACentre());
   return kRepaint;
+}
+
+HxGePoint3d HxSkUICollideDragger::sideACentre() const
+{
+  HxGeExtents3d extents;
+  if (m_pSelectionSet)
+    for (const HxSkSelectionItem& item : *m_pSelectionSet)
+      if (item.path.geometries.empty() && item.entity.getType() == kHxSkEntity)
+        extents.addExt(item.entity.openObject()->getExtents());
+  if (!extents.isValidExtents())
+    return HxGePoint3d::kOrigin;
+  return extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+}
+
+unsigned HxSkUICollideDragger::nextpoint(int x, int y)
+{
+  if (m_collideState == 0)
+    return HxSkUISelectDragger::nextpoint(x, y);
+  if (m_collideState == 1 && m_axisControl.isAttached() && !m_axisControl.hoveredAxis().isNull())
+  {
+    m_axisControl.start(x, y);
+    m_collideState = 2;
+  }
+  return 0;
+}
+
+unsigned HxSkUICollideDragger::drag(int x, int y)
+{
+  switch (m_collideState)
+  {
+  case 0: return HxSkUISelectDragger::drag(x, y);
+  case 1: return m_axisControl.isAttached() && m_axisControl.hover(x, y) ? unsigned(kRepaint) : 0u;
+  default:
+  {
+    HxGeMatrix3d step;
+    m_axisControl.getTransform(x, y, step);
+    return moveSideA(step.transformPoint(HxGePoint3d::kOrigin) - HxGePoint3d::kOrigin);
+  }
+  }
+}
+
+unsigned HxSkUICollideDragger::nextpointup(int x, int y)
+{
+  if (m_collideState != 2 || !m_axisControl.isAttached())
+    return 0;
+  m_axisControl.finish();
+  m_collideState = 1;
+  return m_axisControl.hover(x, y) ? unsigned(kRepaint) : 0u;
+}
+
+unsigned HxSkUICollideDragger::notifyAboutViewChange(int)
+{
+  if (m_axisControl.isAttached())
+    m_axisControl.scale();
+  return 0;
 }
 
 // A geometry pick copies that geometry, an entity pick the entity's shells; lights and
@@ -183,6 +245,7 @@ unsigned HxSkUICollideDragger::processEscape()
       model->removeEntity(e);
   }
   removeDraggersModelFromView();
+  m_axisControl.detach();
   if (m_pSelectionSet)
     highlight(m_pSelectionSet, false);
   for (const auto& [geometry, transparency] : m_transparentGeometries)

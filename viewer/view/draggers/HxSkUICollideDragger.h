@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
 #include "ge/HxGeVector3d.h"
@@ -27,6 +28,12 @@ public:
   unsigned processEnter() override;
   unsigned processEscape() override;
   bool canFinish() override { return true; }
+  // Step 0 selects side A; step 1 points at the gizmo's arrows; a press on one starts
+  // step 2, in which each move drags the copies along that arrow.
+  unsigned nextpoint(int x, int y) override;
+  unsigned drag(int x, int y) override;
+  unsigned nextpointup(int x, int y) override;
+  unsigned notifyAboutViewChange(int kind) override;
 
   // One move step: the copies go by the world vector and are tested again.
   unsigned moveSideA(const HxGeVector3d& step);
@@ -36,6 +43,7 @@ public:
   int collideState() const { return m_collideState; }
   const std::vector<HxSkCollidedPair>& results() const { return m_results; }
   const HxSkModelId& collideModel() const { return m_collideModelId; }
+  const HxSkUIAxisControl& axisControl() const { return m_axisControl; }
 
 signals:
   void onDraggerCollideSg(const std::vector<HxSkCollidedPair>& pairs);
@@ -45,6 +53,8 @@ private:
   void copyIntoCollideModel(const HxSkSelectionItem& item);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
   void highlightResults(bool on);
+  // The centre of side A's entities, or the origin when they have no extents.
+  HxGePoint3d sideACentre() const;
 
   int m_collideState = 0;
   HxSkModelId m_collideModelId;
@@ -53,4 +63,5 @@ private:
   std::vector<std::pair<HxSkGeometryDataId, double>> m_transparentGeometries;
   std::vector<HxSkCollidedPair> m_results;
   std::vector<HxSkSelectionItem> m_highlighted;
+  HxSkUIAxisControl m_axisControl;
 };

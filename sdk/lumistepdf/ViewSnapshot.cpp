@@ -1,0 +1,113 @@
+#include "lumistepdf/ViewSnapshot.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lumistepdf {
+
+namespace {
+
+const wchar_t* const kDeviceModule = L"ExLumisteDevice.sxv";
+const wchar_t* const kSnapshotDevice = L"$PdfExportDevice";
+
+// The camera of the source view on the snapshot's viewport; framed on the shown geometry
+// when asked, keeping the viewing direction and up vector.
+void copyCamera(const HxSkGsView& source, HxSkGsView& target, bool zoomToExtents)
+{
+  HxGePoint3d position = source.position();
+  HxGePoint3d eyeTarget = source.target();
+  double fieldWidth = source.fieldWidth();
+  double fieldHeight = source.fieldHeight();
+  HxGeBoundBlock3d box;
+  if (zoomToExtents && source.getViewExtents(box))
+  {
+    const HxGeExtents3d eye = box.extents();
+    const HxGePoint3d centre = source.eyeToWorldMatrix().transformPoint(
+        eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5);
+    const HxGeVector3d toCamera = position - eyeTarget;
+    eyeTarget = centre;
+    position = centre + toCamera;
+    // A small margin keeps the outline off the page's edge.
+    fieldWidth = std::max((eye.maxPoint().x - eye.minPoint().x) * 1.05, 1e-9);
+    fieldHeight = std::max((eye.maxPoint().y - eye.minPoint().y) * 1.05, 1e-9);
+  }
+  target.setView(position, eyeTarget, source.upVector(), fieldWidth, fieldHeight, source.getProjection());
+}
+
+// A device of the database that shows what the source view shows.
+HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
+                                  bool zoomToExtents)
+{
+  auto database = source.getDatabase().openObject(HxSk::kForWrite);
+  const HxSkGsDeviceId id = database->createGsDevice(HxString(kSnapshotDevice));
+  auto device = id.openObject(HxSk::kForWrite);
+  device->setBackgroundColor(background);
+  device->setOption(HxSkGsDevice::CreateGLContext, false);
+  auto view = device->createView().openObject(HxSk::kForWrite);
+  for (const HxSkModelId& model : source.getModels())
+    view->addModel(model);
+  view->setRenderMode(source.getRenderMode());
+  view->setDeviceRect(HxSkDCRect(0, int(width), 0, int(height)));
+  copyCamera(source, *view, zoomToExtents);
+  return id;
+}
+
+} // namespace
+
+HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned height, std::uint32_t background,
+                        bool zoomToExtents, ViewImage& image)
+{
+  auto device = deviceId.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : deviceId.openObject();
+  if (!device)
+    return eHxSkInvalidObjectId;
+  HxSkGsViewId sourceId = device->getActiveView();
+  if (sourceId.isNull() && !device->getViews().empty())
+    sourceId = device->getViews().front();
+  auto source = sourceId.isNull() ? HxSkSmartPtr<HxSkGsView>() : sourceId.openObject();
+  if (!source)
+    return eHxSkInvalidObjectId;
+
+  HxRxModulePtr module;
+  if (!hxSkGsDeviceDriver())
+    module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
+  HxSkGsDeviceDriver* driver = hxSkGsDeviceDriver();
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> gl =
+      driver ? hfn::gl::HxEglOffscreenContext::create(width, height) : nullptr;
+  if (!gl)
+    return eHxSkNotInitialized;
+
+  const HxSkGsDeviceId snapshot = makeSnapshotDevice(*source, width, height, background, zoomToExtents);
+  HxSkResult result = eHxSkOk;
+  try
+  {
+    snapshot.openObject(HxSk::kForWrite)->update();
+    std::string bottomUp(std::size_t(width) * height * 4, '\0');
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, &bottomUp[0]);
+    image.width = width;
+    image.height = height;
+    image.rgb.assign(std::size_t(width) * height * 3, '\0');
+    for (unsigned row = 0; row < height; ++row)
+      for (unsigned x = 0; x < width; ++x)
+        std::memcpy(&image.rgb[(std::size_t(row) * width + x) * 3],
+                    &bottomUp[(std::size_t(height - 1 - row) * width + x) * 4], 3);
+  }
+  catch (...)
+  {
+    result = eHxSkNotInitialized;
+  }
+  gl->makeCurrent();
+  driver->release(snapshot);
+  source->getDatabase().openObject(HxSk::kForWrite)->removeGsDevice(snapshot);
+  return result;
+}
+
+} // namespace lumistepdf

@@ -1,0 +1,65 @@
+// The DWG export parameter dialog.
+#include "tools/HxSkUIDwgExportParameters.h"
+
+#include "app/ViewerSettings.h"
+#include "lumiste/params/HxSkDwgExportParams.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kConvertNurbsKey = QStringLiteral("settings/export_params/dwg/convertnurbstospline");
+}
+
+HxSkUIDwgExportParameters::HxSkUIDwgExportParameters(const HxSkDatabaseId& database, HxSkDwgExportParams* params,
+                                                     QWidget* parent)
+  : HxSkUIExportParameters(database, parent), m_pParams(params), m_pDevice(new QComboBox),
+    m_pConvertNurbs(new QCheckBox(tr("Convert Nurbs to Spline")))
+{
+  auto* labels = new QVBoxLayout;
+  labels->addWidget(new QLabel(tr("Device:")));
+  auto* controls = new QVBoxLayout;
+  controls->addWidget(m_pDevice);
+  controls->addWidget(m_pConvertNurbs);
+  m_pParamsLayout->addLayout(labels);
+  m_pParamsLayout->addLayout(controls);
+
+  m_activeDevice = listDevices(m_pDevice, m_devices);
+  setValueFromRegister();
+  setWindowTitle(tr("DWG export parameters"));
+  connect(this, &HxSkUIExportParameters::needUpdateDialog, this, &HxSkUIDwgExportParameters::updateParams);
+  connect(this, &QDialog::accepted, this, &HxSkUIDwgExportParameters::applyParams);
+  connect(m_pButtons->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
+          &HxSkUIDwgExportParameters::resetImportParams);
+}
+
+void HxSkUIDwgExportParameters::setValueFromRegister()
+{
+  suggestPath(m_pParams->getFilePath(), QStringLiteral(".dwg"));
+  m_pConvertNurbs->setChecked(ViewerSettings().value(kConvertNurbsKey, false).toBool());
+}
+
+void HxSkUIDwgExportParameters::applyParams()
+{
+  HxString path = m_pParams->getFilePath();
+  takePath(path);
+  m_pParams->setFilePath(path);
+  m_pParams->setDevice(m_devices.value(m_pDevice->currentText()));
+  m_pParams->setConvertNurbsToSpline(m_pConvertNurbs->isChecked());
+  ViewerSettings().setValue(kConvertNurbsKey, m_pConvertNurbs->isChecked());
+}
+
+void HxSkUIDwgExportParameters::updateParams()
+{
+  setValueFromRegister();
+}
+
+void HxSkUIDwgExportParameters::resetImportParams()
+{
+  showDevice(m_pDevice, m_devices, m_activeDevice);
+  setValueFromRegister();
+}

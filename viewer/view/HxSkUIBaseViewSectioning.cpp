@@ -1,0 +1,148 @@
+// HxSkUIBaseView: cutting planes, their outline entities and the cutting-plane tool.
+#include "view/HxSkUIBaseView.h"
+
+#include "app/ErrorText.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
+#include "view/draggers/HxSkUICuttingPlaneDragger.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+const wchar_t* const HxSkUIBaseView::kSectioningModelName = L"$HFN_SKVIEWER_SECTIONING";
+
+namespace {
+
+const wchar_t* const kSectioningApp = L"HFN_SKVIEWER_SECTIONING";
+
+// A square in the plane around the model's centre, as wide as the model's diagonal.
+std::vector<HxGePoint3d> planeOutline(const HxGePlane& plane, const HxGeExtents3d& extents)
+{
+  HxGePoint3d center = plane.pointOnPlane();
+  double half = 0.5;
+  if (extents.isValidExtents())
+  {
+    const HxGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+    center = middle - plane.normal() * plane.signedDistanceTo(middle);
+    half = std::max(0.5 * (extents.maxPoint() - extents.minPoint()).length(), 1e-6);
+  }
+  const HxGeVector3d u = plane.uAxis().normal() * half;
+  const HxGeVector3d v = plane.normal().crossProduct(plane.uAxis().normal()) * half;
+  return {center - u - v, center + u - v, center + u + v, center - u + v, center - u - v};
+}
+
+} // namespace
+
+bool HxSkUIBaseView::planeIndexOf(const HxSkEntityId& planeEntity, unsigned& index) const
+{
+  auto entity = planeEntity.isNull() || m_regAppId == 0 ? HxSkSmartPtr<HxSkEntity>() : planeEntity.openObject();
+  HxSkByteUserData data;
+  if (!entity || !entity->getUserData(m_regAppId, data) || data.getSize() < sizeof index)
+    return false;
+  std::memcpy(&index, data.getBytes().data(), sizeof index);
+  return true;
+}
+
+// The outline is sized by the main model as a whole: the view's own extents are cut by the
+// planes already there.
+HxGeExtents3d HxSkUIBaseView::mainModelExtents() const
+{
+  HxGeExtents3d extents;
+  if (auto model = m_mainModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_mainModel.openObject())
+    for (const HxSkEntityId& entity : model->getEntities())
+      extents.addExt(entity.openObject()->getExtents());
+  return extents;
+}
+
+bool HxSkUIBaseView::addCuttingPlane(const HxGePlane& plane)
+{
+  HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
+  if (!active || !active->addCuttingPlane(plane))
+    return false;
+  const unsigned index = active->numCuttingPlanes() - 1;
+  auto database = m_database.openObject(HxSk::kForWrite);
+  if (m_sectioningModel.isNull() || !m_sectioningModel.openObject())
+  {
+    m_sectioningModel = database->createModel(HxString(kSectioningModelName));
+    m_sectioningModel.openObject(HxSk::kForWrite)->setSectionable(false);
+  }
+  m_regAppId = database->registerApp(HxString(kSectioningApp));
+  active->addModel(m_sectioningModel);
+  m_sectioningView = active->getId();
+
+  wchar_t name[64];
+  std::swprintf(name, 64, L"$_CUTTINGPLANE_ENTITY%d", m_planesDrawn++);
+  const HxSkEntityId planeId = m_sectioningModel.openObject(HxSk::kForWrite)->appendEntity(HxString(name));
+  auto entity = planeId.openObject(HxSk::kForWrite);
+  entity->setColor(HxSkColorDef(175, 175, 175));
+  entity->appendPolyline(planeOutline(plane, mainModelExtents()));
+  entity->setUserData(m_regAppId, HxSkByteUserData(&index, sizeof index));
+  if (auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))
+    tool->onCuttingPlaneAdded(planeId);
+  emit cuttingPlanesChangedSg();
+  update();
+  return true;
+}
+
+void HxSkUIBaseView::removeCuttingPlanes()
+{
+  if (HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr())
+    while (active->numCuttingPlanes() > 0)
+      active->removeCuttingPlane(0);
+  if (auto model = m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite))
+    for (const HxSkEntityId& entity : model->getEntities())
+      onRemoveCuttingPlane(entity);
+  if (auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))
+    tool->onRemoveCuttingPlanes();
+  emit cuttingPlanesChangedSg();
+  update();
+}
+
+// The plane indexes kept in the remaining entities move down past the removed one, as the
+// active view's do, so that a tool started later reads them right.
+void HxSkUIBaseView::onRemoveCuttingPlane(const HxSkEntityId& planeEntity)
+{
+  if (auto model = m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite))
+  {
+    unsigned removed = 0;
+    const bool indexed = planeIndexOf(planeEntity, removed);
+    model->removeEntity(planeEntity);
+    for (const HxSkEntityId& other : model->getEntities())
+    {
+      unsigned index = 0;
+      if (indexed && planeIndexOf(other, index) && index > removed)
+      {
+        --index;
+        other.openObject(HxSk::kForWrite)->setUserData(m_regAppId, HxSkByteUserData(&index, sizeof index));
+      }
+    }
+  }
+  HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
+  if (!active || active->numCuttingPlanes() > 0)
+    return;
+  if (auto shown = m_sectioningView.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_sectioningView.openObject(HxSk::kForWrite))
+    shown->removeModel(m_sectioningModel);
+  m_sectioningView = HxSkGsViewId();
+}
+
+void HxSkUIBaseView::runCuttingPlaneDragger()
+{
+  if (getActiveSkViewId().isNull() || dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))
+    return;
+  ErrorText::guard(this, [this] {
+    startDragger(HxSharedPtr<HxSkDragger>(new HxSkUICuttingPlaneDragger(m_device, m_draggersModel, this)), false);
+  });
+}
+
+void HxSkUIBaseView::finishCuttingPlaneDragger()
+{
+  auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get());
+  if (!tool)
+    return;
+  tool->requestFinish();
+  finishDragger();
+  update();
+}
