@@ -101,7 +101,7 @@ protected:
 };
 
 // Types the by-name read of an enumeration with the enumeration's specified
-// value type: kNullHandle while the enumeration is not bound to its schema.
+// value type: kNullObjectHandle while the enumeration is not bound to its schema.
 HxResult typeEnumeration(const HxDAI::EnumerationType* schemaType, HxRxValue& value);
 
 // ENUMERATION: read by the attribute's name, typed as the enumeration.

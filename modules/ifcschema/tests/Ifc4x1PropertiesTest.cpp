@@ -278,7 +278,7 @@ TEST(Ifc4x1PropertyEnumerations, ReadTypedAsTheEnumerationOnceTheSchemaIsBound)
   const auto& type = dynamic_cast<const HxRxProperty&>(*hxrxFindMember(IfcWall::desc(), HxString(L"PredefinedType")));
   EXPECT_EQ(&type.type(), &HxRxValueType::Desc<void>::value()) << "made before the schema was bound: no type";
   HxRxValue value;
-  EXPECT_EQ(type.getValue(wall.get(), value), kNullHandle);
+  EXPECT_EQ(type.getValue(wall.get(), value), kNullObjectHandle);
   EXPECT_TRUE(rxvalue_cast<HxDAI::Enum*>(&value)) << "as read by name";
 
   ASSERT_TRUE(moduleObject().getSchemaDef());
