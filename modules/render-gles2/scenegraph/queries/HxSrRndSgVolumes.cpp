@@ -274,16 +274,17 @@ HxSrRndSgPlanesSetShape& HxSrRndSgPlanesSetShape::operator=(const HxSrRndSgPlane
 }
 
 const HxSrRndSgLinearApprox* HxSrRndSgPlanesSetShape::buildLinearApprox() const {
-  if (!m_cachedApprox) {
-    m_cachedApprox = HxSrRndSgVolume::buildLinearApprox();
-    m_cachedApprox->addRef();
-  }
-  return m_cachedApprox;
+  if (const HxSrRndSgLinearApprox* cached = m_cachedApprox.load(std::memory_order_acquire)) return cached;
+  const HxSrRndSgLinearApprox* made = HxSrRndSgVolume::buildLinearApprox();
+  made->addRef();
+  const HxSrRndSgLinearApprox* expected = nullptr;
+  if (m_cachedApprox.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+  made->release();  // another thread's approximation is already in place
+  return expected;
 }
 
 void HxSrRndSgPlanesSetShape::clearCachedApprox() const {
-  if (m_cachedApprox) m_cachedApprox->release();
-  m_cachedApprox = nullptr;
+  if (const HxSrRndSgLinearApprox* cached = m_cachedApprox.exchange(nullptr, std::memory_order_acq_rel)) cached->release();
 }
 
 void HxSrRndSgPlanesSetShape::appendPlane(const HxSrRndSgPlane& plane) {

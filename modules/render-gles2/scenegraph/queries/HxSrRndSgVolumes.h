@@ -2,6 +2,8 @@
 // The concrete volumes: 2D box (an infinite prism along Z), box, oriented box,
 // bounding sphere and a set of up to six planes.
 
+#include <atomic>
+
 #include "queries/HxSrRndSgShape.h"
 
 class HxSrRndSgAABB2dShape : public HxSrRndSgVolume {
@@ -102,7 +104,8 @@ class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume {
  private:
   HxSrRndSgPlane m_planes[kMaxPlanes];
   uint32_t m_count = 0;
-  mutable const HxSrRndSgLinearApprox* m_cachedApprox = nullptr;
+  // Filled on first use by whichever thread asks first; the others take the winner's.
+  mutable std::atomic<const HxSrRndSgLinearApprox*> m_cachedApprox{nullptr};
 };
 
 // Whether an axis-aligned box of n dimensions stays axis-aligned under the matrix.

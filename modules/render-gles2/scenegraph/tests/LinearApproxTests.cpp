@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "MetafileTestUtil.h"
 #include "queries/HxSrRndSgLinearApprox.h"
 #include "queries/HxSrRndSgVolumes.h"
@@ -99,4 +103,23 @@ TEST(LinearApprox, PlanesSetKeepsItsApproximationUntilItsPlanesChange) {
   HxSrRndSgBSphereShape sphere(HxSrRndSgSphere{{0, 0, 0}, 1});
   EXPECT_EQ(sphere.intersectWith(unit.get(), HxSrRndSgShape::VolumeClassification(-1), HxSrRndSgShape::kInside),
             HxSrRndSgShape::kUndefined);
+}
+
+// Workers share query volumes: the first to ask builds the approximation, the others
+// take it, and every answer is the single-threaded one.
+TEST(LinearApprox, ThreadsShareOneCachedApproximation) {
+  HxSrRndSgRef<HxSrRndSgPlanesSetShape> unit = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0, 1));
+  HxSrRndSgRef<HxSrRndSgPlanesSetShape> other = HxSrRndSgRef<HxSrRndSgPlanesSetShape>::adopt(cube(0.5, 1.5));
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i)
+        if (unit->intersectWith(other.get(), HxSrRndSgShape::VolumeClassification(-1), HxSrRndSgShape::kInside) !=
+            HxSrRndSgShape::kIntersects)
+          ++wrong;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(other->buildLinearApprox(), other->buildLinearApprox());
 }
