@@ -9,7 +9,7 @@ const char* hxResultMessage(HxResult code)
   case kInvalidInput: return "Invalid input";
   case kOutOfMemory: return "Out of memory";
   case kNullObjectPointer: return "Null object pointer";
-  case kNullHandle: return "Null handle";
+  case kNullObjectHandle: return "Null handle";
   case kInvalidIndex: return "Invalid index";
   case kEndOfFile: return "End of file";
   case kFileNotFound: return "File not found";

@@ -12,7 +12,7 @@ enum HxResult : int {
   kInvalidInput = 5,
   kOutOfMemory = 9,
   kNullObjectPointer = 12,
-  kNullHandle = 16,
+  kNullObjectHandle = 16,
   kInvalidIndex = 28,
   kEndOfFile = 51,
   kFileNotFound = 52,

@@ -28,7 +28,7 @@ HxResult typeEnumeration(const HxDAI::EnumerationType* schemaType, HxRxValue& va
 {
   const HxRxValueType* type = schemaType ? schemaType->getSpecifiedValueType() : nullptr;
   if (!type)
-    return kNullHandle;
+    return kNullObjectHandle;
   if (&value.type() == type)
     return kOk;
   // The by-name read hands out the instance's member by pointer: the value

@@ -24,6 +24,19 @@ HxSmartPtr<E> castInstance(const HxRxObject* object)
   return HxSmartPtr<E>(static_cast<E*>(object->queryX(cls)), kHxRxObjAttach);
 }
 
+// Reads through the instance cast to the declaring entity class: `read`
+// gives the value to store. Answers kNotThatKindOfClass, value untouched,
+// when the object is not of that class.
+template <class E, class Read>
+HxResult readFrom(const HxRxObject* object, HxRxValue& value, Read read)
+{
+  HxSmartPtr<E> instance = castInstance<E>(object);
+  if (!instance)
+    return kNotThatKindOfClass;
+  value = read(*instance);
+  return kOk;
+}
+
 template <class T>
 bool holds(const HxRxValue& value)
 {
@@ -52,11 +65,7 @@ class ValueProperty : public HxRxProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = (instance.get()->*Get)();
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return (e.*Get)(); });
   }
 
   HxResult subSetValue(HxRxObject* object, const HxRxValue& value) const override
@@ -82,11 +91,7 @@ class StringProperty : public HxRxProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = HxString((instance.get()->*Get)().c_str(), CP_UTF_8);
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return HxString((e.*Get)().c_str(), CP_UTF_8); });
   }
 
   HxResult subSetValue(HxRxObject* object, const HxRxValue& value) const override
@@ -101,7 +106,7 @@ protected:
 };
 
 // Types the by-name read of an enumeration with the enumeration's specified
-// value type: kNullHandle while the enumeration is not bound to its schema.
+// value type: kNullObjectHandle while the enumeration is not bound to its schema.
 HxResult typeEnumeration(const HxDAI::EnumerationType* schemaType, HxRxValue& value);
 
 // ENUMERATION: read by the attribute's name, typed as the enumeration.
@@ -127,13 +132,11 @@ class ArrayProperty : public ReadOnlyProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    A items;
-    (instance.get()->*Get)(items);
-    value = items;
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) {
+      A items;
+      (e.*Get)(items);
+      return items;
+    });
   }
 };
 
@@ -144,11 +147,7 @@ class InverseReferenceProperty : public ReadOnlyProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = (instance.get()->*Get)();
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return (e.*Get)(); });
   }
 };
 

@@ -27,21 +27,9 @@ using namespace HxIfc4x1;
 
 using PropertyWalk::hub;
 
-// The module started with reflection properties for every test.
-class Ifc4x1Properties : public SchemaModelTest
+class Ifc4x1Properties : public PropertyWalk::PropertiesTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    hub().setWantsRxProperties(true);
-    moduleObject().initApp();
-  }
-  static void TearDownTestSuite()
-  {
-    moduleObject().uninitApp();
-    hub().setWantsRxProperties(false);
-  }
-
   template <class P>
   static const HxRxProperty& property(const wchar_t* name)
   {
@@ -71,9 +59,7 @@ TEST(Ifc4x1PropertyLifecycle, WithoutPropertiesNoMemberIsBuiltAndNothingFails)
   hub().setWantsRxProperties(false);
 }
 
-class Ifc4x1PropertySamples : public Ifc4x1Properties, public testing::WithParamInterface<std::string>
-{
-};
+using Ifc4x1PropertySamples = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc4x1PropertySamples, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 {
@@ -278,7 +264,7 @@ TEST(Ifc4x1PropertyEnumerations, ReadTypedAsTheEnumerationOnceTheSchemaIsBound)
   const auto& type = dynamic_cast<const HxRxProperty&>(*hxrxFindMember(IfcWall::desc(), HxString(L"PredefinedType")));
   EXPECT_EQ(&type.type(), &HxRxValueType::Desc<void>::value()) << "made before the schema was bound: no type";
   HxRxValue value;
-  EXPECT_EQ(type.getValue(wall.get(), value), kNullHandle);
+  EXPECT_EQ(type.getValue(wall.get(), value), kNullObjectHandle);
   EXPECT_TRUE(rxvalue_cast<HxDAI::Enum*>(&value)) << "as read by name";
 
   ASSERT_TRUE(moduleObject().getSchemaDef());
