@@ -13,16 +13,20 @@
 // declaring entity and of its subtypes.
 namespace HxIfcSchema
 {
-// The instance cast to the declaring entity class, holding one reference;
-// null for a null object, an unregistered class or an object of another class.
+// The object as an instance of the class with one reference added, or null
+// for a null object, an unregistered class or an object of another class.
+HxRxObject* queryInstance(const HxRxObject* object, const HxRxClass* cls);
+
 template <class E>
 HxSmartPtr<E> castInstance(const HxRxObject* object)
 {
-  const HxRxClass* cls = E::desc();
-  if (!object || !cls)
-    return HxSmartPtr<E>();
-  return HxSmartPtr<E>(static_cast<E*>(object->queryX(cls)), kHxRxObjAttach);
+  return HxSmartPtr<E>(static_cast<E*>(queryInstance(object, E::desc())), kHxRxObjAttach);
 }
+
+// Stores the item as the value's new content. Defined once for every item
+// type the properties hand out, so the many property classes share it.
+template <class T>
+void store(HxRxValue& value, const T& item);
 
 // Reads through the instance cast to the declaring entity class: `read`
 // gives the value to store. Answers kNotThatKindOfClass, value untouched,
@@ -33,7 +37,7 @@ HxResult readFrom(const HxRxObject* object, HxRxValue& value, Read read)
   HxSmartPtr<E> instance = castInstance<E>(object);
   if (!instance)
     return kNotThatKindOfClass;
-  value = read(*instance);
+  store(value, read(*instance));
   return kOk;
 }
 
