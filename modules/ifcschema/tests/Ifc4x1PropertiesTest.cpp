@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ifc4x1ClassTable.h"
@@ -47,6 +49,28 @@ protected:
 TEST(Ifc4x1PropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
 {
   PropertyWalk::checkLifecycle(moduleObject(), entityClasses(), props, {1700, 678, 2});
+}
+
+TEST(Ifc4x1PropertyLifecycle, MembersBuiltFromSeveralThreadsAreAllKept)
+{
+  PropertyWalk::hub().setWantsRxProperties(true);
+  moduleObject().initApp();
+  const std::vector<EntityClassInfo>& classes = entityClasses();
+  std::vector<std::thread> threads;
+  std::atomic<int> built{0};
+  for (std::size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t i = t; i < classes.size(); i += 4)
+        if (const HxRxMemberCollection* members = classes[i].desc()->members())
+          built += members->count();
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(built.load(), 1700);
+  EXPECT_EQ(props.count(), 1700u);
+  moduleObject().uninitApp();
+  PropertyWalk::hub().setWantsRxProperties(false);
+  EXPECT_EQ(props.count(), 0u);
 }
 
 TEST(Ifc4x1PropertyLifecycle, WithoutPropertiesNoMemberIsBuiltAndNothingFails)
