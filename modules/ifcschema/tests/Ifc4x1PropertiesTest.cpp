@@ -266,9 +266,13 @@ TEST_F(Ifc4x1Properties, ThePropertyKitReadsAnInstanceBySectionAndWritesByName)
     if (sections.empty() || sections.back() != entry.category)
       sections.push_back(entry.category);
     if (entry.member->name() == L"Name")
+    {
       EXPECT_EQ(*rxvalue_cast<HxString>(&entry.value), L"W1");
+    }
     if (entry.member->name() == L"IsDecomposedBy")
+    {
       EXPECT_TRUE(entry.isCollection && entry.result == kOk && entry.count == 0);
+    }
   }
   EXPECT_EQ(std::count(sections.begin(), sections.end(), HxString(L"IfcRoot")), 1) << "one section per category";
   EXPECT_EQ(sections.back(), L"IfcWall");
