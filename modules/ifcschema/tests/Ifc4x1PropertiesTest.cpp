@@ -173,6 +173,7 @@ TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
   HxSmartPtr<IfcCircle> circle = create<IfcCircle>();
   circle->setRadius(1.0);
   HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
+  HxSmartPtr<IfcMaterialLayer> layer = create<IfcMaterialLayer>();
   const HxRxProperty& name = property<IfcRoot>(L"Name");
   const HxRxProperty& radius = property<IfcCircle>(L"Radius");
   const HxRxProperty& theActor = property<IfcActor>(L"TheActor");
@@ -198,6 +199,9 @@ TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
   EXPECT_EQ(radius.setValue(circle.get(), HxRxValue(3)), kNotThatKindOfClass) << "type first, access after";
   model->close();
   EXPECT_THROW(radius.getValue(circle.get(), value), HxDAI::DaiException);
+  EXPECT_THROW(property<IfcMaterialLayer>(L"ToMaterialLayerSet").getValue(layer.get(), value), HxDAI::DaiException)
+      << "a single inverse reference is read with the access check";
+  EXPECT_EQ(actingUpon.getValue(actor.get(), value), kOk) << "an inverse set is read without it";
   model->openReadWrite();
 
   const auto& collection = dynamic_cast<const HxRxCollectionProperty&>(
