@@ -216,15 +216,19 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  if (m_blending.oit() && !m_selection.recording)
-    presentViewportOit(context, ref, rect);
-  else if (usesSsao(viewport))
-    presentViewportSsao(context, ref, rect);
-  else if (usesFxaa(viewport))
-    presentViewportFxaa(context, ref, rect);
-  else
-    presentViewportContents(context, ref, rect);
   auto it = m_viewportGL.find(viewport.viewportId);
+  const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
+  {
+    ClipStencil limit(*this, clip);
+    if (m_blending.oit() && !m_selection.recording)
+      presentViewportOit(context, ref, rect);
+    else if (usesSsao(viewport))
+      presentViewportSsao(context, ref, rect);
+    else if (usesFxaa(viewport))
+      presentViewportFxaa(context, ref, rect);
+    else
+      presentViewportContents(context, ref, rect);
+  }
   if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(it->second.clip);
 }

@@ -134,6 +134,21 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
+  // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
+  // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
+  class ClipStencil
+  {
+  public:
+    ClipStencil(HxSrRndNoGLLocalRendition& rendition, const HxSrVisViewportClipDef* clip);
+    ~ClipStencil();
+    ClipStencil(const ClipStencil&) = delete;
+    ClipStencil& operator=(const ClipStencil&) = delete;
+
+  private:
+    HxSrRndNoGLLocalRendition& m_rendition;
+    bool m_active = false;
+  };
   // The whole current target cleared to the background, as the surface of a whole frame.
   void clearTarget();
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).

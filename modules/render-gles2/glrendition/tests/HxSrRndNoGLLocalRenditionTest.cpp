@@ -194,6 +194,46 @@ TEST_F(GlRenditionTest, PartialUpdatesRedrawOnlyInvalidRectanglesOverKeptOverlay
   EXPECT_TRUE(near(probe(8, 8), kGreen));
 }
 
+// An L-shaped clip: the viewport draws inside it only, and a partial update inside both the
+// clip and its rectangles.
+TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
+{
+  HxSrVisFlatMetafileContainer& main = *device.container(20);
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  fillSquare(main, 0, 0, 64, 64, 255, 0, 0);
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {6};
+  clip.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  rendition->onViewportClipModified(1, clip);
+  client.partial = true;
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(12, 12), kRed));
+  EXPECT_TRUE(near(probe(50, 12), kRed));
+  EXPECT_TRUE(near(probe(12, 50), kRed));
+  EXPECT_TRUE(near(probe(40, 40), kGrey)) << "the notch of the L";
+  EXPECT_TRUE(near(probe(28, 28), kGrey));
+  EXPECT_TRUE(near(probe(4, 4), kGrey));
+  EXPECT_TRUE(near(probe(60, 60), kGrey));
+
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  fillSquare(main, 0, 0, 64, 64, 0, 255, 0);
+  rendition->onPartialUpdateInvalidRects(0, windowRects({{0, 32, 32, 64}}), false);
+  update();
+  EXPECT_TRUE(near(probe(12, 12), kGreen)) << "inside the clip and the rectangle";
+  EXPECT_TRUE(near(probe(28, 28), kGrey)) << "inside the rectangle, in the notch";
+  EXPECT_TRUE(near(probe(50, 12), kRed)) << "inside the clip, outside the rectangle";
+
+  clip.clip = false;
+  rendition->onViewportClipModified(1, clip);
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  update();
+  EXPECT_TRUE(near(probe(40, 40), kGreen)) << "without the clip flag the polygons only shape the border";
+}
+
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 {
   device.run("update");

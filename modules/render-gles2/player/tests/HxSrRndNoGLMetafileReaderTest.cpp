@@ -547,6 +547,24 @@ TEST_F(MetafileReaderTest, ProgramRecordsArePassedOverWithTheirOperand)
   EXPECT_TRUE(near(pixel(32, 32), kGreen));
 }
 
+// The reader is set up again at every device update; the programs it built before must take
+// the new uniform states' values even where the change counts coincide.
+TEST_F(MetafileReaderTest, ASecondSetupSendsEveryValueAfresh)
+{
+  auto square = [](std::uint8_t r, std::uint8_t g) {
+    auto c = std::make_unique<HxSrVisFlatMetafileContainer>();
+    RecordWriter w(*c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    w.color(r, g, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    return c;
+  };
+  playPass(*square(255, 0));
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  reader.setup(runtime, gl.get());
+  playPass(*square(0, 255));
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+}
+
 // Modifier priorities ----------------------------------------------------------------------
 
 TEST(MetafileReaderModifiers, PrioritiesResolveUpwardFromTheBase)
