@@ -25,7 +25,14 @@ class TestContext : public HxGLES2LocalContextImpl
 public:
   Enum noglCheckFramebufferStatus(Enum target) const override
   {
-    return incomplete ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT : HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
+    // The first frame buffer asked about is the surface; `overlaysIncomplete` fails the others.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (surface < 0)
+      surface = bound;
+    if (incomplete || (overlaysIncomplete && bound != surface))
+      return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
+    return HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
   }
   void glesSafeDrawArrays(Enum mode, int first, int count) override
   {
@@ -39,6 +46,10 @@ public:
     HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
   }
   bool incomplete = false;
+  // Contexts made while it is set fail every frame buffer but the surface.
+  static inline bool s_overlaysIncomplete = false;
+  bool overlaysIncomplete = s_overlaysIncomplete;
+  mutable GLint surface = -1;
   int draws = 0;
   mutable std::vector<Enum> uploads;
   std::vector<std::pair<int, int>> ranges;
@@ -232,6 +243,20 @@ TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
   rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
   update();
   EXPECT_TRUE(near(probe(40, 40), kGreen)) << "without the clip flag the polygons only shape the border";
+}
+
+TEST_F(GlRenditionTest, OverlaysWithoutACompleteFrameBufferAreDrawnOntoTheSurface)
+{
+  device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
+  TestContext::s_overlaysIncomplete = true;
+  update();
+  TestContext::s_overlaysIncomplete = false;
+  ASSERT_TRUE(renditionClient.context->overlaysIncomplete);
+  EXPECT_FALSE(client.errors().empty()) << "the device is told";
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(24, 24), kBlue)) << "still over the main overlay";
+  EXPECT_TRUE(near(probe(54, 20), kGrey));
 }
 
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
