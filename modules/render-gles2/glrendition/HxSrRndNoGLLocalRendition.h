@@ -81,6 +81,7 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  void metafilePlayExtensionObject(std::uint64_t id) override { mfPlayExtensionObject(id); }
   // The material's entry for its first component; id 0 or an unknown id gives the default.
   const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;
   std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;

@@ -7,12 +7,18 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxThreads.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
+#include "srvis/HxSrVisExtensionObject.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <GL/glext.h>
 
 namespace {
@@ -257,6 +263,75 @@ TEST_F(GlRenditionTest, OverlaysWithoutACompleteFrameBufferAreDrawnOntoTheSurfac
   EXPECT_TRUE(near(probe(10, 10), kRed));
   EXPECT_TRUE(near(probe(24, 24), kBlue)) << "still over the main overlay";
   EXPECT_TRUE(near(probe(54, 20), kGrey));
+}
+
+// An extension object whose render data is one metafile, and which queues a slow job each time
+// it is drawn.
+class SquareObject : public HxSrVisExtensionObject
+{
+public:
+  HxRxObjectPtr draw(const HxSrVisExtensionObjectInvocation& invocation, HxSrVisExtensionObjectMtContext* mt) override
+  {
+    drawnIn.emplace_back(invocation.viewportId, invocation.overlayId);
+    if (mt) {
+      ++queued;
+      mt->queue(&SquareObject::slowJob, reinterpret_cast<std::uintptr_t>(this));
+    }
+    return HxRxObjectPtr(this);
+  }
+  void renderData(HxRxObject* data, HxSrVisRenderDataInvoke& sink) override
+  {
+    EXPECT_EQ(data, this);
+    sink.incomeMetafile(std::uint64_t(reinterpret_cast<std::uintptr_t>(metafile)));
+  }
+  void detached(HxSrVisRendition*) override { ++detachments; }
+  static void slowJob(std::uint64_t self)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto* object = reinterpret_cast<SquareObject*>(std::uintptr_t(self));
+    object->workerThread = hxGetCurrentThreadId();
+    ++object->done;
+  }
+  HxSrVisMetafileContainer* metafile = nullptr;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnIn;
+  int queued = 0;
+  std::atomic<int> done{0};
+  std::atomic<unsigned> workerThread{0};
+  int detachments = 0;
+};
+
+TEST_F(GlRenditionTest, ExtensionObjectsDrawTheirRenderDataWhereAMetafileNamesThem)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  HxSmartPtr<SquareObject> object = HxRxObjectImpl<SquareObject>::createObject();
+  object->metafile = device.container(21);
+  rendition->onExtensionObjectAdded(7, object.get());
+  {
+    RecordWriter w(*device.container(20));
+    w.withU64(kMrExtensionObject, 7).withU64(kMrExtensionObject, 99); // 99: not known
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the metafile itself";
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "the object's render data";
+  EXPECT_EQ(object->drawnIn, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 0}}));
+
+  rendition->onExtensionObjectVisibilityChanged(7, false);
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "a hidden object draws nothing";
+  rendition->onExtensionObjectVisibilityChanged(7, true);
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  // The last object deleted: what it queued has run before the deletion returns.
+  const int queued = object->queued;
+  ASSERT_EQ(queued, 2) << "one job per drawing, on the worker the thread-pool service gave";
+  rendition->onExtensionObjectDeleted(7);
+  EXPECT_EQ(object->done.load(), queued);
+  EXPECT_EQ(object->detachments, 1);
+  EXPECT_NE(object->workerThread.load(), hxGetCurrentThreadId()) << "queued work runs on the worker";
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "a deleted object draws nothing";
 }
 
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/HxSrRndExtensionsQueue.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
@@ -21,6 +22,7 @@
 #include "srvis/HxSrRndRenderModule.h"
 #include "srvis/HxSrVisRenderClient.h"
 #include "srvis/HxSrVisRendition.h"
+#include "tasks/HxSrRndSgMtContext.h"
 
 class HxSrVisRenderDataInvoke;
 
@@ -222,6 +224,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // A nested metafile (its id in own-id mode, else its address) played as a list of one.
   void mfPlayMetafile(uint64_t reference);
   void mfPlayMetafileImp(uint64_t word) { presentMetafilesList(&word, 1); }
+  // The extension object's render data for the viewport and overlay being presented, played
+  // through the reader; nothing for an unknown or hidden object.
+  void mfPlayExtensionObject(uint64_t id);
   // Flags 0x1 highlighted, 0x2 hidden, after the selection marker under the branches in force.
   uint32_t mfCheckMarker(uint64_t marker, uint32_t flags) const;
   // The flags a part of a stream starts with (metafile: its container, or null); switches the
@@ -456,5 +461,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;
+  // Worker threads: the thread-pool service, and the worker extension objects queue work on.
+  HxSrRndSgMtContext m_mtContext;
+  HxSrRndExtensionsQueue m_extensionsQueue;
   uint32_t m_nestLevel = 0;
 };
