@@ -367,6 +367,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  const HxSrRndRenderSettings* approvedByObjectChain(uint16_t displayFlags) const;
+  void presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested, const HxSrRndRenderSettings& chain);
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;

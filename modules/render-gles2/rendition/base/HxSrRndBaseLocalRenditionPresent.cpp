@@ -343,7 +343,12 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     m_lastDisplayFlags = displayFlags;
     if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
   }
-  if (m_metafileReader) m_metafileReader->playMetafile(container, nested, false);
+  if (m_metafileReader) {
+    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
+      presentByObjectPasses(container, nested, *chain);
+    else
+      m_metafileReader->playMetafile(container, nested, false);
+  }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;
   const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
@@ -352,6 +357,48 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   if ((m_mfRenderPass.flags & R::kListPass) &&
       (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
     storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
+}
+
+// The by-object pass chain of the render state in force when it takes a metafile of these
+// display flags (every bit of the chain's filter set), else null. The state's approval follows.
+const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(uint16_t displayFlags) const {
+  HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  // A state pushed as a pass of a chain starts none of its own.
+  if (!state || state->passId) return nullptr;
+  const HxSrRndRenderSettings& settings = *state->settings;
+  const HxSrRndRenderSettings* first = settings.nextPass(HxSrRndRenderSettings::kMultiPassByObject).get();
+  if (!first) return nullptr;
+  // Settings with a pass id of their own carry the filter; otherwise the first pass does.
+  const HxSrRndRenderSettings& owner = settings.passId() ? settings : *first;
+  const uint16_t mask = uint16_t(owner.intValue(HxSrRndRenderSettings::kMetafilesFilter));
+  const bool approved = (displayFlags & mask) == mask;
+  state->flags = approved ? uint16_t(state->flags | HxSrRndRenderState::kByObjectApproved)
+                          : uint16_t(state->flags & ~HxSrRndRenderState::kByObjectApproved);
+  return approved ? &settings : nullptr;
+}
+
+// The metafile drawn once under each pass of the chain, each pushed over the state in force.
+void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
+                                                      const HxSrRndRenderSettings& chain) {
+  HxSrRndRenderStateManager& states = *m_renderStateManager;
+  states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
+  for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
+       pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByObject)) {
+    HxSrRndRenderState state;
+    state.settings = pass;
+    state.renderMode.setFrom(pass->renderMode());
+    state.passId = pass->passId();
+    const bool pushed = states.pushRenderState(&state);
+    struct Pop {
+      HxSrRndRenderStateManager& states;
+      bool pushed;
+      ~Pop() {
+        if (pushed) states.popRenderState(0);
+      }
+    } pop{states, pushed};
+    m_metafileReader->playMetafile(container, nested, false);
+  }
+  states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);
 }
 
 // Invalidation.

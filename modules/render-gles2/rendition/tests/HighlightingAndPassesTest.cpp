@@ -48,6 +48,33 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
 }
 
+// A by-object chain replays each metafile its filter takes at once, once per pass, instead of
+// drawing it under the state itself; the others are drawn as usual.
+TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
+  ScriptedRendition r;
+  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  first->setPassId(7);
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
+  auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  second->setPassId(8);
+  first->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, second, kRSReactorsSkip);
+  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, first, kRSReactorsSkip);
+  r.rendition.useRenderStates(settings);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  r.device.container(101)->setDisplayFlags(0x5);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101 pass 7", "play 101 pass 8",
+                                  "play 102", "clear", "blit 0"}));
+  EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
+  EXPECT_EQ(r.rendition.states.modeBits & 3, 2) << "after the passes";
+
+  // Settings with a pass id of their own carry the filter.
+  settings->setPassId(3);
+  settings->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100 pass 7", "play 100 pass 8", "play 101 pass 7",
+                                  "play 101 pass 8", "play 102 pass 7", "play 102 pass 8", "clear", "blit 0"}));
+}
+
 namespace {
 uint64_t address(const HxSrVisMetafileContainer* c) { return uint64_t(reinterpret_cast<uintptr_t>(c)); }
 }  // namespace
