@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/HxSrRndExtensionsQueue.h"
@@ -369,6 +370,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
   const HxSrRndRenderSettings* approvedByObjectChain(uint16_t displayFlags) const;
   void presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested, const HxSrRndRenderSettings& chain);
+  std::set<uint64_t> compositeParts(const HxSrVisMetafileContainer& container) const;
+  // The part of a composite metafile drawn alone (its address), 0 when none.
+  uint64_t singleMetafile() const { return m_singleMetafile; }
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
@@ -457,6 +461,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
   uint16_t m_lastDisplayFlags = 0;
+  uint64_t m_singleMetafile = 0;
 
   ExternalDrawablesProc m_externalDrawablesProc = nullptr;
   void* m_externalDrawablesData = nullptr;

@@ -5,14 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/HxSrVisMetafileParser.h"
+#include "format/SrVisError.h"
+#include "insertion/HxSrVisWrValueTypes.h"
+#include "kit/HxError.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "state/HxSrRndRectanglesMerger.h"
 #include "state/HxSrRndRenderStateManager.h"
 
 namespace {
+// Display flag of a metafile that contains others, drawn part by part in by-object passes.
+constexpr uint16_t kCompositeMetafile = 0x1000;
+
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
 class PresentationContext : public HxSrVisRenderDataInvoke {
  public:
@@ -377,9 +385,56 @@ const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(ui
   return approved ? &settings : nullptr;
 }
 
-// The metafile drawn once under each pass of the chain, each pushed over the state in force.
+// The metafiles a composite metafile contains (its metafile-marker arrays and MetafileMarker
+// records), by address.
+std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafileContainer& container) const {
+  std::set<uint64_t> parts;
+  HxSrVisMetafileParser parser;
+  parser.initialize(&container, (m_renditionFlags & kOwnIdMode) ? HxSrVisMetafileParser::kScheme1
+                                                                 : HxSrVisMetafileParser::kScheme0);
+  auto field = [&parser]() -> const uint8_t* {
+    const HxSrVisMetafileParser::VarState& step = parser.nextStep(HxSrVisMetafileParser::kNextItem);
+    if (step.kind <= 0) hxSrVisFailIndex();
+    return step.data;
+  };
+  for (;;) {
+    const HxSrVisMetafileParser::VarState& record = parser.nextStep(HxSrVisMetafileParser::kNextRecord);
+    if (record.recType == kMrNumTypes) break;
+    if (record.recType == kMrMetafileMarker) {
+      uint64_t part = 0;
+      std::memcpy(&part, field(), sizeof part);
+      if (part) parts.insert(part);
+    } else if (record.recType == kMrEnableMarkerArray) {
+      const uint8_t slot = *field();
+      int32_t position = 0;
+      std::memcpy(&position, field(), sizeof position);
+      if (slot != 1 || position < 0) continue;
+      if (uint32_t(position) >= container.numArrays()) throw HxError_InvalidIndex();
+      const HxSrVisArrayWrapper& array = container.array(uint32_t(position));
+      if (array.dataSize() != HxSrVisArrayWrapper::kDs128) continue;
+      const HxSrVisMarker* markers = array.dataAs<HxSrVisMarker>();
+      for (uint32_t i = 0; i < array.count(); ++i)
+        if (markers[i].marker) parts.insert(uint64_t(markers[i].marker));
+    }
+  }
+  return parts;
+}
+
+// The metafile drawn once under each pass of the chain, each pushed over the state in force. A
+// composite metafile is drawn part by part, each part with passes of its own.
 void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
                                                       const HxSrRndRenderSettings& chain) {
+  if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
+    for (uint64_t part : compositeParts(*container)) {
+      m_singleMetafile = part;
+      struct Restore {
+        uint64_t& single;
+        ~Restore() { single = 0; }
+      } restore{m_singleMetafile};
+      presentByObjectPasses(container, nested, chain);
+    }
+    return;
+  }
   HxSrRndRenderStateManager& states = *m_renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
   for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
@@ -396,7 +451,7 @@ void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* 
         if (pushed) states.popRenderState(0);
       }
     } pop{states, pushed};
-    m_metafileReader->playMetafile(container, nested, false);
+    m_metafileReader->playMetafile(container, nested, m_singleMetafile != 0);
   }
   states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);
 }

@@ -1,9 +1,12 @@
 // Highlighting styles, the second highlighting pass, list passes and the sorted pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "RenditionTestUtil.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 
 using Log = std::vector<std::string>;
@@ -73,6 +76,36 @@ TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
   settings->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100 pass 7", "play 100 pass 8", "play 101 pass 7",
                                   "play 101 pass 8", "play 102 pass 7", "play 102 pass 8", "clear", "blit 0"}));
+}
+
+// A composite metafile (display flag 0x1000) goes through its passes part by part, in the
+// order of the parts' addresses, each part drawn alone.
+TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
+  ScriptedRendition r;
+  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  auto pass = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  pass->setPassId(7);
+  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, pass, kRSReactorsSkip);
+  r.rendition.useRenderStates(settings);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100");
+  HxSrVisMetafileContainer& composite = *r.device.container(100);
+  composite.setDisplayFlags(0x1001);
+  std::vector<std::pair<uintptr_t, uint64_t>> parts;
+  for (uint64_t id : {102, 101}) {
+    const uint64_t part = uint64_t(reinterpret_cast<uintptr_t>(r.device.container(id)));
+    const uint8_t type = kMrMetafileMarker;
+    const uint32_t at = composite.size();
+    composite.inflateBuffer(9, false);
+    composite.writeTo(at, &type, 1);
+    composite.writeTo(at + 1, &part, 8);
+    parts.emplace_back(uintptr_t(part), id);
+  }
+  std::sort(parts.begin(), parts.end());
+  Log expected = {"overlay 0", "viewport 10"};
+  for (const auto& [part, id] : parts) expected.push_back("play 100 pass 7 part " + std::to_string(id));
+  expected.insert(expected.end(), {"clear", "blit 0"});
+  EXPECT_EQ(r.run("update"), expected);
+  EXPECT_EQ(r.rendition.restriction(), 0u) << "no part is drawn alone afterwards";
 }
 
 namespace {
