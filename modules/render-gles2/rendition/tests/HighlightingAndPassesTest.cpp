@@ -33,17 +33,23 @@ TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
   EXPECT_TRUE(r.rendition.highlightingRecorder().displayStream.empty()) << "the pass was finalized";
 }
 
-TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
-  ScriptedRendition r;
+// Settings of render mode 4 followed, for passes of `type`, by two passes with the given ids, the
+// first filtering on visible metafiles marked 0x4.
+HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId) {
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  first->setPassId(4);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
+  first->setPassId(firstId);
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);
   auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  second->setPassId(5);
-  first->setNextPass(HxSrRndRenderSettings::kMultiPassByList, second, kRSReactorsSkip);
-  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByList, first, kRSReactorsSkip);
-  r.rendition.useRenderStates(settings);
+  second->setPassId(secondId);
+  first->setNextPass(type, second, kRSReactorsSkip);
+  settings->setNextPass(type, first, kRSReactorsSkip);
+  return settings;
+}
+
+TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
+  ScriptedRendition r;
+  r.rendition.useRenderStates(twoPassChain(HxSrRndRenderSettings::kMultiPassByList, 4, 5));
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
   r.device.container(101)->setDisplayFlags(0x5);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 4",
@@ -55,14 +61,7 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
 // drawing it under the state itself; the others are drawn as usual.
 TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
   ScriptedRendition r;
-  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
-  auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  first->setPassId(7);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
-  auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  second->setPassId(8);
-  first->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, second, kRSReactorsSkip);
-  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, first, kRSReactorsSkip);
+  auto settings = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
   r.rendition.useRenderStates(settings);
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
   r.device.container(101)->setDisplayFlags(0x5);
