@@ -75,6 +75,12 @@ public:
                                    std::uint32_t count)
   {
   }
+  // The pixels of a rectangle of the surface (x, y from the lower left) as 8-bit RGB, rows
+  // bottom-up, each padded to a multiple of 4 bytes; the destination holds them all.
+  virtual void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                             std::int64_t height)
+  {
+  }
   // The metafiles an overlay draws in a viewport are collected through `accessor` at each
   // presentation (the device keeps the accessor alive while it is installed).
   virtual void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,

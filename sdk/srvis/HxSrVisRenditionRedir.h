@@ -45,6 +45,11 @@ public:
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
   }
+  void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                     std::int64_t height) override
+  {
+    device(&R::querySnapshot, destination, x, y, width, height);
+  }
   void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
                            std::uint32_t count) override
   {

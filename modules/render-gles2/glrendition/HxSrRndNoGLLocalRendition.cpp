@@ -166,6 +166,16 @@ void HxSrRndNoGLLocalRendition::clearTarget()
   clear(whole);
 }
 
+void HxSrRndNoGLLocalRendition::querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y,
+                                              std::int64_t width, std::int64_t height)
+{
+  if (!destination || width <= 0 || height <= 0 || !m_localContext || !m_localContext->isContextCreated())
+    return;
+  m_localContext->makeCurrentContext();
+  m_localContext->noglPixelStorei(GL_PACK_ALIGNMENT, 4);
+  m_localContext->noglReadPixels(int(x), int(y), int(width), int(height), GL_RGB, GL_UNSIGNED_BYTE, destination);
+}
+
 // The depth buffer, and the colour buffer to the background when the whole surface is drawn
 // (invalid rectangles get theirs as the overlays are composed).
 void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)

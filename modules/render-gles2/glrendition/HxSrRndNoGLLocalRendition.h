@@ -51,6 +51,9 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // Nothing is read without a context or for an empty rectangle.
+  void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                     std::int64_t height) override;
 
   // The object under a pixel of a viewport (x, y from the viewport's top left in window
   // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes

@@ -334,6 +334,22 @@ TEST_F(GlRenditionTest, ExtensionObjectsDrawTheirRenderDataWhereAMetafileNamesTh
   EXPECT_TRUE(near(probe(50, 50), kGrey)) << "a deleted object draws nothing";
 }
 
+// Rows of three RGB pixels take 9 bytes, padded to 12.
+TEST_F(GlRenditionTest, SnapshotsReadRgbRowsPaddedToFourBytes)
+{
+  update();
+  std::vector<std::uint8_t> pixels(24, 0xAB);
+  rendition->querySnapshot(pixels.data(), 30, 10, 3, 2);
+  const std::vector<std::uint8_t> row = {255, 0, 0, 255, 0, 0, 64, 64, 64};
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), pixels.begin())) << "red, red, then the grey background";
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), pixels.begin() + 12)) << "the second row after the padding";
+  EXPECT_EQ(pixels[9], 0xAB) << "padding is left alone";
+  std::vector<std::uint8_t> untouched(4, 0xAB);
+  rendition->querySnapshot(untouched.data(), 0, 0, 0, 1);
+  rendition->querySnapshot(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xAB)) << "an empty rectangle reads nothing";
+}
+
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)
 {
   device.run("update");

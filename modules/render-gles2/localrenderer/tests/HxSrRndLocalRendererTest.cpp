@@ -422,6 +422,10 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
     {
       calls.push_back("direct invocation");
     }
+    void querySnapshot(std::uint8_t*, std::int64_t, std::int64_t, std::int64_t, std::int64_t) override
+    {
+      calls.push_back("snapshot");
+    }
     std::vector<std::string> calls;
   } target;
   struct Redirection : HxSrVisRenditionRedir
@@ -439,9 +443,10 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.onOverlayViewParamsOverride(1, 5, true, HxSrVisViewParamsDef());
   redirection.onPartialUpdateList(1, 5, nullptr, 0);
   redirection.onPartialUpdateDirectInvocation(nullptr, nullptr);
+  redirection.querySnapshot(nullptr, 0, 0, 1, 1);
   EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "object added",
                                                     "object visibility", "object deleted", "overlay view",
-                                                    "partial list", "direct invocation"}));
+                                                    "partial list", "direct invocation", "snapshot"}));
 }
 
 TEST(LocalRenderer, RedirectionWithoutTargetsIsHarmless)
