@@ -45,6 +45,10 @@ public:
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
   }
+  bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override
+  {
+    return m_deviceTarget && m_deviceTarget->onPartialUpdateCheckLimit(viewportId, overlayId);
+  }
   void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
                      std::int64_t height) override
   {

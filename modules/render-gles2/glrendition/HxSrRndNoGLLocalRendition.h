@@ -51,6 +51,8 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // Ambient occlusion reads depths around every pixel: a viewport drawing it is redrawn whole.
+  bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override;
   // Nothing is read without a context or for an empty rectangle.
   void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
                      std::int64_t height) override;
