@@ -7,6 +7,8 @@
 #include <vector>
 
 class HxSrRndLocalViewer;
+class HxSrVisCamera;
+struct HxSrVisExtentsDef;
 class HxSrVisMetafileContainer;
 
 // A renderer a host drives without the graphics system's device: it sends the rendition
@@ -99,6 +101,12 @@ public:
   virtual HxGeMatrix3d coordinateSpaceTransform(std::uint64_t viewportId, std::uint64_t overlayId,
                                                 CoordinatesSystem source, CoordinatesSystem target,
                                                 bool nativeScreen) const = 0;
+  // The camera of an overlay in a viewport, from the overlay's own view when it overrides the
+  // viewport's, else from the viewport's; null when either is missing. It reflects the view
+  // as of the call and stays valid until the next call for the same pair.
+  virtual const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
+  // The extents the device gave the overlay in the viewport; null when either is missing.
+  virtual const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
   // The owner of a state branch (0 for a branch the rendition does not hold), and the first
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;

@@ -33,10 +33,12 @@ struct HxSrVisViewportFogDef {
   double farFactor = 1;
 };
 
-// The clip of a viewport as far as its border goes: border shown, colour (red in the low
-// byte, alpha in the high byte), weight in pixels, and polylines of window pixels with the
-// lower left corner at the origin (x, y pairs, `counts` points each).
+// The clip boundary of a viewport: border shown, colour (red in the low byte, alpha in the
+// high byte), weight in pixels, and polygons of window pixels with the lower left corner at
+// the origin (x, y pairs, `counts` points each). With `clip` the viewport draws only inside
+// the polygons (a point inside an odd number of them).
 struct HxSrVisViewportClipDef {
+  bool clip = false;
   bool border = false;
   uint32_t borderColor = 0xFF000000;
   int32_t borderWeight = 1;

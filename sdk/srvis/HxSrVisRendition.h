@@ -75,6 +75,15 @@ public:
                                    std::uint32_t count)
   {
   }
+  // True when the overlay in the viewport cannot be redrawn in parts (an effect there reads
+  // beyond the invalid rectangles): the device then invalidates it as a whole.
+  virtual bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) { return false; }
+  // The pixels of a rectangle of the surface (x, y from the lower left) as 8-bit RGB, rows
+  // bottom-up, each padded to a multiple of 4 bytes; the destination holds them all.
+  virtual void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                             std::int64_t height)
+  {
+  }
   // The metafiles an overlay draws in a viewport are collected through `accessor` at each
   // presentation (the device keeps the accessor alive while it is installed).
   virtual void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,

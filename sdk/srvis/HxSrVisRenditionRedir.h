@@ -45,6 +45,15 @@ public:
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
   }
+  bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override
+  {
+    return m_deviceTarget && m_deviceTarget->onPartialUpdateCheckLimit(viewportId, overlayId);
+  }
+  void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                     std::int64_t height) override
+  {
+    device(&R::querySnapshot, destination, x, y, width, height);
+  }
   void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
                            std::uint32_t count) override
   {
@@ -134,6 +143,11 @@ public:
   {
     event(&R::onViewportLightDetached, viewportId, lightId);
   }
+  void onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId, bool override,
+                                   const HxSrVisViewParamsDef& def) override
+  {
+    event(&R::onOverlayViewParamsOverride, viewportId, overlayId, override, def);
+  }
   void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def) override
   {
     event(&R::onOverlayExtentsOverride, viewportId, overlayId, def);
@@ -190,6 +204,21 @@ public:
   void onLayerAdded(std::uint64_t id, const HxSrVisLayerDef& def) override { event(&R::onLayerAdded, id, def); }
   void onLayerDeleted(std::uint64_t id) override { event(&R::onLayerDeleted, id); }
   void onLayerVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onLayerVisibilityChanged, id, on); }
+  void onLayerFadingChanged(std::uint64_t id, bool faded) override { event(&R::onLayerFadingChanged, id, faded); }
+  void onLayerVpDepPropsOverride(std::uint64_t layerId, std::uint64_t viewportId, bool override,
+                                 std::uint16_t props) override
+  {
+    event(&R::onLayerVpDepPropsOverride, layerId, viewportId, override, props);
+  }
+  void onExtensionObjectAdded(std::uint64_t id, HxRxObject* object) override
+  {
+    event(&R::onExtensionObjectAdded, id, object);
+  }
+  void onExtensionObjectDeleted(std::uint64_t id) override { event(&R::onExtensionObjectDeleted, id); }
+  void onExtensionObjectVisibilityChanged(std::uint64_t id, bool visible) override
+  {
+    event(&R::onExtensionObjectVisibilityChanged, id, visible);
+  }
 
 protected:
   using R = HxSrVisRendition;

@@ -167,6 +167,16 @@ void HxSrRndNoGLLocalRendition::clearTarget()
   clear(whole);
 }
 
+void HxSrRndNoGLLocalRendition::querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y,
+                                              std::int64_t width, std::int64_t height)
+{
+  if (!destination || width <= 0 || height <= 0 || !m_localContext || !m_localContext->isContextCreated())
+    return;
+  m_localContext->makeCurrentContext();
+  m_localContext->noglPixelStorei(GL_PACK_ALIGNMENT, 4);
+  m_localContext->noglReadPixels(int(x), int(y), int(width), int(height), GL_RGB, GL_UNSIGNED_BYTE, destination);
+}
+
 // The depth buffer, and the colour buffer to the background when the whole surface is drawn
 // (invalid rectangles get theirs as the overlays are composed).
 void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)
@@ -217,15 +227,19 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
                                                 const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  if (m_blending.oit() && !m_selection.recording)
-    presentViewportOit(context, ref, rect);
-  else if (usesSsao(viewport))
-    presentViewportSsao(context, ref, rect);
-  else if (usesFxaa(viewport))
-    presentViewportFxaa(context, ref, rect);
-  else
-    presentViewportContents(context, ref, rect);
   auto it = m_viewportGL.find(viewport.viewportId);
+  const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
+  {
+    ClipStencil limit(*this, clip);
+    if (m_blending.oit() && !m_selection.recording)
+      presentViewportOit(context, ref, rect);
+    else if (usesSsao(viewport))
+      presentViewportSsao(context, ref, rect);
+    else if (usesFxaa(viewport))
+      presentViewportFxaa(context, ref, rect);
+    else
+      presentViewportContents(context, ref, rect);
+  }
   if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(it->second.clip);
 }

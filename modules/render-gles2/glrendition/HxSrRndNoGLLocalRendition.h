@@ -52,6 +52,11 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // Ambient occlusion reads depths around every pixel: a viewport drawing it is redrawn whole.
+  bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override;
+  // Nothing is read without a context or for an empty rectangle.
+  void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
+                     std::int64_t height) override;
 
   // The object under a pixel of a viewport (x, y from the viewport's top left in window
   // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes
@@ -82,6 +87,7 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  void metafilePlayExtensionObject(std::uint64_t id) override { mfPlayExtensionObject(id); }
   // The material's entry for its first component; id 0 or an unknown id gives the default.
   const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;
   std::uint8_t metafileCheckMarker(std::uint64_t marker, std::uint8_t state) override;
@@ -137,6 +143,21 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
+  // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
+  // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
+  class ClipStencil
+  {
+  public:
+    ClipStencil(HxSrRndNoGLLocalRendition& rendition, const HxSrVisViewportClipDef* clip);
+    ~ClipStencil();
+    ClipStencil(const ClipStencil&) = delete;
+    ClipStencil& operator=(const ClipStencil&) = delete;
+
+  private:
+    HxSrRndNoGLLocalRendition& m_rendition;
+    bool m_active = false;
+  };
   // The whole current target cleared to the background, as the surface of a whole frame.
   void clearTarget();
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).

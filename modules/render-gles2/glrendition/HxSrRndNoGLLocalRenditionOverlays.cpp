@@ -250,3 +250,54 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   }
   states.depth.pop(false);
 }
+
+HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& rendition,
+                                                   const HxSrVisViewportClipDef* clip)
+  : m_rendition(rendition)
+{
+  if (!clip || !clip->clip || clip->counts.empty() || !rendition.m_localContext)
+    return;
+  HxSrRndNoGLMultiBufOperation& states = rendition.m_reader.glStates();
+  if (states.stencil.flags() & HxSrRndNoGLStencilBufState::kLocked)
+    return;
+  const bool withinRects = states.stencil.on();
+  states.stencil.push();
+  states.depth.push();
+  states.color.push();
+  m_active = true;
+  states.depth.disable(false);
+  states.color.setColorMask(0);
+  {
+    rendition.setViewport(0, 0, rendition.m_outputWidth, rendition.m_outputHeight);
+    HxSrRndNoGLPaintDefaultShader paint(rendition.m_reader, rendition.m_outputWidth, rendition.m_outputHeight,
+                                        0xFFFFFFFF, true);
+    // Bit 1 cleared everywhere, then flipped by every polygon: odd coverage is inside.
+    states.stencil.set(GL_ALWAYS, 0, 0, 2, GL_KEEP, GL_KEEP, GL_ZERO);
+    states.stencil.enable(0);
+    const float w = float(rendition.m_outputWidth), h = float(rendition.m_outputHeight);
+    paint.drawTriangles({0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
+    states.stencil.set(GL_ALWAYS, 0, 0, 2, GL_KEEP, GL_KEEP, GL_INVERT);
+    std::vector<float> fans;
+    std::size_t at = 0;
+    for (std::uint32_t count : clip->counts) {
+      if (at + std::size_t(count) * 2 > clip->points.size())
+        break;
+      const float* p = clip->points.data() + at;
+      // A fan from the first vertex covers any point inside the polygon an odd number of times.
+      for (std::uint32_t i = 1; i + 1 < count; ++i)
+        fans.insert(fans.end(), {p[0], p[1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]});
+      at += std::size_t(count) * 2;
+    }
+    paint.drawTriangles(fans);
+  }
+  states.color.pop();
+  states.depth.pop(false);
+  const std::uint8_t mask = withinRects ? 3 : 2;
+  states.stencil.set(GL_EQUAL, mask, mask, 0, GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+HxSrRndNoGLLocalRendition::ClipStencil::~ClipStencil()
+{
+  if (m_active)
+    m_rendition.m_reader.glStates().stencil.pop(false);
+}

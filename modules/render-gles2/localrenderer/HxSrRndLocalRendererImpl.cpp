@@ -170,6 +170,25 @@ HxGeMatrix3d HxSrRndLocalRendererBase<Face>::coordinateSpaceTransform(std::uint6
 }
 
 template <class Face>
+const HxSrVisCamera* HxSrRndLocalRendererBase<Face>::getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  if (!ref)
+    return nullptr;
+  auto& camera = m_cameras[{viewportId, overlayId}];
+  camera = std::make_unique<HxSrRndTransientCamera>(&HxSrRndBaseLocalRendition::viewParamsOf(*ref));
+  return camera->get();
+}
+
+template <class Face>
+const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::uint64_t viewportId,
+                                                                          std::uint64_t overlayId) const
+{
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  return ref ? &ref->overlayExtents : nullptr;
+}
+
+template <class Face>
 std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();

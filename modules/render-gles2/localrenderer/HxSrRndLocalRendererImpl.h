@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndLocalTransientManagerImpl.h"
+#include "HxSrRndTransientCamera.h"
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "srvis/HxSrRndLocalRenderer.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
@@ -8,6 +9,7 @@
 #include "srvis/HxSrVisRenditionRedir.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,6 +61,8 @@ public:
                                         HxSrRndLocalRenderer::CoordinatesSystem source,
                                         HxSrRndLocalRenderer::CoordinatesSystem target,
                                         bool nativeScreen) const override;
+  const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
+  const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
   std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const override;
 
@@ -111,6 +115,8 @@ private:
   HxSrRndLocalRenditionHost* m_host = nullptr;
   std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;
   std::array<BorderProps, 4> m_borders{};
+  // The cameras getCamera answered, by viewport and overlay.
+  mutable std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<HxSrRndTransientCamera>> m_cameras;
   // The selection in progress.
   SelectionInfo m_selectionInfo;
   std::uint64_t m_selectionViewport = 0;

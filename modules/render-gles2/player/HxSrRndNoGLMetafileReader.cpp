@@ -53,6 +53,10 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
   m_base->setShaderState(m_shaderState.get());
   m_uniforms = std::make_unique<HxSrRndNoGLUniformStates>(*m_base, ~std::uint64_t(0));
   m_base->setUniformStates(m_uniforms.get());
+  // The programs remember which versions of the old uniform states they received; the new
+  // states count from the start again, so every program must take every value afresh.
+  for (unsigned uniform = 0; uniform < G::kNumUniforms; ++uniform)
+    runtime.clearUniformControl(uniform, 0);
   // Colours and materials reach the shaders through the grabbed modifier branch.
   m_uniforms->setColorPreprocessor(&m_modifiers);
   m_glStates.setContext(context);

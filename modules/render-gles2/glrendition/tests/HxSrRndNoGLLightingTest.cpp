@@ -238,6 +238,9 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
     else
       EXPECT_TRUE(near(beside, plainBeside, 2)) << "a flat face is not occluded";
   }
+  EXPECT_TRUE(rendition->onPartialUpdateCheckLimit(1, 0)) << "occlusion is redrawn whole";
+  EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 7)) << "an overlay the viewport does not show";
+  EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(2, 0));
   // Off on the device, the viewport's switch alone does nothing.
   client.defineProperty(L"SSAOEnable", HxRxVariantValue(false));
   groove(*device.container(20), false);
@@ -246,6 +249,7 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
   rendition->onViewportSSAOChanged(1, false);
   frame(plainBeside, plainFar, kBeside, kFar);
   EXPECT_EQ(beside, plainBeside);
+  EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 0));
 }
 
 } // namespace

@@ -7,12 +7,18 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxThreads.h"
+#include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
+#include "srvis/HxSrVisExtensionObject.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <GL/glext.h>
 
 namespace {
@@ -25,7 +31,14 @@ class TestContext : public HxGLES2LocalContextImpl
 public:
   Enum noglCheckFramebufferStatus(Enum target) const override
   {
-    return incomplete ? GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT : HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
+    // The first frame buffer asked about is the surface; `overlaysIncomplete` fails the others.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (surface < 0)
+      surface = bound;
+    if (incomplete || (overlaysIncomplete && bound != surface))
+      return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
+    return HxGLES2LocalContextImpl::noglCheckFramebufferStatus(target);
   }
   void glesSafeDrawArrays(Enum mode, int first, int count) override
   {
@@ -39,6 +52,10 @@ public:
     HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
   }
   bool incomplete = false;
+  // Contexts made while it is set fail every frame buffer but the surface.
+  static inline bool s_overlaysIncomplete = false;
+  bool overlaysIncomplete = s_overlaysIncomplete;
+  mutable GLint surface = -1;
   int draws = 0;
   mutable std::vector<Enum> uploads;
   std::vector<std::pair<int, int>> ranges;
@@ -192,6 +209,145 @@ TEST_F(GlRenditionTest, PartialUpdatesRedrawOnlyInvalidRectanglesOverKeptOverlay
   EXPECT_TRUE(near(probe(56, 40), kWhite)) << "the upper overlay redrawn";
   EXPECT_TRUE(near(probe(24, 24), kRed)) << "the main overlay's picture, redrawn only in its rectangles";
   EXPECT_TRUE(near(probe(8, 8), kGreen));
+}
+
+// An L-shaped clip: the viewport draws inside it only, and a partial update inside both the
+// clip and its rectangles.
+TEST_F(GlRenditionTest, AClippingViewportDrawsOnlyInsideItsPolygons)
+{
+  HxSrVisFlatMetafileContainer& main = *device.container(20);
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  fillSquare(main, 0, 0, 64, 64, 255, 0, 0);
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {6};
+  clip.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  rendition->onViewportClipModified(1, clip);
+  client.partial = true;
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(12, 12), kRed));
+  EXPECT_TRUE(near(probe(50, 12), kRed));
+  EXPECT_TRUE(near(probe(12, 50), kRed));
+  EXPECT_TRUE(near(probe(40, 40), kGrey)) << "the notch of the L";
+  EXPECT_TRUE(near(probe(28, 28), kGrey));
+  EXPECT_TRUE(near(probe(4, 4), kGrey));
+  EXPECT_TRUE(near(probe(60, 60), kGrey));
+
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  fillSquare(main, 0, 0, 64, 64, 0, 255, 0);
+  rendition->onPartialUpdateInvalidRects(0, windowRects({{0, 32, 32, 64}}), false);
+  update();
+  EXPECT_TRUE(near(probe(12, 12), kGreen)) << "inside the clip and the rectangle";
+  EXPECT_TRUE(near(probe(28, 28), kGrey)) << "inside the rectangle, in the notch";
+  EXPECT_TRUE(near(probe(50, 12), kRed)) << "inside the clip, outside the rectangle";
+
+  clip.clip = false;
+  rendition->onViewportClipModified(1, clip);
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  update();
+  EXPECT_TRUE(near(probe(40, 40), kGreen)) << "without the clip flag the polygons only shape the border";
+}
+
+TEST_F(GlRenditionTest, OverlaysWithoutACompleteFrameBufferAreDrawnOntoTheSurface)
+{
+  device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
+  TestContext::s_overlaysIncomplete = true;
+  update();
+  TestContext::s_overlaysIncomplete = false;
+  ASSERT_TRUE(renditionClient.context->overlaysIncomplete);
+  EXPECT_FALSE(client.errors().empty()) << "the device is told";
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(24, 24), kBlue)) << "still over the main overlay";
+  EXPECT_TRUE(near(probe(54, 20), kGrey));
+}
+
+// An extension object whose render data is one metafile, and which queues a slow job each time
+// it is drawn.
+class SquareObject : public HxSrVisExtensionObject
+{
+public:
+  HxRxObjectPtr draw(const HxSrVisExtensionObjectInvocation& invocation, HxSrVisExtensionObjectMtContext* mt) override
+  {
+    drawnIn.emplace_back(invocation.viewportId, invocation.overlayId);
+    if (mt) {
+      ++queued;
+      mt->queue(&SquareObject::slowJob, reinterpret_cast<std::uintptr_t>(this));
+    }
+    return HxRxObjectPtr(this);
+  }
+  void renderData(HxRxObject* data, HxSrVisRenderDataInvoke& sink) override
+  {
+    EXPECT_EQ(data, this);
+    sink.incomeMetafile(std::uint64_t(reinterpret_cast<std::uintptr_t>(metafile)));
+  }
+  void detached(HxSrVisRendition*) override { ++detachments; }
+  static void slowJob(std::uint64_t self)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto* object = reinterpret_cast<SquareObject*>(std::uintptr_t(self));
+    object->workerThread = hxGetCurrentThreadId();
+    ++object->done;
+  }
+  HxSrVisMetafileContainer* metafile = nullptr;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> drawnIn;
+  int queued = 0;
+  std::atomic<int> done{0};
+  std::atomic<unsigned> workerThread{0};
+  int detachments = 0;
+};
+
+TEST_F(GlRenditionTest, ExtensionObjectsDrawTheirRenderDataWhereAMetafileNamesThem)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  HxSmartPtr<SquareObject> object = HxRxObjectImpl<SquareObject>::createObject();
+  object->metafile = device.container(21);
+  rendition->onExtensionObjectAdded(7, object.get());
+  {
+    RecordWriter w(*device.container(20));
+    w.withU64(kMrExtensionObject, 7).withU64(kMrExtensionObject, 99); // 99: not known
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the metafile itself";
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "the object's render data";
+  EXPECT_EQ(object->drawnIn, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 0}}));
+
+  rendition->onExtensionObjectVisibilityChanged(7, false);
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "a hidden object draws nothing";
+  rendition->onExtensionObjectVisibilityChanged(7, true);
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  // The last object deleted: what it queued has run before the deletion returns.
+  const int queued = object->queued;
+  ASSERT_EQ(queued, 2) << "one job per drawing, on the worker the thread-pool service gave";
+  rendition->onExtensionObjectDeleted(7);
+  EXPECT_EQ(object->done.load(), queued);
+  EXPECT_EQ(object->detachments, 1);
+  EXPECT_NE(object->workerThread.load(), hxGetCurrentThreadId()) << "queued work runs on the worker";
+  update();
+  EXPECT_TRUE(near(probe(50, 50), kGrey)) << "a deleted object draws nothing";
+}
+
+// Rows of three RGB pixels take 9 bytes, padded to 12.
+TEST_F(GlRenditionTest, SnapshotsReadRgbRowsPaddedToFourBytes)
+{
+  update();
+  std::vector<std::uint8_t> pixels(24, 0xAB);
+  rendition->querySnapshot(pixels.data(), 30, 10, 3, 2);
+  const std::vector<std::uint8_t> row = {255, 0, 0, 255, 0, 0, 64, 64, 64};
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), pixels.begin())) << "red, red, then the grey background";
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), pixels.begin() + 12)) << "the second row after the padding";
+  EXPECT_EQ(pixels[9], 0xAB) << "padding is left alone";
+  std::vector<std::uint8_t> untouched(4, 0xAB);
+  rendition->querySnapshot(untouched.data(), 0, 0, 0, 1);
+  rendition->querySnapshot(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xAB)) << "an empty rectangle reads nothing";
 }
 
 TEST_F(GlRenditionTest, AClientWithItsOwnBufferReceivesTheFrame)

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
+
 namespace {
 
 using Module = HxRxMacModule<HxSrGL2ModuleObject>;
@@ -355,6 +357,96 @@ TEST_F(SelectionFixture, ACameraSharingViewportSelectsThroughItsSibling)
   r.onMetafileOrderChanged(2, 0, 0, 0, order, 2);
   EXPECT_EQ(selectAll(0, 0, 3), (std::vector<std::uint64_t>{20}));
   EXPECT_EQ(selectAll(0, 0, 2), (std::vector<std::uint64_t>{20}));
+}
+
+TEST_F(Fixture, CamerasAndExtentsFollowTheViewportOrTheOverlaysOverride)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalRenderer> renderer = module->createLocalRenderer(&side, nullptr);
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onViewportAdded(1, HxSrVisViewportDef());
+  r.onViewportViewParamsModified(1, pixelView());
+  r.onOverlayAdded(5, HxSrVisOverlayDef());
+  HxSrVisViewParamsDef own = pixelView();
+  own.matrices[2](0, 0) = 0.5;
+  r.onOverlayViewParamsOverride(1, 5, true, own);
+  const HxSrVisViewParamsDef* main = cameraViewParams(renderer->getCamera(1, 0));
+  ASSERT_NE(main, nullptr);
+  EXPECT_DOUBLE_EQ(main->matrices[2](0, 0), 2.0 / 64) << "the viewport's view";
+  const HxSrVisViewParamsDef* overridden = cameraViewParams(renderer->getCamera(1, 5));
+  ASSERT_NE(overridden, nullptr);
+  EXPECT_DOUBLE_EQ(overridden->matrices[2](0, 0), 0.5) << "the overlay's own view";
+  r.onOverlayViewParamsOverride(1, 5, false, own);
+  EXPECT_DOUBLE_EQ(cameraViewParams(renderer->getCamera(1, 5))->matrices[2](0, 0), 2.0 / 64)
+      << "back to the viewport's once the override ends";
+  EXPECT_EQ(renderer->getCamera(2, 0), nullptr);
+  EXPECT_EQ(renderer->getCamera(1, 9), nullptr);
+
+  HxSrVisExtentsDef extents;
+  extents.extents[0] = HxGeExtents3d(HxGePoint3d(1, 2, 3), HxGePoint3d(4, 5, 6));
+  r.onOverlayExtentsOverride(1, 5, extents);
+  const HxSrVisExtentsDef* held = renderer->getOverlayExtents(1, 5);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->extents[0].maxPoint(), HxGePoint3d(4, 5, 6));
+  EXPECT_EQ(renderer->getOverlayExtents(3, 5), nullptr);
+}
+
+// Layer, extension-object, overlay-view and partial-update events reach the wrapped rendition.
+TEST(LocalRenderer, RedirectionPassesEveryEventOn)
+{
+  struct Recording : HxSrVisRendition
+  {
+    void addRef() override {}
+    void release() override {}
+    bool isContextCreated() const override { return false; }
+    void makeCurrentContext(HxSrVisRenderClient*) override {}
+    void finalizeCurrentContext(HxSrVisRenderClient*) override {}
+    void onLayerFadingChanged(std::uint64_t, bool) override { calls.push_back("layer fading"); }
+    void onLayerVpDepPropsOverride(std::uint64_t, std::uint64_t, bool, std::uint16_t) override
+    {
+      calls.push_back("layer viewport props");
+    }
+    void onExtensionObjectAdded(std::uint64_t, HxRxObject*) override { calls.push_back("object added"); }
+    void onExtensionObjectDeleted(std::uint64_t) override { calls.push_back("object deleted"); }
+    void onExtensionObjectVisibilityChanged(std::uint64_t, bool) override { calls.push_back("object visibility"); }
+    void onOverlayViewParamsOverride(std::uint64_t, std::uint64_t, bool, const HxSrVisViewParamsDef&) override
+    {
+      calls.push_back("overlay view");
+    }
+    void onPartialUpdateList(std::uint64_t, std::uint64_t, const std::uint64_t*, std::uint32_t) override
+    {
+      calls.push_back("partial list");
+    }
+    void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation*,
+                                         HxSrVisRenderDataDirectAccessor*) override
+    {
+      calls.push_back("direct invocation");
+    }
+    void querySnapshot(std::uint8_t*, std::int64_t, std::int64_t, std::int64_t, std::int64_t) override
+    {
+      calls.push_back("snapshot");
+    }
+    std::vector<std::string> calls;
+  } target;
+  struct Redirection : HxSrVisRenditionRedir
+  {
+    void addRef() override {}
+    void release() override {}
+    using HxSrVisRenditionRedir::setTargets;
+  } redirection;
+  redirection.setTargets(&target, &target);
+  redirection.onLayerFadingChanged(1, true);
+  redirection.onLayerVpDepPropsOverride(1, 2, true, 3);
+  redirection.onExtensionObjectAdded(4, nullptr);
+  redirection.onExtensionObjectVisibilityChanged(4, false);
+  redirection.onExtensionObjectDeleted(4);
+  redirection.onOverlayViewParamsOverride(1, 5, true, HxSrVisViewParamsDef());
+  redirection.onPartialUpdateList(1, 5, nullptr, 0);
+  redirection.onPartialUpdateDirectInvocation(nullptr, nullptr);
+  redirection.querySnapshot(nullptr, 0, 0, 1, 1);
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "object added",
+                                                    "object visibility", "object deleted", "overlay view",
+                                                    "partial list", "direct invocation", "snapshot"}));
 }
 
 TEST(LocalRenderer, RedirectionWithoutTargetsIsHarmless)

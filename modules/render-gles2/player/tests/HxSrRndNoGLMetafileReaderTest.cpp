@@ -72,6 +72,18 @@ std::vector<float> square(float x0, float y0, float x1, float y1)
   return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
 }
 
+// A square over the whole window in one colour, with `between` writing records after the Color one.
+void colouredSquare(HxSrVisFlatMetafileContainer& c, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    const std::function<void(RecordWriter&)>& between = {})
+{
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+  w.color(r, g, b);
+  if (between)
+    between(w);
+  w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+}
+
 class MetafileReaderTest : public OffscreenGlTest
 {
 protected:
@@ -547,6 +559,20 @@ TEST_F(MetafileReaderTest, ProgramRecordsArePassedOverWithTheirOperand)
   EXPECT_TRUE(near(pixel(32, 32), kGreen));
 }
 
+// The reader is set up again at every device update; the programs it built before must take
+// the new uniform states' values even where the change counts coincide.
+TEST_F(MetafileReaderTest, ASecondSetupSendsEveryValueAfresh)
+{
+  HxSrVisFlatMetafileContainer red, green;
+  colouredSquare(red, 255, 0, 0);
+  colouredSquare(green, 0, 255, 0);
+  playPass(red);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  reader.setup(runtime, gl.get());
+  playPass(green);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+}
+
 // Modifier priorities ----------------------------------------------------------------------
 
 TEST(MetafileReaderModifiers, PrioritiesResolveUpwardFromTheBase)
@@ -608,13 +634,7 @@ TEST_F(MetafileReaderTest, GeometryRecordsPickTheModifierBranchTheirColoursGoThr
     SCOPED_TRACE(r.name);
     clear(0, 0, 0);
     HxSrVisFlatMetafileContainer container;
-    {
-      RecordWriter w(container);
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-      w.color(255, 0, 0);
-      r.records(w);
-      w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
-    }
+    colouredSquare(container, 255, 0, 0, r.records);
     reader.initiateDefaults(persistent);
     reader.setModifier(0, 2, M::kColorReset, M::kColors, M::colorVar(0x00ff00));
     reader.setModifier(1, 2, M::kColorReset, M::kColors, M::colorVar(0xff0000));
@@ -641,13 +661,8 @@ TEST_F(MetafileReaderTest, ModifiersSetWhilePlayingReachTheHeldColourAndEndWithT
   owner.reader = &reader;
   reader.setCallback(&owner);
   HxSrVisFlatMetafileContainer container;
-  {
-    RecordWriter w(container);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-    w.color(255, 0, 0).withU8(kMrHLRStencil, 1).enableArray(kArrVertexes, v);
-    w.type(kMrUserEntry).put(std::uint32_t(0));
-    w.drawArrays(kPrimTriangles, 0, 6);
-  }
+  colouredSquare(container, 255, 0, 0,
+                 [](RecordWriter& w) { w.withU8(kMrHLRStencil, 1).type(kMrUserEntry).put(std::uint32_t(0)); });
   playPass(container);
   EXPECT_TRUE(near(pixel(32, 32), kBlue));
   EXPECT_EQ(reader.modifiers().colorModificationActive(), false);
@@ -678,11 +693,7 @@ TEST_F(MetafileReaderTest, OpacityOverrideHoldsBlendingForFaces)
     SCOPED_TRACE(r.name);
     clear(1, 0, 0);
     HxSrVisFlatMetafileContainer container;
-    {
-      RecordWriter w(container);
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-      w.color(0, 255, 0).withU8(kMrHLRStencil, 1).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
-    }
+    colouredSquare(container, 0, 255, 0, [](RecordWriter& w) { w.withU8(kMrHLRStencil, 1); });
     persistent.settingsOptions = r.settings;
     persistent.facesOpacity = r.facesOpacity;
     HxSrRndNoGLMultiBufOperation& states = reader.glStates();
@@ -721,14 +732,10 @@ TEST_F(MetafileReaderTest, ColorConverterAppliesToNeutralFacesAndEdgesBranches)
     SCOPED_TRACE(r.name);
     clear(0, 0, 0);
     HxSrVisFlatMetafileContainer container;
-    {
-      RecordWriter w(container);
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-      w.color(255, 0, 0);
+    colouredSquare(container, 255, 0, 0, [&r](RecordWriter& w) {
       for (const auto& record : r.records)
         w.withU8(record.first, record.second);
-      w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
-    }
+    });
     playPass(container);
     EXPECT_TRUE(near(pixel(32, 32), r.color));
   }

@@ -103,10 +103,6 @@ void HxSrRndBaseLocalRendition::destroyContext() {
   m_outputHeight = 0;
 }
 
-void HxSrRndBaseLocalRendition::finalizeExtensionObjects() {
-  for (auto& [id, record] : m_extensionObjects) finalizeExtensionObjectRec(id, record.get());
-  m_extensionObjects.clear();
-}
 
 void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) {
   if (client != m_processingDevice || !client || !m_localContext) return;

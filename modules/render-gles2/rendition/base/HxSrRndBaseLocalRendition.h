@@ -8,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "base/HxSrRndExtensionsQueue.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
@@ -21,6 +23,7 @@
 #include "srvis/HxSrRndRenderModule.h"
 #include "srvis/HxSrVisRenderClient.h"
 #include "srvis/HxSrVisRendition.h"
+#include "tasks/HxSrRndSgMtContext.h"
 
 class HxSrVisRenderDataInvoke;
 
@@ -222,6 +225,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // A nested metafile (its id in own-id mode, else its address) played as a list of one.
   void mfPlayMetafile(uint64_t reference);
   void mfPlayMetafileImp(uint64_t word) { presentMetafilesList(&word, 1); }
+  // The extension object's render data for the viewport and overlay being presented, played
+  // through the reader; nothing for an unknown or hidden object.
+  void mfPlayExtensionObject(uint64_t id);
   // Flags 0x1 highlighted, 0x2 hidden, after the selection marker under the branches in force.
   uint32_t mfCheckMarker(uint64_t marker, uint32_t flags) const;
   // The flags a part of a stream starts with (metafile: its container, or null); switches the
@@ -362,6 +368,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
+  const HxSrRndRenderSettings* approvedByObjectChain(uint16_t displayFlags) const;
+  void presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested, const HxSrRndRenderSettings& chain);
+  std::set<uint64_t> compositeParts(const HxSrVisMetafileContainer& container) const;
+  // The part of a composite metafile drawn alone (its address), 0 when none.
+  uint64_t singleMetafile() const { return m_singleMetafile; }
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
@@ -450,11 +461,15 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
   uint16_t m_lastDisplayFlags = 0;
+  uint64_t m_singleMetafile = 0;
 
   ExternalDrawablesProc m_externalDrawablesProc = nullptr;
   void* m_externalDrawablesData = nullptr;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;
+  // Worker threads: the thread-pool service, and the worker extension objects queue work on.
+  HxSrRndSgMtContext m_mtContext;
+  HxSrRndExtensionsQueue m_extensionsQueue;
   uint32_t m_nestLevel = 0;
 };

@@ -269,21 +269,6 @@ ExtensionObjectRec* HxSrRndBaseLocalRendition::newExtensionObjectRec(uint64_t id
   return new ExtensionObjectRec(id, HxSmartPtr<HxRxObject>(object));
 }
 
-void HxSrRndBaseLocalRendition::onExtensionObjectAdded(uint64_t id, HxRxObject* object) {
-  m_extensionObjects[id] = TPtr<ExtensionObjectRec>(newExtensionObjectRec(id, object));
-}
-
-void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id) {
-  auto it = m_extensionObjects.find(id);
-  if (it == m_extensionObjects.end()) return;
-  finalizeExtensionObjectRec(id, it->second.get());
-  m_extensionObjects.erase(it);
-}
-
-void HxSrRndBaseLocalRendition::onExtensionObjectVisibilityChanged(uint64_t id, bool visible) {
-  auto it = m_extensionObjects.find(id);
-  if (it != m_extensionObjects.end()) it->second->visible = visible ? 1 : 0;
-}
 
 void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) {
   m_visualStyles.addVisualStyle(id, style);

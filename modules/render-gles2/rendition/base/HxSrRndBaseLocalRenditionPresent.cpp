@@ -5,14 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "format/HxSrVisMetafileParser.h"
+#include "format/SrVisError.h"
+#include "insertion/HxSrVisWrValueTypes.h"
+#include "kit/HxError.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "state/HxSrRndRectanglesMerger.h"
 #include "state/HxSrRndRenderStateManager.h"
 
 namespace {
+// Display flag of a metafile that contains others, drawn part by part in by-object passes.
+constexpr uint16_t kCompositeMetafile = 0x1000;
+
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
 class PresentationContext : public HxSrVisRenderDataInvoke {
  public:
@@ -343,7 +351,12 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     m_lastDisplayFlags = displayFlags;
     if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
   }
-  if (m_metafileReader) m_metafileReader->playMetafile(container, nested, false);
+  if (m_metafileReader) {
+    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
+      presentByObjectPasses(container, nested, *chain);
+    else
+      m_metafileReader->playMetafile(container, nested, false);
+  }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;
   const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
@@ -352,6 +365,95 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   if ((m_mfRenderPass.flags & R::kListPass) &&
       (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
     storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
+}
+
+// The by-object pass chain of the render state in force when it takes a metafile of these
+// display flags (every bit of the chain's filter set), else null. The state's approval follows.
+const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(uint16_t displayFlags) const {
+  HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  // A state pushed as a pass of a chain starts none of its own.
+  if (!state || state->passId) return nullptr;
+  const HxSrRndRenderSettings& settings = *state->settings;
+  const HxSrRndRenderSettings* first = settings.nextPass(HxSrRndRenderSettings::kMultiPassByObject).get();
+  if (!first) return nullptr;
+  // Settings with a pass id of their own carry the filter; otherwise the first pass does.
+  const HxSrRndRenderSettings& owner = settings.passId() ? settings : *first;
+  const uint16_t mask = uint16_t(owner.intValue(HxSrRndRenderSettings::kMetafilesFilter));
+  const bool approved = (displayFlags & mask) == mask;
+  state->flags = approved ? uint16_t(state->flags | HxSrRndRenderState::kByObjectApproved)
+                          : uint16_t(state->flags & ~HxSrRndRenderState::kByObjectApproved);
+  return approved ? &settings : nullptr;
+}
+
+// The metafiles a composite metafile contains (its metafile-marker arrays and MetafileMarker
+// records), by address.
+std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafileContainer& container) const {
+  std::set<uint64_t> parts;
+  HxSrVisMetafileParser parser;
+  parser.initialize(&container, (m_renditionFlags & kOwnIdMode) ? HxSrVisMetafileParser::kScheme1
+                                                                 : HxSrVisMetafileParser::kScheme0);
+  auto field = [&parser]() -> const uint8_t* {
+    const HxSrVisMetafileParser::VarState& step = parser.nextStep(HxSrVisMetafileParser::kNextItem);
+    if (step.kind <= 0) hxSrVisFailIndex();
+    return step.data;
+  };
+  for (;;) {
+    const HxSrVisMetafileParser::VarState& record = parser.nextStep(HxSrVisMetafileParser::kNextRecord);
+    if (record.recType == kMrNumTypes) break;
+    if (record.recType == kMrMetafileMarker) {
+      uint64_t part = 0;
+      std::memcpy(&part, field(), sizeof part);
+      if (part) parts.insert(part);
+    } else if (record.recType == kMrEnableMarkerArray) {
+      const uint8_t slot = *field();
+      int32_t position = 0;
+      std::memcpy(&position, field(), sizeof position);
+      if (slot != 1 || position < 0) continue;
+      if (uint32_t(position) >= container.numArrays()) throw HxError_InvalidIndex();
+      const HxSrVisArrayWrapper& array = container.array(uint32_t(position));
+      if (array.dataSize() != HxSrVisArrayWrapper::kDs128) continue;
+      const HxSrVisMarker* markers = array.dataAs<HxSrVisMarker>();
+      for (uint32_t i = 0; i < array.count(); ++i)
+        if (markers[i].marker) parts.insert(uint64_t(markers[i].marker));
+    }
+  }
+  return parts;
+}
+
+// The metafile drawn once under each pass of the chain, each pushed over the state in force. A
+// composite metafile is drawn part by part, each part with passes of its own.
+void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
+                                                      const HxSrRndRenderSettings& chain) {
+  if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
+    for (uint64_t part : compositeParts(*container)) {
+      m_singleMetafile = part;
+      struct Restore {
+        uint64_t& single;
+        ~Restore() { single = 0; }
+      } restore{m_singleMetafile};
+      presentByObjectPasses(container, nested, chain);
+    }
+    return;
+  }
+  HxSrRndRenderStateManager& states = *m_renderStateManager;
+  states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
+  for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
+       pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByObject)) {
+    HxSrRndRenderState state;
+    state.settings = pass;
+    state.renderMode.setFrom(pass->renderMode());
+    state.passId = pass->passId();
+    const bool pushed = states.pushRenderState(&state);
+    struct Pop {
+      HxSrRndRenderStateManager& states;
+      bool pushed;
+      ~Pop() {
+        if (pushed) states.popRenderState(0);
+      }
+    } pop{states, pushed};
+    m_metafileReader->playMetafile(container, nested, m_singleMetafile != 0);
+  }
+  states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);
 }
 
 // Invalidation.

@@ -41,6 +41,9 @@ uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flag
 
 uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker,
                                                      uint32_t flags, bool keepStyle) {
+  // While one part of a composite metafile is drawn alone, the other parts are hidden.
+  if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
+    return flags | kHidden;
   // Without the scene graph's stream properties a part names no branch of its own: the
   // branches the reader chose stay, and none is in force otherwise.
   if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;

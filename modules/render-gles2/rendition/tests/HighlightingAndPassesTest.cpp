@@ -1,9 +1,12 @@
 // Highlighting styles, the second highlighting pass, list passes and the sorted pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "RenditionTestUtil.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 
 using Log = std::vector<std::string>;
@@ -30,22 +33,78 @@ TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
   EXPECT_TRUE(r.rendition.highlightingRecorder().displayStream.empty()) << "the pass was finalized";
 }
 
-TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
-  ScriptedRendition r;
+// Settings of render mode 4 followed, for passes of `type`, by two passes with the given ids, the
+// first filtering on visible metafiles marked 0x4.
+HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId) {
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  first->setPassId(4);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);  // visible and marked 0x4
+  first->setPassId(firstId);
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);
   auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  second->setPassId(5);
-  first->setNextPass(HxSrRndRenderSettings::kMultiPassByList, second, kRSReactorsSkip);
-  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByList, first, kRSReactorsSkip);
-  r.rendition.useRenderStates(settings);
+  second->setPassId(secondId);
+  first->setNextPass(type, second, kRSReactorsSkip);
+  settings->setNextPass(type, first, kRSReactorsSkip);
+  return settings;
+}
+
+TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
+  ScriptedRendition r;
+  r.rendition.useRenderStates(twoPassChain(HxSrRndRenderSettings::kMultiPassByList, 4, 5));
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
   r.device.container(101)->setDisplayFlags(0x5);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 101 pass 4",
                                   "play 101 pass 5", "clear", "blit 0"}));
   EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
+}
+
+// A by-object chain replays each metafile its filter takes at once, once per pass, instead of
+// drawing it under the state itself; the others are drawn as usual.
+TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
+  ScriptedRendition r;
+  auto settings = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
+  r.rendition.useRenderStates(settings);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  r.device.container(101)->setDisplayFlags(0x5);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101 pass 7", "play 101 pass 8",
+                                  "play 102", "clear", "blit 0"}));
+  EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
+  EXPECT_EQ(r.rendition.states.modeBits & 3, 2) << "after the passes";
+
+  // Settings with a pass id of their own carry the filter.
+  settings->setPassId(3);
+  settings->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x1);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100 pass 7", "play 100 pass 8", "play 101 pass 7",
+                                  "play 101 pass 8", "play 102 pass 7", "play 102 pass 8", "clear", "blit 0"}));
+}
+
+// A composite metafile (display flag 0x1000) goes through its passes part by part, in the
+// order of the parts' addresses, each part drawn alone.
+TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
+  ScriptedRendition r;
+  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  auto pass = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  pass->setPassId(7);
+  settings->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, pass, kRSReactorsSkip);
+  r.rendition.useRenderStates(settings);
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100");
+  HxSrVisMetafileContainer& composite = *r.device.container(100);
+  composite.setDisplayFlags(0x1001);
+  std::vector<std::pair<uintptr_t, uint64_t>> parts;
+  for (uint64_t id : {102, 101}) {
+    const uint64_t part = uint64_t(reinterpret_cast<uintptr_t>(r.device.container(id)));
+    const uint8_t type = kMrMetafileMarker;
+    const uint32_t at = composite.size();
+    composite.inflateBuffer(9, false);
+    composite.writeTo(at, &type, 1);
+    composite.writeTo(at + 1, &part, 8);
+    parts.emplace_back(uintptr_t(part), id);
+  }
+  std::sort(parts.begin(), parts.end());
+  Log expected = {"overlay 0", "viewport 10"};
+  for (const auto& [part, id] : parts) expected.push_back("play 100 pass 7 part " + std::to_string(id));
+  expected.insert(expected.end(), {"clear", "blit 0"});
+  EXPECT_EQ(r.run("update"), expected);
+  EXPECT_EQ(r.rendition.restriction(), 0u) << "no part is drawn alone afterwards";
 }
 
 namespace {

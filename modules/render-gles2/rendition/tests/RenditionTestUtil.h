@@ -24,6 +24,7 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
   }
   // The GL rendition marks the light count computed; tests do it here.
   HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
+  uint64_t restriction() const { return singleMetafile(); }
   HxSrRndReaderState readerState;
   HxSrRndRenderState baseState;
   HxSrRndRenderStateManager states;
@@ -43,13 +44,16 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
   std::vector<std::string> log;
 
   // Plays a metafile highlighted when its display flags say so, as the GL reader does.
-  void playMetafile(HxSrVisMetafileContainer* container, bool, bool) override {
+  void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override {
     bool highlighted = container->displayFlags() & 0x2;
     readerState.displayFlags = highlighted ? uint16_t(readerState.displayFlags | 0x1)
                                            : uint16_t(readerState.displayFlags & ~0x1);
     std::string line = "play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1);
     if (highlighted) line += " highlighted";
     if (states.top() && states.top() != states.base()) line += " pass " + std::to_string(states.top()->passId);
+    if (restricted && m_device)
+      line += " part " + std::to_string(m_device->metafileIdOf(
+                             reinterpret_cast<const HxSrVisMetafileContainer*>(uintptr_t(singleMetafile()))));
     log.push_back(line);
   }
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override {
