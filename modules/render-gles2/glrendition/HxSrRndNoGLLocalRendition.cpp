@@ -15,6 +15,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstdio>
 
 HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 {
@@ -116,9 +117,23 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+    m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
+                                    m_localContext->isExtensionBasedEmulation());
     // Both order-independent modes are drawn in separate passes.
     m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
   }
+}
+
+// The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
+bool HxSrRndNoGLLocalRendition::hasGeometryShaders(HxSrRndLocalContext& gl)
+{
+  HxSrRndNoGLExtensionsRegistry* registry = gl.extensionsRegistry();
+  if (registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::GeometryShader))
+    return true;
+  const auto* version = reinterpret_cast<const char*>(gl.noglGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  return gl.isExtensionBasedEmulation() && version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+         (major > 3 || (major == 3 && minor >= 2));
 }
 
 void HxSrRndNoGLLocalRendition::setViewport(int x, int y, int width, int height)

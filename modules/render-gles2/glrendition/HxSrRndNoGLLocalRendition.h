@@ -150,6 +150,7 @@ private:
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
+  static bool hasGeometryShaders(HxSrRndLocalContext& gl);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;

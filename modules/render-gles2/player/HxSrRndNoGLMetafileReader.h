@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndMetafileTransformStack.h"
+#include "HxSrRndNoGLGeometryShaderState.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
@@ -137,6 +138,13 @@ public:
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
+  // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
+  // geometry shaders.
+  void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
+  {
+    m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
+  }
+  HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
   void setStaticBuffers(bool on, std::uint32_t limit)
@@ -214,6 +222,9 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // Thick lines widened by the geometry shader; false when that path declines the draw.
+  bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
+                                    const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -293,6 +304,7 @@ private:
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
 
   bool m_streaming = false;
+  HxSrRndNoGLGeometryShaderState m_geometryShader;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;

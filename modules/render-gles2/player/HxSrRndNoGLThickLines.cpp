@@ -112,6 +112,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (lineweight < 2 || !positions.data || positions.components != 3 ||
       (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return false;
+  if (drawThickLinesGeometryShader(mode, start, end, indexes, lineweight, style))
+    return true;
   // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;
   if (!drawingOrder(start, end, indexes, positions.elements(), order))

@@ -495,8 +495,13 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
       {"a 2-vertex strip", 6, kPrimLineStrip, {4, 32, 0, 60, 32, 0}, 6},
       {"a 3-vertex strip", 8, kPrimLineStrip, {4, 32, 0, 30, 32, 0, 60, 32, 0}, 8},
       {"a thin line", 1, kPrimLines, {4, 32.5f, 0, 60, 32.5f, 0}, 1},
+      {"a 5-vertex strip", 10, kPrimLineStrip, {4, 32, 0, 18, 32, 0, 32, 32, 0, 46, 32, 0, 60, 32, 0}, 10},
   };
+  // Widened on the CPU, then by the geometry shader (core in desktop GL 3.2).
+  for (const unsigned usage : {0u, 1u})
   for (const Case& c : cases) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
     HxSrVisFlatMetafileContainer& m = *device.container(20);
     m.freeBuffer();
     m.clearSrVisFlatContainer();
@@ -512,7 +517,11 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
     update();
     EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
     EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
   }
+  const std::uint32_t gs = rendition->reader().geometryShaderState().flags();
+  EXPECT_TRUE(gs & HxSrRndNoGLGeometryShaderState::kSupported) << "the geometry-shader path ran";
+  EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
 }
 
 } // namespace
