@@ -376,6 +376,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   m_reader.initiateDefaults(persistent);
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.pushLinesAntiAliasing(drawsAntiAliasedLines(viewport) ? 1 : 0);
   if (m_normalsPass)
     beginNormalsPass(viewport);
   beginLineweights(viewport, rect);
@@ -384,12 +386,23 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      r.m_reader.popLinesAntiAliasing();
       r.m_reader.disembodyDefaults();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+}
+
+// Lines are anti-aliased when the device and the viewport ask for it and there is a level to
+// widen them by (on a desktop context a viewport in 2D needs none).
+bool HxSrRndNoGLLocalRendition::drawsAntiAliasedLines(const ViewportRec& viewport) const
+{
+  const bool level = std::fabs(m_properties.antiAliasLevel) > 1e-8;
+  const bool threeD = viewport.shading.flags[0] != 0;
+  return m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) && (viewport.antiAliasing & 1) &&
+         (m_localContext->isExtensionBasedEmulation() || level) && (!threeD || level);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.

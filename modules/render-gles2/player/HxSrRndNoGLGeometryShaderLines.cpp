@@ -101,13 +101,41 @@ private:
 
 bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
                                                              const HxSrVisArrayWrapper* indexes, int lineweight,
-                                                             std::uint8_t style)
+                                                             std::uint8_t style, bool antiAliased)
 {
   if (!(m_geometryShader.flags() & GS::kUsageLineweight) || !m_geometryShader.supported(*m_base))
     return false;
   HxSrGL2GeomShadLwd scope(*this, mode, lineweight, style);
   if (!scope.active())
     return false;
+  // Anti-aliased: wider by the level and faded towards the rims, blended over what lies below.
+  struct AntiAlias
+  {
+    HxSrRndNoGLMetafileReader& r;
+    bool on;
+    bool blendingSwitched = false;
+    AntiAlias(HxSrRndNoGLMetafileReader& reader, bool antiAliased) : r(reader), on(antiAliased)
+    {
+      if (!on)
+        return;
+      r.setOption(G::antiAlias, true);
+      const bool held = r.m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending);
+      if (!held && !r.m_glStates.blending.on()) {
+        r.m_glStates.blending.enable();
+        blendingSwitched = true;
+      }
+      r.m_readerFlags |= kFlagBlendingRequested;
+    }
+    ~AntiAlias()
+    {
+      if (!on)
+        return;
+      r.setOption(G::antiAlias, false);
+      if (blendingSwitched)
+        r.m_glStates.blending.disable();
+    }
+  } antiAlias(*this, antiAliased);
+  exchangeIfPending();
   // The shader widens in clip units: a pixel is 2 / W across and 2 / H up.
   const std::vector<float> savedDims = m_uniforms->floats(G::u_ViewportDims);
   const float pixel[2] = {1.0f / m_viewportPixels[0], 1.0f / m_viewportPixels[1]};
@@ -143,4 +171,35 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
     draw(GL_LINE_STRIP_ADJACENCY, passes[pass][0], passes[pass][1]);
   }
   return true;
+}
+
+void HxSrRndNoGLMetafileReader::pushLinesAntiAliasing(unsigned mode)
+{
+  const unsigned before = m_antiAliasDepth ? m_antiAliasStack & 3u : 0;
+  m_antiAliasStack = (m_antiAliasStack << 2) | (mode & 3u);
+  ++m_antiAliasDepth;
+  if ((mode & 3u) != before)
+    switchLinesAntiAliasingState();
+}
+
+void HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
+{
+  if (!m_antiAliasDepth)
+    return;
+  const unsigned before = m_antiAliasStack & 3u;
+  m_antiAliasStack >>= 2;
+  --m_antiAliasDepth;
+  if ((m_antiAliasDepth ? m_antiAliasStack & 3u : 0) != before)
+    switchLinesAntiAliasingState();
+}
+
+void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState()
+{
+  const unsigned mode = m_antiAliasDepth ? m_antiAliasStack & 3u : 0;
+  if (mode == 0) {
+    m_registers.flags &= ~kLinesAntiAlias;
+    return;
+  }
+  m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasLevels, 2);
+  m_registers.flags |= kLinesAntiAlias;
 }

@@ -444,7 +444,9 @@ private:
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    if (!(m_regs.flags & kLineweight) || !m_r.drawThickLines(mode, start, end, order)) {
+    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
+    if (!(m_regs.flags & (kLineweight | kLinesAntiAlias)) ||
+        !m_r.drawThickLines(mode, start, end, order, antiAliased)) {
       const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
       if (order)
         m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));

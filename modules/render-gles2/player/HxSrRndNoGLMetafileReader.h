@@ -145,6 +145,16 @@ public:
     m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
   }
   HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
+  // Line anti-aliasing: "AntiAliasLevel" (how far lines are widened and faded, in pixels) and
+  // "AntiAliasLevelExt" (the fall-off), and a stack of modes (0 off, 1 the viewport's levels),
+  // pushed per viewport; the top decides whether lines are drawn anti-aliased.
+  void setAntiAliasLevels(float level, float falloff)
+  {
+    m_antiAliasLevels[0] = level;
+    m_antiAliasLevels[1] = falloff;
+  }
+  void pushLinesAntiAliasing(unsigned mode);
+  void popLinesAntiAliasing();
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
   void setStaticBuffers(bool on, std::uint32_t limit)
@@ -221,10 +231,14 @@ private:
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
-  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // `antiAliased`: the registers ask for line anti-aliasing.
+  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                      bool antiAliased);
   // Thick lines widened by the geometry shader; false when that path declines the draw.
   bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
-                                    const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style);
+                                    const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
+                                    bool antiAliased);
+  void switchLinesAntiAliasingState();
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -305,6 +319,9 @@ private:
 
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
+  float m_antiAliasLevels[2] = {0.0f, 1.0f};
+  std::uint32_t m_antiAliasStack = 0; // two bits a level, the top in the low bits
+  unsigned m_antiAliasDepth = 0;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;

@@ -52,7 +52,9 @@ class BlendingClient : public HxRenderHarnessClient
 public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   int blendingMode() const override { return mode; }
+  int antiAliasingMode() const override { return antiAliasing; }
   int mode = 0;
+  int antiAliasing = 0;
 };
 
 std::vector<float> square(float x0, float y0, float x1, float y1)
@@ -522,6 +524,45 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
   const std::uint32_t gs = rendition->reader().geometryShaderState().flags();
   EXPECT_TRUE(gs & HxSrRndNoGLGeometryShaderState::kSupported) << "the geometry-shader path ran";
   EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
+}
+
+// Rows of column x that are neither the grey background nor white.
+int blendedRun(const HxRenderHarnessClient& client, int x)
+{
+  int rows = 0;
+  for (int y = 0; y < 64; ++y) {
+    const int red = client.pixel(x, y)[0];
+    rows += red > 72 && red < 248;
+  }
+  return rows;
+}
+
+TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+  }
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
+  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(1.5));
+  update();
+  EXPECT_EQ(blendedRun(client, 30), 0) << "the device does not ask for anti-aliasing";
+  EXPECT_EQ(whiteRun(client, 30), 8);
+
+  client.antiAliasing = 1;
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_GE(blendedRun(client, 30), 4) << "both rims of both lines have pixels between line and background";
+  EXPECT_GE(whiteRun(client, 30), 2) << "the lines' middles stay white";
+
+  rendition->onViewportAntiAliasingChanged(1, 2);
+  update();
+  EXPECT_EQ(blendedRun(client, 30), 0) << "the viewport does not ask for it";
 }
 
 } // namespace
