@@ -35,11 +35,11 @@ void put(HxSrVisFlatMetafileContainer& c, T value)
   c.writeTo(at, &value, sizeof value);
 }
 
-std::uint32_t floats(HxSrVisFlatMetafileContainer& c, const std::vector<float>& values)
+std::uint32_t floats(HxSrVisFlatMetafileContainer& c, const std::vector<float>& values,
+                     HxSrVisArrayWrapper::Type kind = HxSrVisArrayWrapper::kVertexes)
 {
   HxSrVisArrayWrapper array;
-  array.setArray(HxSrVisArrayWrapper::kVertexes, values.data(), std::uint32_t(values.size()),
-                 HxSrVisArrayWrapper::kDs32);
+  array.setArray(kind, values.data(), std::uint32_t(values.size()), HxSrVisArrayWrapper::kDs32);
   return c.appendArray(std::move(array));
 }
 
@@ -80,6 +80,7 @@ public:
     vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / kSize;
     vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
     rendition->onViewportViewParamsModified(1, vp);
+    m_viewParams = vp;
     std::vector<std::uint64_t> words;
     for (int m = 0; m < kMetafiles; ++m) {
       HxSrVisFlatMetafileContainer& c = *device.container(std::uint64_t(100 + m));
@@ -95,8 +96,15 @@ public:
       put(c, std::uint8_t(kMrLStipple));
       put(c, linetype);
       if (lit) {
+        // Every vertex faces up: lit programs read a normal for each.
+        std::vector<float> normals(triangles.size());
+        for (std::size_t i = 2; i < normals.size(); i += 3)
+          normals[i] = 1.0f;
         put(c, std::uint8_t(kMrEnableOpt));
         put(c, std::uint8_t(kAttrLighting));
+        put(c, std::uint8_t(kMrEnableArray));
+        put(c, std::uint8_t(kArrPrimaryNormals));
+        put(c, floats(c, normals, HxSrVisArrayWrapper::kNormals));
       }
       draw(c, floats(c, triangles), kPrimTriangles, kPerMetafile * 3);
       draw(c, floats(c, lines), kPrimLines, kPerMetafile * 2);
@@ -152,6 +160,8 @@ public:
     m_light.parameters[0] = 1024;
     relight();
   }
+  // The view sent again: the next frame is drawn even when nothing else changed.
+  void touch() { rendition->onViewportViewParamsModified(1, m_viewParams); }
   // The light attached again: its shadow map is made again at the next frame.
   void relight()
   {
@@ -174,6 +184,7 @@ private:
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
+  HxSrVisViewParamsDef m_viewParams;
   HxSrVisLightDef m_light;
   std::uint64_t m_lightId = 1;
 };
@@ -253,8 +264,10 @@ void LitFrame(benchmark::State& state)
   Scene scene(1, 0, true);
   scene.shadows(0);
   scene.client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(0u));
-  for (auto _ : state)
+  for (auto _ : state) {
+    scene.touch();
     scene.frame();
+  }
 }
 BENCHMARK(LitFrame)->Unit(benchmark::kMillisecond);
 
@@ -266,6 +279,7 @@ void ShadowedFrame(benchmark::State& state)
   for (auto _ : state) {
     if (state.range(1))
       scene.relight();
+    scene.touch();
     scene.frame();
   }
 }

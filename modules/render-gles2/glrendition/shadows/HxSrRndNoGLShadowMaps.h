@@ -35,6 +35,8 @@ public:
   void markForUpdate(const void* lightRef);
   void forget(const void* lightRef, const GLFunctions* gl);
   HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
+  // Where a soft map is blurred across before it is blurred back up.
+  HxSrRndNoGLShadowMap& blurWork() { return m_blurWork; }
   // Every map and face goes with the context.
   void release(const GLFunctions* gl);
 
@@ -50,4 +52,5 @@ public:
 private:
   std::map<const void*, std::unique_ptr<Light>> m_lights;
   std::array<HxSrRndNoGLShadowMap, 6> m_faces;
+  HxSrRndNoGLShadowMap m_blurWork;
 };

@@ -207,6 +207,22 @@ TEST_F(GlShadowsTest, ALightThatCastsNoShadowAndSettingsWithoutShadowsDrawNone)
   EXPECT_NEAR(empty[0], empty[1], 3);
 }
 
+TEST_F(GlShadowsTest, SoftVarianceShadowsFadeAtTheirEdges)
+{
+  // Inside the distant light's shadow one unit from its edge, in its middle, and in the light.
+  const std::vector<std::array<unsigned, 2>> probes = {{38, 32}, {30, 32}, {54, 32}};
+  shadows(0x3); // variance maps
+  setLight(castingLight(kDistant, true));
+  const std::vector<int> hard = frame(probes);
+  client.defineProperty(L"ShadowMapSoftnessOverride", HxRxVariantValue(24u));
+  shadows(0x13); // soft
+  setLight(castingLight(kDistant, true));
+  const std::vector<int> soft = frame(probes);
+  EXPECT_GT(soft[0], hard[0] + 15) << "near the edge the blurred map lets some light through";
+  EXPECT_LT(soft[1], soft[2] - 40) << "the middle of the shadow stays dark";
+  EXPECT_NEAR(soft[2], hard[2], 3);
+}
+
 // Every device update rebuilds the reader's uniform state while the programs stay: a light
 // changed since the last frame must still reach them.
 TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
