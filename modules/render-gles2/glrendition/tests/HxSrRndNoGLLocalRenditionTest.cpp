@@ -573,11 +573,8 @@ namespace {
 int blended(const HxRenderHarnessClient& client)
 {
   int count = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const int red = client.pixel(x, y)[0];
-      count += red > 72 && red < 248;
-    }
+  for (int x = 0; x < 64; ++x)
+    count += blendedRun(client, x);
   return count;
 }
 
