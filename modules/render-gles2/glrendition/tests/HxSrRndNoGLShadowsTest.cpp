@@ -223,6 +223,20 @@ TEST_F(GlShadowsTest, SoftVarianceShadowsFadeAtTheirEdges)
   EXPECT_NEAR(soft[2], hard[2], 3);
 }
 
+TEST_F(GlShadowsTest, FragmentLightingSamplesTheMapPerPixel)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23;
+  rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, false);
+  const int ambientOnly = int(std::lround(kGrey * kAmbient));
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  // Inside the shadow half a unit from its edge, and half a unit outside it.
+  const std::vector<int> reds = frame({{39, 32}, {40, 32}, {54, 32}});
+  EXPECT_LE(reds[0], ambientOnly + 8);
+  EXPECT_GT(reds[1], ambientOnly + 40);
+  EXPECT_NEAR(reds[1], reds[2], 3);
+}
+
 // Every device update rebuilds the reader's uniform state while the programs stay: a light
 // changed since the last frame must still reach them.
 TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
