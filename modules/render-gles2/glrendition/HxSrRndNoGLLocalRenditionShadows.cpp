@@ -88,10 +88,13 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
     HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
-    // A map of the other kind (depth or moments) is made again.
-    const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
-    if (shadow.current() && bool(shadow.update & HxSrRndNoGLShadowMaps::kVariance) == variance)
+    // A map made under other settings (its kind, softness or size) is made again.
+    const std::array<std::uint32_t, 3> settings = {m_properties.shadowsRenderMode & (kVarianceMaps | kSoftShadows),
+                                                   m_properties.shadowMapSoftnessOverride,
+                                                   m_properties.shadowMapSizeOverride};
+    if (shadow.current(settings))
       continue;
+    shadow.madeUnder = settings;
     // The light in world space, as the shaders take it.
     HxSrRndLight light;
     std::copy(packed.begin(), packed.end(), light.block);

@@ -26,8 +26,13 @@ public:
     HxSrVisMatrix4f matrix; // world to the light's clip space
     double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
     std::uint32_t update = 0;
-    // The map can be sampled as it is.
-    bool current() const { return (update & (kValid | kRenderAgain)) == kValid; }
+    // The device's settings the map was made under: its kind and softness, the overrides.
+    std::array<std::uint32_t, 3> madeUnder{};
+    // The map can be sampled as it is under these settings.
+    bool current(const std::array<std::uint32_t, 3>& settings) const
+    {
+      return (update & (kValid | kRenderAgain)) == kValid && madeUnder == settings;
+    }
   };
 
   // The record of a light reference, made on first use.

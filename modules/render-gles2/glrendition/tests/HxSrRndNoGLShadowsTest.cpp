@@ -215,8 +215,7 @@ TEST_F(GlShadowsTest, SoftVarianceShadowsFadeAtTheirEdges)
   setLight(castingLight(kDistant, true));
   const std::vector<int> hard = frame(probes);
   client.defineProperty(L"ShadowMapSoftnessOverride", HxRxVariantValue(24u));
-  shadows(0x13); // soft
-  setLight(castingLight(kDistant, true));
+  shadows(0x13); // soft: the same light's map is made again
   const std::vector<int> soft = frame(probes);
   EXPECT_GT(soft[0], hard[0] + 15) << "near the edge the blurred map lets some light through";
   EXPECT_LT(soft[1], soft[2] - 40) << "the middle of the shadow stays dark";
