@@ -102,6 +102,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
+  m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
     m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
@@ -542,6 +543,7 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
 {
   if (!container)
     return;
+  m_reader.clearLineweightCache(container);
   std::vector<std::uint32_t> names;
   for (std::uint32_t i = 0; i < container->numArrays(); ++i) {
     HxSrVisArrayWrapper& array = container->array(i);

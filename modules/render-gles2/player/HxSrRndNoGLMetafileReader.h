@@ -2,6 +2,7 @@
 
 #include "HxSrRndMetafileTransformStack.h"
 #include "HxSrRndNoGLGeometryShaderState.h"
+#include "HxSrRndNoGLLineweightCache.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
@@ -155,6 +156,17 @@ public:
   }
   void pushLinesAntiAliasing(unsigned mode);
   void popLinesAntiAliasing();
+  // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
+  // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
+  // draw needs to be cached.
+  void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
+  {
+    m_lwdCacheMode = mode;
+    m_lwdCacheLimit = minimumVertices;
+  }
+  // What the cache keeps for a container goes with its stream.
+  bool clearLineweightCache(const void* container) { return m_lwdCache.clearCache(container); }
+  const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
   void setStaticBuffers(bool on, std::uint32_t limit)
@@ -239,6 +251,11 @@ private:
                                     const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
                                     bool antiAliased);
   void switchLinesAntiAliasingState();
+  // Draws the line draw from the lineweight cache, building its entry on first use; false when
+  // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
+  bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                          int lineweight, std::uint8_t style, bool afterGeometryShader);
+  void playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -319,6 +336,10 @@ private:
 
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
+  HxSrRndNoGLLineweightCache m_lwdCache;
+  HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;
+  unsigned m_lwdCacheMode = 0;
+  std::uint32_t m_lwdCacheLimit = 16;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
   std::uint32_t m_antiAliasStack = 0; // two bits a level, the top in the low bits
   unsigned m_antiAliasDepth = 0;

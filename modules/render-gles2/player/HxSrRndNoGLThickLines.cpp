@@ -114,8 +114,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     return false;
   // Anti-aliased lines of any width are widened and faded by the geometry shader.
   antiAliased = antiAliased && std::fabs(m_antiAliasLevels[0]) > 1e-8f;
+  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, false))
+    return true;
   if ((lineweight >= 2 || antiAliased) &&
       drawThickLinesGeometryShader(mode, start, end, indexes, std::max(lineweight, 1), style, antiAliased))
+    return true;
+  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, true))
     return true;
   if (lineweight < 2)
     return false;

@@ -537,6 +537,50 @@ int blendedRun(const HxRenderHarnessClient& client, int x)
   return rows;
 }
 
+// A strip of eight vertices across the middle of the window, round ends and joins.
+void roundStrip(HxSrVisFlatMetafileContainer& m, std::int16_t pixels)
+{
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  RecordWriter w(m);
+  std::vector<float> strip;
+  for (int x = 4; x <= 60; x += 8)
+    strip.insert(strip.end(), {float(x), 32, 0});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(pixels);
+  w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(strip.size() / 3));
+}
+
+TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  // Cache first, for draws of four vertices or more.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+  roundStrip(m, 6);
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(whiteRun(client, 20), 6) << "the cached strip is as wide as its lineweight";
+  EXPECT_EQ(whiteRun(client, 40), 6);
+  const auto cached = rendition->reader().lineweightCache().storageSize(&m);
+  EXPECT_EQ(cached.first, 1u);
+
+  // Another lineweight in the same record plays the same quads wider.
+  const std::int16_t wider = 10;
+  m.writeTo(2, &wider, sizeof wider);
+  update();
+  EXPECT_EQ(whiteRun(client, 20), 10);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached) << "nothing built again";
+
+  // A draw under the limit is drawn the ordinary way.
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(100u));
+  roundStrip(m, 6);
+  update();
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
+}
+
 TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
 {
   HxSrVisFlatMetafileContainer& m = *device.container(20);
