@@ -2,7 +2,7 @@
 // 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
 // FXAA, with ambient occlusion, in the three passes of order-independent transparency, and picked at the selection
 // levels (every pick draws the viewport again), with thick and anti-aliased lines widened by the
-// geometry shader, and lit with a shadow-casting light (map kept or made again each frame). Run with
+// geometry shader, round thick lines from the lineweight cache, and lit with a shadow-casting light (map kept or made again each frame). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
 #include <benchmark/benchmark.h>
@@ -69,7 +69,7 @@ class Scene
 {
 public:
   // `lit`: the metafiles switch lighting on for their draws.
-  explicit Scene(std::int16_t lineweight, std::uint8_t linetype = 0, bool lit = false)
+  explicit Scene(std::int16_t lineweight, std::uint8_t linetype = 0, bool lit = false, bool round = false)
   {
     rendition->setupClientContext(&renditionClient, nullptr);
     std::string script = "viewport+ 1\n";
@@ -95,6 +95,12 @@ public:
       put(c, lineweight);
       put(c, std::uint8_t(kMrLStipple));
       put(c, linetype);
+      if (round) {
+        put(c, std::uint8_t(kMrLinestyle));
+        put(c, std::uint8_t(0));
+        put(c, std::uint8_t(2)); // round ends
+        put(c, std::uint8_t(2)); // round joins
+      }
       if (lit) {
         // Every vertex faces up: lit programs read a normal for each.
         std::vector<float> normals(triangles.size());
@@ -248,6 +254,19 @@ void ThickLinesGeometryShaderFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(ThickLinesGeometryShaderFrame)->Unit(benchmark::kMillisecond);
+
+// Round thick lines: on the processor, then from the lineweight cache.
+void RoundThickLinesFrame(benchmark::State& state)
+{
+  Scene scene(5, 0, false, true);
+  if (state.range(0)) {
+    scene.client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+    scene.client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(16u));
+  }
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(RoundThickLinesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void AntiAliasedLinesFrame(benchmark::State& state)
 {

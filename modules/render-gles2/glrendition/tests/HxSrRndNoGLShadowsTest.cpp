@@ -2,7 +2,7 @@
 // cast shadows, seen from above. Probes on the plane where the box hides the light and where
 // nothing does, with shadows on and off.
 
-#include "ContextRenditionClient.h"
+#include "LitViewportTest.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -15,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 
 constexpr float kAmbient = 0.1f;
 constexpr std::uint8_t kGrey = 200;
@@ -90,29 +88,18 @@ HxSrVisLightDef castingLight(LightType type, bool casts)
   return light;
 }
 
-class GlShadowsTest : public ::testing::Test
+class GlShadowsTest : public LitViewportTest
 {
 protected:
   void SetUp() override
   {
-    rendition->setupClientContext(&renditionClient, nullptr);
-    HxSrVisSurfaceDef surface;
-    surface.backgroundColor = 0x000000;
-    rendition->onSurfaceChanged(surface);
-    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    rendition->onViewportViewParamsModified(1, viewParams());
-    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
-    rendition->onViewportAmbientLightChanged(1, ambient);
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    setUpViewport(viewParams(), kAmbient);
+    shade(true);
     boxOverPlane(*device.container(20));
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
   }
-  void TearDown() override { rendition->destroyContext(); }
 
   // Looking down from above, one unit to the pixel; nearer points have smaller depth.
   static HxSrVisViewParamsDef viewParams()
@@ -149,10 +136,6 @@ protected:
     return reds;
   }
 
-  HxRenderHarnessClient client{64, 64};
-  RenditionClient renditionClient;
-  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
-  HxRenderHarnessScriptedDevice device{*rendition, client};
   std::uint64_t lightId = 5;
 };
 
