@@ -88,13 +88,15 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
     HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
-    // A map made under other settings (its kind, softness or size) is made again.
+    // A map made under other settings (its kind, softness or size), or for the light where it
+    // was before, is made again.
     const std::array<std::uint32_t, 3> settings = {m_properties.shadowsRenderMode & (kVarianceMaps | kSoftShadows),
                                                    m_properties.shadowMapSoftnessOverride,
                                                    m_properties.shadowMapSizeOverride};
-    if (shadow.current(settings))
+    if (shadow.current(settings, packed))
       continue;
     shadow.madeUnder = settings;
+    shadow.madeFor = packed;
     // The light in world space, as the shaders take it.
     HxSrRndLight light;
     std::copy(packed.begin(), packed.end(), light.block);

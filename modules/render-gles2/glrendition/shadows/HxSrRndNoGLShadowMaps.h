@@ -26,12 +26,14 @@ public:
     HxSrVisMatrix4f matrix; // world to the light's clip space
     double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
     std::uint32_t update = 0;
-    // The device's settings the map was made under: its kind and softness, the overrides.
+    // The device's settings the map was made under (its kind and softness, the overrides) and
+    // the light as it was then (lights that follow the camera move with it).
     std::array<std::uint32_t, 3> madeUnder{};
-    // The map can be sampled as it is under these settings.
-    bool current(const std::array<std::uint32_t, 3>& settings) const
+    std::array<float, 16> madeFor{};
+    // The map can be sampled as it is for this light under these settings.
+    bool current(const std::array<std::uint32_t, 3>& settings, const std::array<float, 16>& light) const
     {
-      return (update & (kValid | kRenderAgain)) == kValid && madeUnder == settings;
+      return (update & (kValid | kRenderAgain)) == kValid && madeUnder == settings && madeFor == light;
     }
   };
 

@@ -219,6 +219,21 @@ TEST_F(GlShadowsTest, FragmentLightingSamplesTheMapPerPixel)
   EXPECT_NEAR(reds[1], reds[2], 3);
 }
 
+TEST_F(GlShadowsTest, ALightThatMovesCastsItsShadowAnew)
+{
+  shadows(1);
+  // The viewport takes the light as its record defines it.
+  const HxSrVisLightDef slanted = castingLight(kDistant, true);
+  rendition->onLightAdded(lightId, slanted);
+  rendition->onViewportLightAttached(1, lightId, 0, slanted);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  // The same light turned to shine straight down: the box hides only the plane under it.
+  HxSrVisLightDef down = slanted;
+  down.direction = HxGeVector3d(0, 0, -1);
+  rendition->onLightModified(lightId, ~0u, down);
+  EXPECT_GT(frame({{33, 32}})[0], 150);
+}
+
 // Every device update rebuilds the reader's uniform state while the programs stay: a light
 // changed since the last frame must still reach them.
 TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
