@@ -1,34 +1,19 @@
 // A view's default lighting and render mode as the rendition takes them.
 #include "renderer/DeviceLighting.h"
 
-#include "lumiste/HxSkLumiste.h"
-
-#include <gtest/gtest.h>
+#include "DeviceTestScene.h"
 
 using namespace lumistedevice;
 
 namespace {
 
-class DeviceLightingTest : public ::testing::Test
+class DeviceLightingTest : public DeviceTestScene
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    device = db.openObject(HxSk::kForWrite)->createGsDevice(L"Model");
-    view = device.openObject(HxSk::kForWrite)->createView();
-  }
-  void TearDown() override { hxSkUninitialize(); }
-
   std::vector<HxSrVisLightDef> lights() const
   {
     return defaultLights(*view.openObject(), *device.openObject());
   }
-
-  HxSkDatabaseId db;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vectorizer/DeviceVectorizer.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "DeviceTestScene.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
 
@@ -14,15 +15,13 @@ namespace {
 
 // A device whose one view shows a unit cube shell (entity "cube", red), a 3 x 3 mesh, an
 // open three-point polyline and a two-point cloud (default colour).
-class VectorizerTest : public ::testing::Test
+class VectorizerTest : public DeviceTestScene
 {
 protected:
   void SetUp() override
   {
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
+    DeviceTestScene::SetUp();
+    model = db.openObject(HxSk::kForWrite)->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
     mesh = m->appendEntity(L"mesh");
@@ -35,13 +34,9 @@ protected:
     line.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     cloud = m->appendEntity(L"cloud");
     cloud.openObject(HxSk::kForWrite)->appendPointCloud({{2, 2, 2}, {3, 3, 3}});
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(0x000000);
-    view = d->createView();
+    device.openObject(HxSk::kForWrite)->setBackgroundColor(0x000000);
     view.openObject(HxSk::kForWrite)->addModel(model);
   }
-  void TearDown() override { hxSkUninitialize(); }
 
   void setMode(HxSkGsView::RenderMode mode) { view.openObject(HxSk::kForWrite)->setRenderMode(mode); }
 
@@ -61,11 +56,8 @@ protected:
     return n;
   }
 
-  HxSkDatabaseId db;
   HxSkModelId model;
   HxSkEntityId cube, mesh, line, cloud;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 } // namespace
