@@ -213,6 +213,12 @@ void releaseReadText(std::string& text, std::size_t from, std::size_t to) {
 
 bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
 
+// Where the text of records [.., last) ends: at the '(' of the next record, which
+// the scanner reads again when that record's fields are read.
+std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t last, std::size_t size) {
+  return last < spans.size() ? spans[last].body - 1 : size;
+}
+
 }  // namespace
 
 unsigned HxSpfReader::threadsFor(std::size_t records) const {
@@ -263,7 +269,7 @@ void HxSpfReader::readFields(Model& model) {
                reader.read(*instance);
              }
              if (first < last)
-               releaseReadText(m_data, m_spans[first].body, last < records ? m_spans[last].body : m_data.size());
+               releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
              std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
              std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
              all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
@@ -290,7 +296,7 @@ void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
                if (reader.scan(m_spans[i], i))
                  observer.recordRead(i, nullptr, reader.record());
              if (first < last)
-               releaseReadText(m_data, m_spans[first].body, last < records ? m_spans[last].body : m_data.size());
+               releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
              problems[chunk] = reader.takeProblems();
            });
   for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "DictionaryInstance.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfReader.h"
@@ -104,6 +106,49 @@ TEST(SdaiSampleFilesDamaged, AreReadToTheEndWithTheirFailuresNamed) {
       const std::string written = writer.write(*read->model, read->reader.header());
       EXPECT_EQ(load(written, schemaFor(path))->model->instanceCount(), read->model->instanceCount());
     }
+  }
+}
+
+// The reader gives the pages of text it has read back to the system as it goes. The
+// record that opens the next batch is read from its '(' on, so that byte must survive
+// even when it is the last byte of a page the batch before gave back.
+TEST(SdaiReaderMemory, ARecordOpeningABatchOnAPageBoundaryKeepsItsValues) {
+  constexpr int kRecords = 3200;  // 16 batches of 200 records, each longer than a page
+  constexpr int kBoundaryLabel = 201;  // the first record of the second batch
+  const std::string header =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
+      "FILE_SCHEMA(('IFC4X1'));\nENDSEC;\nDATA;\n";
+  std::string records;
+  for (int label = 1; label <= kRecords; ++label)
+    records += "#" + std::to_string(label) + "=IFCCARTESIANPOINT((" + std::to_string(label) + ".,2.,3.));\n";
+  records += "ENDSEC;\nEND-ISO-10303-21;\n";
+  const std::string boundary = "#" + std::to_string(kBoundaryLabel) + "=IFCCARTESIANPOINT(";
+  const std::size_t open = header.size() + records.find(boundary) + boundary.size() - 1;
+
+  // Pad after DATA so that the boundary record's '(' is the last byte of a page of the
+  // very buffer the reader is handed.
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::string text;
+  text.reserve(header.size() + records.size() + page);
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text.data()) + open;
+  const std::size_t padding = static_cast<std::size_t>((page - 1 - at % page) % page);
+  text.append(header).append(padding, '\n').append(records);
+  ASSERT_EQ((reinterpret_cast<std::uintptr_t>(text.data()) + open + padding) % page, page - 1);
+
+  const HxSmartPtr<HxDAI::Schema>& schema = schemaFor("ifc/");
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
+  model->openReadWrite();
+  DictionaryFactory factory(schema);
+  HxDAI::HxSpfReader reader;
+  reader.openBuffer(std::move(text));
+  EXPECT_EQ(reader.readData(*model, factory), 0u);
+  ASSERT_EQ(model->instanceCount(), static_cast<std::size_t>(kRecords));
+
+  HxDAI::HxSpfWriter writer;
+  const std::string written = writer.write(*model, reader.header());
+  for (int label : {kBoundaryLabel - 1, kBoundaryLabel, kBoundaryLabel + 1}) {
+    const std::string record = "#" + std::to_string(label) + "=IFCCARTESIANPOINT((" + std::to_string(label) + ".,2.,3.));";
+    EXPECT_NE(written.find(record), std::string::npos) << record;
   }
 }
 
