@@ -10,7 +10,7 @@
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint2d.h"
 #include "geometry/HxSrVisOrthoBasis.h"
-#include "geometry/HxSrVisViewportClipDef.h"
+#include "geometry/HxSrVisCameraClipDef.h"
 #include "gs/HxGsDCRect.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 
@@ -84,7 +84,7 @@ public:
 
   void attachSurface(const HxGsDCRect* rect) { m_pSurfaceRect = rect; }
   void attachShading(const HxSrVisViewportShadingDef* def) { m_pShading = def; }
-  void attachClip(const HxSrVisViewportClipDef* def) { m_pClip = def; }
+  void attachClip(const HxSrVisCameraClipDef* def) { m_pClip = def; }
   void attachExtents(const HxSrVisExtentsDef* def) { m_pExtents = def; }
 
   HxSrVisCamera* parentCamera() const { return m_pParent; }
@@ -117,7 +117,7 @@ private:
   std::set<HxSrVisCamera*> m_children;
   const HxGsDCRect* m_pSurfaceRect = nullptr;
   const HxSrVisViewportShadingDef* m_pShading = nullptr;
-  const HxSrVisViewportClipDef* m_pClip = nullptr;
+  const HxSrVisCameraClipDef* m_pClip = nullptr;
   const HxSrVisExtentsDef* m_pExtents = nullptr;
   HxSrVisCamera* m_pOverlayOwner = nullptr;
   std::set<HxSrVisCamera*> m_overlays;

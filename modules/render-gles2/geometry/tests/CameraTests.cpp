@@ -19,7 +19,7 @@ HxGsDCRect surfaceRect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::i
 // A camera attached to a surface, a full-surface viewport, a shading record and extents.
 struct CameraFixture {
   HxGsDCRect surface = surfaceRect(0, 0, 800, 600);
-  HxSrVisViewportClipDef clip;
+  HxSrVisCameraClipDef clip;
   HxSrVisViewportShadingDef shading;
   HxSrVisExtentsDef extents;
   HxSrVisCamera camera;

@@ -159,7 +159,7 @@ TEST(MetafileBuilder, EyeAndScreenDrawingLandInWorldCoordinates)
   HxGsDCRect surface;
   surface.m_min = {0, 0};
   surface.m_max = {800, 600};
-  HxSrVisViewportClipDef clip;
+  HxSrVisCameraClipDef clip;
   HxSrVisViewportShadingDef shading;
   HxSrVisCamera camera;
   camera.attachSurface(&surface);

@@ -61,7 +61,7 @@ struct CameraQueryTest : ::testing::TestWithParam<bool> {
     EXPECT_LT(seen, decided - 50);
   }
   HxGsDCRect surface;
-  HxSrVisViewportClipDef clip;
+  HxSrVisCameraClipDef clip;
   HxSrVisViewportShadingDef shading;
   HxSrVisExtentsDef extents;
   HxSrVisCamera camera;
