@@ -152,7 +152,7 @@ class PropertyWriter:
         else:
             vtype = f"HxIfcSchema::typeOf<{prop.value_type}>()"
         category = f'L"{prop.entity}"' if prop.placed else "nullptr"
-        call = f'  add<{prop.class_name}>(builder, L"{prop.attribute}", {vtype}, {category}'
+        call = f'  add(builder, make<{prop.class_name}>(), L"{prop.attribute}", {vtype}, {category}'
         if prop.collection:
             return call + f', L"{prop.collection[1]}");'
         return call + ");"

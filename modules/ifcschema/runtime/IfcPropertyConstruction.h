@@ -60,13 +60,4 @@ void initMember(HxRxMember& member, const wchar_t* name, const HxRxValueType* ty
 
 // The display, description and hierarchy attributes of a collection member.
 void describeCollection(HxRxMember& member, const wchar_t* description);
-
-template <class P>
-HxRxMemberPtr newMember(const HxRxClass* owner, const wchar_t* name, const HxRxValueType* type,
-                        const wchar_t* category)
-{
-  HxRxMemberPtr member = HxRxObjectImpl<P>::createObject();
-  initMember(*member, name, type, owner, category);
-  return member;
-}
 }

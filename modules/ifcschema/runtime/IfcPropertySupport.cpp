@@ -1,14 +1,45 @@
 #include "IfcPropertySupport.h"
 
 #include "IfcAccessorSupport.h"
+#include "ifchub/HxIfcGUID.h"
 #include "kit/HxRxObjectImpl.h"
 #include "sdai/HxDAIAggrPointerTypes.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIObjectIdIterator.h"
+#include "sdai/HxDAISelect.h"
+#include "sdai/HxDAIBoolean.h"
 #include "sdai/HxDAITypes.h"
 
 namespace HxIfcSchema
 {
+HxRxObject* queryInstance(const HxRxObject* object, const HxRxClass* cls)
+{
+  return object && cls ? object->queryX(cls) : nullptr;
+}
+
+template <class T>
+void store(HxRxValue& value, const T& item)
+{
+  value = item;
+}
+
+template void store(HxRxValue&, const double&);
+template void store(HxRxValue&, const int&);
+template void store(HxRxValue&, const HxDAI::Boolean&);
+template void store(HxRxValue&, const HxDAI::Logical&);
+template void store(HxRxValue&, const HxDAIObjectId&);
+template void store(HxRxValue&, const HxIfcGUID&);
+template void store(HxRxValue&, const HxString&);
+template void store(HxRxValue&, const HxArray<double>&);
+template void store(HxRxValue&, const HxArray<int>&);
+template void store(HxRxValue&, const HxArray<HxAnsiString>&);
+template void store(HxRxValue&, const HxArray<HxDAIObjectId>&);
+template void store(HxRxValue&, const HxArray<HxDAI::Select>&);
+template void store(HxRxValue&, const HxArray<HxDAI::Enum>&);
+template void store(HxRxValue&, const HxArray<HxArray<double> >&);
+template void store(HxRxValue&, const HxArray<HxArray<int> >&);
+template void store(HxRxValue&, const HxArray<HxArray<HxDAIObjectId> >&);
+
 bool narrowText(const HxRxValue& value, HxAnsiString& text)
 {
   if (const HxString* wide = rxvalue_cast<HxString>(&value))

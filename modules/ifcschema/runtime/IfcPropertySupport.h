@@ -13,15 +13,32 @@
 // declaring entity and of its subtypes.
 namespace HxIfcSchema
 {
-// The instance cast to the declaring entity class, holding one reference;
-// null for a null object, an unregistered class or an object of another class.
+// The object as an instance of the class with one reference added, or null
+// for a null object, an unregistered class or an object of another class.
+HxRxObject* queryInstance(const HxRxObject* object, const HxRxClass* cls);
+
 template <class E>
 HxSmartPtr<E> castInstance(const HxRxObject* object)
 {
-  const HxRxClass* cls = E::desc();
-  if (!object || !cls)
-    return HxSmartPtr<E>();
-  return HxSmartPtr<E>(static_cast<E*>(object->queryX(cls)), kHxRxObjAttach);
+  return HxSmartPtr<E>(static_cast<E*>(queryInstance(object, E::desc())), kHxRxObjAttach);
+}
+
+// Stores the item as the value's new content. Defined once for every item
+// type the properties hand out, so the many property classes share it.
+template <class T>
+void store(HxRxValue& value, const T& item);
+
+// Reads through the instance cast to the declaring entity class: `read`
+// gives the value to store. Answers kNotThatKindOfClass, value untouched,
+// when the object is not of that class.
+template <class E, class Read>
+HxResult readFrom(const HxRxObject* object, HxRxValue& value, Read read)
+{
+  HxSmartPtr<E> instance = castInstance<E>(object);
+  if (!instance)
+    return kNotThatKindOfClass;
+  store(value, read(*instance));
+  return kOk;
 }
 
 template <class T>
@@ -52,11 +69,7 @@ class ValueProperty : public HxRxProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = (instance.get()->*Get)();
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return (e.*Get)(); });
   }
 
   HxResult subSetValue(HxRxObject* object, const HxRxValue& value) const override
@@ -82,11 +95,7 @@ class StringProperty : public HxRxProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = HxString((instance.get()->*Get)().c_str(), CP_UTF_8);
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return HxString((e.*Get)().c_str(), CP_UTF_8); });
   }
 
   HxResult subSetValue(HxRxObject* object, const HxRxValue& value) const override
@@ -127,13 +136,11 @@ class ArrayProperty : public ReadOnlyProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    A items;
-    (instance.get()->*Get)(items);
-    value = items;
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) {
+      A items;
+      (e.*Get)(items);
+      return items;
+    });
   }
 };
 
@@ -144,11 +151,7 @@ class InverseReferenceProperty : public ReadOnlyProperty
 protected:
   HxResult subGetValue(const HxRxObject* object, HxRxValue& value) const override
   {
-    HxSmartPtr<E> instance = castInstance<E>(object);
-    if (!instance)
-      return kNotThatKindOfClass;
-    value = (instance.get()->*Get)();
-    return kOk;
+    return readFrom<E>(object, value, [](const E& e) { return (e.*Get)(); });
   }
 };
 

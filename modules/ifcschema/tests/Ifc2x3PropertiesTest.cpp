@@ -10,7 +10,6 @@
 #include "Ifc2x3ClassTable.h"
 #include "Ifc2x3RxProperties.h"
 #include "PropertyWalk.h"
-#include "SchemaModelFixture.h"
 
 namespace
 {
@@ -26,24 +25,12 @@ TEST(Ifc2x3PropertyLifecycle, WithoutPropertiesNoMemberIsBuilt)
   PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
 }
 
-class Ifc2x3PropertyFiles : public SchemaModelTest, public testing::WithParamInterface<std::string>
-{
-protected:
-  static void SetUpTestSuite()
-  {
-    PropertyWalk::hub().setWantsRxProperties(true);
-    moduleObject().initApp();
-  }
-  static void TearDownTestSuite()
-  {
-    moduleObject().uninitApp();
-    PropertyWalk::hub().setWantsRxProperties(false);
-  }
-};
+using Ifc2x3PropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2x3PropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 {
-  PropertyWalk::checkSample(*model, *moduleObject().getInstanceFactory(), std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam());
+  PropertyWalk::checkSample(*model, *moduleObject().getInstanceFactory(),
+                            std::string(HFN_SAMPLES_DIR) + "/ifc2x3/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc2x3PropertyFiles, testing::ValuesIn(kIfc2x3Samples));

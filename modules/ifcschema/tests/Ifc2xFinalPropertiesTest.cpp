@@ -10,7 +10,6 @@
 #include "Ifc2x_FinalClassTable.h"
 #include "Ifc2x_FinalRxProperties.h"
 #include "PropertyWalk.h"
-#include "SchemaModelFixture.h"
 
 namespace
 {
@@ -26,20 +25,7 @@ TEST(Ifc2xFinalPropertyLifecycle, WithoutPropertiesNoMemberIsBuilt)
   PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
 }
 
-class Ifc2xFinalPropertyFiles : public SchemaModelTest, public testing::WithParamInterface<std::string>
-{
-protected:
-  static void SetUpTestSuite()
-  {
-    PropertyWalk::hub().setWantsRxProperties(true);
-    moduleObject().initApp();
-  }
-  static void TearDownTestSuite()
-  {
-    moduleObject().uninitApp();
-    PropertyWalk::hub().setWantsRxProperties(false);
-  }
-};
+using Ifc2xFinalPropertyFiles = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc2xFinalPropertyFiles, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 {

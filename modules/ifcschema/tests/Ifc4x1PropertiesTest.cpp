@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ifc4x1ClassTable.h"
@@ -27,21 +29,9 @@ using namespace HxIfc4x1;
 
 using PropertyWalk::hub;
 
-// The module started with reflection properties for every test.
-class Ifc4x1Properties : public SchemaModelTest
+class Ifc4x1Properties : public PropertyWalk::PropertiesTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    hub().setWantsRxProperties(true);
-    moduleObject().initApp();
-  }
-  static void TearDownTestSuite()
-  {
-    moduleObject().uninitApp();
-    hub().setWantsRxProperties(false);
-  }
-
   template <class P>
   static const HxRxProperty& property(const wchar_t* name)
   {
@@ -61,6 +51,28 @@ TEST(Ifc4x1PropertyLifecycle, EveryMemberIsBuiltOnceAndHandedBackOnceAtUninit)
   PropertyWalk::checkLifecycle(moduleObject(), entityClasses(), props, {1700, 678, 2});
 }
 
+TEST(Ifc4x1PropertyLifecycle, MembersBuiltFromSeveralThreadsAreAllKept)
+{
+  PropertyWalk::hub().setWantsRxProperties(true);
+  moduleObject().initApp();
+  const std::vector<EntityClassInfo>& classes = entityClasses();
+  std::vector<std::thread> threads;
+  std::atomic<int> built{0};
+  for (std::size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t i = t; i < classes.size(); i += 4)
+        if (const HxRxMemberCollection* members = classes[i].desc()->members())
+          built += members->count();
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(built.load(), 1700);
+  EXPECT_EQ(props.count(), 1700u);
+  moduleObject().uninitApp();
+  PropertyWalk::hub().setWantsRxProperties(false);
+  EXPECT_EQ(props.count(), 0u);
+}
+
 TEST(Ifc4x1PropertyLifecycle, WithoutPropertiesNoMemberIsBuiltAndNothingFails)
 {
   PropertyWalk::checkWithoutProperties(moduleObject(), entityClasses(), props);
@@ -71,9 +83,7 @@ TEST(Ifc4x1PropertyLifecycle, WithoutPropertiesNoMemberIsBuiltAndNothingFails)
   hub().setWantsRxProperties(false);
 }
 
-class Ifc4x1PropertySamples : public Ifc4x1Properties, public testing::WithParamInterface<std::string>
-{
-};
+using Ifc4x1PropertySamples = PropertyWalk::PropertyFilesTest;
 
 TEST_P(Ifc4x1PropertySamples, EveryPropertyReadsAsTheTypedAccessorHoldsIt)
 {
@@ -163,6 +173,7 @@ TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
   HxSmartPtr<IfcCircle> circle = create<IfcCircle>();
   circle->setRadius(1.0);
   HxSmartPtr<IfcCartesianPoint> point = create<IfcCartesianPoint>();
+  HxSmartPtr<IfcMaterialLayer> layer = create<IfcMaterialLayer>();
   const HxRxProperty& name = property<IfcRoot>(L"Name");
   const HxRxProperty& radius = property<IfcCircle>(L"Radius");
   const HxRxProperty& theActor = property<IfcActor>(L"TheActor");
@@ -188,6 +199,9 @@ TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
   EXPECT_EQ(radius.setValue(circle.get(), HxRxValue(3)), kNotThatKindOfClass) << "type first, access after";
   model->close();
   EXPECT_THROW(radius.getValue(circle.get(), value), HxDAI::DaiException);
+  EXPECT_THROW(property<IfcMaterialLayer>(L"ToMaterialLayerSet").getValue(layer.get(), value), HxDAI::DaiException)
+      << "a single inverse reference is read with the access check";
+  EXPECT_EQ(actingUpon.getValue(actor.get(), value), kOk) << "an inverse set is read without it";
   model->openReadWrite();
 
   const auto& collection = dynamic_cast<const HxRxCollectionProperty&>(
@@ -256,9 +270,13 @@ TEST_F(Ifc4x1Properties, ThePropertyKitReadsAnInstanceBySectionAndWritesByName)
     if (sections.empty() || sections.back() != entry.category)
       sections.push_back(entry.category);
     if (entry.member->name() == L"Name")
+    {
       EXPECT_EQ(*rxvalue_cast<HxString>(&entry.value), L"W1");
+    }
     if (entry.member->name() == L"IsDecomposedBy")
+    {
       EXPECT_TRUE(entry.isCollection && entry.result == kOk && entry.count == 0);
+    }
   }
   EXPECT_EQ(std::count(sections.begin(), sections.end(), HxString(L"IfcRoot")), 1) << "one section per category";
   EXPECT_EQ(sections.back(), L"IfcWall");

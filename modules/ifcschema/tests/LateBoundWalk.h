@@ -130,17 +130,31 @@ std::size_t checkEveryAttribute(const std::vector<ClassInfo>& classes, HxDAI::Mo
   return checked;
 }
 
+// Reads the file at `path` into the model through the factory; false, with
+// the failure reported, when it cannot be read without errors.
+inline bool readSample(HxDAI::Model& model, HxDAI::InstanceFactory& factory, const std::string& path,
+                       HxDAI::HxSpfHeader& header)
+{
+  HxDAI::HxSpfReader reader;
+  if (!reader.openFile(path) || !reader.readHeader())
+  {
+    ADD_FAILURE() << "cannot read " << path;
+    return false;
+  }
+  header = reader.header();
+  const auto errors = reader.readData(model, factory);
+  EXPECT_EQ(errors, 0u) << path;
+  return errors == 0;
+}
+
 // Reads the file at `path` into the model through the factory, walks every
 // attribute and checks that the walk left the model as it was written.
 template <class ClassInfo>
 void checkSample(const std::vector<ClassInfo>& classes, HxDAI::Model& model, HxDAI::InstanceFactory& factory,
                  const std::string& path)
 {
-  HxDAI::HxSpfReader reader;
-  ASSERT_TRUE(reader.openFile(path));
-  ASSERT_TRUE(reader.readHeader());
-  const HxDAI::HxSpfHeader header = reader.header();
-  ASSERT_EQ(reader.readData(model, factory), 0u);
+  HxDAI::HxSpfHeader header;
+  ASSERT_TRUE(readSample(model, factory, path, header));
   HxDAI::HxSpfWriter writer;
   const std::string before = writer.write(model, header);
   EXPECT_GT(checkEveryAttribute(classes, model, before), 0u);

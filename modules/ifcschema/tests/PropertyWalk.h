@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "IfcAccessorSupport.h"
+#include "LateBoundWalk.h"
+#include "SchemaModelFixture.h"
 #include "ifchub/HxIfcEntity.h"
 #include "ifchub/HxIfcHubModule.h"
 #include "kit/HxRxDynamicLinker.h"
@@ -23,8 +25,6 @@
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAIAggrPointerTypes.h"
 #include "sdai/HxDAISelect.h"
-#include "sdai/HxSpfReader.h"
-#include "sdai/HxSpfWriter.h"
 
 namespace PropertyWalk
 {
@@ -246,11 +246,8 @@ inline std::size_t checkInstance(HxIfc::HxIfcEntity& instance)
 // checks that reading left the model as it was written.
 inline void checkSample(HxDAI::Model& model, HxDAI::InstanceFactory& factory, const std::string& path)
 {
-  HxDAI::HxSpfReader reader;
-  ASSERT_TRUE(reader.openFile(path));
-  ASSERT_TRUE(reader.readHeader());
-  const HxDAI::HxSpfHeader header = reader.header();
-  ASSERT_EQ(reader.readData(model, factory), 0u);
+  HxDAI::HxSpfHeader header;
+  ASSERT_TRUE(LateBoundWalk::readSample(model, factory, path, header));
   HxDAI::HxSpfWriter writer;
   const std::string before = writer.write(model, header);
   std::size_t checked = 0;
@@ -264,4 +261,25 @@ inline void checkSample(HxDAI::Model& model, HxDAI::InstanceFactory& factory, co
   EXPECT_GT(checked, 0u);
   EXPECT_EQ(writer.write(model, header), before);
 }
+
+// A model of the linked module's schema, with the module started with
+// reflection properties for the whole suite.
+class PropertiesTest : public SchemaModelTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    hub().setWantsRxProperties(true);
+    moduleObject().initApp();
+  }
+  static void TearDownTestSuite()
+  {
+    moduleObject().uninitApp();
+    hub().setWantsRxProperties(false);
+  }
+};
+
+class PropertyFilesTest : public PropertiesTest, public testing::WithParamInterface<std::string>
+{
+};
 }
