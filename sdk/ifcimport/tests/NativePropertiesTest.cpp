@@ -3,11 +3,13 @@
 // reflection properties, kept per open database.
 #include "document/InstanceLinks.h"
 #include "document/NativeProperties.h"
+#include "document/PropertyValues.h"
 #include "io/TextConversion.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/HxSkNativePropertySource.h"
+#include "sdai/HxDAIConsts.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,33 @@ protected:
   std::vector<HxSkDatabaseId> m_databases;
 };
 
+TEST(PropertyValues, UnsetValuesAreEmptyAndTheOthersReadAsTheFileWritesThem)
+{
+  using ifcimport::propertyVariantOf;
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::Consts::HxNan)).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::Consts::HxIntUnset)).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::Consts::AnsiStringUnset)).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxString(HxDAI::Consts::HxStringUnset, CP_UTF_8))).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAIObjectId())).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::kBooleanUnset)).isEmpty());
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::kLogicalUnset)).isEmpty());
+
+  EXPECT_EQ(propertyVariantOf(HxRxValue(2.5)).getDouble(), 2.5);
+  EXPECT_EQ(propertyVariantOf(HxRxValue(7)).getInt(), 7);
+  EXPECT_TRUE(propertyVariantOf(HxRxValue(HxDAI::kBooleanTrue)).getBool());
+  const struct
+  {
+    HxRxValue value;
+    const char* text;
+  } kTexts[] = {{HxRxValue(HxAnsiString("Wall")), "Wall"},
+                {HxRxValue(HxDAI::kLogicalUnknown), "UNKNOWN"},
+                {HxRxValue(HxArray<double>{1.0, HxDAI::Consts::HxNan, -0.5}), "(1, $, -0.5)"},
+                {HxRxValue(HxArray<HxAnsiString>{HxAnsiString("a"), HxDAI::Consts::AnsiStringUnset}),
+                 "('a', $)"}};
+  for (const auto& c : kTexts)
+    EXPECT_EQ(ifcimport::toUtf8(propertyVariantOf(c.value).toString()), c.text) << c.text;
+}
+
 TEST_F(NativeProperties, TheImportLinksEachEntityToItsInstance)
 {
   const HxSkDatabaseId db = import(sample(kWallSample));
@@ -127,6 +156,27 @@ TEST_F(NativeProperties, AWallShowsItsAttributesBySectionThroughTheImporterModul
   EXPECT_EQ(sections.front(), "IfcRoot");
   EXPECT_LT(std::find(sections.begin(), sections.end(), "IfcProduct"),
             std::find(sections.begin(), sections.end(), "IfcWall"));
+}
+
+TEST_F(NativeProperties, ValuesReadAsTheFileWritesThem)
+{
+  // #102 = IFCWINDOW('0tA4DSHd50le6Ov9Yu0I9X', #2, 'Window for Test Example', 'Description of Window', $,
+  //                  #103, #106, $, 1000., 1000., .WINDOW., .SINGLE_PANEL., $);
+  const HxSkEntityId window = entityOf(import(sample(kWallSample)), "0tA4DSHd50le6Ov9Yu0I9X");
+  ASSERT_FALSE(window.isNull());
+  const std::vector<PropertyInfo> properties = ifcimport::NativeProperties().of(window);
+  const struct
+  {
+    const wchar_t* name;
+    const char* text;
+  } kCases[] = {{L"OwnerHistory", "#2"},        {L"ObjectPlacement", "#103"}, {L"OverallHeight", "1000"},
+                {L"PredefinedType", "WINDOW"},  {L"PartitioningType", "SINGLE_PANEL"},
+                {L"FillsVoids", "(#112)"},           {L"ObjectType", ""},          {L"UserDefinedPartitioningType", ""}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(text(properties, c.name), c.text) << ifcimport::toUtf8(c.name);
+  ASSERT_NE(find(properties, L"OverallHeight"), nullptr);
+  EXPECT_TRUE(find(properties, L"OverallHeight")->value.isDouble());
+  EXPECT_TRUE(find(properties, L"ObjectType")->value.isEmpty()) << "an unset attribute has no value";
 }
 
 TEST_F(NativeProperties, TheFileIsReadOncePerOpenDatabase)
