@@ -6,6 +6,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkNativePropertySource.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -79,6 +80,13 @@ void HxSkUIObjectNativeProperties::chngeCurHandleSl(quint64 handle)
   if (!source || m_database.isNull() || handle == 0)
     return;
   fill(source->getNativeProperties(HxSkEntityId(m_database.database(), handle)));
+}
+
+void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node)
+{
+  const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  const std::vector<HxSkEntityId> entities = drawn ? drawn->linkedEntities() : std::vector<HxSkEntityId>();
+  chngeCurHandleSl(entities.empty() ? 0 : entities.front().getHandle());
 }
 
 // Sections in the order the source gives them, a section's properties by weight; properties

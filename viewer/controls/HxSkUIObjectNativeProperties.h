@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/HxSkObjectIds.h"
+#include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,9 @@ signals:
 
 public slots:
   void chngeCurHandleSl(quint64 handle);
+  // A model-tree node shows the properties of the entity it draws; a node that draws
+  // nothing (a storey, the project) leaves the panel empty.
+  void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
   void enableObjectNativePropertiesSl(bool enabled);
 
 private:

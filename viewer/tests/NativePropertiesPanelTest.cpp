@@ -7,6 +7,9 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,9 +61,9 @@ protected:
   }
 
   // Imports the file and answers the handle of the entity of that name.
-  quint64 importAndFind(const QString& path, const wchar_t* name)
+  quint64 importAndFind(const QString& path, const wchar_t* name, HxSkIfcImportParams* params = nullptr)
   {
-    m_database = hxSkGetFactory().importFile(path.toStdWString().c_str());
+    m_database = hxSkGetFactory().importFile(path.toStdWString().c_str(), params);
     EXPECT_FALSE(m_database.isNull());
     for (const HxSkModelId& model : m_database.openObject()->getModels())
       for (const HxSkEntityId& entity : model.openObject()->getEntities())
@@ -97,6 +100,37 @@ TEST_F(NativePropertiesPanelTest, AWallListsItsAttributesBySection)
   // Another choice replaces the rows; a handle that names nothing leaves the panel empty.
   panel.chngeCurHandleSl(~quint64(0) - 1);
   EXPECT_EQ(panel.tree()->topLevelItemCount(), 0);
+}
+
+// The node of the model tree named so, depth first.
+HxRxModelTreeBaseNodePtr findNode(const HxRxModelTreeBaseNodePtr& node, const wchar_t* caption)
+{
+  if (node->caption() == caption)
+    return node;
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+    if (HxRxModelTreeBaseNodePtr found = findNode(child, caption))
+      return found;
+  return nullptr;
+}
+
+TEST_F(NativePropertiesPanelTest, AModelTreeNodeShowsTheAttributesOfTheEntityItDraws)
+{
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  ASSERT_NE(importAndFind(kWallSample, L"Wall for Test Example", &params), 0u);
+  const std::vector<HxSkPXMTreeStorageId> storages = m_database.openObject()->getPXMTreeStorages();
+  ASSERT_EQ(storages.size(), 1u);
+  const HxRxModelTreeBaseNodePtr root = storages.front().openObject()->getModelTree()->getRootNode();
+  HxSkUIObjectNativeProperties panel;
+  ASSERT_TRUE(panel.setDatabase(m_database));
+
+  panel.chngeCurNodeSl(findNode(root, L"Window for Test Example"));
+  EXPECT_EQ(rowText(panel.tree(), "IfcRoot", "GlobalId"), "0tA4DSHd50le6Ov9Yu0I9X");
+  EXPECT_EQ(rowText(panel.tree(), "IfcWindow", "PredefinedType"), "WINDOW");
+  EXPECT_EQ(rowText(panel.tree(), "IfcWindow", "OverallHeight"), "1000");
+
+  panel.chngeCurNodeSl(root);
+  EXPECT_EQ(panel.tree()->topLevelItemCount(), 0) << "the file's node draws nothing";
 }
 
 TEST_F(NativePropertiesPanelTest, WithoutTheModulesThatReadThePropertiesThePanelStaysEmpty)
