@@ -179,6 +179,22 @@ TEST_F(NativeProperties, ValuesReadAsTheFileWritesThem)
   EXPECT_TRUE(find(properties, L"ObjectType")->value.isEmpty()) << "an unset attribute has no value";
 }
 
+TEST_F(NativeProperties, AnIfc2x3FileIsReadThroughItsOwnSchemaModule)
+{
+  const HxSkDatabaseId db = import(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/xbim_4walls1floorSite.ifc");
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      EXPECT_EQ(text(ifcimport::NativeProperties().of(id), L"GlobalId"), ifcimport::instanceLinkOf(id)->globalId);
+
+  // #142= IFCWALLSTANDARDCASE('3PB9xD$H12d9JE$nx254cN',#41,'Basic Wall:...:217140',$,'Basic Wall:...:45419',
+  //                           #112,#138,'217140');
+  const std::vector<PropertyInfo> wall = ifcimport::NativeProperties().of(entityOf(db, "3PB9xD$H12d9JE$nx254cN"));
+  EXPECT_EQ(text(wall, L"ObjectPlacement"), "#112");
+  EXPECT_EQ(text(wall, L"Tag"), "217140");
+  EXPECT_EQ(text(wall, L"ObjectType"), "Basic Wall:Cav - 102 75i 100 p - Lwt:45419");
+  EXPECT_EQ(find(wall, L"PredefinedType"), nullptr) << "IfcWall has none in IFC2X3";
+}
+
 TEST_F(NativeProperties, TheFileIsReadOncePerOpenDatabase)
 {
   ifcimport::NativeProperties native;
