@@ -2,12 +2,18 @@
 #include "controls/HxSkUIObjectNativeProperties.h"
 
 #include "app/StringConversion.h"
-#include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "controls/HxSkUINonCOMPropertyControl.h"
 #include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkNativePropertySource.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent)
   : QWidget(parent), m_pTree(new QTreeWidget(this))
@@ -15,6 +21,7 @@ HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent)
   m_pTree->setObjectName(QStringLiteral("PropertiesTree"));
   m_pTree->setColumnCount(2);
   m_pTree->setHeaderHidden(true);
+  m_pTree->setUniformRowHeights(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pTree);
@@ -37,9 +44,20 @@ QString HxSkUIObjectNativeProperties::moduleForFile(const QString& fileName)
 
 bool HxSkUIObjectNativeProperties::setFileName(const QString& fileName)
 {
+  return setModule(moduleForFile(fileName));
+}
+
+bool HxSkUIObjectNativeProperties::setDatabase(const HxSkDatabaseId& database)
+{
+  m_database = database;
+  const HxSkSmartPtr<HxSkDatabase> opened = database.openObject(HxSk::kForRead);
+  return setFileName(opened ? toQString(opened->getFilePath()) : QString());
+}
+
+bool HxSkUIObjectNativeProperties::setModule(const QString& module)
+{
   m_pTree->clear();
   m_module.clear();
-  const QString module = moduleForFile(fileName);
   HxRxDynamicLinker* linker = hxrxDynamicLinker();
   // A format without its module has no native properties: the panel just stays empty.
   if (!module.isEmpty() && linker && !linker->loadModule(toHxString(module), true).isNull())
@@ -47,16 +65,73 @@ bool HxSkUIObjectNativeProperties::setFileName(const QString& fileName)
   return hasModule();
 }
 
+HxSkNativePropertySource* HxSkUIObjectNativeProperties::propertySource() const
+{
+  if (!hasModule())
+    return nullptr;
+  const HxRxModulePtr module = hxrxDynamicLinker()->getModule(toHxString(m_module));
+  return dynamic_cast<HxSkNativePropertySource*>(module.get());
+}
+
 void HxSkUIObjectNativeProperties::chngeCurHandleSl(quint64 handle)
 {
   m_pTree->clear();
-  if (!hasModule())
+  HxSkNativePropertySource* source = propertySource();
+  if (!source || m_database.isNull() || handle == 0)
     return;
-  auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Handle")});
-  m_pTree->addTopLevelItem(row);
-  m_pTree->setItemWidget(row, 1,
-                         new HxSkUINonCOMPropertyLineEditControl(QString::number(handle), L"Handle",
-                                                                 QStringLiteral("HxUInt64"), nullptr));
+  fill(source->getNativeProperties(HxSkEntityId(m_database.database(), handle)));
+}
+
+void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node)
+{
+  const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  const std::vector<HxSkEntityId> entities = drawn ? drawn->linkedEntities() : std::vector<HxSkEntityId>();
+  chngeCurHandleSl(entities.empty() ? 0 : entities.front().getHandle());
+}
+
+// Sections in the order the source gives them, a section's properties by weight; properties
+// without a section, or without a control for their value, are left out.
+void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& properties)
+{
+  std::vector<const PropertyInfo*> shown;
+  std::vector<HxString> sections;
+  for (const PropertyInfo& property : properties)
+  {
+    if (property.sectionName.isEmpty())
+      continue;
+    shown.push_back(&property);
+    if (std::find(sections.begin(), sections.end(), property.sectionName) == sections.end())
+      sections.push_back(property.sectionName);
+  }
+  const auto sectionOf = [&](const PropertyInfo* p) {
+    return std::find(sections.begin(), sections.end(), p->sectionName) - sections.begin();
+  };
+  std::stable_sort(shown.begin(), shown.end(), [&](const PropertyInfo* a, const PropertyInfo* b) {
+    const auto sa = sectionOf(a), sb = sectionOf(b);
+    return sa != sb ? sa < sb : a->weight < b->weight - 1e-10f;
+  });
+
+  QTreeWidgetItem* section = nullptr;
+  for (const PropertyInfo* property : shown)
+  {
+    HxSkUINonCOMPropertyControl* control = HxSkUINonCOMPropertyControl::createControl(*property, true, nullptr);
+    if (!control)
+      continue;
+    const QString name = toQString(property->sectionName);
+    if (!section || section->text(0) != name)
+    {
+      section = new QTreeWidgetItem(QStringList{name});
+      QFont font = section->font(0);
+      font.setBold(true);
+      section->setFont(0, font);
+      m_pTree->addTopLevelItem(section);
+      section->setExpanded(true);
+    }
+    auto* row = new QTreeWidgetItem(QStringList{control->getPropertyName()});
+    section->addChild(row);
+    row->setToolTip(1, control->getPropertyType());
+    m_pTree->setItemWidget(row, 1, control);
+  }
 }
 
 void HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl(bool enabled)

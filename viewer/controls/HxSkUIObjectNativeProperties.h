@@ -1,12 +1,21 @@
 #pragma once
 
+#include "lumiste/HxSkObjectIds.h"
+#include "pxm/HxRxModelTreeBaseNode.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
+class HxSkNativePropertySource;
 class QTreeWidget;
+class QTreeWidgetItem;
+struct PropertyInfo;
 
 // The properties the source file keeps for the chosen object, read through the importer
-// module of the file's format. Without that module the panel stays empty and says nothing.
+// module of the file's format. Without that module, or when it reads none, the panel stays
+// empty and says nothing.
 class HxSkUIObjectNativeProperties : public QWidget
 {
   Q_OBJECT
@@ -18,6 +27,10 @@ public:
   static QString moduleForFile(const QString& fileName);
   // Loads the property module of the file; false when it is missing.
   bool setFileName(const QString& fileName);
+  // The database whose entities the handles name; its file chooses the module.
+  bool setDatabase(const HxSkDatabaseId& database);
+  // Loads the named module instead of the one the file's extension names.
+  bool setModule(const QString& module);
   bool hasModule() const { return !m_module.isEmpty(); }
   QTreeWidget* tree() const { return m_pTree; }
 
@@ -26,9 +39,16 @@ signals:
 
 public slots:
   void chngeCurHandleSl(quint64 handle);
+  // A model-tree node shows the properties of the entity it draws; a node that draws
+  // nothing (a storey, the project) leaves the panel empty.
+  void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
   void enableObjectNativePropertiesSl(bool enabled);
 
 private:
+  HxSkNativePropertySource* propertySource() const;
+  void fill(const std::vector<PropertyInfo>& properties);
+
   QTreeWidget* m_pTree;
   QString m_module;
+  HxSkDatabaseId m_database;
 };

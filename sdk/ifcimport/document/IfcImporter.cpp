@@ -1,5 +1,6 @@
 #include "document/IfcImporter.h"
 
+#include "document/InstanceLinks.h"
 #include "document/PxmTreeBuilder.h"
 #include "io/TextConversion.h"
 #include "geometry/KernelChoice.h"
@@ -95,6 +96,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
+  recordInstanceLinks(database, table, report.entities);
 
   if (m_params.getNeedPXMTree())
   {

@@ -1,18 +1,28 @@
 #pragma once
 
+#include "document/NativeProperties.h"
+
 #include "lumiste/HxSkImportModule.h"
+#include "lumiste/HxSkNativePropertySource.h"
 
 namespace ifcimport {
 
-// The module object of "Ifc2Lumiste": imports .ifc files into a scene database.
-class Ifc2LumisteModule : public HxSkImportModule
+// The module object of "Ifc2Lumiste": imports .ifc files into a scene database, and gives
+// the imported entities' properties as the file holds them.
+class Ifc2LumisteModule : public HxSkImportModule, public HxSkNativePropertySource
 {
 public:
-  void initApp() override {}
-  void uninitApp() override {}
+  // Asks the IFC core for reflection properties before any schema module starts.
+  void initApp() override { askForReflectionProperties(); }
+  void uninitApp() override { m_properties.clear(); }
 
   HxSkResult importFile(HxSkDatabase& database, const HxString& path, HxSkBaseImportParams* pParams,
                         HxSkFilerTimeProfiling* pTiming) override;
+
+  std::vector<PropertyInfo> getNativeProperties(const HxSkEntityId& entity) override { return m_properties.of(entity); }
+
+private:
+  NativeProperties m_properties;
 };
 
 } // namespace ifcimport

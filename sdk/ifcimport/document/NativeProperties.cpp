@@ -1,0 +1,108 @@
+#include "document/NativeProperties.h"
+
+#include "document/InstanceLinks.h"
+#include "document/PropertyValues.h"
+#include "io/TextConversion.h"
+
+#include "ifchub/HxIfcGUID.h"
+#include "ifchub/HxIfcHubModule.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "rxpropkit/HxRxPropKit.h"
+#include "sdai/HxDAIObjectId.h"
+
+namespace ifcimport {
+namespace {
+
+const wchar_t* const kPropertyKit = L"RxPropKit";
+
+// Collection properties show their count.
+HxRxPropertyVariant variantOf(const HxRxPropertyEntry& entry)
+{
+  if (entry.result != kOk)
+    return HxRxPropertyVariant();
+  return entry.isCollection ? HxRxPropertyVariant(static_cast<std::int64_t>(entry.count))
+                            : propertyVariantOf(entry.value);
+}
+
+PropertyInfo propertyOf(const HxRxPropertyEntry& entry)
+{
+  PropertyInfo property;
+  property.name = entry.member->name();
+  property.localizedName = property.name;
+  property.sectionName = entry.category;
+  property.weight = entry.weight;
+  property.value = variantOf(entry);
+  return property;
+}
+
+const HxRxPropertyEntry* findEntry(const std::vector<HxRxPropertyEntry>& entries, const wchar_t* name)
+{
+  for (const HxRxPropertyEntry& entry : entries)
+    if (entry.member->name() == name)
+      return &entry;
+  return nullptr;
+}
+
+// The instance is the one the entity was drawn for only while its GlobalId is unchanged.
+bool sameInstance(const std::vector<HxRxPropertyEntry>& entries, const InstanceLink& link)
+{
+  const HxRxPropertyEntry* globalId = findEntry(entries, L"GlobalId");
+  if (!globalId)
+    return link.globalId.empty();
+  const HxIfcGUID* guid = rxvalue_cast<HxIfcGUID>(&globalId->value);
+  return guid && link.globalId == guid->c_str();
+}
+
+} // namespace
+
+void askForReflectionProperties()
+{
+  HxRxModulePtr hub = hxrxDynamicLinker()->loadModule(HxString(L"IfcHub.dll"), true);
+  if (auto* host = dynamic_cast<HxIfc::HxIfcHubModule*>(hub.get()))
+    host->setWantsRxProperties(true);
+}
+
+const HxIfc::HxIfcOpenResult& NativeProperties::fileOf(const std::shared_ptr<lumiste::DatabaseData>& database,
+                                                       const std::string& path)
+{
+  for (auto it = m_files.begin(); it != m_files.end();)
+    it = it->second.database.expired() ? m_files.erase(it) : std::next(it);
+  auto kept = m_files.find(database.get());
+  if (kept == m_files.end())
+  {
+    // A file that cannot be read is kept too: the next click does not try again.
+    KeptFile file{database, m_schemaModule.empty() ? HxIfc::HxIfcModelFile::open(path)
+                                                   : HxIfc::HxIfcModelFile::open(path, m_schemaModule)};
+    kept = m_files.emplace(database.get(), std::move(file)).first;
+  }
+  return kept->second.opened;
+}
+
+std::vector<PropertyInfo> NativeProperties::of(const HxSkEntityId& entity)
+{
+  std::vector<PropertyInfo> properties;
+  const std::optional<InstanceLink> link = instanceLinkOf(entity);
+  const std::shared_ptr<lumiste::DatabaseData> database = entity.database();
+  HxRxModulePtr kit = hxrxDynamicLinker()->getModule(HxString(kPropertyKit));
+  if (!link || !database || !kit)
+    return properties;
+  const HxSkSmartPtr<HxSkEntity> opened = entity.openObject(HxSk::kForRead);
+  const HxString path = opened->getDatabase().openObject(HxSk::kForRead)->getFilePath();
+  const HxIfc::HxIfcOpenResult& file = fileOf(database, toUtf8(path));
+  if (!file.model)
+    return properties;
+  const HxSmartPtr<HxRxObject> instance = file.model->findInstance(link->label).openObject();
+  if (!instance)
+    return properties;
+  const std::vector<HxRxPropertyEntry> entries = static_cast<const HxRxPropKit*>(kit.get())->readProperties(instance.get());
+  if (!sameInstance(entries, *link))
+    return properties;
+  for (const HxRxPropertyEntry& entry : entries)
+    if (!entry.category.isEmpty())
+      properties.push_back(propertyOf(entry));
+  return properties;
+}
+
+} // namespace ifcimport
