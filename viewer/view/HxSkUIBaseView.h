@@ -109,6 +109,8 @@ public:
   void runMeasureDragger();
   // The "MeasureSettings" command: the snap options, reloaded by a running measurement on Ok.
   void showMeasureSettings();
+  // The "Highlight styles" dialog opened on a style: the style chosen after Ok, else null.
+  HxSkHighlightStyleId runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool is3D);
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }
   // The keyboard modifiers of the mouse or key event being handled.
   Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }

@@ -1,6 +1,7 @@
-// HxSkUIBaseView: the measurement commands.
+// HxSkUIBaseView: the measurement commands and the highlight styles dialog.
 #include "view/HxSkUIBaseView.h"
 
+#include "tools/HxSkUIHighlightStylesDlg.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
@@ -24,4 +25,10 @@ void HxSkUIBaseView::showMeasureSettings()
     return;
   if (auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(m_dragger.get()))
     measurement->applyParams();
+}
+
+HxSkHighlightStyleId HxSkUIBaseView::runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool is3D)
+{
+  HxSkUIHighlightStylesDlg dialog(style, is3D, this, this);
+  return dialog.exec() == QDialog::Accepted ? dialog.currentStyle() : HxSkHighlightStyleId();
 }
