@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkHighlightStyle.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIAppearanceParamsPage.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
@@ -14,6 +15,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -192,6 +194,34 @@ TEST_F(HighlightStylesDialogTest, PreviewSceneAndEdgesThatNeedRegeneration)
   EXPECT_FALSE(isHighlightStyleNeedNotExistingEdges(HxSkHighlightStyleId()));
   EXPECT_FALSE(isNeedRegen(isolines, contour));
   EXPECT_TRUE(isNeedRegen(contour, style(L"Default")));
+}
+
+TEST_F(HighlightStylesDialogTest, AppearancePageEditRunsTheDialogAndReadsTheNamesAgain)
+{
+  HxSkUIAppearanceParamsPage page(HxSkUIAppearanceOptions(), view.get(), nullptr);
+  auto* edit = findButton<QPushButton>(&page, QStringLiteral("Edit"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isEnabled());
+  auto* names = page.findChildren<QComboBox*>().size() ? [&] {
+    for (QComboBox* combo : page.findChildren<QComboBox*>())
+      if (combo->findText(QStringLiteral("Stipple")) >= 0)
+        return combo;
+    return static_cast<QComboBox*>(nullptr);
+  }() : nullptr;
+  ASSERT_NE(names, nullptr);
+  names->setCurrentText(QStringLiteral("Stipple"));
+  // A style appears behind the page's back while the dialog runs; Ok there keeps "Stipple".
+  QTimer::singleShot(0, [this] {
+    HxSkHighlightStyleId added;
+    database.openObject(HxSk::kForWrite)->createHighlightStyle(HxString(L"Later"), HxSkHighlightStyleId(), added);
+  });
+  {
+    ModalCloser closer;
+    edit->click();
+    EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Highlight styles")});
+  }
+  EXPECT_GE(names->findText(QStringLiteral("Later")), 0);
+  EXPECT_EQ(names->currentText(), QStringLiteral("Stipple"));
 }
 
 } // namespace

@@ -616,10 +616,17 @@ void HxSkUIHighlightStylesDlg::okBtnClicked()
 {
   if (applyChangesToApp())
     updateAppView();
+  accept();
+}
+
+// However the dialog is accepted, the chosen style is the view's style of the current name:
+// the preview's copies go with the dialog.
+void HxSkUIHighlightStylesDlg::accept()
+{
   if (m_pView)
   {
     QListWidgetItem* current = m_pList->currentItem();
     m_currentStyleId = current ? findStyle(viewDatabase(), current->text()) : HxSkHighlightStyleId();
   }
-  accept();
+  QDialog::accept();
 }

@@ -57,6 +57,7 @@ public:
   void updateAppView();
 
 public slots:
+  void accept() override;
   void changeHighlightStyle(QListWidgetItem* current, QListWidgetItem* previous);
   void addHighlightStyle();
   void removeHighlightStyle();

@@ -1,6 +1,7 @@
 // HxSkUIBaseView: the measurement commands and the highlight styles dialog.
 #include "view/HxSkUIBaseView.h"
 
+#include "lumiste/HxSkGsView.h"
 #include "tools/HxSkUIHighlightStylesDlg.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
@@ -27,8 +28,17 @@ void HxSkUIBaseView::showMeasureSettings()
     measurement->applyParams();
 }
 
-HxSkHighlightStyleId HxSkUIBaseView::runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool is3D)
+void HxSkUIBaseView::runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool apply,
+                                              HxSkHighlightStyleId* result)
 {
-  HxSkUIHighlightStylesDlg dialog(style, is3D, this, this);
-  return dialog.exec() == QDialog::Accepted ? dialog.currentStyle() : HxSkHighlightStyleId();
+  bool is3D = true;
+  if (HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr())
+    is3D = active->getRenderMode() > HxSkGsView::kHiddenLine;
+  HxSkUIHighlightStylesDlg dialog(style, is3D, this, window());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  if (result)
+    *result = dialog.currentStyle();
+  if (apply)
+    setHighlightStyle(dialog.currentStyle());
 }
