@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 using namespace lumistedevice;
 
 namespace {
@@ -116,6 +120,38 @@ TEST_F(VectorizerTest, FlatNormalsFollowFacesAndGouraudNormalsAreAveraged)
     else
       EXPECT_NEAR(z, -1.0f / std::sqrt(3.0f), 1e-6);
   }
+}
+
+TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId ball = m->appendEntity(L"ball");
+  ball.openObject(HxSk::kForWrite)->appendSphere({5, 0, 0}, 2.0);
+  const HxSkEntityId crate = m->appendEntity(L"crate");
+  crate.openObject(HxSk::kForWrite)->appendBox({0, 5, 0}, 2.0, 4.0, 6.0);
+  DeviceVectorizer v(device);
+  v.update();
+  // Every vertex of the ball lies on the sphere; the box spans its three sizes.
+  const DisplayBatch& sphere = displayOf(v, ball).batches.front();
+  ASSERT_EQ(sphere.kind, DisplayBatch::kTriangles);
+  for (std::size_t i = 0; i < sphere.vertexCount(); ++i)
+    EXPECT_NEAR(std::hypot(sphere.positions[3 * i] - 5.0, sphere.positions[3 * i + 1], sphere.positions[3 * i + 2]),
+                2.0, 1e-5);
+  const DisplayBatch& box = displayOf(v, crate).batches.front();
+  ASSERT_EQ(box.vertexCount(), 36u) << "six faces of two triangles";
+  float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+  for (std::size_t i = 0; i < box.positions.size(); ++i)
+  {
+    lo[i % 3] = std::min(lo[i % 3], box.positions[i]);
+    hi[i % 3] = std::max(hi[i % 3], box.positions[i]);
+  }
+  const std::array<float, 3> sizes{hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  std::array<float, 3> sorted = sizes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_NEAR(sorted[0], 2.0f, 1e-5f);
+  EXPECT_NEAR(sorted[1], 4.0f, 1e-5f);
+  EXPECT_NEAR(sorted[2], 6.0f, 1e-5f);
 }
 
 TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSolidData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +167,51 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
   }
 }
 
+constexpr int kSphereSegments = 24;
+
+// A sphere as quadrilaterals between circles of latitude (triangles at the poles).
+void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Faces& faces)
+{
+  HxGeVector3d axis, meridian;
+  sphere.getBasis(axis, meridian);
+  axis = axis.normal();
+  const HxGeVector3d x = (meridian - axis * meridian.dotProduct(axis)).isZeroLength()
+                             ? axis.perpVector().normal()
+                             : (meridian - axis * meridian.dotProduct(axis)).normal();
+  const HxGeVector3d y = axis.crossProduct(x);
+  const double r = sphere.getRadius();
+  const int rings = kSphereSegments / 2;
+  for (int i = 0; i <= rings; ++i)
+  {
+    const double latitude = M_PI * i / rings;
+    for (int k = 0; k < kSphereSegments; ++k)
+    {
+      const double longitude = 2.0 * M_PI * k / kSphereSegments;
+      v.push_back(sphere.getCenter() + (axis * -std::cos(latitude)
+                                        + (x * std::cos(longitude) + y * std::sin(longitude)) * std::sin(latitude)) * r);
+    }
+  }
+  for (int i = 0; i < rings; ++i)
+    for (int k = 0; k < kSphereSegments; ++k)
+    {
+      const int a = i * kSphereSegments + k, b = i * kSphereSegments + (k + 1) % kSphereSegments;
+      faces.push_back({a, b, b + kSphereSegments, a + kSphereSegments});
+    }
+}
+
+// A box by its centre, its height along the base normal and its length along the length
+// direction.
+void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& faces)
+{
+  const HxGeVector3d up = box.getBaseNormal().normal() * (box.getHeight() / 2);
+  const HxGeVector3d along = box.getLengthDirection().normal() * (box.getLength() / 2);
+  const HxGeVector3d across = box.getBaseNormal().normal().crossProduct(box.getLengthDirection().normal()).normal()
+                              * (box.getWidth() / 2);
+  for (int k = 0; k < 8; ++k)
+    v.push_back(box.getCenterPoint() + along * (k & 1 ? 1 : -1) + across * (k & 2 ? 1 : -1) + up * (k & 4 ? 1 : -1));
+  faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+}
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
                        DisplayEntity& out)
 {
@@ -218,6 +264,18 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     for (const HxSkRGBColor& c : cloud->getColors())
       points.colors.push_back(c.packed());
     out.batches.push_back(std::move(points));
+    break;
+  }
+  case HxSkGeometryData::kSphere:
+  case HxSkGeometryData::kBox:
+  {
+    std::vector<HxGePoint3d> v;
+    Faces faces;
+    if (id.getType() == HxSkGeometryData::kSphere)
+      sphereSurface(*id.openAsSphere(), v, faces);
+    else
+      boxSurface(*id.openAsBox(), v, faces);
+    vectorizeFaces(v, faces, {}, color, context, out);
     break;
   }
   default: break; // grids, circles and the rest are drawn by the tools that own them
