@@ -282,6 +282,46 @@ void HxSkUIHighlightStylesDlg::createControls()
   m_pTabs->setCurrentIndex(m_pPreview->is2DMode() ? 0 : 1);
 }
 
+// The "Color" / "Stipple" choice and the colour and transparency rows that only a colour
+// choice enables, all carrying the group's flag.
+void HxSkUIHighlightStylesDlg::addColorControls(QVBoxLayout* layout, int flag, const HxSkRGBColorDef& color,
+                                                std::uint8_t transparency, bool stippled, int blockStretch)
+{
+  auto* colorButton = flagged(new QRadioButton(tr("Color")), flag);
+  auto* stippleButton = flagged(new QRadioButton(tr("Stipple")), flag);
+  auto* modeRow = new QHBoxLayout;
+  modeRow->addWidget(colorButton, 1);
+  modeRow->addWidget(stippleButton);
+  layout->addLayout(modeRow);
+
+  auto* colorLabel = new QLabel(tr("Color:"));
+  auto* colorBox = flagged(new HxSkUIColorComboBox(HxSkGsDeviceId(), color, true), flag);
+  blockWheel(colorBox);
+  auto* transparencyLabel = new QLabel(tr("Transparency:"));
+  auto* transparencyBox = spinBox(255, transparency, flag);
+  auto* block = new QVBoxLayout;
+  for (const auto& [label, editor] : {std::pair<QWidget*, QWidget*>(colorLabel, colorBox),
+                                      std::pair<QWidget*, QWidget*>(transparencyLabel, transparencyBox)})
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(editor);
+    block->addLayout(row);
+  }
+  layout->addLayout(block, blockStretch);
+
+  (stippled ? stippleButton : colorButton)->setChecked(true);
+  m_stippleDependents[flag] = {colorLabel, colorBox, transparencyLabel, transparencyBox};
+  for (QWidget* widget : m_stippleDependents[flag])
+    widget->setEnabled(!stippled);
+  connect(colorBox, QOverload<const HxSkRGBColorDef&>::of(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUIHighlightStylesDlg::onColorChanged);
+  connect(transparencyBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+          &HxSkUIHighlightStylesDlg::onTransparencyChanged);
+  connect(colorButton, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableColor);
+  connect(stippleButton, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableStipple);
+}
+
 QGroupBox* HxSkUIHighlightStylesDlg::createFaceStyleControls(const HxSkSmartPtr<HxSkHighlightStyle>& style,
                                                              HxSkHighlightStyle::Entry entry)
 {
@@ -292,42 +332,9 @@ QGroupBox* HxSkUIHighlightStylesDlg::createFaceStyleControls(const HxSkSmartPtr<
   visible->setChecked(style->getFacesVisibility(entry));
   connect(visible, &QCheckBox::stateChanged, this, &HxSkUIHighlightStylesDlg::onVisibilityChanged);
   layout->addWidget(visible);
-
-  auto* color = flagged(new QRadioButton(tr("Color")), flag);
-  auto* stipple = flagged(new QRadioButton(tr("Stipple")), flag);
-  auto* modeRow = new QHBoxLayout;
-  modeRow->addWidget(color, 1);
-  modeRow->addWidget(stipple);
-  layout->addLayout(modeRow);
-
-  auto* colorLabel = new QLabel(tr("Color:"));
-  auto* colorBox = flagged(new HxSkUIColorComboBox(HxSkGsDeviceId(), style->getFacesColor(entry), true), flag);
-  blockWheel(colorBox);
-  auto* transparencyLabel = new QLabel(tr("Transparency:"));
-  auto* transparency = spinBox(255, style->getFacesTransparency(entry), flag);
-  auto* block = new QVBoxLayout;
-  auto* colorRow = new QHBoxLayout;
-  colorRow->addWidget(colorLabel);
-  colorRow->addWidget(colorBox);
-  auto* transparencyRow = new QHBoxLayout;
-  transparencyRow->addWidget(transparencyLabel);
-  transparencyRow->addWidget(transparency);
-  block->addLayout(colorRow);
-  block->addLayout(transparencyRow);
-  layout->addLayout(block, 1);
+  addColorControls(layout, flag, style->getFacesColor(entry), style->getFacesTransparency(entry),
+                   style->getFacesStipple(entry), 1);
   layout->addStretch();
-
-  const bool stippled = style->getFacesStipple(entry);
-  (stippled ? stipple : color)->setChecked(true);
-  m_stippleDependents[flag] = {colorLabel, colorBox, transparencyLabel, transparency};
-  for (QWidget* widget : m_stippleDependents[flag])
-    widget->setEnabled(!stippled);
-  connect(colorBox, QOverload<const HxSkRGBColorDef&>::of(&HxSkUIColorComboBox::colorChanged), this,
-          &HxSkUIHighlightStylesDlg::onColorChanged);
-  connect(transparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
-          &HxSkUIHighlightStylesDlg::onTransparencyChanged);
-  connect(color, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableColor);
-  connect(stipple, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableStipple);
   return group;
 }
 
@@ -348,27 +355,8 @@ QGroupBox* HxSkUIHighlightStylesDlg::createEdgeStyleControls(const HxSkSmartPtr<
   visibleRow->addWidget(new QLabel(tr("Lineweight")));
   visibleRow->addWidget(lineweight);
   layout->addLayout(visibleRow);
-
-  auto* color = flagged(new QRadioButton(tr("Color")), flag);
-  auto* stipple = flagged(new QRadioButton(tr("Stipple")), flag);
-  auto* modeRow = new QHBoxLayout;
-  modeRow->addWidget(color, 1);
-  modeRow->addWidget(stipple);
-  layout->addLayout(modeRow);
-
-  auto* colorLabel = new QLabel(tr("Color:"));
-  auto* colorBox = flagged(new HxSkUIColorComboBox(HxSkGsDeviceId(), style->getEdgesColor(entry), true), flag);
-  blockWheel(colorBox);
-  auto* transparencyLabel = new QLabel(tr("Transparency:"));
-  auto* transparency = spinBox(255, style->getEdgesTransparency(entry), flag);
-  auto* colorRow = new QHBoxLayout;
-  colorRow->addWidget(colorLabel);
-  colorRow->addWidget(colorBox);
-  auto* transparencyRow = new QHBoxLayout;
-  transparencyRow->addWidget(transparencyLabel);
-  transparencyRow->addWidget(transparency);
-  layout->addLayout(colorRow);
-  layout->addLayout(transparencyRow);
+  addColorControls(layout, flag, style->getEdgesColor(entry), style->getEdgesTransparency(entry),
+                   style->getEdgesStipple(entry), 0);
 
   auto* drawMode = new QGroupBox(tr("Draw mode"));
   drawMode->setFixedHeight(50);
@@ -383,23 +371,11 @@ QGroupBox* HxSkUIHighlightStylesDlg::createEdgeStyleControls(const HxSkSmartPtr<
     buttons->addButton(button, id++);
     modes->addWidget(button);
   }
-  connect(buttons, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this, flag](int mode) {
+  connect(buttons, &QButtonGroup::idClicked, this, [this, flag](int mode) {
     setProperty(kFlagProperty, flag);
     onEdgeModeChanged(mode);
   });
   layout->addWidget(drawMode);
-
-  const bool stippled = style->getEdgesStipple(entry);
-  (stippled ? stipple : color)->setChecked(true);
-  m_stippleDependents[flag] = {colorLabel, colorBox, transparencyLabel, transparency};
-  for (QWidget* widget : m_stippleDependents[flag])
-    widget->setEnabled(!stippled);
-  connect(colorBox, QOverload<const HxSkRGBColorDef&>::of(&HxSkUIColorComboBox::colorChanged), this,
-          &HxSkUIHighlightStylesDlg::onColorChanged);
-  connect(transparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
-          &HxSkUIHighlightStylesDlg::onTransparencyChanged);
-  connect(color, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableColor);
-  connect(stipple, &QRadioButton::clicked, this, &HxSkUIHighlightStylesDlg::onEnableStipple);
   return group;
 }
 

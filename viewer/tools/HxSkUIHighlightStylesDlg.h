@@ -72,6 +72,8 @@ public slots:
   void onTopOfDepthChanged(int state);
 
 private:
+  void addColorControls(QVBoxLayout* layout, int flag, const HxSkRGBColorDef& color, std::uint8_t transparency,
+                        bool stippled, int blockStretch);
   void resetStyle();
   void switchDimension();
   // The style the preview shows, opened for writing, with the sender's flag; null when the
