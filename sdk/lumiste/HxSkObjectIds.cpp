@@ -133,6 +133,7 @@ template class HxSkTypedId<HxSkTextStyle>;
 template class HxSkTypedId<HxSkGsDevice>;
 template class HxSkTypedId<HxSkGsView>;
 template class HxSkTypedId<HxSkHighlightStyle>;
+template class HxSkTypedId<HxSkVisualStyle>;
 
 HxSkGsDeviceId HxSkGsViewId::getDevice() const
 {

@@ -33,6 +33,7 @@ class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
 class HxSkHighlightStyle;
+class HxSkVisualStyle;
 class HxSkLayer;
 class HxSkMaterial;
 class HxSkLinetype;
@@ -106,6 +107,7 @@ HXSK_SIMPLE_ID(HxSkLinetypeId, HxSkLinetype)
 HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
 HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
+HXSK_SIMPLE_ID(HxSkVisualStyleId, HxSkVisualStyle)
 HXSK_SIMPLE_ID(HxSkPXMTreeStorageId, HxSkPXMTreeStorage)
 
 #undef HXSK_SIMPLE_ID

@@ -154,6 +154,37 @@ TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
   EXPECT_NEAR(sorted[2], 6.0f, 1e-5f);
 }
 
+TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
+{
+  setMode(HxSkGsView::kGouraudShadedWithWireframe);
+  auto database = device.openObject()->getDatabase().openObject(HxSk::kForWrite);
+  const HxSkVisualStyleId see = database->createVisualStyle(L"$See", database->findVisualStyle(L"Shaded"));
+  auto style = see.openObject(HxSk::kForWrite);
+  style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), 1);
+  style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(0, 0, 255), 1);
+  style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), 1);
+  style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(displayOf(v, cube).batches.size(), 2u) << "faces and edges without a style";
+
+  // The view's style: blue faces, three quarters clear, no edges.
+  view.openObject(HxSk::kForWrite)->setVisualStyle(see);
+  v.update();
+  ASSERT_EQ(displayOf(v, cube).batches.size(), 1u);
+  EXPECT_EQ(displayOf(v, cube).batches.front().color, 0xFF0000u);
+  EXPECT_FLOAT_EQ(displayOf(v, cube).batches.front().transparency, 0.75f);
+
+  // An option changed on the style redraws; an entity's own style wins over the view's.
+  style->setOption(HxSkVisualStyle::FaceOpacityAmount, 1.0, 1);
+  v.update();
+  EXPECT_FLOAT_EQ(displayOf(v, cube).batches.front().transparency, 0.0f);
+  cube.openObject(HxSk::kForWrite)->setVisualStyle(database->findVisualStyle(L"Wireframe"));
+  v.update();
+  EXPECT_EQ(displayOf(v, cube).batches.size(), 2u);
+  EXPECT_EQ(displayOf(v, cube).batches.front().color, 0x0000FFu) << "the cube's own red";
+}
+
 TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)
 {
   setMode(HxSkGsView::kGouraudShaded);

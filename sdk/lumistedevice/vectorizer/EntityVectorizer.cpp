@@ -10,6 +10,7 @@
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkVisualStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,19 +146,43 @@ void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, DisplayBatc
     }
 }
 
+// What the style changes: a single face colour, face opacity and the faces' edges.
+StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, const VectorizeContext& context)
+{
+  StyleLook look;
+  auto style = styleId.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : styleId.openObject();
+  if (!style)
+    return look;
+  look.mono = style->getIntOption(HxSkVisualStyle::FaceColorMode) == HxSkVisualStyle::kMono;
+  const HxSkColorDef mono = style->getColorOption(HxSkVisualStyle::FaceMonoColor);
+  look.monoColorSet = mono.getType() != HxSkColorDef::kDefault;
+  if (look.monoColorSet)
+    look.monoColor = resolve(mono, entity, context);
+  if (style->getIntOption(HxSkVisualStyle::FaceModifiers) & HxSkVisualStyle::kFaceOpacityFlag)
+    look.transparency =
+        float(1.0 - std::clamp(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.0, 1.0));
+  look.noEdges = style->hasOption(HxSkVisualStyle::EdgeModel)
+                 && style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::kNoEdges;
+  return look;
+}
+
 void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out)
 {
   const int mode = context.renderMode;
+  const StyleLook& look = context.look;
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine)
   {
     DisplayBatch fill;
     fill.kind = DisplayBatch::kTriangles;
-    fill.color = mode == HxSkGsView::kHiddenLine ? context.background : color;
+    fill.color = mode == HxSkGsView::kHiddenLine ? context.background
+                 : look.mono && look.monoColorSet ? look.monoColor
+                                                  : color;
+    fill.transparency = look.transparency;
     addTriangles(v, faces, normals, gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
-  if (withEdges(mode))
+  if (withEdges(mode) && !look.noEdges)
   {
     DisplayBatch edges;
     edges.kind = DisplayBatch::kLines;
@@ -284,12 +309,15 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
 
 } // namespace
 
-DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& context)
+DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& viewContext)
 {
   DisplayEntity out;
   out.entity = entityId.getHandle();
   out.changeSerial = entityId.getChangeSerial();
   HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
+  VectorizeContext context = viewContext;
+  const HxSkVisualStyleId own = entity->getVisualStyle();
+  context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
   return out;
