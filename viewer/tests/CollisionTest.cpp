@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkVisualStyle.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <cmath>
@@ -66,7 +68,10 @@ protected:
   }
 
   QLineEdit* tolerance() const { return panel->findChild<QLineEdit*>(); }
-  bool hidden(const HxSkEntityId& e) const { return model.openObject()->isHiddenForSession(e); }
+  static QString styleName(const HxSkVisualStyleId& style)
+  {
+    return style.isNull() ? QString() : QString::fromStdWString(style.openObject()->getName().c_str());
+  }
 
   HxSkDatabaseId database;
   HxSkModelId model;
@@ -87,15 +92,53 @@ TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
             QSet<QString>({QStringLiteral("a"), QStringLiteral("b")}));
   EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("-"));
 
+  // The pair shows red and blue over the X-Ray style of the rest.
   emit table->itemDoubleClicked(table->item(0, 1));
-  EXPECT_FALSE(hidden(a));
-  EXPECT_FALSE(hidden(b));
-  EXPECT_TRUE(hidden(c));
+  EXPECT_TRUE(panel->isIsolated());
+  EXPECT_EQ(styleName(view->getActiveSkViewPtr()->getVisualStyle()), QStringLiteral("$X-Ray_for_collision"));
+  const QString first = styleName(a.openObject()->getVisualStyle()), second = styleName(b.openObject()->getVisualStyle());
+  EXPECT_EQ(QSet<QString>({first, second}), QSet<QString>({QStringLiteral("$ASideCollision"), QStringLiteral("$BSideCollision")}));
+  EXPECT_TRUE(c.openObject()->getVisualStyle().isNull());
   EXPECT_EQ(view->collidedPair().size(), 2u);
 
   panel->unisolateAllSl();
-  EXPECT_FALSE(hidden(c));
+  EXPECT_FALSE(panel->isIsolated());
+  EXPECT_TRUE(view->getActiveSkViewPtr()->getVisualStyle().isNull());
+  EXPECT_TRUE(a.openObject()->getVisualStyle().isNull());
+  EXPECT_TRUE(b.openObject()->getVisualStyle().isNull());
   EXPECT_TRUE(view->collidedPair().empty());
+}
+
+TEST_F(CollisionTest, IsolationGivesOwnStylesBackAndSlidersSetTheSideOpacity)
+{
+  ViewerSettings().setValue(QStringLiteral("settings/collisions/opacity_a"), 40);
+  HxSkUICollisionDetectionResults fresh(view.get(), nullptr);
+  fresh.initDialog();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkVisualStyleId sideA = db->findVisualStyle(HxString(L"$ASideCollision"));
+  ASSERT_FALSE(sideA.isNull());
+  EXPECT_DOUBLE_EQ(sideA.openObject()->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.4);
+  const HxSkVisualStyleId wire = db->findVisualStyle(HxString(L"Wireframe"));
+  a.openObject(HxSk::kForWrite)->setVisualStyle(wire);
+  c.openObject(HxSk::kForWrite)->setVisualStyle(wire);
+  ASSERT_TRUE(fresh.collideAll(0, 0, false));
+  emit fresh.table()->itemDoubleClicked(fresh.table()->item(0, 0));
+  EXPECT_TRUE(c.openObject()->getVisualStyle().isNull()) << "own styles are cleared while isolated";
+
+  QSlider* sliderA = nullptr;
+  for (QSlider* slider : fresh.findChildren<QSlider*>())
+    if (slider->property("isA").toBool())
+      sliderA = slider;
+  ASSERT_NE(sliderA, nullptr);
+  EXPECT_EQ(sliderA->value(), 40);
+  sliderA->setValue(70);
+  EXPECT_DOUBLE_EQ(sideA.openObject()->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.7);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collisions/opacity_a")).toInt(), 40) << "stored on Close";
+
+  fresh.closeCollisionResultsSl();
+  EXPECT_EQ(a.openObject()->getVisualStyle(), wire) << "its own style back, although it was isolated";
+  EXPECT_EQ(c.openObject()->getVisualStyle(), wire);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collisions/opacity_a")).toInt(), 70);
 }
 
 TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)

@@ -1,6 +1,7 @@
 // The collision panel: building, runs, results and isolation of a pair.
 #include "tools/HxSkUICollisionDetectionResults.h"
 
+#include "app/ViewerSettings.h"
 #include "view/HxSkUIBaseView.h"
 
 #include "lumiste/HxSkEntity.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -77,6 +79,7 @@ HxSkUICollisionDetectionResults::HxSkUICollisionDetectionResults(HxSkUIBaseView*
   if (m_pView)
     m_modelId = m_pView->mainModelId();
   m_pMainLayout = new QVBoxLayout(this);
+  prepareVisualStyles();
 }
 
 HxSkUICollisionDetectionResults::~HxSkUICollisionDetectionResults()
@@ -154,6 +157,14 @@ QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
   connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &HxSkUICollisionDetectionResults::onItemDoubleClicked);
   m_pResultsGroup->layout()->addWidget(m_pReturnButton);
   m_pResultsGroup->layout()->addWidget(m_pTable);
+  auto* opacity = new QHBoxLayout;
+  opacity->addWidget(new QLabel(tr("Opacity 1:")));
+  m_pOpacityA = opacitySlider(QStringLiteral("settings/collisions/opacity_a"), true);
+  opacity->addWidget(m_pOpacityA);
+  opacity->addWidget(new QLabel(tr("Opacity 2:")));
+  m_pOpacityB = opacitySlider(QStringLiteral("settings/collisions/opacity_b"), false);
+  opacity->addWidget(m_pOpacityB);
+  static_cast<QVBoxLayout*>(m_pResultsGroup->layout())->addLayout(opacity);
   m_pResultsGroup->hide();
   return m_pResultsGroup;
 }
@@ -250,6 +261,7 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
     initDialog();
   if (!m_pTable)
     return;
+  saveCamera();
   m_results = pairs;
   m_pTable->setSortingEnabled(false);
   m_pTable->hide();
@@ -280,51 +292,6 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
   m_pResultsGroup->show();
 }
 
-HxSkModelId HxSkUICollisionDetectionResults::ownerModel(const HxSkEntityId& entity) const
-{
-  for (const HxSkModelId& model : m_models)
-  {
-    const auto entities = model.openObject()->getEntities();
-    if (std::find(entities.begin(), entities.end(), entity) != entities.end())
-      return model;
-  }
-  return HxSkModelId();
-}
-
-// The pair alone stays shown (isolated for the session) and the measurement snaps to it.
-void HxSkUICollisionDetectionResults::onItemDoubleClicked(QTableWidgetItem* item)
-{
-  if (!item || !m_pView)
-    return;
-  const int index = item->data(Qt::UserRole).toInt();
-  if (index < 0 || std::size_t(index) >= m_results.size())
-    return;
-  unisolateAllSl();
-  const HxSkCollidedPair& pair = m_results[std::size_t(index)];
-  const HxSkEntityId a = pair.first().entities.front(), b = pair.second().entities.front();
-  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
-  set->append(a, pair.first());
-  set->append(b, pair.second());
-  m_isolatedModel = ownerModel(a);
-  if (m_isolatedModel.isNull())
-    return;
-  m_isolatedModel.openObject(HxSk::kForWrite)->isolate(set, true);
-  m_pView->collidedPair() = {a, b};
-  m_pReturnButton->setEnabled(true);
-  m_pView->update();
-}
-
-void HxSkUICollisionDetectionResults::unisolateAllSl()
-{
-  if (!m_isolatedModel.isNull())
-    m_isolatedModel.openObject(HxSk::kForWrite)->unisolate(true);
-  m_isolatedModel = HxSkModelId();
-  if (m_pView)
-    m_pView->collidedPair().clear();
-  if (m_pReturnButton)
-    m_pReturnButton->setEnabled(false);
-}
-
 void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 {
   if (!m_pTable)
@@ -340,5 +307,10 @@ void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 void HxSkUICollisionDetectionResults::closeCollisionResultsSl()
 {
   unisolateAllSl();
+  ViewerSettings settings;
+  if (m_pOpacityA)
+    settings.setValue(QStringLiteral("settings/collisions/opacity_a"), m_pOpacityA->value());
+  if (m_pOpacityB)
+    settings.setValue(QStringLiteral("settings/collisions/opacity_b"), m_pOpacityB->value());
   emit killMeSg();
 }

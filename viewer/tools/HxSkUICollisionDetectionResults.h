@@ -3,10 +3,13 @@
 #include "tools/HxSkUICollisionOptions.h"
 #include "tools/HxSkUIPaletteFrame.h"
 
+#include "ge/HxGeExtents3d.h"
+#include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkSelectionSet.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class HxSkUIBaseView;
@@ -14,6 +17,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
 class QVBoxLayout;
@@ -40,6 +44,18 @@ public:
   void clearCollisionResults() { m_results.clear(); }
 
   QTableWidget* table() const { return m_pTable; }
+  bool isIsolated() const { return m_bIsolated; }
+
+  // X-Ray isolation: the entities' own visual styles are kept aside while a pair is shown in
+  // the side styles over the X-Ray view style, and given back with the normal view.
+  void collectDefaultVisualStylesForEntities(const HxSkDatabaseId& database);
+  void storeVisualStylesFromEntity(const HxSkEntityId& entity);
+  void clearEntitiesWithDefaultVisualStyles();
+  void setDefaultVisualStylesToOwners();
+  void setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style);
+  void resetVisualStylesInEntity(const HxSkEntityId& entity);
+  HxGeExtents3d getEntityExtents(const HxSkEntityId& entity) const;
+  static HxGeExtents3d getMaxExtents(const HxGeExtents3d& first, const HxGeExtents3d& second);
   // The line that reports a refused or failed run (empty when the last run went well).
   QString status() const;
 
@@ -51,6 +67,7 @@ public slots:
   void unisolateAllSl();
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
+  void onOpacityChanged(int value);
 
 private:
   QGroupBox* buildGeneralGroup();
@@ -62,8 +79,10 @@ private:
   // Times a run that fills the pairs, then shows them or reports its failure.
   bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
   QString entityName(const HxSkEntityId& entity) const;
-  // The listed model that holds the entity, or null.
-  HxSkModelId ownerModel(const HxSkEntityId& entity) const;
+  // Finds or makes the X-Ray and side styles of the view's database and sets their options.
+  void prepareVisualStyles();
+  QSlider* opacitySlider(const QString& key, bool sideA);
+  void saveCamera();
 
   HxSkUIBaseView* m_pView;
   HxSkModelId m_modelId;
@@ -76,5 +95,19 @@ private:
   QTableWidget* m_pTable = nullptr;
   QLabel* m_pStatus = nullptr;
   std::vector<HxSkCollidedPair> m_results;
-  HxSkModelId m_isolatedModel;
+  bool m_bIsolated = false;
+  QSlider* m_pOpacityA = nullptr;
+  QSlider* m_pOpacityB = nullptr;
+  HxSkCamera m_savedCamera;
+  bool m_bCameraSaved = false;
+  int m_savedRenderMode = 4;
+  HxSkEntityId m_sideAEntity;
+  HxSkEntityId m_sideBEntity;
+  HxGePoint3d m_savedDraggerCenter;
+  bool m_bStylesCollected = false;
+  bool m_bStylesCleared = false;
+  std::map<HxSkEntityId, HxSkVisualStyleId> m_defaultVisualStyles;
+  HxSkVisualStyleId m_xRayStyle;
+  HxSkVisualStyleId m_sideAStyle;
+  HxSkVisualStyleId m_sideBStyle;
 };
