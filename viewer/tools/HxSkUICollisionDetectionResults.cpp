@@ -2,8 +2,10 @@
 #include "tools/HxSkUICollisionDetectionResults.h"
 
 #include "app/ViewerSettings.h"
+#include "tools/HxSkUISelectionTree.h"
 #include "view/HxSkUIBaseView.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -96,6 +98,7 @@ void HxSkUICollisionDetectionResults::initDialog()
       m_models.push_back(model);
   m_pMainLayout->addWidget(buildGeneralGroup());
   m_pMainLayout->addWidget(buildAllWithAllGroup());
+  m_pMainLayout->addWidget(buildSelectionGroup());
   m_pMainLayout->addWidget(buildResultsGroup());
   m_pStatus = new QLabel;
   m_pStatus->setObjectName(QStringLiteral("CollisionStatusLabel"));
@@ -139,6 +142,98 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
   });
   box->layout()->addWidget(run);
   return box;
+}
+
+QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()
+{
+  QGroupBox* box = groupBox(tr("Selection"));
+  m_pCollideSelection = new QPushButton(tr("Collide selection"));
+  m_pCollideSelection->setEnabled(false);
+  connect(m_pCollideSelection, &QPushButton::clicked, this,
+          QOverload<>::of(&HxSkUICollisionDetectionResults::collideSelected));
+  box->layout()->addWidget(m_pCollideSelection);
+  const HxSkSelectionOptions::Level level = getLevelFromInt(m_options.m_pLevel->currentIndex());
+  const HxSkDatabaseId database = m_pView->getActiveSkViewPtr()->getDatabase();
+  auto* columns = new QHBoxLayout;
+  for (auto [tree, label] : {std::make_pair(&m_pSideA, tr("Side A")), std::make_pair(&m_pSideB, tr("Side B"))})
+  {
+    *tree = new HxSkUISelectionTree(database, level, this);
+    connect(*tree, &QTreeWidget::itemSelectionChanged, this, &HxSkUICollisionDetectionResults::itemSelectionChangedSl);
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(label));
+    column->addWidget(*tree);
+    columns->addLayout(column);
+  }
+  static_cast<QVBoxLayout*>(box->layout())->addLayout(columns);
+  connect(m_options.m_pLevel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &HxSkUICollisionDetectionResults::collisionLevelChanged);
+  return box;
+}
+
+void HxSkUICollisionDetectionResults::collisionLevelChanged(int index)
+{
+  for (HxSkUISelectionTree* tree : {m_pSideA, m_pSideB})
+    if (tree)
+    {
+      tree->setLevel(getLevelFromInt(index));
+      tree->onLevelChangeSl();
+    }
+}
+
+void HxSkUICollisionDetectionResults::itemSelectionChangedSl()
+{
+  if (m_pCollideSelection && !m_pCollideSelection->isEnabled() && !m_pSideA->markedItems().isEmpty()
+      && !m_pSideB->markedItems().isEmpty())
+    m_pCollideSelection->setEnabled(true);
+}
+
+HxSkSelectionSetPtr HxSkUICollisionDetectionResults::getEntitiesFromModel(const HxSkModelId& model) const
+{
+  HxSkSelectionOptions options;
+  options.setLevel(getLevelFromInt(m_options.m_pLevel ? m_options.m_pLevel->currentIndex() : 0));
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
+  if (auto opened = model.isNull() ? HxSkSmartPtr<HxSkModel>() : model.openObject())
+    for (const HxSkEntityId& entity : opened->getEntities())
+      if (entity.getType() == kHxSkEntity && HxSkUISelectionTree::hasShell(entity))
+        set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
+  return set;
+}
+
+// Each pair of records asks the view for one collision: items with items, items with a whole
+// model, a model with itself, or one model's collidable entities with another whole model.
+void HxSkUICollisionDetectionResults::collideSelected()
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull() || !m_pSideA || !m_pSideB)
+    return;
+  if (!m_pView->collidedPair().empty())
+    unisolateAllSl();
+  HxSkCollisionOptions options;
+  if (!runOptions(options))
+    return;
+  const std::vector<HxSkUITreeSelectionData> sideA = m_pSideA->getSelectedItems();
+  const std::vector<HxSkUITreeSelectionData> sideB = m_pSideB->getSelectedItems();
+  HxSkSmartPtr<HxSkGsView> view = m_pView->getActiveSkViewPtr();
+  runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    HxSkResult worst = eHxSkOk;
+    for (const HxSkUITreeSelectionData& a : sideA)
+      for (const HxSkUITreeSelectionData& b : sideB)
+      {
+        HxSkResult result = eHxSkOk;
+        if (a.m_wholeModel.isNull() && b.m_wholeModel.isNull())
+          result = view->collide(*b.m_pSelection, *a.m_pSelection, pairs, options);
+        else if (a.m_wholeModel.isNull())
+          result = view->collide(*a.m_pSelection, b.m_wholeModel, pairs, options);
+        else if (b.m_wholeModel.isNull())
+          result = view->collide(*b.m_pSelection, a.m_wholeModel, pairs, options);
+        else if (a.m_wholeModel == b.m_wholeModel)
+          result = view->collide(a.m_wholeModel, pairs, options);
+        else
+          result = view->collide(*getEntitiesFromModel(a.m_wholeModel), b.m_wholeModel, pairs, options);
+        if (result != eHxSkOk)
+          worst = result;
+      }
+    return worst;
+  });
 }
 
 QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
@@ -307,6 +402,14 @@ void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 void HxSkUICollisionDetectionResults::closeCollisionResultsSl()
 {
   unisolateAllSl();
+  if (auto model = m_modelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_modelId.openObject())
+    if (auto database = model->getDatabase().openObject(HxSk::kForWrite))
+      for (HxSkVisualStyleId* style : {&m_xRayStyle, &m_sideAStyle, &m_sideBStyle})
+      {
+        if (!style->isNull())
+          database->removeVisualStyle(*style);
+        *style = HxSkVisualStyleId();
+      }
   ViewerSettings settings;
   if (m_pOpacityA)
     settings.setValue(QStringLiteral("settings/collisions/opacity_a"), m_pOpacityA->value());

@@ -13,6 +13,7 @@
 #include <vector>
 
 class HxSkUIBaseView;
+class HxSkUISelectionTree;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,9 @@ public:
   bool collideAll(int modelIndex, int levelIndex, bool intersectionOnly);
   // Side A against side B; a failed run is reported and shows no rows. True on success.
   bool collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB);
+  HxSkUISelectionTree* sideTree(bool sideA) const { return sideA ? m_pSideA : m_pSideB; }
+  // The entities of a model that have shell geometry, at the panel's level.
+  HxSkSelectionSetPtr getEntitiesFromModel(const HxSkModelId& model) const;
   static HxSkSelectionOptions::Level getLevelFromInt(int index, bool* ok = nullptr);
   void clearCollisionResults() { m_results.clear(); }
 
@@ -68,11 +72,16 @@ public slots:
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
   void onOpacityChanged(int value);
+  // "Collide selection": every side A record against every side B record, in one run.
+  void collideSelected();
+  void itemSelectionChangedSl();
+  void collisionLevelChanged(int index);
 
 private:
   QGroupBox* buildGeneralGroup();
   QGroupBox* buildAllWithAllGroup();
   QGroupBox* buildResultsGroup();
+  QGroupBox* buildSelectionGroup();
   // The options of a run, or false (reported) for a tolerance that is not a number.
   bool runOptions(HxSkCollisionOptions& options);
   void report(const QString& text);
@@ -95,6 +104,9 @@ private:
   QTableWidget* m_pTable = nullptr;
   QLabel* m_pStatus = nullptr;
   std::vector<HxSkCollidedPair> m_results;
+  QPushButton* m_pCollideSelection = nullptr;
+  HxSkUISelectionTree* m_pSideA = nullptr;
+  HxSkUISelectionTree* m_pSideB = nullptr;
   bool m_bIsolated = false;
   QSlider* m_pOpacityA = nullptr;
   QSlider* m_pOpacityB = nullptr;
