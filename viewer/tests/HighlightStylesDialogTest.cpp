@@ -100,6 +100,13 @@ TEST_F(HighlightStylesDialogTest, EditsReachTheViewOnOkOnly)
     ASSERT_EQ(dialog.styleList()->count(), 2);
     EXPECT_EQ(dialog.styleList()->currentItem()->text(), QStringLiteral("Default"));
     EXPECT_EQ(dialog.styleList()->currentItem()->font().weight(), 75);
+    EXPECT_FALSE(dialog.preview()->is2DMode());
+    // The switch goes to 2D: the preview's style and the button's text follow.
+    auto* toggle = findButton<QPushButton>(&dialog, QStringLiteral("Switch to 2D"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    EXPECT_TRUE(dialog.preview()->is2DMode());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Switch to 3D"));
     facesTransparency(dialog, 0x104)->setValue(100);
     EXPECT_EQ(dialog.preview()->styleNames(), QStringList{QStringLiteral("Default")});
     dialog.reject();
@@ -177,6 +184,12 @@ TEST_F(HighlightStylesDialogTest, PreviewSceneAndEdgesThatNeedRegeneration)
   preview.updatePreview(true);
   EXPECT_TRUE(preview.view().openObject()->isHighlighted(preview.box()));
   EXPECT_EQ(preview.styleNames(), QStringList{QStringLiteral("Default")});
+  // Switching to 2D shows the 2D wireframe style and keeps the box highlighted.
+  preview.set2DMode(true);
+  EXPECT_TRUE(preview.is2DMode());
+  EXPECT_EQ(preview.view().openObject()->getVisualStyle(),
+            preview.database().openObject()->findVisualStyle(HxString(L"2dWireframe")));
+  EXPECT_TRUE(preview.view().openObject()->isHighlighted(preview.box()));
 
   HxSkHighlightStyleId isolines, contour, hidden;
   auto db = database.openObject(HxSk::kForWrite);

@@ -199,6 +199,9 @@ HxSkUIHighlightStylesDlg::HxSkUIHighlightStylesDlg(const HxSkHighlightStyleId& s
   connect(m_pReset, &QPushButton::clicked, this, &HxSkUIHighlightStylesDlg::resetStyle);
   connect(m_pSwitch, &QPushButton::clicked, this, &HxSkUIHighlightStylesDlg::switchDimension);
   m_currentStyleId = m_initialStyleId;
+  // The preview's scene and device are made now rather than at its first paint, so that the
+  // starting dimension applies to them.
+  m_pPreview->initialize();
   m_pPreview->set2DMode(!is3D);
   if (initialItem)
   {

@@ -11,6 +11,7 @@
 #include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "lumiste/HxSkVisualStyle.h"
 
 #include <QEvent>
 
@@ -69,10 +70,18 @@ void HxSkUIHighlightStylesPreview::highlightBox()
   view->highlight(m_box, set.items().front().path, true);
 }
 
-// The scene SDK keeps no visual styles yet: neither "2dWireframe" nor "Shaded" is found, so
-// the view and the 2D flag stay as they are.
-void HxSkUIHighlightStylesPreview::set2DMode(bool)
+void HxSkUIHighlightStylesPreview::set2DMode(bool twoD)
 {
+  auto view = m_view.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_view.openObject(HxSk::kForWrite);
+  if (!view)
+    return;
+  const HxSkVisualStyleId style =
+      m_database.openObject()->findVisualStyle(HxString(twoD ? L"2dWireframe" : L"Shaded"));
+  if (style.isNull())
+    return;
+  view->setVisualStyle(style);
+  updatePreview(true);
+  m_b2DMode = twoD;
 }
 
 void HxSkUIHighlightStylesPreview::initialize()
@@ -114,6 +123,8 @@ void HxSkUIHighlightStylesPreview::initialize()
   view->addModel(m_model);
   device->setActiveView(m_view);
   view->zoom(1.22);
+  if (const HxSkVisualStyleId shaded = database->findVisualStyle(HxString(L"Shaded")); !shaded.isNull())
+    view->setVisualStyle(shaded);
   if (!m_highlightStyle.isNull())
     device->setHighlightStyle(m_highlightStyle);
 }

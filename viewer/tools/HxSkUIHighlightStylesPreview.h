@@ -31,6 +31,8 @@ public:
   void setHighlightStyle(const HxSkHighlightStyleId& style);
   // Repaints; with changed, the shown style's name joins the names to copy back.
   void updatePreview(bool changed);
+  // Shows the "2dWireframe" or the "Shaded" visual style; nothing changes without the view
+  // or the style.
   void set2DMode(bool twoD);
   // Builds the scene, the device and its view.
   void initialize();
