@@ -252,6 +252,7 @@ TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
   dragger.merge(sideA);
   dragger.processEnter();
   ASSERT_TRUE(dragger.axisControl().isAttached());
+  EXPECT_FALSE(view->isAnimationRunning()) << "side A in sight: no zoom";
   EXPECT_TRUE(dragger.axisControl().origin().isEqualTo({1, 1, 1})) << "the centre of side A";
 
   // Press on the X arrow and drag: half a unit right the copy (0.5..2.5) still cuts into b;
@@ -277,6 +278,13 @@ TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
 
   dragger.processEscape();
   EXPECT_FALSE(dragger.axisControl().isAttached());
+
+  // Side A out of sight: fixing it brings it into the view.
+  active->setView({40, 40, 20}, {40, 40, 0}, {0, 1, 0}, 4.0, 3.0);
+  HxSkUICollideDragger far(device, main, draggers, view.get());
+  far.merge(sideA);
+  far.processEnter();
+  EXPECT_TRUE(view->isAnimationRunning()) << "the zoom to side A is under way";
 }
 
 } // namespace
