@@ -154,6 +154,29 @@ TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
   EXPECT_NEAR(sorted[2], 6.0f, 1e-5f);
 }
 
+TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
+{
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId ring = m->appendEntity(L"ring");
+  ring.openObject(HxSk::kForWrite)->appendCircle({1, 2, 3}, 2.0, {0, 0, 1});
+  const HxSkEntityId guide = m->appendEntity(L"guide");
+  guide.openObject(HxSk::kForWrite)->appendInfiniteLine({0, 0, 0}, {0, 1, 0}, 0);
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayBatch& circle = displayOf(v, ring).batches.front();
+  ASSERT_EQ(circle.kind, DisplayBatch::kLines);
+  for (std::size_t i = 0; i < circle.vertexCount(); ++i)
+  {
+    EXPECT_NEAR(std::hypot(circle.positions[3 * i] - 1.0, circle.positions[3 * i + 1] - 2.0), 2.0, 1e-5);
+    EXPECT_NEAR(circle.positions[3 * i + 2], 3.0, 1e-5);
+  }
+  // A ray starts at its first point and goes far along its direction only.
+  const DisplayBatch& ray = displayOf(v, guide).batches.front();
+  ASSERT_EQ(ray.vertexCount(), 2u);
+  EXPECT_FLOAT_EQ(ray.positions[1], 0.0f);
+  EXPECT_GT(ray.positions[4], 1000.0f);
+}
+
 TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
 {
   setMode(HxSkGsView::kGouraudShadedWithWireframe);

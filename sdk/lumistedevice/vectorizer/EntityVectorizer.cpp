@@ -1,5 +1,6 @@
 #include "vectorizer/EntityVectorizer.h"
 
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -192,6 +193,37 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
   }
 }
 
+constexpr int kCircleSegments = 64;
+// How far an infinite line is drawn each way from its first point: far beyond any model.
+constexpr double kInfiniteReach = 1.0e6;
+
+// A circle as a closed loop of line segments in its plane.
+void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
+{
+  const HxGeVector3d normal = circle.getNormal().normal();
+  const HxGeVector3d x = normal.perpVector().normal();
+  const HxGeVector3d y = normal.crossProduct(x);
+  const double r = circle.getRadius();
+  for (int k = 0; k < kCircleSegments; ++k)
+    for (int end : {k, k + 1})
+    {
+      const double a = 2.0 * M_PI * end / kCircleSegments;
+      addVertex(lines.positions, circle.getCenter() + (x * std::cos(a) + y * std::sin(a)) * r);
+    }
+}
+
+// A ray from its first point, or a line both ways, drawn as one long segment.
+void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
+{
+  const HxGeVector3d along = line.getSecondPoint() - line.getFirstPoint();
+  if (along.isZeroLength())
+    return;
+  const HxGeVector3d reach = along.normal() * kInfiniteReach;
+  addVertex(lines.positions, line.getLineType() == HxSkInfiniteLineData::kRay ? line.getFirstPoint()
+                                                                             : line.getFirstPoint() - reach);
+  addVertex(lines.positions, line.getFirstPoint() + reach);
+}
+
 constexpr int kSphereSegments = 24;
 
 // A sphere as quadrilaterals between circles of latitude (triangles at the poles).
@@ -303,7 +335,20 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     vectorizeFaces(v, faces, {}, color, context, out);
     break;
   }
-  default: break; // grids, circles and the rest are drawn by the tools that own them
+  case HxSkGeometryData::kCircle:
+  case HxSkGeometryData::kInfiniteLine:
+  {
+    DisplayBatch lines;
+    lines.kind = DisplayBatch::kLines;
+    lines.color = color;
+    if (id.getType() == HxSkGeometryData::kCircle)
+      circleLines(*id.openAsCircle(), lines);
+    else
+      infiniteLine(*id.openAsInfiniteLine(), lines);
+    out.batches.push_back(std::move(lines));
+    break;
+  }
+  default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
 }
 
