@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -109,9 +111,12 @@ TEST_F(PdfExportTest, RefusalsLeaveNoFile)
   HxSkPdfExportParams unknown = params;
   unknown.deviceNames()[0] = HxString(L"Other");
   EXPECT_EQ(hxSkExportToPdf(db, unknown), eHxSkInvalidObjectId);
-  HxSkPdfExportParams flat = params;
-  flat.paperSizes()[1] = 0.0;
-  EXPECT_EQ(hxSkExportToPdf(db, flat), eHxSkInvalidInput);
+  for (double paper : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
+  {
+    HxSkPdfExportParams odd = params;
+    odd.paperSizes()[1] = paper;
+    EXPECT_EQ(hxSkExportToPdf(db, odd), eHxSkInvalidInput) << paper;
+  }
   EXPECT_EQ(hxSkExportToPdf(HxSkDatabaseId(), params), eHxSkInvalidObjectId);
   EXPECT_FALSE(std::ifstream(path).good());
   HxSkPdfExportParams unwritable = params;
