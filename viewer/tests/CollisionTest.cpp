@@ -27,17 +27,6 @@
 
 namespace {
 
-HxSkEntityId box(HxSkModel& model, const wchar_t* name, double lo, double hi)
-{
-  const HxSkEntityId e = model.appendEntity(name);
-  std::vector<HxGePoint3d> v;
-  for (int k = 0; k < 8; ++k)
-    v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
-  e.openObject(HxSk::kForWrite)
-      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
-  return e;
-}
-
 // A view over two overlapping boxes and a third one apart.
 class CollisionTest : public ViewerTest
 {
@@ -49,9 +38,9 @@ protected:
     database = hxSkGetFactory().createDatabase();
     model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
-    a = box(*m, L"a", 0, 2);
-    b = box(*m, L"b", 1, 3);
-    c = box(*m, L"c", 5, 6);
+    a = appendCubeShell(*m, L"a", 0, 2);
+    b = appendCubeShell(*m, L"b", 1, 3);
+    c = appendCubeShell(*m, L"c", 5, 6);
     view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
     view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
                      HxSkUIAppearanceOptions());
@@ -184,7 +173,7 @@ TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
   // Side A names an entity of another database: the view refuses the run.
   auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite)->createModel(L"Other");
   HxSkSelectionSet sideA, sideB;
-  sideA.append(box(*other.openObject(HxSk::kForWrite), L"x", 0, 1), {});
+  sideA.append(appendCubeShell(*other.openObject(HxSk::kForWrite), L"x", 0, 1), {});
   sideB.append(a, {});
   ASSERT_TRUE(panel->collideAll(0, 0, false));
   ASSERT_EQ(panel->table()->rowCount(), 1);

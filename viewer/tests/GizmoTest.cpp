@@ -33,13 +33,7 @@ protected:
     hxSkInitialize();
     database = hxSkGetFactory().createDatabase();
     model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
-    std::vector<HxGePoint3d> v;
-    for (int k = 0; k < 8; ++k)
-      v.emplace_back(k & 1 ? 2 : 0, k & 2 ? 2 : 0, k & 4 ? 2 : 0);
-    model.openObject(HxSk::kForWrite)
-        ->appendEntity(L"box")
-        .openObject(HxSk::kForWrite)
-        ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
+    appendCubeShell(*model.openObject(HxSk::kForWrite), L"box", 0, 2);
     view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
     view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
                      HxSkUIAppearanceOptions());

@@ -19,17 +19,6 @@
 
 namespace {
 
-HxSkEntityId box(HxSkModel& model, const wchar_t* name, double lo, double hi)
-{
-  const HxSkEntityId e = model.appendEntity(name);
-  std::vector<HxGePoint3d> v;
-  for (int k = 0; k < 8; ++k)
-    v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
-  e.openObject(HxSk::kForWrite)
-      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
-  return e;
-}
-
 // Two unnamed models around a named one, a "$" model; boxes a and b overlap, c is apart.
 class SelectionTreeTest : public ViewerTest
 {
@@ -45,11 +34,11 @@ protected:
     second = db->createModel(L"");
     db->createModel(L"$Hidden");
     auto m = first.openObject(HxSk::kForWrite);
-    a = box(*m, L"a", 0, 2);
-    b = box(*m, L"b", 1, 3);
-    c = box(*m, L"", 5, 6);
+    a = appendCubeShell(*m, L"a", 0, 2);
+    b = appendCubeShell(*m, L"b", 1, 3);
+    c = appendCubeShell(*m, L"", 5, 6);
     m->appendEntity(L"$temp");
-    box(*named.openObject(HxSk::kForWrite), L"n", 1.5, 2.5);
+    appendCubeShell(*named.openObject(HxSk::kForWrite), L"n", 1.5, 2.5);
   }
   void TearDown() override { hxSkUninitialize(); }
 

@@ -43,3 +43,10 @@ private:
   QStringList m_texts;
   class QTimer* m_timer;
 };
+
+#include "lumiste/HxSkObjectIds.h"
+
+class HxSkModel;
+
+// Appends an entity holding an axis-aligned cube shell from (lo, lo, lo) to (hi, hi, hi).
+HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, double hi);
