@@ -7,10 +7,6 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
-#include "params/options/HxSkUIAppearanceOptions.h"
-#include "params/options/HxSkUIGeneralOptions.h"
-#include "params/options/HxSkUIGridOptions.h"
-#include "params/options/HxSkUIPerformanceOptions.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
@@ -34,11 +30,7 @@ protected:
     database = hxSkGetFactory().createDatabase();
     model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
     appendCubeShell(*model.openObject(HxSk::kForWrite), L"box", 0, 2);
-    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
-    view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
-                     HxSkUIAppearanceOptions());
-    view->resize(400, 300);
-    view->setupDevice();
+    view = makeSetUpView(database);
     viewId = view->getActiveSkViewId();
     auto active = viewId.openObject(HxSk::kForWrite);
     active->setDeviceRect(HxSkDCRect(0, 400, 0, 300));

@@ -7,9 +7,6 @@
 #include "lumiste/HxSkHighlightStyle.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
-#include "params/options/HxSkUIGeneralOptions.h"
-#include "params/options/HxSkUIGridOptions.h"
-#include "params/options/HxSkUIPerformanceOptions.h"
 #include "tools/HxSkUIHighlightStylesDlg.h"
 #include "tools/HxSkUIHighlightStylesPreview.h"
 #include "view/HxSkUIBaseView.h"
@@ -37,10 +34,7 @@ protected:
     hxSkInitialize();
     database = hxSkGetFactory().createDatabase();
     database.openObject(HxSk::kForWrite)->createModel(L"Model");
-    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
-    view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
-                     HxSkUIAppearanceOptions());
-    view->setupDevice();
+    view = makeSetUpView(database);
   }
   void TearDown() override
   {

@@ -4,10 +4,6 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkModel.h"
-#include "params/options/HxSkUIAppearanceOptions.h"
-#include "params/options/HxSkUIGeneralOptions.h"
-#include "params/options/HxSkUIGridOptions.h"
-#include "params/options/HxSkUIPerformanceOptions.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "tools/HxSkUISelectionTree.h"
 #include "view/HxSkUIBaseView.h"
@@ -122,10 +118,7 @@ TEST_F(SelectionTreeTest, MarksBecomeOneRecordPerModel)
 
 TEST_F(SelectionTreeTest, PanelCollidesTheMarkedSides)
 {
-  auto view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
-  view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
-                   HxSkUIAppearanceOptions());
-  view->setupDevice();
+  auto view = makeSetUpView(database);
   HxSkUICollisionDetectionResults panel(view.get(), nullptr);
   panel.initDialog();
   ASSERT_NE(panel.sideTree(true), nullptr);
