@@ -277,6 +277,37 @@ void HxSkDatabase::removeHighlightStyle(const HxSkHighlightStyleId& style)
   data().store.removeHighlightStyle(handleIn(style, data()));
 }
 
+std::vector<HxSkVisualStyleId> HxSkDatabase::getVisualStyles() const
+{
+  return idsOf<HxSkVisualStyleId>(data().store.visualStyles, dataPtr());
+}
+
+HxSkVisualStyleId HxSkDatabase::findVisualStyle(const HxString& name) const
+{
+  return findIn<HxSkVisualStyleId>(data().store.visualStyles, dataPtr(), name);
+}
+
+HxSkVisualStyleId HxSkDatabase::createVisualStyle(const HxString& name, const HxSkVisualStyleId& copyOf)
+{
+  assertWriteEnabled();
+  if (!copyOf.isNull() && copyOf.database().get() != &data())
+    return HxSkVisualStyleId();
+  try
+  {
+    return HxSkVisualStyleId(dataPtr(), data().store.addVisualStyle(toWide(name), copyOf.getHandle()));
+  }
+  catch (const Failure&)
+  {
+    return HxSkVisualStyleId();
+  }
+}
+
+void HxSkDatabase::removeVisualStyle(const HxSkVisualStyleId& style)
+{
+  assertWriteEnabled();
+  data().store.removeVisualStyle(handleIn(style, data()));
+}
+
 HxGeExtents3d HxSkDatabase::getExtents() const
 {
   HxGeExtents3d extents;

@@ -88,6 +88,15 @@ public:
   // Devices that showed the style are left without one.
   void removeHighlightStyle(const HxSkHighlightStyleId& style);
 
+  // Visual styles, the built-in ones first; a null id when no style bears the name.
+  std::vector<HxSkVisualStyleId> getVisualStyles() const;
+  HxSkVisualStyleId findVisualStyle(const HxString& name) const;
+  // A new style with the options of the template (none for a null one); a null id for an
+  // empty or taken name or a template of another database.
+  HxSkVisualStyleId createVisualStyle(const HxString& name, const HxSkVisualStyleId& copyOf);
+  // Views and entities that used the style are left without one.
+  void removeVisualStyle(const HxSkVisualStyleId& style);
+
   HxSkGsDeviceId createGsDevice(const HxString& name);
   std::vector<HxSkGsDeviceId> getGsDevices() const;
   void removeGsDevice(const HxSkGsDeviceId& device);

@@ -93,6 +93,17 @@ void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
   record().linetype = tableLink(linetype, data(), data().store.linetypes);
 }
 
+HxSkVisualStyleId HxSkEntity::getVisualStyle() const
+{
+  return record().visualStyle == kNullHandle ? HxSkVisualStyleId() : makeId<HxSkVisualStyleId>(record().visualStyle);
+}
+
+void HxSkEntity::setVisualStyle(const HxSkVisualStyleId& style)
+{
+  assertWriteEnabled();
+  record().visualStyle = style.isNull() ? kNullHandle : handleIn(style, data());
+}
+
 void HxSkEntity::setVisibility(bool visible)
 {
   assertWriteEnabled();

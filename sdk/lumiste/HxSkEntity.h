@@ -41,6 +41,10 @@ public:
   void setLinetype(const HxSkLinetypeId& linetype);
   bool getVisibility() const;
   void setVisibility(bool visible);
+  // The entity's own visual style, drawn over the view's; null for none (a null id clears
+  // it). A style of another database raises HxSkError(eHxSkInvalidObjectId).
+  HxSkVisualStyleId getVisualStyle() const;
+  void setVisualStyle(const HxSkVisualStyleId& style);
   // An entity regenerated with every change of the view, as a grid that follows the camera.
   bool getAutoRegen() const;
   void setAutoRegen(bool autoRegen);

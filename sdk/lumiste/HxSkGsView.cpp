@@ -54,6 +54,17 @@ std::vector<HxSkModelId> HxSkGsView::getModels() const
   return ids;
 }
 
+HxSkVisualStyleId HxSkGsView::getVisualStyle() const
+{
+  return record().visualStyle == kNullHandle ? HxSkVisualStyleId() : makeId<HxSkVisualStyleId>(record().visualStyle);
+}
+
+void HxSkGsView::setVisualStyle(const HxSkVisualStyleId& style)
+{
+  assertWriteEnabled();
+  record().visualStyle = style.isNull() ? kNullHandle : handleIn(style, data());
+}
+
 void HxSkGsView::setRenderMode(RenderMode mode)
 {
   assertWriteEnabled();

@@ -67,6 +67,10 @@ public:
 
   RenderMode getRenderMode() const;
   void setRenderMode(RenderMode mode);
+  // The visual style the view draws with over its render mode; null for none. A style of
+  // another database raises HxSkError(eHxSkInvalidObjectId).
+  HxSkVisualStyleId getVisualStyle() const;
+  void setVisualStyle(const HxSkVisualStyleId& style);
   Projection getProjection() const;
   void setProjection(Projection projection);
   bool isPerspective() const { return getProjection() == kPerspective; }

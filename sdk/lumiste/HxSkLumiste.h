@@ -36,4 +36,5 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkHighlightStyle.h"
+#include "lumiste/HxSkVisualStyle.h"
 #include "lumiste/params/HxSkImportParams.h"

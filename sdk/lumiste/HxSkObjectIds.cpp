@@ -177,6 +177,7 @@ HxSkSmartPtr<HxSkImageBackground> HxSkGsViewBackgroundId::openAsImageBackground(
 {
   return openBackgroundAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
 }
+template class HxSkTypedId<HxSkVisualStyle>;
 
 HxSkGsDeviceId HxSkGsViewId::getDevice() const
 {

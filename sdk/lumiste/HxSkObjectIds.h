@@ -46,6 +46,7 @@ class HxSkPointCloudData;
 class HxSkGridData;
 class HxSkProgressiveMeshData;
 class HxSkHighlightStyle;
+class HxSkVisualStyle;
 class HxSkLayer;
 class HxSkMaterial;
 class HxSkLinetype;
@@ -119,6 +120,7 @@ HXSK_SIMPLE_ID(HxSkLinetypeId, HxSkLinetype)
 HXSK_SIMPLE_ID(HxSkTextStyleId, HxSkTextStyle)
 HXSK_SIMPLE_ID(HxSkGsDeviceId, HxSkGsDevice)
 HXSK_SIMPLE_ID(HxSkHighlightStyleId, HxSkHighlightStyle)
+HXSK_SIMPLE_ID(HxSkVisualStyleId, HxSkVisualStyle)
 HXSK_SIMPLE_ID(HxSkPXMTreeStorageId, HxSkPXMTreeStorage)
 HXSK_SIMPLE_ID(HxSkRasterImageId, HxSkRasterImage)
 

@@ -28,7 +28,7 @@ HxSkGsDeviceId deviceNamed(const HxSkDatabase& database, const HxString& name)
 
 unsigned pixelsFor(double millimetres)
 {
-  return std::clamp(unsigned(std::lround(millimetres * kPixelsPerMillimetre)), 1u, kMaxPixels);
+  return unsigned(std::clamp(std::round(millimetres * kPixelsPerMillimetre), 1.0, double(kMaxPixels)));
 }
 
 } // namespace
@@ -51,7 +51,7 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     const HxVector<double>& papers = params.paperSizes();
     const double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
     const double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
-    if (!(width > 0.0) || !(height > 0.0))
+    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
       return eHxSkInvalidInput;
     lumistepdf::ImagePage page;
     page.widthPoints = width * kPointsPerMillimetre;

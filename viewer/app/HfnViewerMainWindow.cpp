@@ -118,6 +118,8 @@ void HfnViewerMainWindow::createActions()
   m_closeAction->setShortcut(QKeySequence::Close);
   connect(m_closeAction, &QAction::triggered, this,
           [this] { closeFileTab(m_fileTabs->currentIndex()); });
+  m_exportPdfAction = new QAction(tr("Export to &PDF..."), this);
+  connect(m_exportPdfAction, &QAction::triggered, this, &HfnViewerMainWindow::exportToPdf);
   m_exitAction = new QAction(tr("E&xit"), this);
   m_exitAction->setShortcut(QKeySequence::Quit);
   connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
@@ -136,6 +138,7 @@ void HfnViewerMainWindow::createMenus()
           &HfnViewerMainWindow::openFile);
   file->addMenu(m_recentFiles);
   file->addAction(m_closeAction);
+  file->addAction(m_exportPdfAction);
   file->addSeparator();
   file->addAction(m_exitAction);
 

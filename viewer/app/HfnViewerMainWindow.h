@@ -76,6 +76,8 @@ signals:
 public slots:
   void onOpenFileClick();
   void onPreferenceMenuClick();
+  // Asks for the PDF parameters and exports the current view's database.
+  void exportToPdf();
   void onDatabaseLoadDone();
   void onWorkerError(const QString& text);
   void onWorkerUnexpectedError();
@@ -143,6 +145,7 @@ private:
   QAction* m_openAction = nullptr;
   QAction* m_optionsAction = nullptr;
   QAction* m_closeAction = nullptr;
+  QAction* m_exportPdfAction = nullptr;
   QAction* m_exitAction = nullptr;
   QToolButton* m_appearanceButton = nullptr;
 };

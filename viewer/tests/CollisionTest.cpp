@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkVisualStyle.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
@@ -18,23 +19,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <cmath>
 #include <memory>
 
 namespace {
-
-HxSkEntityId box(HxSkModel& model, const wchar_t* name, double lo, double hi)
-{
-  const HxSkEntityId e = model.appendEntity(name);
-  std::vector<HxGePoint3d> v;
-  for (int k = 0; k < 8; ++k)
-    v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
-  e.openObject(HxSk::kForWrite)
-      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
-  return e;
-}
 
 // A view over two overlapping boxes and a third one apart.
 class CollisionTest : public ViewerTest
@@ -47,9 +38,9 @@ protected:
     database = hxSkGetFactory().createDatabase();
     model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
-    a = box(*m, L"a", 0, 2);
-    b = box(*m, L"b", 1, 3);
-    c = box(*m, L"c", 5, 6);
+    a = appendCubeShell(*m, L"a", 0, 2);
+    b = appendCubeShell(*m, L"b", 1, 3);
+    c = appendCubeShell(*m, L"c", 5, 6);
     view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
     view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
                      HxSkUIAppearanceOptions());
@@ -66,7 +57,10 @@ protected:
   }
 
   QLineEdit* tolerance() const { return panel->findChild<QLineEdit*>(); }
-  bool hidden(const HxSkEntityId& e) const { return model.openObject()->isHiddenForSession(e); }
+  static QString styleName(const HxSkVisualStyleId& style)
+  {
+    return style.isNull() ? QString() : QString::fromStdWString(style.openObject()->getName().c_str());
+  }
 
   HxSkDatabaseId database;
   HxSkModelId model;
@@ -87,15 +81,53 @@ TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
             QSet<QString>({QStringLiteral("a"), QStringLiteral("b")}));
   EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("-"));
 
+  // The pair shows red and blue over the X-Ray style of the rest.
   emit table->itemDoubleClicked(table->item(0, 1));
-  EXPECT_FALSE(hidden(a));
-  EXPECT_FALSE(hidden(b));
-  EXPECT_TRUE(hidden(c));
+  EXPECT_TRUE(panel->isIsolated());
+  EXPECT_EQ(styleName(view->getActiveSkViewPtr()->getVisualStyle()), QStringLiteral("$X-Ray_for_collision"));
+  const QString first = styleName(a.openObject()->getVisualStyle()), second = styleName(b.openObject()->getVisualStyle());
+  EXPECT_EQ(QSet<QString>({first, second}), QSet<QString>({QStringLiteral("$ASideCollision"), QStringLiteral("$BSideCollision")}));
+  EXPECT_TRUE(c.openObject()->getVisualStyle().isNull());
   EXPECT_EQ(view->collidedPair().size(), 2u);
 
   panel->unisolateAllSl();
-  EXPECT_FALSE(hidden(c));
+  EXPECT_FALSE(panel->isIsolated());
+  EXPECT_TRUE(view->getActiveSkViewPtr()->getVisualStyle().isNull());
+  EXPECT_TRUE(a.openObject()->getVisualStyle().isNull());
+  EXPECT_TRUE(b.openObject()->getVisualStyle().isNull());
   EXPECT_TRUE(view->collidedPair().empty());
+}
+
+TEST_F(CollisionTest, IsolationGivesOwnStylesBackAndSlidersSetTheSideOpacity)
+{
+  ViewerSettings().setValue(QStringLiteral("settings/collisions/opacity_a"), 40);
+  HxSkUICollisionDetectionResults fresh(view.get(), nullptr);
+  fresh.initDialog();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkVisualStyleId sideA = db->findVisualStyle(HxString(L"$ASideCollision"));
+  ASSERT_FALSE(sideA.isNull());
+  EXPECT_DOUBLE_EQ(sideA.openObject()->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.4);
+  const HxSkVisualStyleId wire = db->findVisualStyle(HxString(L"Wireframe"));
+  a.openObject(HxSk::kForWrite)->setVisualStyle(wire);
+  c.openObject(HxSk::kForWrite)->setVisualStyle(wire);
+  ASSERT_TRUE(fresh.collideAll(0, 0, false));
+  emit fresh.table()->itemDoubleClicked(fresh.table()->item(0, 0));
+  EXPECT_TRUE(c.openObject()->getVisualStyle().isNull()) << "own styles are cleared while isolated";
+
+  QSlider* sliderA = nullptr;
+  for (QSlider* slider : fresh.findChildren<QSlider*>())
+    if (slider->property("isA").toBool())
+      sliderA = slider;
+  ASSERT_NE(sliderA, nullptr);
+  EXPECT_EQ(sliderA->value(), 40);
+  sliderA->setValue(70);
+  EXPECT_DOUBLE_EQ(sideA.openObject()->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.7);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collisions/opacity_a")).toInt(), 40) << "stored on Close";
+
+  fresh.closeCollisionResultsSl();
+  EXPECT_EQ(a.openObject()->getVisualStyle(), wire) << "its own style back, although it was isolated";
+  EXPECT_EQ(c.openObject()->getVisualStyle(), wire);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collisions/opacity_a")).toInt(), 70);
 }
 
 TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)
@@ -141,7 +173,7 @@ TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
   // Side A names an entity of another database: the view refuses the run.
   auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite)->createModel(L"Other");
   HxSkSelectionSet sideA, sideB;
-  sideA.append(box(*other.openObject(HxSk::kForWrite), L"x", 0, 1), {});
+  sideA.append(appendCubeShell(*other.openObject(HxSk::kForWrite), L"x", 0, 1), {});
   sideB.append(a, {});
   ASSERT_TRUE(panel->collideAll(0, 0, false));
   ASSERT_EQ(panel->table()->rowCount(), 1);
@@ -209,6 +241,7 @@ TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
   dragger.merge(sideA);
   dragger.processEnter();
   ASSERT_TRUE(dragger.axisControl().isAttached());
+  EXPECT_FALSE(view->isAnimationRunning()) << "side A in sight: no zoom";
   EXPECT_TRUE(dragger.axisControl().origin().isEqualTo({1, 1, 1})) << "the centre of side A";
 
   // Press on the X arrow and drag: half a unit right the copy (0.5..2.5) still cuts into b;
@@ -234,6 +267,13 @@ TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
 
   dragger.processEscape();
   EXPECT_FALSE(dragger.axisControl().isAttached());
+
+  // Side A out of sight: fixing it brings it into the view.
+  active->setView({40, 40, 20}, {40, 40, 0}, {0, 1, 0}, 4.0, 3.0);
+  HxSkUICollideDragger far(device, main, draggers, view.get());
+  far.merge(sideA);
+  far.processEnter();
+  EXPECT_TRUE(view->isAnimationRunning()) << "the zoom to side A is under way";
 }
 
 } // namespace

@@ -7,10 +7,6 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
-#include "params/options/HxSkUIAppearanceOptions.h"
-#include "params/options/HxSkUIGeneralOptions.h"
-#include "params/options/HxSkUIGridOptions.h"
-#include "params/options/HxSkUIPerformanceOptions.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIAxisControl.h"
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
@@ -33,18 +29,8 @@ protected:
     hxSkInitialize();
     database = hxSkGetFactory().createDatabase();
     model = database.openObject(HxSk::kForWrite)->createModel(L"Model");
-    std::vector<HxGePoint3d> v;
-    for (int k = 0; k < 8; ++k)
-      v.emplace_back(k & 1 ? 2 : 0, k & 2 ? 2 : 0, k & 4 ? 2 : 0);
-    model.openObject(HxSk::kForWrite)
-        ->appendEntity(L"box")
-        .openObject(HxSk::kForWrite)
-        ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
-    view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
-    view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
-                     HxSkUIAppearanceOptions());
-    view->resize(400, 300);
-    view->setupDevice();
+    appendCubeShell(*model.openObject(HxSk::kForWrite), L"box", 0, 2);
+    view = makeSetUpView(database);
     viewId = view->getActiveSkViewId();
     auto active = viewId.openObject(HxSk::kForWrite);
     active->setDeviceRect(HxSkDCRect(0, 400, 0, 300));

@@ -114,6 +114,25 @@ TEST_F(MainWindowTest, OpensStlXyzAndTheSceneStreamItWrote)
   EXPECT_EQ(window->recentFilesMenu()->files().size(), 3);
 }
 
+TEST_F(MainWindowTest, ExportsTheCurrentViewToPdfAndReportsIt)
+{
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  window->currentView()->setupDevice();
+  ViewerSettings().setValue(QStringLiteral("settings/export_path"), dir.path());
+  QStringList shown;
+  {
+    ModalCloser closer;
+    window->exportToPdf();
+    shown = closer.texts();
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
+  QFile pdf(dir.filePath(QStringLiteral("sample.pdf")));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  // The device the view drew with is left to the view alone.
+  EXPECT_EQ(window->viewer()->activeDatabase().openObject()->getGsDevices().size(), 1u);
+}
+
 TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)
 {
   ViewerSettings().setValue("settings/import_params/obj/flag", 1);

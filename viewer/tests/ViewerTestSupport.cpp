@@ -112,3 +112,32 @@ void ModalCloser::poll()
     m_accept ? dialog->accept() : dialog->reject();
   }
 }
+
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkModel.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
+#include "view/HxSkUIBaseView.h"
+
+HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, double hi)
+{
+  const HxSkEntityId e = model.appendEntity(name);
+  std::vector<HxGePoint3d> v;
+  for (int k = 0; k < 8; ++k)
+    v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
+  e.openObject(HxSk::kForWrite)
+      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
+  return e;
+}
+
+std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database)
+{
+  auto view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
+                   HxSkUIAppearanceOptions());
+  view->resize(400, 300);
+  view->setupDevice();
+  return view;
+}

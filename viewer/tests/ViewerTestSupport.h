@@ -43,3 +43,16 @@ private:
   QStringList m_texts;
   class QTimer* m_timer;
 };
+
+#include "lumiste/HxSkObjectIds.h"
+
+#include <memory>
+
+class HxSkModel;
+class HxSkUIBaseView;
+
+// Appends an entity holding an axis-aligned cube shell from (lo, lo, lo) to (hi, hi, hi).
+HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, double hi);
+
+// A view of the database with the default option sets, its device set up.
+std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database);

@@ -1,8 +1,11 @@
 // The collision panel: building, runs, results and isolation of a pair.
 #include "tools/HxSkUICollisionDetectionResults.h"
 
+#include "app/ViewerSettings.h"
+#include "tools/HxSkUISelectionTree.h"
 #include "view/HxSkUIBaseView.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -77,6 +81,7 @@ HxSkUICollisionDetectionResults::HxSkUICollisionDetectionResults(HxSkUIBaseView*
   if (m_pView)
     m_modelId = m_pView->mainModelId();
   m_pMainLayout = new QVBoxLayout(this);
+  prepareVisualStyles();
 }
 
 HxSkUICollisionDetectionResults::~HxSkUICollisionDetectionResults()
@@ -93,6 +98,7 @@ void HxSkUICollisionDetectionResults::initDialog()
       m_models.push_back(model);
   m_pMainLayout->addWidget(buildGeneralGroup());
   m_pMainLayout->addWidget(buildAllWithAllGroup());
+  m_pMainLayout->addWidget(buildSelectionGroup());
   m_pMainLayout->addWidget(buildResultsGroup());
   m_pStatus = new QLabel;
   m_pStatus->setObjectName(QStringLiteral("CollisionStatusLabel"));
@@ -138,6 +144,98 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
   return box;
 }
 
+QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()
+{
+  QGroupBox* box = groupBox(tr("Selection"));
+  m_pCollideSelection = new QPushButton(tr("Collide selection"));
+  m_pCollideSelection->setEnabled(false);
+  connect(m_pCollideSelection, &QPushButton::clicked, this,
+          QOverload<>::of(&HxSkUICollisionDetectionResults::collideSelected));
+  box->layout()->addWidget(m_pCollideSelection);
+  const HxSkSelectionOptions::Level level = getLevelFromInt(m_options.m_pLevel->currentIndex());
+  const HxSkDatabaseId database = m_pView->getActiveSkViewPtr()->getDatabase();
+  auto* columns = new QHBoxLayout;
+  for (auto [tree, label] : {std::make_pair(&m_pSideA, tr("Side A")), std::make_pair(&m_pSideB, tr("Side B"))})
+  {
+    *tree = new HxSkUISelectionTree(database, level, this);
+    connect(*tree, &QTreeWidget::itemSelectionChanged, this, &HxSkUICollisionDetectionResults::itemSelectionChangedSl);
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(label));
+    column->addWidget(*tree);
+    columns->addLayout(column);
+  }
+  static_cast<QVBoxLayout*>(box->layout())->addLayout(columns);
+  connect(m_options.m_pLevel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &HxSkUICollisionDetectionResults::collisionLevelChanged);
+  return box;
+}
+
+void HxSkUICollisionDetectionResults::collisionLevelChanged(int index)
+{
+  for (HxSkUISelectionTree* tree : {m_pSideA, m_pSideB})
+    if (tree)
+    {
+      tree->setLevel(getLevelFromInt(index));
+      tree->onLevelChangeSl();
+    }
+}
+
+void HxSkUICollisionDetectionResults::itemSelectionChangedSl()
+{
+  if (m_pCollideSelection && !m_pCollideSelection->isEnabled() && !m_pSideA->markedItems().isEmpty()
+      && !m_pSideB->markedItems().isEmpty())
+    m_pCollideSelection->setEnabled(true);
+}
+
+HxSkSelectionSetPtr HxSkUICollisionDetectionResults::getEntitiesFromModel(const HxSkModelId& model) const
+{
+  HxSkSelectionOptions options;
+  options.setLevel(getLevelFromInt(m_options.m_pLevel ? m_options.m_pLevel->currentIndex() : 0));
+  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
+  if (auto opened = model.isNull() ? HxSkSmartPtr<HxSkModel>() : model.openObject())
+    for (const HxSkEntityId& entity : opened->getEntities())
+      if (entity.getType() == kHxSkEntity && HxSkUISelectionTree::hasShell(entity))
+        set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
+  return set;
+}
+
+// Each pair of records asks the view for one collision: items with items, items with a whole
+// model, a model with itself, or one model's collidable entities with another whole model.
+void HxSkUICollisionDetectionResults::collideSelected()
+{
+  if (!m_pView || m_pView->getActiveSkViewId().isNull() || !m_pSideA || !m_pSideB)
+    return;
+  if (!m_pView->collidedPair().empty())
+    unisolateAllSl();
+  HxSkCollisionOptions options;
+  if (!runOptions(options))
+    return;
+  const std::vector<HxSkUITreeSelectionData> sideA = m_pSideA->getSelectedItems();
+  const std::vector<HxSkUITreeSelectionData> sideB = m_pSideB->getSelectedItems();
+  HxSkSmartPtr<HxSkGsView> view = m_pView->getActiveSkViewPtr();
+  runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
+    HxSkResult worst = eHxSkOk;
+    for (const HxSkUITreeSelectionData& a : sideA)
+      for (const HxSkUITreeSelectionData& b : sideB)
+      {
+        HxSkResult result = eHxSkOk;
+        if (a.m_wholeModel.isNull() && b.m_wholeModel.isNull())
+          result = view->collide(*b.m_pSelection, *a.m_pSelection, pairs, options);
+        else if (a.m_wholeModel.isNull())
+          result = view->collide(*a.m_pSelection, b.m_wholeModel, pairs, options);
+        else if (b.m_wholeModel.isNull())
+          result = view->collide(*b.m_pSelection, a.m_wholeModel, pairs, options);
+        else if (a.m_wholeModel == b.m_wholeModel)
+          result = view->collide(a.m_wholeModel, pairs, options);
+        else
+          result = view->collide(*getEntitiesFromModel(a.m_wholeModel), b.m_wholeModel, pairs, options);
+        if (result != eHxSkOk)
+          worst = result;
+      }
+    return worst;
+  });
+}
+
 QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
 {
   m_pResultsGroup = groupBox(tr("Results"));
@@ -154,6 +252,14 @@ QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
   connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &HxSkUICollisionDetectionResults::onItemDoubleClicked);
   m_pResultsGroup->layout()->addWidget(m_pReturnButton);
   m_pResultsGroup->layout()->addWidget(m_pTable);
+  auto* opacity = new QHBoxLayout;
+  opacity->addWidget(new QLabel(tr("Opacity 1:")));
+  m_pOpacityA = opacitySlider(QStringLiteral("settings/collisions/opacity_a"), true);
+  opacity->addWidget(m_pOpacityA);
+  opacity->addWidget(new QLabel(tr("Opacity 2:")));
+  m_pOpacityB = opacitySlider(QStringLiteral("settings/collisions/opacity_b"), false);
+  opacity->addWidget(m_pOpacityB);
+  static_cast<QVBoxLayout*>(m_pResultsGroup->layout())->addLayout(opacity);
   m_pResultsGroup->hide();
   return m_pResultsGroup;
 }
@@ -250,6 +356,7 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
     initDialog();
   if (!m_pTable)
     return;
+  saveCamera();
   m_results = pairs;
   m_pTable->setSortingEnabled(false);
   m_pTable->hide();
@@ -280,51 +387,6 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
   m_pResultsGroup->show();
 }
 
-HxSkModelId HxSkUICollisionDetectionResults::ownerModel(const HxSkEntityId& entity) const
-{
-  for (const HxSkModelId& model : m_models)
-  {
-    const auto entities = model.openObject()->getEntities();
-    if (std::find(entities.begin(), entities.end(), entity) != entities.end())
-      return model;
-  }
-  return HxSkModelId();
-}
-
-// The pair alone stays shown (isolated for the session) and the measurement snaps to it.
-void HxSkUICollisionDetectionResults::onItemDoubleClicked(QTableWidgetItem* item)
-{
-  if (!item || !m_pView)
-    return;
-  const int index = item->data(Qt::UserRole).toInt();
-  if (index < 0 || std::size_t(index) >= m_results.size())
-    return;
-  unisolateAllSl();
-  const HxSkCollidedPair& pair = m_results[std::size_t(index)];
-  const HxSkEntityId a = pair.first().entities.front(), b = pair.second().entities.front();
-  HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
-  set->append(a, pair.first());
-  set->append(b, pair.second());
-  m_isolatedModel = ownerModel(a);
-  if (m_isolatedModel.isNull())
-    return;
-  m_isolatedModel.openObject(HxSk::kForWrite)->isolate(set, true);
-  m_pView->collidedPair() = {a, b};
-  m_pReturnButton->setEnabled(true);
-  m_pView->update();
-}
-
-void HxSkUICollisionDetectionResults::unisolateAllSl()
-{
-  if (!m_isolatedModel.isNull())
-    m_isolatedModel.openObject(HxSk::kForWrite)->unisolate(true);
-  m_isolatedModel = HxSkModelId();
-  if (m_pView)
-    m_pView->collidedPair().clear();
-  if (m_pReturnButton)
-    m_pReturnButton->setEnabled(false);
-}
-
 void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 {
   if (!m_pTable)
@@ -340,5 +402,18 @@ void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 void HxSkUICollisionDetectionResults::closeCollisionResultsSl()
 {
   unisolateAllSl();
+  if (auto model = m_modelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_modelId.openObject())
+    if (auto database = model->getDatabase().openObject(HxSk::kForWrite))
+      for (HxSkVisualStyleId* style : {&m_xRayStyle, &m_sideAStyle, &m_sideBStyle})
+      {
+        if (!style->isNull())
+          database->removeVisualStyle(*style);
+        *style = HxSkVisualStyleId();
+      }
+  ViewerSettings settings;
+  if (m_pOpacityA)
+    settings.setValue(QStringLiteral("settings/collisions/opacity_a"), m_pOpacityA->value());
+  if (m_pOpacityB)
+    settings.setValue(QStringLiteral("settings/collisions/opacity_b"), m_pOpacityB->value());
   emit killMeSg();
 }

@@ -3,17 +3,22 @@
 #include "tools/HxSkUICollisionOptions.h"
 #include "tools/HxSkUIPaletteFrame.h"
 
+#include "ge/HxGeExtents3d.h"
+#include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkSelectionSet.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class HxSkUIBaseView;
+class HxSkUISelectionTree;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
 class QVBoxLayout;
@@ -36,10 +41,25 @@ public:
   bool collideAll(int modelIndex, int levelIndex, bool intersectionOnly);
   // Side A against side B; a failed run is reported and shows no rows. True on success.
   bool collideSelected(const HxSkSelectionSet& sideA, const HxSkSelectionSet& sideB);
+  HxSkUISelectionTree* sideTree(bool sideA) const { return sideA ? m_pSideA : m_pSideB; }
+  // The entities of a model that have shell geometry, at the panel's level.
+  HxSkSelectionSetPtr getEntitiesFromModel(const HxSkModelId& model) const;
   static HxSkSelectionOptions::Level getLevelFromInt(int index, bool* ok = nullptr);
   void clearCollisionResults() { m_results.clear(); }
 
   QTableWidget* table() const { return m_pTable; }
+  bool isIsolated() const { return m_bIsolated; }
+
+  // X-Ray isolation: the entities' own visual styles are kept aside while a pair is shown in
+  // the side styles over the X-Ray view style, and given back with the normal view.
+  void collectDefaultVisualStylesForEntities(const HxSkDatabaseId& database);
+  void storeVisualStylesFromEntity(const HxSkEntityId& entity);
+  void clearEntitiesWithDefaultVisualStyles();
+  void setDefaultVisualStylesToOwners();
+  void setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style);
+  void resetVisualStylesInEntity(const HxSkEntityId& entity);
+  HxGeExtents3d getEntityExtents(const HxSkEntityId& entity) const;
+  static HxGeExtents3d getMaxExtents(const HxGeExtents3d& first, const HxGeExtents3d& second);
   // The line that reports a refused or failed run (empty when the last run went well).
   QString status() const;
 
@@ -51,19 +71,27 @@ public slots:
   void unisolateAllSl();
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
+  void onOpacityChanged(int value);
+  // "Collide selection": every side A record against every side B record, in one run.
+  void collideSelected();
+  void itemSelectionChangedSl();
+  void collisionLevelChanged(int index);
 
 private:
   QGroupBox* buildGeneralGroup();
   QGroupBox* buildAllWithAllGroup();
   QGroupBox* buildResultsGroup();
+  QGroupBox* buildSelectionGroup();
   // The options of a run, or false (reported) for a tolerance that is not a number.
   bool runOptions(HxSkCollisionOptions& options);
   void report(const QString& text);
   // Times a run that fills the pairs, then shows them or reports its failure.
   bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
   QString entityName(const HxSkEntityId& entity) const;
-  // The listed model that holds the entity, or null.
-  HxSkModelId ownerModel(const HxSkEntityId& entity) const;
+  // Finds or makes the X-Ray and side styles of the view's database and sets their options.
+  void prepareVisualStyles();
+  QSlider* opacitySlider(const QString& key, bool sideA);
+  void saveCamera();
 
   HxSkUIBaseView* m_pView;
   HxSkModelId m_modelId;
@@ -76,5 +104,22 @@ private:
   QTableWidget* m_pTable = nullptr;
   QLabel* m_pStatus = nullptr;
   std::vector<HxSkCollidedPair> m_results;
-  HxSkModelId m_isolatedModel;
+  QPushButton* m_pCollideSelection = nullptr;
+  HxSkUISelectionTree* m_pSideA = nullptr;
+  HxSkUISelectionTree* m_pSideB = nullptr;
+  bool m_bIsolated = false;
+  QSlider* m_pOpacityA = nullptr;
+  QSlider* m_pOpacityB = nullptr;
+  HxSkCamera m_savedCamera;
+  bool m_bCameraSaved = false;
+  int m_savedRenderMode = 4;
+  HxSkEntityId m_sideAEntity;
+  HxSkEntityId m_sideBEntity;
+  HxGePoint3d m_savedDraggerCenter;
+  bool m_bStylesCollected = false;
+  bool m_bStylesCleared = false;
+  std::map<HxSkEntityId, HxSkVisualStyleId> m_defaultVisualStyles;
+  HxSkVisualStyleId m_xRayStyle;
+  HxSkVisualStyleId m_sideAStyle;
+  HxSkVisualStyleId m_sideBStyle;
 };

@@ -30,11 +30,7 @@ HxSkUIDwgExportParameters::HxSkUIDwgExportParameters(const HxSkDatabaseId& datab
 
   m_activeDevice = listDevices(m_pDevice, m_devices);
   setValueFromRegister();
-  setWindowTitle(tr("DWG export parameters"));
-  connect(this, &HxSkUIExportParameters::needUpdateDialog, this, &HxSkUIDwgExportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIDwgExportParameters::applyParams);
-  connect(m_pButtons->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
-          &HxSkUIDwgExportParameters::resetImportParams);
+  connectParams(this, tr("DWG export parameters"));
 }
 
 void HxSkUIDwgExportParameters::setValueFromRegister()

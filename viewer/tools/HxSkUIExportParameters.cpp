@@ -45,6 +45,11 @@ HxSkUIExportParameters::HxSkUIExportParameters(const HxSkDatabaseId& database, Q
   resize(250, height());
 }
 
+QAbstractButton* HxSkUIExportParameters::resetButton() const
+{
+  return m_pButtons->button(QDialogButtonBox::Reset);
+}
+
 void HxSkUIExportParameters::onBrowseClick()
 {
   QString folder = QDir::currentPath();

@@ -2,11 +2,13 @@
 
 #include "lumiste/HxSkObjectIds.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMap>
 
 #include <vector>
 
+class QAbstractButton;
 class QComboBox;
 class QDialogButtonBox;
 class QFrame;
@@ -38,6 +40,10 @@ public slots:
   void onBrowseClick();
 
 protected:
+  // Wires the reload signal, Ok and Reset to the dialog's updateParams, applyParams and
+  // resetImportParams, and gives the window its title.
+  template <class Dialog>
+  void connectParams(Dialog* dialog, const QString& title);
   // The database's devices in order; none for a null id. A database that does not open
   // lists none and leaves the dialog not ready (also for a null id when it is required).
   std::vector<HxSkGsDeviceId> databaseDevices(bool required);
@@ -60,5 +66,16 @@ protected:
   QFrame* m_pSeparator;
 
 private:
+  QAbstractButton* resetButton() const;
+
   bool m_bReady = true;
 };
+
+template <class Dialog>
+void HxSkUIExportParameters::connectParams(Dialog* dialog, const QString& title)
+{
+  setWindowTitle(title);
+  connect(this, &HxSkUIExportParameters::needUpdateDialog, dialog, &Dialog::updateParams);
+  connect(this, &QDialog::accepted, dialog, &Dialog::applyParams);
+  connect(resetButton(), &QAbstractButton::clicked, dialog, &Dialog::resetImportParams);
+}

@@ -23,11 +23,7 @@ HxSkUINwdExportParameters::HxSkUINwdExportParameters(const HxSkDatabaseId& datab
 
   m_activeDevice = listDevices(m_pDevice, m_devices);
   setValueFromRegister();
-  setWindowTitle(tr("NWD export parameters"));
-  connect(this, &HxSkUIExportParameters::needUpdateDialog, this, &HxSkUINwdExportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUINwdExportParameters::applyParams);
-  connect(m_pButtons->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
-          &HxSkUINwdExportParameters::resetImportParams);
+  connectParams(this, tr("NWD export parameters"));
 }
 
 void HxSkUINwdExportParameters::setValueFromRegister()

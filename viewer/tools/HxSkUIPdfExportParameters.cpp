@@ -89,12 +89,7 @@ HxSkUIPdfExportParameters::HxSkUIPdfExportParameters(const HxSkDatabaseId& datab
   createDevicesChooseAndPaperSizeDialog(devicesLayout);
   setValueFromRegister();
   m_pPaperGroup->setEnabled(m_pZoomToExtents->isChecked());
-  setWindowTitle(tr("PDF export parameters"));
-
-  connect(this, &HxSkUIExportParameters::needUpdateDialog, this, &HxSkUIPdfExportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIPdfExportParameters::applyParams);
-  connect(m_pButtons->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
-          &HxSkUIPdfExportParameters::resetImportParams);
+  connectParams(this, tr("PDF export parameters"));
   resize(300, height());
 }
 

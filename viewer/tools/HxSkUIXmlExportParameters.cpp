@@ -37,11 +37,7 @@ HxSkUIXmlExportParameters::HxSkUIXmlExportParameters(const HxSkDatabaseId& datab
 
   listDevices(m_pDevice, m_devices);
   setValueFromRegister();
-  setWindowTitle(tr("XML export parameters"));
-  connect(this, &HxSkUIExportParameters::needUpdateDialog, this, &HxSkUIXmlExportParameters::updateParams);
-  connect(this, &QDialog::accepted, this, &HxSkUIXmlExportParameters::applyParams);
-  connect(m_pButtons->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
-          &HxSkUIXmlExportParameters::resetImportParams);
+  connectParams(this, tr("XML export parameters"));
 }
 
 void HxSkUIXmlExportParameters::setValueFromRegister()

@@ -109,6 +109,10 @@ public:
   void runMeasureDragger();
   // The "MeasureSettings" command: the snap options, reloaded by a running measurement on Ok.
   void showMeasureSettings();
+  // The "Highlight styles" dialog opened on a style, in 3D unless the active view draws like
+  // a wireframe. After Ok the chosen style goes through result (when given) and, with apply,
+  // becomes the device's.
+  void runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool apply, HxSkHighlightStyleId* result);
   bool isTemporaryNavigation() const { return m_temporaryNavigation; }
   // The keyboard modifiers of the mouse or key event being handled.
   Qt::KeyboardModifiers eventModifiers() const { return m_eventModifiers; }

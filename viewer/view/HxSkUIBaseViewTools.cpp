@@ -1,6 +1,8 @@
-// HxSkUIBaseView: the measurement commands.
+// HxSkUIBaseView: the measurement commands and the highlight styles dialog.
 #include "view/HxSkUIBaseView.h"
 
+#include "lumiste/HxSkGsView.h"
+#include "tools/HxSkUIHighlightStylesDlg.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
@@ -24,4 +26,19 @@ void HxSkUIBaseView::showMeasureSettings()
     return;
   if (auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(m_dragger.get()))
     measurement->applyParams();
+}
+
+void HxSkUIBaseView::runHighlightStylesDialog(const HxSkHighlightStyleId& style, bool apply,
+                                              HxSkHighlightStyleId* result)
+{
+  bool is3D = true;
+  if (HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr())
+    is3D = active->getRenderMode() > HxSkGsView::kHiddenLine;
+  HxSkUIHighlightStylesDlg dialog(style, is3D, this, window());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  if (result)
+    *result = dialog.currentStyle();
+  if (apply)
+    setHighlightStyle(dialog.currentStyle());
 }

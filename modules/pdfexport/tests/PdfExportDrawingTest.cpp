@@ -94,32 +94,16 @@ private:
   HxGiRasterImageRGB m_image;
 };
 
-// A rendered page as 8-bit RGB pixels, read from pdftoppm's PPM output.
+// A rendered page as 8-bit RGB pixels, at 50 dots per inch.
 struct RenderedPage
 {
-  int width = 0, height = 0;
-  std::string pixels;
+  PdfTest::RenderedPixels pixels;
 
-  static RenderedPage render(const std::string& pdf)
-  {
-    RenderedPage page;
-    const std::string ppm = pdf + ".ppm";
-    if (PdfTest::run("pdftoppm -r 50 -singlefile '" + pdf + "' > '" + ppm + "'").status != 0)
-      return page;
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> page.width >> page.height >> maxValue;
-    in.get();
-    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
-    return page;
-  }
+  static RenderedPage render(const std::string& pdf) { return {PdfTest::renderFirstPage(pdf, 50)}; }
   // The pixel over a drawing point; the plan's units are millimetres on the A4 page.
   std::array<int, 3> at(double x, double y) const
   {
-    const int px = int(x / 25.4 * 50), py = int((297.0 - y) / 25.4 * 50);
-    const size_t i = 3 * (size_t(py) * size_t(width) + size_t(px));
-    return {uint8_t(pixels.at(i)), uint8_t(pixels.at(i + 1)), uint8_t(pixels.at(i + 2))};
+    return pixels.at(int(x / 25.4 * 50), int((297.0 - y) / 25.4 * 50));
   }
   // How many pixels of a drawing rectangle are nearly black.
   int darkPixels(double x0, double y0, double x1, double y1) const
@@ -188,7 +172,7 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
 
   const RenderedPage page = RenderedPage::render(path);
-  ASSERT_GT(page.width, 0);
+  ASSERT_GT(page.pixels.width, 0);
   struct Probe
   {
     const char* what;
@@ -259,7 +243,7 @@ TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
   EXPECT_EQ(fonts.find("TrueType"), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
   const RenderedPage page = RenderedPage::render(path);
-  ASSERT_GT(page.width, 0);
+  ASSERT_GT(page.pixels.width, 0);
   EXPECT_GT(page.darkPixels(30, 240, 80, 247), 40) << "the outlines of HELLO PDF";
   EXPECT_LT(page.darkPixels(30, 250, 80, 257), 5) << "nothing above the text";
   const std::array<int, 3> strokes = page.at(30.4, 108);

@@ -140,6 +140,7 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool
   // Older streams predate highlight styles: they get the built-in ones a new database has.
   if (version < 2)
     store.addBuiltInHighlightStyles();
+  store.addBuiltInVisualStyles();
   return store;
 }
 

@@ -105,6 +105,8 @@ struct EntityRecord
   bool visible = true;
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
+  // The entity's own visual style over the view's; not saved.
+  Handle visualStyle = kNullHandle;
 };
 
 // Geometry types, numbered as the SDK numbers them (0 undefined .. 24 progressive mesh).
@@ -453,6 +455,16 @@ struct ViewRecord
   ColorValue lightColor{1, 0xFFFFFF};
   // A dark grey ambient keeps the faces turned from the light readable.
   ColorValue ambientLightColor{1, 0x333333};
+  // The visual style the view draws with; none draws by the render mode alone. Not saved.
+  Handle visualStyle = kNullHandle;
+};
+
+// A visual style: how faces and edges are drawn, as option values by code. The built-in
+// styles come with every database and are not saved.
+struct VisualStyleRecord
+{
+  std::wstring name;
+  std::map<std::int32_t, OptionValue> options;
 };
 
 } // namespace lumiste

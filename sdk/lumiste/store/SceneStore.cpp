@@ -26,7 +26,50 @@ SceneStore SceneStore::withDefaults()
   store.addTextStyle(L"Standard");
   store.addMaterial(L"Global");
   store.addBuiltInHighlightStyles();
+  store.addBuiltInVisualStyles();
   return store;
+}
+
+Handle SceneStore::addVisualStyle(const std::wstring& name, Handle copyOf)
+{
+  if (name.empty() || visualStyles.findByName(name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, "visual style name empty or taken");
+  const VisualStyleRecord* source = visualStyles.find(copyOf);
+  if (copyOf != kNullHandle && !source)
+    throw Failure(eHxSkInvalidObjectId, "visual style template is missing");
+  VisualStyleRecord style = source ? *source : VisualStyleRecord();
+  style.name = name;
+  Handle h = m_nextVisualStyleHandle++;
+  visualStyles.insert(h, std::move(style));
+  return h;
+}
+
+void SceneStore::addBuiltInVisualStyles()
+{
+  // Option codes: 2 face colour mode (3 mono), 3 face modifiers (bit 1 opacity), 4 face
+  // opacity, 7 edge model (0 none, 2 facet edges).
+  const auto integer = [](std::int64_t v) { return OptionValue{OptionValue::Type::Int32, v, 0.0}; };
+  const auto real = [](double v) { return OptionValue{OptionValue::Type::Double, 0, v}; };
+  const std::pair<const wchar_t*, std::map<std::int32_t, OptionValue>> builtIns[] = {
+      {L"2dWireframe", {{7, integer(2)}}},
+      {L"Wireframe", {{7, integer(2)}}},
+      {L"Shaded", {{7, integer(0)}}},
+      {L"X-Ray", {{3, integer(1)}, {4, real(0.5)}, {7, integer(2)}}}};
+  for (const auto& [name, options] : builtIns)
+    if (visualStyles.findByName(name) == kNullHandle)
+      visualStyles.find(addVisualStyle(name, kNullHandle))->options = options;
+}
+
+void SceneStore::removeVisualStyle(Handle style)
+{
+  if (!visualStyles.erase(style))
+    return;
+  for (const auto& [h, v] : views.all())
+    if (v.visualStyle == style)
+      views.find(h)->visualStyle = kNullHandle;
+  for (const auto& [h, e] : entities.all())
+    if (e.visualStyle == style)
+      entities.find(h)->visualStyle = kNullHandle;
 }
 
 Handle SceneStore::addHighlightStyle(const std::wstring& name, Handle copyOf)

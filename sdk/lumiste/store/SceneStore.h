@@ -39,6 +39,13 @@ public:
   Handle addBackground(BackgroundRecord background);
   // Adds "Default" and "Stipple" where they are missing.
   void addBuiltInHighlightStyles();
+  // A visual style as a copy of another one's options (none for a null template); a name that
+  // is empty or taken fails with eHxSkDuplicateName.
+  Handle addVisualStyle(const std::wstring& name, Handle copyOf);
+  // Adds "2dWireframe", "Wireframe", "Shaded" and "X-Ray" where they are missing.
+  void addBuiltInVisualStyles();
+  // Views and entities that used the style are left without one.
+  void removeVisualStyle(Handle style);
 
   void removeEntity(Handle entity);
   void removeGeometry(Handle geometry);
@@ -77,10 +84,16 @@ public:
   RecordTable<HighlightStyleRecord> highlightStyles;
   RecordTable<RasterImageRecord> rasterImages;
   RecordTable<BackgroundRecord> backgrounds;
+  RecordTable<VisualStyleRecord> visualStyles;
   std::vector<std::wstring> registeredApps;
 
 private:
   Handle newHandle() { return m_nextHandle++; }
+  // Visual styles are not saved: their handles come from a range of their own, so that making
+  // them leaves the saved handle counter as it was.
+  static constexpr Handle kFirstVisualStyleHandle = Handle(1) << 62;
+  Handle m_nextVisualStyleHandle = kFirstVisualStyleHandle;
+
   void validateHandles() const;
   void validateEntities() const;
   void validateGeometries() const;

@@ -147,3 +147,41 @@ TEST_F(GridAndHighlightStyle, DevicesShowAStyleUntilItIsRemoved)
   EXPECT_TRUE(mine.openObject().isNull());
   EXPECT_EQ(s.database->getHighlightStyles().size(), 2u);
 }
+
+TEST(VisualStyles, BuiltInsCopiesOptionsAndRemoval)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  {
+    auto db = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite);
+    for (const wchar_t* name : {L"2dWireframe", L"Wireframe", L"Shaded", L"X-Ray"})
+      EXPECT_FALSE(db->findVisualStyle(HxString(name)).isNull()) << HxString(name).toStdString();
+    const HxSkVisualStyleId xray = db->createVisualStyle(HxString(L"$Mine"), db->findVisualStyle(HxString(L"X-Ray")));
+    ASSERT_FALSE(xray.isNull());
+    EXPECT_TRUE(db->createVisualStyle(HxString(L"$Mine"), HxSkVisualStyleId()).isNull()) << "taken";
+    EXPECT_TRUE(db->createVisualStyle(HxString(), HxSkVisualStyleId()).isNull()) << "empty";
+    auto style = xray.openObject(HxSk::kForWrite);
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceModifiers), 1) << "copied from X-Ray";
+    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), 1);
+    style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
+    style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(255, 0, 0), 1);
+    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(0), 2);
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceColorMode), 3);
+    EXPECT_DOUBLE_EQ(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.25);
+    EXPECT_EQ(style->getColorOption(HxSkVisualStyle::FaceMonoColor), HxSkColorDef(255, 0, 0));
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::EdgeModel), 2) << "only operation 1 sets";
+
+    // Views and entities keep a style until it goes.
+    auto view = db->createGsDevice(HxString(L"D")).openObject(HxSk::kForWrite)->createView().openObject(HxSk::kForWrite);
+    const HxSkEntityId entity =
+        db->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity(HxString(L"e"));
+    view->setVisualStyle(xray);
+    entity.openObject(HxSk::kForWrite)->setVisualStyle(xray);
+    EXPECT_EQ(view->getVisualStyle(), xray);
+    db->removeVisualStyle(xray);
+    EXPECT_TRUE(view->getVisualStyle().isNull());
+    EXPECT_TRUE(entity.openObject()->getVisualStyle().isNull());
+    auto other = hxSkGetFactory().createDatabase().openObject(HxSk::kForWrite);
+    EXPECT_THROW(view->setVisualStyle(other->findVisualStyle(HxString(L"Shaded"))), HxSkError);
+  }
+  hxSkUninitialize();
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace lumistedevice;
@@ -128,6 +130,92 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
       EXPECT_NEAR(std::fabs(nz), std::cos(lean), 1e-5) << "vertex " << i;
     }
   }
+}
+
+TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId ball = m->appendEntity(L"ball");
+  ball.openObject(HxSk::kForWrite)->appendSphere({5, 0, 0}, 2.0);
+  const HxSkEntityId crate = m->appendEntity(L"crate");
+  crate.openObject(HxSk::kForWrite)->appendBox({0, 5, 0}, 2.0, 4.0, 6.0);
+  DeviceVectorizer v(device);
+  v.update();
+  // Every vertex of the ball lies on the sphere; the box spans its three sizes.
+  const DisplayBatch& sphere = displayOf(v, ball).batches.front();
+  ASSERT_EQ(sphere.kind, DisplayBatch::kTriangles);
+  for (std::size_t i = 0; i < sphere.vertexCount(); ++i)
+    EXPECT_NEAR(std::hypot(sphere.positions[3 * i] - 5.0, sphere.positions[3 * i + 1], sphere.positions[3 * i + 2]),
+                2.0, 1e-5);
+  const DisplayBatch& box = displayOf(v, crate).batches.front();
+  ASSERT_EQ(box.vertexCount(), 36u) << "six faces of two triangles";
+  float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+  for (std::size_t i = 0; i < box.positions.size(); ++i)
+  {
+    lo[i % 3] = std::min(lo[i % 3], box.positions[i]);
+    hi[i % 3] = std::max(hi[i % 3], box.positions[i]);
+  }
+  const std::array<float, 3> sizes{hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  std::array<float, 3> sorted = sizes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_NEAR(sorted[0], 2.0f, 1e-5f);
+  EXPECT_NEAR(sorted[1], 4.0f, 1e-5f);
+  EXPECT_NEAR(sorted[2], 6.0f, 1e-5f);
+}
+
+TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
+{
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId ring = m->appendEntity(L"ring");
+  ring.openObject(HxSk::kForWrite)->appendCircle({1, 2, 3}, 2.0, {0, 0, 1});
+  const HxSkEntityId guide = m->appendEntity(L"guide");
+  guide.openObject(HxSk::kForWrite)->appendInfiniteLine({0, 0, 0}, {0, 1, 0}, 0);
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayBatch& circle = displayOf(v, ring).batches.front();
+  ASSERT_EQ(circle.kind, DisplayBatch::kLines);
+  for (std::size_t i = 0; i < circle.vertexCount(); ++i)
+  {
+    EXPECT_NEAR(std::hypot(circle.positions[3 * i] - 1.0, circle.positions[3 * i + 1] - 2.0), 2.0, 1e-5);
+    EXPECT_NEAR(circle.positions[3 * i + 2], 3.0, 1e-5);
+  }
+  // A ray starts at its first point and goes far along its direction only.
+  const DisplayBatch& ray = displayOf(v, guide).batches.front();
+  ASSERT_EQ(ray.vertexCount(), 2u);
+  EXPECT_FLOAT_EQ(ray.positions[1], 0.0f);
+  EXPECT_GT(ray.positions[4], 1000.0f);
+}
+
+TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
+{
+  setMode(HxSkGsView::kGouraudShadedWithWireframe);
+  auto database = device.openObject()->getDatabase().openObject(HxSk::kForWrite);
+  const HxSkVisualStyleId see = database->createVisualStyle(L"$See", database->findVisualStyle(L"Shaded"));
+  auto style = see.openObject(HxSk::kForWrite);
+  style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), 1);
+  style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(0, 0, 255), 1);
+  style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), 1);
+  style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(displayOf(v, cube).batches.size(), 2u) << "faces and edges without a style";
+
+  // The view's style: blue faces, three quarters clear, no edges.
+  view.openObject(HxSk::kForWrite)->setVisualStyle(see);
+  v.update();
+  ASSERT_EQ(displayOf(v, cube).batches.size(), 1u);
+  EXPECT_EQ(displayOf(v, cube).batches.front().color, 0xFF0000u);
+  EXPECT_FLOAT_EQ(displayOf(v, cube).batches.front().transparency, 0.75f);
+
+  // An option changed on the style redraws; an entity's own style wins over the view's.
+  style->setOption(HxSkVisualStyle::FaceOpacityAmount, 1.0, 1);
+  v.update();
+  EXPECT_FLOAT_EQ(displayOf(v, cube).batches.front().transparency, 0.0f);
+  cube.openObject(HxSk::kForWrite)->setVisualStyle(database->findVisualStyle(L"Wireframe"));
+  v.update();
+  EXPECT_EQ(displayOf(v, cube).batches.size(), 2u);
+  EXPECT_EQ(displayOf(v, cube).batches.front().color, 0x0000FFu) << "the cube's own red";
 }
 
 TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)

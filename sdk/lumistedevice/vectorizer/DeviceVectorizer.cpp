@@ -3,6 +3,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkModel.h"
 
 namespace lumistedevice {
@@ -23,9 +24,15 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
-  const VectorizeContext context{m_device, int(view->getRenderMode()), m_device.openObject()->getBackgroundColor()};
-  // A new look for every entity when the render mode or the background changes.
-  const bool restyled = display.renderMode != context.renderMode || display.background != context.background;
+  const VectorizeContext context{m_device, int(view->getRenderMode()), m_device.openObject()->getBackgroundColor(),
+                                 view->getVisualStyle()};
+  std::uint64_t styleChanges = 0;
+  for (const HxSkVisualStyleId& style : m_device.openObject()->getDatabase().openObject()->getVisualStyles())
+    styleChanges += style.getChangeSerial();
+  // A new look for every entity when the render mode, the background or a visual style changes.
+  const bool restyled = display.renderMode != context.renderMode || display.background != context.background
+                        || display.visualStyle != context.visualStyle.getHandle()
+                        || display.visualStyleChanges != styleChanges;
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
   if (!restyled)
     for (const std::shared_ptr<DisplayEntity>& e : display.entities)
@@ -33,6 +40,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
   display.view = viewId.getHandle();
   display.renderMode = context.renderMode;
   display.background = context.background;
+  display.visualStyle = context.visualStyle.getHandle();
+  display.visualStyleChanges = styleChanges;
   display.entities.clear();
   display.lights.clear();
   display.cuttingPlanes.clear();

@@ -54,6 +54,9 @@ struct DisplayView
   std::uint64_t view = 0;
   int renderMode = 0;
   std::uint32_t background = 0;
+  // The view's visual style and the changes of every visual style, as last drawn.
+  std::uint64_t visualStyle = 0;
+  std::uint64_t visualStyleChanges = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
   // The visible light entities of the view's models, in drawing order.
   std::vector<DisplayLight> lights;

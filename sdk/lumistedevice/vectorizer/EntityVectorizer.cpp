@@ -1,5 +1,6 @@
 #include "vectorizer/EntityVectorizer.h"
 
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -10,6 +11,8 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkVisualStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,19 +185,43 @@ void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, DisplayBatc
     }
 }
 
+// What the style changes: a single face colour, face opacity and the faces' edges.
+StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, const VectorizeContext& context)
+{
+  StyleLook look;
+  auto style = styleId.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : styleId.openObject();
+  if (!style)
+    return look;
+  look.mono = style->getIntOption(HxSkVisualStyle::FaceColorMode) == HxSkVisualStyle::kMono;
+  const HxSkColorDef mono = style->getColorOption(HxSkVisualStyle::FaceMonoColor);
+  look.monoColorSet = mono.getType() != HxSkColorDef::kDefault;
+  if (look.monoColorSet)
+    look.monoColor = resolve(mono, entity, context);
+  if (style->getIntOption(HxSkVisualStyle::FaceModifiers) & HxSkVisualStyle::kFaceOpacityFlag)
+    look.transparency =
+        float(1.0 - std::clamp(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.0, 1.0));
+  look.noEdges = style->hasOption(HxSkVisualStyle::EdgeModel)
+                 && style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::kNoEdges;
+  return look;
+}
+
 void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out)
 {
   const int mode = context.renderMode;
+  const StyleLook& look = context.look;
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine)
   {
     DisplayBatch fill;
     fill.kind = DisplayBatch::kTriangles;
-    fill.color = mode == HxSkGsView::kHiddenLine ? context.background : color;
+    fill.color = mode == HxSkGsView::kHiddenLine ? context.background
+                 : look.mono && look.monoColorSet ? look.monoColor
+                                                  : color;
+    fill.transparency = look.transparency;
     addTriangles(v, faces, normals, gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
-  if (withEdges(mode))
+  if (withEdges(mode) && !look.noEdges)
   {
     DisplayBatch edges;
     edges.kind = DisplayBatch::kLines;
@@ -202,6 +229,82 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
     addEdges(v, faces, edges);
     out.batches.push_back(std::move(edges));
   }
+}
+
+constexpr int kCircleSegments = 64;
+// How far an infinite line is drawn each way from its first point: far beyond any model.
+constexpr double kInfiniteReach = 1.0e6;
+
+// A circle as a closed loop of line segments in its plane.
+void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
+{
+  const HxGeVector3d normal = circle.getNormal().normal();
+  const HxGeVector3d x = normal.perpVector().normal();
+  const HxGeVector3d y = normal.crossProduct(x);
+  const double r = circle.getRadius();
+  for (int k = 0; k < kCircleSegments; ++k)
+    for (int end : {k, k + 1})
+    {
+      const double a = 2.0 * M_PI * end / kCircleSegments;
+      addVertex(lines.positions, circle.getCenter() + (x * std::cos(a) + y * std::sin(a)) * r);
+    }
+}
+
+// A ray from its first point, or a line both ways, drawn as one long segment.
+void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
+{
+  const HxGeVector3d along = line.getSecondPoint() - line.getFirstPoint();
+  if (along.isZeroLength())
+    return;
+  const HxGeVector3d reach = along.normal() * kInfiniteReach;
+  addVertex(lines.positions, line.getLineType() == HxSkInfiniteLineData::kRay ? line.getFirstPoint()
+                                                                             : line.getFirstPoint() - reach);
+  addVertex(lines.positions, line.getFirstPoint() + reach);
+}
+
+constexpr int kSphereSegments = 24;
+
+// A sphere as quadrilaterals between circles of latitude (triangles at the poles).
+void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Faces& faces)
+{
+  HxGeVector3d axis, meridian;
+  sphere.getBasis(axis, meridian);
+  axis = axis.normal();
+  const HxGeVector3d x = (meridian - axis * meridian.dotProduct(axis)).isZeroLength()
+                             ? axis.perpVector().normal()
+                             : (meridian - axis * meridian.dotProduct(axis)).normal();
+  const HxGeVector3d y = axis.crossProduct(x);
+  const double r = sphere.getRadius();
+  const int rings = kSphereSegments / 2;
+  for (int i = 0; i <= rings; ++i)
+  {
+    const double latitude = M_PI * i / rings;
+    for (int k = 0; k < kSphereSegments; ++k)
+    {
+      const double longitude = 2.0 * M_PI * k / kSphereSegments;
+      v.push_back(sphere.getCenter() + (axis * -std::cos(latitude)
+                                        + (x * std::cos(longitude) + y * std::sin(longitude)) * std::sin(latitude)) * r);
+    }
+  }
+  for (int i = 0; i < rings; ++i)
+    for (int k = 0; k < kSphereSegments; ++k)
+    {
+      const int a = i * kSphereSegments + k, b = i * kSphereSegments + (k + 1) % kSphereSegments;
+      faces.push_back({a, b, b + kSphereSegments, a + kSphereSegments});
+    }
+}
+
+// A box by its centre, its height along the base normal and its length along the length
+// direction.
+void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& faces)
+{
+  const HxGeVector3d up = box.getBaseNormal().normal() * (box.getHeight() / 2);
+  const HxGeVector3d along = box.getLengthDirection().normal() * (box.getLength() / 2);
+  const HxGeVector3d across = box.getBaseNormal().normal().crossProduct(box.getLengthDirection().normal()).normal()
+                              * (box.getWidth() / 2);
+  for (int k = 0; k < 8; ++k)
+    v.push_back(box.getCenterPoint() + along * (k & 1 ? 1 : -1) + across * (k & 2 ? 1 : -1) + up * (k & 4 ? 1 : -1));
+  faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 }
 
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
@@ -258,7 +361,32 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(points));
     break;
   }
-  default: break; // grids, circles and the rest are drawn by the tools that own them
+  case HxSkGeometryData::kSphere:
+  case HxSkGeometryData::kBox:
+  {
+    std::vector<HxGePoint3d> v;
+    Faces faces;
+    if (id.getType() == HxSkGeometryData::kSphere)
+      sphereSurface(*id.openAsSphere(), v, faces);
+    else
+      boxSurface(*id.openAsBox(), v, faces);
+    vectorizeFaces(v, faces, {}, color, context, out);
+    break;
+  }
+  case HxSkGeometryData::kCircle:
+  case HxSkGeometryData::kInfiniteLine:
+  {
+    DisplayBatch lines;
+    lines.kind = DisplayBatch::kLines;
+    lines.color = color;
+    if (id.getType() == HxSkGeometryData::kCircle)
+      circleLines(*id.openAsCircle(), lines);
+    else
+      infiniteLine(*id.openAsInfiniteLine(), lines);
+    out.batches.push_back(std::move(lines));
+    break;
+  }
+  default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
 }
 
@@ -297,12 +425,15 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   return def;
 }
 
-DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& context)
+DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& viewContext)
 {
   DisplayEntity out;
   out.entity = entityId.getHandle();
   out.changeSerial = entityId.getChangeSerial();
   HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
+  VectorizeContext context = viewContext;
+  const HxSkVisualStyleId own = entity->getVisualStyle();
+  context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
   return out;

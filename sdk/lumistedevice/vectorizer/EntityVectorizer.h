@@ -9,11 +9,25 @@
 // normals per vertex), triangles in the background colour under the edges for hidden line.
 namespace lumistedevice {
 
+// What a visual style changes in an entity's faces and edges.
+struct StyleLook
+{
+  bool mono = false;               // faces in one colour
+  std::uint32_t monoColor = 0;     // 0x00BBGGRR, when the style names one
+  bool monoColorSet = false;
+  float transparency = 0.0f;       // faces: 0 opaque to 1 clear
+  bool noEdges = false;            // faces without their edges
+};
+
 struct VectorizeContext
 {
   HxSkGsDeviceId device;
   int renderMode = 0;
   std::uint32_t background = 0;
+  // The view's visual style; an entity's own style is drawn over it.
+  HxSkVisualStyleId visualStyle;
+  // Filled per entity from its own style or the view's.
+  StyleLook look;
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);

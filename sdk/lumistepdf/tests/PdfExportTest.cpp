@@ -11,41 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
 
 using Rgb = std::array<int, 3>;
 
-// A page rendered at 50 dots per inch, as pdftoppm's PPM.
-struct RenderedPage
+// A page rendered at 50 dots per inch.
+PdfTest::RenderedPixels renderPage(const std::string& pdf)
 {
-  int width = 0, height = 0;
-  std::string pixels;
-
-  static RenderedPage render(const std::string& pdf)
-  {
-    RenderedPage page;
-    const std::string ppm = pdf + ".ppm";
-    if (PdfTest::run("pdftoppm -r 50 -singlefile '" + pdf + "' > '" + ppm + "'").status != 0)
-      return page;
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> page.width >> page.height >> maxValue;
-    in.get();
-    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
-    return page;
-  }
-  Rgb at(int x, int y) const
-  {
-    const std::size_t i = 3 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
-    return {std::uint8_t(pixels.at(i)), std::uint8_t(pixels.at(i + 1)), std::uint8_t(pixels.at(i + 2))};
-  }
-};
+  return PdfTest::renderFirstPage(pdf, 50);
+}
 
 class PdfExportTest : public ::testing::Test
 {
@@ -98,7 +78,7 @@ TEST_F(PdfExportTest, ShadedViewFillsItsPageWhereTheViewShowsIt)
   EXPECT_EQ(PdfTest::pdfinfoField(path, "Page size"), "283.465 x 283.465 pts");
 
   // 100 mm at 50 dpi: about 197 pixels; the square covers the left half.
-  const RenderedPage page = RenderedPage::render(path);
+  const PdfTest::RenderedPixels page = renderPage(path);
   ASSERT_GT(page.width, 100);
   const int w = page.width, h = page.height;
   EXPECT_TRUE(isRed(page.at(w / 4, h / 2)));
@@ -112,7 +92,7 @@ TEST_F(PdfExportTest, ZoomToExtentsFramesTheModel)
 {
   params.setBackgroundColor(0x00000000);
   ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
-  const RenderedPage page = RenderedPage::render(path);
+  const PdfTest::RenderedPixels page = renderPage(path);
   ASSERT_GT(page.width, 100);
   // Framed on the 4 x 4 square: red all over but a thin margin.
   EXPECT_TRUE(isRed(page.at(page.width / 2, page.height / 2)));
@@ -131,9 +111,12 @@ TEST_F(PdfExportTest, RefusalsLeaveNoFile)
   HxSkPdfExportParams unknown = params;
   unknown.deviceNames()[0] = HxString(L"Other");
   EXPECT_EQ(hxSkExportToPdf(db, unknown), eHxSkInvalidObjectId);
-  HxSkPdfExportParams flat = params;
-  flat.paperSizes()[1] = 0.0;
-  EXPECT_EQ(hxSkExportToPdf(db, flat), eHxSkInvalidInput);
+  for (double paper : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
+  {
+    HxSkPdfExportParams odd = params;
+    odd.paperSizes()[1] = paper;
+    EXPECT_EQ(hxSkExportToPdf(db, odd), eHxSkInvalidInput) << paper;
+  }
   EXPECT_EQ(hxSkExportToPdf(HxSkDatabaseId(), params), eHxSkInvalidObjectId);
   EXPECT_FALSE(std::ifstream(path).good());
   HxSkPdfExportParams unwritable = params;
@@ -162,7 +145,7 @@ TEST_F(PdfExportTest, ImportedObjSampleShowsOnItsPage)
   ASSERT_EQ(hxSkExportToPdf(cube, params), eHxSkOk);
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
-  const RenderedPage page = RenderedPage::render(path);
+  const PdfTest::RenderedPixels page = renderPage(path);
   ASSERT_GT(page.width, 100);
   // The framed cube covers the middle of the page; the corner keeps the background.
   const Rgb middle = page.at(page.width / 2, page.height / 2);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,27 @@ std::string pdfinfoField(const std::string& path, const std::string& field)
       return start == std::string::npos ? std::string() : line.substr(start);
     }
   return std::string();
+}
+
+RenderedPixels renderFirstPage(const std::string& pdf, int dpi)
+{
+  RenderedPixels page;
+  const std::string ppm = pdf + ".ppm";
+  if (run("pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf + "' > '" + ppm + "'").status != 0)
+    return page;
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> page.width >> page.height >> maxValue;
+  in.get();
+  page.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  return page;
+}
+
+std::array<int, 3> RenderedPixels::at(int x, int y) const
+{
+  const std::size_t i = 3 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+  return {std::uint8_t(rgb.at(i)), std::uint8_t(rgb.at(i + 1)), std::uint8_t(rgb.at(i + 2))};
 }
 
 } // namespace PdfTest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace PdfTest
@@ -22,5 +23,15 @@ bool qpdfCheckPasses(const std::string& path, std::string* report = nullptr);
 std::string objectsText(const std::string& path);
 // A value from `pdfinfo` ("Producer", "PDF version", "Page size", ...), trimmed.
 std::string pdfinfoField(const std::string& path, const std::string& field);
+
+// The first page rendered by pdftoppm at a resolution: 8-bit RGB rows from the top; no
+// pixels when the rendering fails.
+struct RenderedPixels
+{
+  int width = 0, height = 0;
+  std::string rgb;
+  std::array<int, 3> at(int x, int y) const;
+};
+RenderedPixels renderFirstPage(const std::string& pdf, int dpi);
 
 } // namespace PdfTest

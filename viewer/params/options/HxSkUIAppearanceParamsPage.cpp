@@ -233,12 +233,12 @@ void HxSkUIAppearanceParamsPage::createHSListControls(QWidget* parent)
   m_hsEdit->setFixedHeight(25);
   m_hsLabel->setEnabled(m_view);
   m_hsCombo->setEnabled(m_view);
-  // Editing opens the highlight styles dialog, which comes with the view's tool dialogs.
-  m_hsEdit->setEnabled(false);
+  m_hsEdit->setEnabled(m_view);
   if (!m_view)
     return;
   fillHighlightStyleNames();
   connect(m_hsCombo, &QComboBox::currentTextChanged, this, &HxSkUIAppearanceParamsPage::chooseHighlightStyle);
+  connect(m_hsEdit, &QPushButton::clicked, this, &HxSkUIAppearanceParamsPage::editHighlightStyles);
   m_highlightStyleId = m_view->getHighlightStyle();
   if (!m_highlightStyleId.isNull())
     m_hsCombo->setCurrentText(toQString(m_highlightStyleId.openObject()->getName()));
@@ -249,6 +249,22 @@ void HxSkUIAppearanceParamsPage::fillHighlightStyleNames()
   const HxSkSmartPtr<HxSkDatabase> database = m_view->databaseId().openObject();
   for (const HxSkHighlightStyleId& style : database->getHighlightStyles())
     m_hsCombo->addItem(toQString(style.openObject()->getName()));
+}
+
+// The dialog may add or remove styles: the names are read again, which chooses the first,
+// and a style chosen in the dialog then takes its place.
+void HxSkUIAppearanceParamsPage::editHighlightStyles()
+{
+  if (!m_view)
+    return;
+  HxSkHighlightStyleId chosen;
+  m_view->runHighlightStylesDialog(findHighlightStyle(m_hsCombo->currentText()), false, &chosen);
+  m_hsCombo->clear();
+  fillHighlightStyleNames();
+  if (chosen.isNull())
+    return;
+  m_highlightStyleId = chosen;
+  m_hsCombo->setCurrentText(toQString(chosen.openObject()->getName()));
 }
 
 void HxSkUIAppearanceParamsPage::chooseHighlightStyle(const QString& name)

@@ -74,6 +74,7 @@ private:
   void createHSListControls(QWidget* parent);
   void fillHighlightStyleNames();
   void chooseHighlightStyle(const QString& name);
+  void editHighlightStyles();
   HxSkHighlightStyleId findHighlightStyle(const QString& name) const;
   void connectControls();
   void fillControls();

@@ -8,6 +8,8 @@
 #include "lumiste/HxSkShellData.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const kCollideModelName = L"$HFN_SKVIEWER_COLLIDEMODEL";
@@ -77,20 +79,35 @@ unsigned HxSkUICollideDragger::processEnter()
     copyIntoCollideModel(item);
   m_collideState = 1;
   addDraggersModelToView();
-  m_axisControl.attach(sideACentre());
+  HxGeExtents3d extents = sideAExtents();
+  const HxGePoint3d centre = extents.isValidExtents()
+                                 ? extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5
+                                 : HxGePoint3d::kOrigin;
+  m_axisControl.attach(centre);
+  // The gizmo must be in sight: a centre off the viewport brings side A into view.
+  if (auto view = getActiveSkViewPtr(); view && m_pView && !isInViewport(*view, centre))
+    m_pView->zoomToExtents(&extents);
   return kRepaint;
 }
 
-HxGePoint3d HxSkUICollideDragger::sideACentre() const
+HxGeExtents3d HxSkUICollideDragger::sideAExtents() const
 {
   HxGeExtents3d extents;
   if (m_pSelectionSet)
     for (const HxSkSelectionItem& item : *m_pSelectionSet)
       if (item.path.geometries.empty() && item.entity.getType() == kHxSkEntity)
         extents.addExt(item.entity.openObject()->getExtents());
-  if (!extents.isValidExtents())
-    return HxGePoint3d::kOrigin;
-  return extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+  return extents;
+}
+
+bool HxSkUICollideDragger::isInViewport(const HxSkGsView& view, const HxGePoint3d& point)
+{
+  const HxGePoint3d pixel = view.worldToDeviceMatrix().transformPoint(point);
+  const HxSkDCRect rect = view.getDeviceRect();
+  const auto within = [](double v, std::int64_t a, std::int64_t b) {
+    return v >= double(std::min(a, b)) && v <= double(std::max(a, b));
+  };
+  return within(pixel.x, rect.m_xMin, rect.m_xMax) && within(pixel.y, rect.m_yMin, rect.m_yMax);
 }
 
 unsigned HxSkUICollideDragger::nextpoint(int x, int y)

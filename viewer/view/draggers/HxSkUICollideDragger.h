@@ -53,8 +53,9 @@ private:
   void copyIntoCollideModel(const HxSkSelectionItem& item);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
   void highlightResults(bool on);
-  // The centre of side A's entities, or the origin when they have no extents.
-  HxGePoint3d sideACentre() const;
+  // The box of side A's entities; empty when they have none.
+  HxGeExtents3d sideAExtents() const;
+  static bool isInViewport(const HxSkGsView& view, const HxGePoint3d& point);
 
   int m_collideState = 0;
   HxSkModelId m_collideModelId;
