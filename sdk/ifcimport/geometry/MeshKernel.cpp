@@ -90,23 +90,24 @@ Mesh boxMesh(Vec3 min, Vec3 max)
   return mesh;
 }
 
-Polyline3 MeshKernel::loopPoints(const IfcRecord& loop)
+Mesh MeshKernel::advancedBrep(const IfcRecord& item)
 {
-  Polyline3 out;
-  if (loop.is("IFCPOLYLOOP"))
-    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
-      out.push_back(m_placements.point(p));
-  else if (loop.is("IFCEDGELOOP"))
-    for (const IfcRecord* oriented : m_table.refs(loop.arg(0)))
+  const IfcRecord* shell = m_table.ref(item, 0);
+  if (!shell)
+    throw GeometryError(item.label, "the B-rep has no shell");
+  std::vector<const IfcRecord*> shells{shell};
+  if (item.is("IFCADVANCEDBREPWITHVOIDS"))
+    for (const IfcRecord* voidShell : m_table.refs(item.arg(1)))
+      shells.push_back(voidShell);
+  Mesh mesh;
+  // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep.
+  for (const IfcRecord* s : shells)
+    for (const IfcRecord* face : m_table.refs(s->arg(0)))
     {
-      const IfcRecord* edge = m_table.ref(*oriented, 2);
-      const IfcRecord* vertex = edge ? m_table.ref(*edge, textOf(oriented->arg(3)) == "F" ? 1 : 0) : nullptr;
-      if (vertex)
-        out.push_back(m_placements.point(m_table.ref(*vertex, 0)));
+      const IfcRecord* surface = m_table.ref(*face, 1);
+      mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
     }
-  else
-    throw GeometryError(loop.label, "unsupported face bound " + std::string(loop.entity));
-  return out;
+  return mesh;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
@@ -121,7 +122,7 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
       const IfcRecord* loop = m_table.ref(*bound, 0);
       if (!loop)
         continue;
-      Polyline3 points = loopPoints(*loop);
+      Polyline3 points = m_faces.loop(*loop);
       if (textOf(bound->arg(1)) == "F")
         std::reverse(points.begin(), points.end());
       if (bound->is("IFCFACEOUTERBOUND") || outer.empty())
@@ -530,17 +531,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCPOLYGONALFACESET"))
     return polygonalFaceSet(item);
   if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
-  {
-    const IfcRecord* shell = m_table.ref(item, 0);
-    if (!shell)
-      throw GeometryError(item.label, "the B-rep has no shell");
-    const std::vector<const IfcRecord*> faces = m_table.refs(shell->arg(0));
-    // Faces on planes are exact; curved faces would need their surfaces sampled.
-    for (const IfcRecord* face : faces)
-      if (const IfcRecord* surface = m_table.ref(*face, 1); surface && !surface->is("IFCPLANE"))
-        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + std::string(surface->entity) + ")");
-    return faceSet(faces);
-  }
+    return advancedBrep(item);
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
   {
     const IfcRecord* shell = m_table.ref(item, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/AdvancedFaces.h"
 #include "geometry/GeometryKernel.h"
 #include "geometry/Profiles.h"
 
@@ -12,7 +13,7 @@ class MeshKernel : public GeometryKernel
 public:
   MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
     : m_placements(placements), m_table(placements.table()), m_curves(placements, tessellation, angleUnit),
-      m_profiles(m_curves, placements)
+      m_profiles(m_curves, placements), m_faces(placements, m_curves, angleUnit)
   {
   }
 
@@ -38,12 +39,13 @@ private:
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh boolean(const IfcRecord& item);
   Mesh primitive(const IfcRecord& item);
-  Polyline3 loopPoints(const IfcRecord& loop);
+  Mesh advancedBrep(const IfcRecord& item);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
   Curves m_curves;
   Profiles m_profiles;
+  AdvancedFaces m_faces;
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -232,7 +232,8 @@ TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
 
 TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
 {
-  // A unit tetrahedron whose faces are bounded by edge loops; a curved face is refused.
+  // A unit tetrahedron whose faces are bounded by edge loops; a face on a surface the kernel
+  // does not have is skipped.
   std::string data =
     "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
     "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
@@ -266,7 +267,7 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
   {
     // With a curved face, a second proxy keeps the import from being empty.
     const std::string second =
-      "#81=IFCCYLINDRICALSURFACE(#10,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
+      "#81=IFCSURFACEOFLINEAREXTRUSION(#94,#10,#12,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
       "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
       "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
     const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" + (curved ? second : ""));
@@ -290,8 +291,8 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
       EXPECT_EQ(result, eHxSkImportedWithWarnings);
       const auto skipped = report(path).skipped;
       ASSERT_EQ(skipped.size(), 1u);
-      EXPECT_EQ(skipped[0].label, 303u);
-      EXPECT_NE(skipped[0].reason.find("IFCCYLINDRICALSURFACE"), std::string::npos) << skipped[0].reason;
+      EXPECT_EQ(skipped[0].label, 81u); // the surface
+      EXPECT_NE(skipped[0].reason.find("IFCSURFACEOFLINEAREXTRUSION"), std::string::npos) << skipped[0].reason;
     }
     else
     {
