@@ -9,7 +9,7 @@
 namespace ifcimport {
 namespace {
 
-constexpr unsigned kMaxCuts = 24; // per triangle side
+constexpr unsigned kMaxPieces = 256; // along one parameter of a face
 
 void appendJoined(Polyline3& out, const Polyline3& piece)
 {
@@ -52,12 +52,19 @@ double meanU(const std::vector<Vec2>& loop)
   return loop.empty() ? 0.0 : sum / static_cast<double>(loop.size());
 }
 
+// A loop about the axis, forwards in u and closed on the point where it started, one turn on.
+void forwardsAndClosed(std::vector<Vec2>& loop)
+{
+  if (loop.back().x < loop.front().x)
+    std::reverse(loop.begin(), loop.end());
+  loop.push_back({loop.front().x + 2 * kPi, loop.front().y});
+}
+
 // A loop that goes once about the axis bounds, with the pole on the face's side, the cap
 // beyond it: the loop forwards in u, then along the pole's line back.
 std::vector<Vec2> cap(std::vector<Vec2> loop, double poleV)
 {
-  if (loop.back().x < loop.front().x)
-    std::reverse(loop.begin(), loop.end());
+  forwardsAndClosed(loop);
   const double first = loop.front().x, last = loop.back().x;
   loop.push_back({last, poleV});
   loop.push_back({first, poleV});
@@ -68,65 +75,102 @@ std::vector<Vec2> cap(std::vector<Vec2> loop, double poleV)
 // the first loop, forwards in u, and the second, backwards, joined at their ends.
 std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
 {
-  auto forwards = [](std::vector<Vec2>& loop) {
-    if (loop.back().x < loop.front().x)
-      std::reverse(loop.begin(), loop.end());
-  };
-  forwards(a);
-  forwards(b);
+  forwardsAndClosed(a);
+  forwardsAndClosed(b);
   shiftU(b, a.front().x - b.front().x);
   std::vector<Vec2> region = a;
   region.insert(region.end(), b.rbegin(), b.rend());
   return region;
 }
 
-// How many pieces each side of the triangles is cut in so that the midpoints of the pieces
-// keep within the deviation of the surface.
-unsigned cutsFor(const Surface& surface, const std::vector<std::array<std::uint32_t, 3>>& triangles,
-                 const std::vector<Vec2>& points, const Tessellation& tessellation)
+// The number of pieces a parameter range is cut in so that the chords of the curves along it
+// (at a few places across) keep within the deviation of the surface.
+unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
 {
-  double sag = 0.0, turn = 0.0;
-  for (const auto& t : triangles)
-    for (int k = 0; k < 3; ++k)
-    {
-      const Vec2 a = points[t[k]], b = points[t[(k + 1) % 3]];
-      const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
-      sag = std::max(sag, length(mid - (pa + pb) * 0.5));
-      turn = std::max(turn, std::fabs(b.x - a.x));
-    }
-  double cuts = tessellation.deviation > 0.0 ? std::ceil(std::sqrt(sag / tessellation.deviation)) : kMaxCuts;
-  if (surface.periodicInU())
-    cuts = std::max(cuts, std::ceil(turn * tessellation.minPerCircle / (2 * kPi) - 1e-9));
-  return static_cast<unsigned>(std::clamp(cuts, 1.0, double(kMaxCuts)));
+  unsigned pieces = 1;
+  while (pieces < kMaxPieces)
+  {
+    double sag = 0.0;
+    for (double w : {0.0, 0.5, 1.0})
+      for (unsigned i = 0; i < pieces; ++i)
+      {
+        const Vec2 base = from + across * w, step = (to - from) * (1.0 / pieces);
+        const Vec2 a = base + step * double(i), b = a + step;
+        const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
+        sag = std::max(sag, length(mid - (pa + pb) * 0.5));
+      }
+    if (sag <= tessellation.deviation)
+      break;
+    pieces *= 2;
+  }
+  return pieces;
 }
 
-// Each triangle of the parameters cut in cuts x cuts smaller ones, laid on the surface.
-Mesh laidOnSurface(const Surface& surface, const std::vector<Vec2>& points,
-                   const std::vector<std::array<std::uint32_t, 3>>& triangles, unsigned cuts)
+// Clips a loop to the half plane where the coordinate (0 u, 1 v) is above (or below) the limit.
+std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
 {
-  Mesh mesh;
-  const double n = cuts;
-  for (const auto& t : triangles)
+  auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+  auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
+  std::vector<Vec2> out;
+  for (std::size_t i = 0; i < loop.size(); ++i)
   {
-    const Vec2 a = points[t[0]], ab = points[t[1]] - a, ac = points[t[2]] - a;
-    const auto base = static_cast<std::uint32_t>(mesh.points.size());
-    // Row i holds cuts + 1 - i points.
-    std::vector<std::uint32_t> rowStart;
-    for (unsigned i = 0; i <= cuts; ++i)
+    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+    if (inside(a))
+      out.push_back(a);
+    if (inside(a) != inside(b))
     {
-      rowStart.push_back(static_cast<std::uint32_t>(mesh.points.size()) - base);
-      for (unsigned j = 0; i + j <= cuts; ++j)
-        mesh.points.push_back(surface.at(a + ab * (i / n) + ac * (j / n)));
+      const double t = (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
+      out.push_back(a + (b - a) * t);
     }
-    auto at = [&](unsigned i, unsigned j) { return base + rowStart[i] + j; };
-    for (unsigned i = 0; i < cuts; ++i)
-      for (unsigned j = 0; i + j < cuts; ++j)
-      {
-        mesh.triangles.push_back({at(i, j), at(i + 1, j), at(i, j + 1)});
-        if (i + j + 1 < cuts)
-          mesh.triangles.push_back({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
-      }
   }
+  return out;
+}
+
+std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
+{
+  loop = clipped(loop, 0, low.x, true);
+  loop = clipped(loop, 0, high.x, false);
+  loop = clipped(loop, 1, low.y, true);
+  return clipped(loop, 1, high.y, false);
+}
+
+// The region cut along a grid of the parameters fine enough for the deviation, each cell's
+// part triangulated and laid on the surface: cells follow the surface's own lines, so the
+// triangles keep their shape on it.
+Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellation& tessellation)
+{
+  Vec2 low{1e300, 1e300}, high{-1e300, -1e300};
+  for (const Vec2& p : region.outer)
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  const Vec2 size = high - low;
+  unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
+  const unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
+  if (surface.periodicInU())
+    columns = std::max(columns, static_cast<unsigned>(std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9)));
+  columns = std::clamp(columns, 1u, kMaxPieces);
+  Mesh mesh;
+  for (unsigned i = 0; i < columns; ++i)
+    for (unsigned j = 0; j < rows; ++j)
+    {
+      const Vec2 cellLow{low.x + size.x * i / columns, low.y + size.y * j / rows};
+      const Vec2 cellHigh{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
+      Region cell;
+      cell.outer = clippedToCell(region.outer, cellLow, cellHigh);
+      if (cell.outer.size() < 3)
+        continue;
+      for (const auto& hole : region.holes)
+        if (std::vector<Vec2> part = clippedToCell(hole, cellLow, cellHigh); part.size() >= 3)
+          cell.holes.push_back(std::move(part));
+      normalizeRegion(cell);
+      std::vector<Vec2> points = cell.outer;
+      for (const auto& hole : cell.holes)
+        points.insert(points.end(), hole.begin(), hole.end());
+      const auto base = static_cast<std::uint32_t>(mesh.points.size());
+      for (const Vec2& p : points)
+        mesh.points.push_back(surface.at(p));
+      for (const auto& t : triangulate(cell))
+        mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+    }
   return mesh;
 }
 
@@ -271,12 +315,7 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   region.outer = std::move(loops[0]);
   region.holes.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
   normalizeRegion(region);
-  std::vector<Vec2> points = region.outer;
-  for (const auto& hole : region.holes)
-    points.insert(points.end(), hole.begin(), hole.end());
-  const auto triangles = triangulate(region);
-  Mesh mesh = laidOnSurface(*surface, points, triangles,
-                            cutsFor(*surface, triangles, points, m_curves.tessellation()));
+  Mesh mesh = laidOnSurface(*surface, region, m_curves.tessellation());
   // Counter-clockwise in the parameters faces along the surface's normal.
   if (!sameSense)
     for (auto& t : mesh.triangles)

@@ -35,29 +35,17 @@ private:
   Vec2 localParameters(Vec3 p) const override { return {p.x, p.y}; }
 };
 
-// Cylinder and cone: the radius grows by the slope along the axis.
-class Cone final : public PlacedSurface
+class Cylinder final : public PlacedSurface
 {
 public:
-  Cone(const Transform& frame, double radius, double slope) : PlacedSurface(frame), m_radius(radius), m_slope(slope) {}
+  Cylinder(const Transform& frame, double radius) : PlacedSurface(frame), m_radius(radius) {}
   bool periodicInU() const override { return true; }
-  bool pole(int side, double& v) const override
-  {
-    if (m_slope == 0.0 || (side > 0) != (m_slope < 0.0))
-      return false;
-    v = -m_radius / m_slope;
-    return true;
-  }
 
 private:
-  Vec3 local(Vec2 uv) const override
-  {
-    const double r = m_radius + uv.y * m_slope;
-    return {r * std::cos(uv.x), r * std::sin(uv.x), uv.y};
-  }
+  Vec3 local(Vec2 uv) const override { return {m_radius * std::cos(uv.x), m_radius * std::sin(uv.x), uv.y}; }
   Vec2 localParameters(Vec3 p) const override { return {std::atan2(p.y, p.x), p.z}; }
 
-  double m_radius, m_slope;
+  double m_radius;
 };
 
 class Sphere final : public PlacedSurface
@@ -176,14 +164,7 @@ std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Placements&
   if (surface.is("IFCPLANE"))
     return std::make_unique<Plane>(frame);
   if (surface.is("IFCCYLINDRICALSURFACE"))
-    return std::make_unique<Cone>(frame, positive(surface, 1, "radius"), 0.0);
-  if (surface.is("IFCCONICALSURFACE"))
-  {
-    const double semiAngle = realOf(surface.arg(2), 0.0) * angleUnit;
-    if (!(std::fabs(semiAngle) < kPi / 2))
-      throw GeometryError(surface.label, "the cone's semi-angle is not usable");
-    return std::make_unique<Cone>(frame, positive(surface, 1, "radius"), std::tan(semiAngle));
-  }
+    return std::make_unique<Cylinder>(frame, positive(surface, 1, "radius"));
   if (surface.is("IFCSPHERICALSURFACE"))
     return std::make_unique<Sphere>(frame, positive(surface, 1, "radius"));
   if (surface.is("IFCTOROIDALSURFACE"))

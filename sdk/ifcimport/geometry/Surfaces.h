@@ -21,7 +21,7 @@ public:
   virtual Vec2 parameters(Vec3 p) const = 0;
   virtual bool periodicInU() const { return false; }
   // Where the surface closes to a point on that side in v (+1 above, -1 below): a sphere's
-  // pole, a cone's apex. False when it does not.
+  // pole. False when it does not.
   virtual bool pole(int side, double& v) const
   {
     (void)side;
@@ -30,7 +30,7 @@ public:
   }
 };
 
-// The surface of a record: plane, cylindrical, conical, spherical, toroidal or B-spline
+// The surface of a record: plane, cylindrical, spherical, toroidal or B-spline
 // (rational or not) surface; GeometryError for the others.
 std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Placements& placements, double angleUnit);
 

@@ -69,6 +69,7 @@ struct Shells
   std::size_t entities = 0;
   std::size_t triangles = 0;
   double volume = 0.0;
+  double area = 0.0;
 };
 
 class IfcImport : public ::testing::Test
@@ -115,6 +116,9 @@ protected:
           {
             const HxGePoint3d a = v[f[i + 1]], b = v[f[i + 2]], c = v[f[i + 3]];
             s.volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+            const HxGeVector3d u = b - a, w = c - a;
+            s.area += std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
+                                std::pow(u.x * w.y - u.y * w.x, 2)) / 2.0;
             ++s.triangles;
           }
         }
@@ -299,6 +303,118 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
       ASSERT_FALSE(db.isNull());
       EXPECT_NEAR(shells(db).volume, 1.0 / 6.0, 1e-12);
     }
+    std::filesystem::remove(path);
+  }
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Curved faces of advanced B-reps against closed forms: a cylinder (a band between two
+// circles), a sphere (two caps closing at the poles), the outer half of a torus and a
+// rational B-spline quarter cylinder bounded by rational B-spline arcs.
+struct CurvedBrep
+{
+  const char* name;
+  std::string records; // #50 is the item
+  double volume;       // of the closed ones, else 0
+  double area;         // of the open ones, else 0
+};
+
+// A circle about the z axis at height z: its placement #n, circle #n+1, the vertex at
+// (radius, 0, z) #n+3 and the closed edge #n+4 along it.
+std::string circleEdge(int n, const char* z, const char* radius = "1.")
+{
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  return id(0) + "=IFCAXIS2PLACEMENT3D(" + id(5) + ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((0.,0.," + z + "));\n" +
+         id(1) + "=IFCCIRCLE(" + id(0) + "," + radius + ");\n" + id(2) + "=IFCCARTESIANPOINT((" + radius + ",0.," + z +
+         "));\n" + id(3) +
+         "=IFCVERTEXPOINT(" + id(2) + ");\n" + id(4) + "=IFCEDGECURVE(" + id(3) + "," + id(3) + "," + id(1) + ",.T.);\n";
+}
+
+// A face #n on the surface bounded by the closed edges, each forwards or not.
+std::string face(int n, const char* surface, bool sameSense, const std::vector<std::pair<int, bool>>& edges)
+{
+  std::string out, bounds;
+  for (std::size_t i = 0; i < edges.size(); ++i)
+  {
+    const std::string base = std::to_string(n * 10 + static_cast<int>(i) * 3);
+    out += "#" + base + "1=IFCORIENTEDEDGE(*,*,#" + std::to_string(edges[i].first) + "," +
+           (edges[i].second ? ".T." : ".F.") + ");\n#" + base + "2=IFCEDGELOOP((#" + base + "1));\n#" + base +
+           "3=IFCFACEBOUND(#" + base + "2,.T.);\n";
+    bounds += (i ? ",#" : "#") + base + "3";
+  }
+  return out + "#" + std::to_string(n) + "=IFCADVANCEDFACE((" + bounds + ")," + surface + "," +
+         (sameSense ? ".T." : ".F.") + ");\n";
+}
+
+std::vector<CurvedBrep> curvedBreps()
+{
+  const std::string bottom = circleEdge(500, "0."), top = circleEdge(510, "2.");
+  const std::string planes = "#520=IFCPLANE(#10);\n#521=IFCPLANE(#510);\n";
+  std::vector<CurvedBrep> cases;
+  cases.push_back({"cylinder",
+                   bottom + top + planes + "#522=IFCCYLINDRICALSURFACE(#10,1.);\n" +
+                     face(600, "#522", true, {{504, true}, {514, false}}) + face(601, "#520", false, {{504, false}}) +
+                     face(602, "#521", true, {{514, true}}) +
+                     "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n",
+                   2 * kPi, 0.0});
+  cases.push_back({"sphere",
+                   bottom + "#523=IFCSPHERICALSURFACE(#10,1.);\n" + face(600, "#523", true, {{504, true}}) +
+                     face(601, "#523", true, {{504, false}}) +
+                     "#51=IFCCLOSEDSHELL((#600,#601));\n#50=IFCADVANCEDBREP(#51);\n",
+                   4.0 / 3.0 * kPi, 0.0});
+  // Between the circles of radius 2 at heights -0.5 and 0.5, the outer half of a torus of
+  // radii 2 and 0.5, open.
+  cases.push_back({"torus",
+                   circleEdge(530, "-0.5", "2.") + circleEdge(540, "0.5", "2.") + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
+                     face(600, "#524", true, {{534, true}, {544, false}}) +
+                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                   0.0, kPi * (2 * kPi + 1)});
+  // A quarter cylinder of radius 1 and height 2 as a rational B-spline, open.
+  const std::string w = "0.70710678118654757";
+  std::string spline =
+    "#700=IFCCARTESIANPOINT((1.,0.,0.));\n#701=IFCCARTESIANPOINT((1.,1.,0.));\n#702=IFCCARTESIANPOINT((0.,1.,0.));\n"
+    "#703=IFCCARTESIANPOINT((1.,0.,2.));\n#704=IFCCARTESIANPOINT((1.,1.,2.));\n#705=IFCCARTESIANPOINT((0.,1.,2.));\n"
+    "#710=IFCRATIONALBSPLINESURFACEWITHKNOTS(2,1,((#700,#703),(#701,#704),(#702,#705)),.UNSPECIFIED.,.F.,.F.,.F.,"
+    "(3,3),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.,((1.,1.),(" + w + "," + w + "),(1.,1.)));\n"
+    "#720=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#700,#701,#702),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
+    ",1.));\n"
+    "#721=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#703,#704,#705),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
+    ",1.));\n"
+    "#722=IFCPOLYLINE((#702,#705));\n#723=IFCPOLYLINE((#703,#700));\n"
+    "#730=IFCVERTEXPOINT(#700);\n#731=IFCVERTEXPOINT(#702);\n#732=IFCVERTEXPOINT(#705);\n#733=IFCVERTEXPOINT(#703);\n"
+    "#740=IFCEDGECURVE(#730,#731,#720,.T.);\n#741=IFCEDGECURVE(#731,#732,#722,.T.);\n"
+    "#742=IFCEDGECURVE(#733,#732,#721,.T.);\n#743=IFCEDGECURVE(#733,#730,#723,.T.);\n"
+    "#750=IFCORIENTEDEDGE(*,*,#740,.T.);\n#751=IFCORIENTEDEDGE(*,*,#741,.T.);\n#752=IFCORIENTEDEDGE(*,*,#742,.F.);\n"
+    "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);\n"
+    "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"rational B-spline", spline, 0.0, kPi});
+  return cases;
+}
+
+TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
+{
+  for (const CurvedBrep& c : curvedBreps())
+  {
+    const std::string path = proxyFile(c.records);
+    HxSkIfcImportParams params;
+    params.setDeviation(0.0005);
+    const ifcimport::IfcImportReport r = report(path, params);
+    EXPECT_TRUE(r.skipped.empty()) << c.name << ": " << (r.skipped.empty() ? "" : r.skipped[0].reason);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull()) << c.name;
+    const Shells s = shells(db);
+    if (c.volume > 0.0)
+      EXPECT_NEAR(s.volume, c.volume, c.volume * 0.005) << c.name;
+    else
+      EXPECT_NEAR(s.area, c.area, c.area * 0.005) << c.name;
+    // A coarser deviation gives fewer triangles.
+    HxSkIfcImportParams coarse;
+    coarse.setDeviation(0.05);
+    const HxSkDatabaseId coarseDb = import(path, coarse, result);
+    ASSERT_FALSE(coarseDb.isNull()) << c.name;
+    EXPECT_LT(shells(coarseDb).triangles, s.triangles) << c.name;
     std::filesystem::remove(path);
   }
 }
