@@ -1,5 +1,5 @@
 // The view drawing files through the device and the render module (run under Xvfb): the
-// model's pixels inside its projected extents, material colours, point clouds, the
+// model's pixels inside its projected extents (an STL and an IFC), material colours, point clouds, the
 // highlight of a click, and the time from the view's appearance to its first frame.
 #include "ViewerTestSupport.h"
 
@@ -24,6 +24,8 @@ namespace {
 
 const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
 const QString kMaterialsObj = QStringLiteral(HFN_SAMPLES_DIR "/obj/tinyobjloader/models/cube.obj");
+const QString kWallIfc =
+  QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
 
 class ViewWidgetDrawingTest : public ViewerTest
 {
@@ -132,6 +134,20 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   const Drawn faces = drawnPixels();
   EXPECT_TRUE(extents.contains(faces.box));
   EXPECT_GT(faces.count, 2 * edges.count) << "the faces fill the model's outline";
+  EXPECT_GT(faces.count, extents.width() * extents.height() / 4);
+}
+
+// An IFC building element through the IFC import: its shaded faces inside its projected
+// extents, filling them but for the window's opening.
+TEST_F(ViewWidgetDrawingTest, AnIfcWallIsDrawnInsideItsProjectedExtents)
+{
+  if (!openAndShow(kWallIfc))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const QRect extents = projectedExtents().adjusted(-2, -2, 2, 2);
+  const Drawn faces = drawnPixels();
+  ASSERT_GT(faces.count, 0) << "the wall is drawn";
+  EXPECT_TRUE(extents.contains(faces.box)) << "nothing drawn outside the model's extents";
   EXPECT_GT(faces.count, extents.width() * extents.height() / 4);
 }
 
