@@ -193,6 +193,15 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
     {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
     {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
     {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
+    // Rounded corners: each convex quarter takes (1 - pi/4) r^2 away, each concave one adds it;
+    // the chords of small arcs (four to a quarter at this deviation) miss a little of that.
+    {"IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.,0.5)", 6.0 - 4 * (1 - pi / 4) * 0.25, 2e-3},
+    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,0.1,0.35)",
+     6.0 - 4 * (1 - pi / 4) * 0.35 * 0.35 - (1.5 * 2.5 - 4 * (1 - pi / 4) * 0.01), 2e-3},
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,0.05,$,$)",
+     2 * 0.2 * 0.02 + 0.36 * 0.01 + 4 * (1 - pi / 4) * 0.0025, 2e-2},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,0.03,0.01,$)",
+     2 * 0.1 * 0.02 + 0.26 * 0.01 + (1 - pi / 4) * (2 * 0.0009 - 2 * 0.0001), 5e-3},
   };
   const std::string shared =
     "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
