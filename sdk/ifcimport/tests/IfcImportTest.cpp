@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 HxString hx(const std::string& ascii)
 {
   return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
@@ -243,6 +245,27 @@ TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
   EXPECT_NEAR(shells(db).volume, 3.0 / 3.0 * (4.0 + 1.0 + 2.0), 1e-9);
 }
 
+TEST_F(IfcImport, TaperedRevolutionTurnsIntoItsEndProfile)
+{
+  // A unit-high rectangle from 1 to 2 off the axis widening to 1 to 3 over a quarter turn:
+  // the integral of ((1 + w)^2 - 1) / 2 over the turn, w going from 1 to 2, is 4 pi / 3.
+  const std::string path = proxyFile(
+    "#50=IFCREVOLVEDAREASOLIDTAPERED(#51,#10,#53,1.5707963267948966,#52);\n"
+    "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#54,1.,1.);\n#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#55,2.,1.);\n"
+    "#53=IFCAXIS1PLACEMENT(#11,#56);\n#56=IFCDIRECTION((0.,1.,0.));\n"
+    "#54=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((1.5,0.5));\n"
+    "#55=IFCAXIS2PLACEMENT2D(#58,$);\n#58=IFCCARTESIANPOINT((2.,0.5));\n");
+  HxSkIfcImportParams params;
+  params.setDeviation(0.001);
+  const ifcimport::IfcImportReport r = report(path, params);
+  EXPECT_TRUE(r.skipped.empty());
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 4.0 * kPi / 3.0, 4.0 * kPi / 3.0 * 2e-3);
+}
+
 TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
 {
   // A unit tetrahedron whose faces are bounded by edge loops; a face on a surface the kernel
@@ -315,8 +338,6 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     std::filesystem::remove(path);
   }
 }
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Curved faces of advanced B-reps against closed forms: a cylinder (a band between two
 // circles), a sphere (two caps closing at the poles), the outer half of a torus and a
