@@ -10,6 +10,7 @@ namespace ifcimport {
 namespace {
 
 constexpr unsigned kMaxPieces = 256; // along one parameter of a face
+constexpr unsigned kMaxCells = 4096;  // of a face's grid
 
 void appendJoined(Polyline3& out, const Polyline3& piece)
 {
@@ -144,10 +145,17 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
     low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
   const Vec2 size = high - low;
   unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
-  const unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
+  unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
   if (surface.periodicInU())
     columns = std::max(columns, static_cast<unsigned>(std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9)));
   columns = std::clamp(columns, 1u, kMaxPieces);
+  // Each cell clips the whole bound: a face gets a bounded number of them.
+  if (columns * rows > kMaxCells)
+  {
+    const double shrink = std::sqrt(double(kMaxCells) / (columns * rows));
+    columns = std::max(1u, static_cast<unsigned>(columns * shrink));
+    rows = std::max(1u, static_cast<unsigned>(rows * shrink));
+  }
   Mesh mesh;
   for (unsigned i = 0; i < columns; ++i)
     for (unsigned j = 0; j < rows; ++j)
