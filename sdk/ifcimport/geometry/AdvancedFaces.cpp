@@ -12,13 +12,6 @@ namespace {
 constexpr unsigned kMaxPieces = 256; // along one parameter of a face
 constexpr unsigned kMaxCells = 4096;  // of a face's grid
 
-void appendJoined(Polyline3& out, const Polyline3& piece)
-{
-  for (const Vec3& p : piece)
-    if (out.empty() || length(p - out.back()) > 1e-12)
-      out.push_back(p);
-}
-
 std::size_t nearest(const Polyline3& points, Vec3 p)
 {
   std::size_t best = 0;
@@ -78,7 +71,7 @@ std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
 {
   forwardsAndClosed(a);
   forwardsAndClosed(b);
-  shiftU(b, a.front().x - b.front().x);
+  shiftU(b, 2 * kPi * std::round((a.front().x - b.front().x) / (2 * kPi)));
   std::vector<Vec2> region = a;
   region.insert(region.end(), b.rbegin(), b.rend());
   return region;

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 namespace ifcimport {
-namespace {
 
 void appendJoined(Polyline3& out, const Polyline3& piece)
 {
@@ -14,6 +13,8 @@ void appendJoined(Polyline3& out, const Polyline3& piece)
     if (out.empty() || length(p - out.back()) > 1e-12)
       out.push_back(p);
 }
+
+namespace {
 
 // The horizontal geometry of one alignment segment, sampled from its start.
 struct HorizontalPiece

@@ -49,6 +49,9 @@ private:
   double m_angleUnit;
 };
 
+// Appends the piece to the polyline, the point where they join once.
+void appendJoined(Polyline3& out, const Polyline3& piece);
+
 // Points along a three-point arc, the first point included, the last one included.
 Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation);
 

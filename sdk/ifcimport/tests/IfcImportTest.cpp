@@ -351,13 +351,13 @@ struct CurvedBrep
 };
 
 // A circle about the z axis at height z: its placement #n, circle #n+1, the vertex at
-// (radius, 0, z) #n+3 and the closed edge #n+4 along it.
-std::string circleEdge(int n, const char* z, const char* radius = "1.")
+// (radius, 0, z) or the one given #n+3 and the closed edge #n+4 along it.
+std::string circleEdge(int n, const char* z, const char* radius = "1.", const std::string& vertexXY = std::string())
 {
   const auto id = [n](int k) { return "#" + std::to_string(n + k); };
   return id(0) + "=IFCAXIS2PLACEMENT3D(" + id(5) + ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((0.,0.," + z + "));\n" +
-         id(1) + "=IFCCIRCLE(" + id(0) + "," + radius + ");\n" + id(2) + "=IFCCARTESIANPOINT((" + radius + ",0.," + z +
-         "));\n" + id(3) +
+         id(1) + "=IFCCIRCLE(" + id(0) + "," + radius + ");\n" + id(2) + "=IFCCARTESIANPOINT((" +
+         (vertexXY.empty() ? std::string(radius) + ",0." : vertexXY) + "," + z + "));\n" + id(3) +
          "=IFCVERTEXPOINT(" + id(2) + ");\n" + id(4) + "=IFCEDGECURVE(" + id(3) + "," + id(3) + "," + id(1) + ",.T.);\n";
 }
 
@@ -379,7 +379,8 @@ std::string face(int n, const char* surface, bool sameSense, const std::vector<s
 
 std::vector<CurvedBrep> curvedBreps()
 {
-  const std::string bottom = circleEdge(500, "0."), top = circleEdge(510, "2.");
+  // The top circle starts a quarter turn on from the bottom one.
+  const std::string bottom = circleEdge(500, "0."), top = circleEdge(510, "2.", "1.", "0.,1.");
   const std::string planes = "#520=IFCPLANE(#10);\n#521=IFCPLANE(#510);\n";
   std::vector<CurvedBrep> cases;
   cases.push_back({"cylinder",
