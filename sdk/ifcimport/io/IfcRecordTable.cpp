@@ -212,7 +212,13 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
   };
   std::unordered_map<std::string_view, const HxDAI::Entity*> types;
   m_index.clear();
-  m_dense.assign(std::min<std::size_t>(m_records.size() * 4 + 1024, UINT32_MAX), 0);
+  // Numbers up to the largest go in the dense index unless they are very sparse; files
+  // joined from others leave gaps of many numbers between their parts.
+  std::uint64_t largest = 0;
+  for (const IfcRecord& record : m_records)
+    largest = std::max(largest, record.label);
+  const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
+  m_dense.assign(static_cast<std::size_t>(std::min(largest + 1, denseLimit)), 0);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_records.size(); ++i)
   {
