@@ -1,6 +1,7 @@
 #include "geometry/AdvancedFaces.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -213,6 +214,7 @@ Polyline3 AdvancedFaces::alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, 
 
 Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 {
+  const NestingGuard nesting(m_nesting, edge.label);
   if (edge.is("IFCORIENTEDEDGE"))
   {
     const IfcRecord* element = m_table.ref(edge, 2);

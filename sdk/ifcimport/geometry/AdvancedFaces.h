@@ -31,6 +31,7 @@ private:
   const IfcRecordTable& m_table;
   const Curves& m_curves;
   double m_angleUnit;
+  mutable int m_nesting = 0; // of edges within oriented edges
 };
 
 } // namespace ifcimport

@@ -2,6 +2,7 @@
 
 #include "geometry/BSpline.h"
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 
 #include <algorithm>
 
@@ -226,6 +227,7 @@ Polyline3 Curves::composite(const IfcRecord& curve) const
 
 Polyline3 Curves::polyline(const IfcRecord& curve) const
 {
+  const NestingGuard nesting(m_nesting, curve.label);
   if (curve.is("IFCPOLYLINE"))
   {
     Polyline3 out;

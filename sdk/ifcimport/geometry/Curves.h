@@ -47,6 +47,7 @@ private:
   const IfcRecordTable& m_table;
   Tessellation m_tessellation;
   double m_angleUnit;
+  mutable int m_nesting = 0; // of curves within curves
 };
 
 // Appends the piece to the polyline, the point where they join once.

@@ -548,6 +548,7 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
 
 Mesh MeshKernel::solid(const IfcRecord& item)
 {
+  const NestingGuard nesting(m_nesting, item.label);
   if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
     return extrusion(item);
   if (item.is("IFCREVOLVEDAREASOLID") || item.is("IFCREVOLVEDAREASOLIDTAPERED"))
@@ -592,6 +593,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
 
 void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
+  const NestingGuard nesting(m_nesting, item.label);
   if (item.is("IFCMAPPEDITEM"))
   {
     const IfcRecord* source = m_table.ref(item, 0);

@@ -2,6 +2,7 @@
 
 #include "geometry/AdvancedFaces.h"
 #include "geometry/GeometryKernel.h"
+#include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
 
 namespace ifcimport {
@@ -46,6 +47,7 @@ private:
   Curves m_curves;
   Profiles m_profiles;
   AdvancedFaces m_faces;
+  int m_nesting = 0; // of items within items
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -1,6 +1,7 @@
 #include "geometry/Profiles.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +194,7 @@ Region Profiles::parameterized(const IfcRecord& p) const
 
 std::vector<Region> Profiles::regions(const IfcRecord& p) const
 {
+  const NestingGuard nesting(m_nesting, p.label);
   std::vector<Region> out;
   if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS"))
   {

@@ -27,6 +27,7 @@ private:
   const Curves& m_curves;
   const Placements& m_placements;
   const IfcRecordTable& m_table;
+  mutable int m_nesting = 0; // of profiles within profiles
 };
 
 } // namespace ifcimport

@@ -35,6 +35,7 @@ private:
   Tessellation m_tessellation;
   double m_angleUnit;
   MeshKernel m_mesh;
+  int m_nesting = 0; // of operands within booleans
 };
 
 } // namespace ifcimport

@@ -554,6 +554,46 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
 }
 
+// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
+// a composite profile and a composite curve made of themselves) are skipped with a reason;
+// the box beside them imports.
+TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+{
+  const std::string path = proxyFile(
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
+    "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
+    "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
+    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+    "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
+    "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
+    "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+    "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    SCOPED_TRACE(modeler);
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    const ifcimport::IfcImportReport r = report(path, params);
+    std::vector<std::uint64_t> labels;
+    for (const auto& s : r.skipped)
+      labels.push_back(s.label);
+    for (std::uint64_t label : {50u, 60u, 71u, 80u})
+      EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, 6.0, 1e-6);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
 {
   // Every sample cut at several places, and with its references shifted by one: each import
