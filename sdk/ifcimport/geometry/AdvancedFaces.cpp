@@ -318,6 +318,8 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   region.outer = std::move(loops[0]);
   region.holes.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
   normalizeRegion(region);
+  if (region.outer.size() < 3)
+    throw GeometryError(face.label, "the face's outer bound encloses nothing on its surface");
   Mesh mesh = laidOnSurface(*surface, region, m_curves.tessellation());
   // Counter-clockwise in the parameters faces along the surface's normal.
   if (!sameSense)
