@@ -319,7 +319,7 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   region.holes.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
   normalizeRegion(region);
   if (region.outer.size() < 3)
-    throw GeometryError(face.label, "the face's outer bound encloses nothing on its surface");
+    return Mesh(); // a sliver: nothing to draw
   Mesh mesh = laidOnSurface(*surface, region, m_curves.tessellation());
   // Counter-clockwise in the parameters faces along the surface's normal.
   if (!sameSense)
