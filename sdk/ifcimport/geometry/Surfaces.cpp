@@ -1,5 +1,6 @@
 #include "geometry/Surfaces.h"
 
+#include "geometry/BSpline.h"
 #include "geometry/GeometryError.h"
 #include "geometry/Placements.h"
 

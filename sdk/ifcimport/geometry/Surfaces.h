@@ -1,6 +1,5 @@
 #pragma once
 
-#include "geometry/BSpline.h"
 #include "geometry/MeshTypes.h"
 
 #include <memory>
