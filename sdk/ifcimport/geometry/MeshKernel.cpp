@@ -90,23 +90,35 @@ Mesh boxMesh(Vec3 min, Vec3 max)
   return mesh;
 }
 
-Mesh MeshKernel::advancedBrep(const IfcRecord& item)
+// The outer shell of a B-rep and its voids, each void facing into itself whichever way its
+// faces were written.
+Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh)
 {
   const IfcRecord* shell = m_table.ref(item, 0);
   if (!shell)
     throw GeometryError(item.label, "the B-rep has no shell");
-  std::vector<const IfcRecord*> shells{shell};
-  if (item.is("IFCADVANCEDBREPWITHVOIDS"))
+  Mesh mesh = shellMesh(*shell);
+  if (item.entity.size() > 9 && item.entity.compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
     for (const IfcRecord* voidShell : m_table.refs(item.arg(1)))
-      shells.push_back(voidShell);
+    {
+      Mesh hollow = shellMesh(*voidShell);
+      if (hollow.volume() > 0.0)
+        for (auto& t : hollow.triangles)
+          std::swap(t[1], t[2]);
+      mesh.append(hollow);
+    }
+  return mesh;
+}
+
+Mesh MeshKernel::advancedShell(const IfcRecord& shell)
+{
   Mesh mesh;
   // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep.
-  for (const IfcRecord* s : shells)
-    for (const IfcRecord* face : m_table.refs(s->arg(0)))
-    {
-      const IfcRecord* surface = m_table.ref(*face, 1);
-      mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
-    }
+  for (const IfcRecord* face : m_table.refs(shell.arg(0)))
+  {
+    const IfcRecord* surface = m_table.ref(*face, 1);
+    mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+  }
   return mesh;
 }
 
@@ -562,14 +574,9 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCPOLYGONALFACESET"))
     return polygonalFaceSet(item);
   if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
-    return advancedBrep(item);
+    return brep(item, [this](const IfcRecord& shell) { return advancedShell(shell); });
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
-  {
-    const IfcRecord* shell = m_table.ref(item, 0);
-    if (!shell)
-      throw GeometryError(item.label, "the B-rep has no shell");
-    return faceSet(m_table.refs(shell->arg(0)));
-  }
+    return brep(item, [this](const IfcRecord& shell) { return faceSet(m_table.refs(shell.arg(0))); });
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
   if (item.is("IFCCSGSOLID"))

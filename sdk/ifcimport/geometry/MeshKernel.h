@@ -5,6 +5,8 @@
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
 
+#include <functional>
+
 namespace ifcimport {
 
 // The mesh kernel: representation items to triangles and polylines, in the coordinates of
@@ -40,7 +42,8 @@ private:
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh boolean(const IfcRecord& item);
   Mesh primitive(const IfcRecord& item);
-  Mesh advancedBrep(const IfcRecord& item);
+  Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);
+  Mesh advancedShell(const IfcRecord& shell);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;

@@ -450,6 +450,42 @@ TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
   }
 }
 
+// A cube of poly loops from min to max, faces outwards; its points #n.. and faces #n+10...
+std::string cubeShell(int n, double min, double max)
+{
+  static const int corners[6][4][3] = {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+                                       {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+                                       {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  const auto at = [&](int c) { return std::to_string(c ? max : min); };
+  std::string out, faces;
+  for (int i = 0; i < 8; ++i)
+    out += id(i) + "=IFCCARTESIANPOINT((" + at(i & 1) + "," + at(i & 2) + "," + at(i & 4) + "));\n";
+  for (int f = 0; f < 6; ++f)
+  {
+    std::string loop;
+    for (int v = 0; v < 4; ++v)
+      loop += (v ? "," : "") + id(corners[f][v][0] + 2 * corners[f][v][1] + 4 * corners[f][v][2]);
+    out += id(10 + 3 * f) + "=IFCPOLYLOOP((" + loop + "));\n" + id(11 + 3 * f) + "=IFCFACEOUTERBOUND(" + id(10 + 3 * f) +
+           ",.T.);\n" + id(12 + 3 * f) + "=IFCFACE((" + id(11 + 3 * f) + "));\n";
+    faces += (f ? "," : "") + id(12 + 3 * f);
+  }
+  return out + id(30) + "=IFCCLOSEDSHELL((" + faces + "));\n";
+}
+
+TEST_F(IfcImport, BrepVoidsAreTakenOutWhicheverWayTheirFacesLook)
+{
+  // A 2 m cube with a 1 m void whose faces were written facing out, as an ordinary shell's.
+  const std::string path =
+    proxyFile(cubeShell(100, 0.0, 2.0) + cubeShell(200, 0.5, 1.5) + "#50=IFCFACETEDBREPWITHVOIDS(#130,(#230));\n");
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 8.0 - 1.0, 1e-9);
+}
+
 TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
 {
   // Item #50 has a transparent style of its own; item #55 takes the colour of the proxy's
