@@ -13,6 +13,7 @@
 #include "ifchub/HxIfcModelFile.h"
 #include "aggregates/HxDAIAggregates.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
 
 namespace
