@@ -113,13 +113,28 @@ Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcR
 Mesh MeshKernel::advancedShell(const IfcRecord& shell)
 {
   Mesh mesh;
-  // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep.
+  // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep. A face
+  // that cannot be made is left out and named; the others still show the solid.
   for (const IfcRecord* face : m_table.refs(shell.arg(0)))
   {
-    const IfcRecord* surface = m_table.ref(*face, 1);
-    mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+    try
+    {
+      const IfcRecord* surface = m_table.ref(*face, 1);
+      mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+    }
+    catch (const GeometryError& e)
+    {
+      m_leftOut.push_back(e);
+    }
   }
   return mesh;
+}
+
+std::vector<GeometryError> MeshKernel::takeLeftOut()
+{
+  std::vector<GeometryError> taken;
+  taken.swap(m_leftOut);
+  return taken;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)

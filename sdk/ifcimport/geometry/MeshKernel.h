@@ -22,6 +22,7 @@ public:
 
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+  std::vector<GeometryError> takeLeftOut() override;
 
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
@@ -51,6 +52,7 @@ private:
   Profiles m_profiles;
   AdvancedFaces m_faces;
   int m_nesting = 0; // of items within items
+  std::vector<GeometryError> m_leftOut;
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -269,7 +269,7 @@ TEST_F(IfcImport, TaperedRevolutionTurnsIntoItsEndProfile)
 TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
 {
   // A unit tetrahedron whose faces are bounded by edge loops; a face on a surface the kernel
-  // does not have is skipped.
+  // does not have is left out and named.
   std::string data =
     "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
     "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
@@ -329,6 +329,8 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
       ASSERT_EQ(skipped.size(), 1u);
       EXPECT_EQ(skipped[0].label, 81u); // the surface
       EXPECT_NE(skipped[0].reason.find("IFCSURFACEOFLINEAREXTRUSION"), std::string::npos) << skipped[0].reason;
+      // The face is left out; the tetrahedron's other faces still show it beside the box.
+      EXPECT_EQ(shells(db).entities, 2u);
     }
     else
     {
