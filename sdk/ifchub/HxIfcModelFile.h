@@ -6,7 +6,11 @@
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfHeader.h"
-#include "sdai/HxSpfReader.h"
+
+namespace HxDAI
+{
+class HxSpfRecordObserver;
+}
 
 namespace HxIfc
 {

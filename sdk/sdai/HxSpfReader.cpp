@@ -74,16 +74,14 @@ std::size_t HxSpfReader::errorCount() const noexcept {
       std::count_if(m_errors.begin(), m_errors.end(), [](const HxSpfDiagnostic& d) { return !d.warning; }));
 }
 
-std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) {
-  if (model.mode() != kReadWrite)
-    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
+bool HxSpfReader::indexRecords() {
   if (!readHeader())
-    return 1;
+    return false;
   if (m_dataRead) {
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "the data were read already; open the file again to read them once more";
     m_errors.push_back(diagnostic);
-    return 1;
+    return false;
   }
   m_spans.clear();
   m_labels.clear();
@@ -95,43 +93,40 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
   for (const HxSpfRecord& record : failed)
     report(record, record.error, false);
   m_times.tokenize = secondsSince(start);
-  createInstances(model, factory);
-  m_times.create = secondsSince(start);
-  readFields(model);
-  m_times.fields = secondsSince(start);
+  return true;
+}
+
+void HxSpfReader::releaseRecords() {
   // The text and the records' places are done with: give their memory back
-  // now, as a file can be large. Another readData needs the file opened again.
+  // now, as a file can be large. Another read needs the file opened again.
   std::vector<HxSpfRecordSpan>().swap(m_spans);
   std::vector<HxDAIObjectId>().swap(m_recordIds);
   m_labels.clear();
   std::string().swap(m_data);
   m_dataRead = true;
+}
+
+std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) {
+  if (model.mode() != kReadWrite)
+    throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
+  if (!indexRecords())
+    return 1;
+  Clock::time_point start = Clock::now();
+  createInstances(model, factory);
+  m_times.create = secondsSince(start);
+  readFields(model);
+  m_times.fields = secondsSince(start);
+  releaseRecords();
   return m_failed;
 }
 
 std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer) {
-  if (!readHeader())
+  if (!indexRecords())
     return 1;
-  if (m_dataRead) {
-    HxSpfDiagnostic diagnostic;
-    diagnostic.message = "the data were read already; open the file again to read them once more";
-    m_errors.push_back(diagnostic);
-    return 1;
-  }
-  m_spans.clear();
-  m_failed = 0;
-  m_times = HxSpfReadTimes();
   Clock::time_point start = Clock::now();
-  std::vector<HxSpfRecord> failed;
-  m_scanner.indexData(m_spans, failed, m_errors);
-  for (const HxSpfRecord& record : failed)
-    report(record, record.error, false);
-  m_times.tokenize = secondsSince(start);
   scanRecords(observer);
   m_times.fields = secondsSince(start);
-  std::vector<HxSpfRecordSpan>().swap(m_spans);
-  std::string().swap(m_data);
-  m_dataRead = true;
+  releaseRecords();
   return m_failed;
 }
 

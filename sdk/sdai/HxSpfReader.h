@@ -71,6 +71,10 @@ public:
   const HxSpfReadTimes& times() const noexcept { return m_times; }
 
 private:
+  // Locates the records of the DATA section, once per opening; false when
+  // there is nothing to read.
+  bool indexRecords();
+  void releaseRecords();
   void createInstances(Model& model, const InstanceFactory& factory);
   void readFields(Model& model);
   void scanRecords(HxSpfRecordObserver& observer);

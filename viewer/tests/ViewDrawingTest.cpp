@@ -1,5 +1,5 @@
 // The view drawing files through the device and the render module (run under Xvfb): the
-// model's pixels inside its projected extents, material colours, point clouds, the
+// model's pixels inside its projected extents (an STL and an IFC), material colours, point clouds, the
 // highlight of a click, and the time from the view's appearance to its first frame.
 #include "ViewerTestSupport.h"
 
@@ -25,6 +25,8 @@ namespace {
 
 const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
 const QString kMaterialsObj = QStringLiteral(HFN_SAMPLES_DIR "/obj/tinyobjloader/models/cube.obj");
+const QString kWallIfc =
+  QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
 
 class ViewWidgetDrawingTest : public ViewerTest
 {
@@ -151,6 +153,54 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   const std::map<int, int> shades = intensities(faces);
   ASSERT_GE(shades.size(), 3u);
   EXPECT_GT(shades.rbegin()->first - shades.begin()->first, 40);
+}
+
+// An IFC building element through the IFC import: its shaded faces inside its projected
+// extents, filling them but for the window's opening.
+TEST_F(ViewWidgetDrawingTest, AnIfcWallIsDrawnInsideItsProjectedExtents)
+{
+  if (!openAndShow(kWallIfc))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const QRect extents = projectedExtents().adjusted(-2, -2, 2, 2);
+  const Drawn faces = drawnPixels();
+  ASSERT_GT(faces.count, 0) << "the wall is drawn";
+  EXPECT_TRUE(extents.contains(faces.box)) << "nothing drawn outside the model's extents";
+  EXPECT_GT(faces.count, extents.width() * extents.height() / 4);
+}
+
+// A box whose style colours it red: the IFC import's colours reach the drawing.
+TEST_F(ViewWidgetDrawingTest, AnIfcItemShowsItsStyleColour)
+{
+  const QString path = dir.filePath(QStringLiteral("red.ifc"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+             "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+             "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+             "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+             "#3=IFCUNITASSIGNMENT((#4));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+             "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+             "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
+             "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'box',$,$,#20,#41,$,$);\n"
+             "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+             "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
+             "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('red',.BOTH.,(#54));\n"
+             "#54=IFCSURFACESTYLESHADING(#55,$);\n#55=IFCCOLOURRGB($,1.,0.,0.);\nENDSEC;\nEND-ISO-10303-21;\n");
+  file.close();
+  if (!openAndShow(path))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn drawn = drawnPixels();
+  ASSERT_GT(drawn.count, 0) << "the box is drawn";
+  int red = 0;
+  for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y)
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x)
+    {
+      const QColor c = drawn.frame.pixelColor(x, y);
+      red += c.red() > 60 && c.red() > 2 * c.green() && c.red() > 2 * c.blue() ? 1 : 0;
+    }
+  EXPECT_GT(red, drawn.count / 2) << "the faces take the style's red";
 }
 
 TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)

@@ -3,6 +3,7 @@
 // and back to a file; with a clear error for every file it cannot read.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "ifchub/HxIfcModelFile.h"
 #include "aggregates/HxDAIAggregates.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
 
 namespace
@@ -213,5 +215,35 @@ TEST(HxIfcModelFile, AnIfc4FileIsReadByTheIfc4x1Module)
   for (std::size_t at = text.find("\n#"); at != std::string::npos; at = text.find("\n#", at + 1))
     ++records;
   EXPECT_EQ(result.model->instanceCount(), records);
+}
+
+// Counts the records handed over and whether any came with an instance.
+class RecordCount : public HxDAI::HxSpfRecordObserver
+{
+public:
+  void beginRecords(std::size_t) override {}
+  void recordRead(std::size_t, const HxDAI::ApplicationInstance* instance, const HxDAI::HxSpfRecord&) override
+  {
+    ++records;
+    withInstance = withInstance || instance;
+  }
+  std::atomic<std::size_t> records{0};
+  std::atomic<bool> withInstance{false};
+};
+
+TEST(HxIfcModelFile, ScanningHandsEveryRecordOverWithTheSchemaAndNoModel)
+{
+  const std::string path = std::string(HFN_SAMPLES_DIR) + "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc";
+  RecordCount scanned, read;
+  const HxIfc::HxIfcOpenResult scan = HxIfcModelFile::scan(path, scanned);
+  const HxIfc::HxIfcOpenResult open = HxIfcModelFile::open(path, read);
+  ASSERT_TRUE(scan.schema) << describe(scan);
+  ASSERT_TRUE(open.model) << describe(open);
+  EXPECT_FALSE(scan.model);
+  EXPECT_EQ(scan.schema.get(), open.schema.get());
+  EXPECT_EQ(scanned.records, open.model->instanceCount());
+  EXPECT_EQ(read.records, open.model->instanceCount());
+  EXPECT_FALSE(scanned.withInstance);
+  EXPECT_TRUE(read.withInstance);
 }
 }  // namespace

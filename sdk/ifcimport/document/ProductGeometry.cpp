@@ -115,6 +115,8 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
         {
           skip(item->label, e.what());
         }
+        for (const GeometryError& e : kernel.takeLeftOut())
+          skip(e.label(), e.what());
       }
     }
   // An alignment draws its axis curve.

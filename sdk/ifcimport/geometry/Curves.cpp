@@ -1,11 +1,12 @@
 #include "geometry/Curves.h"
 
+#include "geometry/BSpline.h"
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 
 #include <algorithm>
 
 namespace ifcimport {
-namespace {
 
 void appendJoined(Polyline3& out, const Polyline3& piece)
 {
@@ -13,6 +14,8 @@ void appendJoined(Polyline3& out, const Polyline3& piece)
     if (out.empty() || length(p - out.back()) > 1e-12)
       out.push_back(p);
 }
+
+namespace {
 
 // The horizontal geometry of one alignment segment, sampled from its start.
 struct HorizontalPiece
@@ -160,12 +163,27 @@ double Curves::trimParameter(const IfcRecord& basis, const IfcValue& trims, doub
                                 : Vec3{1, 0, 0};
         return dot(q - origin, dir) / std::max(dot(dir, dir), 1e-300);
       }
-      const Transform frame = m_placements.axisPlacement(m_table.ref(basis, 0)).inverse();
-      const Vec3 local = frame.point(q);
-      const double a = realOf(basis.arg(1), 1.0), b = basis.is("IFCELLIPSE") ? realOf(basis.arg(2), a) : a;
-      return std::atan2(local.y / b, local.x / a) / m_angleUnit;
+      return conicParameter(basis, q);
     }
   return fallback;
+}
+
+// The parameter (angle units of the file) of a point on a circle or ellipse.
+double Curves::conicParameter(const IfcRecord& conic, Vec3 point) const
+{
+  const Vec3 local = m_placements.axisPlacement(m_table.ref(conic, 0)).inverse().point(point);
+  const double a = realOf(conic.arg(1), 1.0), b = conic.is("IFCELLIPSE") ? realOf(conic.arg(2), a) : a;
+  return std::atan2(local.y / b, local.x / a) / m_angleUnit;
+}
+
+Polyline3 Curves::arcBetween(const IfcRecord& conic, Vec3 from, Vec3 to, bool sense) const
+{
+  const double start = conicParameter(conic, from);
+  const double end = length(to - from) < 1e-9 ? start : conicParameter(conic, to);
+  Polyline3 out = this->conic(conic, start, end, sense);
+  out.front() = from;
+  out.back() = to;
+  return out;
 }
 
 Polyline3 Curves::trimmed(const IfcRecord& curve) const
@@ -209,6 +227,7 @@ Polyline3 Curves::composite(const IfcRecord& curve) const
 
 Polyline3 Curves::polyline(const IfcRecord& curve) const
 {
+  const NestingGuard nesting(m_nesting, curve.label);
   if (curve.is("IFCPOLYLINE"))
   {
     Polyline3 out;
@@ -222,6 +241,11 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   {
     Polyline3 out = conic(curve, 0.0, 2 * kPi / m_angleUnit, true);
     return out;
+  }
+  if (curve.is("IFCBSPLINECURVEWITHKNOTS") || curve.is("IFCRATIONALBSPLINECURVEWITHKNOTS"))
+  {
+    const BSplineCurve spline = bsplineCurve(curve, m_placements);
+    return spline.sample(std::max(4u, 2 * static_cast<unsigned>(spline.knots.degree)));
   }
   if (curve.is("IFCTRIMMEDCURVE"))
     return trimmed(curve);

@@ -5,7 +5,7 @@
 namespace ifcimport {
 
 // Curves as polylines: polylines, indexed poly curves with arcs, circles, ellipses, lines,
-// trimmed and composite curves, and alignment curves (horizontal and vertical).
+// trimmed and composite curves, B-spline curves, and alignment curves (horizontal and vertical).
 class Curves
 {
 public:
@@ -16,6 +16,9 @@ public:
 
   // The curve's points in its own coordinates; GeometryError when it cannot be made.
   Polyline3 polyline(const IfcRecord& curve) const;
+  // The part of a circle or ellipse from one of its points to another, in the sense of its
+  // parameter or against it; the whole of it when the two points are one.
+  Polyline3 arcBetween(const IfcRecord& conic, Vec3 from, Vec3 to, bool sense) const;
   // A closed curve as a loop in the plane (z dropped), without the closing point.
   std::vector<Vec2> loop(const IfcRecord& curve) const;
 
@@ -38,12 +41,17 @@ private:
   Polyline3 alignmentCurve(const IfcRecord& curve) const;
   Polyline3 offsetCurve(const IfcRecord& curve) const;
   double trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const;
+  double conicParameter(const IfcRecord& conic, Vec3 point) const;
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
   Tessellation m_tessellation;
   double m_angleUnit;
+  mutable int m_nesting = 0; // of curves within curves
 };
+
+// Appends the piece to the polyline, the point where they join once.
+void appendJoined(Polyline3& out, const Polyline3& piece);
 
 // Points along a three-point arc, the first point included, the last one included.
 Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/GeometryError.h"
 #include "geometry/MeshTypes.h"
 #include "io/IfcRecordTable.h"
 
@@ -36,6 +37,9 @@ public:
   virtual void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) = 0;
   // Leaves every item as triangles and polylines.
   virtual void finish(std::vector<ItemGeometry>& items) {}
+  // The parts left out of the items added since last asked (a face of a B-rep that could
+  // not be made), with their instance and reason; the rest of each item was added.
+  virtual std::vector<GeometryError> takeLeftOut() { return {}; }
 };
 
 } // namespace ifcimport

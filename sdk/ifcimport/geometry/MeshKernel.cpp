@@ -90,23 +90,51 @@ Mesh boxMesh(Vec3 min, Vec3 max)
   return mesh;
 }
 
-Polyline3 MeshKernel::loopPoints(const IfcRecord& loop)
+// The outer shell of a B-rep and its voids, each void facing into itself whichever way its
+// faces were written.
+Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh)
 {
-  Polyline3 out;
-  if (loop.is("IFCPOLYLOOP"))
-    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
-      out.push_back(m_placements.point(p));
-  else if (loop.is("IFCEDGELOOP"))
-    for (const IfcRecord* oriented : m_table.refs(loop.arg(0)))
+  const IfcRecord* shell = m_table.ref(item, 0);
+  if (!shell)
+    throw GeometryError(item.label, "the B-rep has no shell");
+  Mesh mesh = shellMesh(*shell);
+  if (item.entity.size() > 9 && item.entity.compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
+    for (const IfcRecord* voidShell : m_table.refs(item.arg(1)))
     {
-      const IfcRecord* edge = m_table.ref(*oriented, 2);
-      const IfcRecord* vertex = edge ? m_table.ref(*edge, textOf(oriented->arg(3)) == "F" ? 1 : 0) : nullptr;
-      if (vertex)
-        out.push_back(m_placements.point(m_table.ref(*vertex, 0)));
+      Mesh hollow = shellMesh(*voidShell);
+      if (hollow.volume() > 0.0)
+        for (auto& t : hollow.triangles)
+          std::swap(t[1], t[2]);
+      mesh.append(hollow);
     }
-  else
-    throw GeometryError(loop.label, "unsupported face bound " + std::string(loop.entity));
-  return out;
+  return mesh;
+}
+
+Mesh MeshKernel::advancedShell(const IfcRecord& shell)
+{
+  Mesh mesh;
+  // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep. A face
+  // that cannot be made is left out and named; the others still show the solid.
+  for (const IfcRecord* face : m_table.refs(shell.arg(0)))
+  {
+    try
+    {
+      const IfcRecord* surface = m_table.ref(*face, 1);
+      mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+    }
+    catch (const GeometryError& e)
+    {
+      m_leftOut.push_back(e);
+    }
+  }
+  return mesh;
+}
+
+std::vector<GeometryError> MeshKernel::takeLeftOut()
+{
+  std::vector<GeometryError> taken;
+  taken.swap(m_leftOut);
+  return taken;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
@@ -121,7 +149,7 @@ Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
       const IfcRecord* loop = m_table.ref(*bound, 0);
       if (!loop)
         continue;
-      Polyline3 points = loopPoints(*loop);
+      Polyline3 points = m_faces.loop(*loop);
       if (textOf(bound->arg(1)) == "F")
         std::reverse(points.begin(), points.end());
       if (bound->is("IFCFACEOUTERBOUND") || outer.empty())
@@ -203,6 +231,27 @@ Extrusion extrusionOf(const IfcRecord& item, const Placements& placements)
   return e;
 }
 
+namespace {
+
+// Whether two lists of regions have the same loops with the same numbers of points, so that
+// one can turn into the other point for point.
+bool matchPointForPoint(const std::vector<Region>& a, const std::vector<Region>& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t r = 0; r < a.size(); ++r)
+  {
+    if (a[r].outer.size() != b[r].outer.size() || a[r].holes.size() != b[r].holes.size())
+      return false;
+    for (std::size_t i = 0; i < a[r].holes.size(); ++i)
+      if (a[r].holes[i].size() != b[r].holes[i].size())
+        return false;
+  }
+  return true;
+}
+
+} // namespace
+
 Mesh MeshKernel::extrusion(const IfcRecord& item)
 {
   const Extrusion e = extrusionOf(item, m_placements);
@@ -223,21 +272,11 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
   if (!endProfile)
     throw GeometryError(item.label, "the tapered extrusion has no end profile");
   const std::vector<Region> starts = m_profiles.regions(profile), ends = m_profiles.regions(*endProfile);
-  auto sameShape = [](const Region& a, const Region& b) {
-    if (a.outer.size() != b.outer.size() || a.holes.size() != b.holes.size())
-      return false;
-    for (std::size_t i = 0; i < a.holes.size(); ++i)
-      if (a.holes[i].size() != b.holes[i].size())
-        return false;
-    return true;
-  };
-  if (starts.size() != ends.size())
-    throw GeometryError(item.label, "the tapered extrusion's profiles do not match");
+  if (!matchPointForPoint(starts, ends))
+    throw GeometryError(item.label, "the tapered extrusion's profiles do not match point for point");
   Mesh mesh;
   for (std::size_t r = 0; r < starts.size(); ++r)
   {
-    if (!sameShape(starts[r], ends[r]))
-      throw GeometryError(item.label, "the tapered extrusion's profiles do not match point for point");
     Transform top;
     top.origin = offset;
     addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
@@ -260,36 +299,56 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
   return mesh;
 }
 
+// A revolution turns its profile about the axis; a tapered one turns into its end profile on
+// the way, point for point.
 Mesh MeshKernel::revolution(const IfcRecord& item)
 {
   const IfcRecord* profile = m_table.ref(item, 0);
   const IfcRecord* axis = m_table.ref(item, 2);
   if (!profile || !axis)
     throw GeometryError(item.label, "the revolution has no profile or no axis");
+  const std::vector<Region> starts = m_profiles.regions(*profile);
+  std::vector<Region> ends = starts;
+  if (item.is("IFCREVOLVEDAREASOLIDTAPERED"))
+  {
+    const IfcRecord* endProfile = m_table.ref(item, 4);
+    if (!endProfile)
+      throw GeometryError(item.label, "the tapered revolution has no end profile");
+    ends = m_profiles.regions(*endProfile);
+    if (!matchPointForPoint(starts, ends))
+      throw GeometryError(item.label, "the tapered revolution's profiles do not match point for point");
+  }
   const double angle = realOf(item.arg(3), 0.0) * m_curves.angleUnit();
   if (!(std::fabs(angle) > 0.0))
     throw GeometryError(item.label, "the revolution has no angle");
   const Vec3 origin = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   Mesh mesh;
-  for (const Region& region : m_profiles.regions(*profile))
+  for (std::size_t r = 0; r < starts.size(); ++r)
   {
+    const Region& region = starts[r];
+    const Region& end = ends[r];
     double radius = 0.0;
-    for (const Vec2& p : region.outer)
-      radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
+    for (const Region* shape : {&region, &end})
+      for (const Vec2& p : shape->outer)
+        radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
     const unsigned steps = m_curves.tessellation().segments(radius, std::fabs(angle));
     auto rotate = [&](Vec3 p, double t) {
       // Rodrigues' rotation about the axis through origin.
       const Vec3 v = p - origin;
       return origin + v * std::cos(t) + cross(dir, v) * std::sin(t) + dir * (dot(dir, v) * (1 - std::cos(t)));
     };
-    auto sweepLoop = [&](const std::vector<Vec2>& loop) {
+    auto sweepLoop = [&](const std::vector<Vec2>& loop, const std::vector<Vec2>& endLoop) {
       std::vector<std::vector<Vec3>> rings;
       for (unsigned s = 0; s <= steps; ++s)
       {
+        const double along = double(s) / steps;
         std::vector<Vec3> ring;
-        for (const Vec2& p : loop)
-          ring.push_back(rotate({p.x, p.y, 0}, angle * s / steps));
+        for (std::size_t i = 0; i < loop.size(); ++i)
+        {
+          const Vec2 p = loop[i] + (endLoop[i] - loop[i]) * along;
+          ring.push_back(rotate({p.x, p.y, 0}, angle * along));
+        }
         rings.push_back(std::move(ring));
       }
       Mesh walls;
@@ -299,19 +358,18 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
           std::swap(t[1], t[2]);
       mesh.append(walls);
     };
-    sweepLoop(region.outer);
-    for (const auto& hole : region.holes)
-      sweepLoop(hole);
+    sweepLoop(region.outer, end.outer);
+    for (std::size_t h = 0; h < region.holes.size(); ++h)
+      sweepLoop(region.holes[h], end.holes[h]);
     if (std::fabs(angle) < 2 * kPi - 1e-9)
     {
-      const auto triangles = triangulate(region);
       Mesh caps;
-      addCap(caps, region, triangles, Transform{}, angle < 0);
-      Mesh end;
-      addCap(end, region, triangles, Transform{}, angle > 0);
-      for (Vec3& p : end.points)
+      addCap(caps, region, triangulate(region), Transform{}, angle < 0);
+      Mesh endCap;
+      addCap(endCap, end, triangulate(end), Transform{}, angle > 0);
+      for (Vec3& p : endCap.points)
         p = rotate(p, angle);
-      caps.append(end);
+      caps.append(endCap);
       mesh.append(caps);
     }
   }
@@ -517,9 +575,10 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
 
 Mesh MeshKernel::solid(const IfcRecord& item)
 {
+  const NestingGuard nesting(m_nesting, item.label);
   if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
     return extrusion(item);
-  if (item.is("IFCREVOLVEDAREASOLID"))
+  if (item.is("IFCREVOLVEDAREASOLID") || item.is("IFCREVOLVEDAREASOLIDTAPERED"))
     return revolution(item);
   if (item.is("IFCSWEPTDISKSOLID") || item.is("IFCSWEPTDISKSOLIDPOLYGONAL"))
     return sweptDisk(item);
@@ -530,24 +589,9 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   if (item.is("IFCPOLYGONALFACESET"))
     return polygonalFaceSet(item);
   if (item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS"))
-  {
-    const IfcRecord* shell = m_table.ref(item, 0);
-    if (!shell)
-      throw GeometryError(item.label, "the B-rep has no shell");
-    const std::vector<const IfcRecord*> faces = m_table.refs(shell->arg(0));
-    // Faces on planes are exact; curved faces would need their surfaces sampled.
-    for (const IfcRecord* face : faces)
-      if (const IfcRecord* surface = m_table.ref(*face, 1); surface && !surface->is("IFCPLANE"))
-        throw GeometryError(face->label, "curved faces of advanced B-reps are not supported (" + std::string(surface->entity) + ")");
-    return faceSet(faces);
-  }
+    return brep(item, [this](const IfcRecord& shell) { return advancedShell(shell); });
   if (item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS"))
-  {
-    const IfcRecord* shell = m_table.ref(item, 0);
-    if (!shell)
-      throw GeometryError(item.label, "the B-rep has no shell");
-    return faceSet(m_table.refs(shell->arg(0)));
-  }
+    return brep(item, [this](const IfcRecord& shell) { return faceSet(m_table.refs(shell.arg(0))); });
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
   if (item.is("IFCCSGSOLID"))
@@ -571,6 +615,7 @@ Mesh MeshKernel::solid(const IfcRecord& item)
 
 void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
+  const NestingGuard nesting(m_nesting, item.label);
   if (item.is("IFCMAPPEDITEM"))
   {
     const IfcRecord* source = m_table.ref(item, 0);

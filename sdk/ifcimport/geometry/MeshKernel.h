@@ -1,7 +1,11 @@
 #pragma once
 
+#include "geometry/AdvancedFaces.h"
 #include "geometry/GeometryKernel.h"
+#include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
+
+#include <functional>
 
 namespace ifcimport {
 
@@ -12,12 +16,13 @@ class MeshKernel : public GeometryKernel
 public:
   MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
     : m_placements(placements), m_table(placements.table()), m_curves(placements, tessellation, angleUnit),
-      m_profiles(m_curves, placements)
+      m_profiles(m_curves, placements), m_faces(placements, m_curves, angleUnit)
   {
   }
 
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
+  std::vector<GeometryError> takeLeftOut() override;
 
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
@@ -38,12 +43,16 @@ private:
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh boolean(const IfcRecord& item);
   Mesh primitive(const IfcRecord& item);
-  Polyline3 loopPoints(const IfcRecord& loop);
+  Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);
+  Mesh advancedShell(const IfcRecord& shell);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
   Curves m_curves;
   Profiles m_profiles;
+  AdvancedFaces m_faces;
+  int m_nesting = 0; // of items within items
+  std::vector<GeometryError> m_leftOut;
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -1,8 +1,11 @@
 #include "geometry/Profiles.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace ifcimport {
 namespace {
@@ -49,6 +52,51 @@ std::vector<Vec2> Profiles::ellipse(double a, double b) const
   return out;
 }
 
+std::vector<Vec2> Profiles::filleted(const std::vector<Vec2>& outline, const std::vector<double>& radii) const
+{
+  const std::size_t n = outline.size();
+  auto side = [&](std::size_t from, std::size_t to) { return outline[to] - outline[from]; };
+  auto lengthOf = [](Vec2 v) { return std::sqrt(dot(v, v)); };
+  // How far from each corner its arc touches the two sides.
+  std::vector<double> reach(n, 0.0), angle(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+  {
+    const Vec2 a = side(i, (i + n - 1) % n), b = side(i, (i + 1) % n);
+    const double r = i < radii.size() ? radii[i] : 0.0;
+    if (!(r > 0.0) || lengthOf(a) == 0.0 || lengthOf(b) == 0.0)
+      continue;
+    angle[i] = std::acos(std::clamp(dot(a, b) / (lengthOf(a) * lengthOf(b)), -1.0, 1.0));
+    if (angle[i] > 1e-6 && angle[i] < kPi - 1e-6)
+      reach[i] = r / std::tan(angle[i] / 2);
+  }
+  std::vector<Vec2> out;
+  for (std::size_t i = 0; i < n; ++i)
+  {
+    const std::size_t before = (i + n - 1) % n, after = (i + 1) % n;
+    const Vec2 corner = outline[i], a = side(i, before), b = side(i, after);
+    // A radius that does not fit beside its neighbours' leaves the corner sharp.
+    const double slack = 1e-9 * (lengthOf(a) + lengthOf(b));
+    if (reach[i] == 0.0 || reach[i] + reach[before] > lengthOf(a) + slack ||
+        reach[i] + reach[after] > lengthOf(b) + slack)
+    {
+      out.push_back(corner);
+      continue;
+    }
+    const double r = radii[i];
+    const Vec2 ua = a * (1.0 / lengthOf(a)), ub = b * (1.0 / lengthOf(b)), bisector = ua + ub;
+    const Vec2 centre = corner + bisector * (r / std::sin(angle[i] / 2) / lengthOf(bisector));
+    const Vec2 from = corner + ua * reach[i] - centre, to = corner + ub * reach[i] - centre;
+    const double sweep = std::atan2(cross(from, to), dot(from, to)), start = std::atan2(from.y, from.x);
+    const unsigned pieces = m_curves.tessellation().segments(r, std::fabs(sweep));
+    for (unsigned k = 0; k <= pieces; ++k)
+    {
+      const double t = start + sweep * k / pieces;
+      out.push_back(centre + Vec2{std::cos(t), std::sin(t)} * r);
+    }
+  }
+  return out;
+}
+
 Region Profiles::parameterized(const IfcRecord& p) const
 {
   auto arg = [&](std::size_t i, double fallback = 0.0) { return realOf(p.arg(i), fallback); };
@@ -59,14 +107,23 @@ Region Profiles::parameterized(const IfcRecord& p) const
     return v;
   };
   Region r;
-  if (p.is("IFCRECTANGLEPROFILEDEF") || p.is("IFCROUNDEDRECTANGLEPROFILEDEF"))
+  // Radii of the corners of an outline, zero where it is sharp.
+  auto corners = [&](std::size_t count, std::initializer_list<std::pair<std::size_t, double>> radii) {
+    std::vector<double> out(count, 0.0);
+    for (const auto& [corner, radius] : radii)
+      out[corner] = radius;
+    return out;
+  };
+  if (p.is("IFCRECTANGLEPROFILEDEF"))
     r.outer = rectangle(positive(3), positive(4));
+  else if (p.is("IFCROUNDEDRECTANGLEPROFILEDEF"))
+    r.outer = filleted(rectangle(positive(3), positive(4)), std::vector<double>(4, arg(5)));
   else if (p.is("IFCRECTANGLEHOLLOWPROFILEDEF"))
   {
     const double w = positive(3), h = positive(4), t = positive(5);
-    r.outer = rectangle(w, h);
+    r.outer = filleted(rectangle(w, h), std::vector<double>(4, arg(7)));
     if (2 * t < w && 2 * t < h)
-      r.holes.push_back(rectangle(w - 2 * t, h - 2 * t));
+      r.holes.push_back(filleted(rectangle(w - 2 * t, h - 2 * t), std::vector<double>(4, arg(6))));
   }
   else if (p.is("IFCCIRCLEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(3));
@@ -84,25 +141,33 @@ Region Profiles::parameterized(const IfcRecord& p) const
     const bool asym = p.is("IFCASYMMETRICISHAPEPROFILEDEF");
     const double bw = positive(3), d = positive(4), tw = positive(5), bt = positive(6);
     const double topW = asym ? arg(8, bw) : bw, topT = asym ? arg(9, bt) : bt;
+    const double fillet = arg(7), topFillet = asym ? arg(10) : fillet;
+    const double edge = asym ? arg(11) : arg(8), topEdge = asym ? arg(13) : edge;
     r.outer = {{-bw / 2, -d / 2},      {bw / 2, -d / 2},        {bw / 2, -d / 2 + bt},  {tw / 2, -d / 2 + bt},
                {tw / 2, d / 2 - topT}, {topW / 2, d / 2 - topT}, {topW / 2, d / 2},      {-topW / 2, d / 2},
                {-topW / 2, d / 2 - topT}, {-tw / 2, d / 2 - topT}, {-tw / 2, -d / 2 + bt}, {-bw / 2, -d / 2 + bt}};
+    r.outer = filleted(r.outer, corners(12, {{2, edge}, {3, fillet}, {4, topFillet}, {5, topEdge}, {8, topEdge},
+                                             {9, topFillet}, {10, fillet}, {11, edge}}));
   }
   else if (p.is("IFCLSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = arg(4, d), t = positive(5);
-    r.outer = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t}, {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2}, {-w / 2, d / 2}};
+    r.outer = filleted({{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t}, {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2},
+                        {-w / 2, d / 2}},
+                       corners(6, {{2, arg(7)}, {3, arg(6)}, {4, arg(7)}}));
   }
   else if (p.is("IFCTSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
-    r.outer = mirroredOutline({{tw / 2, -d / 2}, {tw / 2, d / 2 - tf}, {w / 2, d / 2 - tf}, {w / 2, d / 2}});
+    r.outer = filleted(mirroredOutline({{tw / 2, -d / 2}, {tw / 2, d / 2 - tf}, {w / 2, d / 2 - tf}, {w / 2, d / 2}}),
+                       corners(8, {{0, arg(9)}, {1, arg(7)}, {2, arg(8)}, {5, arg(8)}, {6, arg(7)}, {7, arg(9)}}));
   }
   else if (p.is("IFCUSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
     r.outer = {{-w / 2, -d / 2},         {w / 2, -d / 2},         {w / 2, -d / 2 + tf}, {-w / 2 + tw, -d / 2 + tf},
                {-w / 2 + tw, d / 2 - tf}, {w / 2, d / 2 - tf},     {w / 2, d / 2},       {-w / 2, d / 2}};
+    r.outer = filleted(r.outer, corners(8, {{2, arg(8)}, {3, arg(7)}, {4, arg(7)}, {5, arg(8)}}));
   }
   else if (p.is("IFCCSHAPEPROFILEDEF"))
   {
@@ -110,12 +175,17 @@ Region Profiles::parameterized(const IfcRecord& p) const
     r.outer = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + g}, {w / 2 - t, -d / 2 + g}, {w / 2 - t, -d / 2 + t},
                {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2 - t}, {w / 2 - t, d / 2 - t}, {w / 2 - t, d / 2 - g},
                {w / 2, d / 2 - g}, {w / 2, d / 2}, {-w / 2, d / 2}};
+    // Cold-formed: the outer corners bend about the inner ones.
+    const double inner = arg(7), outer = inner > 0.0 ? inner + t : 0.0;
+    r.outer = filleted(r.outer, corners(12, {{0, outer}, {1, outer}, {4, inner}, {5, inner}, {6, inner}, {7, inner},
+                                             {10, outer}, {11, outer}}));
   }
   else if (p.is("IFCZSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
     r.outer = {{-tw / 2, -d / 2}, {w - tw / 2, -d / 2}, {w - tw / 2, -d / 2 + tf}, {tw / 2, -d / 2 + tf},
                {tw / 2, d / 2},   {-w + tw / 2, d / 2}, {-w + tw / 2, d / 2 - tf}, {-tw / 2, d / 2 - tf}};
+    r.outer = filleted(r.outer, corners(8, {{2, arg(8)}, {3, arg(7)}, {6, arg(8)}, {7, arg(7)}}));
   }
   else
     throw GeometryError(p.label, "unsupported profile " + std::string(p.entity));
@@ -124,6 +194,7 @@ Region Profiles::parameterized(const IfcRecord& p) const
 
 std::vector<Region> Profiles::regions(const IfcRecord& p) const
 {
+  const NestingGuard nesting(m_nesting, p.label);
   std::vector<Region> out;
   if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS"))
   {

@@ -278,6 +278,7 @@ TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
 
 TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 {
+  const NestingGuard nesting(m_nesting, item.label);
   if (item.is("IFCEXTRUDEDAREASOLID"))
     return extrusion(item);
   if (item.is("IFCREVOLVEDAREASOLID"))

@@ -19,6 +19,7 @@ public:
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   void finish(std::vector<ItemGeometry>& items) override;
+  std::vector<GeometryError> takeLeftOut() override { return m_mesh.takeLeftOut(); }
 
 private:
   bool isExact(const IfcRecord& item) const;
@@ -35,6 +36,7 @@ private:
   Tessellation m_tessellation;
   double m_angleUnit;
   MeshKernel m_mesh;
+  int m_nesting = 0; // of operands within booleans
 };
 
 } // namespace ifcimport

@@ -161,7 +161,7 @@ const IfcValue& IfcRecord::arg(std::size_t index) const
 void IfcRecordTable::beginRecords(std::size_t count)
 {
   m_records.assign(count, IfcRecord());
-  m_problems.assign(count, std::string());
+  m_problems.clear();
   m_index.clear();
   m_arenas.clear();
   m_read = ++g_tableReads;
@@ -199,7 +199,8 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
   catch (const std::exception& e)
   {
     record.args = IfcValueList();
-    m_problems[place] = e.what();
+    const std::lock_guard<std::mutex> lock(m_arenaLock);
+    m_problems.emplace_back(place, e.what());
   }
 }
 
@@ -212,15 +213,27 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
   };
   std::unordered_map<std::string_view, const HxDAI::Entity*> types;
   m_index.clear();
-  m_dense.assign(std::min<std::size_t>(m_records.size() * 4 + 1024, UINT32_MAX), 0);
+  // Numbers up to the largest go in the dense index unless they are very sparse; files
+  // joined from others leave gaps of many numbers between their parts.
+  std::uint64_t largest = 0;
+  for (const IfcRecord& record : m_records)
+    largest = std::max(largest, record.label);
+  const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
+  m_dense.assign(static_cast<std::size_t>(std::min(largest + 1, denseLimit)), 0);
+  // Records whose values could not be taken, in the order of the file.
+  std::sort(m_problems.begin(), m_problems.end());
+  for (const auto& [place, reason] : m_problems)
+    drop(m_records[place], reason);
+  std::vector<std::pair<std::size_t, std::string>>().swap(m_problems);
   std::size_t kept = 0;
+  const IfcRecord* previous = nullptr; // records of one entity often come in runs
   for (std::size_t i = 0; i < m_records.size(); ++i)
   {
     IfcRecord& record = m_records[i];
-    if (!m_problems[i].empty())
-      drop(record, m_problems[i]);
     if (record.entity.empty())
       continue;
+    if (!record.type && previous && previous->entity == record.entity)
+      record.type = previous->type;
     if (!record.type)
     {
       auto found = types.find(record.entity);
@@ -239,11 +252,10 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
       continue;
     }
     if (kept != i)
-      m_records[kept] = std::move(record);
-    ++kept;
+      m_records[kept] = record;
+    previous = &m_records[kept++];
   }
   m_records.resize(kept);
-  std::vector<std::string>().swap(m_problems);
 }
 
 bool IfcRecordTable::index(std::uint64_t label, std::size_t place)

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 
@@ -69,9 +70,9 @@ private:
   // The place of each record by instance number, plus one: numbers are dense in real files.
   std::vector<std::uint32_t> m_dense;
   std::unordered_map<std::uint64_t, std::size_t> m_index; // the numbers beyond the dense range
-  std::vector<std::string> m_problems; // per place while reading
+  std::vector<std::pair<std::size_t, std::string>> m_problems; // places and reasons while reading
   HxSmartPtr<HxDAI::Schema> m_schema;
-  std::mutex m_arenaLock;
+  std::mutex m_arenaLock; // guards the arenas and the problems while reading
   std::vector<std::unique_ptr<ValueArena>> m_arenas; // one per reading thread
   std::uint64_t m_read = 0;                          // which read fills the arenas
 };

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 HxString hx(const std::string& ascii)
 {
   return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
@@ -69,6 +71,7 @@ struct Shells
   std::size_t entities = 0;
   std::size_t triangles = 0;
   double volume = 0.0;
+  double area = 0.0;
 };
 
 class IfcImport : public ::testing::Test
@@ -115,6 +118,9 @@ protected:
           {
             const HxGePoint3d a = v[f[i + 1]], b = v[f[i + 2]], c = v[f[i + 3]];
             s.volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+            const HxGeVector3d u = b - a, w = c - a;
+            s.area += std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
+                                std::pow(u.x * w.y - u.y * w.x, 2)) / 2.0;
             ++s.triangles;
           }
         }
@@ -189,6 +195,15 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
     {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
     {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
     {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
+    // Rounded corners: each convex quarter takes (1 - pi/4) r^2 away, each concave one adds it;
+    // the chords of small arcs (four to a quarter at this deviation) miss a little of that.
+    {"IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.,0.5)", 6.0 - 4 * (1 - pi / 4) * 0.25, 2e-3},
+    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,0.1,0.35)",
+     6.0 - 4 * (1 - pi / 4) * 0.35 * 0.35 - (1.5 * 2.5 - 4 * (1 - pi / 4) * 0.01), 2e-3},
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,0.05,$,$)",
+     2 * 0.2 * 0.02 + 0.36 * 0.01 + 4 * (1 - pi / 4) * 0.0025, 2e-2},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,0.03,0.01,$)",
+     2 * 0.1 * 0.02 + 0.26 * 0.01 + (1 - pi / 4) * (2 * 0.0009 - 2 * 0.0001), 5e-3},
   };
   const std::string shared =
     "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
@@ -230,9 +245,31 @@ TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
   EXPECT_NEAR(shells(db).volume, 3.0 / 3.0 * (4.0 + 1.0 + 2.0), 1e-9);
 }
 
+TEST_F(IfcImport, TaperedRevolutionTurnsIntoItsEndProfile)
+{
+  // A unit-high rectangle from 1 to 2 off the axis widening to 1 to 3 over a quarter turn:
+  // the integral of ((1 + w)^2 - 1) / 2 over the turn, w going from 1 to 2, is 4 pi / 3.
+  const std::string path = proxyFile(
+    "#50=IFCREVOLVEDAREASOLIDTAPERED(#51,#10,#53,1.5707963267948966,#52);\n"
+    "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#54,1.,1.);\n#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#55,2.,1.);\n"
+    "#53=IFCAXIS1PLACEMENT(#11,#56);\n#56=IFCDIRECTION((0.,1.,0.));\n"
+    "#54=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((1.5,0.5));\n"
+    "#55=IFCAXIS2PLACEMENT2D(#58,$);\n#58=IFCCARTESIANPOINT((2.,0.5));\n");
+  HxSkIfcImportParams params;
+  params.setDeviation(0.001);
+  const ifcimport::IfcImportReport r = report(path, params);
+  EXPECT_TRUE(r.skipped.empty());
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 4.0 * kPi / 3.0, 4.0 * kPi / 3.0 * 2e-3);
+}
+
 TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
 {
-  // A unit tetrahedron whose faces are bounded by edge loops; a curved face is refused.
+  // A unit tetrahedron whose faces are bounded by edge loops; a face on a surface the kernel
+  // does not have is left out and named.
   std::string data =
     "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
     "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
@@ -266,7 +303,7 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
   {
     // With a curved face, a second proxy keeps the import from being empty.
     const std::string second =
-      "#81=IFCCYLINDRICALSURFACE(#10,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
+      "#81=IFCSURFACEOFLINEAREXTRUSION(#94,#10,#12,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
       "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
       "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
     const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" + (curved ? second : ""));
@@ -290,8 +327,10 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
       EXPECT_EQ(result, eHxSkImportedWithWarnings);
       const auto skipped = report(path).skipped;
       ASSERT_EQ(skipped.size(), 1u);
-      EXPECT_EQ(skipped[0].label, 303u);
-      EXPECT_NE(skipped[0].reason.find("IFCCYLINDRICALSURFACE"), std::string::npos) << skipped[0].reason;
+      EXPECT_EQ(skipped[0].label, 81u); // the surface
+      EXPECT_NE(skipped[0].reason.find("IFCSURFACEOFLINEAREXTRUSION"), std::string::npos) << skipped[0].reason;
+      // The face is left out; the tetrahedron's other faces still show it beside the box.
+      EXPECT_EQ(shells(db).entities, 2u);
     }
     else
     {
@@ -300,6 +339,153 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     }
     std::filesystem::remove(path);
   }
+}
+
+// Curved faces of advanced B-reps against closed forms: a cylinder (a band between two
+// circles), a sphere (two caps closing at the poles), the outer half of a torus and a
+// rational B-spline quarter cylinder bounded by rational B-spline arcs.
+struct CurvedBrep
+{
+  const char* name;
+  std::string records; // #50 is the item
+  double volume;       // of the closed ones, else 0
+  double area;         // of the open ones, else 0
+};
+
+// A circle about the z axis at height z: its placement #n, circle #n+1, the vertex at
+// (radius, 0, z) or the one given #n+3 and the closed edge #n+4 along it.
+std::string circleEdge(int n, const char* z, const char* radius = "1.", const std::string& vertexXY = std::string())
+{
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  return id(0) + "=IFCAXIS2PLACEMENT3D(" + id(5) + ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((0.,0.," + z + "));\n" +
+         id(1) + "=IFCCIRCLE(" + id(0) + "," + radius + ");\n" + id(2) + "=IFCCARTESIANPOINT((" +
+         (vertexXY.empty() ? std::string(radius) + ",0." : vertexXY) + "," + z + "));\n" + id(3) +
+         "=IFCVERTEXPOINT(" + id(2) + ");\n" + id(4) + "=IFCEDGECURVE(" + id(3) + "," + id(3) + "," + id(1) + ",.T.);\n";
+}
+
+// A face #n on the surface bounded by the closed edges, each forwards or not.
+std::string face(int n, const char* surface, bool sameSense, const std::vector<std::pair<int, bool>>& edges)
+{
+  std::string out, bounds;
+  for (std::size_t i = 0; i < edges.size(); ++i)
+  {
+    const std::string base = std::to_string(n * 10 + static_cast<int>(i) * 3);
+    out += "#" + base + "1=IFCORIENTEDEDGE(*,*,#" + std::to_string(edges[i].first) + "," +
+           (edges[i].second ? ".T." : ".F.") + ");\n#" + base + "2=IFCEDGELOOP((#" + base + "1));\n#" + base +
+           "3=IFCFACEBOUND(#" + base + "2,.T.);\n";
+    bounds += (i ? ",#" : "#") + base + "3";
+  }
+  return out + "#" + std::to_string(n) + "=IFCADVANCEDFACE((" + bounds + ")," + surface + "," +
+         (sameSense ? ".T." : ".F.") + ");\n";
+}
+
+std::vector<CurvedBrep> curvedBreps()
+{
+  // The top circle starts a quarter turn on from the bottom one.
+  const std::string bottom = circleEdge(500, "0."), top = circleEdge(510, "2.", "1.", "0.,1.");
+  const std::string planes = "#520=IFCPLANE(#10);\n#521=IFCPLANE(#510);\n";
+  std::vector<CurvedBrep> cases;
+  cases.push_back({"cylinder",
+                   bottom + top + planes + "#522=IFCCYLINDRICALSURFACE(#10,1.);\n" +
+                     face(600, "#522", true, {{504, true}, {514, false}}) + face(601, "#520", false, {{504, false}}) +
+                     face(602, "#521", true, {{514, true}}) +
+                     "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n",
+                   2 * kPi, 0.0});
+  cases.push_back({"sphere",
+                   bottom + "#523=IFCSPHERICALSURFACE(#10,1.);\n" + face(600, "#523", true, {{504, true}}) +
+                     face(601, "#523", true, {{504, false}}) +
+                     "#51=IFCCLOSEDSHELL((#600,#601));\n#50=IFCADVANCEDBREP(#51);\n",
+                   4.0 / 3.0 * kPi, 0.0});
+  // Between the circles of radius 2 at heights -0.5 and 0.5, the outer half of a torus of
+  // radii 2 and 0.5, open.
+  cases.push_back({"torus",
+                   circleEdge(530, "-0.5", "2.") + circleEdge(540, "0.5", "2.") + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
+                     face(600, "#524", true, {{534, true}, {544, false}}) +
+                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                   0.0, kPi * (2 * kPi + 1)});
+  // A quarter cylinder of radius 1 and height 2 as a rational B-spline, open.
+  const std::string w = "0.70710678118654757";
+  std::string spline =
+    "#700=IFCCARTESIANPOINT((1.,0.,0.));\n#701=IFCCARTESIANPOINT((1.,1.,0.));\n#702=IFCCARTESIANPOINT((0.,1.,0.));\n"
+    "#703=IFCCARTESIANPOINT((1.,0.,2.));\n#704=IFCCARTESIANPOINT((1.,1.,2.));\n#705=IFCCARTESIANPOINT((0.,1.,2.));\n"
+    "#710=IFCRATIONALBSPLINESURFACEWITHKNOTS(2,1,((#700,#703),(#701,#704),(#702,#705)),.UNSPECIFIED.,.F.,.F.,.F.,"
+    "(3,3),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.,((1.,1.),(" + w + "," + w + "),(1.,1.)));\n"
+    "#720=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#700,#701,#702),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
+    ",1.));\n"
+    "#721=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#703,#704,#705),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
+    ",1.));\n"
+    "#722=IFCPOLYLINE((#702,#705));\n#723=IFCPOLYLINE((#703,#700));\n"
+    "#730=IFCVERTEXPOINT(#700);\n#731=IFCVERTEXPOINT(#702);\n#732=IFCVERTEXPOINT(#705);\n#733=IFCVERTEXPOINT(#703);\n"
+    "#740=IFCEDGECURVE(#730,#731,#720,.T.);\n#741=IFCEDGECURVE(#731,#732,#722,.T.);\n"
+    "#742=IFCEDGECURVE(#733,#732,#721,.T.);\n#743=IFCEDGECURVE(#733,#730,#723,.T.);\n"
+    "#750=IFCORIENTEDEDGE(*,*,#740,.T.);\n#751=IFCORIENTEDEDGE(*,*,#741,.T.);\n#752=IFCORIENTEDEDGE(*,*,#742,.F.);\n"
+    "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);\n"
+    "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"rational B-spline", spline, 0.0, kPi});
+  return cases;
+}
+
+TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
+{
+  for (const CurvedBrep& c : curvedBreps())
+  {
+    const std::string path = proxyFile(c.records);
+    HxSkIfcImportParams params;
+    params.setDeviation(0.0005);
+    const ifcimport::IfcImportReport r = report(path, params);
+    EXPECT_TRUE(r.skipped.empty()) << c.name << ": " << (r.skipped.empty() ? "" : r.skipped[0].reason);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull()) << c.name;
+    const Shells s = shells(db);
+    if (c.volume > 0.0)
+      EXPECT_NEAR(s.volume, c.volume, c.volume * 0.005) << c.name;
+    else
+      EXPECT_NEAR(s.area, c.area, c.area * 0.005) << c.name;
+    // A coarser deviation gives fewer triangles.
+    HxSkIfcImportParams coarse;
+    coarse.setDeviation(0.05);
+    const HxSkDatabaseId coarseDb = import(path, coarse, result);
+    ASSERT_FALSE(coarseDb.isNull()) << c.name;
+    EXPECT_LT(shells(coarseDb).triangles, s.triangles) << c.name;
+    std::filesystem::remove(path);
+  }
+}
+
+// A cube of poly loops from min to max, faces outwards; its points #n.. and faces #n+10...
+std::string cubeShell(int n, double min, double max)
+{
+  static const int corners[6][4][3] = {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+                                       {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+                                       {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  const auto at = [&](int c) { return std::to_string(c ? max : min); };
+  std::string out, faces;
+  for (int i = 0; i < 8; ++i)
+    out += id(i) + "=IFCCARTESIANPOINT((" + at(i & 1) + "," + at(i & 2) + "," + at(i & 4) + "));\n";
+  for (int f = 0; f < 6; ++f)
+  {
+    std::string loop;
+    for (int v = 0; v < 4; ++v)
+      loop += (v ? "," : "") + id(corners[f][v][0] + 2 * corners[f][v][1] + 4 * corners[f][v][2]);
+    out += id(10 + 3 * f) + "=IFCPOLYLOOP((" + loop + "));\n" + id(11 + 3 * f) + "=IFCFACEOUTERBOUND(" + id(10 + 3 * f) +
+           ",.T.);\n" + id(12 + 3 * f) + "=IFCFACE((" + id(11 + 3 * f) + "));\n";
+    faces += (f ? "," : "") + id(12 + 3 * f);
+  }
+  return out + id(30) + "=IFCCLOSEDSHELL((" + faces + "));\n";
+}
+
+TEST_F(IfcImport, BrepVoidsAreTakenOutWhicheverWayTheirFacesLook)
+{
+  // A 2 m cube with a 1 m void whose faces were written facing out, as an ordinary shell's.
+  const std::string path =
+    proxyFile(cubeShell(100, 0.0, 2.0) + cubeShell(200, 0.5, 1.5) + "#50=IFCFACETEDBREPWITHVOIDS(#130,(#230));\n");
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_NEAR(shells(db).volume, 8.0 - 1.0, 1e-9);
 }
 
 TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
@@ -404,6 +590,46 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
     danglingNamed += s.label == 203u && s.reason.find("9999") != std::string::npos;
   EXPECT_EQ(danglingNamed, 1u);
   EXPECT_GT(report(path, validating).skipped.size(), r.skipped.size());
+}
+
+// References that go round in a circle (a boolean of itself, a mapped item that maps itself,
+// a composite profile and a composite curve made of themselves) are skipped with a reason;
+// the box beside them imports.
+TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
+{
+  const std::string path = proxyFile(
+    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
+    "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
+    "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
+    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+    "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
+    "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
+    "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+    "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers())
+  {
+    SCOPED_TRACE(modeler);
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    const ifcimport::IfcImportReport r = report(path, params);
+    std::vector<std::uint64_t> labels;
+    for (const auto& s : r.skipped)
+      labels.push_back(s.label);
+    for (std::uint64_t label : {50u, 60u, 71u, 80u})
+      EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, 6.0, 1e-6);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)

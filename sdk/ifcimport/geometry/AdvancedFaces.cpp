@@ -1,0 +1,331 @@
+#include "geometry/AdvancedFaces.h"
+
+#include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
+#include "geometry/Triangulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ifcimport {
+namespace {
+
+constexpr unsigned kMaxPieces = 256; // along one parameter of a face
+constexpr unsigned kMaxCells = 4096;  // of a face's grid
+
+std::size_t nearest(const Polyline3& points, Vec3 p)
+{
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (length(points[i] - p) < length(points[best] - p))
+      best = i;
+  return best;
+}
+
+// A loop in the parameters of a periodic surface: u made continuous along it, and how many
+// turns it makes about the axis (0 for a loop that closes on the surface).
+int unwrap(std::vector<Vec2>& loop)
+{
+  for (std::size_t i = 1; i < loop.size(); ++i)
+    loop[i].x += 2 * kPi * std::round((loop[i - 1].x - loop[i].x) / (2 * kPi));
+  if (loop.size() < 2)
+    return 0;
+  return static_cast<int>(std::round((loop.back().x - loop.front().x) / (2 * kPi)));
+}
+
+void shiftU(std::vector<Vec2>& loop, double by)
+{
+  for (Vec2& p : loop)
+    p.x += by;
+}
+
+double meanU(const std::vector<Vec2>& loop)
+{
+  double sum = 0.0;
+  for (const Vec2& p : loop)
+    sum += p.x;
+  return loop.empty() ? 0.0 : sum / static_cast<double>(loop.size());
+}
+
+// A loop about the axis, forwards in u and closed on the point where it started, one turn on.
+void forwardsAndClosed(std::vector<Vec2>& loop)
+{
+  if (loop.back().x < loop.front().x)
+    std::reverse(loop.begin(), loop.end());
+  loop.push_back({loop.front().x + 2 * kPi, loop.front().y});
+}
+
+// A loop that goes once about the axis bounds, with the pole on the face's side, the cap
+// beyond it: the loop forwards in u, then along the pole's line back.
+std::vector<Vec2> cap(std::vector<Vec2> loop, double poleV)
+{
+  forwardsAndClosed(loop);
+  const double first = loop.front().x, last = loop.back().x;
+  loop.push_back({last, poleV});
+  loop.push_back({first, poleV});
+  return loop;
+}
+
+// Two loops that each go once about the axis bound the band between them: one region from
+// the first loop, forwards in u, and the second, backwards, joined at their ends.
+std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
+{
+  forwardsAndClosed(a);
+  forwardsAndClosed(b);
+  shiftU(b, 2 * kPi * std::round((a.front().x - b.front().x) / (2 * kPi)));
+  std::vector<Vec2> region = a;
+  region.insert(region.end(), b.rbegin(), b.rend());
+  return region;
+}
+
+// The number of pieces a parameter range is cut in so that the chords of the curves along it
+// (at a few places across) keep within the deviation of the surface.
+unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
+{
+  unsigned pieces = 1;
+  while (pieces < kMaxPieces)
+  {
+    double sag = 0.0;
+    for (double w : {0.0, 0.5, 1.0})
+      for (unsigned i = 0; i < pieces; ++i)
+      {
+        const Vec2 base = from + across * w, step = (to - from) * (1.0 / pieces);
+        const Vec2 a = base + step * double(i), b = a + step;
+        const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
+        sag = std::max(sag, length(mid - (pa + pb) * 0.5));
+      }
+    if (sag <= tessellation.deviation)
+      break;
+    pieces *= 2;
+  }
+  return pieces;
+}
+
+// Clips a loop to the half plane where the coordinate (0 u, 1 v) is above (or below) the limit.
+std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit, bool above)
+{
+  auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+  auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
+  std::vector<Vec2> out;
+  for (std::size_t i = 0; i < loop.size(); ++i)
+  {
+    const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+    if (inside(a))
+      out.push_back(a);
+    if (inside(a) != inside(b))
+    {
+      const double t = (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
+      out.push_back(a + (b - a) * t);
+    }
+  }
+  return out;
+}
+
+std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
+{
+  loop = clipped(loop, 0, low.x, true);
+  loop = clipped(loop, 0, high.x, false);
+  loop = clipped(loop, 1, low.y, true);
+  return clipped(loop, 1, high.y, false);
+}
+
+// The region cut along a grid of the parameters fine enough for the deviation, each cell's
+// part triangulated and laid on the surface: cells follow the surface's own lines, so the
+// triangles keep their shape on it.
+Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellation& tessellation)
+{
+  Vec2 low{1e300, 1e300}, high{-1e300, -1e300};
+  for (const Vec2& p : region.outer)
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  const Vec2 size = high - low;
+  unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
+  unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
+  if (surface.periodicInU())
+    columns = std::max(columns, static_cast<unsigned>(std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9)));
+  columns = std::clamp(columns, 1u, kMaxPieces);
+  // Each cell clips the whole bound: a face gets a bounded number of them.
+  if (columns * rows > kMaxCells)
+  {
+    const double shrink = std::sqrt(double(kMaxCells) / (columns * rows));
+    columns = std::max(1u, static_cast<unsigned>(columns * shrink));
+    rows = std::max(1u, static_cast<unsigned>(rows * shrink));
+  }
+  Mesh mesh;
+  for (unsigned i = 0; i < columns; ++i)
+    for (unsigned j = 0; j < rows; ++j)
+    {
+      const Vec2 cellLow{low.x + size.x * i / columns, low.y + size.y * j / rows};
+      const Vec2 cellHigh{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
+      Region cell;
+      cell.outer = clippedToCell(region.outer, cellLow, cellHigh);
+      if (cell.outer.size() < 3)
+        continue;
+      for (const auto& hole : region.holes)
+        if (std::vector<Vec2> part = clippedToCell(hole, cellLow, cellHigh); part.size() >= 3)
+          cell.holes.push_back(std::move(part));
+      normalizeRegion(cell);
+      std::vector<Vec2> points = cell.outer;
+      for (const auto& hole : cell.holes)
+        points.insert(points.end(), hole.begin(), hole.end());
+      const auto base = static_cast<std::uint32_t>(mesh.points.size());
+      for (const Vec2& p : points)
+        mesh.points.push_back(surface.at(p));
+      for (const auto& t : triangulate(cell))
+        mesh.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+    }
+  return mesh;
+}
+
+} // namespace
+
+Vec3 AdvancedFaces::vertex(const IfcRecord* vertex, std::uint64_t edgeLabel) const
+{
+  const IfcRecord* point = vertex ? m_table.ref(*vertex, 0) : nullptr;
+  if (!point)
+    throw GeometryError(edgeLabel, "the edge has no vertex point");
+  return m_placements.point(point);
+}
+
+Polyline3 AdvancedFaces::alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, bool sense) const
+{
+  if (curve.is("IFCLINE"))
+    return {from, to};
+  if (curve.is("IFCCIRCLE") || curve.is("IFCELLIPSE"))
+    return m_curves.arcBetween(curve, from, to, sense);
+  Polyline3 points = m_curves.polyline(curve);
+  if (!sense)
+    std::reverse(points.begin(), points.end());
+  if (points.size() < 2)
+    return {from, to};
+  const std::size_t first = nearest(points, from), last = nearest(points, to);
+  Polyline3 out{from};
+  if (first < last)
+    out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+               points.begin() + static_cast<std::ptrdiff_t>(last));
+  else if (first > last || length(to - from) < 1e-9)
+  {
+    // A closed curve passes its start on the way.
+    out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(first) + 1, points.end());
+    out.insert(out.end(), points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(last));
+  }
+  out.push_back(to);
+  return out;
+}
+
+Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
+{
+  const NestingGuard nesting(m_nesting, edge.label);
+  if (edge.is("IFCORIENTEDEDGE"))
+  {
+    const IfcRecord* element = m_table.ref(edge, 2);
+    if (!element)
+      throw GeometryError(edge.label, "the oriented edge has no edge");
+    Polyline3 points = this->edge(*element);
+    if (textOf(edge.arg(3)) == "F")
+      std::reverse(points.begin(), points.end());
+    return points;
+  }
+  const Vec3 from = vertex(m_table.ref(edge, 0), edge.label), to = vertex(m_table.ref(edge, 1), edge.label);
+  const IfcRecord* curve = edge.is("IFCEDGECURVE") ? m_table.ref(edge, 2) : nullptr;
+  if (!curve)
+    return {from, to};
+  return alongCurve(*curve, from, to, textOf(edge.arg(3)) != "F");
+}
+
+Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
+{
+  Polyline3 out;
+  if (loop.is("IFCPOLYLOOP"))
+    for (const IfcRecord* p : m_table.refs(loop.arg(0)))
+      out.push_back(m_placements.point(p));
+  else if (loop.is("IFCEDGELOOP"))
+    for (const IfcRecord* e : m_table.refs(loop.arg(0)))
+      appendJoined(out, edge(*e));
+  else
+    throw GeometryError(loop.label, "unsupported face bound " + std::string(loop.entity));
+  if (out.size() > 1 && length(out.front() - out.back()) < 1e-9)
+    out.pop_back();
+  return out;
+}
+
+Mesh AdvancedFaces::face(const IfcRecord& face) const
+{
+  const IfcRecord* surfaceRecord = m_table.ref(face, 1);
+  if (!surfaceRecord)
+    throw GeometryError(face.label, "the face has no surface");
+  const std::unique_ptr<Surface> surface = makeSurface(*surfaceRecord, m_placements, m_angleUnit);
+
+  // The bounds in the surface's parameters, the outer one first.
+  const bool sameSense = textOf(face.arg(2)) != "F";
+  std::vector<std::vector<Vec2>> loops, wrapping;
+  bool outerMarked = false;
+  int wrappingSide = 0;
+  for (const IfcRecord* bound : m_table.refs(face.arg(0)))
+  {
+    const IfcRecord* loopRecord = m_table.ref(*bound, 0);
+    if (!loopRecord)
+      continue;
+    Polyline3 points = loop(*loopRecord);
+    if (textOf(bound->arg(1)) == "F")
+      std::reverse(points.begin(), points.end());
+    std::vector<Vec2> uv;
+    for (const Vec3& p : points)
+      uv.push_back(surface->parameters(p));
+    if (uv.size() < 2)
+      continue;
+    if (const int turns = surface->periodicInU() ? unwrap(uv) : 0; turns != 0)
+    {
+      // Running forwards in u with the face's sense, a loop has the face on its left: above.
+      wrappingSide = (turns > 0) == sameSense ? 1 : -1;
+      wrapping.push_back(std::move(uv));
+    }
+    else if (bound->is("IFCFACEOUTERBOUND") && !outerMarked)
+    {
+      loops.insert(loops.begin(), std::move(uv));
+      outerMarked = true;
+    }
+    else
+      loops.push_back(std::move(uv));
+  }
+  if (wrapping.size() == 2)
+  {
+    loops.insert(loops.begin(), band(wrapping[0], wrapping[1]));
+    outerMarked = true;
+  }
+  else if (double poleV = 0.0; wrapping.size() == 1 && surface->pole(wrappingSide, poleV))
+  {
+    loops.insert(loops.begin(), cap(wrapping[0], poleV));
+    outerMarked = true;
+  }
+  else if (!wrapping.empty())
+    throw GeometryError(face.label, "the face's bounds go about its surface in a way not supported");
+  if (loops.empty())
+    throw GeometryError(face.label, "the face has no bounds");
+  if (!outerMarked)
+  {
+    // Without an outer bound marked, the largest loop is taken as the outer one.
+    auto largest = std::max_element(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
+      return std::fabs(signedArea(a)) < std::fabs(signedArea(b));
+    });
+    std::iter_swap(loops.begin(), largest);
+  }
+  // The holes lie in the same turn about the axis as the outer bound.
+  if (surface->periodicInU())
+    for (std::size_t i = 1; i < loops.size(); ++i)
+      shiftU(loops[i], 2 * kPi * std::round((meanU(loops[0]) - meanU(loops[i])) / (2 * kPi)));
+
+  Region region;
+  region.outer = std::move(loops[0]);
+  region.holes.assign(std::make_move_iterator(loops.begin() + 1), std::make_move_iterator(loops.end()));
+  normalizeRegion(region);
+  if (region.outer.size() < 3)
+    return Mesh(); // a sliver: nothing to draw
+  Mesh mesh = laidOnSurface(*surface, region, m_curves.tessellation());
+  // Counter-clockwise in the parameters faces along the surface's normal.
+  if (!sameSense)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+} // namespace ifcimport

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "geometry/Curves.h"
+#include "geometry/Surfaces.h"
+
+namespace ifcimport {
+
+// Faces bounded by edge curves on planes, elementary surfaces and B-spline surfaces: the
+// bounds are sampled along their curves, laid out in the surface's parameters, triangulated
+// there and cut finer until the triangles keep within the deviation of the surface.
+class AdvancedFaces
+{
+public:
+  AdvancedFaces(Placements& placements, const Curves& curves, double angleUnit)
+    : m_placements(placements), m_table(placements.table()), m_curves(curves), m_angleUnit(angleUnit)
+  {
+  }
+
+  // The triangles of a face with a surface (IfcAdvancedFace, IfcFaceSurface), facing the
+  // side its sense gives; GeometryError when it cannot be made.
+  Mesh face(const IfcRecord& face) const;
+  // The points of a loop: a poly loop, or an edge loop with each edge along its curve.
+  Polyline3 loop(const IfcRecord& loop) const;
+
+private:
+  Polyline3 edge(const IfcRecord& edge) const;
+  Polyline3 alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, bool sense) const;
+  Vec3 vertex(const IfcRecord* vertex, std::uint64_t edgeLabel) const;
+
+  Placements& m_placements;
+  const IfcRecordTable& m_table;
+  const Curves& m_curves;
+  double m_angleUnit;
+  mutable int m_nesting = 0; // of edges within oriented edges
+};
+
+} // namespace ifcimport

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "geometry/MeshTypes.h"
+
+#include <vector>
+
+namespace ifcimport {
+
+struct IfcRecord;
+class Placements;
+
+// The knot vector of one direction of a B-spline: degree and knots with their
+// multiplicities expanded.
+struct KnotVector
+{
+  int degree = 1;
+  std::vector<double> knots;
+
+  double first() const { return knots[static_cast<std::size_t>(degree)]; }
+  double last() const { return knots[knots.size() - 1 - static_cast<std::size_t>(degree)]; }
+  // The knot spans of the curve's range, distinct knots apart.
+  std::size_t spans() const;
+  // The values of the degree + 1 basis functions that are not zero at t, and the index
+  // of the first of them.
+  std::size_t basis(double t, double* values) const;
+};
+
+// A (rational) B-spline curve with knots; points in homogeneous form (weight in w).
+struct BSplineCurve
+{
+  KnotVector knots;
+  std::vector<Vec3> points;
+  std::vector<double> weights; // one per point, or empty
+
+  Vec3 at(double t) const;
+  // Points from the first to the last knot, each span cut in `perSpan` pieces.
+  Polyline3 sample(unsigned perSpan) const;
+};
+
+// A (rational) B-spline surface with knots, control points row by row along u.
+struct BSplineSurface
+{
+  KnotVector u, v;
+  std::vector<std::vector<Vec3>> points;
+  std::vector<std::vector<double>> weights; // same shape, or empty
+
+  Vec3 at(double s, double t) const;
+};
+
+// The curve or surface of an IFC B-spline record with knots (rational or not); GeometryError
+// when its lists do not fit its degree.
+BSplineCurve bsplineCurve(const IfcRecord& curve, const Placements& placements);
+BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placements);
+
+} // namespace ifcimport
