@@ -210,6 +210,18 @@ TEST_F(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWirefra
   const std::map<int, int> edges = redLevels(m_pixels);
   ASSERT_EQ(edges.size(), 1u) << "edges in the entity's own colour only";
   EXPECT_EQ(edges.begin()->first, 255);
+
+  // A dimmer light keeps the faces below full red; the edges drawn over them are not lit.
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setLightIntensity(0.5);
+    v->setRenderMode(HxSkGsView::kGouraudShaded);
+  }
+  draw();
+  EXPECT_EQ(redLevels(m_pixels).count(255), 0u);
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShadedWithWireframe);
+  draw();
+  EXPECT_GT(redLevels(m_pixels).count(255), 0u) << "edges in full red";
 }
 
 TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)

@@ -1,6 +1,7 @@
 #include "vectorizer/DeviceVectorizer.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "DeviceTestScene.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
 
@@ -14,15 +15,13 @@ namespace {
 
 // A device whose one view shows a unit cube shell (entity "cube", red), a 3 x 3 mesh, an
 // open three-point polyline and a two-point cloud (default colour).
-class VectorizerTest : public ::testing::Test
+class VectorizerTest : public DeviceTestScene
 {
 protected:
   void SetUp() override
   {
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
+    DeviceTestScene::SetUp();
+    model = db.openObject(HxSk::kForWrite)->createModel(L"Model");
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
     mesh = m->appendEntity(L"mesh");
@@ -35,13 +34,9 @@ protected:
     line.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     cloud = m->appendEntity(L"cloud");
     cloud.openObject(HxSk::kForWrite)->appendPointCloud({{2, 2, 2}, {3, 3, 3}});
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(0x000000);
-    view = d->createView();
+    device.openObject(HxSk::kForWrite)->setBackgroundColor(0x000000);
     view.openObject(HxSk::kForWrite)->addModel(model);
   }
-  void TearDown() override { hxSkUninitialize(); }
 
   void setMode(HxSkGsView::RenderMode mode) { view.openObject(HxSk::kForWrite)->setRenderMode(mode); }
 
@@ -61,11 +56,8 @@ protected:
     return n;
   }
 
-  HxSkDatabaseId db;
   HxSkModelId model;
   HxSkEntityId cube, mesh, line, cloud;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 } // namespace
@@ -187,4 +179,47 @@ TEST_F(VectorizerTest, TheModuleDrawsDevicesWhileLoaded)
   module.release();
   EXPECT_TRUE(hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv")));
   EXPECT_EQ(hxSkGsDeviceDriver(), nullptr);
+}
+
+TEST_F(VectorizerTest, LightEntitiesBecomeTheViewsLightsAndDrawNothing)
+{
+  const double pi = 3.14159265358979323846;
+  const HxSkEntityId spot = model.openObject(HxSk::kForWrite)->appendLight(L"spot");
+  {
+    auto light = spot.openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kSpotLight);
+    light->setPosition({1, 2, 3});
+    light->setLightDirection({0, 0, -1});
+    light->setHotspotAndFalloff(pi / 3, pi / 2);
+    light->setIntensity(2.0);
+  }
+  const HxSkEntityId lamp = model.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+  {
+    auto light = lamp.openObjectAsLight(HxSk::kForWrite);
+    light->setLightType(HxSkLightEntity::kPointLight);
+    light->setColor(HxSkColorDef(255, 0, 0));
+  }
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayView& display = v.views().at(view.getHandle());
+  ASSERT_EQ(display.lights.size(), 2u);
+  EXPECT_EQ(display.entities.size(), 4u) << "lights are not drawn";
+
+  const HxSrVisLightDef& s = display.lights[0].def;
+  EXPECT_EQ(s.type, HxSrVisLightDef::kSpot);
+  EXPECT_EQ(s.position, HxGePoint3d(1, 2, 3));
+  EXPECT_FLOAT_EQ(s.values[HxSrVisLightDef::kRed], 2.0f) << "white times the intensity";
+  EXPECT_FLOAT_EQ(s.values[HxSrVisLightDef::kHotspot], 30.0f) << "half the cone, in degrees";
+  EXPECT_FLOAT_EQ(s.values[HxSrVisLightDef::kFallOff], 45.0f);
+  EXPECT_EQ(s.flags, HxSrVisLightDef::kOn);
+
+  const HxSrVisLightDef& p = display.lights[1].def;
+  EXPECT_EQ(p.type, HxSrVisLightDef::kPoint);
+  EXPECT_GT(p.values[HxSrVisLightDef::kRed], 0.0f);
+  EXPECT_FLOAT_EQ(p.values[HxSrVisLightDef::kRed + 1], 0.0f) << "its own colour";
+
+  // A hidden light shines no more.
+  lamp.openObject(HxSk::kForWrite)->setVisibility(false);
+  v.update();
+  EXPECT_EQ(v.views().at(view.getHandle()).lights.size(), 1u);
 }
