@@ -1,6 +1,7 @@
 #include "renderer/DeviceRenderer.h"
 
 #include "renderer/DeviceLighting.h"
+#include "renderer/PlacedBatches.h"
 #include "renderer/SectionClipper.h"
 
 #include "kit/HxError.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace lumistedevice {
 
@@ -31,6 +33,10 @@ enum ViewMatrix
 };
 constexpr std::uint16_t kViewportVisible = 0x8;
 constexpr std::uint64_t kMainOverlay = 0;
+// Display codes of a metafile list: a matrix (16 values, by rows) for the metafiles that
+// follow, and back to none.
+constexpr std::uint64_t kPushMatrix = 3;
+constexpr std::uint64_t kPopMatrix = 4;
 
 } // namespace
 
@@ -90,6 +96,8 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
   m_client.takeDeviceOptions(*device);
+  m_blocksCache = false;
+  device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
@@ -243,25 +251,33 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
+  std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
   const bool recut = !samePlanes(viewport.planes, display.cuttingPlanes);
   viewport.planes = display.cuttingPlanes;
   const std::vector<HxGePlane> uncut;
+  viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
     const bool cut = entity->sectionable && !viewport.planes.empty();
+    const bool shares = m_blocksCache && !entity->highlighted && !cut && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut))
+        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut) &&
+        found->second.sharesBlocks == shares)
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut);
+      metafile = entityMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut,
+                                shares);
     order.push_back(metafile.id);
+    viewport.extents.addExt(metafile.extents);
+    if (shares)
+      placeBlocks(viewport, keptBlocks, *entity, HxGeMatrix3d(), order, viewport.extents);
     kept[entity->entity] = metafile;
   }
   if (order != viewport.order)
@@ -274,10 +290,50 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   // Metafiles go once no list names them.
   for (const auto& [entity, metafile] : viewport.entities)
     m_rendition->onMetafileDeleted(metafile.id);
+  for (const auto& [block, metafile] : viewport.blocks)
+    m_rendition->onMetafileDeleted(metafile.id);
   viewport.entities = std::move(kept);
-  viewport.extents = HxGeExtents3d();
-  for (const auto& [entity, metafile] : viewport.entities)
-    viewport.extents.addExt(metafile.extents);
+  viewport.blocks = std::move(keptBlocks);
+}
+
+void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
+                                 const DisplayEntity& entity, const HxGeMatrix3d& transform,
+                                 std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
+{
+  for (const DisplayPlacement& placement : entity.placements)
+  {
+    const DisplayEntity* block = placement.block.get();
+    BlockMetafile& metafile = kept[block];
+    if (!metafile.id)
+    {
+      if (const auto found = viewport.blocks.find(block); found != viewport.blocks.end())
+      {
+        metafile = found->second;
+        viewport.blocks.erase(found);
+      }
+      else
+      {
+        metafile.id = m_nextMetafileId++;
+        metafile.display = placement.block;
+        metafile.extents = buildMetafile(metafile.id, block->batches, nullptr, {});
+      }
+    }
+    // Nested placements get their whole matrix: the lists do not compose matrices.
+    const HxGeMatrix3d placed = transform * placement.transform;
+    order.push_back(kPushMatrix);
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+      {
+        const double value = placed(row, col);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        order.push_back(bits);
+      }
+    order.push_back(metafile.id);
+    order.push_back(kPopMatrix);
+    extents.addExt(transformedExtents(metafile.extents, placed));
+    placeBlocks(viewport, kept, *block, placed, order, extents);
+  }
 }
 
 DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
@@ -312,14 +368,30 @@ std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
 
 } // namespace
 
-DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                             const HighlightLook* highlight,
-                                                             const std::vector<HxGePlane>& planes)
+DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
+                                                              const HighlightLook* highlight,
+                                                              const std::vector<HxGePlane>& planes, bool sharesBlocks)
+{
+  EntityMetafile metafile;
+  metafile.id = m_nextMetafileId++;
+  metafile.display = entity;
+  metafile.highlighted = highlight != nullptr;
+  metafile.cut = !planes.empty();
+  metafile.sharesBlocks = sharesBlocks;
+  metafile.extents = buildMetafile(metafile.id,
+                                   sharesBlocks || entity->placements.empty() ? entity->batches
+                                                                              : flattenedBatches(*entity),
+                                   highlight, planes);
+  return metafile;
+}
+
+HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
+                                            const HighlightLook* highlight, const std::vector<HxGePlane>& planes)
 {
   m_factory->begin();
   std::vector<std::uint32_t> highlighted;
   DisplayBatch cut;
-  for (const DisplayBatch& whole : entity->batches)
+  for (const DisplayBatch& whole : batches)
   {
     if (!planes.empty())
       cut = clippedBatch(whole, planes);
@@ -358,15 +430,9 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
     }
   }
   HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
-  EntityMetafile metafile;
-  metafile.id = m_nextMetafileId++;
-  metafile.display = entity;
-  metafile.extents = built->extents();
-  metafile.highlighted = highlight != nullptr;
-  metafile.cut = !planes.empty();
-  built->addTo(*m_rendition, metafile.id);
+  built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
-  return metafile;
+  return built->extents();
 }
 
 HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents)
@@ -411,6 +477,8 @@ void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities)
+    m_rendition->onMetafileDeleted(metafile.id);
+  for (const auto& [block, metafile] : viewport.blocks)
     m_rendition->onMetafileDeleted(metafile.id);
   m_rendition->onViewportDeleted(id);
 }

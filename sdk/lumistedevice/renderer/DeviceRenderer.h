@@ -22,7 +22,9 @@ class HxSkGsView;
 // entity the vectorizer made anew or whose highlight changed (a highlighted entity is built
 // in the device's highlight colours), and for every sectionable entity when the view's
 // cutting planes change (they cut the geometry before it goes into the metafile); the render
-// mode and the lights are announced as they change.
+// mode and the lights are announced as they change. With the device's blocks cache on, a
+// block an entity places gets one metafile of its own, drawn under each placement's matrix;
+// a highlighted or cut entity draws its blocks inside its own metafile.
 namespace lumistedevice {
 
 class DeviceRenderer
@@ -61,10 +63,20 @@ private:
     HxGeExtents3d extents;
     bool highlighted = false;
     bool cut = false;
+    // Its placements draw their blocks' shared metafiles.
+    bool sharesBlocks = false;
+  };
+  struct BlockMetafile
+  {
+    std::uint64_t id = 0;
+    std::shared_ptr<const DisplayEntity> display;
+    HxGeExtents3d extents;
   };
   struct Viewport
   {
     std::map<std::uint64_t, EntityMetafile> entities;
+    std::map<const DisplayEntity*, BlockMetafile> blocks;
+    // Metafile ids and the display codes around the placed blocks.
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
     // The cutting planes the sectionable entities' metafiles were cut by.
@@ -93,8 +105,16 @@ private:
   void dropSceneLights(Viewport& viewport);
   void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
   static HighlightLook highlightLook(const HxSkGsDevice& device);
-  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight,
-                               const std::vector<HxGePlane>& planes);
+  EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight,
+                                const std::vector<HxGePlane>& planes, bool sharesBlocks);
+  // Appends the placements' block metafiles under their matrices to the order, and their
+  // extents to the entity's.
+  void placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
+                   const DisplayEntity& entity, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
+                   HxGeExtents3d& extents);
+  // Builds a metafile of the batches under the id; answers its extents.
+  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
+                              const HighlightLook* highlight, const std::vector<HxGePlane>& planes);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;
@@ -107,6 +127,7 @@ private:
   std::uint64_t m_nextMetafileId = 16;
   std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
+  bool m_blocksCache = false;
 };
 
 } // namespace lumistedevice

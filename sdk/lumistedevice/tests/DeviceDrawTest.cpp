@@ -303,3 +303,55 @@ TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
   draw();
   EXPECT_EQ(colours(), sharp);
 }
+
+// A block of the red cube at half size, placed by two inserts into the lower left and upper
+// right quarters of the cube's square; the wall shows in the other two.
+TEST_F(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTheBlocksCache)
+{
+  const std::pair<unsigned, unsigned> placed[] = {{24, 40}, {40, 24}}, empty[] = {{40, 40}, {24, 24}};
+  model.openObject(HxSk::kForWrite)->removeEntity(cube);
+  for (const bool cache : {false, true})
+  {
+    SCOPED_TRACE(cache ? "blocks cache" : "no blocks cache");
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = database->createBlock(cache ? L"on" : L"off");
+    auto m = model.openObject(HxSk::kForWrite);
+    const HxSkEntityId blockCube = appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+    std::vector<HxSkEntityId> inserts;
+    for (const HxGePoint3d& at : {HxGePoint3d(0, 0, 0), HxGePoint3d(0.5, 0, 0.5)})
+    {
+      inserts.push_back(m->appendInsert(block));
+      auto insert = inserts.back().openObjectAsInsert(HxSk::kForWrite);
+      insert->setPosition(at);
+      insert->setScaleFactors(HxGeScale3d(0.5, 0.5, 0.5));
+    }
+    m = nullptr;
+    database = nullptr;
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, cache);
+    const auto* vectorizer = m_driver->vectorizerOf(device);
+    const std::uint64_t vectorized = vectorizer ? vectorizer->blockVectorizations() : 0;
+    draw();
+    for (auto [x, y] : placed)
+      EXPECT_TRUE(isRed(pixel(x, y))) << x << "," << y;
+    for (auto [x, y] : empty)
+      EXPECT_TRUE(isBlue(pixel(x, y))) << x << "," << y;
+    EXPECT_EQ(m_driver->vectorizerOf(device)->blockVectorizations() - vectorized, cache ? 1u : 2u);
+
+    // An edit inside the block shows at both places.
+    blockCube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+    draw();
+    for (auto [x, y] : placed)
+      EXPECT_TRUE(pixel(x, y)[1] > 100 && pixel(x, y)[0] < 50) << x << "," << y;
+    EXPECT_EQ(m_driver->vectorizerOf(device)->blockVectorizations() - vectorized, cache ? 2u : 4u);
+
+    // A highlighted insert draws its block inside its own metafile, still in its place.
+    view.openObject(HxSk::kForWrite)->highlight(inserts.back(), HxSkSubItemPath(), true);
+    draw();
+    EXPECT_TRUE(isBlue(pixel(40, 40)));
+    EXPECT_NE(pixel(40, 24), (Pixel{0x10, 0x20, 0x40}));
+    EXPECT_TRUE(pixel(24, 40)[1] > 100 && pixel(24, 40)[0] < 50);
+    view.openObject(HxSk::kForWrite)->highlight(inserts.back(), HxSkSubItemPath(), false);
+    for (const HxSkEntityId& insert : inserts)
+      model.openObject(HxSk::kForWrite)->removeEntity(insert);
+  }
+}

@@ -1,9 +1,11 @@
 #include "vectorizer/EntityVectorizer.h"
 
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
@@ -12,6 +14,7 @@
 #include "lumiste/HxSkShellData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -204,6 +207,14 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
   }
 }
 
+void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
+           DisplayEntity& out)
+{
+  std::shared_ptr<const DisplayEntity> display =
+      context.block ? context.block(block) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
+  out.placements.push_back({std::move(display), transform});
+}
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
                        DisplayEntity& out)
 {
@@ -258,6 +269,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(points));
     break;
   }
+  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
   default: break; // grids, circles and the rest are drawn by the tools that own them
   }
 }
@@ -305,6 +317,27 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
+  if (entityId.getType() == kHxSkInsert)
+  {
+    HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
+    place(insert->getBlock(), insert->getBlockTransform(), context, out);
+  }
+  return out;
+}
+
+DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext& context)
+{
+  DisplayEntity out;
+  out.entity = blockId.getHandle();
+  HxSkSmartPtr<HxSkBlock> block = blockId.openObject();
+  for (const HxSkEntityId& entityId : block->getEntities())
+  {
+    if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility())
+      continue;
+    DisplayEntity part = vectorizeEntity(entityId, context);
+    std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));
+    std::move(part.placements.begin(), part.placements.end(), std::back_inserter(out.placements));
+  }
   return out;
 }
 

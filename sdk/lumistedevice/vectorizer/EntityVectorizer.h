@@ -4,9 +4,12 @@
 
 #include "lumiste/HxSkObjectIds.h"
 
+#include <functional>
+
 // Turns one entity's geometry into display batches for a render mode: edges only in the
 // wireframe modes, filled triangles in the shaded ones (flat: one normal per face, Gouraud:
 // normals per vertex), triangles in the background colour under the edges for hidden line.
+// An insert, and a geometry that is a sub-insert, place their block's display.
 namespace lumistedevice {
 
 struct VectorizeContext
@@ -14,9 +17,13 @@ struct VectorizeContext
   HxSkGsDeviceId device;
   int renderMode = 0;
   std::uint32_t background = 0;
+  // The display of a block an entity places; without it, each placement vectorizes its block.
+  std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&)> block;
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);
+// A block's visible entities, lights left out, as one display in the block's coordinates.
+DisplayEntity vectorizeBlock(const HxSkBlockId& block, const VectorizeContext& context);
 // A light entity as the rendition takes it: its colour (white unless it has one of its own)
 // times its intensity, a point light's position, a spot's cone in degrees.
 HxSrVisLightDef vectorizeLight(const HxSkEntityId& light, const VectorizeContext& context);
