@@ -368,6 +368,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
+  beginLinesAntiAliasing(viewport);
   m_reader.initiateDefaults(persistent);
   if (m_normalsPass)
     beginNormalsPass(viewport);
@@ -377,12 +378,31 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      if (r.m_reader.popLinesAntiAliasing())
+        r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+}
+
+// Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
+// bit 0, where the context is desktop GL or an anti-alias level is set; a viewport drawn in
+// 3D needs the level in any case.
+void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewport)
+{
+  const bool levelSet = std::abs(m_properties.antiAliasLevel) > 1e-8;
+  const bool threeD = viewport.shading.flags[0] != 0;
+  const bool on = m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) &&
+                  (viewport.antiAliasing & 1) && (m_localContext->isExtensionBasedEmulation() || levelSet) &&
+                  (!threeD || levelSet) && !m_selection.recording;
+  const unsigned before = m_reader.linesAntiAliasingMode();
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.pushLinesAntiAliasing(on ? 1 : 0);
+  if (m_reader.linesAntiAliasingMode() != before)
+    m_reader.switchLinesAntiAliasingState(nullptr);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.

@@ -203,6 +203,7 @@ private:
     HxGeMatrix3d deviceTransform;
     double width = 1, height = 1;
   };
+  void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
 
   HxSrRndRenderConfig m_config;

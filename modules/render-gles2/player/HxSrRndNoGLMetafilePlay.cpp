@@ -468,10 +468,12 @@ private:
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
     if (!(m_regs.flags & kLineweight) || !m_r.drawThickLines(mode, start, end, order)) {
       const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
+      const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
       if (order)
         m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
       else
         m_r.drawArrays(mode, int(start), int(end - start));
+      m_r.endLineSmoothing(smoothing);
       m_r.endLineStippling(stippling);
     }
     m_regs.flags = saved;

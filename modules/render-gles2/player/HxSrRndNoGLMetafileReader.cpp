@@ -166,6 +166,9 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     m_uniforms->setFloats(G::u_FogEffect, fog, 12);
   }
   m_registers = InprocRegisters();
+  // The line anti-aliasing in force outlives the defaults.
+  if (linesAntiAliasingMode() != 0)
+    m_registers.flags |= kLinesAntiAlias;
   m_fadingRequested = m_fadingApplied = 0;
   m_readerFlags = 0;
   m_optionsState = 0;

@@ -172,6 +172,17 @@ public:
   void playMetafileMultiOrder();
 
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
+  // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
+  // at the two anti-alias levels, 2 a highlighting style's), whose top decides. Lines drawn
+  // while a mode is on are smoothed, on desktop GL, which has line smoothing.
+  void setAntiAliasLevels(float level, float levelExt);
+  void pushLinesAntiAliasing(unsigned mode);
+  // Answers whether the top mode changed.
+  bool popLinesAntiAliasing();
+  unsigned linesAntiAliasingMode() const { return m_antiAliasStack & 3u; }
+  // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
+  // registers and the given ones (cleared for mode 0).
+  void switchLinesAntiAliasingState(InprocRegisters* registers);
   // Geometry fading towards the background: true when it is on and the amount changed.
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
@@ -265,6 +276,11 @@ private:
   // -1 when the draw is not stippled.
   int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void endLineStippling(int unit);
+  // Smooths the lines of one draw while the registers' anti-aliasing bit is set: GL line
+  // smoothing, its partly covered pixels blended over what lies below. Answers what to undo:
+  // 0 nothing, 1 the smoothing, 2 the smoothing and the blending it pushed.
+  int beginLineSmoothing(unsigned glMode, std::uint32_t registerFlags);
+  void endLineSmoothing(int begun);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void initiateShadows(const PersistentState& persistent, unsigned slots);
@@ -304,6 +320,9 @@ private:
   HxSrRndNoGLSamplersManager m_samplers;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;
+  std::uint32_t m_antiAliasStack = 0;
+  std::uint32_t m_antiAliasDepth = 0;
+  float m_antiAliasLevels[2] = {0.0f, 1.0f};
   HighlightingStyle m_defaultStyle;
   const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
   std::uint16_t m_stateFlags = kStateHighlightingAllowed;

@@ -355,3 +355,44 @@ TEST_F(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTh
       model.openObject(HxSk::kForWrite)->removeEntity(insert);
   }
 }
+
+// The cube's edges seen slanted: without smoothing every pixel is the background or the
+// edges' red; smoothed lines leave pixels in between. A view drawn in 3D smooths only with
+// an anti-alias level set.
+TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenOn)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  auto inBetween = [this] {
+    int n = 0;
+    for (unsigned y = 0; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x)
+        n += !isBackground(pixel(x, y)) && pixel(x, y) != Pixel{255, 0, 0} ? 1 : 0;
+    return n;
+  };
+  struct Case
+  {
+    HxSkGsView::RenderMode mode;
+    bool smoothing;
+    double level;
+    bool smoothed;
+  };
+  const Case cases[] = {{HxSkGsView::k2DOptimized, false, 0.0, false}, {HxSkGsView::k2DOptimized, true, 0.0, true},
+                        {HxSkGsView::kWireframe, true, 0.0, false},     {HxSkGsView::kWireframe, true, 1.0, true},
+                        {HxSkGsView::kWireframe, false, 1.0, false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " smoothing " << c.smoothing << " level " << c.level);
+    view.openObject(HxSk::kForWrite)->setRenderMode(c.mode);
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setLineSmoothing(c.smoothing);
+    d->setOption(HxSkGsDevice::AntiAliasLevel, c.level);
+    d = nullptr;
+    draw();
+    EXPECT_GT(countInside([](const Pixel& p) { return p == Pixel{255, 0, 0}; }) + inBetween(), 0) << "edges drawn";
+    if (c.smoothed)
+      EXPECT_GT(inBetween(), 40);
+    else
+      EXPECT_EQ(inBetween(), 0);
+  }
+}
