@@ -507,7 +507,13 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
   HxSrRndNoGLMetafileReader::HighlightingStyle* slot = nullptr;
   if (style) {
     slot = &m_styles[keep ? 1 : 0];
-    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index};
+    const HxSrVisSelectionStyle::SubStyle& sub = style->style;
+    // The device's colour words hold blue in the low byte; the reader's, red.
+    auto rgb = [](std::uint32_t word) { return (word & 0xFF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu); };
+    using Reader = HxSrRndNoGLMetafileReader;
+    *slot = Reader::HighlightingStyle{style->passFlags, style->index,
+                                      Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
+                                      Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel}};
   }
   m_reader.setSelectionStyle(slot, keep);
 }

@@ -68,11 +68,21 @@ public:
 
   // A highlighting style as the reader tests it: bit 0 lines drawn highlighted, bit 1 lines
   // drawn unhighlighted, bit 3 faces highlighted, bit 4 faces unhighlighted, bit 7 lines and
-  // faces differ.
+  // faces differ, bits 8 and 9 lines and faces fade in a pass of their own. Its lines and
+  // faces parts: flags (bit 0 enabled, bit 1 stippled, bit 2 coloured), colour (red in the
+  // low byte) and transparency (255 leaves the colour out).
   struct HighlightingStyle
   {
+    struct Part
+    {
+      std::uint32_t flags = 0;
+      std::uint32_t color = 0;
+      std::uint32_t transparency = 255;
+    };
     std::uint32_t flags = 0x1B;
     unsigned index = 0;
+    Part lines;
+    Part faces;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -249,6 +259,10 @@ private:
 
   const GLFunctions* gl() const;
   void resetHltState(bool on, InprocRegisters* registers, int priority);
+  void resetHighlightFading(bool on);
+  // The fading colour, its opacity in the high byte.
+  std::uint32_t fadingColor() const;
+  enum FadingBit : std::uint8_t { kGeometryFading = 1u << 0, kHighlightFading = 1u << 1 };
   void applyDelayedStyle(int priority);
   bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
   void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
@@ -336,7 +350,7 @@ private:
   std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
   std::uint8_t m_fadingAmount = 128;
-  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading
+  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading, bit 1 highlight fading
   std::uint8_t m_fadingApplied = 0;
   std::uint32_t m_fadingBackground = 0;
   std::uint16_t m_linePattern = 0;

@@ -1,5 +1,6 @@
 #include "renderer/DeviceRenderer.h"
 
+#include "renderer/DeviceHighlight.h"
 #include "renderer/DeviceLighting.h"
 #include "renderer/PlacedBatches.h"
 #include "renderer/SectionClipper.h"
@@ -8,7 +9,6 @@
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
-#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkGsView.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
@@ -33,8 +33,10 @@ enum ViewMatrix
 };
 constexpr std::uint16_t kViewportVisible = 0x8;
 constexpr std::uint64_t kMainOverlay = 0;
-// Display codes of a metafile list: a matrix (16 values, by rows) for the metafiles that
-// follow, and back to none.
+// Display codes of a metafile list: highlighting on and off for the metafiles that follow;
+// a matrix (16 values, by rows) for the metafiles that follow, and back to none.
+constexpr std::uint64_t kHighlightOn = 1;
+constexpr std::uint64_t kHighlightOff = 2;
 constexpr std::uint64_t kPushMatrix = 3;
 constexpr std::uint64_t kPopMatrix = 4;
 
@@ -96,6 +98,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
   m_client.takeDeviceOptions(*device);
+  m_client.setSelectionStyle(selectionStyle(*device));
   m_blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
 
@@ -111,12 +114,11 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       it = m_viewports.erase(it);
     }
   }
-  const HighlightLook highlight = highlightLook(*device);
   for (const HxSkGsViewId& view : device->getViews())
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second, highlight);
+      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -138,7 +140,7 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
 }
 
 void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
-                                  const DisplayView& display, const HighlightLook& highlight)
+                                  const DisplayView& display)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -153,7 +155,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   // The device's output shows its active view.
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
 
-  updateMetafiles(viewport, display, highlight);
+  updateMetafiles(viewport, display);
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
@@ -248,7 +250,7 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
 // viewport's list follows the display's drawing order.
-void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight)
+void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
   std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
@@ -262,22 +264,25 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   {
     EntityMetafile metafile;
     const bool cut = entity->sectionable && !viewport.planes.empty();
-    const bool shares = m_blocksCache && !entity->highlighted && !cut && !entity->placements.empty();
+    const bool shares = m_blocksCache && !cut && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut) &&
-        found->second.sharesBlocks == shares)
+    if (found != viewport.entities.end() && found->second.display == entity && found->second.cut == cut &&
+        !(cut && recut) && found->second.sharesBlocks == shares)
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = entityMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut,
-                                shares);
+      metafile = entityMetafile(entity, cut ? viewport.planes : uncut, shares);
+    // The rendition draws what lies between the codes in the device's highlight style.
+    if (entity->highlighted)
+      order.push_back(kHighlightOn);
     order.push_back(metafile.id);
     viewport.extents.addExt(metafile.extents);
     if (shares)
       placeBlocks(viewport, keptBlocks, *entity, HxGeMatrix3d(), order, viewport.extents);
+    if (entity->highlighted)
+      order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
   }
   if (order != viewport.order)
@@ -315,7 +320,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
       {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, nullptr, {});
+        metafile.extents = buildMetafile(metafile.id, block->batches, {});
       }
     }
     // Nested placements get their whole matrix: the lists do not compose matrices.
@@ -336,60 +341,25 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
   }
 }
 
-DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
-{
-  HxSkHighlightStyleId styleId = device.getHighlightStyle();
-  if (styleId.isNull())
-    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
-  HighlightLook look;
-  if (styleId.isNull())
-    return look;
-  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
-  const auto entry = HxSkHighlightStyle::k3DEntry;
-  look.faces = style->getFacesColor(entry).getColor().packed();
-  look.edges = style->getEdgesColor(entry).getColor().packed();
-  look.facesOpacity = style->getFacesVisibility(entry) ? 1.0f - style->getFacesTransparency(entry) / 255.0f : 0.0f;
-  look.edgesOpacity = style->getEdgesVisibility(entry) ? 1.0f - style->getEdgesTransparency(entry) / 255.0f : 0.0f;
-  return look;
-}
-
-namespace {
-
-std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
-{
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 24; shift += 8)
-  {
-    const float a = float((own >> shift) & 0xFF), b = float((over >> shift) & 0xFF);
-    result |= std::uint32_t(a + (b - a) * amount + 0.5f) << shift;
-  }
-  return result;
-}
-
-} // namespace
-
 DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                              const HighlightLook* highlight,
                                                               const std::vector<HxGePlane>& planes, bool sharesBlocks)
 {
   EntityMetafile metafile;
   metafile.id = m_nextMetafileId++;
   metafile.display = entity;
-  metafile.highlighted = highlight != nullptr;
   metafile.cut = !planes.empty();
   metafile.sharesBlocks = sharesBlocks;
   metafile.extents = buildMetafile(metafile.id,
                                    sharesBlocks || entity->placements.empty() ? entity->batches
                                                                               : flattenedBatches(*entity),
-                                   highlight, planes);
+                                   planes);
   return metafile;
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            const HighlightLook* highlight, const std::vector<HxGePlane>& planes)
+                                            const std::vector<HxGePlane>& planes)
 {
   m_factory->begin();
-  std::vector<std::uint32_t> highlighted;
   DisplayBatch cut;
   for (const DisplayBatch& whole : batches)
   {
@@ -398,23 +368,7 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
     const DisplayBatch& batch = planes.empty() ? whole : cut;
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
-    std::uint32_t color = batch.color;
-    if (highlight)
-    {
-      const bool faces = batch.kind == DisplayBatch::kTriangles;
-      const std::uint32_t over = faces ? highlight->faces : highlight->edges;
-      const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
-      color = mixed(color, over, amount);
-      // Vertices of their own colours (point clouds) take the tint one by one.
-      if (colors)
-      {
-        highlighted.assign(colors, colors + count);
-        for (std::uint32_t& c : highlighted)
-          c = mixed(c, over, amount);
-        colors = highlighted.data();
-      }
-    }
-    m_factory->setColor(color, batch.transparency);
+    m_factory->setColor(batch.color, batch.transparency);
     switch (batch.kind)
     {
     case DisplayBatch::kTriangles:

@@ -147,10 +147,33 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   draw();
   const std::vector<std::uint8_t> plain = m_pixels;
+  const std::uint64_t built = renderer().metafilesBuilt();
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
   draw();
   EXPECT_NE(m_pixels, plain);
-  EXPECT_LT(countInside(isRed), 24 * 24);
+  // The default style: half its green over the cube's red.
+  EXPECT_EQ(countInside(isRed), 0);
+  EXPECT_GT(pixel(32, 32)[1], 80);
+  EXPECT_GT(pixel(32, 32)[0], 40);
+  EXPECT_EQ(renderer().metafilesBuilt(), built) << "the rendition highlights the metafile as it is";
+
+  // A style of the device's own, opaque blue, replaces the cube's colour.
+  HxSkHighlightStyleId blue;
+  ASSERT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Blue", HxSkHighlightStyleId(), blue), eHxSkOk);
+  {
+    auto style = blue.openObject(HxSk::kForWrite);
+    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
+    {
+      style->setFacesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setFacesTransparency(entry, 0);
+      style->setEdgesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setEdgesTransparency(entry, 0);
+    }
+  }
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(blue);
+  draw();
+  EXPECT_EQ(pixel(32, 32), (Pixel{0, 0, 255}));
+
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
