@@ -56,8 +56,8 @@ public:
   // The object under a pixel of a viewport (x, y from the viewport's top left in window
   // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes
   // the selection marker where the selection level numbers primitives.
-  void getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y, HxArray<std::uint64_t>& ids,
-                         std::uint64_t* marker);
+  void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y, HxArray<std::uint64_t>& ids,
+                         std::uint64_t* marker) override;
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }

@@ -39,6 +39,10 @@ constexpr std::uint64_t kHighlightOn = 1;
 constexpr std::uint64_t kHighlightOff = 2;
 constexpr std::uint64_t kPushMatrix = 3;
 constexpr std::uint64_t kPopMatrix = 4;
+// The id the metafiles that follow are picked as.
+constexpr std::uint64_t kSelectionId = 13;
+// Marks entity handles among the ids a pick gives, beside metafile ids.
+constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
 } // namespace
 
@@ -156,6 +160,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
 
   updateMetafiles(viewport, display);
+  viewport.camera = {view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
@@ -274,7 +279,9 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     }
     else
       metafile = entityMetafile(entity, cut ? viewport.planes : uncut, shares);
-    // The rendition draws what lies between the codes in the device's highlight style.
+    // The rendition draws what lies between the codes in the device's highlight style; a pick
+    // on the GPU gives the entity named before the metafiles drawn for it.
+    order.insert(order.end(), {kSelectionId, entity->entity | kEntityIdTag});
     if (entity->highlighted)
       order.push_back(kHighlightOn);
     order.push_back(metafile.id);
@@ -387,6 +394,29 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
   built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
   return built->extents();
+}
+
+bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity)
+{
+  const auto viewport = m_viewports.find(view.getId().getHandle());
+  if (viewport == m_viewports.end() || !m_rendition->isContextCreated())
+    return false;
+  const std::array<HxGeMatrix3d, 3> camera{view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
+  if (camera != viewport->second.camera)
+    return false;
+  HxArray<std::uint64_t> ids;
+  m_rendition->onDeviceUpdateBegin(&m_client);
+  m_rendition->getSelectedObject(viewport->first, x, y, ids, nullptr);
+  m_rendition->onDeviceUpdateEnd(&m_client, false);
+  // Nothing under the pixel is left to the view's own pick, which also covers a GL that
+  // cannot pick.
+  for (std::uint64_t id : ids)
+    if (id & kEntityIdTag)
+    {
+      entity = id & ~kEntityIdTag;
+      return true;
+    }
+  return false;
 }
 
 HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents)

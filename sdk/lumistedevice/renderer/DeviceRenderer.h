@@ -43,6 +43,12 @@ public:
   // the renderer's message when it fails.
   void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views);
 
+  // The top-level entity the last frame drew at a pixel of the view (from its top left),
+  // picked on the GPU in the GL context current now (or the device's own). False when the
+  // renderer has no answer: the view was not drawn with its camera of now, or nothing was
+  // picked there (also where GL cannot pick).
+  bool pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity);
+
   // How many metafiles have been built so far.
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
 
@@ -81,6 +87,8 @@ private:
     std::array<float, 4> ambient{};
     std::vector<DisplayLight> sceneLights;
     std::vector<std::uint64_t> sceneLightIds;
+    // The camera it was last drawn with: world to eye, projection, screen.
+    std::array<HxGeMatrix3d, 3> camera;
   };
   class RenditionClient;
 

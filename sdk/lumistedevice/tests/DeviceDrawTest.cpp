@@ -419,3 +419,38 @@ TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
       EXPECT_EQ(inBetween(), 0);
   }
 }
+
+// With the device's GPU selection on, a point pick asks the frame drawn first; whatever
+// answers, the entities match the view's own pick, also where the camera moved since the
+// frame (the GPU has no answer then).
+TEST_F(DeviceDrawTest, PointPicksWithGpuSelectionOnGiveTheEntitiesTheViewsOwnPickGives)
+{
+  const std::pair<unsigned, unsigned> points[] = {{32, 32}, {22, 40}, {5, 5}, {60, 33}};
+  auto entitiesAt = [this](unsigned x, unsigned y) {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(HxSkSelectionOptions::kEntity);
+    const HxGePoint2d point(x, y);
+    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
+    std::vector<HxSkEntityId> entities;
+    for (const HxSkSelectionItem& item : *set)
+      entities.push_back(item.entity);
+    return entities;
+  };
+  draw();
+  std::vector<std::vector<HxSkEntityId>> cpu;
+  for (auto [x, y] : points)
+    cpu.push_back(entitiesAt(x, y));
+  EXPECT_EQ(cpu[0], std::vector<HxSkEntityId>{cube});
+  EXPECT_EQ(cpu[2], std::vector<HxSkEntityId>{wall});
+
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  for (std::size_t i = 0; i < std::size(points); ++i)
+    EXPECT_EQ(entitiesAt(points[i].first, points[i].second), cpu[i]) << points[i].first << "," << points[i].second;
+
+  view.openObject(HxSk::kForWrite)->setView({0.5, 5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
+  std::uint64_t picked = 0;
+  EXPECT_FALSE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the frame drawn shows another camera";
+  EXPECT_EQ(entitiesAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
+}
