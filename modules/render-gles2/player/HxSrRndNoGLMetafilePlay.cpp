@@ -314,8 +314,9 @@ private:
     const std::uint32_t bit = 1u << (16 + (kind & 15));
     if (bool(m_r.m_optionsState & bit) == on)
       return;
+    // Vertex colours are not bound in the selection pass.
     if (kind == 0)
-      m_r.setOption(G::colors, on);
+      m_r.setOption(G::colors, on && !m_r.m_recorder);
     else if (kind == 1 && !on)
       m_r.setOption(G::secondaryNormal, false);
     else if (kind == 2 && !on)

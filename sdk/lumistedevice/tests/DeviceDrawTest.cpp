@@ -420,10 +420,10 @@ TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
   }
 }
 
-// With the device's GPU selection on, a point pick asks the frame drawn first; whatever
-// answers, the entities match the view's own pick, also where the camera moved since the
-// frame (the GPU has no answer then).
-TEST_F(DeviceDrawTest, PointPicksWithGpuSelectionOnGiveTheEntitiesTheViewsOwnPickGives)
+// With the device's GPU selection on, a point pick is answered from the frame drawn; the
+// entities match the view's own pick, also where the camera moved since the frame (the GPU
+// has no answer then and the view picks by itself).
+TEST_F(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
 {
   const std::pair<unsigned, unsigned> points[] = {{32, 32}, {22, 40}, {5, 5}, {60, 33}};
   auto entitiesAt = [this](unsigned x, unsigned y) {
@@ -446,11 +446,13 @@ TEST_F(DeviceDrawTest, PointPicksWithGpuSelectionOnGiveTheEntitiesTheViewsOwnPic
 
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
+  std::uint64_t picked = 0;
+  ASSERT_TRUE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the GPU answers for the frame drawn";
+  EXPECT_EQ(picked, cube.getHandle());
   for (std::size_t i = 0; i < std::size(points); ++i)
     EXPECT_EQ(entitiesAt(points[i].first, points[i].second), cpu[i]) << points[i].first << "," << points[i].second;
 
   view.openObject(HxSk::kForWrite)->setView({0.5, 5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
-  std::uint64_t picked = 0;
   EXPECT_FALSE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the frame drawn shows another camera";
   EXPECT_EQ(entitiesAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
 }
