@@ -20,6 +20,13 @@ public:
   virtual void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) = 0;
   // Drops what the device's drawing holds, with the GL context it drew into current.
   virtual void release(const HxSkGsDeviceId& device) {}
+  // The top-level entity drawn at a device point of the view, picked on the GPU from what the
+  // last update drew. False when the driver has no answer: the view then picks by itself.
+  virtual bool pickEntity(const HxSkGsDeviceId& device, const HxSkGsViewId& view, double x, double y,
+                          std::uint64_t& entity)
+  {
+    return false;
+  }
 };
 
 // The registered driver; null while no GS device module is loaded.

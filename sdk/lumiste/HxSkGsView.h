@@ -189,6 +189,9 @@ public:
 
 private:
   lumiste::ViewRecord& record() const;
+  // A point pick through the device's GPU selection, when the device has it on and its driver
+  // picks: true with the entity handle when the GPU answered.
+  bool pickOnGpu(const HxGePoint2d& point, std::uint64_t& entity) const;
   // Names a body of a collision run by this view's ids.
   std::function<HxSkSubItemPath(const lumiste::CollisionBody&)> pathMaker() const;
   // The field widened to the viewport's aspect.

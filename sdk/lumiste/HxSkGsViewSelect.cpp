@@ -1,6 +1,8 @@
 // HxSkGsView: picking and highlight.
 #include "lumiste/HxSkGsView.h"
 
+#include "lumiste/HxSkGsDevice.h"
+
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/ViewPick.h"
 #include "lumiste/detail/ViewScene.h"
@@ -24,7 +26,35 @@ bool wanted(const GeometryPick& pick, HxSkSelectionOptions::Mode mode)
   return mode == HxSkSelectionOptions::kWindow ? pick.inside : pick.crosses;
 }
 
+// Whether a point pick may ask the device's GPU: at entity level, over all the view's models.
+bool picksOnGpu(const HxSkSelectionOptions& options, const HxSkModelId& model)
+{
+  return options.getMode() == HxSkSelectionOptions::kPoint && options.getLevel() == HxSkSelectionOptions::kEntity &&
+         model.isNull() && hxSkGsDeviceDriver();
+}
+
 } // namespace
+
+// The GPU answers for what the device drew; an entity it gives must be one the view's own
+// pick could give, else the view picks by itself.
+bool HxSkGsView::pickOnGpu(const HxGePoint2d& point, std::uint64_t& entity) const
+{
+  const Handle deviceHandle = record().device;
+  if (deviceHandle == kNullHandle)
+    return false;
+  const HxSkGsDeviceId device = makeId<HxSkGsDeviceId>(deviceHandle);
+  bool on = false;
+  device.openObject()->getOption(HxSkGsDevice::UseGPUSelection, on);
+  std::uint64_t picked = 0;
+  if (!on || !hxSkGsDeviceDriver()->pickEntity(device, getId(), point.x, point.y, picked))
+    return false;
+  bool shown = false;
+  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle e, Handle, const GeometryRecord&, const CutTest*) {
+    shown = shown || e == picked;
+  });
+  entity = picked;
+  return shown;
+}
 
 HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, const HxSkSelectionOptions& options,
                                        const HxSkModelId& model, HxSkResult* pResult) const
@@ -35,6 +65,17 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
     if (pResult)
       *pResult = eHxSkInvalidInput;
     return HxSkSelectionSetPtr();
+  }
+  Handle gpuEntity = kNullHandle;
+  if (picksOnGpu(options, model) && pickOnGpu(points[0], gpuEntity))
+  {
+    HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
+    HxSkSubItemPath path;
+    path.entities.push_back(makeId<HxSkEntityId>(gpuEntity));
+    set->append(makeId<HxSkEntityId>(gpuEntity), path);
+    if (pResult)
+      *pResult = eHxSkOk;
+    return set;
   }
   PickRect rect;
   const double box = pointPick ? std::max<double>(options.getPickBoxSize(), 0.5) : 0.0;

@@ -51,6 +51,12 @@ public:
   virtual void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {}
   virtual bool isWithinDeviceUpdate() const { return false; }
   virtual std::uint32_t queryRenditionCaps(std::uint32_t) const { return 0; }
+  // The object under a pixel of a viewport (x, y from its top left): appends the ids found
+  // (none when the rendition cannot pick) and, when asked, the selection marker.
+  virtual void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y,
+                                 HxArray<std::uint64_t>& ids, std::uint64_t* marker)
+  {
+  }
 
   // Services.
   virtual std::uint32_t mtDataTypeProcessing(std::uint32_t dataType) const { return 1; }

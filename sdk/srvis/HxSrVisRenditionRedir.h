@@ -22,6 +22,12 @@ public:
   {
     return m_deviceTarget ? m_deviceTarget->queryRenditionCaps(caps) : 0;
   }
+  void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y, HxArray<std::uint64_t>& ids,
+                         std::uint64_t* marker) override
+  {
+    if (m_deviceTarget)
+      m_deviceTarget->getSelectedObject(viewportId, x, y, ids, marker);
+  }
   std::uint32_t mtDataTypeProcessing(std::uint32_t dataType) const override
   {
     return m_deviceTarget ? m_deviceTarget->mtDataTypeProcessing(dataType) : 0;

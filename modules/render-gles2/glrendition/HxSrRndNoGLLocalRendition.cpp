@@ -399,8 +399,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   m_reader.initiateDefaults(persistent);
-  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
-  m_reader.pushLinesAntiAliasing(drawsAntiAliasedLines(viewport) ? 1 : 0);
+  beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);
   beginLineweights(viewport, rect);
@@ -409,7 +408,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
-      r.m_reader.popLinesAntiAliasing();
+      if (r.m_reader.popLinesAntiAliasing())
+        r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
@@ -418,14 +418,21 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
 }
 
-// Lines are anti-aliased when the device and the viewport ask for it and there is a level to
-// widen them by (on a desktop context a viewport in 2D needs none).
-bool HxSrRndNoGLLocalRendition::drawsAntiAliasedLines(const ViewportRec& viewport) const
+// Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
+// bit 0, where the context is desktop GL or an anti-alias level is set; a viewport drawn in
+// 3D needs the level in any case.
+void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewport)
 {
-  const bool level = std::fabs(m_properties.antiAliasLevel) > 1e-8;
+  const bool levelSet = std::abs(m_properties.antiAliasLevel) > 1e-8;
   const bool threeD = viewport.shading.flags[0] != 0;
-  return m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) && (viewport.antiAliasing & 1) &&
-         (m_localContext->isExtensionBasedEmulation() || level) && (!threeD || level);
+  const bool on = m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) &&
+                  (viewport.antiAliasing & 1) && (m_localContext->isExtensionBasedEmulation() || levelSet) &&
+                  (!threeD || levelSet) && !m_selection.recording;
+  const unsigned before = m_reader.linesAntiAliasingMode();
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.pushLinesAntiAliasing(on ? 1 : 0);
+  if (m_reader.linesAntiAliasingMode() != before)
+    m_reader.switchLinesAntiAliasingState(nullptr);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.
@@ -530,7 +537,13 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
   HxSrRndNoGLMetafileReader::HighlightingStyle* slot = nullptr;
   if (style) {
     slot = &m_styles[keep ? 1 : 0];
-    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index};
+    const HxSrVisSelectionStyle::SubStyle& sub = style->style;
+    // The device's colour words hold blue in the low byte; the reader's, red.
+    auto rgb = [](std::uint32_t word) { return (word & 0xFF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu); };
+    using Reader = HxSrRndNoGLMetafileReader;
+    *slot = Reader::HighlightingStyle{style->passFlags, style->index,
+                                      Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
+                                      Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel}};
   }
   m_reader.setSelectionStyle(slot, keep);
 }

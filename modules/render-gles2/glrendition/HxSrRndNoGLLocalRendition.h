@@ -61,8 +61,8 @@ public:
   // The object under a pixel of a viewport (x, y from the viewport's top left in window
   // pixels): appends up to two ids, the one drawn and the one it was drawn for, and writes
   // the selection marker where the selection level numbers primitives.
-  void getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y, HxArray<std::uint64_t>& ids,
-                         std::uint64_t* marker);
+  void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y, HxArray<std::uint64_t>& ids,
+                         std::uint64_t* marker) override;
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
@@ -193,7 +193,6 @@ private:
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
   static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
-  bool drawsAntiAliasedLines(const ViewportRec& viewport) const;
   bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
@@ -228,6 +227,7 @@ private:
     HxGeMatrix3d deviceTransform;
     double width = 1, height = 1;
   };
+  void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
 
   HxSrRndRenderConfig m_config;

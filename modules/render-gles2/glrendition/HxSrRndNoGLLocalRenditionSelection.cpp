@@ -25,7 +25,7 @@ bool HxSrRndNoGLLocalRendition::isSelectTextureValid(std::uint64_t viewportId) c
          m_selection.level == currentSelectionLevel();
 }
 
-void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, unsigned x, unsigned y,
+void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y,
                                                   HxArray<std::uint64_t>& ids, std::uint64_t* marker)
 {
   if (!m_localContext || !m_localContext->isContextCreated() || !m_extensionsReady)

@@ -172,34 +172,3 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
   }
   return true;
 }
-
-void HxSrRndNoGLMetafileReader::pushLinesAntiAliasing(unsigned mode)
-{
-  const unsigned before = m_antiAliasDepth ? m_antiAliasStack & 3u : 0;
-  m_antiAliasStack = (m_antiAliasStack << 2) | (mode & 3u);
-  ++m_antiAliasDepth;
-  if ((mode & 3u) != before)
-    switchLinesAntiAliasingState();
-}
-
-void HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
-{
-  if (!m_antiAliasDepth)
-    return;
-  const unsigned before = m_antiAliasStack & 3u;
-  m_antiAliasStack >>= 2;
-  --m_antiAliasDepth;
-  if ((m_antiAliasDepth ? m_antiAliasStack & 3u : 0) != before)
-    switchLinesAntiAliasingState();
-}
-
-void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState()
-{
-  const unsigned mode = m_antiAliasDepth ? m_antiAliasStack & 3u : 0;
-  if (mode == 0) {
-    m_registers.flags &= ~kLinesAntiAlias;
-    return;
-  }
-  m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasLevels, 2);
-  m_registers.flags |= kLinesAntiAlias;
-}

@@ -315,8 +315,9 @@ private:
     const std::uint32_t bit = 1u << (16 + (kind & 15));
     if (bool(m_r.m_optionsState & bit) == on)
       return;
+    // Vertex colours are not bound in the selection pass.
     if (kind == 0)
-      m_r.setOption(G::colors, on);
+      m_r.setOption(G::colors, on && !m_r.m_recorder);
     else if (kind == 1 && !on)
       m_r.setOption(G::secondaryNormal, false);
     else if (kind == 2 && !on)
@@ -475,10 +476,12 @@ private:
     if (!(m_regs.flags & (kLineweight | kLinesAntiAlias)) ||
         !m_r.drawThickLines(mode, start, end, order, antiAliased)) {
       const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
+      const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
       if (order)
         m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
       else
         m_r.drawArrays(mode, int(start), int(end - start));
+      m_r.endLineSmoothing(smoothing);
       m_r.endLineStippling(stippling);
     }
     m_regs.flags = saved;

@@ -170,6 +170,9 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     m_uniforms->setFloats(G::u_FogEffect, fog, 12);
   }
   m_registers = InprocRegisters();
+  // The line anti-aliasing in force outlives the defaults.
+  if (linesAntiAliasingMode() != 0)
+    m_registers.flags |= kLinesAntiAlias;
   m_fadingRequested = m_fadingApplied = 0;
   m_readerFlags = 0;
   m_optionsState = 0;
@@ -266,11 +269,32 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
     return;
   }
   setOption(G::fading, true);
-  const std::uint32_t a = std::uint32_t(m_fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  const std::uint32_t a = fadingColor();
   const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
                           (a >> 24) / 255.0f};
   m_uniforms->setFloats(G::u_FadingColor, color, 4);
   m_fadingApplied = m_fadingRequested;
+}
+
+// Geometry fading goes towards the background by its amount; highlight fading towards the
+// colour of the style's part in force, by the part's opacity, over geometry fading.
+std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
+{
+  const std::uint32_t geometry = std::uint32_t(m_fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  if (!(m_fadingRequested & kHighlightFading))
+    return geometry;
+  const HighlightingStyle::Part& part = (m_readerFlags & kFlagFacesBranch) ? m_styles[0]->faces : m_styles[0]->lines;
+  const std::uint32_t d = part.color & 0xFFFFFF;
+  const std::uint32_t t = std::min<std::uint32_t>(part.transparency, 255), g = 255 - t;
+  if (!(m_fadingRequested & kGeometryFading) || t == 0)
+    return g << 24 | d;
+  if (t == 255)
+    return geometry;
+  const std::uint32_t f = (t * (geometry >> 24)) >> 8, l = g + f;
+  std::uint32_t result = l << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    result |= (((d >> shift) & 0xFF) * g + ((geometry >> shift) & 0xFF) * f) / l << shift;
+  return result;
 }
 
 // Highlighting --------------------------------------------------------------------------------
@@ -287,8 +311,28 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
     return;
   m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
   m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  resetHighlightFading(on);
   if (priority > 1)
     exchangeIfPending();
+}
+
+// A coloured part of the style in force shows as highlight fading, unless the style draws
+// that part's fading in a pass of its own.
+void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
+{
+  const HighlightingStyle& style = *m_styles[0];
+  const bool faces = m_readerFlags & kFlagFacesBranch;
+  const HighlightingStyle::Part& part = faces ? style.faces : style.lines;
+  constexpr std::uint32_t kEnabledColored = 0x5, kLinesUnhighlighted = 0x2;
+  const std::uint32_t ownPass = faces ? 1u << 9 : 1u << 8;
+  const bool fades = on && (part.flags & kEnabledColored) == kEnabledColored &&
+                     ((style.flags & kLinesUnhighlighted) || !(style.flags & ownPass));
+  const std::uint8_t requested =
+      fades ? m_fadingRequested | kHighlightFading : m_fadingRequested & ~kHighlightFading;
+  // A new part's colour is sent even when fading stays on.
+  const bool force = fades && (m_fadingApplied & kHighlightFading);
+  m_fadingRequested = requested;
+  updateFadingState(force);
 }
 
 void HxSrRndNoGLMetafileReader::applyDelayedStyle(int priority)

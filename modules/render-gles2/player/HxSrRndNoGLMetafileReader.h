@@ -70,11 +70,21 @@ public:
 
   // A highlighting style as the reader tests it: bit 0 lines drawn highlighted, bit 1 lines
   // drawn unhighlighted, bit 3 faces highlighted, bit 4 faces unhighlighted, bit 7 lines and
-  // faces differ.
+  // faces differ, bits 8 and 9 lines and faces fade in a pass of their own. Its lines and
+  // faces parts: flags (bit 0 enabled, bit 1 stippled, bit 2 coloured), colour (red in the
+  // low byte) and transparency (255 leaves the colour out).
   struct HighlightingStyle
   {
+    struct Part
+    {
+      std::uint32_t flags = 0;
+      std::uint32_t color = 0;
+      std::uint32_t transparency = 255;
+    };
     std::uint32_t flags = 0x1B;
     unsigned index = 0;
+    Part lines;
+    Part faces;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -154,16 +164,6 @@ public:
     m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
   }
   HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
-  // Line anti-aliasing: "AntiAliasLevel" (how far lines are widened and faded, in pixels) and
-  // "AntiAliasLevelExt" (the fall-off), and a stack of modes (0 off, 1 the viewport's levels),
-  // pushed per viewport; the top decides whether lines are drawn anti-aliased.
-  void setAntiAliasLevels(float level, float falloff)
-  {
-    m_antiAliasLevels[0] = level;
-    m_antiAliasLevels[1] = falloff;
-  }
-  void pushLinesAntiAliasing(unsigned mode);
-  void popLinesAntiAliasing();
   // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
   // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
   // draw needs to be cached.
@@ -202,6 +202,19 @@ public:
   void playMetafileMultiOrder();
 
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
+  // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
+  // at the two anti-alias levels: "AntiAliasLevel", how far lines are widened and faded in
+  // pixels, and "AntiAliasLevelExt", the fall-off; 2 a highlighting style's), whose top
+  // decides. Lines drawn while a mode is on are smoothed on desktop GL, and widened and faded
+  // at their rims on the geometry-shader path.
+  void setAntiAliasLevels(float level, float levelExt);
+  void pushLinesAntiAliasing(unsigned mode);
+  // Answers whether the top mode changed.
+  bool popLinesAntiAliasing();
+  unsigned linesAntiAliasingMode() const { return m_antiAliasStack & 3u; }
+  // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
+  // registers and the given ones (cleared for mode 0).
+  void switchLinesAntiAliasingState(InprocRegisters* registers);
   // Geometry fading towards the background: true when it is on and the amount changed.
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
@@ -268,6 +281,10 @@ private:
 
   const GLFunctions* gl() const;
   void resetHltState(bool on, InprocRegisters* registers, int priority);
+  void resetHighlightFading(bool on);
+  // The fading colour, its opacity in the high byte.
+  std::uint32_t fadingColor() const;
+  enum FadingBit : std::uint8_t { kGeometryFading = 1u << 0, kHighlightFading = 1u << 1 };
   void applyDelayedStyle(int priority);
   bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
   void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
@@ -289,7 +306,6 @@ private:
   bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
                                     const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
                                     bool antiAliased);
-  void switchLinesAntiAliasingState();
   // Draws the line draw from the lineweight cache, building its entry on first use; false when
   // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
   bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -307,6 +323,11 @@ private:
   // -1 when the draw is not stippled.
   int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   void endLineStippling(int unit);
+  // Smooths the lines of one draw while the registers' anti-aliasing bit is set: GL line
+  // smoothing, its partly covered pixels blended over what lies below. Answers what to undo:
+  // 0 nothing, 1 the smoothing, 2 the smoothing and the blending it pushed.
+  int beginLineSmoothing(unsigned glMode, std::uint32_t registerFlags);
+  void endLineSmoothing(int begun);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void initiateShadows(const PersistentState& persistent, unsigned slots);
@@ -346,6 +367,9 @@ private:
   HxSrRndNoGLSamplersManager m_samplers;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;
+  std::uint32_t m_antiAliasStack = 0;
+  std::uint32_t m_antiAliasDepth = 0;
+  float m_antiAliasLevels[2] = {0.0f, 1.0f};
   HighlightingStyle m_defaultStyle;
   const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
   std::uint16_t m_stateFlags = kStateHighlightingAllowed;
@@ -359,7 +383,7 @@ private:
   std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
   std::uint8_t m_fadingAmount = 128;
-  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading
+  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading, bit 1 highlight fading
   std::uint8_t m_fadingApplied = 0;
   std::uint32_t m_fadingBackground = 0;
   std::uint16_t m_linePattern = 0;
@@ -392,9 +416,6 @@ private:
   HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;
   unsigned m_lwdCacheMode = 0;
   std::uint32_t m_lwdCacheLimit = 16;
-  float m_antiAliasLevels[2] = {0.0f, 1.0f};
-  std::uint32_t m_antiAliasStack = 0; // two bits a level, the top in the low bits
-  unsigned m_antiAliasDepth = 0;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;

@@ -106,7 +106,8 @@ void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
   if (on == bool(m_readerFlags & kFlagLighting))
     return;
   m_readerFlags = on ? m_readerFlags | kFlagLighting : m_readerFlags & ~kFlagLighting;
-  if (!settingsOption(S::kDrawLighting))
+  // The selection pass binds positions only: lighting, which reads normals, stays off there.
+  if (!settingsOption(S::kDrawLighting) || m_recorder)
     return;
   setOption(G::lighting, on);
   // Material textures and the tint follow lighting.

@@ -106,6 +106,14 @@ bool DeviceRenderClient::hasDirectRenderBuffer(bool* readBack) const
   return m_ownContext;
 }
 
+bool DeviceRenderClient::getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const
+{
+  if (index != 0)
+    return false;
+  style = m_selectionStyle;
+  return true;
+}
+
 std::vector<std::string> DeviceRenderClient::takeErrors()
 {
   std::vector<std::string> errors;

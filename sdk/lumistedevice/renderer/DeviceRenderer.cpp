@@ -1,13 +1,14 @@
 #include "renderer/DeviceRenderer.h"
 
+#include "renderer/DeviceHighlight.h"
 #include "renderer/DeviceLighting.h"
+#include "renderer/PlacedBatches.h"
 #include "renderer/SectionClipper.h"
 
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
-#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkGsView.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace lumistedevice {
 
@@ -31,6 +33,16 @@ enum ViewMatrix
 };
 constexpr std::uint16_t kViewportVisible = 0x8;
 constexpr std::uint64_t kMainOverlay = 0;
+// Display codes of a metafile list: highlighting on and off for the metafiles that follow;
+// a matrix (16 values, by rows) for the metafiles that follow, and back to none.
+constexpr std::uint64_t kHighlightOn = 1;
+constexpr std::uint64_t kHighlightOff = 2;
+constexpr std::uint64_t kPushMatrix = 3;
+constexpr std::uint64_t kPopMatrix = 4;
+// The id the metafiles that follow are picked as.
+constexpr std::uint64_t kSelectionId = 13;
+// Marks entity handles among the ids a pick gives, beside metafile ids.
+constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
 } // namespace
 
@@ -90,6 +102,9 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
   m_client.takeDeviceOptions(*device);
+  m_client.setSelectionStyle(selectionStyle(*device));
+  m_blocksCache = false;
+  device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
@@ -103,12 +118,11 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       it = m_viewports.erase(it);
     }
   }
-  const HighlightLook highlight = highlightLook(*device);
   for (const HxSkGsViewId& view : device->getViews())
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second, highlight);
+      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -130,7 +144,7 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
 }
 
 void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
-                                  const DisplayView& display, const HighlightLook& highlight)
+                                  const DisplayView& display)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -145,7 +159,8 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   // The device's output shows its active view.
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
 
-  updateMetafiles(viewport, display, highlight);
+  updateMetafiles(viewport, display);
+  viewport.camera = {view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
@@ -240,28 +255,41 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
 // viewport's list follows the display's drawing order.
-void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight)
+void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
+  std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
   const bool recut = !samePlanes(viewport.planes, display.cuttingPlanes);
   viewport.planes = display.cuttingPlanes;
   const std::vector<HxGePlane> uncut;
+  viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
     const bool cut = entity->sectionable && !viewport.planes.empty();
+    const bool shares = m_blocksCache && !cut && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.highlighted == entity->highlighted && found->second.cut == cut && !(cut && recut))
+    if (found != viewport.entities.end() && found->second.display == entity && found->second.cut == cut &&
+        !(cut && recut) && found->second.sharesBlocks == shares)
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = buildMetafile(entity, entity->highlighted ? &highlight : nullptr, cut ? viewport.planes : uncut);
+      metafile = entityMetafile(entity, cut ? viewport.planes : uncut, shares);
+    // The rendition draws what lies between the codes in the device's highlight style; a pick
+    // on the GPU gives the entity named before the metafiles drawn for it.
+    order.insert(order.end(), {kSelectionId, entity->entity | kEntityIdTag});
+    if (entity->highlighted)
+      order.push_back(kHighlightOn);
     order.push_back(metafile.id);
+    viewport.extents.addExt(metafile.extents);
+    if (shares)
+      placeBlocks(viewport, keptBlocks, *entity, HxGeMatrix3d(), order, viewport.extents);
+    if (entity->highlighted)
+      order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
   }
   if (order != viewport.order)
@@ -274,75 +302,80 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   // Metafiles go once no list names them.
   for (const auto& [entity, metafile] : viewport.entities)
     m_rendition->onMetafileDeleted(metafile.id);
+  for (const auto& [block, metafile] : viewport.blocks)
+    m_rendition->onMetafileDeleted(metafile.id);
   viewport.entities = std::move(kept);
-  viewport.extents = HxGeExtents3d();
-  for (const auto& [entity, metafile] : viewport.entities)
-    viewport.extents.addExt(metafile.extents);
+  viewport.blocks = std::move(keptBlocks);
 }
 
-DeviceRenderer::HighlightLook DeviceRenderer::highlightLook(const HxSkGsDevice& device)
+void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
+                                 const DisplayEntity& entity, const HxGeMatrix3d& transform,
+                                 std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
-  HxSkHighlightStyleId styleId = device.getHighlightStyle();
-  if (styleId.isNull())
-    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
-  HighlightLook look;
-  if (styleId.isNull())
-    return look;
-  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
-  const auto entry = HxSkHighlightStyle::k3DEntry;
-  look.faces = style->getFacesColor(entry).getColor().packed();
-  look.edges = style->getEdgesColor(entry).getColor().packed();
-  look.facesOpacity = style->getFacesVisibility(entry) ? 1.0f - style->getFacesTransparency(entry) / 255.0f : 0.0f;
-  look.edgesOpacity = style->getEdgesVisibility(entry) ? 1.0f - style->getEdgesTransparency(entry) / 255.0f : 0.0f;
-  return look;
-}
-
-namespace {
-
-std::uint32_t mixed(std::uint32_t own, std::uint32_t over, float amount)
-{
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 24; shift += 8)
+  for (const DisplayPlacement& placement : entity.placements)
   {
-    const float a = float((own >> shift) & 0xFF), b = float((over >> shift) & 0xFF);
-    result |= std::uint32_t(a + (b - a) * amount + 0.5f) << shift;
+    const DisplayEntity* block = placement.block.get();
+    BlockMetafile& metafile = kept[block];
+    if (!metafile.id)
+    {
+      if (const auto found = viewport.blocks.find(block); found != viewport.blocks.end())
+      {
+        metafile = found->second;
+        viewport.blocks.erase(found);
+      }
+      else
+      {
+        metafile.id = m_nextMetafileId++;
+        metafile.display = placement.block;
+        metafile.extents = buildMetafile(metafile.id, block->batches, {});
+      }
+    }
+    // Nested placements get their whole matrix: the lists do not compose matrices.
+    const HxGeMatrix3d placed = transform * placement.transform;
+    order.push_back(kPushMatrix);
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+      {
+        const double value = placed(row, col);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        order.push_back(bits);
+      }
+    order.push_back(metafile.id);
+    order.push_back(kPopMatrix);
+    extents.addExt(transformedExtents(metafile.extents, placed));
+    placeBlocks(viewport, kept, *block, placed, order, extents);
   }
-  return result;
 }
 
-} // namespace
+DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
+                                                              const std::vector<HxGePlane>& planes, bool sharesBlocks)
+{
+  EntityMetafile metafile;
+  metafile.id = m_nextMetafileId++;
+  metafile.display = entity;
+  metafile.cut = !planes.empty();
+  metafile.sharesBlocks = sharesBlocks;
+  metafile.extents = buildMetafile(metafile.id,
+                                   sharesBlocks || entity->placements.empty() ? entity->batches
+                                                                              : flattenedBatches(*entity),
+                                   planes);
+  return metafile;
+}
 
-DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                             const HighlightLook* highlight,
-                                                             const std::vector<HxGePlane>& planes)
+HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
+                                            const std::vector<HxGePlane>& planes)
 {
   m_factory->begin();
-  std::vector<std::uint32_t> highlighted;
   DisplayBatch cut;
-  for (const DisplayBatch& whole : entity->batches)
+  for (const DisplayBatch& whole : batches)
   {
     if (!planes.empty())
       cut = clippedBatch(whole, planes);
     const DisplayBatch& batch = planes.empty() ? whole : cut;
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
-    std::uint32_t color = batch.color;
-    if (highlight)
-    {
-      const bool faces = batch.kind == DisplayBatch::kTriangles;
-      const std::uint32_t over = faces ? highlight->faces : highlight->edges;
-      const float amount = faces ? highlight->facesOpacity : highlight->edgesOpacity;
-      color = mixed(color, over, amount);
-      // Vertices of their own colours (point clouds) take the tint one by one.
-      if (colors)
-      {
-        highlighted.assign(colors, colors + count);
-        for (std::uint32_t& c : highlighted)
-          c = mixed(c, over, amount);
-        colors = highlighted.data();
-      }
-    }
-    m_factory->setColor(color, batch.transparency);
+    m_factory->setColor(batch.color, batch.transparency);
     switch (batch.kind)
     {
     case DisplayBatch::kTriangles:
@@ -358,15 +391,32 @@ DeviceRenderer::EntityMetafile DeviceRenderer::buildMetafile(const std::shared_p
     }
   }
   HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
-  EntityMetafile metafile;
-  metafile.id = m_nextMetafileId++;
-  metafile.display = entity;
-  metafile.extents = built->extents();
-  metafile.highlighted = highlight != nullptr;
-  metafile.cut = !planes.empty();
-  built->addTo(*m_rendition, metafile.id);
+  built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
-  return metafile;
+  return built->extents();
+}
+
+bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity)
+{
+  const auto viewport = m_viewports.find(view.getId().getHandle());
+  if (viewport == m_viewports.end() || !m_rendition->isContextCreated())
+    return false;
+  const std::array<HxGeMatrix3d, 3> camera{view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
+  if (camera != viewport->second.camera)
+    return false;
+  HxArray<std::uint64_t> ids;
+  m_rendition->onDeviceUpdateBegin(&m_client);
+  m_rendition->getSelectedObject(viewport->first, x, y, ids, nullptr);
+  m_rendition->onDeviceUpdateEnd(&m_client, false);
+  // Nothing under the pixel is left to the view's own pick, which also covers a GL that
+  // cannot pick.
+  for (std::uint64_t id : ids)
+    if (id & kEntityIdTag)
+    {
+      entity = id & ~kEntityIdTag;
+      return true;
+    }
+  return false;
 }
 
 HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeExtents3d& extents)
@@ -411,6 +461,8 @@ void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities)
+    m_rendition->onMetafileDeleted(metafile.id);
+  for (const auto& [block, metafile] : viewport.blocks)
     m_rendition->onMetafileDeleted(metafile.id);
   m_rendition->onViewportDeleted(id);
 }

@@ -19,10 +19,12 @@ class HxSkGsView;
 
 // Hands a device's display lists to a rendition of the render module and draws a frame:
 // one viewport per view, one metafile per entity. A metafile is built again only for an
-// entity the vectorizer made anew or whose highlight changed (a highlighted entity is built
-// in the device's highlight colours), and for every sectionable entity when the view's
-// cutting planes change (they cut the geometry before it goes into the metafile); the render
-// mode and the lights are announced as they change.
+// entity the vectorizer made anew, and for every sectionable entity when the view's cutting
+// planes change (they cut the geometry before it goes into the metafile); the render mode,
+// the lights and the entities' highlighting are announced as they change, and the rendition
+// highlights with the device's highlight style. With the device's blocks cache on, a block
+// an entity places gets one metafile of its own, drawn under each placement's matrix; a cut
+// entity draws its blocks inside its own metafile.
 namespace lumistedevice {
 
 class DeviceRenderer
@@ -41,30 +43,36 @@ public:
   // the renderer's message when it fails.
   void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views);
 
+  // The top-level entity the last frame drew at a pixel of the view (from its top left),
+  // picked on the GPU in the GL context current now (or the device's own). False when the
+  // renderer has no answer: the view was not drawn with its camera of now, or nothing was
+  // picked there (also where GL cannot pick).
+  bool pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity);
+
   // How many metafiles have been built so far.
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
 
 private:
-  // The device's highlight look for 3D: faces and edges colours and how much of them covers
-  // the entity's own.
-  struct HighlightLook
-  {
-    std::uint32_t faces = 0;
-    std::uint32_t edges = 0;
-    float facesOpacity = 1.0f;
-    float edgesOpacity = 1.0f;
-  };
   struct EntityMetafile
   {
     std::uint64_t id = 0;
     std::shared_ptr<const DisplayEntity> display;
     HxGeExtents3d extents;
-    bool highlighted = false;
     bool cut = false;
+    // Its placements draw their blocks' shared metafiles.
+    bool sharesBlocks = false;
+  };
+  struct BlockMetafile
+  {
+    std::uint64_t id = 0;
+    std::shared_ptr<const DisplayEntity> display;
+    HxGeExtents3d extents;
   };
   struct Viewport
   {
     std::map<std::uint64_t, EntityMetafile> entities;
+    std::map<const DisplayEntity*, BlockMetafile> blocks;
+    // Metafile ids and the display codes around the placed blocks.
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
     // The cutting planes the sectionable entities' metafiles were cut by.
@@ -79,22 +87,31 @@ private:
     std::array<float, 4> ambient{};
     std::vector<DisplayLight> sceneLights;
     std::vector<std::uint64_t> sceneLightIds;
+    // The camera it was last drawn with: world to eye, projection, screen.
+    std::array<HxGeMatrix3d, 3> camera;
   };
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
-                    const DisplayView& display, const HighlightLook& highlight);
+                    const DisplayView& display);
   void announceShading(Viewport& viewport, const DisplayView& display);
   void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
   void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
                       const DisplayView& display);
   void announceSceneLights(Viewport& viewport, const DisplayView& display);
   void dropSceneLights(Viewport& viewport);
-  void updateMetafiles(Viewport& viewport, const DisplayView& display, const HighlightLook& highlight);
-  static HighlightLook highlightLook(const HxSkGsDevice& device);
-  EntityMetafile buildMetafile(const std::shared_ptr<DisplayEntity>& entity, const HighlightLook* highlight,
-                               const std::vector<HxGePlane>& planes);
+  void updateMetafiles(Viewport& viewport, const DisplayView& display);
+  EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, const std::vector<HxGePlane>& planes,
+                                bool sharesBlocks);
+  // Appends the placements' block metafiles under their matrices to the order, and their
+  // extents to the entity's.
+  void placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
+                   const DisplayEntity& entity, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
+                   HxGeExtents3d& extents);
+  // Builds a metafile of the batches under the id; answers its extents.
+  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
+                              const std::vector<HxGePlane>& planes);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;
@@ -107,6 +124,7 @@ private:
   std::uint64_t m_nextMetafileId = 16;
   std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
+  bool m_blocksCache = false;
 };
 
 } // namespace lumistedevice

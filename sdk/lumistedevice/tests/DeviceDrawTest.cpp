@@ -147,10 +147,33 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   draw();
   const std::vector<std::uint8_t> plain = m_pixels;
+  const std::uint64_t built = renderer().metafilesBuilt();
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
   draw();
   EXPECT_NE(m_pixels, plain);
-  EXPECT_LT(countInside(isRed), 24 * 24);
+  // The default style: half its green over the cube's red.
+  EXPECT_EQ(countInside(isRed), 0);
+  EXPECT_GT(pixel(32, 32)[1], 80);
+  EXPECT_GT(pixel(32, 32)[0], 40);
+  EXPECT_EQ(renderer().metafilesBuilt(), built) << "the rendition highlights the metafile as it is";
+
+  // A style of the device's own, opaque blue, replaces the cube's colour.
+  HxSkHighlightStyleId blue;
+  ASSERT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Blue", HxSkHighlightStyleId(), blue), eHxSkOk);
+  {
+    auto style = blue.openObject(HxSk::kForWrite);
+    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
+    {
+      style->setFacesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setFacesTransparency(entry, 0);
+      style->setEdgesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setEdgesTransparency(entry, 0);
+    }
+  }
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(blue);
+  draw();
+  EXPECT_EQ(pixel(32, 32), (Pixel{0, 0, 255}));
+
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
@@ -302,4 +325,134 @@ TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::FXAAEnable, false);
   draw();
   EXPECT_EQ(colours(), sharp);
+}
+
+// A block of the red cube at half size, placed by two inserts into the lower left and upper
+// right quarters of the cube's square; the wall shows in the other two.
+TEST_F(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTheBlocksCache)
+{
+  const std::pair<unsigned, unsigned> placed[] = {{24, 40}, {40, 24}}, empty[] = {{40, 40}, {24, 24}};
+  model.openObject(HxSk::kForWrite)->removeEntity(cube);
+  for (const bool cache : {false, true})
+  {
+    SCOPED_TRACE(cache ? "blocks cache" : "no blocks cache");
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = database->createBlock(cache ? L"on" : L"off");
+    auto m = model.openObject(HxSk::kForWrite);
+    const HxSkEntityId blockCube = appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+    std::vector<HxSkEntityId> inserts;
+    for (const HxGePoint3d& at : {HxGePoint3d(0, 0, 0), HxGePoint3d(0.5, 0, 0.5)})
+    {
+      inserts.push_back(m->appendInsert(block));
+      auto insert = inserts.back().openObjectAsInsert(HxSk::kForWrite);
+      insert->setPosition(at);
+      insert->setScaleFactors(HxGeScale3d(0.5, 0.5, 0.5));
+    }
+    m = nullptr;
+    database = nullptr;
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, cache);
+    const auto* vectorizer = m_driver->vectorizerOf(device);
+    const std::uint64_t vectorized = vectorizer ? vectorizer->blockVectorizations() : 0;
+    draw();
+    for (auto [x, y] : placed)
+      EXPECT_TRUE(isRed(pixel(x, y))) << x << "," << y;
+    for (auto [x, y] : empty)
+      EXPECT_TRUE(isBlue(pixel(x, y))) << x << "," << y;
+    EXPECT_EQ(m_driver->vectorizerOf(device)->blockVectorizations() - vectorized, cache ? 1u : 2u);
+
+    // An edit inside the block shows at both places.
+    blockCube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+    draw();
+    for (auto [x, y] : placed)
+      EXPECT_TRUE(pixel(x, y)[1] > 100 && pixel(x, y)[0] < 50) << x << "," << y;
+    EXPECT_EQ(m_driver->vectorizerOf(device)->blockVectorizations() - vectorized, cache ? 2u : 4u);
+
+    // A highlighted insert draws its block inside its own metafile, still in its place.
+    view.openObject(HxSk::kForWrite)->highlight(inserts.back(), HxSkSubItemPath(), true);
+    draw();
+    EXPECT_TRUE(isBlue(pixel(40, 40)));
+    EXPECT_NE(pixel(40, 24), (Pixel{0x10, 0x20, 0x40}));
+    EXPECT_TRUE(pixel(24, 40)[1] > 100 && pixel(24, 40)[0] < 50);
+    view.openObject(HxSk::kForWrite)->highlight(inserts.back(), HxSkSubItemPath(), false);
+    for (const HxSkEntityId& insert : inserts)
+      model.openObject(HxSk::kForWrite)->removeEntity(insert);
+  }
+}
+
+// The cube's edges seen slanted: without smoothing every pixel is the background or the
+// edges' red; smoothed lines leave pixels in between. A view drawn in 3D smooths only with
+// an anti-alias level set.
+TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenOn)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+  auto inBetween = [this] {
+    int n = 0;
+    for (unsigned y = 0; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x)
+        n += !isBackground(pixel(x, y)) && pixel(x, y) != Pixel{255, 0, 0} ? 1 : 0;
+    return n;
+  };
+  struct Case
+  {
+    HxSkGsView::RenderMode mode;
+    bool smoothing;
+    double level;
+    bool smoothed;
+  };
+  const Case cases[] = {{HxSkGsView::k2DOptimized, false, 0.0, false}, {HxSkGsView::k2DOptimized, true, 0.0, true},
+                        {HxSkGsView::kWireframe, true, 0.0, false},     {HxSkGsView::kWireframe, true, 1.0, true},
+                        {HxSkGsView::kWireframe, false, 1.0, false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " smoothing " << c.smoothing << " level " << c.level);
+    view.openObject(HxSk::kForWrite)->setRenderMode(c.mode);
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setLineSmoothing(c.smoothing);
+    d->setOption(HxSkGsDevice::AntiAliasLevel, c.level);
+    d = nullptr;
+    draw();
+    EXPECT_GT(countInside([](const Pixel& p) { return p == Pixel{255, 0, 0}; }) + inBetween(), 0) << "edges drawn";
+    if (c.smoothed)
+      EXPECT_GT(inBetween(), 40);
+    else
+      EXPECT_EQ(inBetween(), 0);
+  }
+}
+
+// With the device's GPU selection on, a point pick is answered from the frame drawn; the
+// entities match the view's own pick, also where the camera moved since the frame (the GPU
+// has no answer then and the view picks by itself).
+TEST_F(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
+{
+  const std::pair<unsigned, unsigned> points[] = {{32, 32}, {22, 40}, {5, 5}, {60, 33}};
+  auto entitiesAt = [this](unsigned x, unsigned y) {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(HxSkSelectionOptions::kEntity);
+    const HxGePoint2d point(x, y);
+    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
+    std::vector<HxSkEntityId> entities;
+    for (const HxSkSelectionItem& item : *set)
+      entities.push_back(item.entity);
+    return entities;
+  };
+  draw();
+  std::vector<std::vector<HxSkEntityId>> cpu;
+  for (auto [x, y] : points)
+    cpu.push_back(entitiesAt(x, y));
+  EXPECT_EQ(cpu[0], std::vector<HxSkEntityId>{cube});
+  EXPECT_EQ(cpu[2], std::vector<HxSkEntityId>{wall});
+
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  std::uint64_t picked = 0;
+  ASSERT_TRUE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the GPU answers for the frame drawn";
+  EXPECT_EQ(picked, cube.getHandle());
+  for (std::size_t i = 0; i < std::size(points); ++i)
+    EXPECT_EQ(entitiesAt(points[i].first, points[i].second), cpu[i]) << points[i].first << "," << points[i].second;
+
+  view.openObject(HxSk::kForWrite)->setView({0.5, 5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
+  EXPECT_FALSE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the frame drawn shows another camera";
+  EXPECT_EQ(entitiesAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
 }

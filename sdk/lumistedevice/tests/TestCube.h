@@ -2,8 +2,8 @@
 
 #include "lumiste/HxSkLumiste.h"
 
-// Appends the entity "cube" to the model: a red unit cube shell with a corner at the origin.
-inline HxSkEntityId appendRedUnitCube(HxSkModel& model)
+// Appends the entity "cube" to the model or block: a red unit cube shell with a corner at the origin.
+inline HxSkEntityId appendRedUnitCube(HxSkEntityContainer& model)
 {
   HxSkEntityId cube = model.appendEntity(L"cube");
   auto c = cube.openObject(HxSk::kForWrite);

@@ -1,34 +1,72 @@
 #include "vectorizer/DeviceVectorizer.h"
 
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 
+#include <algorithm>
+
 namespace lumistedevice {
+
+namespace {
+
+std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
+{
+  // FNV-1a over the value's bytes.
+  for (int shift = 0; shift < 64; shift += 8)
+    digest = (digest ^ ((value >> shift) & 0xFF)) * 0x100000001B3ull;
+  return digest;
+}
+
+constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325ull;
+
+} // namespace
 
 void DeviceVectorizer::update()
 {
   HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  bool blocksCache = false;
+  device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
+  m_contents.clear();
+  std::map<BlockKey, CachedBlock> cached = std::move(m_blocks);
+  m_blocks.clear();
+  if (blocksCache)
+    m_blocks = std::move(cached);
   std::map<std::uint64_t, DisplayView> kept;
   for (const HxSkGsViewId& view : device->getViews())
   {
-    updateView(view);
+    updateView(view, blocksCache);
     kept[view.getHandle()] = std::move(m_views[view.getHandle()]);
   }
   m_views = std::move(kept);
+  // Blocks no entity placed this time are let go.
+  for (auto it = m_blocks.begin(); it != m_blocks.end();)
+    it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
 }
 
-void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
+void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
-  const VectorizeContext context{m_device, int(view->getRenderMode()), m_device.openObject()->getBackgroundColor(),
-                                 view->getVisualStyle()};
+  VectorizeContext context{m_device, int(view->getRenderMode()), m_device.openObject()->getBackgroundColor(),
+                           view->getVisualStyle()};
+  context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
+    return blockDisplay(block, context, blocksCache);
+  };
   std::uint64_t styleChanges = 0;
   for (const HxSkVisualStyleId& style : m_device.openObject()->getDatabase().openObject()->getVisualStyles())
     styleChanges += style.getChangeSerial();
+  // An edited visual style gives every cached block a new look too.
+  if (styleChanges != m_blockStyleChanges)
+  {
+    m_blocks.clear();
+    m_blockStyleChanges = styleChanges;
+  }
   // A new look for every entity when the render mode, the background or a visual style changes.
   const bool restyled = display.renderMode != context.renderMode || display.background != context.background
                         || display.visualStyle != context.visualStyle.getHandle()
@@ -68,9 +106,11 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
         continue;
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      if (!cached || cached->changeSerial != entity.getChangeSerial())
+      if (!cached || cached->changeSerial != entity.getChangeSerial() ||
+          (!cached->placements.empty() && cached->placedContents != placedContents(entity)))
       {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
+        cached->placedContents = placedContents(entity);
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable();
@@ -78,6 +118,50 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
       display.entities.push_back(cached);
     }
   }
+}
+
+std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,
+                                                                    const VectorizeContext& context, bool blocksCache)
+{
+  const std::uint64_t contents = blockContents(block);
+  CachedBlock* entry = nullptr;
+  if (blocksCache)
+  {
+    entry = &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background,
+                                context.visualStyle.getHandle())];
+    if (entry->display && entry->contents == contents)
+      return entry->display;
+  }
+  auto display = std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
+  display->placedContents = contents;
+  ++m_blockVectorizations;
+  if (entry)
+    *entry = {contents, display};
+  return display;
+}
+
+std::uint64_t DeviceVectorizer::blockContents(const HxSkBlockId& blockId)
+{
+  const auto known = m_contents.find(blockId.getHandle());
+  if (known != m_contents.end())
+    return known->second;
+  std::uint64_t digest = mixed(kDigestBasis, blockId.getHandle());
+  for (const HxSkEntityId& entity : blockId.openObject()->getEntities())
+    digest = mixed(mixed(mixed(digest, entity.getHandle()), entity.getChangeSerial()), placedContents(entity));
+  m_contents[blockId.getHandle()] = digest;
+  return digest;
+}
+
+std::uint64_t DeviceVectorizer::placedContents(const HxSkEntityId& entityId)
+{
+  // Blocks cannot place themselves, so the walk ends.
+  std::uint64_t digest = kDigestBasis;
+  if (entityId.getType() == kHxSkInsert)
+    digest = mixed(digest, blockContents(entityId.openObjectAsInsert()->getBlock()));
+  for (const HxSkGeometryDataId& geometry : entityId.openObject()->getGeometryDataList())
+    if (geometry.getType() == HxSkGeometryData::kSubInsert)
+      digest = mixed(digest, blockContents(geometry.openAsInsert()->getBlock()));
+  return digest;
 }
 
 } // namespace lumistedevice

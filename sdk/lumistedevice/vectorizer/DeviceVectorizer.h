@@ -3,10 +3,13 @@
 #include "vectorizer/EntityVectorizer.h"
 
 #include <map>
+#include <tuple>
 
 // Keeps the display of every view of a device and brings it up to date: an entity is
-// vectorized again only when it changed since (its change serial), or when the view's
-// render mode or background changed; entities that left the view are dropped.
+// vectorized again only when it changed since (its change serial) or a block it places
+// changed, or when the view's render mode or background changed; entities that left the
+// view are dropped. With the device's blocks cache on, a block is vectorized once per look
+// and its display shared by every insert that places it.
 namespace lumistedevice {
 
 class DeviceVectorizer
@@ -19,13 +22,33 @@ public:
   const std::map<std::uint64_t, DisplayView>& views() const { return m_views; }
   // How many entity vectorizations the updates have made so far.
   std::uint64_t vectorizations() const { return m_vectorizations; }
+  // How many block vectorizations the updates have made so far.
+  std::uint64_t blockVectorizations() const { return m_blockVectorizations; }
 
 private:
-  void updateView(const HxSkGsViewId& view);
+  struct CachedBlock
+  {
+    std::uint64_t contents = 0;
+    std::shared_ptr<const DisplayEntity> display;
+  };
+  // A block's look: its handle, the render mode, the background and the view's visual style.
+  using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t>;
+
+  void updateView(const HxSkGsViewId& view, bool blocksCache);
+  std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
+                                                    bool blocksCache);
+  // A digest of what a block holds, the blocks it places included, as of this update.
+  std::uint64_t blockContents(const HxSkBlockId& block);
+  std::uint64_t placedContents(const HxSkEntityId& entity);
 
   HxSkGsDeviceId m_device;
   std::map<std::uint64_t, DisplayView> m_views;
+  std::map<BlockKey, CachedBlock> m_blocks;
+  // The visual styles' change serials the cached blocks were drawn with.
+  std::uint64_t m_blockStyleChanges = 0;
+  std::map<std::uint64_t, std::uint64_t> m_contents;
   std::uint64_t m_vectorizations = 0;
+  std::uint64_t m_blockVectorizations = 0;
 };
 
 } // namespace lumistedevice

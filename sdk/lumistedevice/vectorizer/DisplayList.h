@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePlane.h"
 #include "srvis/HxSrVisLightDef.h"
 
@@ -30,6 +31,16 @@ struct DisplayBatch
   std::size_t vertexCount() const { return positions.size() / 3; }
 };
 
+struct DisplayEntity;
+
+// A block placed by an insert: the block's display in its own coordinates, and the matrix
+// from them to the coordinates of what places it.
+struct DisplayPlacement
+{
+  std::shared_ptr<const DisplayEntity> block;
+  HxGeMatrix3d transform;
+};
+
 struct DisplayEntity
 {
   std::uint64_t entity = 0;
@@ -38,6 +49,10 @@ struct DisplayEntity
   // The view's cutting planes cut it (its model is sectionable).
   bool sectionable = true;
   std::vector<DisplayBatch> batches;
+  // The blocks it places (an insert's block, sub-inserts), in drawing order after its batches.
+  std::vector<DisplayPlacement> placements;
+  // What the placed blocks held when it was vectorized.
+  std::uint64_t placedContents = 0;
 };
 
 // A light of the scene, in world coordinates.

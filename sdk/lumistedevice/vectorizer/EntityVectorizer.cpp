@@ -1,10 +1,12 @@
 #include "vectorizer/EntityVectorizer.h"
 
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
@@ -15,6 +17,7 @@
 #include "lumiste/HxSkVisualStyle.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -307,6 +310,14 @@ void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& face
   faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 }
 
+void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
+           DisplayEntity& out)
+{
+  std::shared_ptr<const DisplayEntity> display =
+      context.block ? context.block(block) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
+  out.placements.push_back({std::move(display), transform});
+}
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
                        DisplayEntity& out)
 {
@@ -386,6 +397,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(lines));
     break;
   }
+  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
   default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
 }
@@ -436,6 +448,27 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
+  if (entityId.getType() == kHxSkInsert)
+  {
+    HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
+    place(insert->getBlock(), insert->getBlockTransform(), context, out);
+  }
+  return out;
+}
+
+DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext& context)
+{
+  DisplayEntity out;
+  out.entity = blockId.getHandle();
+  HxSkSmartPtr<HxSkBlock> block = blockId.openObject();
+  for (const HxSkEntityId& entityId : block->getEntities())
+  {
+    if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility())
+      continue;
+    DisplayEntity part = vectorizeEntity(entityId, context);
+    std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));
+    std::move(part.placements.begin(), part.placements.end(), std::back_inserter(out.placements));
+  }
   return out;
 }
 

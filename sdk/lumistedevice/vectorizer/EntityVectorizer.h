@@ -4,9 +4,12 @@
 
 #include "lumiste/HxSkObjectIds.h"
 
+#include <functional>
+
 // Turns one entity's geometry into display batches for a render mode: edges only in the
 // wireframe modes, filled triangles in the shaded ones (flat: one normal per face, Gouraud:
 // normals per vertex), triangles in the background colour under the edges for hidden line.
+// An insert, and a geometry that is a sub-insert, place their block's display.
 namespace lumistedevice {
 
 // What a visual style changes in an entity's faces and edges.
@@ -28,9 +31,13 @@ struct VectorizeContext
   HxSkVisualStyleId visualStyle;
   // Filled per entity from its own style or the view's.
   StyleLook look;
+  // The display of a block an entity places; without it, each placement vectorizes its block.
+  std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&)> block;
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);
+// A block's visible entities, lights left out, as one display in the block's coordinates.
+DisplayEntity vectorizeBlock(const HxSkBlockId& block, const VectorizeContext& context);
 // A light entity as the rendition takes it: its colour (white unless it has one of its own)
 // times its intensity, a point light's position, a spot's cone in degrees.
 HxSrVisLightDef vectorizeLight(const HxSkEntityId& light, const VectorizeContext& context);

@@ -108,4 +108,24 @@ const DeviceRenderer* LumisteDeviceDriver::rendererOf(const HxSkGsDeviceId& devi
   return found == m_devices.end() ? nullptr : found->second.renderer.get();
 }
 
+DeviceRenderer* LumisteDeviceDriver::rendererOf(const HxSkGsDeviceId& device)
+{
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? nullptr : found->second.renderer.get();
+}
+
+bool LumisteDeviceDriver::pickEntity(const HxSkGsDeviceId& device, const HxSkGsViewId& view, double x, double y,
+                                     std::uint64_t& entity)
+{
+  DeviceRenderer* renderer = rendererOf(device);
+  if (!renderer)
+    return false;
+  HxSkSmartPtr<HxSkGsView> opened = view.openObject();
+  const HxSkDCRect rect = opened->getDeviceRect();
+  const double left = double(rect.m_xMin), top = double(std::min(rect.m_yMax, rect.m_yMin));
+  if (x < left || y < top || x >= left + double(rect.width()) || y >= top + double(std::abs(rect.height())))
+    return false;
+  return renderer->pickEntity(*opened, std::uint32_t(x - left), std::uint32_t(y - top), entity);
+}
+
 } // namespace lumistedevice

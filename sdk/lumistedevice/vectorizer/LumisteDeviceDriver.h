@@ -24,10 +24,13 @@ public:
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   void release(const HxSkGsDeviceId& device) override;
+  bool pickEntity(const HxSkGsDeviceId& device, const HxSkGsViewId& view, double x, double y,
+                  std::uint64_t& entity) override;
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
   const DeviceRenderer* rendererOf(const HxSkGsDeviceId& device) const;
+  DeviceRenderer* rendererOf(const HxSkGsDeviceId& device);
   // Drops every device's display and rendition and gives the render module back.
   void releaseAll();
 

@@ -1,0 +1,89 @@
+// Line anti-aliasing: the mode stack the viewports and highlighting push, and the smoothing
+// of the line draws made while a mode is on.
+
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include "srvis/HxSrRndLocalContext.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+using G = HxSrGL2ScGeneratedShaders;
+
+// Two bits a level in a 32-bit word.
+constexpr std::uint32_t kMaxAntiAliasDepth = 16;
+
+bool isLineMode(unsigned glMode) { return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP; }
+
+} // namespace
+
+void HxSrRndNoGLMetafileReader::setAntiAliasLevels(float level, float levelExt)
+{
+  m_antiAliasLevels[0] = level;
+  m_antiAliasLevels[1] = levelExt;
+}
+
+void HxSrRndNoGLMetafileReader::pushLinesAntiAliasing(unsigned mode)
+{
+  // Past the deepest level the top is replaced, so pushes and pops still pair up.
+  if (m_antiAliasDepth < kMaxAntiAliasDepth)
+    m_antiAliasStack <<= 2;
+  else
+    m_antiAliasStack &= ~3u;
+  m_antiAliasStack |= mode & 3u;
+  ++m_antiAliasDepth;
+}
+
+bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
+{
+  if (m_antiAliasDepth == 0)
+    return false;
+  const unsigned before = linesAntiAliasingMode();
+  if (m_antiAliasDepth-- <= kMaxAntiAliasDepth)
+    m_antiAliasStack >>= 2;
+  return linesAntiAliasingMode() != before;
+}
+
+void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* registers)
+{
+  const unsigned mode = linesAntiAliasingMode();
+  if (mode == 0)
+  {
+    m_registers.flags &= ~kLinesAntiAlias;
+    if (registers)
+      registers->flags &= ~kLinesAntiAlias;
+    return;
+  }
+  // Both modes send the device's levels: highlighting styles carry no line width of their own here.
+  if (m_uniforms)
+    m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasLevels, 2);
+  m_registers.flags |= kLinesAntiAlias;
+  if (registers)
+    registers->flags |= kLinesAntiAlias;
+}
+
+int HxSrRndNoGLMetafileReader::beginLineSmoothing(unsigned glMode, std::uint32_t registerFlags)
+{
+  // Only desktop GL smooths lines; the selection pass never blends.
+  if (!(registerFlags & kLinesAntiAlias) || !isLineMode(glMode) || !m_context ||
+      !m_context->isExtensionBasedEmulation() || m_recorder)
+    return 0;
+  gl()->noglEnable(GL_LINE_SMOOTH);
+  // A blending the draw is under already (transparency, its pass) is kept as it is.
+  if (m_glStates.blending.on() || (m_readerFlags & kFlagPassBlending))
+    return 1;
+  m_glStates.blending.push();
+  m_glStates.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  m_glStates.blending.enable();
+  return 2;
+}
+
+void HxSrRndNoGLMetafileReader::endLineSmoothing(int begun)
+{
+  if (begun == 0)
+    return;
+  gl()->noglDisable(GL_LINE_SMOOTH);
+  if (begun == 2)
+    m_glStates.blending.pop();
+}

@@ -1,0 +1,60 @@
+#include "renderer/DeviceHighlight.h"
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkHighlightStyle.h"
+
+namespace lumistedevice {
+
+namespace {
+
+using Sub = HxSrVisSelectionStyle::SubStyle;
+
+// The kit's colour word: its "by colour" kind in the top byte, then red, green and blue.
+std::uint32_t colorWord(const HxSkRGBColorDef& color)
+{
+  const HxSkRGBColor c = color.getColor();
+  return HxSrVisSelectionStyle::kColorByColor | std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+}
+
+std::uint32_t partFlags(bool visible, bool stipple)
+{
+  if (!visible)
+    return 0;
+  return HxSrVisSelectionStyle::kEnabled | HxSrVisSelectionStyle::kColored |
+         (stipple ? HxSrVisSelectionStyle::kStipple : 0u);
+}
+
+Sub subStyle(const HxSkHighlightStyle& style, HxSkHighlightStyle::Entry entry)
+{
+  Sub sub;
+  // Draw modes 1 (isolines) and 2 (contour) are flag bits 4 and 5 of the lines part.
+  static const std::uint32_t kDrawModeFlags[3] = {0, 0x10, 0x20};
+  sub.lineFlags = partFlags(style.getEdgesVisibility(entry), style.getEdgesStipple(entry)) |
+                  kDrawModeFlags[style.getEdgesDrawMode(entry) % 3];
+  sub.lineColor = colorWord(style.getEdgesColor(entry));
+  sub.lineLevel = style.getEdgesTransparency(entry);
+  sub.width = style.getEdgesLineweight(entry) > 1 ? style.getEdgesLineweight(entry) : 0;
+  sub.faceFlags = partFlags(style.getFacesVisibility(entry), style.getFacesStipple(entry));
+  sub.faceColor = colorWord(style.getFacesColor(entry));
+  sub.faceLevel = style.getFacesTransparency(entry);
+  return sub;
+}
+
+} // namespace
+
+HxSrVisSelectionStyle selectionStyle(const HxSkGsDevice& device)
+{
+  HxSkHighlightStyleId styleId = device.getHighlightStyle();
+  if (styleId.isNull())
+    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
+  HxSrVisSelectionStyle selection;
+  if (styleId.isNull())
+    return selection;
+  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
+  selection.subStyles[0] = subStyle(*style, HxSkHighlightStyle::k2DEntry);
+  selection.subStyles[2] = subStyle(*style, HxSkHighlightStyle::k3DEntry);
+  return selection;
+}
+
+} // namespace lumistedevice
