@@ -410,6 +410,7 @@ TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
     auto d = device.openObject(HxSk::kForWrite);
     d->setLineSmoothing(c.smoothing);
     d->setOption(HxSkGsDevice::AntiAliasLevel, c.level);
+    d->setOption(HxSkGsDevice::AntiAliasLevelExt, 1.0); // the fall-off that fades a widened line
     d = nullptr;
     draw();
     EXPECT_GT(countInside([](const Pixel& p) { return p == Pixel{255, 0, 0}; }) + inBetween(), 0) << "edges drawn";
