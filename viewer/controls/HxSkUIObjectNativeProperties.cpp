@@ -93,6 +93,11 @@ void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr
   chngeCurHandleSl(entities.empty() ? 0 : entities.front().getHandle());
 }
 
+void HxSkUIObjectNativeProperties::geomNativeSl(const HxSkGeometryDataId& geometry)
+{
+  setHxSkObject(geometry.isNull() ? HxSkEntityId() : geometry.getOwnerEntity(), kBrowserGeometry);
+}
+
 // Sections in the order the source gives them, a section's properties by weight; properties
 // without a section, or without a control for their value, are left out.
 void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& properties)

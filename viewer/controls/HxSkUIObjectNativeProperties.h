@@ -45,6 +45,8 @@ public slots:
   // A model-tree node shows the properties of the entity it draws; a node that draws
   // nothing (a storey, the project) leaves the panel empty.
   void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
+  // A geometry shows the source object of the entity that holds it.
+  void geomNativeSl(const HxSkGeometryDataId& geometry);
   // Disabling empties the panel and its tab; a panel without a module is never enabled.
   void enableObjectNativePropertiesSl(bool enabled);
 

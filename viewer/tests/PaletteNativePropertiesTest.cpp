@@ -11,6 +11,7 @@
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/HxSkLumiste.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QFile>
@@ -116,6 +117,15 @@ TEST_F(PaletteNativePropertiesTest, AWallChosenInTheSceneExplorerShowsItsGlobalI
   EXPECT_EQ(nativeRow("Name"), "Wall for Test Example");
   EXPECT_TRUE(tabs->isTabEnabled(1));
   EXPECT_EQ(tabs->currentIndex(), 0) << "the scene page stays in front";
+
+  // A geometry of the wall shows the wall's source object, after another object's.
+  QTreeWidgetItem* wall = palette->explorer()->currentItem();
+  ASSERT_TRUE(choose("Window for Test Example"));
+  wall->setExpanded(true);
+  ASSERT_GT(wall->childCount(), 0);
+  palette->explorer()->setCurrentItem(wall->child(0));
+  EXPECT_EQ(window->findChild<HxSkUILumisteObjectProperties*>()->currentKind(), kBrowserGeometry);
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId) << wall->child(0)->text(0).toStdString();
 
   // The window's own choice replaces the rows.
   ASSERT_TRUE(choose("Window for Test Example"));
