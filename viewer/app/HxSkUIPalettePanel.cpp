@@ -90,6 +90,8 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty())
   {
     shown->setActiveView(view);
+    if (auto* nodePanel = qobject_cast<HxSkUIPXMNodesProperties*>(m_tabs->widget(0)))
+      nodePanel->setActiveView(view);
     return;
   }
   if (shown)
@@ -173,11 +175,9 @@ void HxSkUIPalettePanel::showNodeSource(const HxRxModelTreeBaseNodePtr& node, Hx
   m_native->chngeCurNodeSl(node);
   const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   const bool inScene = drawn && view && !drawn->entityInView(view->getActiveSkViewId()).isNull();
-  if (inScene || !m_native->hasModule())
-  {
-    m_tabs->setCurrentIndex(0);
+  // The file's own node keeps its page (the load times) in front.
+  if (inScene || !node || node->kind() == HxRxModelTreeBaseNode::kDatabase || !m_native->hasModule())
     return;
-  }
   m_native->enableObjectNativePropertiesSl(true);
   m_native->setActive();
 }

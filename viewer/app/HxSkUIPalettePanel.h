@@ -41,7 +41,7 @@ private:
   void showProperties(QWidget* content);
   void connectNativePanel(QWidget* scenePanel);
   // A node of the source tree: the native panel shows its object, and becomes the current
-  // tab when nothing of the view's scene draws the node.
+  // tab when nothing of the view's scene draws the node (the file's node excepted).
   void showNodeSource(const HxRxModelTreeBaseNodePtr& node, HxSkUIBaseView* view);
 
   QSplitter* m_splitter = nullptr;

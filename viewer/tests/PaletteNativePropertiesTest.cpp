@@ -154,7 +154,12 @@ TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
   EXPECT_EQ(tabs->currentIndex(), 1);
   EXPECT_TRUE(native->isActive());
 
-  // The native panel asks for the scene side back.
+  // A drawn node leaves the tab the user looks at in front.
+  ASSERT_TRUE(choose("Wall for Test Example"));
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+
+  // The native panel asks for the node page back.
   emit native->openObjectPropertiesTabSg();
   EXPECT_EQ(tabs->currentIndex(), 0);
 }
