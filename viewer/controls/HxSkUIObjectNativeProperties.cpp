@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
 {
@@ -161,8 +162,16 @@ void HxSkUIObjectNativeProperties::onSetEmpty()
 
 void HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl(bool enabled)
 {
+  // The scene pages disable the tab before the source object of their entity arrives; a
+  // tab the user had in front comes back to the front when that object fills it again.
   if (!enabled)
+  {
     m_tree->clear();
-  setEnabled(enabled && hasModule());
-  setTabEnabled(enabled && hasModule());
+    m_frontBeforeDisabled = m_tabWidget && isActive();
+  }
+  const bool usable = enabled && hasModule();
+  setEnabled(usable);
+  setTabEnabled(usable);
+  if (usable && std::exchange(m_frontBeforeDisabled, false))
+    setActive();
 }

@@ -56,4 +56,5 @@ private:
 
   QString m_module;
   HxSkDatabaseId m_database;
+  bool m_frontBeforeDisabled = false;
 };

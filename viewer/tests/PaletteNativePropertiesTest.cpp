@@ -127,9 +127,12 @@ TEST_F(PaletteNativePropertiesTest, AWallChosenInTheSceneExplorerShowsItsGlobalI
   EXPECT_EQ(window->findChild<HxSkUILumisteObjectProperties*>()->currentKind(), kBrowserGeometry);
   EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId) << wall->child(0)->text(0).toStdString();
 
-  // The window's own choice replaces the rows.
+  // The window's own choice replaces the rows, and the native tab the user brought to the
+  // front stays there.
+  native->setActive();
   ASSERT_TRUE(choose("Window for Test Example"));
   EXPECT_EQ(nativeRow("GlobalId"), "0tA4DSHd50le6Ov9Yu0I9X");
+  EXPECT_EQ(tabs->currentIndex(), 1);
 
   // Closing the file empties the panel.
   window->fileTabs()->tabCloseRequested(0);
