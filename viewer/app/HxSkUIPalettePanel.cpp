@@ -102,6 +102,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   m_native->setDatabase(view->databaseId());
   auto* tree = new HxSkUIPXMObjectTreeExplorer;
   auto* nodePanel = new HxSkUIPXMNodesProperties;
+  nodePanel->setObjectName(QStringLiteral("PXMNodeProperties"));
   nodePanel->setActiveView(view);
   connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
@@ -138,6 +139,7 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 void HxSkUIPalettePanel::setScenePropertiesPanel(QWidget* panel)
 {
   m_sceneProperties = panel;
+  panel->setObjectName(QStringLiteral("ObjectProperties"));
   panel->setParent(this);
   panel->hide();
   connectNativePanel(panel);

@@ -112,6 +112,7 @@ TEST_F(PaletteNativePropertiesTest, AWallChosenInTheSceneExplorerShowsItsGlobalI
 {
   open(kWallSample);
   ASSERT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(tabs->widget(0)->objectName(), "ObjectProperties");
   ASSERT_TRUE(choose("Wall for Test Example"));
   EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
   EXPECT_EQ(nativeRow("Name"), "Wall for Test Example");
@@ -145,6 +146,7 @@ TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
   window->importParameters()->ifcParams.setNeedPXMTree(true);
   open(kWallSample);
   ASSERT_NE(qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(tabs->widget(0)->objectName(), "PXMNodeProperties");
   EXPECT_EQ(native->getActiveView(), window->currentView());
 
   // A node the view draws keeps the node page in front; the native tab has its source.
