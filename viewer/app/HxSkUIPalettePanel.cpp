@@ -1,13 +1,17 @@
 #include "app/HxSkUIPalettePanel.h"
 
 #include "app/HxSkUIPanelItem.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
-#include "properties/HxSkUIBaseObjectProperties.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +63,19 @@ HxSkUIPalettePanel::HxSkUIPalettePanel(QWidget* parent) : QWidget(parent)
   m_splitter->addWidget(m_properties);
   layout->addWidget(m_splitter);
   setObjectName(QStringLiteral("HxSkUIPalettePanel"));
+
+  m_tabs = new QTabWidget;
+  m_tabs->setObjectName(QStringLiteral("PropertiesTabs"));
+  m_native = new HxSkUIObjectNativeProperties;
+  m_tabs->addTab(new QWidget, tr("Lumiste"));
+  m_tabs->addTab(m_native, tr("Native"));
+  m_native->setupTab(1, m_tabs);
+  m_native->enableObjectNativePropertiesSl(false);
+  m_tabs->tabBar()->hide();
+  m_properties->setContent(m_tabs);
+  connect(m_native, &HxSkUIBaseObjectProperties::externalFrameChangeSg, m_properties, &HxSkUIPanelItem::setTitle);
+  connect(m_native, &HxSkUIBaseObjectProperties::restorePaletteStateSg, m_properties,
+          &HxSkUIPanelItem::restorePaletteStateSg);
 }
 
 HxSkUIBaseObjectExplorer* HxSkUIPalettePanel::explorer() const
@@ -69,20 +86,30 @@ HxSkUIBaseObjectExplorer* HxSkUIPalettePanel::explorer() const
 void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
 {
   HxSkUIBaseObjectExplorer* shown = explorer();
+  m_native->setActiveView(view);
   if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty())
   {
     shown->setActiveView(view);
+    if (auto* nodePanel = qobject_cast<HxSkUIPXMNodesProperties*>(m_tabs->widget(0)))
+      nodePanel->setActiveView(view);
     return;
   }
   if (shown)
     shown->setEmpty();
+  m_native->onSetEmpty();
   if (!view)
     return;
+  m_native->setDatabase(view->databaseId());
   auto* tree = new HxSkUIPXMObjectTreeExplorer;
   auto* nodePanel = new HxSkUIPXMNodesProperties;
+  nodePanel->setObjectName(QStringLiteral("PXMNodeProperties"));
   nodePanel->setActiveView(view);
   connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
+  connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, this,
+          [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
+  connect(tree, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg, m_native,
+          &HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl);
   connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
   m_explorer->setContent(tree);
   showProperties(nodePanel);
@@ -99,6 +126,10 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
     connectSceneChoices(scene, panel);
     panel->onDatabaseChanged(view->databaseId(), HxString());
   }
+  // The native panel follows the chosen entity after the scene panel has built its page.
+  connect(scene, &HxSkUIBaseObjectExplorer::entitySg, m_native,
+          qOverload<HxSkEntityId, BrowserItemType>(&HxSkUIObjectNativeProperties::setHxSkObject));
+  connect(scene, &HxSkUIBaseObjectExplorer::chngeCurHandleSg, m_native, &HxSkUIObjectNativeProperties::chngeCurHandleSl);
   m_explorer->setContent(scene);
   showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);
@@ -108,18 +139,63 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 void HxSkUIPalettePanel::setScenePropertiesPanel(QWidget* panel)
 {
   m_sceneProperties = panel;
+  panel->setObjectName(QStringLiteral("ObjectProperties"));
   panel->setParent(this);
   panel->hide();
+  connectNativePanel(panel);
+}
+
+void HxSkUIPalettePanel::connectNativePanel(QWidget* scenePanel)
+{
+  auto* base = qobject_cast<HxSkUIBaseObjectProperties*>(scenePanel);
+  if (!base)
+    return;
+  base->setupTab(0, m_tabs);
+  connect(base, &HxSkUIBaseObjectProperties::restorePaletteStateSg, m_properties,
+          &HxSkUIPanelItem::restorePaletteStateSg);
+  connect(m_native, &HxSkUIObjectNativeProperties::openObjectPropertiesTabSg, base, [base] {
+    base->setTabEnabled(true);
+    base->setActive();
+  });
+  auto* scene = qobject_cast<HxSkUILumisteObjectProperties*>(scenePanel);
+  if (!scene)
+    return;
+  using P = HxSkUILumisteObjectProperties;
+  using N = HxSkUIObjectNativeProperties;
+  connect(scene, &P::dbChangedSg, m_native, &N::onDatabaseChanged);
+  connect(scene, &P::enableObjectNativePropertiesSg, m_native, &N::enableObjectNativePropertiesSl);
+  connect(scene, &P::chngeCurHandleSg, m_native, [this](std::uint64_t handle) { m_native->chngeCurHandleSl(handle); });
+  connect(scene, &P::geomNativeSg, m_native, &N::geomNativeSl);
+  // The tree-node page of the scene panel hands a node that nothing in the view draws over
+  // to this panel.
+  if (scene->metaObject()->indexOfSignal("setNativePropertiesActiveSg()") >= 0)
+    connect(scene, SIGNAL(setNativePropertiesActiveSg()), m_native, SLOT(setActive()));
+}
+
+void HxSkUIPalettePanel::showNodeSource(const HxRxModelTreeBaseNodePtr& node, HxSkUIBaseView* view)
+{
+  m_native->chngeCurNodeSl(node);
+  const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  const bool inScene = drawn && view && !drawn->entityInView(view->getActiveSkViewId()).isNull();
+  // The file's own node keeps its page (the load times) in front.
+  if (inScene || !node || node->kind() == HxRxModelTreeBaseNode::kDatabase || !m_native->hasModule())
+    return;
+  m_native->enableObjectNativePropertiesSl(true);
+  m_native->setActive();
 }
 
 void HxSkUIPalettePanel::showProperties(QWidget* content)
 {
-  if (m_sceneProperties && m_properties->content() == m_sceneProperties)
+  QWidget* shown = m_tabs->widget(0);
+  m_tabs->removeTab(0);
+  if (shown == m_sceneProperties)
   {
-    m_properties->releaseContent();
-    m_sceneProperties->setParent(this);
-    m_sceneProperties->hide();
+    shown->setParent(this);
+    shown->hide();
   }
-  m_properties->setContent(content);
+  else
+    delete shown;
+  m_tabs->insertTab(0, content, tr("Lumiste"));
+  m_tabs->setCurrentIndex(0);
   content->show();
 }

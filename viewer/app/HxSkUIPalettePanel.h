@@ -1,14 +1,19 @@
 #pragma once
 
+#include "pxm/HxRxModelTreeBaseNode.h"
+
 #include <QWidget>
 
 class HxSkUIBaseObjectExplorer;
 class HxSkUIBaseView;
+class HxSkUIObjectNativeProperties;
 class HxSkUIPanelItem;
 class QSplitter;
+class QTabWidget;
 
-// The side palette: the object explorer above the properties area. The explorers and
-// property panels fill the two items they hold the places for.
+// The side palette: the object explorer above the properties area. The properties area is
+// a tab widget: the scene panel (or a source tree's node panel) in the tab "Lumiste", the
+// native-properties panel in the tab "Native".
 class HxSkUIPalettePanel : public QWidget
 {
   Q_OBJECT
@@ -20,20 +25,29 @@ public:
   HxSkUIPanelItem* propertiesItem() const { return m_properties; }
   QSplitter* splitter() const { return m_splitter; }
   HxSkUIBaseObjectExplorer* explorer() const;
+  QTabWidget* propertiesTabs() const { return m_tabs; }
+  HxSkUIObjectNativeProperties* nativeProperties() const { return m_native; }
 
   // Shows the view's file in the explorer: its source model tree when the import stored one,
   // else the scene database. A null view empties the palette.
   void showView(HxSkUIBaseView* view);
   // The scene database's properties panel: shown beside the scene explorer and kept, not
-  // deleted, while a source tree's node panel takes its place.
+  // deleted, while a source tree's node panel takes its place. Its source-object signals
+  // drive the native panel.
   void setScenePropertiesPanel(QWidget* panel);
 
 private:
   void showSceneDatabase(HxSkUIBaseView* view);
   void showProperties(QWidget* content);
+  void connectNativePanel(QWidget* scenePanel);
+  // A node of the source tree: the native panel shows its object, and becomes the current
+  // tab when nothing of the view's scene draws the node (the file's node excepted).
+  void showNodeSource(const HxRxModelTreeBaseNodePtr& node, HxSkUIBaseView* view);
 
   QSplitter* m_splitter = nullptr;
   HxSkUIPanelItem* m_explorer = nullptr;
   HxSkUIPanelItem* m_properties = nullptr;
+  QTabWidget* m_tabs = nullptr;
+  HxSkUIObjectNativeProperties* m_native = nullptr;
   QWidget* m_sceneProperties = nullptr;
 };

@@ -14,17 +14,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
-HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent)
-  : QWidget(parent), m_pTree(new QTreeWidget(this))
+HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
 {
-  m_pTree->setObjectName(QStringLiteral("PropertiesTree"));
-  m_pTree->setColumnCount(2);
-  m_pTree->setHeaderHidden(true);
-  m_pTree->setUniformRowHeights(false);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_pTree);
+  setObjectName(QStringLiteral("NativeObjectProperties"));
+  m_tree = new QTreeWidget(this);
+  m_tree->setObjectName(QStringLiteral("PropertiesTree"));
+  setTree(m_tree);
+  m_tree->setUniformRowHeights(false);
+  m_layout = new QVBoxLayout(this);
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->addWidget(m_tree);
 }
 
 QString HxSkUIObjectNativeProperties::moduleForFile(const QString& fileName)
@@ -56,12 +57,13 @@ bool HxSkUIObjectNativeProperties::setDatabase(const HxSkDatabaseId& database)
 
 bool HxSkUIObjectNativeProperties::setModule(const QString& module)
 {
-  m_pTree->clear();
+  m_tree->clear();
   m_module.clear();
   HxRxDynamicLinker* linker = hxrxDynamicLinker();
   // A format without its module has no native properties: the panel just stays empty.
   if (!module.isEmpty() && linker && !linker->loadModule(toHxString(module), true).isNull())
     m_module = module;
+  enableObjectNativePropertiesSl(hasModule());
   return hasModule();
 }
 
@@ -75,11 +77,14 @@ HxSkNativePropertySource* HxSkUIObjectNativeProperties::propertySource() const
 
 void HxSkUIObjectNativeProperties::chngeCurHandleSl(quint64 handle)
 {
-  m_pTree->clear();
+  m_tree->clear();
   HxSkNativePropertySource* source = propertySource();
   if (!source || m_database.isNull() || handle == 0)
     return;
   fill(source->getNativeProperties(HxSkEntityId(m_database.database(), handle)));
+  // A page of the scene panel may have disabled the tab just before the handle came.
+  if (m_tree->topLevelItemCount() > 0)
+    enableObjectNativePropertiesSl(true);
 }
 
 void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node)
@@ -87,6 +92,11 @@ void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr
   const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   const std::vector<HxSkEntityId> entities = drawn ? drawn->linkedEntities() : std::vector<HxSkEntityId>();
   chngeCurHandleSl(entities.empty() ? 0 : entities.front().getHandle());
+}
+
+void HxSkUIObjectNativeProperties::geomNativeSl(const HxSkGeometryDataId& geometry)
+{
+  setHxSkObject(geometry.isNull() ? HxSkEntityId() : geometry.getOwnerEntity(), kBrowserGeometry);
 }
 
 // Sections in the order the source gives them, a section's properties by weight; properties
@@ -124,19 +134,44 @@ void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& propert
       QFont font = section->font(0);
       font.setBold(true);
       section->setFont(0, font);
-      m_pTree->addTopLevelItem(section);
+      m_tree->addTopLevelItem(section);
       section->setExpanded(true);
     }
     auto* row = new QTreeWidgetItem(QStringList{control->getPropertyName()});
     section->addChild(row);
     row->setToolTip(1, control->getPropertyType());
-    m_pTree->setItemWidget(row, 1, control);
+    m_tree->setItemWidget(row, 1, control);
   }
+}
+
+void HxSkUIObjectNativeProperties::setHxSkObject(HxSkEntityId entity, BrowserItemType)
+{
+  chngeCurHandleSl(entity.isNull() ? 0 : entity.getHandle());
+}
+
+void HxSkUIObjectNativeProperties::onDatabaseChanged(HxSkDatabaseId database, const HxString&)
+{
+  if (database != m_database)
+    setDatabase(database);
+}
+
+void HxSkUIObjectNativeProperties::onSetEmpty()
+{
+  m_tree->clear();
 }
 
 void HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl(bool enabled)
 {
+  // The scene pages disable the tab before the source object of their entity arrives; a
+  // tab the user had in front comes back to the front when that object fills it again.
   if (!enabled)
-    m_pTree->clear();
-  setEnabled(enabled && hasModule());
+  {
+    m_tree->clear();
+    m_frontBeforeDisabled = m_tabWidget && isActive();
+  }
+  const bool usable = enabled && hasModule();
+  setEnabled(usable);
+  setTabEnabled(usable);
+  if (usable && std::exchange(m_frontBeforeDisabled, false))
+    setActive();
 }

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "lumiste/HxSkObjectIds.h"
+#include "properties/HxSkUIBaseObjectProperties.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <vector>
 
 class HxSkNativePropertySource;
-class QTreeWidget;
-class QTreeWidgetItem;
 struct PropertyInfo;
 
 // The properties the source file keeps for the chosen object, read through the importer
 // module of the file's format. Without that module, or when it reads none, the panel stays
-// empty and says nothing.
-class HxSkUIObjectNativeProperties : public QWidget
+// empty and says nothing. In the palette it is the "Native" tab beside the scene panel.
+class HxSkUIObjectNativeProperties : public HxSkUIBaseObjectProperties
 {
   Q_OBJECT
 
@@ -32,7 +30,12 @@ public:
   // Loads the named module instead of the one the file's extension names.
   bool setModule(const QString& module);
   bool hasModule() const { return !m_module.isEmpty(); }
-  QTreeWidget* tree() const { return m_pTree; }
+
+  // The entity chosen in the scene explorer shows the properties of its source object.
+  void setHxSkObject(HxSkEntityId entity, BrowserItemType type) override;
+  using HxSkUIBaseObjectProperties::setHxSkObject;
+  void onDatabaseChanged(HxSkDatabaseId database, const HxString& fileName) override;
+  void onSetEmpty() override;
 
 signals:
   void openObjectPropertiesTabSg();
@@ -42,13 +45,16 @@ public slots:
   // A model-tree node shows the properties of the entity it draws; a node that draws
   // nothing (a storey, the project) leaves the panel empty.
   void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
+  // A geometry shows the source object of the entity that holds it.
+  void geomNativeSl(const HxSkGeometryDataId& geometry);
+  // Disabling empties the panel and its tab; a panel without a module is never enabled.
   void enableObjectNativePropertiesSl(bool enabled);
 
 private:
   HxSkNativePropertySource* propertySource() const;
   void fill(const std::vector<PropertyInfo>& properties);
 
-  QTreeWidget* m_pTree;
   QString m_module;
   HxSkDatabaseId m_database;
+  bool m_frontBeforeDisabled = false;
 };

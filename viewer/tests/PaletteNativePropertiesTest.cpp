@@ -1,0 +1,189 @@
+// The palette's native-properties tab in the main window: an object chosen in the explorer
+// shows the attributes its source file keeps; a format without a module leaves the tab empty.
+#include "ViewerTestSupport.h"
+
+#include "app/HfnViewerMainWindow.h"
+#include "app/HxSkUIPalettePanel.h"
+#include "app/ViewerSettings.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
+#include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "explorer/HxSkUILumisteObjectExplorer.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkLumiste.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kWallSample =
+  QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+const QString kWallGlobalId = QStringLiteral("3ZYW59sxj8lei475l7EhLU");
+
+class PaletteNativePropertiesTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+    palette = window->findChild<HxSkUIPalettePanel*>();
+    ASSERT_NE(palette, nullptr);
+    native = palette->nativeProperties();
+    tabs = palette->propertiesTabs();
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    hxSkUninitialize();
+  }
+
+  void open(const QString& path)
+  {
+    ModalCloser closer;
+    window->openFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  }
+
+  // Chooses the first explorer item whose text holds the name, opening folders on the way.
+  bool choose(const QString& name)
+  {
+    HxSkUIBaseObjectExplorer* explorer = palette->explorer();
+    QTreeWidgetItem* found = explorer ? find(explorer->rootItem(), name, 8) : nullptr;
+    if (found)
+      explorer->setCurrentItem(found);
+    return found != nullptr;
+  }
+
+  static QTreeWidgetItem* find(QTreeWidgetItem* item, const QString& name, int depth)
+  {
+    if (!item || item->text(0).contains(name))
+      return item;
+    item->setExpanded(true);
+    for (int i = 0; depth > 0 && i < item->childCount(); ++i)
+      if (QTreeWidgetItem* found = find(item->child(i), name, depth - 1))
+        return found;
+    return nullptr;
+  }
+
+  // The text of the native panel's row of that name, or "(none)".
+  QString nativeRow(const QString& row) const
+  {
+    const QList<QTreeWidgetItem*> rows = native->tree()->findItems(row, Qt::MatchExactly | Qt::MatchRecursive);
+    QWidget* control = rows.isEmpty() ? nullptr : native->tree()->itemWidget(rows.front(), 1);
+    auto* edit = control ? control->findChild<QLineEdit*>() : nullptr;
+    return edit ? edit->text() : QStringLiteral("(none)");
+  }
+
+  std::unique_ptr<HfnViewerMainWindow> window;
+  HxSkUIPalettePanel* palette = nullptr;
+  HxSkUIObjectNativeProperties* native = nullptr;
+  QTabWidget* tabs = nullptr;
+};
+
+TEST_F(PaletteNativePropertiesTest, TheNativeTabSitsBesideTheScenePanel)
+{
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0), "Lumiste");
+  EXPECT_EQ(tabs->tabText(1), "Native");
+  EXPECT_EQ(tabs->widget(1), native);
+  EXPECT_EQ(native->objectName(), "NativeObjectProperties");
+  EXPECT_EQ(native->tabIndex(), 1);
+  EXPECT_TRUE(tabs->tabBar()->isHidden()) << "no view yet";
+}
+
+TEST_F(PaletteNativePropertiesTest, AWallChosenInTheSceneExplorerShowsItsGlobalId)
+{
+  open(kWallSample);
+  ASSERT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(tabs->widget(0)->objectName(), "ObjectProperties");
+  ASSERT_TRUE(choose("Wall for Test Example"));
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+  EXPECT_EQ(nativeRow("Name"), "Wall for Test Example");
+  EXPECT_TRUE(tabs->isTabEnabled(1));
+  EXPECT_EQ(tabs->currentIndex(), 0) << "the scene page stays in front";
+
+  // A geometry of the wall shows the wall's source object, after another object's.
+  QTreeWidgetItem* wall = palette->explorer()->currentItem();
+  ASSERT_TRUE(choose("Window for Test Example"));
+  wall->setExpanded(true);
+  ASSERT_GT(wall->childCount(), 0);
+  palette->explorer()->setCurrentItem(wall->child(0));
+  EXPECT_EQ(window->findChild<HxSkUILumisteObjectProperties*>()->currentKind(), kBrowserGeometry);
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId) << wall->child(0)->text(0).toStdString();
+
+  // The window's own choice replaces the rows, and the native tab the user brought to the
+  // front stays there.
+  native->setActive();
+  ASSERT_TRUE(choose("Window for Test Example"));
+  EXPECT_EQ(nativeRow("GlobalId"), "0tA4DSHd50le6Ov9Yu0I9X");
+  EXPECT_EQ(tabs->currentIndex(), 1);
+
+  // Closing the file empties the panel.
+  window->fileTabs()->tabCloseRequested(0);
+  EXPECT_EQ(native->tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(native->getActiveView(), nullptr);
+}
+
+TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
+{
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  open(kWallSample);
+  ASSERT_NE(qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(tabs->widget(0)->objectName(), "PXMNodeProperties");
+  EXPECT_EQ(native->getActiveView(), window->currentView());
+
+  // A node the view draws keeps the node page in front; the native tab has its source.
+  ASSERT_TRUE(choose("Wall for Test Example"));
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+
+  // Nothing of the scene draws the storey: the native tab comes to the front.
+  ASSERT_TRUE(choose("Default Building Storey"));
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_TRUE(native->isActive());
+
+  // A drawn node leaves the tab the user looks at in front.
+  ASSERT_TRUE(choose("Wall for Test Example"));
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+
+  // The native panel asks for the node page back.
+  emit native->openObjectPropertiesTabSg();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(PaletteNativePropertiesTest, AnObjHasNoNativePropertiesAndKeepsTheScenePanelCurrent)
+{
+  QTemporaryDir dir;
+  const QString obj = dir.filePath("quad.obj");
+  QFile file(obj);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  file.close();
+  open(obj);
+  ASSERT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
+  ASSERT_TRUE(choose("Entity<"));
+  EXPECT_FALSE(native->hasModule());
+  EXPECT_EQ(native->tree()->topLevelItemCount(), 0);
+  EXPECT_FALSE(tabs->isTabEnabled(1));
+  EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+} // namespace
