@@ -278,12 +278,51 @@ void io(A& a, LayerRecord& r)
 }
 
 template <class A>
+void io(A& a, MaterialColorValue& c)
+{
+  a.value(c.method);
+  io(a, c.color);
+  a.value(c.factor);
+}
+
+template <class A>
+void io(A& a, MaterialMapValue& m)
+{
+  std::uint8_t source = std::uint8_t(m.sourceType);
+  a.value(source);
+  m.sourceType = std::int8_t(source);
+  a.value(m.fileName);
+  a.value(m.rasterImage);
+  a.value(m.blendFactor);
+  a.value(m.uTiling);
+  a.value(m.vTiling);
+  for (double& v : m.transform)
+    a.value(v);
+}
+
+template <class A>
 void io(A& a, MaterialRecord& r)
 {
   a.value(r.name);
   a.value(r.description);
   io(a, r.diffuse);
   a.value(r.opacity);
+  if (a.version() < 6)
+    return;
+  io(a, r.ambient);
+  a.value(r.diffuseMethod);
+  a.value(r.diffuseFactor);
+  io(a, r.diffuseMap);
+  io(a, r.emission);
+  io(a, r.specular);
+  a.value(r.glossFactor);
+  io(a, r.opacityMap);
+  io(a, r.bumpMap);
+  io(a, r.secondaryAmbient);
+  io(a, r.secondaryDiffuse);
+  io(a, r.secondarySpecular);
+  a.value(r.secondaryOpacity);
+  a.value(r.supportNonTextureMode);
 }
 
 template <class A>

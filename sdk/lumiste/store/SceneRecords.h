@@ -317,12 +317,50 @@ struct LayerRecord
   bool byBlock = false;
 };
 
+// A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled
+// by the factor.
+struct MaterialColorValue
+{
+  std::uint8_t method = 0;
+  ColorValue color;
+  double factor = 1.0;
+};
+
+// A texture map: its source (-1 none, 0 a file, 1 a raster image of the database), how much
+// it blends in, and its mapper's tiling along u and v (0 inherit, 1 tile, 2 crop, 3 clamp,
+// 4 mirror) and transform (row-major, 16 values).
+struct MaterialMapValue
+{
+  std::int8_t sourceType = -1;
+  std::wstring fileName;
+  Handle rasterImage = kNullHandle;
+  double blendFactor = 1.0;
+  std::uint8_t uTiling = 0;
+  std::uint8_t vTiling = 0;
+  std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// A material: its diffuse colour and opacity, and from version 6 on its other channels.
 struct MaterialRecord
 {
   std::wstring name;
   std::wstring description;
   ColorValue diffuse;
   double opacity = 1.0;
+  MaterialColorValue ambient;
+  std::uint8_t diffuseMethod = 0;
+  double diffuseFactor = 1.0;
+  MaterialMapValue diffuseMap;
+  MaterialColorValue emission;
+  MaterialColorValue specular;
+  double glossFactor = 0.0;
+  MaterialMapValue opacityMap;
+  MaterialMapValue bumpMap;
+  MaterialColorValue secondaryAmbient;
+  MaterialColorValue secondaryDiffuse;
+  MaterialColorValue secondarySpecular;
+  double secondaryOpacity = 1.0;
+  bool supportNonTextureMode = true;
 };
 
 struct LinetypeRecord

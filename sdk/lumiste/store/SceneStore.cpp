@@ -158,6 +158,14 @@ void SceneStore::removeRasterImage(Handle image)
       placed.push_back(h);
   for (Handle g : placed)
     removeGeometry(g);
+  // Maps of the image lose their source.
+  for (const auto& [h, m] : materials.all())
+  {
+    MaterialRecord& material = *materials.find(h);
+    for (MaterialMapValue* map : {&material.diffuseMap, &material.opacityMap, &material.bumpMap})
+      if (map->sourceType == 1 && map->rasterImage == image)
+        *map = MaterialMapValue{};
+  }
   rasterImages.erase(image);
 }
 

@@ -82,7 +82,16 @@ void SceneStore::validate() const
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color), "bad layer colour");
   for (const auto& [h, m] : materials.all())
+  {
     check(colorValid(m.diffuse), "bad material colour");
+    for (const MaterialColorValue* c : {&m.ambient, &m.emission, &m.specular, &m.secondaryAmbient,
+                                        &m.secondaryDiffuse, &m.secondarySpecular})
+      check(colorValid(c->color) && c->method <= 1, "bad material colour");
+    for (const MaterialMapValue* map : {&m.diffuseMap, &m.opacityMap, &m.bumpMap})
+      check(map->sourceType >= -1 && map->sourceType <= 1 && map->uTiling <= 4 && map->vTiling <= 4
+              && (map->sourceType != 1 || rasterImages.find(map->rasterImage)),
+            "material map of an unknown source");
+  }
 }
 
 void SceneStore::validateHandles() const

@@ -260,9 +260,10 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
 {
-  // Without inserts or the later geometry types a version 5 stream has the same layout, less
-  // the two sections of raster images and backgrounds at the end (12 bytes each when empty).
-  SceneStore s = SceneStore::withDefaults();
+  // Without materials, inserts or the later geometry types a version 5 stream has the same
+  // layout, less the two sections of raster images and backgrounds at the end (12 bytes each
+  // when empty).
+  SceneStore s;
   GeometryRecord sphere;
   sphere.type = GeometryType::Sphere;
   sphere.points = {{1, 1, 1}};
