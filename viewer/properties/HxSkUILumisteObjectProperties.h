@@ -23,6 +23,9 @@
 
 class HxSkCameraEntity;
 class HxSkRasterImage;
+class HxSkMaterial;
+class HxSkMaterialColor;
+class HxSkMaterialMap;
 class HxSkRasterImageData;
 class QPixmap;
 class HxSkCircleArcData;
@@ -183,7 +186,11 @@ public:
   void fillInsertInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillTextStyleInfo(QTreeWidget* tree);
-  void fillMaterialInfo(QTreeWidget* tree);
+  void fillMaterialInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
+  // The rows of one texture map under its item, wired to the slots of the channel named
+  // "Diffuse", "Opacity" or "Bump".
+  void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMaterialMap& map,
+                           const HxString& channel);
   void fillGeometryInfo(QTreeWidget* tree);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
@@ -277,8 +284,42 @@ public slots:
   // Edit slots of the table pages.
   void linetypeElSize();
   void txtStyleSize();
+  // Edit slots of the material page: each writes its channel whole, the other part of a
+  // two-part channel as it was.
+  void materialAmbientMethod(const QString& text);
+  void materialDiffuseMethod(const QString& text);
+  void materialEmissionMethod(const QString& text);
+  void materialSpecMethod(const QString& text);
+  void materialSecondaryAmbientMethod(const QString& text);
+  void materialSecondaryDiffuseMethod(const QString& text);
+  void materialSecondarySpecularMethod(const QString& text);
+  void materialColorAmbient(const HxSkColorDef& color);
   void materialColorDiffuse(const HxSkColorDef& color);
+  void materialColorEmission(const HxSkColorDef& color);
+  void materialColorSpec(const HxSkColorDef& color);
+  void materialColorSecondaryAmbient(const HxSkColorDef& color);
+  void materialColorSecondaryDiffuse(const HxSkColorDef& color);
+  void materialColorSecondarySpecular(const HxSkColorDef& color);
+  void materialAmbientFactor();
+  void materialDiffuseFactor();
+  void materialEmissionFactor();
+  void materialSpecFactor();
+  void materialSecondaryAmbientFactor();
+  void materialSecondaryDiffuseFactor();
+  void materialSecondarySpecularFactor();
+  void materialSpecGlossFactor();
   void materialOpacity();
+  void materialSecondaryOpacity();
+  void materialMapBlendFact();
+  void materialOpacityMapBlendFact();
+  void materialBumpMapBlendFact();
+  void materialMapUTil(const QString& text);
+  void materialMapVTil(const QString& text);
+  void materialOpacityMapUTil(const QString& text);
+  void materialOpacityMapVTil(const QString& text);
+  void materialBumpMapUTil(const QString& text);
+  void materialBumpMapVTil(const QString& text);
+  void materialSupportNonTextureMode(int state);
 
   // Edit slots of the geometry pages.
   void geomColor(const HxSkColorDef& color);
@@ -510,6 +551,11 @@ private:
   template <class T>
   void editBackgroundAs(HxSkSmartPtr<T> (HxSkGsViewBackgroundId::*open)(HxSk::OpenMode, HxSkResult*) const, int kind,
                         const std::function<bool(T&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  // Material edits: a colour channel, a map or the material itself; each edit says whether
+  // it changed the value, which is then written back whole.
+  void editMaterialColor(int channel, const std::function<bool(HxSkMaterialColor&)>& edit);
+  void editMaterialMap(int channel, const std::function<bool(HxSkMaterialMap&)>& edit);
+  void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);

@@ -1080,6 +1080,63 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(panel->getTiling("tile"), 4) << "compared case-sensitively";
 }
 
+TEST_F(PropertiesPanelTest, MaterialPageShowsEveryChannelAndItsMaps)
+{
+  const SceneFixture scene(database);
+  {
+    const auto material = scene.material.openObject(HxSk::kForWrite);
+    HxSkMaterialColor diffuse;
+    HxSkMaterialMap map;
+    material->getDiffuse(diffuse, map);
+    map.setSourceRasterImage(scene.tallImage);
+    map.setBlendFactor(0.5);
+    material->setDiffuse(diffuse, map);
+    HxSkMaterialMap bump;
+    bump.setSourceFileName(HxString(L"bumps.png"));
+    material->setBump(bump);
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.material, kBrowserMaterial);
+  ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  QStringList top;
+  for (int i = 0; i < panel->tree()->topLevelItemCount(); ++i)
+    top << panel->tree()->topLevelItem(i)->text(0);
+  EXPECT_EQ(top, QStringList({"Name:", "Description:", "Ambient", "Diffuse", "Emission:", "Specular", "Opacity", "Bump",
+                              "Secondary ambient:", "Secondary diffuse:", "Secondary specular:", "Secondary opacity:",
+                              "Support non-texture mode:"}));
+  QTreeWidgetItem* diffuseMap = findRow(*panel, "Material map");
+  ASSERT_NE(diffuseMap, nullptr);
+  EXPECT_FALSE(diffuseMap->isExpanded());
+  QStringList mapRows;
+  for (int i = 0; i < diffuseMap->childCount(); ++i)
+    mapRows << diffuseMap->child(i)->text(0);
+  EXPECT_EQ(mapRows, QStringList({"Type:", "Image", "Width:", "Height:", "Blend factor", "Mapper"}));
+  EXPECT_EQ(rowText(*panel, "Source filename:"), "bumps.png") << "the bump map's file";
+  QTreeWidgetItem* opacityMap = findRow(*panel, "Opacity map");
+  ASSERT_EQ(opacityMap->childCount(), 1) << "a map without source shows only its type";
+
+  // A method already set writes nothing; another one changes only its own channel.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->materialSecondaryDiffuseMethod("Inherit");
+  panel->materialSecondaryDiffuseMethod("inherit");
+  EXPECT_EQ(updates.count(), 0);
+  panel->materialSecondaryDiffuseMethod("Override");
+  EXPECT_EQ(updates.count(), 1);
+  HxSkMaterialColor secondary, emission;
+  scene.material.openObject()->getSecondaryDiffuse(secondary);
+  scene.material.openObject()->getEmission(emission);
+  EXPECT_EQ(secondary.getMethod(), HxSkMaterialColor::kOverride);
+  EXPECT_EQ(emission.getMethod(), HxSkMaterialColor::kInherit);
+  // A tiling of the diffuse map keeps the diffuse colour and the map's image.
+  panel->materialMapVTil("Crop");
+  HxSkMaterialColor diffuse;
+  HxSkMaterialMap map;
+  scene.material.openObject()->getDiffuse(diffuse, map);
+  EXPECT_EQ(map.getMapper().vTiling(), HxSkTextureMapper::kCrop);
+  EXPECT_EQ(map.getSourceRasterImage(), scene.tallImage);
+  EXPECT_EQ(updates.count(), 2);
+}
+
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 {
   const SceneFixture scene(database);
