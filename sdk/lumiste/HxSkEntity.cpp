@@ -372,3 +372,34 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
   requireRecord(data().store.rasterImages, g.raster.image);
   return appendGeometry(std::move(g));
 }
+
+HxSkMapperDef HxSkEntity::getMapper() const
+{
+  const MapperValue& m = record().mapper;
+  HxSkMapperDef mapper;
+  mapper.setProjection(HxSkMapperDef::Projection(m.projection));
+  mapper.setAutoTransform(HxSkMapperDef::AutoTransform(m.autoTransform));
+  HxGeMatrix3d transform;
+  for (int i = 0; i < 16; ++i)
+    transform(i / 4, i % 4) = m.transform[std::size_t(i)];
+  mapper.setTransform(transform);
+  mapper.setType(HxSkMapperDef::Type(m.type));
+  return mapper;
+}
+
+void HxSkEntity::setMapper(const HxSkMapperDef& mapper)
+{
+  assertWriteEnabled();
+  const int autoTransform = mapper.autoTransform();
+  if (mapper.getType() < HxSkMapperDef::kDefault || mapper.getType() > HxSkMapperDef::kMapper
+      || mapper.projection() < HxSkMapperDef::kPlanar || mapper.projection() > HxSkMapperDef::kSphere
+      || (autoTransform != 1 && autoTransform != 2 && autoTransform != 4))
+    fail(eHxSkInvalidInput);
+  MapperValue value;
+  value.type = std::uint8_t(mapper.getType());
+  value.projection = std::uint8_t(mapper.projection());
+  value.autoTransform = std::uint8_t(autoTransform);
+  for (int i = 0; i < 16; ++i)
+    value.transform[std::size_t(i)] = mapper.transform()(i / 4, i % 4);
+  record().mapper = value;
+}

@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -38,6 +39,9 @@ public:
   void setMaterial(const HxSkMaterialId& material);
   HxSkLinetypeId getLinetype() const;
   void setLinetype(const HxSkLinetypeId& linetype);
+  HxSkMapperDef getMapper() const;
+  // Values outside the mapper's enumerations raise HxSkError(eHxSkInvalidInput).
+  void setMapper(const HxSkMapperDef& mapper);
   bool getVisibility() const;
   void setVisibility(bool visible);
   // An entity regenerated with every change of the view, as a grid that follows the camera.

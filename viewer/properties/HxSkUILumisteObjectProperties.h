@@ -26,6 +26,7 @@ class HxSkRasterImage;
 class HxSkMaterial;
 class HxSkMaterialColor;
 class HxSkMaterialMap;
+class HxSkMapperDef;
 class HxSkRasterImageData;
 class QPixmap;
 class HxSkCircleArcData;
@@ -191,6 +192,8 @@ public:
   // "Diffuse", "Opacity" or "Bump".
   void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMaterialMap& map,
                            const HxString& channel);
+  // The rows of an object's mapper under its "Mapper" group.
+  void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMapperDef& mapper);
   void fillGeometryInfo(QTreeWidget* tree);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
@@ -252,6 +255,8 @@ public slots:
   void entityMaterial(const QString& name);
   void entityVisibility(int state);
   void entityAutoRegen(int state);
+  void entityMapperAutoTr(const QString& text);
+  void entityMapperProjection(const QString& text);
 
   // Edit slots of the camera page.
   void cameraPosition();

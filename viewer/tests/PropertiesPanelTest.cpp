@@ -1137,6 +1137,29 @@ TEST_F(PropertiesPanelTest, MaterialPageShowsEveryChannelAndItsMaps)
   EXPECT_EQ(updates.count(), 2);
 }
 
+TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  QTreeWidgetItem* group = findRow(*panel, "Mapper");
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->isExpanded()) << "an entity without a mapper of its own";
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "None");
+  EXPECT_EQ(rowText(*panel, "Transform"), "Identity");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->entityMapperAutoTr("Model");
+  panel->entityMapperAutoTr("Model");
+  panel->entityMapperProjection("Cylinder");
+  EXPECT_EQ(updates.count(), 2) << "a value already set writes nothing";
+  panel->entityMapperProjection("sphere");
+  EXPECT_EQ(scene.entity.openObject()->getMapper().projection(), HxSkMapperDef::kSphere) << "any other text";
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_TRUE(findRow(*panel, "Mapper")->isExpanded());
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "Model");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Projection:")->currentText(), "Sphere");
+}
+
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 {
   const SceneFixture scene(database);

@@ -87,6 +87,15 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
+    if (a.version() >= 6)
+    {
+      MapperValue& m = r.mapper;
+      a.value(m.type);
+      a.value(m.projection);
+      a.value(m.autoTransform);
+      for (double& v : m.transform)
+        a.value(v);
+    }
     if (a.version() >= 6 && r.kind == 1)
     {
       InsertParams& i = r.insert;

@@ -87,6 +87,17 @@ struct InsertParams
   Vec3 scale{1.0, 1.0, 1.0};
 };
 
+// An entity's texture mapper (saved from version 6 on): type 0 leaves the mapping to the
+// material; projection 0 planar, 1 box, 2 cylinder, 3 sphere; automatic transform 1 none,
+// 2 object, 4 model; the transform row-major.
+struct MapperValue
+{
+  std::uint8_t type = 0;
+  std::uint8_t projection = 0;
+  std::uint8_t autoTransform = 1;
+  std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
 struct EntityRecord
 {
   std::wstring name;
@@ -96,6 +107,7 @@ struct EntityRecord
   CameraParams camera;
   LightParams light;
   InsertParams insert;
+  MapperValue mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;

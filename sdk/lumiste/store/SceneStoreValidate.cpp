@@ -145,6 +145,9 @@ void SceneStore::validateEntities() const
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
             && optionalLink(linetypes, e.linetype),
           "entity links a missing table record");
+    check(e.mapper.type <= 1 && e.mapper.projection <= 3
+            && (e.mapper.autoTransform == 1 || e.mapper.autoTransform == 2 || e.mapper.autoTransform == 4),
+          "entity mapper out of range");
     check(e.kind != 1 || (blocks.find(e.insert.block) && !placesContainer(*this, e.insert.block, e.owner)),
           "insert places a missing block or its own");
     for (const UserDataEntry& u : e.userData)

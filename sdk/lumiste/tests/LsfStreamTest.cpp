@@ -260,24 +260,30 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
 {
-  // Without materials, inserts or the later geometry types a version 5 stream has the same
-  // layout, less the two sections of raster images and backgrounds at the end (12 bytes each
-  // when empty).
-  SceneStore s;
-  GeometryRecord sphere;
-  sphere.type = GeometryType::Sphere;
-  sphere.points = {{1, 1, 1}};
-  sphere.normals = {{0, 0, 1}, {1, 0, 0}};
-  sphere.radius = 2;
-  const Handle handle = s.addGeometry(s.addEntity(s.addModel(L"M"), L"E"), sphere);
-  std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
-  bytes.erase(bytes.end() - 4 - 24, bytes.end() - 4);
-  bytes[8] = 5;
-  const std::uint64_t payload = bytes.size() - kLsfHeaderSize - 4;
-  std::memcpy(bytes.data() + 16, &payload, 8);
-  bytes = resealed(bytes);
-  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
-  EXPECT_EQ(copy.geometries.find(handle)->radius, 2);
+  // Written by the fifth version of the format: a sphere, a text and a light in "Model", and
+  // the material "Global" at half opacity, before inserts, raster images and backgrounds.
+  const std::vector<std::uint8_t> bytes = fixtureBytes("version5.lsf");
+  ASSERT_EQ(bytes.at(8), 5);
+  const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const Handle model = store.models.findByName(L"Model");
+  ASSERT_NE(model, kNullHandle);
+  const std::vector<Handle>& entities = store.models.find(model)->entities;
+  ASSERT_EQ(entities.size(), 2u);
+  const EntityRecord& ball = *store.entities.find(entities[0]);
+  ASSERT_EQ(ball.geometries.size(), 2u);
+  EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
+  EXPECT_EQ(store.geometries.find(ball.geometries[1])->text.string, L"Label");
+  EXPECT_EQ(ball.mapper.type, 0) << "no mapper before version 6";
+  EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
+  const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
+  EXPECT_EQ(global.opacity, 0.5);
+  EXPECT_EQ(global.specular.method, 0) << "later channels keep their defaults";
+  EXPECT_TRUE(store.rasterImages.all().empty());
+  // Saved again, it is a stream of this version that reads back the same.
+  const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+  EXPECT_EQ(saved.at(8), kLsfVersion);
+  const SceneStore again = LsfReader::fromBytes(saved.data(), saved.size());
+  EXPECT_EQ(LsfWriter::toBytes(again), saved);
 }
 
 TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)
