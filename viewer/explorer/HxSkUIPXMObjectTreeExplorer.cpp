@@ -196,6 +196,30 @@ void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
   setUpdatesEnabled(true);
 }
 
+namespace {
+
+// The class a node's properties name, by which its siblings may be grouped; empty when none.
+QString classNameOf(const HxRxModelTreeBaseNode& node)
+{
+  for (const PropertyInfo& property : node.properties())
+    if (property.name == HxString(L"ClassName"))
+      return toQString(property.value.toString());
+  return QString();
+}
+
+} // namespace
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups,
+                                                              QTreeWidgetItem* parent, const QString& className)
+{
+  if (QTreeWidgetItem* group = groups.value(className))
+    return group;
+  QTreeWidgetItem* group = createTreeItem(parent, kBrowserEntity, className + QLatin1Char('s'), 0,
+                                         [](HxSkTreeItemData& d) { d.m_isGroup = true; });
+  groups.insert(className, group);
+  return group;
+}
+
 void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
@@ -205,9 +229,6 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   HxSkUIDeviceData* device = activeDevice();
   const bool marked = device && device->m_markedItems.count(item);
   const QBrush markBrush = item->foreground(0);
-  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (!sk)
-    return;
   const auto inheritMark = [&](QTreeWidgetItem* child) {
     if (child && marked)
     {
@@ -215,10 +236,49 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
       device->m_markedItems.insert(child);
     }
   };
+  // A grouping item makes the items of its nodes at its first expansion.
+  if (data->m_isGroup)
+  {
+    for (const HxRxModelTreeBaseNodePtr& child : data->m_groupNodes)
+      inheritMark(processNode(child, item));
+    data->m_groupNodes.clear();
+    return;
+  }
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk)
+    return;
   if (!sk->childNodes().empty())
   {
+    const bool grouping = item != dbItemOf(item)
+                          && (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
+    QMap<QString, QTreeWidgetItem*> groups;
     for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes())
-      inheritMark(processNode(child, item));
+    {
+      const QString className = grouping ? classNameOf(*child) : QString();
+      if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child))
+      {
+        inheritMark(processNode(child, item));
+        continue;
+      }
+      QTreeWidgetItem* group = getGroupingItem(groups, item, className);
+      inheritMark(group);
+      HxSkTreeItemData* groupData = itemData(group);
+      groupData->m_groupNodes.append(child);
+      const unsigned count = m_childCounts.value(child.get());
+      groupData->m_childCount += child->childNodes().empty() ? 1 : int(count);
+    }
+    // "IfcWalls (3)": the class in the plural with the count; an empty group is dimmed.
+    for (auto g = groups.begin(); g != groups.end(); ++g)
+    {
+      const int count = itemData(g.value())->m_childCount;
+      if (count > 0)
+      {
+        g.value()->setText(0, QStringLiteral("%1%2 (%3)").arg(g.key(), QStringLiteral("s")).arg(count));
+        g.value()->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+      }
+      else
+        g.value()->setForeground(0, m_dimmedBrush);
+    }
     return;
   }
   const HxSkEntityId entity = sk->entityInView(activeGsView());

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -197,6 +198,58 @@ TEST_F(ModelTreeExplorerTest, APickInsideAnInsertStandsForTheBlockEntityThatHold
   const HxSkGeometryDataId elsewhere = plain.openObject(HxSk::kForWrite)->appendShell(triangle, {3, 0, 1, 2});
   EXPECT_EQ(Explorer::getParentEntityFromInsert(elsewhere, insert), insert) << "not in the block";
   EXPECT_EQ(Explorer::getParentEntityFromInsert(leafShell, plain), plain) << "no insert";
+}
+
+TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kObject);
+  storey->setChildGrouping(HxRxModelTreeBaseNode::kGroupSeveral);
+  root->addChild(storey);
+  const auto classed = [](const wchar_t* className) {
+    PropertyInfo info;
+    info.name = HxString(L"ClassName");
+    info.sectionName = HxString(L"Attributes");
+    info.value = HxRxPropertyVariant(HxString(className));
+    return info;
+  };
+  for (const auto& [name, className] : {std::pair{L"Wall A", L"IfcWall"}, std::pair{L"Door", L"IfcDoor"},
+                                        std::pair{L"Wall B", L"IfcWall"}})
+  {
+    const HxSkEntityId e = model->appendEntity(name);
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    node->linkEntity(e);
+    node->addProperty(classed(className));
+    storey->addChild(node);
+  }
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+
+  QTreeWidgetItem* storeyItem = childStartingWith(explorer->topLevelItem(0), "Storey");
+  ASSERT_NE(storeyItem, nullptr);
+  storeyItem->setExpanded(true);
+  QStringList groups;
+  for (int i = 0; i < storeyItem->childCount(); ++i)
+    groups << storeyItem->child(i)->text(0);
+  EXPECT_EQ(groups, QStringList({"IfcWalls (2)", "IfcDoors (1)"}));
+  QTreeWidgetItem* walls = storeyItem->child(0);
+  EXPECT_EQ(walls->childCount(), 0) << "a group makes its items when it opens";
+  walls->setExpanded(true);
+  ASSERT_EQ(walls->childCount(), 2);
+  EXPECT_EQ(walls->child(1)->text(0), "Wall B");
+
+  // A pick of an entity inside a group that has not been opened yet finds its item.
+  const HxSkEntityId door = model->findEntity(L"Door");
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(door, HxSkSubItemPath{{door}, {}, {}});
+  view->selectSl(pick, false, true, HxSkModelId());
+  ASSERT_NE(explorer->currentItem(), nullptr);
+  EXPECT_EQ(explorer->currentItem()->text(0), "Door");
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)
