@@ -212,7 +212,7 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
   const auto classed = [](const wchar_t* className) {
     PropertyInfo info;
     info.name = HxString(L"ClassName");
-    info.sectionName = HxString(L"Attributes");
+    info.sectionName = HxString(L"General");
     info.value = HxRxPropertyVariant(HxString(className));
     return info;
   };

@@ -96,8 +96,8 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
     }
     explorer.setCurrentItem(item);
     EXPECT_EQ(topLevelTexts(panel.tree()),
-              (QStringList{"Lumiste properties", "Attributes", "Material", "Pset_WallCommon"}));
-    EXPECT_EQ(rowText(panel.tree(), "Attributes", "ClassName"), "IfcWallStandardCase");
+              (QStringList{"Lumiste properties", "General", "Material", "Pset_WallCommon"}));
+    EXPECT_EQ(rowText(panel.tree(), "General", "ClassName"), "IfcWallStandardCase");
     EXPECT_EQ(rowText(panel.tree(), "Material", "Name"), "Name of the material used for the wall");
     QTreeWidgetItem* isExternal = section(panel.tree(), "Pset_WallCommon");
     ASSERT_NE(isExternal, nullptr);
