@@ -9,6 +9,7 @@
 #include "lumiste/store/BlockPlacement.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace lumiste;
 
@@ -254,8 +255,15 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 HxGeExtents3d HxSkEntity::getExtents() const
 {
   HxGeExtents3d extents;
-  for (Handle h : record().geometries)
-    extents.addExt(extentsOf(*data().store.geometries.find(h)));
+  const std::function<void(const std::vector<Handle>&)> add = [&](const std::vector<Handle>& list) {
+    for (Handle h : list)
+    {
+      const GeometryRecord& geometry = *data().store.geometries.find(h);
+      extents.addExt(extentsOf(geometry));
+      add(geometry.subGeometries);
+    }
+  };
+  add(record().geometries);
   return extents;
 }
 
@@ -402,4 +410,33 @@ void HxSkEntity::setMapper(const HxSkMapperDef& mapper)
   for (int i = 0; i < 16; ++i)
     value.transform[std::size_t(i)] = mapper.transform()(i / 4, i % 4);
   record().mapper = value;
+}
+
+HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDataId>& geometries)
+{
+  assertWriteEnabled();
+  std::vector<Handle>& own = record().geometries;
+  std::vector<Handle> moved;
+  for (const HxSkGeometryDataId& id : geometries)
+  {
+    const Handle h = handleIn(id, data());
+    if (std::find(own.begin(), own.end(), h) == own.end() || std::find(moved.begin(), moved.end(), h) != moved.end())
+      fail(eHxSkInvalidInput);
+    moved.push_back(h);
+  }
+  if (moved.empty())
+    fail(eHxSkInvalidInput);
+  const auto first = std::find_first_of(own.begin(), own.end(), moved.begin(), moved.end());
+  const std::size_t place = std::size_t(first - own.begin());
+  GeometryRecord group;
+  group.type = GeometryType::SubEntity;
+  const HxSkGeometryDataId created = appendGeometry(std::move(group));
+  // The new item goes where the first grouped geometry was; the grouped ones leave the list.
+  std::vector<Handle>& list = record().geometries;
+  list.pop_back();
+  for (Handle h : moved)
+    list.erase(std::find(list.begin(), list.end(), h));
+  list.insert(list.begin() + std::ptrdiff_t(place), created.getHandle());
+  data().store.geometries.find(created.getHandle())->subGeometries = moved;
+  return created;
 }

@@ -102,9 +102,14 @@ public:
   // detail HxSkProgressiveMeshData::levelsFor gives.
   HxSkGeometryDataId appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
                                            const std::vector<std::int32_t>& faces);
+  // Moves geometries of the entity's own list into a new sub-entity at the place of the first
+  // of them; a geometry not in the list, or none, raises HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendSubEntity(const std::vector<HxSkGeometryDataId>& geometries);
+  // The entity's own list; the geometries of its sub-entities are listed by them.
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
-  // The box around all of the entity's geometry; invalid extents when it has none.
+  // The box around all of the entity's geometry, in sub-entities too; invalid extents when it
+  // has none.
   HxGeExtents3d getExtents() const;
 
   // User data under a registered application id (HxSkDatabase::registerApp). An id that

@@ -303,6 +303,11 @@ HxSkSmartPtr<HxSkNurbsData> HxSkGeometryDataId::openAsNurbs(HxSk::OpenMode mode,
   return openGeometryAs<HxSkNurbsData>(*this, GeometryType::Nurbs, mode, pResult);
 }
 
+HxSkSmartPtr<HxSkSubEntityData> HxSkGeometryDataId::openAsSubEntity(HxSk::OpenMode mode, HxSkResult* pResult) const
+{
+  return openGeometryAs<HxSkSubEntityData>(*this, GeometryType::SubEntity, mode, pResult);
+}
+
 HxSkSmartPtr<HxSkRasterImageData> HxSkGeometryDataId::openAsRasterImage(HxSk::OpenMode mode,
                                                                       HxSkResult* pResult) const
 {

@@ -148,6 +148,7 @@ void ioVersion6(A& a, GeometryRecord& r)
       break;
     case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
     case GeometryType::SubInsert: a.value(r.block); break;
+    case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
     case GeometryType::RasterImage:
       a.value(r.raster.image);
       a.value(r.raster.brightness);

@@ -135,6 +135,7 @@ enum class GeometryType : std::uint8_t
   Sphere = 10,
   Cylinder = 11,
   SubInsert = 12,
+  SubEntity = 13,
   Nurbs = 14,
   RasterImage = 15,
   InfiniteLine = 16,
@@ -271,6 +272,9 @@ struct GeometryRecord
   bool caching = false;
   double voxelSize = 1.0;
   Handle block = kNullHandle;
+  // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
+  // entity's own list (saved from version 6 on).
+  std::vector<Handle> subGeometries;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;

@@ -224,8 +224,34 @@ void SceneStore::removeGeometry(Handle geometry)
   if (!g)
     return;
   if (EntityRecord* owner = entities.find(g->entity))
+  {
     eraseValue(owner->geometries, geometry);
+    // Or it sits in a sub-entity of the same entity.
+    for (Handle other : owner->geometries)
+      eraseNested(other, geometry);
+  }
+  eraseSubtree(geometry);
+}
+
+void SceneStore::eraseNested(Handle list, Handle geometry)
+{
+  GeometryRecord* holder = geometries.find(list);
+  if (!holder)
+    return;
+  eraseValue(holder->subGeometries, geometry);
+  for (Handle child : holder->subGeometries)
+    eraseNested(child, geometry);
+}
+
+void SceneStore::eraseSubtree(Handle geometry)
+{
+  const GeometryRecord* g = geometries.find(geometry);
+  if (!g)
+    return;
+  const std::vector<Handle> children = g->subGeometries;
   geometries.erase(geometry);
+  for (Handle child : children)
+    eraseSubtree(child);
 }
 
 void SceneStore::removeEntity(Handle entity)
@@ -234,7 +260,7 @@ void SceneStore::removeEntity(Handle entity)
   if (!e)
     return;
   for (Handle g : e->geometries)
-    geometries.erase(g);
+    eraseSubtree(g);
   if (ContainerRecord* owner = findContainer(e->owner))
     eraseValue(owner->entities, entity);
   for (const auto& [h, view] : views.all())

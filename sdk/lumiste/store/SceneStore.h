@@ -89,6 +89,10 @@ private:
   void validateHighlightStyles() const;
   void validateImages() const;
   ContainerRecord* findContainer(Handle h);
+  // Takes the geometry out of the sub-entity lists at and below `list`.
+  void eraseNested(Handle list, Handle geometry);
+  // Erases the geometry with what it holds.
+  void eraseSubtree(Handle geometry);
 
   Handle m_nextHandle = 1;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 namespace lumiste {
@@ -159,24 +160,28 @@ void SceneStore::validateEntities() const
 // and holds what its type can hold.
 void SceneStore::validateGeometries() const
 {
-  std::size_t listed = 0;
-  for (const auto& [h, e] : entities.all())
-  {
-    check(noDuplicates(e.geometries), "entity lists a geometry twice");
-    for (Handle g : e.geometries)
+  // Each geometry is listed once over all lists, which also keeps sub-entities from holding
+  // themselves.
+  std::set<Handle> listed;
+  const std::function<void(Handle, const std::vector<Handle>&)> walk = [&](Handle entity, const std::vector<Handle>& list) {
+    for (Handle g : list)
     {
       const GeometryRecord* geometry = geometries.find(g);
-      check(geometry && geometry->entity == h, "entity lists a foreign geometry");
+      check(geometry && geometry->entity == entity, "entity lists a foreign geometry");
+      check(listed.insert(g).second, "entity lists a geometry twice");
+      walk(entity, geometry->subGeometries);
     }
-    listed += e.geometries.size();
-  }
-  check(listed == geometries.size(), "geometry without entity");
+  };
+  for (const auto& [h, e] : entities.all())
+    walk(h, e.geometries);
+  check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all())
   {
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
+    check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
     check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
     const EntityRecord* owner = entities.find(g.entity);
     check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),

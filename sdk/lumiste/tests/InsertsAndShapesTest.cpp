@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "TestFiles.h"
 
 #include <cmath>
 
@@ -161,4 +162,41 @@ TEST_F(InsertsAndShapes, BackgroundsOpenOnlyAsTheirKind)
   database->removeBackground(gradient);
   EXPECT_EQ(database->getBackgrounds(), std::vector<HxSkGsViewBackgroundId>{image});
   EXPECT_EQ(gradient.getType(), -1);
+}
+
+TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const HxSkEntityId entityId = model.openObject(HxSk::kForWrite)->appendEntity();
+  const auto entity = entityId.openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = entity->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkGeometryDataId shell = entity->appendShell(kSquare, kSquareFace);
+  const HxSkGeometryDataId far = entity->appendPolyline({{9, 9, 9}, {10, 9, 9}});
+  const HxSkGeometryDataId group = entity->appendSubEntity({shell, far});
+  EXPECT_EQ(group.getType(), HxSkGeometryData::kSubEntity);
+  EXPECT_EQ(entity->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{line, group}));
+  EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{shell, far}));
+  EXPECT_EQ(entity->getExtents().maxPoint().x, 10) << "what the sub-entity holds counts";
+  const HxSkGeometryDataId outer = entity->appendSubEntity({group});
+  EXPECT_EQ(errorOf([&] { entity->appendSubEntity({shell}); }), eHxSkInvalidInput) << "not in the entity's own list";
+  EXPECT_EQ(errorOf([&] { entity->appendSubEntity({}); }), eHxSkInvalidInput);
+
+  // The nested sub-entities survive a saved stream.
+  const auto dir = freshTempDir("lumiste_subentity_test");
+  const std::wstring path = (dir / "groups.lsf").wstring();
+  db.openObject()->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  const HxSkEntityId copied = copy.openObject()->getModels().front().openObject()->getEntities().front();
+  const std::vector<HxSkGeometryDataId> top = copied.openObject()->getGeometryDataList();
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[1].openAsSubEntity()->getGeometryDataList().front().openAsSubEntity()->getGeometryDataList().size(), 2u);
+  hxSkGetFactory().removeDatabase(copy);
+
+  // Removing a sub-entity removes what it holds.
+  entity->removeGeometryData(outer);
+  EXPECT_TRUE(shell.openObject().isNull());
+  EXPECT_TRUE(group.openObject().isNull());
+  EXPECT_EQ(entity->getGeometryDataList(), std::vector<HxSkGeometryDataId>{line});
 }

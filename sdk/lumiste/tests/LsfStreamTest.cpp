@@ -256,6 +256,15 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   looped.entities.find(inBlock)->insert.block = block;
   const std::vector<std::uint8_t> loopedBytes = LsfWriter::toBytes(looped);
   EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(loopedBytes.data(), loopedBytes.size()); }), eHxSkDamagedFile);
+
+  // So is a sub-entity that holds itself.
+  SceneStore holding = copy;
+  GeometryRecord group;
+  group.type = GeometryType::SubEntity;
+  const Handle groupHandle = holding.addGeometry(entity, group);
+  holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
+  const std::vector<std::uint8_t> holdingBytes = LsfWriter::toBytes(holding);
+  EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(holdingBytes.data(), holdingBytes.size()); }), eHxSkDamagedFile);
 }
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
