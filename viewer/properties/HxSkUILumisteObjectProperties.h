@@ -195,6 +195,8 @@ public:
   // The rows of an object's mapper under its "Mapper" group.
   void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMapperDef& mapper);
   void fillGeometryInfo(QTreeWidget* tree);
+  // A sub-entity: its colour and how many geometries and sub-entities it holds.
+  void fillSubEntityInfo(QTreeWidget* tree);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
   // passed over.

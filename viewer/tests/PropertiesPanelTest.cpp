@@ -662,6 +662,12 @@ struct SceneFixture
                    db->createBackground(HxSkGsViewBackground::kGradient, HxString(L"Sky")),
                    db->createBackground(HxSkGsViewBackground::kImage, HxString(L"Paper"), HxString(L"paper.png"))};
     insert.openObject(HxSk::kForWrite)->setLayer(layer);
+    {
+      // A sub-entity of a polyline and a nested sub-entity of a shell.
+      const auto grouped = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Grouped")).openObject(HxSk::kForWrite);
+      const HxSkGeometryDataId inner = grouped->appendSubEntity({grouped->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2})});
+      subEntity = grouped->appendSubEntity({grouped->appendPolyline({{0, 0, 0}, {1, 1, 1}}), inner});
+    }
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -704,6 +710,7 @@ struct SceneFixture
   HxSkEntityId camera;
   HxSkEntityId light;
   HxSkEntityId insert;
+  HxSkGeometryDataId subEntity;
   HxSkRasterImageId paletteImage;
   HxSkRasterImageId tallImage;
   HxSkRasterImageId monoImage;
@@ -734,6 +741,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
     {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
     {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
+    {"sub-entity", [&] { panel->setHxSkObject(scene.subEntity, kBrowserGeometry); }},
   };
   for (const HxSkGsViewBackgroundId& background : scene.backgrounds)
     pages.emplace_back("background " + std::to_string(background.getType()),
@@ -766,6 +774,10 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
   ASSERT_NE(findRow(*panel, "Points"), nullptr);
   EXPECT_EQ(panel->vertexList().size(), 4u) << "the polyline's points, which \"Points\" lists";
+  panel->setHxSkObject(scene.subEntity, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), "1");
+  EXPECT_EQ(rowText(*panel, "Num of subentities:"), "1");
+  EXPECT_EQ(findRow(*panel, "Common properties"), nullptr) << "a sub-entity has no common group";
   panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Radius:"), "2");
   EXPECT_EQ(rowText(*panel, "Y:"), "2");

@@ -13,6 +13,7 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkSolidData.h"
 #include "lumiste/HxSkTextData.h"
 #include "properties/HxSkQPushButton.h"
@@ -39,6 +40,10 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     return;
   emit geomNativeSg(m_geometryId);
   switch (type) {
+  case HxSkGeometryData::kSubEntity:
+    // A sub-entity shows its own rows, and no common group.
+    fillSubEntityInfo(tree);
+    return;
   case HxSkGeometryData::kPolyline: fillPointRows(tree, m_geometryId.openAsPolyline()->getPoints()); break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
   case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
@@ -79,6 +84,22 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
+}
+
+void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree)
+{
+  const auto subEntity = m_geometryId.openAsSubEntity();
+  const HxSkColorDef color = subEntity->getColor();
+  QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
+                                          color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
+          this, &HxSkUILumisteObjectProperties::geomColor);
+  std::size_t geometries = 0, subEntities = 0;
+  for (const HxSkGeometryDataId& geometry : subEntity->getGeometryDataList())
+    ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  textRow(tree, misc, tr("Num of geometries:"), count(geometries));
+  textRow(tree, misc, tr("Num of subentities:"), count(subEntities));
 }
 
 void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
