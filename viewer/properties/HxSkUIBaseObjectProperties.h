@@ -5,6 +5,7 @@
 #include "explorer/BrowserItemType.h"
 
 #include "kit/HxString.h"
+#include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QFrame>
 #include <QSize>
@@ -52,6 +53,7 @@ public:
   virtual void setHxSkObject(HxSkMaterialId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkRasterImageId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGsViewBackgroundId, BrowserItemType) {}
+  virtual void setHxSkObject(const HxRxModelTreeBaseNodePtr&, BrowserItemType) {}
   virtual void setHxSkObject(int, BrowserItemType) {}
   virtual void setHxSkObject(HxSkSelectionSetPtr, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGeometryDataId) {}

@@ -96,6 +96,7 @@ public:
   void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
   void setHxSkObject(HxSkRasterImageId id, BrowserItemType type) override;
   void setHxSkObject(HxSkGsViewBackgroundId id, BrowserItemType type) override;
+  void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type) override;
   void setHxSkObject(int count, BrowserItemType type) override;
   void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId id) override;
@@ -163,6 +164,9 @@ public:
   void fillFileInfo(QTreeWidget* tree);
   void fillFolderInfo(QTreeWidget* tree);
   void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // A node of the source model's tree: the entity page of the entity that shows it in the
+  // active view, or, without one, the native properties panel in the panel's place.
+  void fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
   void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillModelInfo(QTreeWidget* tree);
@@ -439,6 +443,7 @@ signals:
   void chngeCurHandleSg(std::uint64_t handle);
   void geomNativeSg(const HxSkGeometryDataId& geometry);
   void setEmptySg();
+  void setNativePropertiesActiveSg();
 
 private:
   void clearIds();
@@ -601,6 +606,7 @@ private:
   HxSkMaterialId m_materialId;
   HxSkRasterImageId m_rasterImageId;
   HxSkGsViewBackgroundId m_backgroundId;
+  HxRxModelTreeBaseNodePtr m_node;
   BrowserItemType m_kind = kBrowserNone;
   QList<QWidget*> m_pageWidgets;
   std::vector<std::uint32_t> m_subEntities;

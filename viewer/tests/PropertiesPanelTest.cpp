@@ -8,6 +8,7 @@
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkLayer.h"
@@ -1170,6 +1171,21 @@ TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
   EXPECT_TRUE(findRow(*panel, "Mapper")->isExpanded());
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "Model");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Projection:")->currentText(), "Sphere");
+}
+
+TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
+{
+  const SceneFixture scene(database);
+  const auto wall = HxSkPXMTreeNode::create(HxString(L"Wall"), HxRxModelTreeBaseNode::kObject);
+  wall->linkEntity(scene.entity);
+  QSignalSpy native(panel.get(), &HxSkUILumisteObjectProperties::setNativePropertiesActiveSg);
+  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(wall), kBrowserModelTreeNode);
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+  EXPECT_EQ(native.count(), 0);
+  const auto storey = HxSkPXMTreeNode::create(HxString(L"Storey"), HxRxModelTreeBaseNode::kObject);
+  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(storey), kBrowserModelTreeNode);
+  EXPECT_EQ(native.count(), 1) << "nothing of the scene shows the storey";
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
 }
 
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
