@@ -387,10 +387,7 @@ HxSkMapperDef HxSkEntity::getMapper() const
   HxSkMapperDef mapper;
   mapper.setProjection(HxSkMapperDef::Projection(m.projection));
   mapper.setAutoTransform(HxSkMapperDef::AutoTransform(m.autoTransform));
-  HxGeMatrix3d transform;
-  for (int i = 0; i < 16; ++i)
-    transform(i / 4, i % 4) = m.transform[std::size_t(i)];
-  mapper.setTransform(transform);
+  mapper.setTransform(toMatrix(m.transform));
   mapper.setType(HxSkMapperDef::Type(m.type));
   return mapper;
 }
@@ -407,8 +404,7 @@ void HxSkEntity::setMapper(const HxSkMapperDef& mapper)
   value.type = std::uint8_t(mapper.getType());
   value.projection = std::uint8_t(mapper.projection());
   value.autoTransform = std::uint8_t(autoTransform);
-  for (int i = 0; i < 16; ++i)
-    value.transform[std::size_t(i)] = mapper.transform()(i / 4, i % 4);
+  value.transform = toValues(mapper.transform());
   record().mapper = value;
 }
 

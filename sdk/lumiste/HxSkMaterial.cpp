@@ -1,5 +1,6 @@
 #include "lumiste/HxSkMaterial.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 
@@ -92,10 +93,7 @@ HxSkMaterialMap HxSkMaterial::toMap(const MaterialMapValue& value) const
   HxSkTextureMapper mapper;
   mapper.setUTiling(HxSkTextureMapper::Tiling(value.uTiling));
   mapper.setVTiling(HxSkTextureMapper::Tiling(value.vTiling));
-  HxGeMatrix3d transform;
-  for (int i = 0; i < 16; ++i)
-    transform(i / 4, i % 4) = value.transform[std::size_t(i)];
-  mapper.setTransform(transform);
+  mapper.setTransform(toMatrix(value.transform));
   map.setMapper(mapper);
   return map;
 }
@@ -119,8 +117,7 @@ MaterialMapValue HxSkMaterial::toValue(const HxSkMaterialMap& map) const
     fail(eHxSkInvalidInput);
   value.uTiling = std::uint8_t(mapper.uTiling());
   value.vTiling = std::uint8_t(mapper.vTiling());
-  for (int i = 0; i < 16; ++i)
-    value.transform[std::size_t(i)] = mapper.transform()(i / 4, i % 4);
+  value.transform = toValues(mapper.transform());
   return value;
 }
 

@@ -568,6 +568,8 @@ private:
   void editMaterialColor(int channel, const std::function<bool(HxSkMaterialColor&)>& edit);
   void editMaterialMap(int channel, const std::function<bool(HxSkMaterialMap&)>& edit);
   void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
+  // Runs an edit of the selected entity's mapper, written back when the edit changed it.
+  void editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);

@@ -103,6 +103,22 @@ std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
   return out;
 }
 
+HxGeMatrix3d toMatrix(const std::array<double, 16>& values)
+{
+  HxGeMatrix3d matrix;
+  for (int i = 0; i < 16; ++i)
+    matrix(i / 4, i % 4) = values[std::size_t(i)];
+  return matrix;
+}
+
+std::array<double, 16> toValues(const HxGeMatrix3d& matrix)
+{
+  std::array<double, 16> values{};
+  for (int i = 0; i < 16; ++i)
+    values[std::size_t(i)] = matrix(i / 4, i % 4);
+  return values;
+}
+
 HxGeExtents3d extentsOf(const GeometryRecord& geometry)
 {
   HxGeExtents3d extents;

@@ -132,22 +132,24 @@ Handle SceneStore::addMaterial(const std::wstring& name)
   return h;
 }
 
+template <class R>
+Handle SceneStore::addNamed(RecordTable<R>& table, R record, const char* taken)
+{
+  if (record.name.empty() || table.findByName(record.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, taken);
+  Handle h = newHandle();
+  table.insert(h, std::move(record));
+  return h;
+}
+
 Handle SceneStore::addRasterImage(RasterImageRecord image)
 {
-  if (image.name.empty() || rasterImages.findByName(image.name) != kNullHandle)
-    throw Failure(eHxSkDuplicateName, "raster image exists");
-  Handle h = newHandle();
-  rasterImages.insert(h, std::move(image));
-  return h;
+  return addNamed(rasterImages, std::move(image), "raster image exists");
 }
 
 Handle SceneStore::addBackground(BackgroundRecord background)
 {
-  if (background.name.empty() || backgrounds.findByName(background.name) != kNullHandle)
-    throw Failure(eHxSkDuplicateName, "background exists");
-  Handle h = newHandle();
-  backgrounds.insert(h, std::move(background));
-  return h;
+  return addNamed(backgrounds, std::move(background), "background exists");
 }
 
 void SceneStore::removeRasterImage(Handle image)

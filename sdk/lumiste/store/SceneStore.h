@@ -81,6 +81,9 @@ public:
 
 private:
   Handle newHandle() { return m_nextHandle++; }
+  // A record whose name is neither empty nor taken; else Failure(eHxSkDuplicateName).
+  template <class R>
+  Handle addNamed(RecordTable<R>& table, R record, const char* taken);
   void validateHandles() const;
   void validateEntities() const;
   void validateGeometries() const;

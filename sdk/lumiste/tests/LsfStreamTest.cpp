@@ -249,22 +249,24 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(copy.backgrounds.find(backgroundHandle)->yScale, 2.5);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 
-  // A block that places itself through an insert is a damaged stream, not an endless loop.
+  // What a stream must not hold is damage, not an endless loop.
+  const auto readBack = [](const SceneStore& store) {
+    const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+    return failureOf([&] { LsfReader::fromBytes(saved.data(), saved.size()); });
+  };
+  // A block that places itself through an insert.
   SceneStore looped = copy;
   const Handle inBlock = looped.addEntity(block, L"Loop");
   looped.entities.find(inBlock)->kind = 1;
   looped.entities.find(inBlock)->insert.block = block;
-  const std::vector<std::uint8_t> loopedBytes = LsfWriter::toBytes(looped);
-  EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(loopedBytes.data(), loopedBytes.size()); }), eHxSkDamagedFile);
-
-  // So is a sub-entity that holds itself.
+  EXPECT_EQ(readBack(looped), eHxSkDamagedFile);
+  // A sub-entity that holds itself.
   SceneStore holding = copy;
   GeometryRecord group;
   group.type = GeometryType::SubEntity;
   const Handle groupHandle = holding.addGeometry(entity, group);
   holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
-  const std::vector<std::uint8_t> holdingBytes = LsfWriter::toBytes(holding);
-  EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(holdingBytes.data(), holdingBytes.size()); }), eHxSkDamagedFile);
+  EXPECT_EQ(readBack(holding), eHxSkDamagedFile);
 }
 
 TEST(LsfStream, VersionFiveStreamsStillRead)

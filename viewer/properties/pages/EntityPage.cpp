@@ -145,22 +145,31 @@ void HxSkUILumisteObjectProperties::fillMaterialMapInfo(QTreeWidget* tree, QTree
   fillMatrixInfo(tree, createChild(tree, item, QStringLiteral("Transform"), false, true), mapper.transform());
 }
 
-void HxSkUILumisteObjectProperties::entityMapperAutoTr(const QString& text)
+void HxSkUILumisteObjectProperties::editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit)
 {
-  const auto value = text == QLatin1String("None")     ? HxSkMapperDef::kNone
-                     : text == QLatin1String("Object") ? HxSkMapperDef::kObject
-                                                       : HxSkMapperDef::kModel;
   if (m_entityId.isNull())
     return;
   runEdit([&] {
     HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
     HxSkMapperDef mapper = entity->getMapper();
-    if (mapper.autoTransform() == value)
+    if (!edit(mapper))
       return;
-    mapper.setAutoTransform(value);
     entity->setMapper(mapper);
     entity.release();
     emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityMapperAutoTr(const QString& text)
+{
+  const auto value = text == QLatin1String("None")     ? HxSkMapperDef::kNone
+                     : text == QLatin1String("Object") ? HxSkMapperDef::kObject
+                                                       : HxSkMapperDef::kModel;
+  editEntityMapper([value](HxSkMapperDef& mapper) {
+    if (mapper.autoTransform() == value)
+      return false;
+    mapper.setAutoTransform(value);
+    return true;
   });
 }
 
@@ -168,16 +177,10 @@ void HxSkUILumisteObjectProperties::entityMapperProjection(const QString& text)
 {
   const int index = kProjections.indexOf(text);
   const auto value = HxSkMapperDef::Projection(index < 0 ? HxSkMapperDef::kSphere : index);
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
-    HxSkMapperDef mapper = entity->getMapper();
+  editEntityMapper([value](HxSkMapperDef& mapper) {
     if (mapper.projection() == value)
-      return;
+      return false;
     mapper.setProjection(value);
-    entity->setMapper(mapper);
-    entity.release();
-    emit updateViewer();
+    return true;
   });
 }

@@ -281,6 +281,19 @@ auto changeMethod(const QString& text)
   };
 }
 
+// The tiling along u or v, given back to the map through its mapper.
+auto changeTiling(HxSkTextureMapper::Tiling tiling, bool u)
+{
+  return [tiling, u](HxSkMaterialMap& map) {
+    HxSkTextureMapper mapper = map.getMapper();
+    if ((u ? mapper.uTiling() : mapper.vTiling()) == tiling)
+      return false;
+    u ? mapper.setUTiling(tiling) : mapper.setVTiling(tiling);
+    map.setMapper(mapper);
+    return true;
+  };
+}
+
 auto changeColor(const HxSkColorDef& value)
 {
   return [value](HxSkMaterialColor& color) {
@@ -339,27 +352,11 @@ HXSK_MATERIAL_COLOR_SLOTS(materialSecondarySpecularMethod, materialColorSecondar
   }                                                                                              \
   void HxSkUILumisteObjectProperties::UTiling(const QString& text)                               \
   {                                                                                              \
-    editMaterialMap(channel, [this, &text](HxSkMaterialMap& map) {                               \
-      HxSkTextureMapper mapper = map.getMapper();                                                \
-      const auto tiling = HxSkTextureMapper::Tiling(getTiling(text));                            \
-      if (mapper.uTiling() == tiling)                                                            \
-        return false;                                                                            \
-      mapper.setUTiling(tiling);                                                                 \
-      map.setMapper(mapper);                                                                     \
-      return true;                                                                               \
-    });                                                                                          \
+    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), true));    \
   }                                                                                              \
   void HxSkUILumisteObjectProperties::VTiling(const QString& text)                               \
   {                                                                                              \
-    editMaterialMap(channel, [this, &text](HxSkMaterialMap& map) {                               \
-      HxSkTextureMapper mapper = map.getMapper();                                                \
-      const auto tiling = HxSkTextureMapper::Tiling(getTiling(text));                            \
-      if (mapper.vTiling() == tiling)                                                            \
-        return false;                                                                            \
-      mapper.setVTiling(tiling);                                                                 \
-      map.setMapper(mapper);                                                                     \
-      return true;                                                                               \
-    });                                                                                          \
+    editMaterialMap(channel, changeTiling(HxSkTextureMapper::Tiling(getTiling(text)), false));   \
   }
 
 HXSK_MATERIAL_MAP_SLOTS(materialMapBlendFact, materialMapUTil, materialMapVTil, kDiffuseMap)
