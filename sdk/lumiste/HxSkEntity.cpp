@@ -60,21 +60,6 @@ void HxSkEntity::setAutoRegen(bool autoRegen)
   record().autoRegen = autoRegen;
 }
 
-namespace {
-
-// A table link: null clears it, an id must name a record of that table in this database.
-template <class R>
-Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
-{
-  if (id.isNull())
-    return kNullHandle;
-  const Handle h = handleIn(id, db);
-  requireRecord(table, h);
-  return h;
-}
-
-} // namespace
-
 void HxSkEntity::setLayer(const HxSkLayerId& layer)
 {
   assertWriteEnabled();

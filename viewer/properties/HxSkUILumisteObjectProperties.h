@@ -334,6 +334,13 @@ public slots:
 
   // Edit slots of the geometry pages.
   void geomColor(const HxSkColorDef& color);
+  void geomLayer(const QString& name);
+  void geomLinetype(const QString& name);
+  void geomLineweight();
+  void geomTransparency();
+  void geomVisibility(int state);
+  void geomLinetypeScale();
+  void geomDispMode(int mode);
   void polygonFilled(int state);
   void circCenter();
   void circRadius();
@@ -568,6 +575,8 @@ private:
   void editMaterialColor(int channel, const std::function<bool(HxSkMaterialColor&)>& edit);
   void editMaterialMap(int channel, const std::function<bool(HxSkMaterialMap&)>& edit);
   void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
+  // Runs an edit of the selected geometry; the edit says whether it wrote.
+  void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
   // Runs an edit of the selected entity's mapper, written back when the edit changed it.
   void editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);

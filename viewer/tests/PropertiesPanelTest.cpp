@@ -1188,6 +1188,40 @@ TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
   EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
 }
 
+TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  {
+    const auto geometry = circle.openObject(HxSk::kForWrite);
+    geometry->setLayer(scene.layer);
+    geometry->setLineWeight(HxSkLineWeightDef(30));
+    geometry->setTargetDisplayMode(HxSkGeometryData::kWireframe);
+  }
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QTreeWidgetItem* common = findRow(*panel, "Common properties");
+  ASSERT_NE(common, nullptr);
+  QStringList rows;
+  for (int i = 0; i < common->childCount(); ++i)
+    rows << common->child(i)->text(0);
+  EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
+                               "Modeling matrix", "Linetype scale:", "Target display mode:"}));
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
+  EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->geomDispMode(HxSkGeometryData::kWireframe);
+  EXPECT_EQ(updates.count(), 0) << "the mode it has";
+  panel->geomDispMode(HxSkGeometryData::kRender);
+  panel->geomLayer("no such layer");
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_EQ(circle.openObject()->getTargetDisplayMode(), HxSkGeometryData::kRender);
+  EXPECT_EQ(circle.openObject()->getLayer(), scene.layer) << "a name that finds no layer writes nothing";
+}
+
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)
 {
   const SceneFixture scene(database);

@@ -93,6 +93,17 @@ void renameUnique(RecordTable<R>& table, Handle h, const std::wstring& name)
   requireRecord(table, h).name = name;
 }
 
+// A table link: null clears it, an id must name a record of that table in this database.
+template <class R>
+Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
+{
+  if (id.isNull())
+    return kNullHandle;
+  const Handle h = handleIn(id, db);
+  requireRecord(table, h);
+  return h;
+}
+
 inline ColorValue toColorValue(const HxSkColorDef& c)
 {
   return ColorValue{static_cast<std::uint8_t>(c.getType()), c.rawValue()};

@@ -127,6 +127,16 @@ void io(A& a, GridParams& g)
 template <class A>
 void ioVersion6(A& a, GeometryRecord& r)
 {
+  GeometryAppearance& look = r.appearance;
+  a.value(look.layer);
+  a.value(look.linetype);
+  a.value(look.lineweightType);
+  a.value(look.lineweight);
+  a.value(look.visibility);
+  for (double& v : look.matrix)
+    a.value(v);
+  a.value(look.linetypeScale);
+  a.value(look.targetDisplayMode);
   switch (r.type)
   {
     case GeometryType::Cylinder:

@@ -203,6 +203,22 @@ struct RasterPlacement
   std::vector<double> clipBoundary;
 };
 
+// How any geometry shows beyond its colour (saved from version 6 on): its own layer and
+// linetype (none: the entity's), lineweight (type 0 default, 1 the value), visibility (0
+// inherited, 1 visible, 2 hidden), modeling matrix (row-major), linetype scale, and the
+// render modes it is meant for (0 every, 1 wireframe, 2 rendered).
+struct GeometryAppearance
+{
+  Handle layer = kNullHandle;
+  Handle linetype = kNullHandle;
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  std::uint8_t visibility = 0;
+  std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double linetypeScale = 1.0;
+  std::uint8_t targetDisplayMode = 0;
+};
+
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
 // are coarser. The automatic choice (0 none, 1 by the square, 2 by the square root of the
 // pixels covered, 3 custom) picks a level between the pixel thresholds.
@@ -275,6 +291,7 @@ struct GeometryRecord
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
+  GeometryAppearance appearance;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;

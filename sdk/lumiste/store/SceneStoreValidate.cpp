@@ -182,6 +182,10 @@ void SceneStore::validateGeometries() const
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
+    const GeometryAppearance& look = g.appearance;
+    check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1
+            && look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
+          "geometry appearance out of range");
     check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
     const EntityRecord* owner = entities.find(g.entity);
     check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),

@@ -2,7 +2,11 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkNurbsData.h"
@@ -20,6 +24,7 @@
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -121,6 +126,125 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
                                           color.getType() == HxSkColorDef::kDefault, true);
   connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
           this, &HxSkUILumisteObjectProperties::geomColor);
+
+  // Layer and linetype rows hold only the current name.
+  const auto nameRow = [&](const QString& label, const QString& name, bool none,
+                           void (HxSkUILumisteObjectProperties::*slot)(const QString&)) {
+    QComboBox* box = createCombobox({}, name, false);
+    tree->setItemWidget(createChild(tree, common, label, none, true), 1, box);
+    connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
+  };
+  const HxSkLayerId layer = geometry->getLayer();
+  nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()), layer.isNull(),
+          &HxSkUILumisteObjectProperties::geomLayer);
+  const HxSkLinetypeId linetype = geometry->getLinetype();
+  nameRow(QStringLiteral("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
+          linetype.isNull(), &HxSkUILumisteObjectProperties::geomLinetype);
+
+  const HxSkLineWeightDef lineweight = geometry->getLineWeight();
+  connectApply(addToTree(tree, common, tr("Lineweight:"), QStringLiteral("%1").arg(lineweight.getValue()), false,
+                         lineweight.getType() == HxSkLineWeightDef::kDefault),
+               &HxSkUILumisteObjectProperties::geomLineweight);
+  numberRow(tree, common, tr("Transparency:"), geometry->getTransparency(),
+            &HxSkUILumisteObjectProperties::geomTransparency);
+  const HxSkGeometryData::Visibility visibility = geometry->getVisibility();
+  connect(addToTree(tree, common, tr("Visibility:"), visibility != HxSkGeometryData::kInheritVisibility, false,
+                    visibility == HxSkGeometryData::kInvisible),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
+  const HxGeMatrix3d matrix = geometry->getModelingMatrix();
+  fillMatrixInfo(tree, createChild(tree, common, QStringLiteral("Modeling matrix"), matrix.isIdentity(), true), matrix);
+  numberRow(tree, common, tr("Linetype scale:"), geometry->getLinetypeScale(),
+            &HxSkUILumisteObjectProperties::geomLinetypeScale);
+  modeRow(tree, common, tr("Target display mode:"), {"EveryWhere", "Wireframe", "Render"},
+          geometry->getTargetDisplayMode(), &HxSkUILumisteObjectProperties::geomDispMode);
+}
+
+void HxSkUILumisteObjectProperties::editGeometry(const std::function<bool(HxSkGeometryData&)>& edit)
+{
+  if (m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject(HxSk::kForWrite);
+    if (!edit(*geometry))
+      return;
+    geometry.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLayer(const QString& name)
+{
+  editGeometry([&](HxSkGeometryData& geometry) {
+    const HxSkLayerId layer = name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHxString(name));
+    if (geometry.getLayer() == layer || (!name.isEmpty() && layer.isNull()))
+      return false;
+    geometry.setLayer(layer);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLinetype(const QString& name)
+{
+  editGeometry([&](HxSkGeometryData& geometry) {
+    const HxSkLinetypeId linetype =
+        name.isEmpty() ? HxSkLinetypeId() : m_databaseId.openObject()->findLinetype(toHxString(name));
+    if (geometry.getLinetype() == linetype || (!name.isEmpty() && linetype.isNull()))
+      return false;
+    geometry.setLinetype(linetype);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLineweight()
+{
+  if (HxSkQPushButton* button = acceptedSender(true, 0, 255))
+    editGeometry([button](HxSkGeometryData& geometry) {
+      const HxSkLineWeightDef lineweight(std::uint8_t(button->getInt()));
+      if (geometry.getLineWeight() == lineweight)
+        return false;
+      geometry.setLineWeight(lineweight);
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomTransparency()
+{
+  if (HxSkQPushButton* button = acceptedSender(false, 0, 1))
+    editGeometry([button](HxSkGeometryData& geometry) {
+      if (geometry.getTransparency() == button->getValue())
+        return false;
+      geometry.setTransparency(button->getValue());
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomVisibility(int state)
+{
+  editGeometry([state](HxSkGeometryData& geometry) {
+    geometry.setVisibility(state == Qt::Checked ? HxSkGeometryData::kVisible : HxSkGeometryData::kInvisible);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLinetypeScale()
+{
+  if (HxSkQPushButton* button = acceptedSender())
+    editGeometry([button](HxSkGeometryData& geometry) {
+      if (geometry.getLinetypeScale() == button->getValue())
+        return false;
+      geometry.setLinetypeScale(button->getValue());
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomDispMode(int mode)
+{
+  editGeometry([mode](HxSkGeometryData& geometry) {
+    if (geometry.getTargetDisplayMode() == mode)
+      return false;
+    geometry.setTargetDisplayMode(mode);
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
@@ -155,15 +279,11 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
 {
-  if (m_geometryId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject(HxSk::kForWrite);
-    if (geometry->getColor() == color)
-      return;
-    geometry->setColor(color);
-    geometry.release();
-    emit updateViewer();
+  editGeometry([&color](HxSkGeometryData& geometry) {
+    if (geometry.getColor() == color)
+      return false;
+    geometry.setColor(color);
+    return true;
   });
 }
 
