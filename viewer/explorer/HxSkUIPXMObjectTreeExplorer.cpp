@@ -292,14 +292,58 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
+  HxSkUIDeviceData* device = activeDevice();
+  const HxSkModelId model = entity.getOwnerModel();
+  // Geometry meant for one kind of render mode shows when a view of the device shows its
+  // model in that kind (or in both, or in none).
+  bool rendered = false;
+  const bool wireframe = m_pActiveView && m_pActiveView->askRenderModes(model, rendered);
+  const bool both = wireframe == rendered;
+  if (device && !both)
+    device->m_modelWireframe[model] = wireframe;
   int n = 0;
   for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
   {
     const QString text = geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
-    itemData(child)->m_entityId = entity;
+    HxSkTreeItemData* childData = itemData(child);
+    childData->m_entityId = entity;
     data->m_geometryItems[geometry] = child;
+    const int mode = geometry.openObject()->getTargetDisplayMode();
+    if (mode == HxSkGeometryData::kEveryWhere || !device || model.isNull())
+      continue;
+    childData->m_displayModeFlag = mode == HxSkGeometryData::kWireframe;
+    child->setHidden(!both && (childData->m_displayModeFlag ? !wireframe : wireframe));
+    device->m_geometryItems[model].push_back(child);
   }
+}
+
+void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
+{
+  HxSkUIDeviceData* device = m_pActiveView ? activeDevice() : nullptr;
+  if (!device)
+    return;
+  withTopLevelCollapsed([&] {
+    for (const auto& [model, items] : device->m_geometryItems)
+    {
+      if (model.isNull() || items.empty())
+        continue;
+      bool rendered = false;
+      const bool wireframe = m_pActiveView->askRenderModes(model, rendered);
+      const auto stored = device->m_modelWireframe.find(model);
+      if (wireframe != rendered && stored != device->m_modelWireframe.end() && stored->second == wireframe)
+        continue;
+      device->m_modelWireframe[model] = wireframe;
+      for (QTreeWidgetItem* item : items)
+      {
+        const HxSkTreeItemData* d = itemData(item);
+        if (!d || d->m_hiddenByFilter)
+          continue;
+        // Both kinds of view, or none: everything shows; otherwise what the views draw.
+        item->setHidden(wireframe != rendered && (d->m_displayModeFlag ? !wireframe : wireframe));
+      }
+    }
+  });
 }
 
 void HxSkUIPXMObjectTreeExplorer::mousePressEvent(QMouseEvent* event)

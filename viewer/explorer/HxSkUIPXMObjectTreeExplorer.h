@@ -68,9 +68,12 @@ public slots:
   void clearHiddenNodesMapSl(HxSkDatabaseId database);
   void showDisabledNodes();
   void showGeomInfoAction();
+  void filterGeometrySl() { filterDependentGeometry(); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // Shows, of the geometry meant for one kind of render mode, what the device's views show.
+  void filterDependentGeometry() override;
 
 private:
   unsigned calculateChildsCount(const HxRxModelTreeBaseNodePtr& node);

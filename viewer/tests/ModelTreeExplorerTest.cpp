@@ -6,6 +6,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
@@ -250,6 +251,34 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
   view->selectSl(pick, false, true, HxSkModelId());
   ASSERT_NE(explorer->currentItem(), nullptr);
   EXPECT_EQ(explorer->currentItem()->text(0), "Door");
+}
+
+TEST_F(ModelTreeExplorerTest, GeometryForOneKindOfRenderModeFollowsTheViews)
+{
+  buildTree();
+  {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const std::vector<HxSkGeometryDataId> held = wall->getGeometryDataList();
+    held.front().openObject(HxSk::kForWrite)->setTargetDisplayMode(HxSkGeometryData::kRender);
+    wall->appendPolyline({{0, 0, 0}, {1, 1, 0}}).openObject(HxSk::kForWrite)->setTargetDisplayMode(
+        HxSkGeometryData::kWireframe);
+  }
+  show();
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kWireframe);
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->setExpanded(true);
+  ASSERT_EQ(wall->childCount(), 2);
+  EXPECT_TRUE(wall->child(0)->isHidden()) << "the shell is for rendered views";
+  EXPECT_FALSE(wall->child(1)->isHidden());
+
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  explorer->filterGeometrySl();
+  EXPECT_FALSE(wall->child(0)->isHidden());
+  EXPECT_TRUE(wall->child(1)->isHidden()) << "the polyline is for wireframe views";
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)
