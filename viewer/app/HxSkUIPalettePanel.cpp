@@ -84,6 +84,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
   connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
+  forward(tree, &HxSkUIBaseObjectExplorer::geomSg, nodePanel);
   m_explorer->setContent(tree);
   showProperties(nodePanel);
   tree->setActiveView(view);

@@ -148,8 +148,9 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
   numberRow(tree, common, tr("Transparency:"), geometry->getTransparency(),
             &HxSkUILumisteObjectProperties::geomTransparency);
   const HxSkGeometryData::Visibility visibility = geometry->getVisibility();
-  connect(addToTree(tree, common, tr("Visibility:"), visibility != HxSkGeometryData::kInheritVisibility, false,
-                    visibility == HxSkGeometryData::kInvisible),
+  // Shown unless hidden of its own; grey while it follows its entity.
+  connect(addToTree(tree, common, tr("Visibility:"), visibility != HxSkGeometryData::kInvisible, false,
+                    visibility == HxSkGeometryData::kInheritVisibility),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
   const HxGeMatrix3d matrix = geometry->getModelingMatrix();
   fillMatrixInfo(tree, createChild(tree, common, QStringLiteral("Modeling matrix"), matrix.isIdentity(), true), matrix);
