@@ -50,6 +50,7 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.pointSize = current.pointSize;
   geometry.transparency = current.transparency;
   geometry.appearance = current.appearance;
+  geometry.facets = current.facets;
   current = checkedGeometry(std::move(geometry));
 }
 

@@ -44,6 +44,7 @@ class HxSkCylinderData;
 class HxSkInsert;
 class HxSkInsertData;
 class HxSkMeshData;
+class HxSkFacetDisplayData;
 class HxSkNurbsData;
 class HxSkRcsPointCloudData;
 class HxSkShellData;
@@ -404,6 +405,12 @@ public slots:
   void brepShowStatistic();
   void rcsPointCloudPointSize();
   void getShellPoints();
+  void shellDisableLight(int state);
+  void shellBackFaceCulling(int mode);
+  void shellFacesSelectable(int state);
+  void shellEdgesSelectable(int state);
+  void shellVertexOrientation(int orientation);
+  void shellShowVertices(int state);
   void getShellFaces();
   void shellVNorm();
   void pmSetLOD();
@@ -582,6 +589,13 @@ private:
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);
+  // Rows shells and meshes share: the vertex display and the orientation.
+  void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  // A colour row without "ByBlock" and "ByLayer".
+  void colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxSkRGBColor& color);
+  // Runs an edit of the selected shell or mesh; the edit says whether it wrote.
+  void editFacets(const std::function<bool(HxSkFacetDisplayData&)>& edit);
   // An array button row wired to the viewer, after the loader when one is given; grey
   // buttons are left out of the read-only panel.
   QPushButton* arrayRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool grey,

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
@@ -1220,6 +1221,34 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(updates.count(), 1);
   EXPECT_EQ(circle.openObject()->getTargetDisplayMode(), HxSkGeometryData::kRender);
   EXPECT_EQ(circle.openObject()->getLayer(), scene.layer) << "a name that finds no layer writes nothing";
+}
+
+TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId shell = scene.geometries[3];
+  {
+    const auto s = shell.openAsShell(HxSk::kForWrite);
+    s->setVertexOrientation(HxSkFacetDisplayData::kClockwise);
+    s->setDisableLighting(true);
+    s->setShowSharpEdges(true, 3, HxSkRGBColor{1, 2, 3});
+  }
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Orientation:")->currentText(), "Clockwise");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Disable lighting:")->isChecked());
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Show sharp edges:")->isChecked());
+  EXPECT_EQ(rowText(*panel, "Sharp edges lineweight:"), "3");
+  for (const char* group : {"Vertices visibility", "Normals visibility", "Sharp edges visibility"})
+    EXPECT_NE(findRow(*panel, group), nullptr) << group;
+
+  // Showing vertices starts them at 5 pixels; the same state again writes nothing.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->shellShowVertices(Qt::Checked);
+  panel->shellShowVertices(Qt::Checked);
+  std::int32_t size = 0;
+  EXPECT_TRUE(shell.openAsShell()->getShowVertices(size));
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(updates.count(), 1);
 }
 
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)

@@ -137,6 +137,26 @@ void ioVersion6(A& a, GeometryRecord& r)
     a.value(v);
   a.value(look.linetypeScale);
   a.value(look.targetDisplayMode);
+  if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)
+  {
+    FacetDisplay& f = r.facets;
+    a.value(f.disableLighting);
+    a.value(f.backFaceCulling);
+    a.value(f.facesSelectable);
+    a.value(f.edgesSelectable);
+    a.value(f.orientation);
+    a.value(f.showVertices);
+    a.value(f.vertexSize);
+    a.value(f.showOnlyVertices);
+    a.value(f.overrideVertexColor);
+    a.value(f.vertexColor);
+    a.value(f.showNormals);
+    a.value(f.normalsLength);
+    a.value(f.normalsColor);
+    a.value(f.showSharpEdges);
+    a.value(f.sharpEdgesLineweight);
+    a.value(f.sharpEdgesColor);
+  }
   switch (r.type)
   {
     case GeometryType::Cylinder:

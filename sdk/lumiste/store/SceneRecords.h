@@ -219,6 +219,30 @@ struct GeometryAppearance
   std::uint8_t targetDisplayMode = 0;
 };
 
+// How a shell or mesh shows its facets (saved from version 6 on): lighting, back-face culling
+// (0 inherited, 1 on, 2 off), what picks select, the vertex orientation (0 none, 1 counter-
+// clockwise, 2 clockwise), and the display of vertices, normals and sharp edges (colours
+// packed 0x00BBGGRR).
+struct FacetDisplay
+{
+  bool disableLighting = false;
+  std::uint8_t backFaceCulling = 0;
+  bool facesSelectable = true;
+  bool edgesSelectable = true;
+  std::uint8_t orientation = 0;
+  bool showVertices = false;
+  std::int32_t vertexSize = 5;
+  bool showOnlyVertices = false;
+  bool overrideVertexColor = false;
+  std::uint32_t vertexColor = 0;
+  bool showNormals = false;
+  double normalsLength = 1.0;
+  std::uint32_t normalsColor = 0x0000FF;
+  bool showSharpEdges = false;
+  std::uint8_t sharpEdgesLineweight = 1;
+  std::uint32_t sharpEdgesColor = 0;
+};
+
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
 // are coarser. The automatic choice (0 none, 1 by the square, 2 by the square root of the
 // pixels covered, 3 custom) picks a level between the pixel thresholds.
@@ -292,6 +316,7 @@ struct GeometryRecord
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
   GeometryAppearance appearance;
+  FacetDisplay facets;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;

@@ -186,6 +186,10 @@ void SceneStore::validateGeometries() const
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1
             && look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
           "geometry appearance out of range");
+    const FacetDisplay& f = g.facets;
+    check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength)
+            && f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
+          "facet display out of range");
     check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
     const EntityRecord* owner = entities.find(g.entity);
     check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),

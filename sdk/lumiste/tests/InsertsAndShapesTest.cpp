@@ -200,3 +200,34 @@ TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
   EXPECT_TRUE(group.openObject().isNull());
   EXPECT_EQ(entity->getGeometryDataList(), std::vector<HxSkGeometryDataId>{line});
 }
+
+TEST_F(InsertsAndShapes, FacetDisplayIsCheckedKeptWithTheShapeAndSaved)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId shellId = entity->appendShell(kSquare, kSquareFace);
+  auto shell = shellId.openAsShell(HxSk::kForWrite);
+  shell->setShowNormals(true, 0.25, HxSkRGBColor{9, 8, 7});
+  shell->setBackFaceCulling(HxSkFacetDisplayData::kCullingOff);
+  EXPECT_EQ(errorOf([&] { shell->setBackFaceCulling(3); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { shell->setShowVertices(true, -1); }), eHxSkInvalidInput);
+  shell->setShell(kSquare, {3, 0, 1, 2});
+  double length = 0;
+  HxSkRGBColor color;
+  EXPECT_TRUE(shell->getShowNormals(length, color)) << "kept when the shape is replaced";
+  shell.release();
+
+  const auto dir = freshTempDir("lumiste_facets_test");
+  const std::wstring path = (dir / "facets.lsf").wstring();
+  db.openObject()->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  const HxSkGeometryDataId copied =
+      copy.openObject()->getModels().front().openObject()->getEntities().front().openObject()->getGeometryDataList().front();
+  EXPECT_EQ(copied.openAsShell()->getBackFaceCulling(), HxSkFacetDisplayData::kCullingOff);
+  EXPECT_TRUE(copied.openAsShell()->getShowNormals(length, color));
+  EXPECT_EQ(length, 0.25);
+  EXPECT_EQ(color, (HxSkRGBColor{9, 8, 7}));
+  hxSkGetFactory().removeDatabase(copy);
+}
