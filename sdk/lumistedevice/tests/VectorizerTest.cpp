@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace lumistedevice;
 
 namespace {
@@ -98,6 +100,36 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
   DeviceVectorizer v(device);
   v.update();
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
+}
+
+TEST_F(VectorizerTest, InsertsDrawTheirBlockMovedIntoPlace)
+{
+  // A block of a two-point line from the origin along +X, placed turned a quarter about +Z
+  // and moved to (10, 0, 0), and nested once more in a second block placed at (0, 20, 0).
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkBlockId stick = database->createBlock(L"Stick");
+  stick.openObject(HxSk::kForWrite)->appendEntity(L"line").openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkBlockId pair = database->createBlock(L"Pair");
+  pair.openObject(HxSk::kForWrite)->appendInsert(stick);
+  const HxSkEntityId turned = model.openObject(HxSk::kForWrite)->appendInsert(stick);
+  {
+    const auto insert = turned.openObjectAsInsert(HxSk::kForWrite);
+    insert->setRotation(M_PI / 2);
+    insert->setPosition(HxGePoint3d(10, 0, 0));
+  }
+  const HxSkEntityId nested = model.openObject(HxSk::kForWrite)->appendInsert(pair);
+  nested.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(0, 20, 0));
+  setMode(HxSkGsView::kWireframe);
+  DeviceVectorizer v(device);
+  v.update();
+  const std::vector<float>& moved = displayOf(v, turned).batches.at(0).positions;
+  ASSERT_EQ(moved.size(), 6u);
+  EXPECT_NEAR(moved[3], 10, 1e-6);
+  EXPECT_NEAR(moved[4], 1, 1e-6) << "the far end turned onto +Y";
+  const std::vector<float>& deeper = displayOf(v, nested).batches.at(0).positions;
+  ASSERT_EQ(deeper.size(), 6u);
+  EXPECT_NEAR(deeper[1], 20, 1e-6);
+  EXPECT_NEAR(deeper[3], 1, 1e-6);
 }
 
 TEST_F(VectorizerTest, FlatNormalsFollowFacesAndGouraudNormalsAreAveraged)

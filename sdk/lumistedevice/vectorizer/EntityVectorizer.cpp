@@ -4,6 +4,9 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPointCloudData.h"
@@ -166,8 +169,15 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
   }
 }
 
+// Nested inserts deeper than this are left out; the database refuses blocks that place
+// themselves, so only a very deep tree of blocks reaches it.
+constexpr int kMaxBlockDepth = 64;
+
+void vectorizeBlock(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
+                    DisplayEntity& out, int depth);
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
-                       DisplayEntity& out)
+                       DisplayEntity& out, int depth = 0)
 {
   HxSkSmartPtr<HxSkGeometryData> geometry = id.openObject();
   const HxSkColorDef own = geometry->getColor();
@@ -218,8 +228,68 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(points));
     break;
   }
+  case HxSkGeometryData::kSubEntity:
+    for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
+      vectorizeGeometry(child, entity, context, out, depth);
+    break;
+  case HxSkGeometryData::kSubInsert:
+    // In the entity's own coordinates.
+    vectorizeBlock(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out, depth + 1);
+    break;
   default: break; // grids, circles and the rest are drawn by the tools that own them
   }
+}
+
+// The batches moved by the transform: positions as points, normals as directions.
+void transformBatches(std::vector<DisplayBatch>& batches, const HxGeMatrix3d& transform)
+{
+  for (DisplayBatch& batch : batches)
+  {
+    for (std::size_t i = 0; i + 2 < batch.positions.size(); i += 3)
+    {
+      const HxGePoint3d p =
+          transform.transformPoint(HxGePoint3d(batch.positions[i], batch.positions[i + 1], batch.positions[i + 2]));
+      batch.positions[i] = float(p.x);
+      batch.positions[i + 1] = float(p.y);
+      batch.positions[i + 2] = float(p.z);
+    }
+    for (std::size_t i = 0; i + 2 < batch.normals.size(); i += 3)
+    {
+      HxGeVector3d n = transform.transformVector(HxGeVector3d(batch.normals[i], batch.normals[i + 1], batch.normals[i + 2]));
+      n.normalizeGetLength();
+      batch.normals[i] = float(n.x);
+      batch.normals[i + 1] = float(n.y);
+      batch.normals[i + 2] = float(n.z);
+    }
+  }
+}
+
+void vectorizeEntityInto(const HxSkEntityId& entityId, const VectorizeContext& context, DisplayEntity& out, int depth)
+{
+  HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
+  if (entityId.getType() == kHxSkInsert)
+  {
+    HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
+    vectorizeBlock(insert->getBlock(), insert->getBlockTransform(), context, out, depth + 1);
+    return;
+  }
+  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
+    vectorizeGeometry(geometry, *entity, context, out, depth);
+}
+
+// The visible entities of the block, moved into place.
+void vectorizeBlock(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
+                    DisplayEntity& out, int depth)
+{
+  if (block.isNull() || depth > kMaxBlockDepth)
+    return;
+  DisplayEntity placed;
+  for (const HxSkEntityId& entity : block.openObject()->getEntities())
+    if (entity.openObject()->getVisibility())
+      vectorizeEntityInto(entity, context, placed, depth);
+  transformBatches(placed.batches, transform);
+  for (DisplayBatch& batch : placed.batches)
+    out.batches.push_back(std::move(batch));
 }
 
 } // namespace
@@ -229,9 +299,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   DisplayEntity out;
   out.entity = entityId.getHandle();
   out.changeSerial = entityId.getChangeSerial();
-  HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
-  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
-    vectorizeGeometry(geometry, *entity, context, out);
+  vectorizeEntityInto(entityId, context, out, 0);
   return out;
 }
 
