@@ -130,6 +130,11 @@ TEST_F(VectorizerTest, InsertsDrawTheirBlockMovedIntoPlace)
   ASSERT_EQ(deeper.size(), 6u);
   EXPECT_NEAR(deeper[1], 20, 1e-6);
   EXPECT_NEAR(deeper[3], 1, 1e-6);
+
+  // A change inside the block shows in its inserts at the next update.
+  stick.openObject()->getEntities().front().openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {0, 0, 1}});
+  v.update();
+  EXPECT_EQ(vertices(displayOf(v, nested), DisplayBatch::kLines), 4u);
 }
 
 TEST_F(VectorizerTest, FlatNormalsFollowFacesAndGouraudNormalsAreAveraged)

@@ -1,4 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
+#include "vectorizer/EntityVectorizer.h"
 
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -53,7 +54,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId)
       if (!entity.openObject()->getVisibility() || model->isHiddenForSession(entity))
         continue;
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      if (!cached || cached->changeSerial != entity.getChangeSerial())
+      if (!cached || cached->changeSerial != displaySerial(entity))
       {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         ++m_vectorizations;

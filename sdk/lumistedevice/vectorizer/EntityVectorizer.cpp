@@ -294,11 +294,32 @@ void vectorizeBlock(const HxSkBlockId& block, const HxGeMatrix3d& transform, con
 
 } // namespace
 
+namespace {
+
+std::uint64_t serialWithin(const HxSkEntityId& entity, int depth)
+{
+  std::uint64_t serial = entity.getChangeSerial();
+  if (entity.getType() != kHxSkInsert || depth > kMaxBlockDepth)
+    return serial;
+  const HxSkBlockId block = entity.openObjectAsInsert()->getBlock();
+  if (!block.isNull())
+    for (const HxSkEntityId& inner : block.openObject()->getEntities())
+      serial = serial * 31 + serialWithin(inner, depth + 1);
+  return serial;
+}
+
+} // namespace
+
+std::uint64_t displaySerial(const HxSkEntityId& entity)
+{
+  return serialWithin(entity, 0);
+}
+
 DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& context)
 {
   DisplayEntity out;
   out.entity = entityId.getHandle();
-  out.changeSerial = entityId.getChangeSerial();
+  out.changeSerial = displaySerial(entityId);
   vectorizeEntityInto(entityId, context, out, 0);
   return out;
 }

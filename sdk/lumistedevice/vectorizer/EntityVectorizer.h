@@ -17,5 +17,8 @@ struct VectorizeContext
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);
+// What a display of the entity depends on: its own changes and, for an insert, those of the
+// entities of its block at any depth.
+std::uint64_t displaySerial(const HxSkEntityId& entity);
 
 } // namespace lumistedevice
