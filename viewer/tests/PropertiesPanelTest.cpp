@@ -1050,6 +1050,20 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   EXPECT_EQ(previews.front()->pixmap()->size(), QSize(2, 100));
   EXPECT_EQ(previews.front()->pixmap()->toImage().pixelColor(1, 50), QColor(200, 200, 200));
 
+  // An RGBA palette entry keeps its colour and stores its alpha inverted; an index past the
+  // palette shows black.
+  HxSkRasterImageDesc indexed;
+  indexed.type = HxSkRasterImage::kPaletteBased;
+  indexed.format = HxSkRasterImage::kRGBA;
+  indexed.width = 2;
+  indexed.height = 1;
+  indexed.palette = {10, 20, 30, 0};
+  indexed.pixels = {0, 7, 0, 0};
+  const HxSkRasterImageId few = database.openObject(HxSk::kForWrite)->createRasterImage(HxString(L"Few"), indexed);
+  const QImage mapped = HxSkUILumisteObjectProperties::imagePixmap(*few.openObject()).toImage();
+  EXPECT_EQ(mapped.pixelColor(0, 0), QColor(10, 20, 30, 255));
+  EXPECT_EQ(mapped.pixelColor(1, 0), QColor(0, 0, 0));
+
   panel->setHxSkObject(scene.monoImage, kBrowserRasterImage);
   EXPECT_EQ(findRow(*panel, "Format:"), nullptr);
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Inverted:")->isChecked());
