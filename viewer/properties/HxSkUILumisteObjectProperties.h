@@ -255,6 +255,7 @@ public slots:
   void viewIsPersp(int state);
   void showViewLayers();
   void viewHideShowLayer(int state);
+  void viewBackground(const QString& name);
 
   // Edit slots of the entity page.
   void entityColor(const HxSkColorDef& color);

@@ -1104,6 +1104,18 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
 
   EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+
+  // The view page chooses among them by name; the one it has writes nothing.
+  scene.view.openObject(HxSk::kForWrite)->setBackground(scene.backgrounds[1]);
+  panel->setHxSkObject(scene.view, kBrowserView);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Background:")->currentText(), "Sky");
+  const int before = updates.count();
+  panel->viewBackground("Sky");
+  panel->viewBackground("Paper");
+  EXPECT_EQ(updates.count(), before + 1);
+  EXPECT_EQ(scene.view.openObject()->getBackground(), scene.backgrounds[2]);
+  panel->viewBackground("");
+  EXPECT_TRUE(scene.view.openObject()->getBackground().isNull());
   EXPECT_EQ(panel->getTiling("Clamp"), 3);
   EXPECT_EQ(panel->getTiling("tile"), 4) << "compared case-sensitively";
 }

@@ -472,6 +472,8 @@ void io(A& a, ViewRecord& r)
     ioValues(a, r.hiddenLayers);
     a.value(r.assignedCamera);
   }
+  if (a.version() >= 6)
+    a.value(r.background);
 }
 
 } // namespace lumiste

@@ -521,6 +521,7 @@ struct ViewRecord
   // version 4 on).
   std::vector<Handle> hiddenLayers;
   Handle assignedCamera = kNullHandle;
+  Handle background = kNullHandle; // saved from version 6 on
   // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
   // what is highlighted, and the fixed-frame-rate mode.
   std::int64_t rect[4] = {0, 100, 0, 100};

@@ -173,6 +173,9 @@ void SceneStore::removeRasterImage(Handle image)
 
 void SceneStore::removeBackground(Handle background)
 {
+  for (const auto& [h, view] : views.all())
+    if (view.background == background)
+      views.find(h)->background = kNullHandle;
   backgrounds.erase(background);
 }
 

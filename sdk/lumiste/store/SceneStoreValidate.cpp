@@ -241,6 +241,7 @@ void SceneStore::validateViews() const
       check(layers.find(l) != nullptr, "view hides a missing layer");
     const EntityRecord* camera = entities.find(v.assignedCamera);
     check(v.assignedCamera == kNullHandle || (camera && camera->kind == 3), "view follows a missing camera");
+    check(optionalLink(backgrounds, v.background), "view shows a missing background");
   }
 }
 

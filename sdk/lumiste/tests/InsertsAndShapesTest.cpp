@@ -159,8 +159,11 @@ TEST_F(InsertsAndShapes, BackgroundsOpenOnlyAsTheirKind)
   EXPECT_EQ(ascii(image.openAsImageBackground()->getSourceFileName()), "paper.png");
   EXPECT_EQ(errorOf([&] { database->createBackground(3, hx("Odd")); }), eHxSkInvalidInput);
   EXPECT_EQ(errorOf([&] { database->createBackground(0, hx("Sky")); }), eHxSkDuplicateName);
+  const HxSkGsViewId view = database->createGsDevice(hx("Screen")).openObject(HxSk::kForWrite)->createView();
+  view.openObject(HxSk::kForWrite)->setBackground(gradient);
   database->removeBackground(gradient);
   EXPECT_EQ(database->getBackgrounds(), std::vector<HxSkGsViewBackgroundId>{image});
+  EXPECT_TRUE(view.openObject()->getBackground().isNull()) << "a view loses a background that goes";
   EXPECT_EQ(gradient.getType(), -1);
 }
 
