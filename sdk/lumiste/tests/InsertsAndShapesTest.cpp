@@ -22,6 +22,7 @@ TEST_F(InsertsAndShapes, InsertPlacesItsBlockAndRefusesToPlaceItself)
   const HxSkEntityId doorInWall = wall.openObject(HxSk::kForWrite)->appendInsert(door, hx("Door 1"));
   const HxSkEntityId wallInModel = model.openObject(HxSk::kForWrite)->appendInsert(wall);
   EXPECT_EQ(wallInModel.getType(), kHxSkInsert);
+  EXPECT_EQ(model.openObject()->getGeometryStatistic().getCount(HxSkGeometryStatistic::kInserts), 1u);
   EXPECT_TRUE(wallInModel.openObjectAsLight().isNull());
 
   // A block never places itself, directly or through another block.
@@ -181,6 +182,10 @@ TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
   EXPECT_EQ(entity->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{line, group}));
   EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{shell, far}));
   EXPECT_EQ(entity->getExtents().maxPoint().x, 10) << "what the sub-entity holds counts";
+  const HxSkGeometryStatistic statistic = model.openObject()->getGeometryStatistic();
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kSubEntities), 1u);
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kPolylines), 2u) << "one of them inside the sub-entity";
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kShells), 1u);
   const HxSkGeometryDataId outer = entity->appendSubEntity({group});
   EXPECT_EQ(errorOf([&] { entity->appendSubEntity({shell}); }), eHxSkInvalidInput) << "not in the entity's own list";
   EXPECT_EQ(errorOf([&] { entity->appendSubEntity({}); }), eHxSkInvalidInput);
