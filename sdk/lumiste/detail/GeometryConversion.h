@@ -25,6 +25,11 @@ GeometryRecord makeColoredShape(const std::vector<HxGePoint3d>& vertices, const 
 GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
+// Block coordinates to the coordinates of the insert's owner: scaled, turned about the normal,
+// set on the plane of the normal and moved to the position.
+HxGeMatrix3d blockTransformOf(const InsertParams& insert);
+// A copy of the geometry moved by the transform: points as points, normals as directions.
+GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& transform);
 // A transform as the store keeps it (16 values, row-major) and back.
 HxGeMatrix3d toMatrix(const std::array<double, 16>& values);
 std::array<double, 16> toValues(const HxGeMatrix3d& matrix);
