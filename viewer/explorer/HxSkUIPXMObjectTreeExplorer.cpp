@@ -282,9 +282,27 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
     return;
   }
   const HxSkEntityId entity = sk->entityInView(activeGsView());
-  if (entity.isNull() || entity.getType() != kHxSkEntity)
-    return;
-  addGeometries(entity, item);
+  if (!entity.isNull() && entity.getType() == kHxSkEntity)
+    addGeometries(entity, item);
+  // A node drawn by other entities in other views keeps their geometry too, hidden until
+  // one of those views is the active one.
+  const std::vector<HxSkEntityId> linked = sk->linkedEntities();
+  if (linked.size() > 1 && device)
+  {
+    device->m_viewDependentItems.push_back(item);
+    for (const HxSkEntityId& other : linked)
+    {
+      if (other == entity || other.getType() != kHxSkEntity || other.openObject().isNull())
+        continue;
+      const int first = item->childCount();
+      addGeometries(other, item);
+      for (int i = first; i < item->childCount(); ++i)
+      {
+        itemData(item->child(i))->m_hiddenByFilter = true;
+        item->child(i)->setHidden(true);
+      }
+    }
+  }
   for (int i = 0; i < item->childCount(); ++i)
     inheritMark(item->child(i));
 }
@@ -324,6 +342,25 @@ void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
   if (!device)
     return;
   withTopLevelCollapsed([&] {
+    // A node drawn by several entities shows the geometry of the one the active view draws.
+    const HxSkGsViewId gsView = activeGsView();
+    for (QTreeWidgetItem* item : device->m_viewDependentItems)
+    {
+      const HxSkTreeItemData* data = itemData(item);
+      const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
+      if (!node)
+        continue;
+      const HxSkEntityId shown = node->entityInView(gsView);
+      for (int i = 0; i < item->childCount(); ++i)
+        if (HxSkTreeItemData* child = itemData(item->child(i)))
+        {
+          child->m_hiddenByFilter = shown.isNull() || child->m_entityId != shown;
+          item->child(i)->setHidden(child->m_hiddenByFilter);
+        }
+    }
+    // What was shown again goes through the render-mode choice below once more.
+    if (!device->m_viewDependentItems.empty())
+      device->m_modelWireframe.clear();
     for (const auto& [model, items] : device->m_geometryItems)
     {
       if (model.isNull() || items.empty())

@@ -281,6 +281,41 @@ TEST_F(ModelTreeExplorerTest, GeometryForOneKindOfRenderModeFollowsTheViews)
   EXPECT_TRUE(wall->child(1)->isHidden()) << "the polyline is for wireframe views";
 }
 
+TEST_F(ModelTreeExplorerTest, ANodeDrawnInSeveralViewsShowsTheGeometryOfTheActiveOne)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkModelId plan = db->createModel(L"Plan"), section = db->createModel(L"Section");
+  const HxSkEntityId inPlan = plan.openObject(HxSk::kForWrite)->appendEntity(L"Wall");
+  inPlan.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkEntityId inSection = section.openObject(HxSk::kForWrite)->appendEntity(L"Wall");
+  inSection.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kViewport);
+  wall->linkEntity(inPlan);
+  wall->linkEntity(inSection);
+  root->addChild(wall);
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  const auto gsView = view->getActiveSkViewId();
+  for (const HxSkModelId& shown : gsView.openObject()->getModels())
+    gsView.openObject(HxSk::kForWrite)->removeModel(shown);
+  gsView.openObject(HxSk::kForWrite)->addModel(plan);
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* item = childStartingWith(explorer->rootItem(), "Wall");
+  ASSERT_NE(item, nullptr);
+  item->setExpanded(true);
+  ASSERT_EQ(item->childCount(), 2);
+  EXPECT_FALSE(item->child(0)->isHidden()) << "the plan's polyline";
+  EXPECT_TRUE(item->child(1)->isHidden()) << "the section's shell waits for its view";
+
+  gsView.openObject(HxSk::kForWrite)->removeModel(plan);
+  gsView.openObject(HxSk::kForWrite)->addModel(section);
+  explorer->filterGeometrySl();
+  EXPECT_TRUE(item->child(0)->isHidden());
+  EXPECT_FALSE(item->child(1)->isHidden());
+}
+
 TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)
 {
   buildTree();
