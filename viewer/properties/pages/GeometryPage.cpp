@@ -29,15 +29,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-QString count(std::size_t n)
-{
-  return QStringLiteral("%1").arg(n);
-}
-
-} // namespace
-
 void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
 {
   const int type = m_geometryId.getType();
@@ -103,13 +94,13 @@ void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree)
   for (const HxSkGeometryDataId& geometry : subEntity->getGeometryDataList())
     ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
   QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-  textRow(tree, misc, tr("Num of geometries:"), count(geometries));
-  textRow(tree, misc, tr("Num of subentities:"), count(subEntities));
+  textRow(tree, misc, tr("Num of geometries:"), PropertyText::count(geometries));
+  textRow(tree, misc, tr("Num of subentities:"), PropertyText::count(subEntities));
 }
 
 void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
 {
-  textRow(tree, nullptr, tr("Number of points:"), count(points.size()));
+  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points.size()));
   m_vertexList = std::move(points);
   connect(addBtnToTree(tree, nullptr, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::showPoints);
@@ -262,7 +253,7 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
   const std::uint32_t points = cloud->getPointsCount();
-  textRow(tree, nullptr, tr("Number of points:"), count(points));
+  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points));
   connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
                &HxSkUILumisteObjectProperties::pointCloudPointSize);
   m_vertexList = cloud->getPoints();

@@ -19,11 +19,6 @@ namespace {
 
 using Properties = HxSkUILumisteObjectProperties;
 
-QString count(std::size_t n)
-{
-  return QStringLiteral("%1").arg(n);
-}
-
 // The edges the faces share count once.
 std::size_t edgeCount(const std::vector<std::int32_t>& faces)
 {
@@ -75,9 +70,9 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
     return;
   const std::vector<std::int32_t> faces = shell->getFaces();
   const std::size_t vertices = shell->getVertices().size();
-  textRow(tree, parent, tr("Number of edges:"), count(edgeCount(faces)));
-  textRow(tree, parent, tr("Number of faces:"), count(shell->getFacesCount()));
-  textRow(tree, parent, tr("Number of vertices:"), count(vertices));
+  textRow(tree, parent, tr("Number of edges:"), PropertyText::count(edgeCount(faces)));
+  textRow(tree, parent, tr("Number of faces:"), PropertyText::count(shell->getFacesCount()));
+  textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(vertices));
   connect(addToTree(tree, parent, tr("Disable lighting:"), shell->getDisableLighting()), &QCheckBox::stateChanged, this,
           &Properties::shellDisableLight);
   modeRow(tree, parent, tr("Back faces culling:"), {"Inherited", "On", "Off"}, shell->getBackFaceCulling(),
@@ -126,11 +121,12 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
     return;
   const std::size_t rows = mesh->getRows(), columns = mesh->getColumns();
   m_vertexList = mesh->getVertices();
-  textRow(tree, parent, tr("Number of rows:"), count(rows));
-  textRow(tree, parent, tr("Number of columns:"), count(columns));
-  textRow(tree, parent, tr("Number of edges:"), count(meshEdgeCount(rows, columns)));
-  textRow(tree, parent, tr("Number of faces:"), count(rows > 0 && columns > 0 ? (rows - 1) * (columns - 1) : 0));
-  textRow(tree, parent, tr("Number of vertices:"), count(m_vertexList.size()));
+  textRow(tree, parent, tr("Number of rows:"), PropertyText::count(rows));
+  textRow(tree, parent, tr("Number of columns:"), PropertyText::count(columns));
+  textRow(tree, parent, tr("Number of edges:"), PropertyText::count(meshEdgeCount(rows, columns)));
+  const std::size_t cells = rows > 0 && columns > 0 ? (rows - 1) * (columns - 1) : 0;
+  textRow(tree, parent, tr("Number of faces:"), PropertyText::count(cells));
+  textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(m_vertexList.size()));
   arrayRow(tree, parent, QStringLiteral("Mesh points"), false, &Properties::showPoints);
   connect(addToTree(tree, parent, tr("Faces selectable:"), mesh->getFacesSelectable()), &QCheckBox::stateChanged, this,
           &Properties::shellFacesSelectable);
