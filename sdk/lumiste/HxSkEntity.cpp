@@ -10,6 +10,7 @@
 #include "lumiste/geom/TubeShell.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace lumiste;
 
@@ -59,21 +60,6 @@ void HxSkEntity::setAutoRegen(bool autoRegen)
   assertWriteEnabled();
   record().autoRegen = autoRegen;
 }
-
-namespace {
-
-// A table link: null clears it, an id must name a record of that table in this database.
-template <class R>
-Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
-{
-  if (id.isNull())
-    return kNullHandle;
-  const Handle h = handleIn(id, db);
-  requireRecord(table, h);
-  return h;
-}
-
-} // namespace
 
 void HxSkEntity::setLayer(const HxSkLayerId& layer)
 {
@@ -308,8 +294,15 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 HxGeExtents3d HxSkEntity::getExtents() const
 {
   HxGeExtents3d extents;
-  for (Handle h : record().geometries)
-    extents.addExt(extentsOf(*data().store.geometries.find(h)));
+  const std::function<void(const std::vector<Handle>&)> add = [&](const std::vector<Handle>& list) {
+    for (Handle h : list)
+    {
+      const GeometryRecord& geometry = *data().store.geometries.find(h);
+      extents.addExt(extentsOf(geometry));
+      add(geometry.subGeometries);
+    }
+  };
+  add(record().geometries);
   return extents;
 }
 
@@ -425,4 +418,60 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
   g.raster.image = handleIn(image, data());
   requireRecord(data().store.rasterImages, g.raster.image);
   return appendGeometry(std::move(g));
+}
+
+HxSkMapperDef HxSkEntity::getMapper() const
+{
+  const MapperValue& m = record().mapper;
+  HxSkMapperDef mapper;
+  mapper.setProjection(HxSkMapperDef::Projection(m.projection));
+  mapper.setAutoTransform(HxSkMapperDef::AutoTransform(m.autoTransform));
+  mapper.setTransform(toMatrix(m.transform));
+  mapper.setType(HxSkMapperDef::Type(m.type));
+  return mapper;
+}
+
+void HxSkEntity::setMapper(const HxSkMapperDef& mapper)
+{
+  assertWriteEnabled();
+  const int autoTransform = mapper.autoTransform();
+  if (mapper.getType() < HxSkMapperDef::kDefault || mapper.getType() > HxSkMapperDef::kMapper
+      || mapper.projection() < HxSkMapperDef::kPlanar || mapper.projection() > HxSkMapperDef::kSphere
+      || (autoTransform != 1 && autoTransform != 2 && autoTransform != 4))
+    fail(eHxSkInvalidInput);
+  MapperValue value;
+  value.type = std::uint8_t(mapper.getType());
+  value.projection = std::uint8_t(mapper.projection());
+  value.autoTransform = std::uint8_t(autoTransform);
+  value.transform = toValues(mapper.transform());
+  record().mapper = value;
+}
+
+HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDataId>& geometries)
+{
+  assertWriteEnabled();
+  std::vector<Handle>& own = record().geometries;
+  std::vector<Handle> moved;
+  for (const HxSkGeometryDataId& id : geometries)
+  {
+    const Handle h = handleIn(id, data());
+    if (std::find(own.begin(), own.end(), h) == own.end() || std::find(moved.begin(), moved.end(), h) != moved.end())
+      fail(eHxSkInvalidInput);
+    moved.push_back(h);
+  }
+  if (moved.empty())
+    fail(eHxSkInvalidInput);
+  const auto first = std::find_first_of(own.begin(), own.end(), moved.begin(), moved.end());
+  const std::size_t place = std::size_t(first - own.begin());
+  GeometryRecord group;
+  group.type = GeometryType::SubEntity;
+  const HxSkGeometryDataId created = appendGeometry(std::move(group));
+  // The new item goes where the first grouped geometry was; the grouped ones leave the list.
+  std::vector<Handle>& list = record().geometries;
+  list.pop_back();
+  for (Handle h : moved)
+    list.erase(std::find(list.begin(), list.end(), h));
+  list.insert(list.begin() + std::ptrdiff_t(place), created.getHandle());
+  data().store.geometries.find(created.getHandle())->subGeometries = moved;
+  return created;
 }

@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -39,6 +40,9 @@ public:
   void setMaterial(const HxSkMaterialId& material);
   HxSkLinetypeId getLinetype() const;
   void setLinetype(const HxSkLinetypeId& linetype);
+  HxSkMapperDef getMapper() const;
+  // Values outside the mapper's enumerations raise HxSkError(eHxSkInvalidInput).
+  void setMapper(const HxSkMapperDef& mapper);
   bool getVisibility() const;
   void setVisibility(bool visible);
   // The entity's own visual style, drawn over the view's; null for none (a null id clears
@@ -111,12 +115,17 @@ public:
   // detail HxSkProgressiveMeshData::levelsFor gives.
   HxSkGeometryDataId appendProgressiveMesh(const std::vector<HxGePoint3d>& vertices,
                                            const std::vector<std::int32_t>& faces);
+  // Moves geometries of the entity's own list into a new sub-entity at the place of the first
+  // of them; a geometry not in the list, or none, raises HxSkError(eHxSkInvalidInput).
+  HxSkGeometryDataId appendSubEntity(const std::vector<HxSkGeometryDataId>& geometries);
+  // The entity's own list; the geometries of its sub-entities are listed by them.
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
   void removeGeometryData(const HxSkGeometryDataId& geometry);
   // Moves the entity's geometry by the transformation: points and directions, and sizes
   // (radii, box and text sizes) by its scale.
   void transformBy(const HxGeMatrix3d& transform);
-  // The box around all of the entity's geometry; invalid extents when it has none.
+  // The box around all of the entity's geometry, in sub-entities too; invalid extents when it
+  // has none.
   HxGeExtents3d getExtents() const;
 
   // User data under a registered application id (HxSkDatabase::registerApp). An id that

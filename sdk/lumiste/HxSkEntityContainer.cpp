@@ -6,6 +6,7 @@
 #include "lumiste/store/BlockPlacement.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace lumiste;
 
@@ -88,10 +89,9 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
 {
   HxSkGeometryStatistic statistic;
   const SceneStore& store = data().store;
-  for (Handle h : record().entities)
-  {
-    statistic.add(HxSkGeometryStatistic::kEntities, 1);
-    for (Handle g : store.entities.find(h)->geometries)
+  // What sub-entities hold counts as well.
+  const std::function<void(const std::vector<Handle>&)> count = [&](const std::vector<Handle>& geometries) {
+    for (Handle g : geometries)
     {
       const GeometryRecord& geometry = *store.geometries.find(g);
       statistic.add(HxSkGeometryStatistic::countTypeOfGeometry(int(geometry.type)), 1);
@@ -101,7 +101,18 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
                                + geometry.faces.size() * sizeof(std::int32_t)
                                + geometry.normals.size() * sizeof(Vec3)
                                + geometry.colors.size() * sizeof(std::uint32_t));
+      count(geometry.subGeometries);
     }
+  };
+  for (Handle h : record().entities)
+  {
+    const EntityRecord& entity = *store.entities.find(h);
+    statistic.add(HxSkGeometryStatistic::kEntities, 1);
+    if (entity.kind == kHxSkInsert)
+      statistic.add(HxSkGeometryStatistic::kInserts, 1);
+    if (entity.kind == kHxSkLight)
+      statistic.add(HxSkGeometryStatistic::kLights, 1);
+    count(entity.geometries);
   }
   return statistic;
 }

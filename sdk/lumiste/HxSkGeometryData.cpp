@@ -4,6 +4,8 @@
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/geom/SnapPoints.h"
 
+#include <cmath>
+
 using namespace lumiste;
 
 HxSkGeometryData::HxSkGeometryData(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
@@ -29,16 +31,9 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
   record().color = toColorValue(color);
 }
 
-bool HxSkGeometryData::getVisibility() const
-{
-  return record().visible;
-}
+bool HxSkGeometryData::isVisible() const { return getVisibility() != kInvisible; }
 
-void HxSkGeometryData::setVisibility(bool visible)
-{
-  assertWriteEnabled();
-  record().visible = visible;
-}
+void HxSkGeometryData::setVisibility(bool visible) { setVisibility(visible ? kVisible : kInvisible); }
 
 double HxSkGeometryData::getTransparency() const { return record().transparency; }
 
@@ -58,6 +53,8 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.color = current.color;
   geometry.pointSize = current.pointSize;
   geometry.transparency = current.transparency;
+  geometry.appearance = current.appearance;
+  geometry.facets = current.facets;
   current = checkedGeometry(std::move(geometry));
 }
 
@@ -81,4 +78,73 @@ std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const Hx
   if (mode < kSnapVertex || mode > kSnapEdge)
     return {};
   return toGePoints(snapPointsOf(record(), SnapKind(mode), Vec3{pick.x, pick.y, pick.z}, radius));
+}
+
+HxSkLayerId HxSkGeometryData::getLayer() const { return makeId<HxSkLayerId>(record().appearance.layer); }
+HxSkLinetypeId HxSkGeometryData::getLinetype() const { return makeId<HxSkLinetypeId>(record().appearance.linetype); }
+
+void HxSkGeometryData::setLayer(const HxSkLayerId& layer)
+{
+  assertWriteEnabled();
+  record().appearance.layer = tableLink(layer, data(), data().store.layers);
+}
+
+void HxSkGeometryData::setLinetype(const HxSkLinetypeId& linetype)
+{
+  assertWriteEnabled();
+  record().appearance.linetype = tableLink(linetype, data(), data().store.linetypes);
+}
+
+HxSkLineWeightDef HxSkGeometryData::getLineWeight() const
+{
+  const GeometryAppearance& look = record().appearance;
+  return look.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(look.lineweight);
+}
+
+void HxSkGeometryData::setLineWeight(const HxSkLineWeightDef& lineweight)
+{
+  assertWriteEnabled();
+  record().appearance.lineweightType = lineweight.getType();
+  record().appearance.lineweight = lineweight.getValue();
+}
+
+HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const { return Visibility(record().appearance.visibility); }
+
+void HxSkGeometryData::setVisibility(Visibility visibility)
+{
+  assertWriteEnabled();
+  if (visibility < kInheritVisibility || visibility > kInvisible)
+    fail(eHxSkInvalidInput);
+  record().appearance.visibility = std::uint8_t(visibility);
+}
+
+HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const { return toMatrix(record().appearance.matrix); }
+
+void HxSkGeometryData::setModelingMatrix(const HxGeMatrix3d& matrix)
+{
+  assertWriteEnabled();
+  record().appearance.matrix = toValues(matrix);
+}
+
+double HxSkGeometryData::getLinetypeScale() const { return record().appearance.linetypeScale; }
+
+void HxSkGeometryData::setLinetypeScale(double scale)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(scale))
+    fail(eHxSkInvalidInput);
+  record().appearance.linetypeScale = scale;
+}
+
+HxSkGeometryData::TargetDisplayMode HxSkGeometryData::getTargetDisplayMode() const
+{
+  return TargetDisplayMode(record().appearance.targetDisplayMode);
+}
+
+void HxSkGeometryData::setTargetDisplayMode(int mode)
+{
+  assertWriteEnabled();
+  if (mode < kEveryWhere || mode > kRender)
+    fail(eHxSkInvalidInput);
+  record().appearance.targetDisplayMode = std::uint8_t(mode);
 }

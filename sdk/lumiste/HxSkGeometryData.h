@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLineWeightDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 
 #include <vector>
@@ -63,13 +65,34 @@ public:
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
   HxGeExtents3d getExtents() const;
-  // A hidden geometry is neither drawn nor picked, while its entity stays shown.
-  bool getVisibility() const;
+  // A hidden geometry (its own visibility kInvisible) is neither drawn nor picked, while its
+  // entity stays shown; showing it again makes it kVisible.
+  bool isVisible() const;
   void setVisibility(bool visible);
   // 0 opaque to 1 clear (of a polygon, its fill); other values raise
   // HxSkError(eHxSkInvalidInput).
   double getTransparency() const;
   void setTransparency(double transparency);
+  // Appearance of its own. A null layer or linetype leaves it to the entity's; an id of
+  // another database raises HxSkError(eHxSkInvalidObjectId).
+  HxSkLayerId getLayer() const;
+  void setLayer(const HxSkLayerId& layer);
+  HxSkLinetypeId getLinetype() const;
+  void setLinetype(const HxSkLinetypeId& linetype);
+  HxSkLineWeightDef getLineWeight() const;
+  void setLineWeight(const HxSkLineWeightDef& lineweight);
+  enum Visibility { kInheritVisibility = 0, kVisible = 1, kInvisible = 2 };
+  Visibility getVisibility() const;
+  void setVisibility(Visibility visibility);
+  HxGeMatrix3d getModelingMatrix() const;
+  void setModelingMatrix(const HxGeMatrix3d& matrix);
+  // A scale that is not finite raises HxSkError(eHxSkInvalidInput).
+  double getLinetypeScale() const;
+  void setLinetypeScale(double scale);
+  // The render modes the geometry is meant for: every mode, wireframe ones, rendered ones.
+  enum TargetDisplayMode { kEveryWhere = 0, kWireframe = 1, kRender = 2 };
+  TargetDisplayMode getTargetDisplayMode() const;
+  void setTargetDisplayMode(int mode);
   // The snap modes the geometry gives points of, in mode order.
   std::vector<SnapMode> getSnapModes() const;
   // Its points of one mode within `radius` (world units) of the pick point, nearest first; a

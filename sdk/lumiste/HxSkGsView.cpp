@@ -81,6 +81,17 @@ void HxSkGsView::setProjection(Projection projection)
   record().projection = static_cast<std::uint8_t>(projection);
 }
 
+HxSkGsViewBackgroundId HxSkGsView::getBackground() const
+{
+  return makeId<HxSkGsViewBackgroundId>(record().background);
+}
+
+void HxSkGsView::setBackground(const HxSkGsViewBackgroundId& background)
+{
+  assertWriteEnabled();
+  record().background = tableLink(background, data(), data().store.backgrounds);
+}
+
 std::vector<HxSkLayerId> HxSkGsView::getHiddenLayers() const
 {
   std::vector<HxSkLayerId> layers;

@@ -77,6 +77,10 @@ public:
 
   // Layers hidden in this view only; a layer of another database raises
   // HxSkError(eHxSkInvalidObjectId).
+  // The background drawn behind the scene; null for none. An id of another database raises
+  // HxSkError(eHxSkInvalidObjectId).
+  HxSkGsViewBackgroundId getBackground() const;
+  void setBackground(const HxSkGsViewBackgroundId& background);
   std::vector<HxSkLayerId> getHiddenLayers() const;
   bool isLayerHidden(const HxSkLayerId& layer) const;
   void hideLayer(const HxSkLayerId& layer);

@@ -26,116 +26,38 @@ void HxSkGsViewBackground::setName(const HxString& name)
   renameUnique(data().store.backgrounds, handle(), toWide(name));
 }
 
-HxSkColorDef HxSkSolidBackground::getColor() const { return toColorDef(record().colors[0]); }
+// Each value is read and written as the record keeps it; colours through their definitions.
+#define HXSK_BACKGROUND_COLOR(Class, Name, index)                                                  \
+  HxSkColorDef Class::get##Name() const { return toColorDef(record().colors[index]); }              \
+  void Class::set##Name(const HxSkColorDef& color)                                                \
+  {                                                                                              \
+    assertWriteEnabled();                                                                        \
+    record().colors[index] = toColorValue(color);                                                \
+  }
+#define HXSK_BACKGROUND_VALUE(Class, Name, field, Type)                                            \
+  Type Class::get##Name() const { return record().field; }                                          \
+  void Class::set##Name(Type value)                                                              \
+  {                                                                                              \
+    assertWriteEnabled();                                                                        \
+    record().field = value;                                                                      \
+  }
 
-void HxSkSolidBackground::setColor(const HxSkColorDef& color)
-{
-  assertWriteEnabled();
-  record().colors[0] = toColorValue(color);
-}
+HXSK_BACKGROUND_COLOR(HxSkSolidBackground, Color, 0)
+HXSK_BACKGROUND_COLOR(HxSkGradientBackground, ColorTop, 0)
+HXSK_BACKGROUND_COLOR(HxSkGradientBackground, ColorMiddle, 1)
+HXSK_BACKGROUND_COLOR(HxSkGradientBackground, ColorBottom, 2)
+HXSK_BACKGROUND_VALUE(HxSkGradientBackground, Height, height, double)
+HXSK_BACKGROUND_VALUE(HxSkGradientBackground, Horizon, horizon, double)
+HXSK_BACKGROUND_VALUE(HxSkGradientBackground, Rotation, rotation, double)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, FitToScreen, fitToScreen, bool)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, MaintainAspectRatio, maintainAspectRatio, bool)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, UseTiling, useTiling, bool)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, XOffset, xOffset, double)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, YOffset, yOffset, double)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, XScale, xScale, double)
+HXSK_BACKGROUND_VALUE(HxSkImageBackground, YScale, yScale, double)
 
-HxSkColorDef HxSkGradientBackground::getColorTop() const { return toColorDef(record().colors[0]); }
-
-void HxSkGradientBackground::setColorTop(const HxSkColorDef& color)
-{
-  assertWriteEnabled();
-  record().colors[0] = toColorValue(color);
-}
-
-HxSkColorDef HxSkGradientBackground::getColorMiddle() const { return toColorDef(record().colors[1]); }
-
-void HxSkGradientBackground::setColorMiddle(const HxSkColorDef& color)
-{
-  assertWriteEnabled();
-  record().colors[1] = toColorValue(color);
-}
-
-HxSkColorDef HxSkGradientBackground::getColorBottom() const { return toColorDef(record().colors[2]); }
-
-void HxSkGradientBackground::setColorBottom(const HxSkColorDef& color)
-{
-  assertWriteEnabled();
-  record().colors[2] = toColorValue(color);
-}
-
-double HxSkGradientBackground::getHeight() const { return record().height; }
-
-void HxSkGradientBackground::setHeight(double value)
-{
-  assertWriteEnabled();
-  record().height = value;
-}
-
-double HxSkGradientBackground::getHorizon() const { return record().horizon; }
-
-void HxSkGradientBackground::setHorizon(double value)
-{
-  assertWriteEnabled();
-  record().horizon = value;
-}
-
-double HxSkGradientBackground::getRotation() const { return record().rotation; }
-
-void HxSkGradientBackground::setRotation(double value)
-{
-  assertWriteEnabled();
-  record().rotation = value;
-}
+#undef HXSK_BACKGROUND_COLOR
+#undef HXSK_BACKGROUND_VALUE
 
 HxString HxSkImageBackground::getSourceFileName() const { return toHx(record().fileName); }
-
-bool HxSkImageBackground::getFitToScreen() const { return record().fitToScreen; }
-
-void HxSkImageBackground::setFitToScreen(bool value)
-{
-  assertWriteEnabled();
-  record().fitToScreen = value;
-}
-
-bool HxSkImageBackground::getMaintainAspectRatio() const { return record().maintainAspectRatio; }
-
-void HxSkImageBackground::setMaintainAspectRatio(bool value)
-{
-  assertWriteEnabled();
-  record().maintainAspectRatio = value;
-}
-
-bool HxSkImageBackground::getUseTiling() const { return record().useTiling; }
-
-void HxSkImageBackground::setUseTiling(bool value)
-{
-  assertWriteEnabled();
-  record().useTiling = value;
-}
-
-double HxSkImageBackground::getXOffset() const { return record().xOffset; }
-
-void HxSkImageBackground::setXOffset(double value)
-{
-  assertWriteEnabled();
-  record().xOffset = value;
-}
-
-double HxSkImageBackground::getYOffset() const { return record().yOffset; }
-
-void HxSkImageBackground::setYOffset(double value)
-{
-  assertWriteEnabled();
-  record().yOffset = value;
-}
-
-double HxSkImageBackground::getXScale() const { return record().xScale; }
-
-void HxSkImageBackground::setXScale(double value)
-{
-  assertWriteEnabled();
-  record().xScale = value;
-}
-
-double HxSkImageBackground::getYScale() const { return record().yScale; }
-
-void HxSkImageBackground::setYScale(double value)
-{
-  assertWriteEnabled();
-  record().yScale = value;
-}

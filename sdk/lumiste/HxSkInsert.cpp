@@ -1,5 +1,6 @@
 #include "lumiste/HxSkInsert.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/BlockPlacement.h"
@@ -72,17 +73,7 @@ void HxSkInsert::setScaleFactors(const HxGeScale3d& scale)
 
 HxGeMatrix3d HxSkInsert::getBlockTransform() const
 {
-  const InsertParams& insert = record().insert;
-  HxGeMatrix3d scaling;
-  scaling(0, 0) = insert.scale.x;
-  scaling(1, 1) = insert.scale.y;
-  scaling(2, 2) = insert.scale.z;
-  // The plane of the normal: its x axis chosen the same way for any normal.
-  const HxGeVector3d zAxis = toVector(insert.normal).normal();
-  const HxGeVector3d xAxis = zAxis.perpVector().normal();
-  HxGeMatrix3d plane;
-  plane.setCoordSystem(toGe(insert.position), xAxis, zAxis.crossProduct(xAxis), zAxis);
-  return plane * HxGeMatrix3d::rotation(insert.rotation, HxGeVector3d(0, 0, 1)) * scaling;
+  return blockTransformOf(record().insert);
 }
 
 HxSkBlockId HxSkInsertData::getBlock() const { return makeId<HxSkBlockId>(record().block); }

@@ -30,6 +30,7 @@
 #include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkRasterImage.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"

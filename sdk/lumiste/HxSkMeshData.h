@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkFacetDisplayData.h"
 
 // A mesh: a grid of rows by columns of vertices, row after row.
-class HxSkMeshData : public HxSkGeometryData
+class HxSkMeshData : public HxSkFacetDisplayData
 {
 public:
-  using HxSkGeometryData::HxSkGeometryData;
+  using HxSkFacetDisplayData::HxSkFacetDisplayData;
 
   std::uint32_t getRows() const;
   std::uint32_t getColumns() const;

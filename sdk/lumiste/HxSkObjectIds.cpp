@@ -42,9 +42,9 @@ HxSkSmartPtr<T> openGeometryAs(const HxSkGeometryDataId& id, GeometryType type, 
   return object;
 }
 
-// An entity of the given kind, opened as T.
-template <class T>
-HxSkSmartPtr<T> openEntityAs(const HxSkEntityId& id, HxSkEntityType kind, HxSk::OpenMode mode, HxSkResult* pResult)
+// An object of the given kind (an entity's or a background's type), opened as T.
+template <class T, class Id>
+HxSkSmartPtr<T> openKindAs(const Id& id, int kind, HxSk::OpenMode mode, HxSkResult* pResult)
 {
   HxSkResult result = eHxSkOk;
   HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
@@ -143,39 +143,22 @@ int HxSkGsViewBackgroundId::getType() const
   return background ? background->kind : -1;
 }
 
-namespace {
-
-template <class T>
-HxSkSmartPtr<T> openBackgroundAs(const HxSkGsViewBackgroundId& id, int kind, HxSk::OpenMode mode, HxSkResult* pResult)
-{
-  HxSkResult result = eHxSkOk;
-  HxSkSmartPtr<T> object = openIn<T>(id, mode, &result);
-  if (object.isNull())
-    return none<T>(result, pResult);
-  if (id.getType() != kind)
-    return none<T>(eHxSkInvalidInput, pResult);
-  reportOk(eHxSkOk, pResult);
-  return object;
-}
-
-} // namespace
-
 HxSkSmartPtr<HxSkSolidBackground> HxSkGsViewBackgroundId::openAsSolidBackground(HxSk::OpenMode mode,
                                                                               HxSkResult* pResult) const
 {
-  return openBackgroundAs<HxSkSolidBackground>(*this, HxSkGsViewBackground::kSolid, mode, pResult);
+  return openKindAs<HxSkSolidBackground>(*this, HxSkGsViewBackground::kSolid, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkGradientBackground> HxSkGsViewBackgroundId::openAsGradientBackground(HxSk::OpenMode mode,
                                                                                     HxSkResult* pResult) const
 {
-  return openBackgroundAs<HxSkGradientBackground>(*this, HxSkGsViewBackground::kGradient, mode, pResult);
+  return openKindAs<HxSkGradientBackground>(*this, HxSkGsViewBackground::kGradient, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkImageBackground> HxSkGsViewBackgroundId::openAsImageBackground(HxSk::OpenMode mode,
                                                                               HxSkResult* pResult) const
 {
-  return openBackgroundAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
+  return openKindAs<HxSkImageBackground>(*this, HxSkGsViewBackground::kImage, mode, pResult);
 }
 template class HxSkTypedId<HxSkVisualStyle>;
 
@@ -195,17 +178,17 @@ HxSkEntityType HxSkEntityId::getType() const
 
 HxSkSmartPtr<HxSkInsert> HxSkEntityId::openObjectAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
-  return openEntityAs<HxSkInsert>(*this, kHxSkInsert, mode, pResult);
+  return openKindAs<HxSkInsert>(*this, kHxSkInsert, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkCameraEntity> HxSkEntityId::openObjectAsCamera(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
-  return openEntityAs<HxSkCameraEntity>(*this, kHxSkCamera, mode, pResult);
+  return openKindAs<HxSkCameraEntity>(*this, kHxSkCamera, mode, pResult);
 }
 
 HxSkSmartPtr<HxSkLightEntity> HxSkEntityId::openObjectAsLight(HxSk::OpenMode mode, HxSkResult* pResult) const
 {
-  return openEntityAs<HxSkLightEntity>(*this, kHxSkLight, mode, pResult);
+  return openKindAs<HxSkLightEntity>(*this, kHxSkLight, mode, pResult);
 }
 
 HxSkModelId HxSkEntityId::getOwnerModel() const
@@ -234,125 +217,39 @@ HxSkEntityId HxSkGeometryDataId::getOwnerEntity() const
   return g ? HxSkEntityId(database(), g->entity) : HxSkEntityId();
 }
 
-HxSkSmartPtr<HxSkShellData> HxSkGeometryDataId::openAsShell(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkShellData>(*this, GeometryType::Shell, mode, pResult);
-}
+// Each typed opening answers an empty pointer (and eHxSkInvalidInput) for another type.
+#define HXSK_OPEN_GEOMETRY_AS(DataClass, openAs, type)                                            \
+  HxSkSmartPtr<DataClass> HxSkGeometryDataId::openAs(HxSk::OpenMode mode, HxSkResult* pResult) const \
+  {                                                                                              \
+    return openGeometryAs<DataClass>(*this, GeometryType::type, mode, pResult);                 \
+  }
 
-HxSkSmartPtr<HxSkMeshData> HxSkGeometryDataId::openAsMesh(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkMeshData>(*this, GeometryType::Mesh, mode, pResult);
-}
+HXSK_OPEN_GEOMETRY_AS(HxSkShellData, openAsShell, Shell)
+HXSK_OPEN_GEOMETRY_AS(HxSkMeshData, openAsMesh, Mesh)
+HXSK_OPEN_GEOMETRY_AS(HxSkPolylineData, openAsPolyline, Polyline)
+HXSK_OPEN_GEOMETRY_AS(HxSkCircleData, openAsCircle, Circle)
+HXSK_OPEN_GEOMETRY_AS(HxSkPolygonData, openAsPolygon, Polygon)
+HXSK_OPEN_GEOMETRY_AS(HxSkCircleArcData, openAsCircleArc, CircularArc)
+HXSK_OPEN_GEOMETRY_AS(HxSkCircleWedgeData, openAsCircleWedge, CircleWedge)
+HXSK_OPEN_GEOMETRY_AS(HxSkEllipseData, openAsEllipse, Ellipse)
+HXSK_OPEN_GEOMETRY_AS(HxSkEllipticArcData, openAsEllipticArc, EllipticArc)
+HXSK_OPEN_GEOMETRY_AS(HxSkSphereData, openAsSphere, Sphere)
+HXSK_OPEN_GEOMETRY_AS(HxSkBoxData, openAsBox, Box)
+HXSK_OPEN_GEOMETRY_AS(HxSkCylinderData, openAsCylinder, Cylinder)
+HXSK_OPEN_GEOMETRY_AS(HxSkInsertData, openAsInsert, SubInsert)
+HXSK_OPEN_GEOMETRY_AS(HxSkNurbsData, openAsNurbs, Nurbs)
+HXSK_OPEN_GEOMETRY_AS(HxSkSubEntityData, openAsSubEntity, SubEntity)
+HXSK_OPEN_GEOMETRY_AS(HxSkRasterImageData, openAsRasterImage, RasterImage)
+HXSK_OPEN_GEOMETRY_AS(HxSkColoredShapeData, openAsColoredShape, ColoredShape)
+HXSK_OPEN_GEOMETRY_AS(HxSkBrepData, openAsBrep, Brep)
+HXSK_OPEN_GEOMETRY_AS(HxSkRcsPointCloudData, openAsRcsPointCloud, RcsPointCloud)
+HXSK_OPEN_GEOMETRY_AS(HxSkTextData, openAsText, Text)
+HXSK_OPEN_GEOMETRY_AS(HxSkInfiniteLineData, openAsInfiniteLine, InfiniteLine)
+HXSK_OPEN_GEOMETRY_AS(HxSkPointCloudData, openAsPointCloud, PointCloud)
+HXSK_OPEN_GEOMETRY_AS(HxSkGridData, openAsGrid, Grid)
+HXSK_OPEN_GEOMETRY_AS(HxSkProgressiveMeshData, openAsProgressiveMesh, ProgressiveMesh)
 
-HxSkSmartPtr<HxSkPolylineData> HxSkGeometryDataId::openAsPolyline(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkPolylineData>(*this, GeometryType::Polyline, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkCircleData> HxSkGeometryDataId::openAsCircle(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkCircleData>(*this, GeometryType::Circle, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkPolygonData> HxSkGeometryDataId::openAsPolygon(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkPolygonData>(*this, GeometryType::Polygon, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkCircleArcData> HxSkGeometryDataId::openAsCircleArc(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkCircleArcData>(*this, GeometryType::CircularArc, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkCircleWedgeData> HxSkGeometryDataId::openAsCircleWedge(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkCircleWedgeData>(*this, GeometryType::CircleWedge, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkEllipseData> HxSkGeometryDataId::openAsEllipse(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkEllipseData>(*this, GeometryType::Ellipse, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkEllipticArcData> HxSkGeometryDataId::openAsEllipticArc(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkEllipticArcData>(*this, GeometryType::EllipticArc, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkSphereData> HxSkGeometryDataId::openAsSphere(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkSphereData>(*this, GeometryType::Sphere, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkBoxData> HxSkGeometryDataId::openAsBox(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkBoxData>(*this, GeometryType::Box, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkCylinderData> HxSkGeometryDataId::openAsCylinder(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkCylinderData>(*this, GeometryType::Cylinder, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkInsertData> HxSkGeometryDataId::openAsInsert(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkInsertData>(*this, GeometryType::SubInsert, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkNurbsData> HxSkGeometryDataId::openAsNurbs(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkNurbsData>(*this, GeometryType::Nurbs, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkRasterImageData> HxSkGeometryDataId::openAsRasterImage(HxSk::OpenMode mode,
-                                                                      HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkRasterImageData>(*this, GeometryType::RasterImage, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkColoredShapeData> HxSkGeometryDataId::openAsColoredShape(HxSk::OpenMode mode,
-                                                                        HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkColoredShapeData>(*this, GeometryType::ColoredShape, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkBrepData> HxSkGeometryDataId::openAsBrep(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkBrepData>(*this, GeometryType::Brep, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkRcsPointCloudData> HxSkGeometryDataId::openAsRcsPointCloud(HxSk::OpenMode mode,
-                                                                          HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkRcsPointCloudData>(*this, GeometryType::RcsPointCloud, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkTextData> HxSkGeometryDataId::openAsText(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkTextData>(*this, GeometryType::Text, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkInfiniteLineData> HxSkGeometryDataId::openAsInfiniteLine(HxSk::OpenMode mode,
-                                                                        HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkInfiniteLineData>(*this, GeometryType::InfiniteLine, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkPointCloudData> HxSkGeometryDataId::openAsPointCloud(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkPointCloudData>(*this, GeometryType::PointCloud, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkGridData> HxSkGeometryDataId::openAsGrid(HxSk::OpenMode mode, HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkGridData>(*this, GeometryType::Grid, mode, pResult);
-}
-
-HxSkSmartPtr<HxSkProgressiveMeshData> HxSkGeometryDataId::openAsProgressiveMesh(HxSk::OpenMode mode,
-                                                                              HxSkResult* pResult) const
-{
-  return openGeometryAs<HxSkProgressiveMeshData>(*this, GeometryType::ProgressiveMesh, mode, pResult);
-}
+#undef HXSK_OPEN_GEOMETRY_AS
 
 std::uint64_t HxSkObjectId::getChangeSerial() const
 {

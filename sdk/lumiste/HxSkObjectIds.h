@@ -38,6 +38,7 @@ class HxSkRcsPointCloudData;
 class HxSkInsert;
 class HxSkRasterImage;
 class HxSkRasterImageData;
+class HxSkSubEntityData;
 class HxSkGsViewBackground;
 class HxSkSolidBackground;
 class HxSkGradientBackground;
@@ -202,6 +203,8 @@ public:
                                                 HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkInsertData> openAsInsert(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkNurbsData> openAsNurbs(HxSk::OpenMode mode = HxSk::kForRead, HxSkResult* pResult = nullptr) const;
+  HxSkSmartPtr<HxSkSubEntityData> openAsSubEntity(HxSk::OpenMode mode = HxSk::kForRead,
+                                                  HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkRasterImageData> openAsRasterImage(HxSk::OpenMode mode = HxSk::kForRead,
                                                       HxSkResult* pResult = nullptr) const;
   HxSkSmartPtr<HxSkColoredShapeData> openAsColoredShape(HxSk::OpenMode mode = HxSk::kForRead,

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkFacetDisplayData.h"
 
 // A shell: vertices and a face list of, per face, its vertex count and then its indexes.
-class HxSkShellData : public HxSkGeometryData
+class HxSkShellData : public HxSkFacetDisplayData
 {
 public:
-  using HxSkGeometryData::HxSkGeometryData;
+  using HxSkFacetDisplayData::HxSkFacetDisplayData;
 
   std::vector<HxGePoint3d> getVertices() const { return points(); }
   std::vector<std::int32_t> getFaces() const;

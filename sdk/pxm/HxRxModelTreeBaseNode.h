@@ -37,10 +37,20 @@ public:
   void addChild(const HxRxModelTreeBaseNodePtr& child);
   void addProperty(PropertyInfo property) { m_properties.push_back(std::move(property)); }
 
+  // How an explorer shows the node's children: as they are, or gathered by their class name
+  // always or once there are at least two of them.
+  enum ChildGrouping
+  {
+    kNoGrouping = 0,
+    kAlwaysGroup = 1,
+    kGroupSeveral = 2
+  };
+
   bool isHiddenInTree() const { return false; }
   bool showsChildrenInPlace() const { return false; }
-  bool alwaysGroupsChildren() const { return false; }
-  bool groupsSeveralChildren() const { return false; }
+  bool alwaysGroupsChildren() const { return m_grouping == kAlwaysGroup; }
+  bool groupsSeveralChildren() const { return m_grouping == kGroupSeveral; }
+  void setChildGrouping(ChildGrouping grouping) { m_grouping = grouping; }
 
 private:
   HxString m_caption;
@@ -48,6 +58,7 @@ private:
   std::vector<HxRxModelTreeBaseNodePtr> m_children;
   std::vector<std::weak_ptr<HxRxModelTreeBaseNode>> m_parents;
   std::vector<PropertyInfo> m_properties;
+  ChildGrouping m_grouping = kNoGrouping;
 };
 
 class HxRxModelTree;

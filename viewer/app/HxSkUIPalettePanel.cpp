@@ -111,6 +111,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   connect(tree, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg, m_native,
           &HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl);
   connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
+  forward(tree, &HxSkUIBaseObjectExplorer::geomSg, nodePanel);
   m_explorer->setContent(tree);
   showProperties(nodePanel);
   tree->setActiveView(view);

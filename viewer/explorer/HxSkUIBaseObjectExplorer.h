@@ -49,6 +49,8 @@ public:
     int m_count = 0;
     int m_childCount = 0;
     bool m_hiddenByFilter = false;
+    // A geometry item meant for wireframe-like display only (else for rendered display).
+    bool m_displayModeFlag = false;
     bool m_isGroup = false;
     std::map<HxSkModelId, QTreeWidgetItem*> m_modelItems;
     std::map<HxSkBlockId, QTreeWidgetItem*> m_blockItems;

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <map>
 #include <set>
+#include <vector>
 
 class QTreeWidgetItem;
 
@@ -25,6 +26,12 @@ struct HxSkUIDeviceData
   HxGePoint3d m_viewCenter;
   bool m_showDisabledNodes = false;
   std::set<QTreeWidgetItem*> m_disabledItems;
+  // Per model, the geometry items shown only in wireframe-like or only in rendered views,
+  // and whether the views last showed the model wireframe-like.
+  std::map<HxSkModelId, std::vector<QTreeWidgetItem*>> m_geometryItems;
+  std::map<HxSkModelId, bool> m_modelWireframe;
+  // Items of nodes drawn by other entities in other views of the device.
+  std::vector<QTreeWidgetItem*> m_viewDependentItems;
 };
 
 // The model-tree explorer's state per GS device, and the stored trees already built per database.

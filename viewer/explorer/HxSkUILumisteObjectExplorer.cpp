@@ -6,6 +6,7 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
@@ -131,6 +132,11 @@ void HxSkUILumisteObjectExplorer::expandItem(QTreeWidgetItem* item, HxSkTreeItem
       return gone();
     if (data.m_entityId.getType() == kHxSkEntity)
       addGeometries(data.m_entityId, item);
+    break;
+  case kBrowserGeometry:
+    if (data.m_geometryId.getType() != HxSkGeometryData::kSubEntity)
+      return;
+    addGeometryItems(data.m_geometryId.openAsSubEntity()->getGeometryDataList(), item);
     break;
   case kBrowserDevicesFolder:
   case kBrowserModelsFolder:
@@ -318,12 +324,20 @@ void HxSkUILumisteObjectExplorer::addEntities(const std::vector<HxSkEntityId>& e
 void HxSkUILumisteObjectExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent)
 {
   const auto e = entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
-  if (e.isNull())
-    return;
+  if (!e.isNull())
+    addGeometryItems(e->getGeometryDataList(), parent);
+}
+
+void HxSkUILumisteObjectExplorer::addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries,
+                                                   QTreeWidgetItem* parent)
+{
   HxSkTreeItemData* parentData = itemData(parent);
-  for (const HxSkGeometryDataId& geometry : e->getGeometryDataList())
+  for (const HxSkGeometryDataId& geometry : geometries)
   {
     QTreeWidgetItem* item = createGeometryItem(parent, geometry, geometryTypeName(geometry.getType()), false);
+    // A sub-entity lists what it holds when it opens.
+    if (geometry.getType() == HxSkGeometryData::kSubEntity)
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (parentData)
       parentData->m_geometryItems[geometry] = item;
   }

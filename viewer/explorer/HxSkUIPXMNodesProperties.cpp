@@ -29,7 +29,7 @@ QString seconds(std::int64_t milliseconds)
 }
 } // namespace
 
-HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : QWidget(parent)
+HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -41,39 +41,27 @@ HxSkUIPXMNodesProperties::~HxSkUIPXMNodesProperties() { deleteControls(); }
 void HxSkUIPXMNodesProperties::newTree()
 {
   deleteControls();
-  delete m_pTree;
-  m_pTree = new QTreeWidget(this);
-  m_pTree->setObjectName(QStringLiteral("PropertiesTree"));
-  m_pTree->setColumnCount(2);
-  m_pTree->setHeaderHidden(true);
-  m_pTree->setUniformRowHeights(false);
-  layout()->addWidget(m_pTree);
+  delete m_tree;
+  m_tree = new QTreeWidget(this);
+  m_tree->setObjectName(QStringLiteral("PropertiesTree"));
+  m_tree->setColumnCount(2);
+  m_tree->setHeaderHidden(true);
+  m_tree->setUniformRowHeights(false);
+  layout()->addWidget(m_tree);
 }
 
 void HxSkUIPXMNodesProperties::deleteControls()
 {
   // The tree owns the placed controls; clearing it deletes them.
-  if (m_pTree)
-    m_pTree->clear();
-  m_controls.clear();
+  if (m_tree)
+    m_tree->clear();
   m_sections.clear();
 }
 
-void HxSkUIPXMNodesProperties::addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control,
-                                                bool expanded)
+bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize&)
 {
-  QTreeWidgetItem* under = parent;
-  if (!control->getPropertyName().isEmpty())
-  {
-    under = new QTreeWidgetItem(QStringList{control->getPropertyName()});
-    parent->addChild(under);
-    under->setExpanded(expanded);
-    under->setToolTip(1, control->getPropertyType());
-    m_pTree->setItemWidget(under, 1, control);
-    m_controls.push_back(control);
-  }
-  for (HxSkUINonCOMPropertyControl* child : control->getChildrenControls())
-    addControlToTree(under, child, expanded);
+  newTree();
+  return true;
 }
 
 void HxSkUIPXMNodesProperties::setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType)
@@ -82,10 +70,10 @@ void HxSkUIPXMNodesProperties::setHxSkObject(const HxRxModelTreeBaseNodePtr& nod
   runPanelSlot(this, [&] { fillProperties(node); });
 }
 
-void HxSkUIPXMNodesProperties::setHxSkObject(HxSkGeometryDataId, BrowserItemType)
+void HxSkUIPXMNodesProperties::setHxSkObject(HxSkGeometryDataId geometry, BrowserItemType)
 {
   m_node.reset();
-  newTree();
+  runPanelSlot(this, [&] { HxSkUIBaseObjectProperties::fillProperties(geometry); });
 }
 
 void HxSkUIPXMNodesProperties::onSetEmpty()
@@ -133,24 +121,24 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
   for (const Pending& p : pending)
     sectionItem(p.section);
   if (QTreeWidgetItem* general = m_sections.value(QStringLiteral("General")))
-    m_pTree->addTopLevelItem(general);
+    m_tree->addTopLevelItem(general);
   for (QTreeWidgetItem* section : m_sections)
     if (section->text(0) != QLatin1String("General"))
-      m_pTree->addTopLevelItem(section);
+      m_tree->addTopLevelItem(section);
   for (const Pending& p : pending)
     addControlToTree(sectionItem(p.section), p.control, true);
-  for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-    m_pTree->topLevelItem(i)->setExpanded(true);
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    m_tree->topLevelItem(i)->setExpanded(true);
   m_sections.clear();
 }
 
 void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& node)
 {
-  const HxSkEntityId id = node.entityInView(m_pView ? m_pView->getActiveSkViewId() : HxSkGsViewId());
+  const HxSkEntityId id = node.entityInView(m_activeView ? m_activeView->getActiveSkViewId() : HxSkGsViewId());
   if (id.isNull() || id.getType() != kHxSkEntity)
     return;
   QTreeWidgetItem* section = boldItem(QStringLiteral("Lumiste properties"));
-  m_pTree->addTopLevelItem(section);
+  m_tree->addTopLevelItem(section);
   const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
   std::vector<HxSkUINonCOMPropertyControl*> rows;
   if (entity->getColor().getType() != HxSkColorDef::kDefault)
@@ -171,9 +159,9 @@ void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& n
 void HxSkUIPXMNodesProperties::addFileInfo()
 {
   QTreeWidgetItem* file = boldItem(QStringLiteral("File"));
-  m_pTree->addTopLevelItem(file);
+  m_tree->addTopLevelItem(file);
   file->setExpanded(true);
-  const HxSkUIDatabaseInfo info = m_pView ? m_pView->getDatabaseInfo() : HxSkUIDatabaseInfo();
+  const HxSkUIDatabaseInfo info = m_activeView ? m_activeView->getDatabaseInfo() : HxSkUIDatabaseInfo();
   const auto row = [&](const wchar_t* name, std::int64_t ms) {
     addControlToTree(file, new HxSkUINonCOMPropertyLineEditControl(seconds(ms), name, QStringLiteral("double"), nullptr),
                      true);
@@ -183,7 +171,7 @@ void HxSkUIPXMNodesProperties::addFileInfo()
   else if (info.m_fileKind == HxSkDatabase::kImportedFile)
   {
     row(L"Loading", info.getLoadingTime());
-    if (m_pView && m_pView->sourceFileType() == 9)
+    if (m_activeView && m_activeView->sourceFileType() == 9)
       row(L"Composing entities", info.getComposingEntitiesTime());
     row(L"Import", info.getImportTime());
     row(L"PXM creation", info.getPXMCreationTime());

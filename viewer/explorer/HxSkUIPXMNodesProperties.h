@@ -2,10 +2,10 @@
 
 #include "explorer/BrowserItemType.h"
 #include "lumiste/HxSkObjectIds.h"
+#include "properties/HxSkUIBaseObjectProperties.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QMap>
-#include <QWidget>
 #include <vector>
 
 class HxSkPXMTreeNode;
@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 
 // The properties of one node of the source model: its property sets as sections of a tree,
 // the scene properties of the entity that draws it, and for the file node the load times.
-class HxSkUIPXMNodesProperties : public QWidget
+class HxSkUIPXMNodesProperties : public HxSkUIBaseObjectProperties
 {
   Q_OBJECT
 
@@ -24,17 +24,15 @@ public:
   explicit HxSkUIPXMNodesProperties(QWidget* parent = nullptr);
   ~HxSkUIPXMNodesProperties() override;
 
-  void setActiveView(HxSkUIBaseView* view) { m_pView = view; }
-  QTreeWidget* tree() const { return m_pTree; }
   const HxRxModelTreeBaseNodePtr& node() const { return m_node; }
-  // Places the control in column 1 under a row named after it, its children below; a
-  // control without a name gets no row and its children go under parent.
-  void addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control, bool expanded);
+  // A fresh, empty tree for the next fill.
+  bool actionsBeforeFilling(QSize& size) override;
+
+  void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type) override;
+  void setHxSkObject(HxSkGeometryDataId geometry, BrowserItemType type) override;
 
 public slots:
-  void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type);
-  void setHxSkObject(HxSkGeometryDataId geometry, BrowserItemType type);
-  void onSetEmpty();
+  void onSetEmpty() override;
 
 private:
   void fillProperties(const HxRxModelTreeBaseNodePtr& node);
@@ -44,9 +42,6 @@ private:
   QTreeWidgetItem* sectionItem(const QString& name);
   void deleteControls();
 
-  HxSkUIBaseView* m_pView = nullptr;
-  QTreeWidget* m_pTree = nullptr;
   HxRxModelTreeBaseNodePtr m_node;
   QMap<QString, QTreeWidgetItem*> m_sections;
-  std::vector<HxSkUINonCOMPropertyControl*> m_controls;
 };

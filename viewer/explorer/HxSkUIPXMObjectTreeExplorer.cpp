@@ -196,6 +196,30 @@ void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
   setUpdatesEnabled(true);
 }
 
+namespace {
+
+// The class a node's properties name, by which its siblings may be grouped; empty when none.
+QString classNameOf(const HxRxModelTreeBaseNode& node)
+{
+  for (const PropertyInfo& property : node.properties())
+    if (property.name == HxString(L"ClassName"))
+      return toQString(property.value.toString());
+  return QString();
+}
+
+} // namespace
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups,
+                                                              QTreeWidgetItem* parent, const QString& className)
+{
+  if (QTreeWidgetItem* group = groups.value(className))
+    return group;
+  QTreeWidgetItem* group = createTreeItem(parent, kBrowserEntity, className + QLatin1Char('s'), 0,
+                                         [](HxSkTreeItemData& d) { d.m_isGroup = true; });
+  groups.insert(className, group);
+  return group;
+}
+
 void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
@@ -205,9 +229,6 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   HxSkUIDeviceData* device = activeDevice();
   const bool marked = device && device->m_markedItems.count(item);
   const QBrush markBrush = item->foreground(0);
-  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (!sk)
-    return;
   const auto inheritMark = [&](QTreeWidgetItem* child) {
     if (child && marked)
     {
@@ -215,16 +236,73 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
       device->m_markedItems.insert(child);
     }
   };
+  // A grouping item makes the items of its nodes at its first expansion.
+  if (data->m_isGroup)
+  {
+    for (const HxRxModelTreeBaseNodePtr& child : data->m_groupNodes)
+      inheritMark(processNode(child, item));
+    data->m_groupNodes.clear();
+    return;
+  }
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (!sk)
+    return;
   if (!sk->childNodes().empty())
   {
+    const bool grouping = item != dbItemOf(item)
+                          && (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
+    QMap<QString, QTreeWidgetItem*> groups;
     for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes())
-      inheritMark(processNode(child, item));
+    {
+      const QString className = grouping ? classNameOf(*child) : QString();
+      if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child))
+      {
+        inheritMark(processNode(child, item));
+        continue;
+      }
+      QTreeWidgetItem* group = getGroupingItem(groups, item, className);
+      inheritMark(group);
+      HxSkTreeItemData* groupData = itemData(group);
+      groupData->m_groupNodes.append(child);
+      const unsigned count = m_childCounts.value(child.get());
+      groupData->m_childCount += child->childNodes().empty() ? 1 : int(count);
+    }
+    // "IfcWalls (3)": the class in the plural with the count; an empty group is dimmed.
+    for (auto g = groups.begin(); g != groups.end(); ++g)
+    {
+      const int count = itemData(g.value())->m_childCount;
+      if (count > 0)
+      {
+        g.value()->setText(0, QStringLiteral("%1%2 (%3)").arg(g.key(), QStringLiteral("s")).arg(count));
+        g.value()->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+      }
+      else
+        g.value()->setForeground(0, m_dimmedBrush);
+    }
     return;
   }
   const HxSkEntityId entity = sk->entityInView(activeGsView());
-  if (entity.isNull() || entity.getType() != kHxSkEntity)
-    return;
-  addGeometries(entity, item);
+  if (!entity.isNull() && entity.getType() == kHxSkEntity)
+    addGeometries(entity, item);
+  // A node drawn by other entities in other views keeps their geometry too, hidden until
+  // one of those views is the active one.
+  const std::vector<HxSkEntityId> linked = sk->linkedEntities();
+  if (linked.size() > 1 && device)
+  {
+    device->m_viewDependentItems.push_back(item);
+    for (const HxSkEntityId& other : linked)
+    {
+      if (other == entity || other.getType() != kHxSkEntity || other.openObject().isNull())
+        continue;
+      const int first = item->childCount();
+      addGeometries(other, item);
+      for (int i = first; i < item->childCount(); ++i)
+      {
+        itemData(item->child(i))->m_hiddenByFilter = true;
+        item->child(i)->setHidden(true);
+      }
+    }
+  }
   for (int i = 0; i < item->childCount(); ++i)
     inheritMark(item->child(i));
 }
@@ -232,14 +310,77 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
+  HxSkUIDeviceData* device = activeDevice();
+  const HxSkModelId model = entity.getOwnerModel();
+  // Geometry meant for one kind of render mode shows when a view of the device shows its
+  // model in that kind (or in both, or in none).
+  bool rendered = false;
+  const bool wireframe = m_pActiveView && m_pActiveView->askRenderModes(model, rendered);
+  const bool both = wireframe == rendered;
+  if (device && !both)
+    device->m_modelWireframe[model] = wireframe;
   int n = 0;
   for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
   {
     const QString text = geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
-    itemData(child)->m_entityId = entity;
+    HxSkTreeItemData* childData = itemData(child);
+    childData->m_entityId = entity;
     data->m_geometryItems[geometry] = child;
+    const int mode = geometry.openObject()->getTargetDisplayMode();
+    if (mode == HxSkGeometryData::kEveryWhere || !device || model.isNull())
+      continue;
+    childData->m_displayModeFlag = mode == HxSkGeometryData::kWireframe;
+    child->setHidden(!both && (childData->m_displayModeFlag ? !wireframe : wireframe));
+    device->m_geometryItems[model].push_back(child);
   }
+}
+
+void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
+{
+  HxSkUIDeviceData* device = m_pActiveView ? activeDevice() : nullptr;
+  if (!device)
+    return;
+  withTopLevelCollapsed([&] {
+    // A node drawn by several entities shows the geometry of the one the active view draws.
+    const HxSkGsViewId gsView = activeGsView();
+    for (QTreeWidgetItem* item : device->m_viewDependentItems)
+    {
+      const HxSkTreeItemData* data = itemData(item);
+      const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
+      if (!node)
+        continue;
+      const HxSkEntityId shown = node->entityInView(gsView);
+      for (int i = 0; i < item->childCount(); ++i)
+        if (HxSkTreeItemData* child = itemData(item->child(i)))
+        {
+          child->m_hiddenByFilter = shown.isNull() || child->m_entityId != shown;
+          item->child(i)->setHidden(child->m_hiddenByFilter);
+        }
+    }
+    // What was shown again goes through the render-mode choice below once more.
+    if (!device->m_viewDependentItems.empty())
+      device->m_modelWireframe.clear();
+    for (const auto& [model, items] : device->m_geometryItems)
+    {
+      if (model.isNull() || items.empty())
+        continue;
+      bool rendered = false;
+      const bool wireframe = m_pActiveView->askRenderModes(model, rendered);
+      const auto stored = device->m_modelWireframe.find(model);
+      if (wireframe != rendered && stored != device->m_modelWireframe.end() && stored->second == wireframe)
+        continue;
+      device->m_modelWireframe[model] = wireframe;
+      for (QTreeWidgetItem* item : items)
+      {
+        const HxSkTreeItemData* d = itemData(item);
+        if (!d || d->m_hiddenByFilter)
+          continue;
+        // Both kinds of view, or none: everything shows; otherwise what the views draw.
+        item->setHidden(wireframe != rendered && (d->m_displayModeFlag ? !wireframe : wireframe));
+      }
+    }
+  });
 }
 
 void HxSkUIPXMObjectTreeExplorer::mousePressEvent(QMouseEvent* event)

@@ -26,8 +26,9 @@ public:
   HxSkUIDeviceData* activeDevice();
   // The menu the item would show; null without one. The caller runs it.
   QMenu* buildContextMenu(QTreeWidgetItem* item);
-  // The item of the node below item, depth first; null when not created.
-  QTreeWidgetItem* findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item) const;
+  // The item of the node below item, depth first; null when not created. A grouping item
+  // that holds the node is opened on the way, which makes the node's item.
+  QTreeWidgetItem* findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
 
   static const QColor kNormalColor;
 
@@ -67,14 +68,20 @@ public slots:
   void clearHiddenNodesMapSl(HxSkDatabaseId database);
   void showDisabledNodes();
   void showGeomInfoAction();
+  void filterGeometrySl() { filterDependentGeometry(); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // Shows, of the geometry meant for one kind of render mode, what the device's views show.
+  void filterDependentGeometry() override;
 
 private:
   unsigned calculateChildsCount(const HxRxModelTreeBaseNodePtr& node);
   QTreeWidgetItem* processNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* parent);
   void expandNode(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  // The grouping item of the class under the parent, made on first use.
+  QTreeWidgetItem* getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups, QTreeWidgetItem* parent,
+                                   const QString& className);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
   void processItemForSelection(const HxRxModelTreeBaseNodePtr& node);

@@ -116,13 +116,18 @@ void HxSkUIPXMObjectTreeExplorer::resetBrowserSl()
 }
 
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node,
-                                                                 QTreeWidgetItem* item) const
+                                                                 QTreeWidgetItem* item)
 {
   const HxSkTreeItemData* data = itemData(item);
   if (!data || (!data->m_node && !data->m_isGroup))
     return nullptr;
   if (data->m_node == node)
     return item;
+  if (data->m_isGroup && data->m_groupNodes.contains(node))
+  {
+    browserItemExpanded(item);
+    item->setExpanded(true);
+  }
   for (int i = 0; i < item->childCount(); ++i)
     if (QTreeWidgetItem* found = findTreeWidgetItem(node, item->child(i)))
       return found;
@@ -170,6 +175,8 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& 
       found->setExpanded(true);
       current = found;
     }
+  // The node itself may wait in a group of the innermost ancestor.
+  findTreeWidgetItem(node, current);
   const auto created = root->m_entityItems.find(entity);
   return created == root->m_entityItems.end() ? nullptr : created->second;
 }

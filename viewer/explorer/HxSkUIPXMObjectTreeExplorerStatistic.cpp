@@ -5,6 +5,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QAction>
@@ -79,6 +80,7 @@ HxSkUIPXMObjectTreeExplorer::GeomStatistic HxSkUIPXMObjectTreeExplorer::getGeomS
     }
     case HxSkGeometryData::kSubEntity:
       ++statistic.m_subEntities;
+      statistic += getGeomStatistic(geometry.openAsSubEntity()->getGeometryDataList());
       break;
     default:
       break;

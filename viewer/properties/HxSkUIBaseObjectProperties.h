@@ -5,6 +5,7 @@
 #include "explorer/BrowserItemType.h"
 
 #include "kit/HxString.h"
+#include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QFrame>
 #include <QSize>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class HxSkUINonCOMPropertyControl;
 class QVBoxLayout;
 
 // The frame every properties panel shares: its page tree and the helpers that put rows into
@@ -52,6 +54,7 @@ public:
   virtual void setHxSkObject(HxSkMaterialId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkRasterImageId, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGsViewBackgroundId, BrowserItemType) {}
+  virtual void setHxSkObject(const HxRxModelTreeBaseNodePtr&, BrowserItemType) {}
   virtual void setHxSkObject(int, BrowserItemType) {}
   virtual void setHxSkObject(HxSkSelectionSetPtr, BrowserItemType) {}
   virtual void setHxSkObject(HxSkGeometryDataId) {}
@@ -65,6 +68,21 @@ public:
   virtual void initialize();
   // False while a frame is shown in place of the page.
   virtual bool canBeFilled() const { return m_externalFrame == nullptr; }
+
+  // A read-only summary of one geometry: its own appearance under "Lumiste properties" and
+  // what its type holds under "General", as property controls. False when
+  // actionsBeforeFilling refused.
+  bool fillProperties(const HxSkGeometryDataId& geometry);
+  void addCommonGeomInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addPolylineInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addCircleArcInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addShellInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addNurbsInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addPointCloudInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  void addBrepInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group);
+  // Places the control in column 1 under a row named after it, its children below; a
+  // control without a name gets no row and its children go under parent.
+  void addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control, bool expanded);
 
   void makeItemTextBold(QTreeWidgetItem* item, int column) const;
   static QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool expanded);

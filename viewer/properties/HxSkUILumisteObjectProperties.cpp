@@ -36,6 +36,7 @@ void HxSkUILumisteObjectProperties::clearIds()
   m_materialId = {};
   m_rasterImageId = {};
   m_backgroundId = {};
+  m_node.reset();
 }
 
 void HxSkUILumisteObjectProperties::clearArrays()
@@ -79,6 +80,7 @@ HXSK_PANEL_SET(HxSkGsViewId, m_viewId)
 HXSK_PANEL_SET(HxSkMaterialId, m_materialId)
 HXSK_PANEL_SET(HxSkRasterImageId, m_rasterImageId)
 HXSK_PANEL_SET(HxSkGsViewBackgroundId, m_backgroundId)
+HXSK_PANEL_SET(const HxRxModelTreeBaseNodePtr&, m_node)
 HXSK_PANEL_SET(int, m_itemCount)
 HXSK_PANEL_SET(HxSkSelectionSetPtr, m_selectionSet)
 
@@ -148,6 +150,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserMaterial: fillMaterialInfo(tree); break;
   case kBrowserRasterImage: fillRasterImageInfo(tree, nullptr); break;
   case kBrowserBackground: fillBackgroundInfo(tree, nullptr); break;
+  case kBrowserModelTreeNode: fillPropertyExchangeModelTreeNode(tree, nullptr); break;
   case kBrowserFace:
   case kBrowserEdge:
   case kBrowserVertex: {

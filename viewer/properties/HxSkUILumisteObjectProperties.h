@@ -23,6 +23,10 @@
 
 class HxSkCameraEntity;
 class HxSkRasterImage;
+class HxSkMaterial;
+class HxSkMaterialColor;
+class HxSkMaterialMap;
+class HxSkMapperDef;
 class HxSkRasterImageData;
 class QPixmap;
 class HxSkCircleArcData;
@@ -40,6 +44,7 @@ class HxSkCylinderData;
 class HxSkInsert;
 class HxSkInsertData;
 class HxSkMeshData;
+class HxSkFacetDisplayData;
 class HxSkNurbsData;
 class HxSkRcsPointCloudData;
 class HxSkShellData;
@@ -92,6 +97,7 @@ public:
   void setHxSkObject(HxSkMaterialId id, BrowserItemType type) override;
   void setHxSkObject(HxSkRasterImageId id, BrowserItemType type) override;
   void setHxSkObject(HxSkGsViewBackgroundId id, BrowserItemType type) override;
+  void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type) override;
   void setHxSkObject(int count, BrowserItemType type) override;
   void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId id) override;
@@ -159,6 +165,9 @@ public:
   void fillFileInfo(QTreeWidget* tree);
   void fillFolderInfo(QTreeWidget* tree);
   void fillSelectedInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  // A node of the source model's tree: the entity page of the entity that shows it in the
+  // active view, or, without one, the native properties panel in the panel's place.
+  void fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
   void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillModelInfo(QTreeWidget* tree);
@@ -183,8 +192,16 @@ public:
   void fillInsertInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillTextStyleInfo(QTreeWidget* tree);
-  void fillMaterialInfo(QTreeWidget* tree);
+  void fillMaterialInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
+  // The rows of one texture map under its item, wired to the slots of the channel named
+  // "Diffuse", "Opacity" or "Bump".
+  void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMaterialMap& map,
+                           const HxString& channel);
+  // The rows of an object's mapper under its "Mapper" group.
+  void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMapperDef& mapper);
   void fillGeometryInfo(QTreeWidget* tree);
+  // A sub-entity: its colour and how many geometries and sub-entities it holds.
+  void fillSubEntityInfo(QTreeWidget* tree);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
   // passed over.
@@ -238,6 +255,7 @@ public slots:
   void viewIsPersp(int state);
   void showViewLayers();
   void viewHideShowLayer(int state);
+  void viewBackground(const QString& name);
 
   // Edit slots of the entity page.
   void entityColor(const HxSkColorDef& color);
@@ -245,6 +263,8 @@ public slots:
   void entityMaterial(const QString& name);
   void entityVisibility(int state);
   void entityAutoRegen(int state);
+  void entityMapperAutoTr(const QString& text);
+  void entityMapperProjection(const QString& text);
 
   // Edit slots of the camera page.
   void cameraPosition();
@@ -277,11 +297,52 @@ public slots:
   // Edit slots of the table pages.
   void linetypeElSize();
   void txtStyleSize();
+  // Edit slots of the material page: each writes its channel whole, the other part of a
+  // two-part channel as it was.
+  void materialAmbientMethod(const QString& text);
+  void materialDiffuseMethod(const QString& text);
+  void materialEmissionMethod(const QString& text);
+  void materialSpecMethod(const QString& text);
+  void materialSecondaryAmbientMethod(const QString& text);
+  void materialSecondaryDiffuseMethod(const QString& text);
+  void materialSecondarySpecularMethod(const QString& text);
+  void materialColorAmbient(const HxSkColorDef& color);
   void materialColorDiffuse(const HxSkColorDef& color);
+  void materialColorEmission(const HxSkColorDef& color);
+  void materialColorSpec(const HxSkColorDef& color);
+  void materialColorSecondaryAmbient(const HxSkColorDef& color);
+  void materialColorSecondaryDiffuse(const HxSkColorDef& color);
+  void materialColorSecondarySpecular(const HxSkColorDef& color);
+  void materialAmbientFactor();
+  void materialDiffuseFactor();
+  void materialEmissionFactor();
+  void materialSpecFactor();
+  void materialSecondaryAmbientFactor();
+  void materialSecondaryDiffuseFactor();
+  void materialSecondarySpecularFactor();
+  void materialSpecGlossFactor();
   void materialOpacity();
+  void materialSecondaryOpacity();
+  void materialMapBlendFact();
+  void materialOpacityMapBlendFact();
+  void materialBumpMapBlendFact();
+  void materialMapUTil(const QString& text);
+  void materialMapVTil(const QString& text);
+  void materialOpacityMapUTil(const QString& text);
+  void materialOpacityMapVTil(const QString& text);
+  void materialBumpMapUTil(const QString& text);
+  void materialBumpMapVTil(const QString& text);
+  void materialSupportNonTextureMode(int state);
 
   // Edit slots of the geometry pages.
   void geomColor(const HxSkColorDef& color);
+  void geomLayer(const QString& name);
+  void geomLinetype(const QString& name);
+  void geomLineweight();
+  void geomTransparency();
+  void geomVisibility(int state);
+  void geomLinetypeScale();
+  void geomDispMode(int mode);
   void polygonFilled(int state);
   void circCenter();
   void circRadius();
@@ -345,6 +406,12 @@ public slots:
   void brepShowStatistic();
   void rcsPointCloudPointSize();
   void getShellPoints();
+  void shellDisableLight(int state);
+  void shellBackFaceCulling(int mode);
+  void shellFacesSelectable(int state);
+  void shellEdgesSelectable(int state);
+  void shellVertexOrientation(int orientation);
+  void shellShowVertices(int state);
   void getShellFaces();
   void shellVNorm();
   void pmSetLOD();
@@ -391,6 +458,7 @@ signals:
   void chngeCurHandleSg(std::uint64_t handle);
   void geomNativeSg(const HxSkGeometryDataId& geometry);
   void setEmptySg();
+  void setNativePropertiesActiveSg();
 
 private:
   void clearIds();
@@ -510,9 +578,25 @@ private:
   template <class T>
   void editBackgroundAs(HxSkSmartPtr<T> (HxSkGsViewBackgroundId::*open)(HxSk::OpenMode, HxSkResult*) const, int kind,
                         const std::function<bool(T&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  // Material edits: a colour channel, a map or the material itself; each edit says whether
+  // it changed the value, which is then written back whole.
+  void editMaterialColor(int channel, const std::function<bool(HxSkMaterialColor&)>& edit);
+  void editMaterialMap(int channel, const std::function<bool(HxSkMaterialMap&)>& edit);
+  void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
+  // Runs an edit of the selected geometry; the edit says whether it wrote.
+  void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
+  // Runs an edit of the selected entity's mapper, written back when the edit changed it.
+  void editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);
+  // Rows shells and meshes share: the vertex display and the orientation.
+  void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  // A colour row without "ByBlock" and "ByLayer".
+  void colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxSkRGBColor& color);
+  // Runs an edit of the selected shell or mesh; the edit says whether it wrote.
+  void editFacets(const std::function<bool(HxSkFacetDisplayData&)>& edit);
   // An array button row wired to the viewer, after the loader when one is given; grey
   // buttons are left out of the read-only panel.
   QPushButton* arrayRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool grey,
@@ -548,6 +632,7 @@ private:
   HxSkMaterialId m_materialId;
   HxSkRasterImageId m_rasterImageId;
   HxSkGsViewBackgroundId m_backgroundId;
+  HxRxModelTreeBaseNodePtr m_node;
   BrowserItemType m_kind = kBrowserNone;
   QList<QWidget*> m_pageWidgets;
   std::vector<std::uint32_t> m_subEntities;

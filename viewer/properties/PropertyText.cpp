@@ -4,6 +4,11 @@
 
 namespace PropertyText {
 
+QString count(std::uint64_t n)
+{
+  return QStringLiteral("%1").arg(n);
+}
+
 QString number(double value)
 {
   return QStringLiteral("%1").arg(value);

@@ -10,6 +10,8 @@ namespace PropertyText {
 
 // A number in Qt's general format with six significant digits ("%1").
 QString number(double value);
+// A count in decimal ("%1").
+QString count(std::uint64_t n);
 // A coordinate of a point, vector or matrix row: values within 1e-16 of zero (and NaN) show as 0.
 QString coordinate(double value);
 // Milliseconds as seconds with the unit: 1500 reads "1.5 s".

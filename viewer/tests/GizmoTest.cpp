@@ -54,7 +54,7 @@ protected:
   }
   static bool guideShown(const HxSkEntityId& handle)
   {
-    return handle.openObject()->getGeometryDataList().at(1).openObject()->getVisibility();
+    return handle.openObject()->getGeometryDataList().at(1).openObject()->isVisible();
   }
   // The on-screen length of a handle's shape along the screen's X axis.
   double pixelsAcross(const HxSkEntityId& handle) const

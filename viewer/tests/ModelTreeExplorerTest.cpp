@@ -6,9 +6,11 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -197,6 +199,121 @@ TEST_F(ModelTreeExplorerTest, APickInsideAnInsertStandsForTheBlockEntityThatHold
   const HxSkGeometryDataId elsewhere = plain.openObject(HxSk::kForWrite)->appendShell(triangle, {3, 0, 1, 2});
   EXPECT_EQ(Explorer::getParentEntityFromInsert(elsewhere, insert), insert) << "not in the block";
   EXPECT_EQ(Explorer::getParentEntityFromInsert(leafShell, plain), plain) << "no insert";
+}
+
+TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kObject);
+  storey->setChildGrouping(HxRxModelTreeBaseNode::kGroupSeveral);
+  root->addChild(storey);
+  const auto classed = [](const wchar_t* className) {
+    PropertyInfo info;
+    info.name = HxString(L"ClassName");
+    info.sectionName = HxString(L"General");
+    info.value = HxRxPropertyVariant(HxString(className));
+    return info;
+  };
+  for (const auto& [name, className] : {std::pair{L"Wall A", L"IfcWall"}, std::pair{L"Door", L"IfcDoor"},
+                                        std::pair{L"Wall B", L"IfcWall"}})
+  {
+    const HxSkEntityId e = model->appendEntity(name);
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    node->linkEntity(e);
+    node->addProperty(classed(className));
+    storey->addChild(node);
+  }
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+
+  QTreeWidgetItem* storeyItem = childStartingWith(explorer->topLevelItem(0), "Storey");
+  ASSERT_NE(storeyItem, nullptr);
+  storeyItem->setExpanded(true);
+  QStringList groups;
+  for (int i = 0; i < storeyItem->childCount(); ++i)
+    groups << storeyItem->child(i)->text(0);
+  EXPECT_EQ(groups, QStringList({"IfcWalls (2)", "IfcDoors (1)"}));
+  QTreeWidgetItem* walls = storeyItem->child(0);
+  EXPECT_EQ(walls->childCount(), 0) << "a group makes its items when it opens";
+  walls->setExpanded(true);
+  ASSERT_EQ(walls->childCount(), 2);
+  EXPECT_EQ(walls->child(1)->text(0), "Wall B");
+
+  // A pick of an entity inside a group that has not been opened yet finds its item.
+  const HxSkEntityId door = model->findEntity(L"Door");
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(door, HxSkSubItemPath{{door}, {}, {}});
+  view->selectSl(pick, false, true, HxSkModelId());
+  ASSERT_NE(explorer->currentItem(), nullptr);
+  EXPECT_EQ(explorer->currentItem()->text(0), "Door");
+}
+
+TEST_F(ModelTreeExplorerTest, GeometryForOneKindOfRenderModeFollowsTheViews)
+{
+  buildTree();
+  {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const std::vector<HxSkGeometryDataId> held = wall->getGeometryDataList();
+    held.front().openObject(HxSk::kForWrite)->setTargetDisplayMode(HxSkGeometryData::kRender);
+    wall->appendPolyline({{0, 0, 0}, {1, 1, 0}}).openObject(HxSk::kForWrite)->setTargetDisplayMode(
+        HxSkGeometryData::kWireframe);
+  }
+  show();
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kWireframe);
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->setExpanded(true);
+  ASSERT_EQ(wall->childCount(), 2);
+  EXPECT_TRUE(wall->child(0)->isHidden()) << "the shell is for rendered views";
+  EXPECT_FALSE(wall->child(1)->isHidden());
+
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  explorer->filterGeometrySl();
+  EXPECT_FALSE(wall->child(0)->isHidden());
+  EXPECT_TRUE(wall->child(1)->isHidden()) << "the polyline is for wireframe views";
+}
+
+TEST_F(ModelTreeExplorerTest, ANodeDrawnInSeveralViewsShowsTheGeometryOfTheActiveOne)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkModelId plan = db->createModel(L"Plan"), section = db->createModel(L"Section");
+  const HxSkEntityId inPlan = plan.openObject(HxSk::kForWrite)->appendEntity(L"Wall");
+  inPlan.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkEntityId inSection = section.openObject(HxSk::kForWrite)->appendEntity(L"Wall");
+  inSection.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2});
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kViewport);
+  wall->linkEntity(inPlan);
+  wall->linkEntity(inSection);
+  root->addChild(wall);
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  const auto gsView = view->getActiveSkViewId();
+  for (const HxSkModelId& shown : gsView.openObject()->getModels())
+    gsView.openObject(HxSk::kForWrite)->removeModel(shown);
+  gsView.openObject(HxSk::kForWrite)->addModel(plan);
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* item = childStartingWith(explorer->rootItem(), "Wall");
+  ASSERT_NE(item, nullptr);
+  item->setExpanded(true);
+  ASSERT_EQ(item->childCount(), 2);
+  EXPECT_FALSE(item->child(0)->isHidden()) << "the plan's polyline";
+  EXPECT_TRUE(item->child(1)->isHidden()) << "the section's shell waits for its view";
+
+  gsView.openObject(HxSk::kForWrite)->removeModel(plan);
+  gsView.openObject(HxSk::kForWrite)->addModel(section);
+  explorer->filterGeometrySl();
+  EXPECT_TRUE(item->child(0)->isHidden());
+  EXPECT_FALSE(item->child(1)->isHidden());
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingOn)

@@ -96,8 +96,8 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
     }
     explorer.setCurrentItem(item);
     EXPECT_EQ(topLevelTexts(panel.tree()),
-              (QStringList{"Lumiste properties", "Attributes", "Material", "Pset_WallCommon"}));
-    EXPECT_EQ(rowText(panel.tree(), "Attributes", "ClassName"), "IfcWallStandardCase");
+              (QStringList{"Lumiste properties", "General", "Material", "Pset_WallCommon"}));
+    EXPECT_EQ(rowText(panel.tree(), "General", "ClassName"), "IfcWallStandardCase");
     EXPECT_EQ(rowText(panel.tree(), "Material", "Name"), "Name of the material used for the wall");
     QTreeWidgetItem* isExternal = section(panel.tree(), "Pset_WallCommon");
     ASSERT_NE(isExternal, nullptr);
@@ -200,3 +200,34 @@ TEST_F(NodePropertiesTest, ANodeWhoseEntityWasErasedIsShownWithoutAnError)
 }
 
 } // namespace
+
+TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const auto entity = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    HxSkUIPXMNodesProperties panel;
+    const HxSkGeometryDataId line = entity->appendPolyline({{0, 0, 0}, {1, 2, 3}});
+    panel.setHxSkObject(line, kBrowserGeometry);
+    EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"}) << "nothing of its own beyond the defaults";
+    EXPECT_EQ(rowText(panel.tree(), "General", "End"), "1") << "the first of the point's three edits";
+    ASSERT_NE(section(panel.tree(), "General"), nullptr);
+    EXPECT_EQ(section(panel.tree(), "General")->child(1)->text(0), "End");
+
+    const HxSkGeometryDataId path = entity->appendPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    path.openObject(HxSk::kForWrite)->setLayer(db->findLayer(L"0"));
+    path.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(13));
+    panel.setHxSkObject(path, kBrowserGeometry);
+    EXPECT_EQ(topLevelTexts(panel.tree()), (QStringList{"Lumiste properties", "General"}));
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Layer"), "0");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
+    EXPECT_EQ(rowText(panel.tree(), "General", "Points"), "3");
+
+    panel.setHxSkObject(entity->appendCircle({0, 0, 0}, 1, {0, 0, 1}), kBrowserGeometry);
+    EXPECT_EQ(section(panel.tree(), "General")->childCount(), 0) << "a circle has no summary of its own";
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
+}

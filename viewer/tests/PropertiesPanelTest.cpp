@@ -8,6 +8,8 @@
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkLayer.h"
@@ -662,6 +664,12 @@ struct SceneFixture
                    db->createBackground(HxSkGsViewBackground::kGradient, HxString(L"Sky")),
                    db->createBackground(HxSkGsViewBackground::kImage, HxString(L"Paper"), HxString(L"paper.png"))};
     insert.openObject(HxSk::kForWrite)->setLayer(layer);
+    {
+      // A sub-entity of a polyline and a nested sub-entity of a shell.
+      const auto grouped = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Grouped")).openObject(HxSk::kForWrite);
+      const HxSkGeometryDataId inner = grouped->appendSubEntity({grouped->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2})});
+      subEntity = grouped->appendSubEntity({grouped->appendPolyline({{0, 0, 0}, {1, 1, 1}}), inner});
+    }
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -704,6 +712,7 @@ struct SceneFixture
   HxSkEntityId camera;
   HxSkEntityId light;
   HxSkEntityId insert;
+  HxSkGeometryDataId subEntity;
   HxSkRasterImageId paletteImage;
   HxSkRasterImageId tallImage;
   HxSkRasterImageId monoImage;
@@ -734,6 +743,7 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
     {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
     {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
+    {"sub-entity", [&] { panel->setHxSkObject(scene.subEntity, kBrowserGeometry); }},
   };
   for (const HxSkGsViewBackgroundId& background : scene.backgrounds)
     pages.emplace_back("background " + std::to_string(background.getType()),
@@ -766,6 +776,10 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
   ASSERT_NE(findRow(*panel, "Points"), nullptr);
   EXPECT_EQ(panel->vertexList().size(), 4u) << "the polyline's points, which \"Points\" lists";
+  panel->setHxSkObject(scene.subEntity, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), "1");
+  EXPECT_EQ(rowText(*panel, "Num of subentities:"), "1");
+  EXPECT_EQ(findRow(*panel, "Common properties"), nullptr) << "a sub-entity has no common group";
   panel->setHxSkObject(scene.geometries[1], kBrowserGeometry);
   EXPECT_EQ(rowText(*panel, "Radius:"), "2");
   EXPECT_EQ(rowText(*panel, "Y:"), "2");
@@ -1036,6 +1050,20 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   EXPECT_EQ(previews.front()->pixmap()->size(), QSize(2, 100));
   EXPECT_EQ(previews.front()->pixmap()->toImage().pixelColor(1, 50), QColor(200, 200, 200));
 
+  // An RGBA palette entry keeps its colour and stores its alpha inverted; an index past the
+  // palette shows black.
+  HxSkRasterImageDesc indexed;
+  indexed.type = HxSkRasterImage::kPaletteBased;
+  indexed.format = HxSkRasterImage::kRGBA;
+  indexed.width = 2;
+  indexed.height = 1;
+  indexed.palette = {10, 20, 30, 0};
+  indexed.pixels = {0, 7, 0, 0};
+  const HxSkRasterImageId few = database.openObject(HxSk::kForWrite)->createRasterImage(HxString(L"Few"), indexed);
+  const QImage mapped = HxSkUILumisteObjectProperties::imagePixmap(*few.openObject()).toImage();
+  EXPECT_EQ(mapped.pixelColor(0, 0), QColor(10, 20, 30, 255));
+  EXPECT_EQ(mapped.pixelColor(1, 0), QColor(0, 0, 0));
+
   panel->setHxSkObject(scene.monoImage, kBrowserRasterImage);
   EXPECT_EQ(findRow(*panel, "Format:"), nullptr);
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Inverted:")->isChecked());
@@ -1076,8 +1104,177 @@ TEST_F(PropertiesPanelTest, BackgroundPagesByKindAndTheChooserList)
   EXPECT_EQ(scene.backgrounds[1].openAsGradientBackground()->getColorTop(), HxSkColorDef(1, 2, 3));
 
   EXPECT_EQ(panel->getBackgroundsList(), QStringList({"", "Plain", "Sky", "Paper"}));
+
+  // The view page chooses among them by name; the one it has writes nothing.
+  scene.view.openObject(HxSk::kForWrite)->setBackground(scene.backgrounds[1]);
+  panel->setHxSkObject(scene.view, kBrowserView);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Background:")->currentText(), "Sky");
+  const int before = updates.count();
+  panel->viewBackground("Sky");
+  panel->viewBackground("Paper");
+  EXPECT_EQ(updates.count(), before + 1);
+  EXPECT_EQ(scene.view.openObject()->getBackground(), scene.backgrounds[2]);
+  panel->viewBackground("");
+  EXPECT_TRUE(scene.view.openObject()->getBackground().isNull());
   EXPECT_EQ(panel->getTiling("Clamp"), 3);
   EXPECT_EQ(panel->getTiling("tile"), 4) << "compared case-sensitively";
+}
+
+TEST_F(PropertiesPanelTest, MaterialPageShowsEveryChannelAndItsMaps)
+{
+  const SceneFixture scene(database);
+  {
+    const auto material = scene.material.openObject(HxSk::kForWrite);
+    HxSkMaterialColor diffuse;
+    HxSkMaterialMap map;
+    material->getDiffuse(diffuse, map);
+    map.setSourceRasterImage(scene.tallImage);
+    map.setBlendFactor(0.5);
+    material->setDiffuse(diffuse, map);
+    HxSkMaterialMap bump;
+    bump.setSourceFileName(HxString(L"bumps.png"));
+    material->setBump(bump);
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.material, kBrowserMaterial);
+  ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  QStringList top;
+  for (int i = 0; i < panel->tree()->topLevelItemCount(); ++i)
+    top << panel->tree()->topLevelItem(i)->text(0);
+  EXPECT_EQ(top, QStringList({"Name:", "Description:", "Ambient", "Diffuse", "Emission:", "Specular", "Opacity", "Bump",
+                              "Secondary ambient:", "Secondary diffuse:", "Secondary specular:", "Secondary opacity:",
+                              "Support non-texture mode:"}));
+  QTreeWidgetItem* diffuseMap = findRow(*panel, "Material map");
+  ASSERT_NE(diffuseMap, nullptr);
+  EXPECT_FALSE(diffuseMap->isExpanded());
+  QStringList mapRows;
+  for (int i = 0; i < diffuseMap->childCount(); ++i)
+    mapRows << diffuseMap->child(i)->text(0);
+  EXPECT_EQ(mapRows, QStringList({"Type:", "Image", "Width:", "Height:", "Blend factor", "Mapper"}));
+  EXPECT_EQ(rowText(*panel, "Source filename:"), "bumps.png") << "the bump map's file";
+  QTreeWidgetItem* opacityMap = findRow(*panel, "Opacity map");
+  ASSERT_EQ(opacityMap->childCount(), 1) << "a map without source shows only its type";
+
+  // A method already set writes nothing; another one changes only its own channel.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->materialSecondaryDiffuseMethod("Inherit");
+  panel->materialSecondaryDiffuseMethod("inherit");
+  EXPECT_EQ(updates.count(), 0);
+  panel->materialSecondaryDiffuseMethod("Override");
+  EXPECT_EQ(updates.count(), 1);
+  HxSkMaterialColor secondary, emission;
+  scene.material.openObject()->getSecondaryDiffuse(secondary);
+  scene.material.openObject()->getEmission(emission);
+  EXPECT_EQ(secondary.getMethod(), HxSkMaterialColor::kOverride);
+  EXPECT_EQ(emission.getMethod(), HxSkMaterialColor::kInherit);
+  // A tiling of the diffuse map keeps the diffuse colour and the map's image.
+  panel->materialMapVTil("Crop");
+  HxSkMaterialColor diffuse;
+  HxSkMaterialMap map;
+  scene.material.openObject()->getDiffuse(diffuse, map);
+  EXPECT_EQ(map.getMapper().vTiling(), HxSkTextureMapper::kCrop);
+  EXPECT_EQ(map.getSourceRasterImage(), scene.tallImage);
+  EXPECT_EQ(updates.count(), 2);
+}
+
+TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  QTreeWidgetItem* group = findRow(*panel, "Mapper");
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->isExpanded()) << "an entity without a mapper of its own";
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "None");
+  EXPECT_EQ(rowText(*panel, "Transform"), "Identity");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->entityMapperAutoTr("Model");
+  panel->entityMapperAutoTr("Model");
+  panel->entityMapperProjection("Cylinder");
+  EXPECT_EQ(updates.count(), 2) << "a value already set writes nothing";
+  panel->entityMapperProjection("sphere");
+  EXPECT_EQ(scene.entity.openObject()->getMapper().projection(), HxSkMapperDef::kSphere) << "any other text";
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_TRUE(findRow(*panel, "Mapper")->isExpanded());
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "Model");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Projection:")->currentText(), "Sphere");
+}
+
+TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
+{
+  const SceneFixture scene(database);
+  const auto wall = HxSkPXMTreeNode::create(HxString(L"Wall"), HxRxModelTreeBaseNode::kObject);
+  wall->linkEntity(scene.entity);
+  QSignalSpy native(panel.get(), &HxSkUILumisteObjectProperties::setNativePropertiesActiveSg);
+  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(wall), kBrowserModelTreeNode);
+  EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
+  EXPECT_EQ(native.count(), 0);
+  const auto storey = HxSkPXMTreeNode::create(HxString(L"Storey"), HxRxModelTreeBaseNode::kObject);
+  panel->setHxSkObject(HxRxModelTreeBaseNodePtr(storey), kBrowserModelTreeNode);
+  EXPECT_EQ(native.count(), 1) << "nothing of the scene shows the storey";
+  EXPECT_EQ(panel->tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  {
+    const auto geometry = circle.openObject(HxSk::kForWrite);
+    geometry->setLayer(scene.layer);
+    geometry->setLineWeight(HxSkLineWeightDef(30));
+    geometry->setTargetDisplayMode(HxSkGeometryData::kWireframe);
+  }
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QTreeWidgetItem* common = findRow(*panel, "Common properties");
+  ASSERT_NE(common, nullptr);
+  QStringList rows;
+  for (int i = 0; i < common->childCount(); ++i)
+    rows << common->child(i)->text(0);
+  EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
+                               "Modeling matrix", "Linetype scale:", "Target display mode:"}));
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
+  EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->geomDispMode(HxSkGeometryData::kWireframe);
+  EXPECT_EQ(updates.count(), 0) << "the mode it has";
+  panel->geomDispMode(HxSkGeometryData::kRender);
+  panel->geomLayer("no such layer");
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_EQ(circle.openObject()->getTargetDisplayMode(), HxSkGeometryData::kRender);
+  EXPECT_EQ(circle.openObject()->getLayer(), scene.layer) << "a name that finds no layer writes nothing";
+}
+
+TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId shell = scene.geometries[3];
+  {
+    const auto s = shell.openAsShell(HxSk::kForWrite);
+    s->setVertexOrientation(HxSkFacetDisplayData::kClockwise);
+    s->setDisableLighting(true);
+    s->setShowSharpEdges(true, 3, HxSkRGBColor{1, 2, 3});
+  }
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Orientation:")->currentText(), "Clockwise");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Disable lighting:")->isChecked());
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Show sharp edges:")->isChecked());
+  EXPECT_EQ(rowText(*panel, "Sharp edges lineweight:"), "3");
+  for (const char* group : {"Vertices visibility", "Normals visibility", "Sharp edges visibility"})
+    EXPECT_NE(findRow(*panel, group), nullptr) << group;
+
+  // Showing vertices starts them at 5 pixels; the same state again writes nothing.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->shellShowVertices(Qt::Checked);
+  panel->shellShowVertices(Qt::Checked);
+  std::int32_t size = 0;
+  EXPECT_TRUE(shell.openAsShell()->getShowVertices(size));
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(updates.count(), 1);
 }
 
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)

@@ -226,6 +226,22 @@ TEST_F(SceneExplorerTest, RasterImagesAndBackgroundsAreChosenIntoTheScenePropert
   EXPECT_EQ(panel->currentKind(), kBrowserEntity);
 }
 
+TEST_F(SceneExplorerTest, ASubEntityListsWhatItHoldsWhenItOpens)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  left->appendSubEntity({line});
+  showIn(openView());
+  QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(childTexts(entity), (QStringList{"Shell", "SubEntity"}));
+  QTreeWidgetItem* group = entity->child(1);
+  EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  group->setExpanded(true);
+  EXPECT_EQ(childTexts(group), QStringList{"Polyline"});
+}
+
 TEST_F(SceneExplorerTest, AViewNoLongerActiveDrivesNothing)
 {
   buildSquares();

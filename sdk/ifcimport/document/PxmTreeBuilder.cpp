@@ -108,15 +108,15 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
-  node.addProperty(property("Attributes", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
+  node.addProperty(property("General", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
   if (!m_collect)
     return;
   static const char* const names[] = {"GlobalId", "Name", "Description", "ObjectType"};
   for (std::size_t i = 0; i < 4; ++i)
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
-        node.addProperty(property("Attributes", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
-  node.addProperty(property("Attributes", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
+        node.addProperty(property("General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+  node.addProperty(property("General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
   const auto definitions = m_definitions.find(object.label);
   if (definitions != m_definitions.end())
     for (const IfcRecord* set : definitions->second)

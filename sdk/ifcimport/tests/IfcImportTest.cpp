@@ -785,10 +785,10 @@ TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
     ASSERT_EQ(wall->linkedEntities().size(), 1u);
     EXPECT_EQ(narrow(wall->linkedEntities().front().openObject()->getName()), "Wall for Test Example");
     EXPECT_TRUE(std::dynamic_pointer_cast<HxSkPXMTreeNode>(storey)->linkedEntities().empty());
-    EXPECT_EQ(propertyText(wall, "Attributes", "ClassName"), "IfcWallStandardCase");
+    EXPECT_EQ(propertyText(wall, "General", "ClassName"), "IfcWallStandardCase");
     EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), collect ? "True" : "(none)");
     EXPECT_EQ(propertyText(wall, "Material", "Name"), collect ? "Name of the material used for the wall" : "(none)");
-    EXPECT_EQ(propertyText(wall, "Attributes", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
+    EXPECT_EQ(propertyText(wall, "General", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
   }
 }
 

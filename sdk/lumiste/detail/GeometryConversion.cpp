@@ -103,6 +103,53 @@ std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
   return out;
 }
 
+HxGeMatrix3d blockTransformOf(const InsertParams& insert)
+{
+  HxGeMatrix3d scaling;
+  scaling(0, 0) = insert.scale.x;
+  scaling(1, 1) = insert.scale.y;
+  scaling(2, 2) = insert.scale.z;
+  // The plane of the normal: its x axis chosen the same way for any normal.
+  const HxGeVector3d zAxis = HxGeVector3d(insert.normal.x, insert.normal.y, insert.normal.z).normal();
+  const HxGeVector3d xAxis = zAxis.perpVector().normal();
+  HxGeMatrix3d plane;
+  plane.setCoordSystem(HxGePoint3d(insert.position.x, insert.position.y, insert.position.z), xAxis,
+                       zAxis.crossProduct(xAxis), zAxis);
+  return plane * HxGeMatrix3d::rotation(insert.rotation, HxGeVector3d(0, 0, 1)) * scaling;
+}
+
+GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& transform)
+{
+  GeometryRecord moved = geometry;
+  for (Vec3& p : moved.points)
+  {
+    const HxGePoint3d q = transform.transformPoint(HxGePoint3d(p.x, p.y, p.z));
+    p = Vec3{q.x, q.y, q.z};
+  }
+  for (Vec3& n : moved.normals)
+  {
+    const HxGeVector3d v = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
+    n = Vec3{v.x, v.y, v.z};
+  }
+  return moved;
+}
+
+HxGeMatrix3d toMatrix(const std::array<double, 16>& values)
+{
+  HxGeMatrix3d matrix;
+  for (int i = 0; i < 16; ++i)
+    matrix(i / 4, i % 4) = values[std::size_t(i)];
+  return matrix;
+}
+
+std::array<double, 16> toValues(const HxGeMatrix3d& matrix)
+{
+  std::array<double, 16> values{};
+  for (int i = 0; i < 16; ++i)
+    values[std::size_t(i)] = matrix(i / 4, i % 4);
+  return values;
+}
+
 HxGeExtents3d extentsOf(const GeometryRecord& geometry)
 {
   HxGeExtents3d extents;

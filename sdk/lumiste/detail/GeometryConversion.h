@@ -4,8 +4,10 @@
 #include "lumiste/store/SceneRecords.h"
 
 #include "ge/HxGeExtents3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 
+#include <array>
 #include <vector>
 
 // Geometry records from the public value types. The makers do not check; whoever stores a
@@ -23,6 +25,14 @@ GeometryRecord makeColoredShape(const std::vector<HxGePoint3d>& vertices, const 
 GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
+// Block coordinates to the coordinates of the insert's owner: scaled, turned about the normal,
+// set on the plane of the normal and moved to the position.
+HxGeMatrix3d blockTransformOf(const InsertParams& insert);
+// A copy of the geometry moved by the transform: points as points, normals as directions.
+GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& transform);
+// A transform as the store keeps it (16 values, row-major) and back.
+HxGeMatrix3d toMatrix(const std::array<double, 16>& values);
+std::array<double, 16> toValues(const HxGeMatrix3d& matrix);
 // The box around the geometry's points; none for a grid.
 HxGeExtents3d extentsOf(const GeometryRecord& geometry);
 // A circle; a zero normal or a negative radius raises HxSkError(eHxSkInvalidInput).

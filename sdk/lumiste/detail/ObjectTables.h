@@ -22,6 +22,7 @@ HXSK_OBJECT_TABLE(HxSkBlock, blocks)
 HXSK_OBJECT_TABLE(HxSkEntity, entities)
 HXSK_OBJECT_TABLE(HxSkGeometryData, geometries)
 HXSK_OBJECT_TABLE(HxSkShellData, geometries)
+HXSK_OBJECT_TABLE(HxSkFacetDisplayData, geometries)
 HXSK_OBJECT_TABLE(HxSkMeshData, geometries)
 HXSK_OBJECT_TABLE(HxSkPolylineData, geometries)
 HXSK_OBJECT_TABLE(HxSkPolygonData, geometries)
@@ -52,6 +53,7 @@ HXSK_OBJECT_TABLE(HxSkLayer, layers)
 HXSK_OBJECT_TABLE(HxSkMaterial, materials)
 HXSK_OBJECT_TABLE(HxSkRasterImage, rasterImages)
 HXSK_OBJECT_TABLE(HxSkRasterImageData, geometries)
+HXSK_OBJECT_TABLE(HxSkSubEntityData, geometries)
 HXSK_OBJECT_TABLE(HxSkGsViewBackground, backgrounds)
 HXSK_OBJECT_TABLE(HxSkSolidBackground, backgrounds)
 HXSK_OBJECT_TABLE(HxSkGradientBackground, backgrounds)
@@ -91,6 +93,17 @@ void renameUnique(RecordTable<R>& table, Handle h, const std::wstring& name)
   if (other != kNullHandle && other != h)
     fail(eHxSkDuplicateName);
   requireRecord(table, h).name = name;
+}
+
+// A table link: null clears it, an id must name a record of that table in this database.
+template <class R>
+Handle tableLink(const HxSkObjectId& id, DatabaseData& db, RecordTable<R>& table)
+{
+  if (id.isNull())
+    return kNullHandle;
+  const Handle h = handleIn(id, db);
+  requireRecord(table, h);
+  return h;
 }
 
 inline ColorValue toColorValue(const HxSkColorDef& c)

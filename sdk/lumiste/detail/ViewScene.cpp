@@ -1,7 +1,10 @@
 #include "lumiste/detail/ViewScene.h"
 
+#include "lumiste/detail/GeometryConversion.h"
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace lumiste {
 
@@ -39,6 +42,51 @@ bool CutTest::keeps(const Vec3& p) const
   return true;
 }
 
+namespace {
+
+// Nested inserts deeper than this are left out.
+constexpr int kMaxBlockDepth = 64;
+
+// The geometry an entity shows, reported under the top-level entity: its own list with what
+// its sub-entities hold, and for an insert the visible entities of its block moved into
+// place.
+void visitEntity(const SceneStore& store, Handle top, const EntityRecord& entity, const HxGeMatrix3d* transform,
+                 int depth, const CutTest* cut, const ShownGeometryVisitor& visit)
+{
+  const auto visitBlock = [&](Handle blockHandle, const HxGeMatrix3d& placement) {
+    const ContainerRecord* block = store.blocks.find(blockHandle);
+    if (!block || depth >= kMaxBlockDepth)
+      return;
+    const HxGeMatrix3d combined = transform ? *transform * placement : placement;
+    for (Handle e : block->entities)
+      if (const EntityRecord* inner = store.entities.find(e); inner && inner->visible)
+        visitEntity(store, top, *inner, &combined, depth + 1, cut, visit);
+  };
+  if (entity.kind == 1)
+  {
+    visitBlock(entity.insert.block, blockTransformOf(entity.insert));
+    return;
+  }
+  const std::function<void(const std::vector<Handle>&)> visitList = [&](const std::vector<Handle>& list) {
+    for (Handle g : list)
+    {
+      const GeometryRecord* geometry = store.geometries.find(g);
+      if (!geometry || geometry->hidden())
+        continue;
+      if (geometry->type == GeometryType::SubInsert)
+        visitBlock(geometry->block, HxGeMatrix3d());
+      visitList(geometry->subGeometries);
+      if (transform)
+        visit(top, g, transformedGeometry(*geometry, *transform), cut);
+      else
+        visit(top, g, *geometry, cut);
+    }
+  };
+  visitList(entity.geometries);
+}
+
+} // namespace
+
 void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
                           const ShownGeometryVisitor& visit)
 {
@@ -53,9 +101,7 @@ void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handl
       const EntityRecord* entity = store.entities.find(e);
       if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity))
         continue;
-      for (Handle g : entity->geometries)
-        if (const GeometryRecord* geometry = store.geometries.find(g); geometry && geometry->visible)
-          visit(e, g, *geometry, container->sectionable && cut.cuts() ? &cut : nullptr);
+      visitEntity(store, e, *entity, nullptr, 0, container->sectionable && cut.cuts() ? &cut : nullptr, visit);
     }
   }
 }

@@ -36,7 +36,8 @@ using ShownGeometryVisitor =
     std::function<void(Handle entity, Handle geometry, const GeometryRecord&, const CutTest* cut)>;
 
 // Visits every geometry of the shown entities of the view's models, in model and entity
-// order. With a model given only that model is visited; without one the temporary models
+// order, with what sub-entities hold; the geometry of an insert's block comes moved into
+// place, as a copy, under the insert. With a model given only that model is visited; without one the temporary models
 // are left out. Entities regenerated with the view (grids) are left out.
 void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
                           const ShownGeometryVisitor& visit);

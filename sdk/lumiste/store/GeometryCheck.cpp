@@ -180,6 +180,8 @@ bool isGeometryConsistent(const GeometryRecord& g)
              && packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
     case GeometryType::RasterImage:
       return rasterValid(g);
+    case GeometryType::SubEntity:
+      return bare(g, 0);
     case GeometryType::SubInsert:
       return bare(g, 0) && g.block != kNullHandle;
     case GeometryType::ProgressiveMesh:

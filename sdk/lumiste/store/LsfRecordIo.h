@@ -87,6 +87,15 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
+    if (a.version() >= 6)
+    {
+      MapperValue& m = r.mapper;
+      a.value(m.type);
+      a.value(m.projection);
+      a.value(m.autoTransform);
+      for (double& v : m.transform)
+        a.value(v);
+    }
     if (a.version() >= 6 && r.kind == 1)
     {
       InsertParams& i = r.insert;
@@ -118,6 +127,36 @@ void io(A& a, GridParams& g)
 template <class A>
 void ioVersion6(A& a, GeometryRecord& r)
 {
+  GeometryAppearance& look = r.appearance;
+  a.value(look.layer);
+  a.value(look.linetype);
+  a.value(look.lineweightType);
+  a.value(look.lineweight);
+  a.value(look.visibility);
+  for (double& v : look.matrix)
+    a.value(v);
+  a.value(look.linetypeScale);
+  a.value(look.targetDisplayMode);
+  if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)
+  {
+    FacetDisplay& f = r.facets;
+    a.value(f.disableLighting);
+    a.value(f.backFaceCulling);
+    a.value(f.facesSelectable);
+    a.value(f.edgesSelectable);
+    a.value(f.orientation);
+    a.value(f.showVertices);
+    a.value(f.vertexSize);
+    a.value(f.showOnlyVertices);
+    a.value(f.overrideVertexColor);
+    a.value(f.vertexColor);
+    a.value(f.showNormals);
+    a.value(f.normalsLength);
+    a.value(f.normalsColor);
+    a.value(f.showSharpEdges);
+    a.value(f.sharpEdgesLineweight);
+    a.value(f.sharpEdgesColor);
+  }
   switch (r.type)
   {
     case GeometryType::Cylinder:
@@ -139,6 +178,7 @@ void ioVersion6(A& a, GeometryRecord& r)
       break;
     case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
     case GeometryType::SubInsert: a.value(r.block); break;
+    case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
     case GeometryType::RasterImage:
       a.value(r.raster.image);
       a.value(r.raster.brightness);
@@ -278,12 +318,51 @@ void io(A& a, LayerRecord& r)
 }
 
 template <class A>
+void io(A& a, MaterialColorValue& c)
+{
+  a.value(c.method);
+  io(a, c.color);
+  a.value(c.factor);
+}
+
+template <class A>
+void io(A& a, MaterialMapValue& m)
+{
+  std::uint8_t source = std::uint8_t(m.sourceType);
+  a.value(source);
+  m.sourceType = std::int8_t(source);
+  a.value(m.fileName);
+  a.value(m.rasterImage);
+  a.value(m.blendFactor);
+  a.value(m.uTiling);
+  a.value(m.vTiling);
+  for (double& v : m.transform)
+    a.value(v);
+}
+
+template <class A>
 void io(A& a, MaterialRecord& r)
 {
   a.value(r.name);
   a.value(r.description);
   io(a, r.diffuse);
   a.value(r.opacity);
+  if (a.version() < 6)
+    return;
+  io(a, r.ambient);
+  a.value(r.diffuseMethod);
+  a.value(r.diffuseFactor);
+  io(a, r.diffuseMap);
+  io(a, r.emission);
+  io(a, r.specular);
+  a.value(r.glossFactor);
+  io(a, r.opacityMap);
+  io(a, r.bumpMap);
+  io(a, r.secondaryAmbient);
+  io(a, r.secondaryDiffuse);
+  io(a, r.secondarySpecular);
+  a.value(r.secondaryOpacity);
+  a.value(r.supportNonTextureMode);
 }
 
 template <class A>
@@ -393,6 +472,8 @@ void io(A& a, ViewRecord& r)
     ioValues(a, r.hiddenLayers);
     a.value(r.assignedCamera);
   }
+  if (a.version() >= 6)
+    a.value(r.background);
 }
 
 } // namespace lumiste

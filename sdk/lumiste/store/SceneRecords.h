@@ -87,6 +87,17 @@ struct InsertParams
   Vec3 scale{1.0, 1.0, 1.0};
 };
 
+// An entity's texture mapper (saved from version 6 on): type 0 leaves the mapping to the
+// material; projection 0 planar, 1 box, 2 cylinder, 3 sphere; automatic transform 1 none,
+// 2 object, 4 model; the transform row-major.
+struct MapperValue
+{
+  std::uint8_t type = 0;
+  std::uint8_t projection = 0;
+  std::uint8_t autoTransform = 1;
+  std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
 struct EntityRecord
 {
   std::wstring name;
@@ -96,6 +107,7 @@ struct EntityRecord
   CameraParams camera;
   LightParams light;
   InsertParams insert;
+  MapperValue mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -125,6 +137,7 @@ enum class GeometryType : std::uint8_t
   Sphere = 10,
   Cylinder = 11,
   SubInsert = 12,
+  SubEntity = 13,
   Nurbs = 14,
   RasterImage = 15,
   InfiniteLine = 16,
@@ -190,6 +203,46 @@ struct RasterPlacement
   std::uint8_t fade = 0;
   bool clipInverted = false;
   std::vector<double> clipBoundary;
+};
+
+// How any geometry shows beyond its colour (saved from version 6 on): its own layer and
+// linetype (none: the entity's), lineweight (type 0 default, 1 the value), visibility (0
+// inherited, 1 visible, 2 hidden), modeling matrix (row-major), linetype scale, and the
+// render modes it is meant for (0 every, 1 wireframe, 2 rendered).
+struct GeometryAppearance
+{
+  Handle layer = kNullHandle;
+  Handle linetype = kNullHandle;
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  std::uint8_t visibility = 0;
+  std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double linetypeScale = 1.0;
+  std::uint8_t targetDisplayMode = 0;
+};
+
+// How a shell or mesh shows its facets (saved from version 6 on): lighting, back-face culling
+// (0 inherited, 1 on, 2 off), what picks select, the vertex orientation (0 none, 1 counter-
+// clockwise, 2 clockwise), and the display of vertices, normals and sharp edges (colours
+// packed 0x00BBGGRR).
+struct FacetDisplay
+{
+  bool disableLighting = false;
+  std::uint8_t backFaceCulling = 0;
+  bool facesSelectable = true;
+  bool edgesSelectable = true;
+  std::uint8_t orientation = 0;
+  bool showVertices = false;
+  std::int32_t vertexSize = 5;
+  bool showOnlyVertices = false;
+  bool overrideVertexColor = false;
+  std::uint32_t vertexColor = 0;
+  bool showNormals = false;
+  double normalsLength = 1.0;
+  std::uint32_t normalsColor = 0x0000FF;
+  bool showSharpEdges = false;
+  std::uint8_t sharpEdgesLineweight = 1;
+  std::uint32_t sharpEdgesColor = 0;
 };
 
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
@@ -261,11 +314,15 @@ struct GeometryRecord
   bool caching = false;
   double voxelSize = 1.0;
   Handle block = kNullHandle;
+  // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
+  // entity's own list (saved from version 6 on).
+  std::vector<Handle> subGeometries;
+  GeometryAppearance appearance;
+  FacetDisplay facets;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;
-  // Hidden geometry is neither drawn nor picked; not saved, a geometry read back is shown.
-  bool visible = true;
+  bool hidden() const { return appearance.visibility == 2; }
 };
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file
@@ -321,12 +378,50 @@ struct LayerRecord
   bool byBlock = false;
 };
 
+// A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled
+// by the factor.
+struct MaterialColorValue
+{
+  std::uint8_t method = 0;
+  ColorValue color;
+  double factor = 1.0;
+};
+
+// A texture map: its source (-1 none, 0 a file, 1 a raster image of the database), how much
+// it blends in, and its mapper's tiling along u and v (0 inherit, 1 tile, 2 crop, 3 clamp,
+// 4 mirror) and transform (row-major, 16 values).
+struct MaterialMapValue
+{
+  std::int8_t sourceType = -1;
+  std::wstring fileName;
+  Handle rasterImage = kNullHandle;
+  double blendFactor = 1.0;
+  std::uint8_t uTiling = 0;
+  std::uint8_t vTiling = 0;
+  std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// A material: its diffuse colour and opacity, and from version 6 on its other channels.
 struct MaterialRecord
 {
   std::wstring name;
   std::wstring description;
   ColorValue diffuse;
   double opacity = 1.0;
+  MaterialColorValue ambient;
+  std::uint8_t diffuseMethod = 0;
+  double diffuseFactor = 1.0;
+  MaterialMapValue diffuseMap;
+  MaterialColorValue emission;
+  MaterialColorValue specular;
+  double glossFactor = 0.0;
+  MaterialMapValue opacityMap;
+  MaterialMapValue bumpMap;
+  MaterialColorValue secondaryAmbient;
+  MaterialColorValue secondaryDiffuse;
+  MaterialColorValue secondarySpecular;
+  double secondaryOpacity = 1.0;
+  bool supportNonTextureMode = true;
 };
 
 struct LinetypeRecord
@@ -432,6 +527,7 @@ struct ViewRecord
   // version 4 on).
   std::vector<Handle> hiddenLayers;
   Handle assignedCamera = kNullHandle;
+  Handle background = kNullHandle; // saved from version 6 on
   // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
   // what is highlighted, and the fixed-frame-rate mode.
   std::int64_t rect[4] = {0, 100, 0, 100};

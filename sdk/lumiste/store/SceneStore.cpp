@@ -175,22 +175,24 @@ Handle SceneStore::addMaterial(const std::wstring& name)
   return h;
 }
 
+template <class R>
+Handle SceneStore::addNamed(RecordTable<R>& table, R record, const char* taken)
+{
+  if (record.name.empty() || table.findByName(record.name) != kNullHandle)
+    throw Failure(eHxSkDuplicateName, taken);
+  Handle h = newHandle();
+  table.insert(h, std::move(record));
+  return h;
+}
+
 Handle SceneStore::addRasterImage(RasterImageRecord image)
 {
-  if (image.name.empty() || rasterImages.findByName(image.name) != kNullHandle)
-    throw Failure(eHxSkDuplicateName, "raster image exists");
-  Handle h = newHandle();
-  rasterImages.insert(h, std::move(image));
-  return h;
+  return addNamed(rasterImages, std::move(image), "raster image exists");
 }
 
 Handle SceneStore::addBackground(BackgroundRecord background)
 {
-  if (background.name.empty() || backgrounds.findByName(background.name) != kNullHandle)
-    throw Failure(eHxSkDuplicateName, "background exists");
-  Handle h = newHandle();
-  backgrounds.insert(h, std::move(background));
-  return h;
+  return addNamed(backgrounds, std::move(background), "background exists");
 }
 
 void SceneStore::removeRasterImage(Handle image)
@@ -201,11 +203,22 @@ void SceneStore::removeRasterImage(Handle image)
       placed.push_back(h);
   for (Handle g : placed)
     removeGeometry(g);
+  // Maps of the image lose their source.
+  for (const auto& [h, m] : materials.all())
+  {
+    MaterialRecord& material = *materials.find(h);
+    for (MaterialMapValue* map : {&material.diffuseMap, &material.opacityMap, &material.bumpMap})
+      if (map->sourceType == 1 && map->rasterImage == image)
+        *map = MaterialMapValue{};
+  }
   rasterImages.erase(image);
 }
 
 void SceneStore::removeBackground(Handle background)
 {
+  for (const auto& [h, view] : views.all())
+    if (view.background == background)
+      views.find(h)->background = kNullHandle;
   backgrounds.erase(background);
 }
 
@@ -259,8 +272,34 @@ void SceneStore::removeGeometry(Handle geometry)
   if (!g)
     return;
   if (EntityRecord* owner = entities.find(g->entity))
+  {
     eraseValue(owner->geometries, geometry);
+    // Or it sits in a sub-entity of the same entity.
+    for (Handle other : owner->geometries)
+      eraseNested(other, geometry);
+  }
+  eraseSubtree(geometry);
+}
+
+void SceneStore::eraseNested(Handle list, Handle geometry)
+{
+  GeometryRecord* holder = geometries.find(list);
+  if (!holder)
+    return;
+  eraseValue(holder->subGeometries, geometry);
+  for (Handle child : holder->subGeometries)
+    eraseNested(child, geometry);
+}
+
+void SceneStore::eraseSubtree(Handle geometry)
+{
+  const GeometryRecord* g = geometries.find(geometry);
+  if (!g)
+    return;
+  const std::vector<Handle> children = g->subGeometries;
   geometries.erase(geometry);
+  for (Handle child : children)
+    eraseSubtree(child);
 }
 
 void SceneStore::removeEntity(Handle entity)
@@ -269,7 +308,7 @@ void SceneStore::removeEntity(Handle entity)
   if (!e)
     return;
   for (Handle g : e->geometries)
-    geometries.erase(g);
+    eraseSubtree(g);
   if (ContainerRecord* owner = findContainer(e->owner))
     eraseValue(owner->entities, entity);
   for (const auto& [h, view] : views.all())

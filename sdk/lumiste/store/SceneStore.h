@@ -94,6 +94,9 @@ private:
   static constexpr Handle kFirstVisualStyleHandle = Handle(1) << 62;
   Handle m_nextVisualStyleHandle = kFirstVisualStyleHandle;
 
+  // A record whose name is neither empty nor taken; else Failure(eHxSkDuplicateName).
+  template <class R>
+  Handle addNamed(RecordTable<R>& table, R record, const char* taken);
   void validateHandles() const;
   void validateEntities() const;
   void validateGeometries() const;
@@ -102,6 +105,10 @@ private:
   void validateHighlightStyles() const;
   void validateImages() const;
   ContainerRecord* findContainer(Handle h);
+  // Takes the geometry out of the sub-entity lists at and below `list`.
+  void eraseNested(Handle list, Handle geometry);
+  // Erases the geometry with what it holds.
+  void eraseSubtree(Handle geometry);
 
   Handle m_nextHandle = 1;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 namespace lumiste {
@@ -82,7 +83,16 @@ void SceneStore::validate() const
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color), "bad layer colour");
   for (const auto& [h, m] : materials.all())
+  {
     check(colorValid(m.diffuse), "bad material colour");
+    for (const MaterialColorValue* c : {&m.ambient, &m.emission, &m.specular, &m.secondaryAmbient,
+                                        &m.secondaryDiffuse, &m.secondarySpecular})
+      check(colorValid(c->color) && c->method <= 1, "bad material colour");
+    for (const MaterialMapValue* map : {&m.diffuseMap, &m.opacityMap, &m.bumpMap})
+      check(map->sourceType >= -1 && map->sourceType <= 1 && map->uTiling <= 4 && map->vTiling <= 4
+              && (map->sourceType != 1 || rasterImages.find(map->rasterImage)),
+            "material map of an unknown source");
+  }
 }
 
 void SceneStore::validateHandles() const
@@ -136,6 +146,9 @@ void SceneStore::validateEntities() const
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
             && optionalLink(linetypes, e.linetype),
           "entity links a missing table record");
+    check(e.mapper.type <= 1 && e.mapper.projection <= 3
+            && (e.mapper.autoTransform == 1 || e.mapper.autoTransform == 2 || e.mapper.autoTransform == 4),
+          "entity mapper out of range");
     check(e.kind != 1 || (blocks.find(e.insert.block) && !placesContainer(*this, e.insert.block, e.owner)),
           "insert places a missing block or its own");
     for (const UserDataEntry& u : e.userData)
@@ -147,24 +160,36 @@ void SceneStore::validateEntities() const
 // and holds what its type can hold.
 void SceneStore::validateGeometries() const
 {
-  std::size_t listed = 0;
-  for (const auto& [h, e] : entities.all())
-  {
-    check(noDuplicates(e.geometries), "entity lists a geometry twice");
-    for (Handle g : e.geometries)
+  // Each geometry is listed once over all lists, which also keeps sub-entities from holding
+  // themselves.
+  std::set<Handle> listed;
+  const std::function<void(Handle, const std::vector<Handle>&)> walk = [&](Handle entity, const std::vector<Handle>& list) {
+    for (Handle g : list)
     {
       const GeometryRecord* geometry = geometries.find(g);
-      check(geometry && geometry->entity == h, "entity lists a foreign geometry");
+      check(geometry && geometry->entity == entity, "entity lists a foreign geometry");
+      check(listed.insert(g).second, "entity lists a geometry twice");
+      walk(entity, geometry->subGeometries);
     }
-    listed += e.geometries.size();
-  }
-  check(listed == geometries.size(), "geometry without entity");
+  };
+  for (const auto& [h, e] : entities.all())
+    walk(h, e.geometries);
+  check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all())
   {
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
+    check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
+    const GeometryAppearance& look = g.appearance;
+    check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1
+            && look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
+          "geometry appearance out of range");
+    const FacetDisplay& f = g.facets;
+    check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength)
+            && f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
+          "facet display out of range");
     check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
     const EntityRecord* owner = entities.find(g.entity);
     check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),
@@ -216,6 +241,7 @@ void SceneStore::validateViews() const
       check(layers.find(l) != nullptr, "view hides a missing layer");
     const EntityRecord* camera = entities.find(v.assignedCamera);
     check(v.assignedCamera == kNullHandle || (camera && camera->kind == 3), "view follows a missing camera");
+    check(optionalLink(backgrounds, v.background), "view shows a missing background");
   }
 }
 

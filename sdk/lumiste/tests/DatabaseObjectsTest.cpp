@@ -1,6 +1,8 @@
 #include "SdkSession.h"
 #include "TestFiles.h"
 
+#include <cmath>
+
 using Objects = SdkSession;
 
 namespace {
@@ -353,4 +355,56 @@ TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
   reread->getModels().front().openObject(HxSk::kForWrite)->removeEntity(cameraId);
   EXPECT_TRUE(view.openObject()->getAssignedCamera().isNull());
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(Objects, MaterialChannelsAreWrittenWholeAndSaved)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  HxSkRasterImageDesc file;
+  file.filePath = hx("wood.png");
+  const HxSkRasterImageId wood = database->createRasterImage(hx("Wood"), file);
+  const HxSkMaterialId material = database->createMaterial(hx("Oak"));
+  {
+    const auto m = material.openObject(HxSk::kForWrite);
+    HxSkMaterialColor specular;
+    specular.setMethod(HxSkMaterialColor::kOverride);
+    specular.setColor(HxSkColorDef(10, 20, 30));
+    specular.setFactor(0.5);
+    m->setSpecular(specular, 0.75);
+    HxSkMaterialMap map;
+    map.setSourceRasterImage(wood);
+    HxSkTextureMapper mapper;
+    mapper.setUTiling(HxSkTextureMapper::kMirror);
+    map.setMapper(mapper);
+    m->setOpacity(0.25, map);
+    HxSkMaterialColor bad;
+    bad.setFactor(std::nan(""));
+    EXPECT_EQ(errorOf([&] { m->setAmbient(bad); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { m->setSecondaryOpacity(2); }), eHxSkInvalidInput);
+  }
+  const auto dir = freshTempDir("lumiste_material_test");
+  const std::wstring path = (dir / "materials.lsf").wstring();
+  database->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  const HxSkMaterialId oak = copy.openObject()->findMaterial(hx("Oak"));
+  HxSkMaterialColor specular;
+  double gloss = 0;
+  oak.openObject()->getSpecular(specular, gloss);
+  EXPECT_EQ(specular.getMethod(), HxSkMaterialColor::kOverride);
+  EXPECT_EQ(specular.getColor(), HxSkColorDef(10, 20, 30));
+  EXPECT_EQ(gloss, 0.75);
+  double opacity = 0;
+  HxSkMaterialMap map;
+  oak.openObject()->getOpacity(opacity, map);
+  EXPECT_EQ(opacity, 0.25);
+  EXPECT_EQ(map.getSourceType(), HxSkMaterialMap::kRasterImage);
+  EXPECT_EQ(map.getMapper().uTiling(), HxSkTextureMapper::kMirror);
+
+  // A map whose image is removed loses its source.
+  database->removeRasterImage(wood);
+  material.openObject()->getOpacity(opacity, map);
+  EXPECT_EQ(map.getSourceType(), HxSkMaterialMap::kNoSource);
+  hxSkGetFactory().removeDatabase(copy);
 }

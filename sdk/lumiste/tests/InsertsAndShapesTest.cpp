@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "TestFiles.h"
 
 #include <cmath>
 
@@ -21,6 +22,7 @@ TEST_F(InsertsAndShapes, InsertPlacesItsBlockAndRefusesToPlaceItself)
   const HxSkEntityId doorInWall = wall.openObject(HxSk::kForWrite)->appendInsert(door, hx("Door 1"));
   const HxSkEntityId wallInModel = model.openObject(HxSk::kForWrite)->appendInsert(wall);
   EXPECT_EQ(wallInModel.getType(), kHxSkInsert);
+  EXPECT_EQ(model.openObject()->getGeometryStatistic().getCount(HxSkGeometryStatistic::kInserts), 1u);
   EXPECT_TRUE(wallInModel.openObjectAsLight().isNull());
 
   // A block never places itself, directly or through another block.
@@ -158,7 +160,82 @@ TEST_F(InsertsAndShapes, BackgroundsOpenOnlyAsTheirKind)
   EXPECT_EQ(ascii(image.openAsImageBackground()->getSourceFileName()), "paper.png");
   EXPECT_EQ(errorOf([&] { database->createBackground(3, hx("Odd")); }), eHxSkInvalidInput);
   EXPECT_EQ(errorOf([&] { database->createBackground(0, hx("Sky")); }), eHxSkDuplicateName);
+  const HxSkGsViewId view = database->createGsDevice(hx("Screen")).openObject(HxSk::kForWrite)->createView();
+  view.openObject(HxSk::kForWrite)->setBackground(gradient);
   database->removeBackground(gradient);
   EXPECT_EQ(database->getBackgrounds(), std::vector<HxSkGsViewBackgroundId>{image});
+  EXPECT_TRUE(view.openObject()->getBackground().isNull()) << "a view loses a background that goes";
   EXPECT_EQ(gradient.getType(), -1);
+}
+
+TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const HxSkEntityId entityId = model.openObject(HxSk::kForWrite)->appendEntity();
+  const auto entity = entityId.openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = entity->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkGeometryDataId shell = entity->appendShell(kSquare, kSquareFace);
+  const HxSkGeometryDataId far = entity->appendPolyline({{9, 9, 9}, {10, 9, 9}});
+  const HxSkGeometryDataId group = entity->appendSubEntity({shell, far});
+  EXPECT_EQ(group.getType(), HxSkGeometryData::kSubEntity);
+  EXPECT_EQ(entity->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{line, group}));
+  EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), (std::vector<HxSkGeometryDataId>{shell, far}));
+  EXPECT_EQ(entity->getExtents().maxPoint().x, 10) << "what the sub-entity holds counts";
+  const HxSkGeometryStatistic statistic = model.openObject()->getGeometryStatistic();
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kSubEntities), 1u);
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kPolylines), 2u) << "one of them inside the sub-entity";
+  EXPECT_EQ(statistic.getCount(HxSkGeometryStatistic::kShells), 1u);
+  const HxSkGeometryDataId outer = entity->appendSubEntity({group});
+  EXPECT_EQ(errorOf([&] { entity->appendSubEntity({shell}); }), eHxSkInvalidInput) << "not in the entity's own list";
+  EXPECT_EQ(errorOf([&] { entity->appendSubEntity({}); }), eHxSkInvalidInput);
+
+  // The nested sub-entities survive a saved stream.
+  const auto dir = freshTempDir("lumiste_subentity_test");
+  const std::wstring path = (dir / "groups.lsf").wstring();
+  db.openObject()->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  const HxSkEntityId copied = copy.openObject()->getModels().front().openObject()->getEntities().front();
+  const std::vector<HxSkGeometryDataId> top = copied.openObject()->getGeometryDataList();
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[1].openAsSubEntity()->getGeometryDataList().front().openAsSubEntity()->getGeometryDataList().size(), 2u);
+  hxSkGetFactory().removeDatabase(copy);
+
+  // Removing a sub-entity removes what it holds.
+  entity->removeGeometryData(outer);
+  EXPECT_TRUE(shell.openObject().isNull());
+  EXPECT_TRUE(group.openObject().isNull());
+  EXPECT_EQ(entity->getGeometryDataList(), std::vector<HxSkGeometryDataId>{line});
+}
+
+TEST_F(InsertsAndShapes, FacetDisplayIsCheckedKeptWithTheShapeAndSaved)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId shellId = entity->appendShell(kSquare, kSquareFace);
+  auto shell = shellId.openAsShell(HxSk::kForWrite);
+  shell->setShowNormals(true, 0.25, HxSkRGBColor{9, 8, 7});
+  shell->setBackFaceCulling(HxSkFacetDisplayData::kCullingOff);
+  EXPECT_EQ(errorOf([&] { shell->setBackFaceCulling(3); }), eHxSkInvalidInput);
+  EXPECT_EQ(errorOf([&] { shell->setShowVertices(true, -1); }), eHxSkInvalidInput);
+  shell->setShell(kSquare, {3, 0, 1, 2});
+  double length = 0;
+  HxSkRGBColor color;
+  EXPECT_TRUE(shell->getShowNormals(length, color)) << "kept when the shape is replaced";
+  shell.release();
+
+  const auto dir = freshTempDir("lumiste_facets_test");
+  const std::wstring path = (dir / "facets.lsf").wstring();
+  db.openObject()->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  const HxSkGeometryDataId copied =
+      copy.openObject()->getModels().front().openObject()->getEntities().front().openObject()->getGeometryDataList().front();
+  EXPECT_EQ(copied.openAsShell()->getBackFaceCulling(), HxSkFacetDisplayData::kCullingOff);
+  EXPECT_TRUE(copied.openAsShell()->getShowNormals(length, color));
+  EXPECT_EQ(length, 0.25);
+  EXPECT_EQ(color, (HxSkRGBColor{9, 8, 7}));
+  hxSkGetFactory().removeDatabase(copy);
 }

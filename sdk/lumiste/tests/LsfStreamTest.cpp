@@ -180,6 +180,9 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   nurbs.arcStart = 0.5;
   nurbs.arcEnd = 1.5;
   nurbs.thickness = 0.25;
+  nurbs.appearance.targetDisplayMode = 1;
+  nurbs.appearance.linetypeScale = 2.5;
+  nurbs.appearance.layer = s.layers.findByName(L"0");
   GeometryRecord cylinder;
   cylinder.type = GeometryType::Cylinder;
   cylinder.points = {{0, 0, 0}, {0, 0, 1}};
@@ -234,6 +237,9 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(n.knots, nurbs.knots);
   EXPECT_EQ(n.arcEnd, 1.5);
   EXPECT_EQ(n.thickness, 0.25);
+  EXPECT_EQ(n.appearance.targetDisplayMode, 1);
+  EXPECT_EQ(n.appearance.linetypeScale, 2.5);
+  EXPECT_EQ(n.appearance.layer, nurbs.appearance.layer);
   EXPECT_EQ(copy.geometries.find(handles[1])->caps, 2);
   EXPECT_EQ(copy.geometries.find(handles[1])->values, cylinder.values);
   EXPECT_EQ(copy.geometries.find(handles[2])->facetResolution, 0.125);
@@ -249,34 +255,52 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(copy.backgrounds.find(backgroundHandle)->yScale, 2.5);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 
-  // A block that places itself through an insert is a damaged stream, not an endless loop.
+  // What a stream must not hold is damage, not an endless loop.
+  const auto readBack = [](const SceneStore& store) {
+    const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+    return failureOf([&] { LsfReader::fromBytes(saved.data(), saved.size()); });
+  };
+  // A block that places itself through an insert.
   SceneStore looped = copy;
   const Handle inBlock = looped.addEntity(block, L"Loop");
   looped.entities.find(inBlock)->kind = 1;
   looped.entities.find(inBlock)->insert.block = block;
-  const std::vector<std::uint8_t> loopedBytes = LsfWriter::toBytes(looped);
-  EXPECT_EQ(failureOf([&] { LsfReader::fromBytes(loopedBytes.data(), loopedBytes.size()); }), eHxSkDamagedFile);
+  EXPECT_EQ(readBack(looped), eHxSkDamagedFile);
+  // A sub-entity that holds itself.
+  SceneStore holding = copy;
+  GeometryRecord group;
+  group.type = GeometryType::SubEntity;
+  const Handle groupHandle = holding.addGeometry(entity, group);
+  holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
+  EXPECT_EQ(readBack(holding), eHxSkDamagedFile);
 }
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
 {
-  // Without inserts or the later geometry types a version 5 stream has the same layout, less
-  // the two sections of raster images and backgrounds at the end (12 bytes each when empty).
-  SceneStore s = SceneStore::withDefaults();
-  GeometryRecord sphere;
-  sphere.type = GeometryType::Sphere;
-  sphere.points = {{1, 1, 1}};
-  sphere.normals = {{0, 0, 1}, {1, 0, 0}};
-  sphere.radius = 2;
-  const Handle handle = s.addGeometry(s.addEntity(s.addModel(L"M"), L"E"), sphere);
-  std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
-  bytes.erase(bytes.end() - 4 - 24, bytes.end() - 4);
-  bytes[8] = 5;
-  const std::uint64_t payload = bytes.size() - kLsfHeaderSize - 4;
-  std::memcpy(bytes.data() + 16, &payload, 8);
-  bytes = resealed(bytes);
-  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
-  EXPECT_EQ(copy.geometries.find(handle)->radius, 2);
+  // Written by the fifth version of the format: a sphere, a text and a light in "Model", and
+  // the material "Global" at half opacity, before inserts, raster images and backgrounds.
+  const std::vector<std::uint8_t> bytes = fixtureBytes("version5.lsf");
+  ASSERT_EQ(bytes.at(8), 5);
+  const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const Handle model = store.models.findByName(L"Model");
+  ASSERT_NE(model, kNullHandle);
+  const std::vector<Handle>& entities = store.models.find(model)->entities;
+  ASSERT_EQ(entities.size(), 2u);
+  const EntityRecord& ball = *store.entities.find(entities[0]);
+  ASSERT_EQ(ball.geometries.size(), 2u);
+  EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
+  EXPECT_EQ(store.geometries.find(ball.geometries[1])->text.string, L"Label");
+  EXPECT_EQ(ball.mapper.type, 0) << "no mapper before version 6";
+  EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
+  const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
+  EXPECT_EQ(global.opacity, 0.5);
+  EXPECT_EQ(global.specular.method, 0) << "later channels keep their defaults";
+  EXPECT_TRUE(store.rasterImages.all().empty());
+  // Saved again, it is a stream of this version that reads back the same.
+  const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+  EXPECT_EQ(saved.at(8), kLsfVersion);
+  const SceneStore again = LsfReader::fromBytes(saved.data(), saved.size());
+  EXPECT_EQ(LsfWriter::toBytes(again), saved);
 }
 
 TEST(LsfStream, VersionOneStreamsReadWithTheBuiltInHighlightStyles)

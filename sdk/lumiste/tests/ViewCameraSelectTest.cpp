@@ -286,3 +286,17 @@ TEST_F(ViewCameraSelect, PixelDensityTubesTransformsAndHiddenGeometry)
   EXPECT_TRUE(pick({{onLine.x, onLine.y}}, HxSkSelectionOptions::kPoint)->isEmpty());
   EXPECT_TRUE(line.openObject()->getVisibility());
 }
+
+TEST_F(ViewCameraSelect, AnInsertIsPickedAndFramedWhereItsBlockLands)
+{
+  // A unit square block placed at (-3, 1): left of everything, above the squares.
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkBlockId tile = database->createBlock(hx("Tile"));
+  tile.openObject(HxSk::kForWrite)->appendEntity(hx("tile")).openObject(HxSk::kForWrite)->appendShell(
+      {{0, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0, 0.5, 0}}, {4, 0, 1, 2, 3});
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile, hx("placed"));
+  insert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-3.5, 1, 0));
+  EXPECT_NEAR(view->getWorldExtents().minPoint().x, -3.5, 1e-9);
+  const HxGePoint3d onTile = toDevice({-3, 1, 0});
+  EXPECT_EQ(names(pick({{onTile.x, onTile.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"placed"});
+}

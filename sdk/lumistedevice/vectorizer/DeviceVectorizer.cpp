@@ -1,4 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
+#include "vectorizer/EntityVectorizer.h"
 
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
@@ -322,7 +323,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
                        DisplayEntity& out)
 {
   HxSkSmartPtr<HxSkGeometryData> geometry = id.openObject();
-  if (!geometry->getVisibility())
+  if (!geometry->isVisible())
     return;
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t color =
@@ -397,6 +398,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(lines));
     break;
   }
+  case HxSkGeometryData::kSubEntity:
+    for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
+      vectorizeGeometry(child, entity, context, out);
+    break;
   case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
   default: break; // grids, arcs and the rest are drawn by the tools that own them
   }

@@ -64,6 +64,10 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entityMaterial);
 
+  const HxSkMapperDef mapper = entity->getMapper();
+  const bool noMapper = mapper.getType() == HxSkMapperDef::kDefault;
+  fillMaterialMapInfo(tree, createChild(tree, nullptr, QStringLiteral("Mapper"), noMapper, !noMapper), mapper);
+
   connect(addToTree(tree, nullptr, QStringLiteral("Visibility"), entity->getVisibility()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::entityVisibility);
   connect(addToTree(tree, nullptr, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
@@ -117,4 +121,66 @@ void HxSkUILumisteObjectProperties::entityVisibility(int state)
 void HxSkUILumisteObjectProperties::entityAutoRegen(int state)
 {
   writeAlways(m_entityId, &HxSkEntity::setAutoRegen, state == Qt::Checked);
+}
+
+namespace {
+
+const QStringList kAutoTransforms = {"None", "Object", "Model"};
+const QStringList kProjections = {"Planar", "Box", "Cylinder", "Sphere"};
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item,
+                                                        const HxSkMapperDef& mapper)
+{
+  // Any automatic transform but by object or by model shows as "None".
+  const int autoTransform = mapper.autoTransform() == HxSkMapperDef::kModel    ? 2
+                            : mapper.autoTransform() == HxSkMapperDef::kObject ? 1
+                                                                               : 0;
+  connect(addToTree(tree, item, QStringLiteral("Auto transform:"), kAutoTransforms, autoTransform),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::entityMapperAutoTr);
+  connect(addToTree(tree, item, QStringLiteral("Projection:"), kProjections, int(mapper.projection())),
+          qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::entityMapperProjection);
+  fillMatrixInfo(tree, createChild(tree, item, QStringLiteral("Transform"), false, true), mapper.transform());
+}
+
+void HxSkUILumisteObjectProperties::editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit)
+{
+  if (m_entityId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
+    HxSkMapperDef mapper = entity->getMapper();
+    if (!edit(mapper))
+      return;
+    entity->setMapper(mapper);
+    entity.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityMapperAutoTr(const QString& text)
+{
+  const auto value = text == QLatin1String("None")     ? HxSkMapperDef::kNone
+                     : text == QLatin1String("Object") ? HxSkMapperDef::kObject
+                                                       : HxSkMapperDef::kModel;
+  editEntityMapper([value](HxSkMapperDef& mapper) {
+    if (mapper.autoTransform() == value)
+      return false;
+    mapper.setAutoTransform(value);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityMapperProjection(const QString& text)
+{
+  const int index = kProjections.indexOf(text);
+  const auto value = HxSkMapperDef::Projection(index < 0 ? HxSkMapperDef::kSphere : index);
+  editEntityMapper([value](HxSkMapperDef& mapper) {
+    if (mapper.projection() == value)
+      return false;
+    mapper.setProjection(value);
+    return true;
+  });
 }

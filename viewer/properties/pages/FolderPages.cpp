@@ -1,5 +1,8 @@
-// The folder pages (how many children an explorer folder holds) and the selection page.
+// The folder pages (how many children an explorer folder holds), the selection page and the
+// page of a node of the source model's tree.
 #include "properties/HxSkUILumisteObjectProperties.h"
+
+#include "lumiste/HxSkPXMTreeNode.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -53,4 +56,23 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
   };
   for (const auto& [label, count] : rows)
     textRow(tree, misc, tr(label), QStringLiteral("%1").arg(count));
+}
+
+void HxSkUILumisteObjectProperties::fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent)
+{
+  const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(m_node);
+  if (!node)
+    return;
+  const HxSkEntityId entity = node->entityInView(activeSkView());
+  if (entity.isNull()) {
+    // Nothing of the scene shows the node: its source properties say more.
+    if (tabIndex() >= 0)
+      setTabEnabled(false);
+    emit setNativePropertiesActiveSg();
+    return;
+  }
+  m_entityId = entity;
+  if (parent)
+    parent->setExpanded(true);
+  fillEntityInfo(tree);
 }

@@ -2,7 +2,11 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "app/StringConversion.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkNurbsData.h"
@@ -13,24 +17,17 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkSolidData.h"
 #include "lumiste/HxSkTextData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-
-QString count(std::size_t n)
-{
-  return QStringLiteral("%1").arg(n);
-}
-
-} // namespace
 
 void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
 {
@@ -39,6 +36,10 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     return;
   emit geomNativeSg(m_geometryId);
   switch (type) {
+  case HxSkGeometryData::kSubEntity:
+    // A sub-entity shows its own rows, and no common group.
+    fillSubEntityInfo(tree);
+    return;
   case HxSkGeometryData::kPolyline: fillPointRows(tree, m_geometryId.openAsPolyline()->getPoints()); break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
   case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
@@ -81,9 +82,25 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   fillGeomCommonProperties(tree, m_geometryId.openObject());
 }
 
+void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree)
+{
+  const auto subEntity = m_geometryId.openAsSubEntity();
+  const HxSkColorDef color = subEntity->getColor();
+  QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
+                                          color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
+          this, &HxSkUILumisteObjectProperties::geomColor);
+  std::size_t geometries = 0, subEntities = 0;
+  for (const HxSkGeometryDataId& geometry : subEntity->getGeometryDataList())
+    ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  textRow(tree, misc, tr("Num of geometries:"), PropertyText::count(geometries));
+  textRow(tree, misc, tr("Num of subentities:"), PropertyText::count(subEntities));
+}
+
 void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points)
 {
-  textRow(tree, nullptr, tr("Number of points:"), count(points.size()));
+  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points.size()));
   m_vertexList = std::move(points);
   connect(addBtnToTree(tree, nullptr, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::showPoints);
@@ -100,6 +117,126 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
                                           color.getType() == HxSkColorDef::kDefault, true);
   connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
           this, &HxSkUILumisteObjectProperties::geomColor);
+
+  // Layer and linetype rows hold only the current name.
+  const auto nameRow = [&](const QString& label, const QString& name, bool none,
+                           void (HxSkUILumisteObjectProperties::*slot)(const QString&)) {
+    QComboBox* box = createCombobox({}, name, false);
+    tree->setItemWidget(createChild(tree, common, label, none, true), 1, box);
+    connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
+  };
+  const HxSkLayerId layer = geometry->getLayer();
+  nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()), layer.isNull(),
+          &HxSkUILumisteObjectProperties::geomLayer);
+  const HxSkLinetypeId linetype = geometry->getLinetype();
+  nameRow(QStringLiteral("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
+          linetype.isNull(), &HxSkUILumisteObjectProperties::geomLinetype);
+
+  const HxSkLineWeightDef lineweight = geometry->getLineWeight();
+  connectApply(addToTree(tree, common, tr("Lineweight:"), QStringLiteral("%1").arg(lineweight.getValue()), false,
+                         lineweight.getType() == HxSkLineWeightDef::kDefault),
+               &HxSkUILumisteObjectProperties::geomLineweight);
+  numberRow(tree, common, tr("Transparency:"), geometry->getTransparency(),
+            &HxSkUILumisteObjectProperties::geomTransparency);
+  const HxSkGeometryData::Visibility visibility = geometry->getVisibility();
+  // Shown unless hidden of its own; grey while it follows its entity.
+  connect(addToTree(tree, common, tr("Visibility:"), visibility != HxSkGeometryData::kInvisible, false,
+                    visibility == HxSkGeometryData::kInheritVisibility),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
+  const HxGeMatrix3d matrix = geometry->getModelingMatrix();
+  fillMatrixInfo(tree, createChild(tree, common, QStringLiteral("Modeling matrix"), matrix.isIdentity(), true), matrix);
+  numberRow(tree, common, tr("Linetype scale:"), geometry->getLinetypeScale(),
+            &HxSkUILumisteObjectProperties::geomLinetypeScale);
+  modeRow(tree, common, tr("Target display mode:"), {"EveryWhere", "Wireframe", "Render"},
+          geometry->getTargetDisplayMode(), &HxSkUILumisteObjectProperties::geomDispMode);
+}
+
+void HxSkUILumisteObjectProperties::editGeometry(const std::function<bool(HxSkGeometryData&)>& edit)
+{
+  if (m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject(HxSk::kForWrite);
+    if (!edit(*geometry))
+      return;
+    geometry.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLayer(const QString& name)
+{
+  editGeometry([&](HxSkGeometryData& geometry) {
+    const HxSkLayerId layer = name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHxString(name));
+    if (geometry.getLayer() == layer || (!name.isEmpty() && layer.isNull()))
+      return false;
+    geometry.setLayer(layer);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLinetype(const QString& name)
+{
+  editGeometry([&](HxSkGeometryData& geometry) {
+    const HxSkLinetypeId linetype =
+        name.isEmpty() ? HxSkLinetypeId() : m_databaseId.openObject()->findLinetype(toHxString(name));
+    if (geometry.getLinetype() == linetype || (!name.isEmpty() && linetype.isNull()))
+      return false;
+    geometry.setLinetype(linetype);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLineweight()
+{
+  if (HxSkQPushButton* button = acceptedSender(true, 0, 255))
+    editGeometry([button](HxSkGeometryData& geometry) {
+      const HxSkLineWeightDef lineweight(std::uint8_t(button->getInt()));
+      if (geometry.getLineWeight() == lineweight)
+        return false;
+      geometry.setLineWeight(lineweight);
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomTransparency()
+{
+  if (HxSkQPushButton* button = acceptedSender(false, 0, 1))
+    editGeometry([button](HxSkGeometryData& geometry) {
+      if (geometry.getTransparency() == button->getValue())
+        return false;
+      geometry.setTransparency(button->getValue());
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomVisibility(int state)
+{
+  editGeometry([state](HxSkGeometryData& geometry) {
+    geometry.setVisibility(state == Qt::Checked ? HxSkGeometryData::kVisible : HxSkGeometryData::kInvisible);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::geomLinetypeScale()
+{
+  if (HxSkQPushButton* button = acceptedSender())
+    editGeometry([button](HxSkGeometryData& geometry) {
+      if (geometry.getLinetypeScale() == button->getValue())
+        return false;
+      geometry.setLinetypeScale(button->getValue());
+      return true;
+    });
+}
+
+void HxSkUILumisteObjectProperties::geomDispMode(int mode)
+{
+  editGeometry([mode](HxSkGeometryData& geometry) {
+    if (geometry.getTargetDisplayMode() == mode)
+      return false;
+    geometry.setTargetDisplayMode(mode);
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
@@ -116,7 +253,7 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
   const std::uint32_t points = cloud->getPointsCount();
-  textRow(tree, nullptr, tr("Number of points:"), count(points));
+  textRow(tree, nullptr, tr("Number of points:"), PropertyText::count(points));
   connectApply(addToTree(tree, nullptr, tr("Point size:"), QStringLiteral("%1").arg(cloud->getPointSize())),
                &HxSkUILumisteObjectProperties::pointCloudPointSize);
   m_vertexList = cloud->getPoints();
@@ -134,15 +271,11 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
 {
-  if (m_geometryId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject(HxSk::kForWrite);
-    if (geometry->getColor() == color)
-      return;
-    geometry->setColor(color);
-    geometry.release();
-    emit updateViewer();
+  editGeometry([&color](HxSkGeometryData& geometry) {
+    if (geometry.getColor() == color)
+      return false;
+    geometry.setColor(color);
+    return true;
   });
 }
 

@@ -105,9 +105,15 @@ QPixmap HxSkUILumisteObjectProperties::imagePixmap(const HxSkRasterImage& image)
   case HxSkRasterImage::kPaletteBased:
     if (!image.isEightBitsPerIndex())
       return QPixmap();
+  {
     picture = QImage(data.data(), width, height, scanLine, QImage::Format_Indexed8);
-    picture.setColorTable(colorTable(image));
+    // Every index has a colour: indexes past a short palette show black.
+    QVector<QRgb> table = colorTable(image);
+    while (table.size() < 256)
+      table.append(qRgb(0, 0, 0));
+    picture.setColorTable(table);
     break;
+  }
   case HxSkRasterImage::kMonochrome:
     picture = QImage(data.data(), width, height, scanLine, QImage::Format_Mono);
     picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});

@@ -18,11 +18,6 @@ namespace {
 
 using Properties = HxSkUILumisteObjectProperties;
 
-QString count(std::size_t n)
-{
-  return QStringLiteral("%1").arg(n);
-}
-
 } // namespace
 
 void HxSkUILumisteObjectProperties::fillNurbsInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -30,9 +25,9 @@ void HxSkUILumisteObjectProperties::fillNurbsInfo(QTreeWidget* tree, QTreeWidget
 {
   if (!curve)
     return;
-  textRow(tree, parent, tr("Degree:"), count(curve->getDegree()));
+  textRow(tree, parent, tr("Degree:"), PropertyText::count(curve->getDegree()));
   m_vertexList = curve->getControlPoints();
-  textRow(tree, parent, tr("Number of points:"), count(m_vertexList.size()));
+  textRow(tree, parent, tr("Number of points:"), PropertyText::count(m_vertexList.size()));
   connect(addBtnToTree(tree, parent, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
           &Properties::showPoints);
   // The list of doubles holds the weights, then the knots; each button loads its own first.
@@ -60,9 +55,9 @@ void HxSkUILumisteObjectProperties::fillPlaneColoredAreInfo(QTreeWidget* tree, Q
   if (!shape)
     return;
   const std::uint32_t vertices = shape->getVerticesCount();
-  textRow(tree, parent, tr("Number of vertices:"), count(vertices));
+  textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(vertices));
   shape->getVerticesAndFaces(m_vertexList, m_faceList);
-  textRow(tree, parent, tr("Number of faces:"), count(m_faceList.size()));
+  textRow(tree, parent, tr("Number of faces:"), PropertyText::count(m_faceList.size()));
   arrayRow(tree, parent, QStringLiteral("Points"), false, &Properties::showPoints);
   arrayRow(tree, parent, QStringLiteral("Faces"), false, &Properties::showFaces);
   std::vector<HxSkRGBColor> colors = shape->getVertexColors();

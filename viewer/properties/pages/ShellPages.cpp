@@ -1,10 +1,14 @@
-// The shell and mesh pages: counts, the vertex and face lists and the vertex normals, each
-// list loaded from the geometry when its button is pressed.
+// The shell and mesh pages: counts, display flags, the vertex and face lists and the vertex
+// normals (each list loaded from the geometry when its button is pressed), and how vertices,
+// normals and sharp edges show.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
+#include "properties/PropertyText.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -14,11 +18,6 @@
 namespace {
 
 using Properties = HxSkUILumisteObjectProperties;
-
-QString count(std::size_t n)
-{
-  return QStringLiteral("%1").arg(n);
-}
 
 // The edges the faces share count once.
 std::size_t edgeCount(const std::vector<std::int32_t>& faces)
@@ -44,6 +43,26 @@ std::size_t meshEdgeCount(std::size_t rows, std::size_t columns)
 
 } // namespace
 
+void HxSkUILumisteObjectProperties::fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                          const HxSkFacetDisplayData& facets)
+{
+  std::int32_t size = 0;
+  connect(addToTree(tree, parent, tr("Show vertices:"), facets.getShowVertices(size)), &QCheckBox::stateChanged, this,
+          &Properties::shellShowVertices);
+  addToTree(tree, parent, tr("Show only vertices:"), facets.getShowOnlyVertices());
+  textRow(tree, parent, tr("Vertices size:"), QStringLiteral("%1").arg(size));
+  bool override = false;
+  const HxSkRGBColor color = facets.getVertexColorOverride(override);
+  addToTree(tree, parent, tr("Override vertices color:"), override);
+  colorRow(tree, parent, tr("Color for override:"), color);
+}
+
+void HxSkUILumisteObjectProperties::colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                             const HxSkRGBColor& color)
+{
+  addToTreeColorCb(tree, createChild(tree, parent, label, false, true), HxSkColorDef(color), true);
+}
+
 void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                   HxSkSmartPtr<HxSkShellData> shell)
 {
@@ -51,16 +70,48 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
     return;
   const std::vector<std::int32_t> faces = shell->getFaces();
   const std::size_t vertices = shell->getVertices().size();
-  textRow(tree, parent, tr("Number of edges:"), count(edgeCount(faces)));
-  textRow(tree, parent, tr("Number of faces:"), count(shell->getFacesCount()));
-  textRow(tree, parent, tr("Number of vertices:"), count(vertices));
+  textRow(tree, parent, tr("Number of edges:"), PropertyText::count(edgeCount(faces)));
+  textRow(tree, parent, tr("Number of faces:"), PropertyText::count(shell->getFacesCount()));
+  textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(vertices));
+  connect(addToTree(tree, parent, tr("Disable lighting:"), shell->getDisableLighting()), &QCheckBox::stateChanged, this,
+          &Properties::shellDisableLight);
+  modeRow(tree, parent, tr("Back faces culling:"), {"Inherited", "On", "Off"}, shell->getBackFaceCulling(),
+          &Properties::shellBackFaceCulling);
   arrayRow(tree, parent, QStringLiteral("Vertices"), false, &Properties::showPoints, &Properties::getShellPoints);
   arrayRow(tree, parent, QStringLiteral("Faces"), false, &Properties::showFaces, &Properties::getShellFaces);
+  connect(addToTree(tree, parent, tr("Faces selectable:"), shell->getFacesSelectable()), &QCheckBox::stateChanged,
+          this, &Properties::shellFacesSelectable);
+  connect(addToTree(tree, parent, tr("Edges selectable:"), shell->getEdgesSelectable()), &QCheckBox::stateChanged,
+          this, &Properties::shellEdgesSelectable);
+  orientationRow(tree, parent, *shell);
   keepVertexColors({}, vertices);
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
   const bool noNormals = shell->getVertexNormals().empty();
   arrayRow(tree, parent, QStringLiteral("Vertices normals"), noNormals, &Properties::showVertexNormals,
            &Properties::shellVNorm);
+
+  fillVertexDisplayRows(tree, createGeneralNode(tree, QStringLiteral("Vertices visibility")), *shell);
+  QTreeWidgetItem* normals = createGeneralNode(tree, QStringLiteral("Normals visibility"));
+  double length = 0;
+  HxSkRGBColor normalsColor;
+  addToTree(tree, normals, tr("Show normals:"), shell->getShowNormals(length, normalsColor));
+  textRow(tree, normals, tr("Normals length:"), PropertyText::number(length));
+  colorRow(tree, normals, tr("Normals color:"), normalsColor);
+  QTreeWidgetItem* sharp = createGeneralNode(tree, QStringLiteral("Sharp edges visibility"));
+  std::uint8_t lineweight = 0;
+  HxSkRGBColor sharpColor;
+  addToTree(tree, sharp, tr("Show sharp edges:"), shell->getShowSharpEdges(lineweight, sharpColor));
+  textRow(tree, sharp, tr("Sharp edges lineweight:"), QStringLiteral("%1").arg(lineweight));
+  colorRow(tree, sharp, tr("Sharp edges color:"), sharpColor);
+}
+
+void HxSkUILumisteObjectProperties::orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                   const HxSkFacetDisplayData& facets)
+{
+  const int orientation = facets.getVertexOrientation();
+  connect(addToTree(tree, parent, tr("Orientation:"), {"NoOrientation", "CounterClockwise", "Clockwise"}, orientation,
+                    false, orientation == HxSkFacetDisplayData::kNoOrientation),
+          qOverload<int>(&QComboBox::activated), this, &Properties::shellVertexOrientation);
 }
 
 void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -70,14 +121,93 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
     return;
   const std::size_t rows = mesh->getRows(), columns = mesh->getColumns();
   m_vertexList = mesh->getVertices();
-  textRow(tree, parent, tr("Number of rows:"), count(rows));
-  textRow(tree, parent, tr("Number of columns:"), count(columns));
-  textRow(tree, parent, tr("Number of edges:"), count(meshEdgeCount(rows, columns)));
-  textRow(tree, parent, tr("Number of faces:"), count(rows > 0 && columns > 0 ? (rows - 1) * (columns - 1) : 0));
-  textRow(tree, parent, tr("Number of vertices:"), count(m_vertexList.size()));
+  textRow(tree, parent, tr("Number of rows:"), PropertyText::count(rows));
+  textRow(tree, parent, tr("Number of columns:"), PropertyText::count(columns));
+  textRow(tree, parent, tr("Number of edges:"), PropertyText::count(meshEdgeCount(rows, columns)));
+  const std::size_t cells = rows > 0 && columns > 0 ? (rows - 1) * (columns - 1) : 0;
+  textRow(tree, parent, tr("Number of faces:"), PropertyText::count(cells));
+  textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(m_vertexList.size()));
   arrayRow(tree, parent, QStringLiteral("Mesh points"), false, &Properties::showPoints);
+  connect(addToTree(tree, parent, tr("Faces selectable:"), mesh->getFacesSelectable()), &QCheckBox::stateChanged, this,
+          &Properties::shellFacesSelectable);
+  connect(addToTree(tree, parent, tr("Edges selectable:"), mesh->getEdgesSelectable()), &QCheckBox::stateChanged, this,
+          &Properties::shellEdgesSelectable);
+  orientationRow(tree, parent, *mesh);
   keepVertexColors({}, m_vertexList.size());
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
+  fillVertexDisplayRows(tree, parent, *mesh);
+}
+
+void HxSkUILumisteObjectProperties::editFacets(const std::function<bool(HxSkFacetDisplayData&)>& edit)
+{
+  const int type = m_geometryId.getType();
+  if (type != HxSkGeometryData::kShell && type != HxSkGeometryData::kMesh)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkFacetDisplayData> facets =
+        type == HxSkGeometryData::kShell ? HxSkSmartPtr<HxSkFacetDisplayData>(m_geometryId.openAsShell(HxSk::kForWrite))
+                                         : HxSkSmartPtr<HxSkFacetDisplayData>(m_geometryId.openAsMesh(HxSk::kForWrite));
+    if (!edit(*facets))
+      return;
+    facets.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellDisableLight(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    f.setDisableLighting(state == Qt::Checked);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellBackFaceCulling(int mode)
+{
+  editFacets([mode](HxSkFacetDisplayData& f) {
+    if (f.getBackFaceCulling() == mode)
+      return false;
+    f.setBackFaceCulling(mode);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellFacesSelectable(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    f.setFacesSelectable(state == Qt::Checked);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellEdgesSelectable(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    f.setEdgesSelectable(state == Qt::Checked);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellVertexOrientation(int orientation)
+{
+  editFacets([orientation](HxSkFacetDisplayData& f) {
+    if (f.getVertexOrientation() == orientation)
+      return false;
+    f.setVertexOrientation(orientation);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellShowVertices(int state)
+{
+  // Shown vertices start at 5 pixels.
+  editFacets([state](HxSkFacetDisplayData& f) {
+    std::int32_t size = 0;
+    if (f.getShowVertices(size) == (state == Qt::Checked))
+      return false;
+    f.setShowVertices(state == Qt::Checked, 5);
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::getShellPoints()

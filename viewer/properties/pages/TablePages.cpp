@@ -1,12 +1,10 @@
-// The pages of the database's tables: linetypes with their elements, text styles and
-// materials.
+// The pages of the database's tables: linetypes with their elements and text styles.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
 #include "app/StringConversion.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkLinetype.h"
-#include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
@@ -91,34 +89,4 @@ void HxSkUILumisteObjectProperties::txtStyleSize()
 {
   if (HxSkQPushButton* button = acceptedSender())
     writeChanged(m_textStyleId, &HxSkTextStyle::getTextSize, &HxSkTextStyle::setTextSize, button->getValue());
-}
-
-void HxSkUILumisteObjectProperties::fillMaterialInfo(QTreeWidget* tree)
-{
-  const HxSkSmartPtr<HxSkMaterial> material = m_materialId.openObject();
-  if (!material)
-    return;
-  emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), toQString(material->getName()));
-  textRow(tree, nullptr, tr("Description:"), toQString(material->getDescription()));
-  QTreeWidgetItem* diffuse = createChild(tree, nullptr, QStringLiteral("Diffuse"), false, true);
-  const HxSkColorDef color = material->getDiffuseColor();
-  QTreeWidgetItem* colorRow = createChild(tree, diffuse, QStringLiteral("Color:"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
-          this, &HxSkUILumisteObjectProperties::materialColorDiffuse);
-  QTreeWidgetItem* opacity = createChild(tree, nullptr, QStringLiteral("Opacity"), false, true);
-  numberRow(tree, opacity, QStringLiteral("Opacity:"), material->getOpacity(),
-            &HxSkUILumisteObjectProperties::materialOpacity);
-}
-
-void HxSkUILumisteObjectProperties::materialColorDiffuse(const HxSkColorDef& color)
-{
-  writeChanged(m_materialId, &HxSkMaterial::getDiffuseColor, &HxSkMaterial::setDiffuseColor, color);
-}
-
-void HxSkUILumisteObjectProperties::materialOpacity()
-{
-  if (HxSkQPushButton* button = acceptedSender(false, 0, 1))
-    writeChanged(m_materialId, &HxSkMaterial::getOpacity, &HxSkMaterial::setOpacity, button->getValue());
 }

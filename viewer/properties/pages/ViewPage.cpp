@@ -74,6 +74,11 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
 
   fillViewModels(tree, view->getModels());
 
+  // The background chooser: no background, then the database's backgrounds by name.
+  m_backgroundId = view->getBackground();
+  connect(addToTree(tree, nullptr, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
+
   const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
   if (database && !database->getLayers().empty()) {
     QPushButton* layers = addBtnToTree(tree, nullptr, QStringLiteral("Hidden layers"), QStringLiteral("..."),
@@ -198,4 +203,27 @@ void HxSkUILumisteObjectProperties::viewHideShowLayer(int state)
     return;
   m_toggledLayers.push_back(box->property("LayerInd").toInt());
   box->setToolTip(state == Qt::Checked ? QStringLiteral("Unhide") : QStringLiteral("Hide"));
+}
+
+void HxSkUILumisteObjectProperties::viewBackground(const QString& name)
+{
+  if (m_viewId.isNull() || m_viewId.openObject().isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    const QString present = getBackgroundName(view->getBackground());
+    if (name.isEmpty())
+      view->setBackground(HxSkGsViewBackgroundId());
+    else
+      for (const HxSkGsViewBackgroundId& background : m_databaseId.openObject()->getBackgrounds())
+        if (getBackgroundName(background) == name)
+        {
+          view->setBackground(background);
+          break;
+        }
+    if (name == present)
+      return;
+    view.release();
+    emit updateViewer();
+  });
 }

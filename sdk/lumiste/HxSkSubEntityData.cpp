@@ -1,0 +1,13 @@
+#include "lumiste/HxSkSubEntityData.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+using namespace lumiste;
+
+std::vector<HxSkGeometryDataId> HxSkSubEntityData::getGeometryDataList() const
+{
+  std::vector<HxSkGeometryDataId> ids;
+  for (Handle h : record().subGeometries)
+    ids.push_back(makeId<HxSkGeometryDataId>(h));
+  return ids;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "lumiste/HxSkGeometryData.h"
+
+#include <vector>
+
+// A sub-entity: geometries of an entity grouped under one geometry item, which may hold
+// further sub-entities.
+class HxSkSubEntityData : public HxSkGeometryData
+{
+public:
+  using HxSkGeometryData::HxSkGeometryData;
+
+  std::vector<HxSkGeometryDataId> getGeometryDataList() const;
+};

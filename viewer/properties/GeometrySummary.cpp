@@ -1,0 +1,217 @@
+// The read-only summary of one geometry that the node and native properties panels show:
+// its own appearance, then what its type holds, as property controls.
+#include "properties/HxSkUIBaseObjectProperties.h"
+
+#include "app/StringConversion.h"
+#include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkFacetedData.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkNurbsData.h"
+#include "lumiste/HxSkPointCloudData.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkShellData.h"
+#include "properties/PropertyText.h"
+
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+using LineEdit = HxSkUINonCOMPropertyLineEditControl;
+using CheckBox = HxSkUINonCOMPropertyCheckBoxControl;
+using PointControl = HxSkUINonCOMPropertyPointVectorControl;
+
+HxString name(const char* text)
+{
+  return toHxString(QString::fromLatin1(text));
+}
+
+// A list of points: one point row per point below the list's own row.
+HxSkUINonCOMPropertyControl* pointsControl(const char* label, const std::vector<HxGePoint3d>& points)
+{
+  auto* list = new LineEdit(QString::number(points.size()), name(label), QStringLiteral("HxGePoint3dArray"), nullptr);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    new PointControl(points[i], toHxString(QStringLiteral("Point_%1").arg(i)), QStringLiteral("HxGePoint3d"), list);
+  return list;
+}
+
+HxSkUINonCOMPropertyControl* countControl(const char* label, std::size_t count)
+{
+  return new LineEdit(QString::number(count), name(label), QStringLiteral("Int32"), nullptr);
+}
+
+HxSkUINonCOMPropertyControl* numberControl(const char* label, double value)
+{
+  return new LineEdit(PropertyText::number(value), name(label), QStringLiteral("double"), nullptr);
+}
+
+HxSkUINonCOMPropertyControl* flagControl(const char* label, bool value)
+{
+  return new CheckBox(HxSkEntityId(), value, name(label), QStringLiteral("bool"), nullptr);
+}
+
+} // namespace
+
+void HxSkUIBaseObjectProperties::addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control,
+                                                  bool expanded)
+{
+  QTreeWidgetItem* under = parent;
+  if (!control->getPropertyName().isEmpty())
+  {
+    under = new QTreeWidgetItem(QStringList{control->getPropertyName()});
+    parent->addChild(under);
+    under->setExpanded(expanded);
+    under->setToolTip(1, control->getPropertyType());
+    m_tree->setItemWidget(under, 1, control);
+  }
+  for (HxSkUINonCOMPropertyControl* child : control->getChildrenControls())
+    addControlToTree(under, child, expanded);
+}
+
+bool HxSkUIBaseObjectProperties::fillProperties(const HxSkGeometryDataId& geometry)
+{
+  QSize size(-1, -1);
+  const bool ready = actionsBeforeFilling(size);
+  if (!ready || geometry.isNull() || !m_tree)
+    return ready;
+  QTreeWidgetItem* common = createChild(m_tree, nullptr, QStringLiteral("Lumiste properties"), true);
+  makeItemTextBold(common, 0);
+  addCommonGeomInfo(geometry, common);
+  if (common->childCount() == 0)
+    delete common;
+  QTreeWidgetItem* general = createChild(m_tree, nullptr, QStringLiteral("General"), true);
+  makeItemTextBold(general, 0);
+  switch (geometry.getType())
+  {
+  case HxSkGeometryData::kPolyline: addPolylineInfo(geometry, general); break;
+  case HxSkGeometryData::kCircularArc: addCircleArcInfo(geometry, general); break;
+  case HxSkGeometryData::kShell: addShellInfo(geometry, general); break;
+  case HxSkGeometryData::kNurbs: addNurbsInfo(geometry, general); break;
+  case HxSkGeometryData::kPointCloud: addPointCloudInfo(geometry, general); break;
+  case HxSkGeometryData::kBrep: addBrepInfo(geometry, general); break;
+  default: break;
+  }
+  actionsAfterFilling(size);
+  return true;
+}
+
+void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const HxSkSmartPtr<HxSkGeometryData> g = geometry.openObject();
+  // Only what the geometry sets for itself.
+  const HxSkColorDef color = g->getColor();
+  if (color.getType() != HxSkColorDef::kDefault)
+    addControlToTree(group,
+                     new HxSkUINonCOMPropertyCmEntityColorControl(HxSkEntityId(), color, name("Color"),
+                                                                  QStringLiteral("HxSkColorDef"), nullptr),
+                     true);
+  if (const HxSkLayerId layer = g->getLayer(); !layer.isNull())
+    addControlToTree(group,
+                     new LineEdit(toQString(layer.openObject()->getName()), name("Layer"), QStringLiteral("HxSkLayerDef"),
+                                  nullptr),
+                     true);
+  const HxSkLineWeightDef lineweight = g->getLineWeight();
+  if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
+    addControlToTree(group,
+                     new LineEdit(QString::number(lineweight.getValue()), name("Lineweight"),
+                                  QStringLiteral("HxSkLineWeightDef"), nullptr),
+                     true);
+  if (g->getVisibility() != HxSkGeometryData::kInheritVisibility)
+    addControlToTree(group,
+                     new CheckBox(HxSkEntityId(), g->getVisibility() == HxSkGeometryData::kVisible, name("Visibility"),
+                                  QStringLiteral("HxSkVisibilityDef"), nullptr),
+                     true);
+  if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity())
+  {
+    // Its three rows of rotation and scale with the translation at their ends.
+    QStringList rows;
+    for (int r = 0; r < 3; ++r)
+      rows << QStringLiteral("%1 %2 %3 %4")
+                  .arg(PropertyText::number(matrix(r, 0)), PropertyText::number(matrix(r, 1)),
+                       PropertyText::number(matrix(r, 2)), PropertyText::number(matrix(r, 3)));
+    addControlToTree(group, new LineEdit(rows.join(QStringLiteral("; ")), name("Modeling matrix"),
+                                         QStringLiteral("HxGeMatrix3d"), nullptr),
+                     true);
+  }
+}
+
+void HxSkUIBaseObjectProperties::addPolylineInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto polyline = geometry.openAsPolyline();
+  if (!polyline)
+    return;
+  const std::vector<HxGePoint3d> points = polyline->getPoints();
+  if (points.size() == 2)
+  {
+    addControlToTree(group, new PointControl(points[0], name("Start"), QStringLiteral("HxGePoint3d"), nullptr), true);
+    addControlToTree(group, new PointControl(points[1], name("End"), QStringLiteral("HxGePoint3d"), nullptr), true);
+  }
+  else
+    addControlToTree(group, pointsControl("Points", points), false);
+}
+
+void HxSkUIBaseObjectProperties::addCircleArcInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto arc = geometry.openAsCircleArc();
+  if (!arc)
+    return;
+  addControlToTree(group, new PointControl(arc->getStart(), name("Start"), QStringLiteral("HxGePoint3d"), nullptr), true);
+  addControlToTree(group, new PointControl(arc->getMiddle(), name("Middle"), QStringLiteral("HxGePoint3d"), nullptr), true);
+  addControlToTree(group, new PointControl(arc->getEnd(), name("End"), QStringLiteral("HxGePoint3d"), nullptr), true);
+  addControlToTree(group, flagControl("Filled", arc->getFilled()), true);
+  if (std::fabs(arc->getThickness()) > 1e-6)
+    addControlToTree(group, numberControl("Thickness", arc->getThickness()), true);
+}
+
+void HxSkUIBaseObjectProperties::addShellInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto shell = geometry.openAsShell();
+  if (!shell)
+    return;
+  addControlToTree(group, countControl("Faces", shell->getFacesCount()), true);
+  addControlToTree(group, pointsControl("Vertices", shell->getVertices()), false);
+  if (!shell->getVertexNormals().empty())
+    addControlToTree(group, flagControl("Vertex normals", true), true);
+}
+
+void HxSkUIBaseObjectProperties::addNurbsInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto curve = geometry.openAsNurbs();
+  if (!curve)
+    return;
+  double start = 0, end = 0;
+  curve->getStartEnd(start, end);
+  addControlToTree(group, countControl("Degree", curve->getDegree()), true);
+  addControlToTree(group, pointsControl("Control points", curve->getControlPoints()), false);
+  addControlToTree(group, countControl("Weights", curve->getWeights().size()), true);
+  addControlToTree(group, countControl("Knots", curve->getKnots().size()), true);
+  addControlToTree(group, numberControl("Start", start), true);
+  addControlToTree(group, numberControl("End", end), true);
+}
+
+void HxSkUIBaseObjectProperties::addPointCloudInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto cloud = geometry.openAsPointCloud();
+  if (!cloud)
+    return;
+  addControlToTree(group, pointsControl("Points", cloud->getPoints()), false);
+  addControlToTree(group, countControl("Point size", cloud->getPointSize()), true);
+  if (!cloud->getNormals().empty())
+    addControlToTree(group, flagControl("Point normals", true), true);
+  if (!cloud->getColors().empty())
+    addControlToTree(group, flagControl("Point colors", true), true);
+}
+
+void HxSkUIBaseObjectProperties::addBrepInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
+{
+  const auto brep = geometry.openAsBrep();
+  if (!brep)
+    return;
+  addControlToTree(group, flagControl("Caching", brep->getCachingEnabled()), true);
+  addControlToTree(group, numberControl("Facet resolution", brep->getFacetRes()), true);
+  addControlToTree(group, countControl("Objects", brep->getFacetsCount()), true);
+  addControlToTree(group, new LineEdit(QStringLiteral("Entity"), name("Type"), QStringLiteral("HxString"), nullptr), true);
+}
