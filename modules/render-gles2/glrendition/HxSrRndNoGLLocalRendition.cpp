@@ -15,6 +15,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstdio>
 
 HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 {
@@ -105,6 +106,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
+  m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
     m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
@@ -120,9 +122,23 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+    m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
+                                    m_localContext->isExtensionBasedEmulation());
     // Both order-independent modes are drawn in separate passes.
     m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
   }
+}
+
+// The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
+bool HxSrRndNoGLLocalRendition::hasGeometryShaders(HxSrRndLocalContext& gl)
+{
+  HxSrRndNoGLExtensionsRegistry* registry = gl.extensionsRegistry();
+  if (registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::GeometryShader))
+    return true;
+  const auto* version = reinterpret_cast<const char*>(gl.noglGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  return gl.isExtensionBasedEmulation() && version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+         (major > 3 || (major == 3 && minor >= 2));
 }
 
 void HxSrRndNoGLLocalRendition::setViewport(int x, int y, int width, int height)
@@ -369,6 +385,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   m_reader.initiateDefaults(persistent);
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.pushLinesAntiAliasing(drawsAntiAliasedLines(viewport) ? 1 : 0);
   if (m_normalsPass)
     beginNormalsPass(viewport);
   beginLineweights(viewport, rect);
@@ -377,12 +395,23 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      r.m_reader.popLinesAntiAliasing();
       r.m_reader.disembodyDefaults();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+}
+
+// Lines are anti-aliased when the device and the viewport ask for it and there is a level to
+// widen them by (on a desktop context a viewport in 2D needs none).
+bool HxSrRndNoGLLocalRendition::drawsAntiAliasedLines(const ViewportRec& viewport) const
+{
+  const bool level = std::fabs(m_properties.antiAliasLevel) > 1e-8;
+  const bool threeD = viewport.shading.flags[0] != 0;
+  return m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) && (viewport.antiAliasing & 1) &&
+         (m_localContext->isExtensionBasedEmulation() || level) && (!threeD || level);
 }
 
 // The border goes over everything: the viewport's reference in the last visible overlay draws it.
@@ -522,6 +551,7 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
 {
   if (!container)
     return;
+  m_reader.clearLineweightCache(container);
   std::vector<std::uint32_t> names;
   for (std::uint32_t i = 0; i < container->numArrays(); ++i) {
     HxSrVisArrayWrapper& array = container->array(i);

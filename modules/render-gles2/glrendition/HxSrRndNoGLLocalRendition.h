@@ -155,7 +155,9 @@ private:
   bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
   void drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
                       double farDistance, std::uint32_t side, bool variance);
-  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side);
+  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius);
+  unsigned softRadius(const HxSrRndLight& light, bool variance) const;
+  void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void releaseShadowUnits();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
@@ -170,6 +172,7 @@ private:
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
   static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
+  bool drawsAntiAliasedLines(const ViewportRec& viewport) const;
   bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.
   std::uint64_t desktopOption() const;
@@ -182,6 +185,7 @@ private:
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
+  static bool hasGeometryShaders(HxSrRndLocalContext& gl);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;

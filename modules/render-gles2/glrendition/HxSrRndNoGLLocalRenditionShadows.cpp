@@ -88,10 +88,15 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
     HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
-    // A map of the other kind (depth or moments) is made again.
-    const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
-    if (shadow.current() && bool(shadow.update & HxSrRndNoGLShadowMaps::kVariance) == variance)
+    // A map made under other settings (its kind, softness or size), or for the light where it
+    // was before, is made again.
+    const std::array<std::uint32_t, 3> settings = {m_properties.shadowsRenderMode & (kVarianceMaps | kSoftShadows),
+                                                   m_properties.shadowMapSoftnessOverride,
+                                                   m_properties.shadowMapSizeOverride};
+    if (shadow.current(settings, packed))
       continue;
+    shadow.madeUnder = settings;
+    shadow.madeFor = packed;
     // The light in world space, as the shaders take it.
     HxSrRndLight light;
     std::copy(packed.begin(), packed.end(), light.block);
@@ -145,16 +150,57 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
     HxSrRndNoGLShadowMap& target = type == 1 ? m_shadows.face(pass) : shadow.map;
     if (!target.bind(*m_localContext, side, side))
       return false;
-    struct Restore
     {
-      HxSrRndNoGLShadowMap& target;
-      ~Restore() { target.restorePrevious(); }
-    } restore{target};
-    drawShadowPass(ref, matrix, light, farDistance, side, variance);
+      struct Restore
+      {
+        HxSrRndNoGLShadowMap& target;
+        ~Restore() { target.restorePrevious(); }
+      } restore{target};
+      drawShadowPass(ref, matrix, light, farDistance, side, variance);
+    }
+    if (softRadius(light, variance) && type != 1)
+      blurShadowMap(target, softRadius(light, variance));
     shadow.matrix = matrix;
     shadow.farDistance = farDistance;
   }
-  return type != 1 || convertToSphereMap(shadow, side);
+  return type != 1 || convertToSphereMap(shadow, side, softRadius(light, variance));
+}
+
+// Soft variance maps are blurred by the softness override, else by the light's own softness.
+unsigned HxSrRndNoGLLocalRendition::softRadius(const HxSrRndLight& light, bool variance) const
+{
+  if (!variance || !(m_properties.shadowsRenderMode & kSoftShadows))
+    return 0;
+  return m_properties.shadowMapSoftnessOverride ? m_properties.shadowMapSoftnessOverride : light.shadowMapSoftness();
+}
+
+// A separable blur: across into the work map, then up back into the map.
+void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius)
+{
+  using Map = HxSrRndNoGLShadowMap;
+  const std::uint32_t width = map.width(), height = map.height();
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  auto pass = [&](const Map& from, Map& to, float dx, float dy) {
+    const int unit = samplers.activateTextureUnitForDraw(from.texture(), 1, GL_TEXTURE_2D);
+    if (unit < 0)
+      return;
+    if (to.bind(*m_localContext, width, height)) {
+      setViewport(0, 0, int(width), int(height));
+      HxSrRndNoGLPaintDefaultShader paint(m_reader, int(width), int(height), 0xFFFFFFFF, true);
+      m_shaders.setValueInt(G::blurRadius, std::int32_t(radius));
+      m_shaders.setValueFloat(G::blurMinVal, 0.1f);
+      m_shaders.setValueFloat(G::blurPower, 1.0f);
+      const float direction[2] = {dx, dy};
+      m_reader.uniforms()->setFloats(G::u_TextureBlurDirection, direction, 2);
+      const float area[4] = {0, 0, float(width), float(height)};
+      paint.drawTexture(unit, area, bit(G::textureBlur) | desktopOption());
+    }
+    to.restorePrevious();
+    samplers.deactivateTextureUnit(unit);
+  };
+  pass(map, m_shadows.blurWork(), 1, 0);
+  pass(m_shadows.blurWork(), map, 0, 1);
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
 }
 
 // The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
@@ -216,7 +262,8 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
 
 // A point light's six faces become one map of longitude (across) and latitude (up), twice as
 // wide as it is high, which its shaders sample by the direction from the light.
-bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side)
+bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
+                                                   unsigned softRadius)
 {
   HxSrVisClientSettings settings;
   obtainClientSettings(settings);
@@ -247,6 +294,8 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   for (int unit : units)
     if (unit >= 0)
       samplers.deactivateTextureUnit(unit);
+  if (drawn && softRadius)
+    blurShadowMap(shadow.map, softRadius);
   shadow.matrix = identity();
   return drawn;
 }

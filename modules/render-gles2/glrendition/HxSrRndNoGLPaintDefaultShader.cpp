@@ -112,48 +112,44 @@ void HxSrRndNoGLPaintDefaultShader::drawTriangles(const std::vector<float>& xy)
   drawArray(GL_TRIANGLES, xy);
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], std::uint64_t filters)
+void HxSrRndNoGLPaintDefaultShader::drawFiltered(std::uint64_t added, const std::function<void()>& draw)
 {
   if (m_size[0] <= 0 || m_size[1] <= 0)
     return;
   HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
   const std::uint64_t options = runtime.currentOptions();
-  runtime.setCurrentOptions(options | (std::uint64_t(1) << G::texture) | filters);
+  runtime.setCurrentOptions(options | added);
   m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
   HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
   const std::vector<float> savedDims = uniforms->floats(G::u_ViewportDims);
-  // The filter reads its neighbours one texel away.
-  const float texel[2] = {1.0f / m_size[0], 1.0f / m_size[1]};
-  uniforms->setFloats(G::u_ViewportDims, texel, 2);
-  uniforms->setInts(G::u_TextureUnit, &unit, 1);
-  const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
-  const float u0 = x0 * texel[0], v0 = y0 * texel[1], u1 = x1 * texel[0], v1 = y1 * texel[1];
-  const std::vector<float> xy = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
-  const std::vector<float> uv = {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1};
-  drawArray(GL_TRIANGLES, xy, &uv);
+  // Filters step one pixel of the surface at a time.
+  const float pixel[2] = {1.0f / m_size[0], 1.0f / m_size[1]};
+  uniforms->setFloats(G::u_ViewportDims, pixel, 2);
+  draw();
   if (!savedDims.empty())
     uniforms->setFloats(G::u_ViewportDims, savedDims.data(), unsigned(savedDims.size()));
   runtime.setCurrentOptions(options);
   m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
 
+void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], std::uint64_t filters)
+{
+  drawFiltered((std::uint64_t(1) << G::texture) | filters, [&] {
+    m_reader.uniforms()->setInts(G::u_TextureUnit, &unit, 1);
+    const float sx = 1.0f / m_size[0], sy = 1.0f / m_size[1];
+    const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+    const float u0 = x0 * sx, v0 = y0 * sy, u1 = x1 * sx, v1 = y1 * sy;
+    const std::vector<float> xy = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
+    const std::vector<float> uv = {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1};
+    drawArray(GL_TRIANGLES, xy, &uv);
+  });
+}
+
 void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64_t filters)
 {
-  if (m_size[0] <= 0 || m_size[1] <= 0)
-    return;
-  HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
-  const std::uint64_t options = runtime.currentOptions();
-  runtime.setCurrentOptions(options | (std::uint64_t(1) << G::sphereMap) | filters);
-  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
-  HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
-  const std::vector<float> savedDims = uniforms->floats(G::u_ViewportDims);
-  const float pixel[2] = {1.0f / m_size[0], 1.0f / m_size[1]};
-  uniforms->setFloats(G::u_ViewportDims, pixel, 2);
-  uniforms->setInts(G::u_SphereMapUnits, units, 6);
-  const float w = m_size[0], h = m_size[1];
-  drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
-  if (!savedDims.empty())
-    uniforms->setFloats(G::u_ViewportDims, savedDims.data(), unsigned(savedDims.size()));
-  runtime.setCurrentOptions(options);
-  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  drawFiltered((std::uint64_t(1) << G::sphereMap) | filters, [&] {
+    m_reader.uniforms()->setInts(G::u_SphereMapUnits, units, 6);
+    const float w = m_size[0], h = m_size[1];
+    drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
+  });
 }

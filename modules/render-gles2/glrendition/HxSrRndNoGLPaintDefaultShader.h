@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class HxSrRndNoGLMetafileReader;
@@ -36,6 +37,8 @@ public:
   void drawPanorama(const int units[6], std::uint64_t filters);
 
 private:
+  // Runs `draw` with the options `added` on and u_ViewportDims at one pixel of the surface.
+  void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr);
 
   HxSrRndNoGLMetafileReader& m_reader;

@@ -33,6 +33,7 @@ public:
       const Parser::VarState& s = m_parser.nextStep(Parser::kNextRecord);
       if (s.recType == kMrNumTypes)
         return;
+      ++m_recordIndex;
       record(s.recType);
     }
   }
@@ -446,6 +447,10 @@ private:
 
   void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
   {
+    // The lineweight cache knows a draw by its record and the marker that selects its range.
+    m_r.m_lwdCache.setContainer(&m_container);
+    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
+                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
     const bool splitting = m_regs.markersEnabled && m_inprocMarkers;
     if (splitting) {
       splitAtMarkers(mode, start, end, indexes);
@@ -466,7 +471,9 @@ private:
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    if (!(m_regs.flags & kLineweight) || !m_r.drawThickLines(mode, start, end, order)) {
+    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
+    if (!(m_regs.flags & (kLineweight | kLinesAntiAlias)) ||
+        !m_r.drawThickLines(mode, start, end, order, antiAliased)) {
       const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
       if (order)
         m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
@@ -678,6 +685,7 @@ private:
   bool m_inprocMarkers;
   bool m_highlighted;
   Registers m_regs;
+  std::uint64_t m_recordIndex = 0;
   Parser m_parser;
   std::int64_t m_vertexArray = -1; // the position array the selection pass last enabled
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HxSrRndMetafileTransformStack.h"
+#include "HxSrRndNoGLGeometryShaderState.h"
+#include "HxSrRndNoGLLineweightCache.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
 #include "HxSrRndNoGLSamplersManager.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
@@ -145,6 +147,34 @@ public:
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
+  // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
+  // geometry shaders.
+  void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
+  {
+    m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
+  }
+  HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
+  // Line anti-aliasing: "AntiAliasLevel" (how far lines are widened and faded, in pixels) and
+  // "AntiAliasLevelExt" (the fall-off), and a stack of modes (0 off, 1 the viewport's levels),
+  // pushed per viewport; the top decides whether lines are drawn anti-aliased.
+  void setAntiAliasLevels(float level, float falloff)
+  {
+    m_antiAliasLevels[0] = level;
+    m_antiAliasLevels[1] = falloff;
+  }
+  void pushLinesAntiAliasing(unsigned mode);
+  void popLinesAntiAliasing();
+  // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
+  // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
+  // draw needs to be cached.
+  void setLineweightCache(unsigned mode, std::uint32_t minimumVertices)
+  {
+    m_lwdCacheMode = mode;
+    m_lwdCacheLimit = minimumVertices;
+  }
+  // What the cache keeps for a container goes with its stream.
+  bool clearLineweightCache(const void* container) { return m_lwdCache.clearCache(container); }
+  const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
   void setStaticBuffers(bool on, std::uint32_t limit)
@@ -252,7 +282,19 @@ private:
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
-  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // `antiAliased`: the registers ask for line anti-aliasing.
+  bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                      bool antiAliased);
+  // Thick lines widened by the geometry shader; false when that path declines the draw.
+  bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
+                                    const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
+                                    bool antiAliased);
+  void switchLinesAntiAliasingState();
+  // Draws the line draw from the lineweight cache, building its entry on first use; false when
+  // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
+  bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                          int lineweight, std::uint8_t style, bool afterGeometryShader);
+  void playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -345,6 +387,14 @@ private:
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
 
   bool m_streaming = false;
+  HxSrRndNoGLGeometryShaderState m_geometryShader;
+  HxSrRndNoGLLineweightCache m_lwdCache;
+  HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;
+  unsigned m_lwdCacheMode = 0;
+  std::uint32_t m_lwdCacheLimit = 16;
+  float m_antiAliasLevels[2] = {0.0f, 1.0f};
+  std::uint32_t m_antiAliasStack = 0; // two bits a level, the top in the low bits
+  unsigned m_antiAliasDepth = 0;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;

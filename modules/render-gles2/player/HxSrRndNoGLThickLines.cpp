@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -102,15 +103,25 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
 }
 
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
-                                               const HxSrVisArrayWrapper* indexes)
+                                               const HxSrVisArrayWrapper* indexes, bool antiAliased)
 {
   if (mode < 1 || mode > 3 || m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
     return false;
   std::uint8_t style = 0;
   const int lineweight = m_callback->metafileGetLineweightConfiguration(&style);
   const VertexArray positions = m_base->array(G::a_VertPosition);
-  if (lineweight < 2 || !positions.data || positions.components != 3 ||
-      (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+  if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+    return false;
+  // Anti-aliased lines of any width are widened and faded by the geometry shader.
+  antiAliased = antiAliased && std::fabs(m_antiAliasLevels[0]) > 1e-8f;
+  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, false))
+    return true;
+  if ((lineweight >= 2 || antiAliased) &&
+      drawThickLinesGeometryShader(mode, start, end, indexes, std::max(lineweight, 1), style, antiAliased))
+    return true;
+  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, true))
+    return true;
+  if (lineweight < 2)
     return false;
   // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;

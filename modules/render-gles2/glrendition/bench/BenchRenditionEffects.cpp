@@ -1,7 +1,8 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
 // 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
 // FXAA, with ambient occlusion, in the three passes of order-independent transparency, and picked at the selection
-// levels (every pick draws the viewport again). Run with
+// levels (every pick draws the viewport again), with thick and anti-aliased lines widened by the
+// geometry shader, round thick lines from the lineweight cache, and lit with a shadow-casting light (map kept or made again each frame). Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
 #include <benchmark/benchmark.h>
@@ -34,11 +35,11 @@ void put(HxSrVisFlatMetafileContainer& c, T value)
   c.writeTo(at, &value, sizeof value);
 }
 
-std::uint32_t floats(HxSrVisFlatMetafileContainer& c, const std::vector<float>& values)
+std::uint32_t floats(HxSrVisFlatMetafileContainer& c, const std::vector<float>& values,
+                     HxSrVisArrayWrapper::Type kind = HxSrVisArrayWrapper::kVertexes)
 {
   HxSrVisArrayWrapper array;
-  array.setArray(HxSrVisArrayWrapper::kVertexes, values.data(), std::uint32_t(values.size()),
-                 HxSrVisArrayWrapper::kDs32);
+  array.setArray(kind, values.data(), std::uint32_t(values.size()), HxSrVisArrayWrapper::kDs32);
   return c.appendArray(std::move(array));
 }
 
@@ -59,13 +60,16 @@ class BenchClient : public HxRenderHarnessClient
 public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   int blendingMode() const override { return mode; }
+  int antiAliasingMode() const override { return antiAliasing; }
   int mode = 0;
+  int antiAliasing = 0;
 };
 
 class Scene
 {
 public:
-  explicit Scene(std::int16_t lineweight, std::uint8_t linetype = 0)
+  // `lit`: the metafiles switch lighting on for their draws.
+  explicit Scene(std::int16_t lineweight, std::uint8_t linetype = 0, bool lit = false, bool round = false)
   {
     rendition->setupClientContext(&renditionClient, nullptr);
     std::string script = "viewport+ 1\n";
@@ -76,6 +80,7 @@ public:
     vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / kSize;
     vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
     rendition->onViewportViewParamsModified(1, vp);
+    m_viewParams = vp;
     std::vector<std::uint64_t> words;
     for (int m = 0; m < kMetafiles; ++m) {
       HxSrVisFlatMetafileContainer& c = *device.container(std::uint64_t(100 + m));
@@ -90,6 +95,23 @@ public:
       put(c, lineweight);
       put(c, std::uint8_t(kMrLStipple));
       put(c, linetype);
+      if (round) {
+        put(c, std::uint8_t(kMrLinestyle));
+        put(c, std::uint8_t(0));
+        put(c, std::uint8_t(2)); // round ends
+        put(c, std::uint8_t(2)); // round joins
+      }
+      if (lit) {
+        // Every vertex faces up: lit programs read a normal for each.
+        std::vector<float> normals(triangles.size());
+        for (std::size_t i = 2; i < normals.size(); i += 3)
+          normals[i] = 1.0f;
+        put(c, std::uint8_t(kMrEnableOpt));
+        put(c, std::uint8_t(kAttrLighting));
+        put(c, std::uint8_t(kMrEnableArray));
+        put(c, std::uint8_t(kArrPrimaryNormals));
+        put(c, floats(c, normals, HxSrVisArrayWrapper::kNormals));
+      }
       draw(c, floats(c, triangles), kPrimTriangles, kPerMetafile * 3);
       draw(c, floats(c, lines), kPrimLines, kPerMetafile * 2);
       words.push_back(std::uint64_t(100 + m));
@@ -115,6 +137,46 @@ public:
     client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
     rendition->onViewportSSAOChanged(1, true);
   }
+  // Thick lines widened by the geometry shader; anti-aliased lines when `level` is not 0.
+  void geometryShaderLines(double level)
+  {
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
+    if (level != 0) {
+      client.antiAliasing = 1;
+      client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(level));
+    }
+  }
+  // A shaded viewport lit by one light of `type` (0 distant, 1 point) that casts shadows.
+  void shadows(std::uint32_t type)
+  {
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+    HxSrVisExtentsDef extents;
+    extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(kSize, kSize, 16));
+    rendition->onOverlayExtentsOverride(1, 0, extents);
+    client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(1u));
+    m_light.type = type;
+    m_light.flags = 0x5; // on, casting shadows
+    m_light.position = HxGePoint3d(kSize / 2, kSize / 2, 64);
+    m_light.direction = HxGeVector3d(1, 0, -1);
+    m_light.values[0] = m_light.values[1] = m_light.values[2] = 1.0f;
+    m_light.values[4] = 1.0f;
+    m_light.parameters[0] = 1024;
+    relight();
+  }
+  // The view sent again: the next frame is drawn even when nothing else changed.
+  void touch() { rendition->onViewportViewParamsModified(1, m_viewParams); }
+  // The light attached again: its shadow map is made again at the next frame.
+  void relight()
+  {
+    rendition->onViewportLightDetached(1, m_lightId);
+    rendition->onLightDeleted(m_lightId);
+    ++m_lightId;
+    rendition->onLightAdded(m_lightId, m_light);
+    rendition->onViewportLightAttached(1, m_lightId, ~0u, m_light);
+  }
   void pick(unsigned level)
   {
     client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
@@ -128,6 +190,9 @@ private:
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
+  HxSrVisViewParamsDef m_viewParams;
+  HxSrVisLightDef m_light;
+  std::uint64_t m_lightId = 1;
 };
 
 void PlainFrame(benchmark::State& state)
@@ -180,6 +245,64 @@ void OitFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(OitFrame)->Unit(benchmark::kMillisecond);
+
+void ThickLinesGeometryShaderFrame(benchmark::State& state)
+{
+  Scene scene(5);
+  scene.geometryShaderLines(0);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(ThickLinesGeometryShaderFrame)->Unit(benchmark::kMillisecond);
+
+// Round thick lines: on the processor, then from the lineweight cache.
+void RoundThickLinesFrame(benchmark::State& state)
+{
+  Scene scene(5, 0, false, true);
+  if (state.range(0)) {
+    scene.client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+    scene.client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(16u));
+  }
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(RoundThickLinesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void AntiAliasedLinesFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.geometryShaderLines(1.5);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(AntiAliasedLinesFrame)->Unit(benchmark::kMillisecond);
+
+// Shaded and lit without shadows: what the shadowed frames compare with.
+void LitFrame(benchmark::State& state)
+{
+  Scene scene(1, 0, true);
+  scene.shadows(0);
+  scene.client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(0u));
+  for (auto _ : state) {
+    scene.touch();
+    scene.frame();
+  }
+}
+BENCHMARK(LitFrame)->Unit(benchmark::kMillisecond);
+
+// Arg 0: the map is kept between frames; 1: it is made again every frame. Light 0 distant, 1 point.
+void ShadowedFrame(benchmark::State& state)
+{
+  Scene scene(1, 0, true);
+  scene.shadows(std::uint32_t(state.range(0)));
+  for (auto _ : state) {
+    if (state.range(1))
+      scene.relight();
+    scene.touch();
+    scene.frame();
+  }
+}
+BENCHMARK(ShadowedFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

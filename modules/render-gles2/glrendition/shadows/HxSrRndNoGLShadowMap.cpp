@@ -31,6 +31,9 @@ bool HxSrRndNoGLShadowMap::create(const GLFunctions& gl, std::uint32_t width, st
   m_height = height;
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  // The texture is made on the active unit: whatever that unit holds for a draw is put back.
+  int bound = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   gl.noglGenTextures(1, &m_texture);
   gl.noglBindTexture(GL_TEXTURE_2D, m_texture);
   // Sampled between texels (and blurred for soft shadows): filtered, never wrapped.
@@ -40,7 +43,7 @@ bool HxSrRndNoGLShadowMap::create(const GLFunctions& gl, std::uint32_t width, st
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, int(width), int(height), 0, GL_RGBA, GL_FLOAT, nullptr);
   gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(bound));
   gl.noglGenRenderbuffers(1, &m_depth);
   gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);
   gl.noglRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, int(width), int(height));

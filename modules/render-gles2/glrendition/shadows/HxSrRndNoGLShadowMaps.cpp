@@ -33,6 +33,7 @@ void HxSrRndNoGLShadowMaps::release(const GLFunctions* gl)
   m_lights.clear();
   for (HxSrRndNoGLShadowMap& face : m_faces)
     face.release(gl);
+  m_blurWork.release(gl);
 }
 
 std::uint32_t HxSrRndNoGLShadowMaps::mapSide(std::uint32_t lightSize, std::uint32_t sizeOverride, bool powerOfTwo,

@@ -26,8 +26,15 @@ public:
     HxSrVisMatrix4f matrix; // world to the light's clip space
     double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
     std::uint32_t update = 0;
-    // The map can be sampled as it is.
-    bool current() const { return (update & (kValid | kRenderAgain)) == kValid; }
+    // The device's settings the map was made under (its kind and softness, the overrides) and
+    // the light as it was then (lights that follow the camera move with it).
+    std::array<std::uint32_t, 3> madeUnder{};
+    std::array<float, 16> madeFor{};
+    // The map can be sampled as it is for this light under these settings.
+    bool current(const std::array<std::uint32_t, 3>& settings, const std::array<float, 16>& light) const
+    {
+      return (update & (kValid | kRenderAgain)) == kValid && madeUnder == settings && madeFor == light;
+    }
   };
 
   // The record of a light reference, made on first use.
@@ -35,6 +42,8 @@ public:
   void markForUpdate(const void* lightRef);
   void forget(const void* lightRef, const GLFunctions* gl);
   HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
+  // Where a soft map is blurred across before it is blurred back up.
+  HxSrRndNoGLShadowMap& blurWork() { return m_blurWork; }
   // Every map and face goes with the context.
   void release(const GLFunctions* gl);
 
@@ -50,4 +59,5 @@ public:
 private:
   std::map<const void*, std::unique_ptr<Light>> m_lights;
   std::array<HxSrRndNoGLShadowMap, 6> m_faces;
+  HxSrRndNoGLShadowMap m_blurWork;
 };

@@ -1,7 +1,7 @@
 // Lit frames: the viewport's lights, the render settings that ask for lighting and materials,
 // read back with pixel probes against the lighting law (ambient + diffuse x cosine).
 
-#include "ContextRenditionClient.h"
+#include "LitViewportTest.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -17,8 +17,6 @@ constexpr float kAmbient = 0.1f;
 constexpr std::uint8_t kGreyLevel = 200;
 // The two faces: one facing the light, one turned away from it by acos(0.6).
 constexpr float kTurnedCosine = 0.6f;
-
-using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 
 HxSrVisLightDef distantLight(float intensity, bool on)
 {
@@ -100,24 +98,16 @@ int lit(float colour, float cosine, float ambient = kAmbient)
   return int(std::lround(std::min(1.0f, colour * (ambient + cosine)) * 255));
 }
 
-class GlLightingTest : public ::testing::Test
+class GlLightingTest : public LitViewportTest
 {
 protected:
   void SetUp() override
   {
-    rendition->setupClientContext(&renditionClient, nullptr);
-    HxSrVisSurfaceDef surface;
-    surface.backgroundColor = 0x000000;
-    rendition->onSurfaceChanged(surface);
-    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    rendition->onViewportViewParamsModified(1, viewParams());
-    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
-    rendition->onViewportAmbientLightChanged(1, ambient);
+    setUpViewport(viewParams(), kAmbient);
     setLights({distantLight(1.0f, true)});
     shade(true);
     litSquares(*device.container(20), 0);
   }
-  void TearDown() override { rendition->destroyContext(); }
 
   // An orthographic view of the 64 x 64 square from z = 10, one unit to the pixel.
   static HxSrVisViewParamsDef viewParams()
@@ -130,14 +120,6 @@ protected:
     vp.axes[1] = HxGeVector3d(0, 1, 0);
     vp.axes[2] = HxGeVector3d(0, 0, 1);
     return vp;
-  }
-  // Smooth shading, or a wireframe that draws no lighting.
-  void shade(bool shaded)
-  {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, std::uint8_t(shaded), 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
   }
   void setLights(const std::vector<HxSrVisLightDef>& lights)
   {
@@ -153,10 +135,6 @@ protected:
     right = {q[0], q[1], q[2], q[3]};
   }
 
-  HxRenderHarnessClient client{64, 64};
-  RenditionClient renditionClient;
-  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
-  HxRenderHarnessScriptedDevice device{*rendition, client};
 };
 
 TEST_F(GlLightingTest, ShadedFacesAreBrighterFacingTheLight)

@@ -52,7 +52,9 @@ class BlendingClient : public HxRenderHarnessClient
 public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   int blendingMode() const override { return mode; }
+  int antiAliasingMode() const override { return antiAliasing; }
   int mode = 0;
+  int antiAliasing = 0;
 };
 
 std::vector<float> square(float x0, float y0, float x1, float y1)
@@ -552,8 +554,13 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
       {"a 2-vertex strip", 6, kPrimLineStrip, {4, 32, 0, 60, 32, 0}, 6},
       {"a 3-vertex strip", 8, kPrimLineStrip, {4, 32, 0, 30, 32, 0, 60, 32, 0}, 8},
       {"a thin line", 1, kPrimLines, {4, 32.5f, 0, 60, 32.5f, 0}, 1},
+      {"a 5-vertex strip", 10, kPrimLineStrip, {4, 32, 0, 18, 32, 0, 32, 32, 0, 46, 32, 0, 60, 32, 0}, 10},
   };
+  // Widened on the CPU, then by the geometry shader (core in desktop GL 3.2).
+  for (const unsigned usage : {0u, 1u})
   for (const Case& c : cases) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
     HxSrVisFlatMetafileContainer& m = *device.container(20);
     m.freeBuffer();
     m.clearSrVisFlatContainer();
@@ -569,7 +576,94 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
     update();
     EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
     EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
   }
+  const std::uint32_t gs = rendition->reader().geometryShaderState().flags();
+  EXPECT_TRUE(gs & HxSrRndNoGLGeometryShaderState::kSupported) << "the geometry-shader path ran";
+  EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
+}
+
+// Rows of column x that are neither the grey background nor white.
+int blendedRun(const HxRenderHarnessClient& client, int x)
+{
+  int rows = 0;
+  for (int y = 0; y < 64; ++y) {
+    const int red = client.pixel(x, y)[0];
+    rows += red > 72 && red < 248;
+  }
+  return rows;
+}
+
+// A strip of eight vertices across the middle of the window, round ends and joins.
+void roundStrip(HxSrVisFlatMetafileContainer& m, std::int16_t pixels)
+{
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  RecordWriter w(m);
+  std::vector<float> strip;
+  for (int x = 4; x <= 60; x += 8)
+    strip.insert(strip.end(), {float(x), 32, 0});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(pixels);
+  w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(strip.size() / 3));
+}
+
+TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  // Cache first, for draws of four vertices or more.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+  roundStrip(m, 6);
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(whiteRun(client, 20), 6) << "the cached strip is as wide as its lineweight";
+  EXPECT_EQ(whiteRun(client, 40), 6);
+  const auto cached = rendition->reader().lineweightCache().storageSize(&m);
+  EXPECT_EQ(cached.first, 1u);
+
+  // Another lineweight in the same record plays the same quads wider.
+  const std::int16_t wider = 10;
+  m.writeTo(2, &wider, sizeof wider);
+  update();
+  EXPECT_EQ(whiteRun(client, 20), 10);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached) << "nothing built again";
+
+  // A draw under the limit is drawn the ordinary way.
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(100u));
+  roundStrip(m, 6);
+  update();
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
+}
+
+TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+  }
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
+  client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(1.5));
+  update();
+  EXPECT_EQ(blendedRun(client, 30), 0) << "the device does not ask for anti-aliasing";
+  EXPECT_EQ(whiteRun(client, 30), 8);
+
+  client.antiAliasing = 1;
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_GE(blendedRun(client, 30), 4) << "both rims of both lines have pixels between line and background";
+  EXPECT_GE(whiteRun(client, 30), 2) << "the lines' middles stay white";
+
+  rendition->onViewportAntiAliasingChanged(1, 2);
+  update();
+  EXPECT_EQ(blendedRun(client, 30), 0) << "the viewport does not ask for it";
 }
 
 } // namespace
@@ -580,11 +674,8 @@ namespace {
 int blended(const HxRenderHarnessClient& client)
 {
   int count = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const int red = client.pixel(x, y)[0];
-      count += red > 72 && red < 248;
-    }
+  for (int x = 0; x < 64; ++x)
+    count += blendedRun(client, x);
   return count;
 }
 

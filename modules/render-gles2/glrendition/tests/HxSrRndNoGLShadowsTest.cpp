@@ -2,7 +2,7 @@
 // cast shadows, seen from above. Probes on the plane where the box hides the light and where
 // nothing does, with shadows on and off.
 
-#include "ContextRenditionClient.h"
+#include "LitViewportTest.h"
 #include "PlayerTestSupport.h"
 
 #include "HxRenderHarnessClient.h"
@@ -15,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 
 constexpr float kAmbient = 0.1f;
 constexpr std::uint8_t kGrey = 200;
@@ -90,29 +88,18 @@ HxSrVisLightDef castingLight(LightType type, bool casts)
   return light;
 }
 
-class GlShadowsTest : public ::testing::Test
+class GlShadowsTest : public LitViewportTest
 {
 protected:
   void SetUp() override
   {
-    rendition->setupClientContext(&renditionClient, nullptr);
-    HxSrVisSurfaceDef surface;
-    surface.backgroundColor = 0x000000;
-    rendition->onSurfaceChanged(surface);
-    device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    rendition->onViewportViewParamsModified(1, viewParams());
-    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
-    rendition->onViewportAmbientLightChanged(1, ambient);
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    setUpViewport(viewParams(), kAmbient);
+    shade(true);
     boxOverPlane(*device.container(20));
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
   }
-  void TearDown() override { rendition->destroyContext(); }
 
   // Looking down from above, one unit to the pixel; nearer points have smaller depth.
   static HxSrVisViewParamsDef viewParams()
@@ -149,10 +136,6 @@ protected:
     return reds;
   }
 
-  HxRenderHarnessClient client{64, 64};
-  RenditionClient renditionClient;
-  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
-  HxRenderHarnessScriptedDevice device{*rendition, client};
   std::uint64_t lightId = 5;
 };
 
@@ -205,6 +188,50 @@ TEST_F(GlShadowsTest, ALightThatCastsNoShadowAndSettingsWithoutShadowsDrawNone)
   setLight(castingLight(kDistant, true));
   const std::vector<int> empty = frame({{33, 32}, {54, 32}});
   EXPECT_NEAR(empty[0], empty[1], 3);
+}
+
+TEST_F(GlShadowsTest, SoftVarianceShadowsFadeAtTheirEdges)
+{
+  // Inside the distant light's shadow one unit from its edge, in its middle, and in the light.
+  const std::vector<std::array<unsigned, 2>> probes = {{38, 32}, {30, 32}, {54, 32}};
+  shadows(0x3); // variance maps
+  setLight(castingLight(kDistant, true));
+  const std::vector<int> hard = frame(probes);
+  client.defineProperty(L"ShadowMapSoftnessOverride", HxRxVariantValue(24u));
+  shadows(0x13); // soft: the same light's map is made again
+  const std::vector<int> soft = frame(probes);
+  EXPECT_GT(soft[0], hard[0] + 15) << "near the edge the blurred map lets some light through";
+  EXPECT_LT(soft[1], soft[2] - 40) << "the middle of the shadow stays dark";
+  EXPECT_NEAR(soft[2], hard[2], 3);
+}
+
+TEST_F(GlShadowsTest, FragmentLightingSamplesTheMapPerPixel)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23;
+  rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, false);
+  const int ambientOnly = int(std::lround(kGrey * kAmbient));
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  // Inside the shadow half a unit from its edge, and half a unit outside it.
+  const std::vector<int> reds = frame({{39, 32}, {40, 32}, {54, 32}});
+  EXPECT_LE(reds[0], ambientOnly + 8);
+  EXPECT_GT(reds[1], ambientOnly + 40);
+  EXPECT_NEAR(reds[1], reds[2], 3);
+}
+
+TEST_F(GlShadowsTest, ALightThatMovesCastsItsShadowAnew)
+{
+  shadows(1);
+  // The viewport takes the light as its record defines it.
+  const HxSrVisLightDef slanted = castingLight(kDistant, true);
+  rendition->onLightAdded(lightId, slanted);
+  rendition->onViewportLightAttached(1, lightId, 0, slanted);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  // The same light turned to shine straight down: the box hides only the plane under it.
+  HxSrVisLightDef down = slanted;
+  down.direction = HxGeVector3d(0, 0, -1);
+  rendition->onLightModified(lightId, ~0u, down);
+  EXPECT_GT(frame({{33, 32}})[0], 150);
 }
 
 // Every device update rebuilds the reader's uniform state while the programs stay: a light

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class HxSrVisFlatMetafileContainer;
+class HxSrVisMetafileWriter;
+
+// Line draws widened once and kept: for a line draw of a metafile the cache builds a small flat
+// metafile of quads that the lineweight vertex shader pushes out to the lineweight, and later
+// frames only play it. Entries are kept per source container, sorted by their key (the draw
+// record in the container, the marker that selects its range, the positions drawn), and found by
+// walking from the last one found: a container's draws come in stream order.
+class HxSrRndNoGLLineweightCache
+{
+public:
+  // The draw record's number in its container, the marker that selects its range and the
+  // address of the positions it draws (a container written again draws other arrays).
+  using Key = std::tuple<std::uint64_t, std::uint64_t, std::uintptr_t>;
+  // A segment: the numbers of its two vertices.
+  using Segment = std::pair<std::uint32_t, std::uint32_t>;
+
+  HxSrRndNoGLLineweightCache();
+  ~HxSrRndNoGLLineweightCache();
+  HxSrRndNoGLLineweightCache(const HxSrRndNoGLLineweightCache&) = delete;
+  HxSrRndNoGLLineweightCache& operator=(const HxSrRndNoGLLineweightCache&) = delete;
+
+  // The container being played; the cursor starts again at its first entry.
+  void setContainer(const void* container);
+  // The cached metafile of `key` in the current container: found (`found` true; null when the
+  // draw cannot be cached), else none yet.
+  const HxSrVisFlatMetafileContainer* find(const Key& key, bool& found);
+  // Keeps `cached` (null: the draw cannot be cached) under `key`; answers it.
+  const HxSrVisFlatMetafileContainer* insert(const Key& key, std::unique_ptr<HxSrVisFlatMetafileContainer> cached);
+  // The quads of the segments over the positions (three floats a vertex): each segment end is
+  // four vertices with its direction and sprite coordinates, two triangles a side.
+  std::unique_ptr<HxSrVisFlatMetafileContainer> build(const float* positions, std::size_t vertices,
+                                                       const std::vector<Segment>& segments);
+  // Frees what is kept for a container; true when there was something.
+  bool clearCache(const void* container);
+  // Entries and room of a container's storage (0, 0 without one).
+  std::pair<std::size_t, std::size_t> storageSize(const void* container) const;
+
+private:
+  struct Entry
+  {
+    Key key;
+    std::unique_ptr<HxSrVisFlatMetafileContainer> cached;
+  };
+  struct Storage
+  {
+    std::vector<Entry> entries;
+    std::size_t capacity = 0; // grows 1, 2, 4, ...
+  };
+
+  std::unique_ptr<HxSrVisMetafileWriter> m_writer;
+  std::map<const void*, Storage> m_storages;
+  const void* m_container = nullptr;
+  std::size_t m_cursor = 0;
+};

@@ -1,0 +1,89 @@
+// The lineweight cache's storage: entries sorted by key next to a moving cursor, room that
+// doubles, draws that cannot be cached remembered, and what a container keeps freed with it.
+
+#include "HxSrRndNoGLLineweightCache.h"
+
+#include "format/HxSrVisFlatMetafileContainer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Key = HxSrRndNoGLLineweightCache::Key;
+
+std::unique_ptr<HxSrVisFlatMetafileContainer> some()
+{
+  return std::make_unique<HxSrVisFlatMetafileContainer>();
+}
+
+TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted)
+{
+  HxSrRndNoGLLineweightCache cache;
+  int container = 0;
+  cache.setContainer(&container);
+  bool found = true;
+  EXPECT_EQ(cache.find(Key{5, 0, 0}, found), nullptr);
+  EXPECT_FALSE(found);
+  struct Step
+  {
+    Key key;
+    std::size_t room;
+  };
+  // Below every key, above every key, between two keys.
+  for (const Step& step : {Step{Key{5, 0, 0}, 1}, Step{Key{2, 0, 0}, 2}, Step{Key{9, 0, 0}, 4},
+                           Step{Key{5, 7, 0}, 4}, Step{Key{3, 0, 0}, 8}}) {
+    cache.find(step.key, found);
+    ASSERT_FALSE(found);
+    const HxSrVisFlatMetafileContainer* kept = cache.insert(step.key, some());
+    EXPECT_EQ(cache.storageSize(&container).second, step.room);
+    // Each key is found again from wherever the cursor stands.
+    for (const Key& key : {Key{2, 0, 0}, Key{9, 0, 0}, step.key}) {
+      const HxSrVisFlatMetafileContainer* again = cache.find(key, found);
+      if (key == step.key)
+        EXPECT_EQ(again, kept);
+    }
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(cache.storageSize(&container).first, 5u);
+  cache.find(Key{4, 0, 0}, found);
+  EXPECT_FALSE(found) << "a key between others is not found";
+}
+
+TEST(LineweightCacheTest, ADrawThatCannotBeCachedIsRememberedAndTheStorageGoesWithItsContainer)
+{
+  HxSrRndNoGLLineweightCache cache;
+  int first = 0, second = 0;
+  cache.setContainer(&first);
+  cache.insert(Key{1, 0, 0}, nullptr);
+  bool found = false;
+  EXPECT_EQ(cache.find(Key{1, 0, 0}, found), nullptr);
+  EXPECT_TRUE(found) << "found, and nothing to draw: no second attempt";
+
+  cache.setContainer(&second);
+  cache.find(Key{1, 0, 0}, found);
+  EXPECT_FALSE(found) << "each container keeps its own draws";
+  EXPECT_FALSE(cache.clearCache(&second));
+  EXPECT_TRUE(cache.clearCache(&first));
+  EXPECT_EQ(cache.storageSize(&first), std::make_pair(std::size_t(0), std::size_t(0)));
+}
+
+TEST(LineweightCacheTest, EachSegmentBecomesEightVerticesAndSixTriangles)
+{
+  HxSrRndNoGLLineweightCache cache;
+  const float positions[9] = {0, 0, 0, 10, 0, 0, 10, 10, 0};
+  const auto cached = cache.build(positions, 3, {{0, 1}, {1, 2}, {2, 7}});
+  ASSERT_TRUE(cached);
+  std::size_t vertices = 0, indexes = 0;
+  for (unsigned i = 0; i < cached->numArrays(); ++i) {
+    const HxSrVisArrayWrapper& array = cached->array(i);
+    if (array.type() == HxSrVisArrayWrapper::kVertexes)
+      vertices += array.count() / 3;
+    if (array.type() == HxSrVisArrayWrapper::kIndexes)
+      indexes += array.count();
+  }
+  EXPECT_EQ(vertices, 16u) << "two segments; the one naming a vertex past the array is left out";
+  EXPECT_EQ(indexes, 36u);
+  EXPECT_EQ(cache.build(positions, 3, {})->numArrays(), 0u) << "no segment, an empty metafile";
+}
+
+} // namespace
