@@ -375,7 +375,13 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass = transparency == HxSrRndNoGLMetafileReader::kAllDraws ||
                           transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  if (opaquePass && !m_normalsPass) {
+  const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
+      opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
+          ? accumulateSections(context, ref, rect)
+          : nullptr;
+  if (sectionCounts)
+    setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
+  if (opaquePass && !m_normalsPass && !m_accumulatingSections) {
     drawBackground(viewport, width, height);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
@@ -384,7 +390,14 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
+  persistent.sectionPlanes = sectionPlanes(viewport);
+  if (m_accumulatingSections) {
+    persistent.settingsOptions = 0;
+    persistent.fog = false;
+  }
   m_reader.initiateDefaults(persistent);
+  if (m_accumulatingSections)
+    m_reader.beginSectionsAccumulation();
   m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
   m_reader.pushLinesAntiAliasing(drawsAntiAliasedLines(viewport) ? 1 : 0);
   if (m_normalsPass)
@@ -395,6 +408,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      if (r.m_accumulatingSections)
+        r.m_reader.endSectionsAccumulation();
       r.m_reader.popLinesAntiAliasing();
       r.m_reader.disembodyDefaults();
       r.releaseShadowUnits();
@@ -402,6 +417,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  if (sectionCounts)
+    presentSectionCaps(*sectionCounts, *ref);
 }
 
 // Lines are anti-aliased when the device and the viewport ask for it and there is a level to

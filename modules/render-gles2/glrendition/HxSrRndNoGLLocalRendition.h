@@ -146,7 +146,7 @@ private:
   void setPaintColor(std::uint32_t rgba);
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
-  // The viewport's lights and camera for a pass under settings that light.
+  // The viewport's camera, and its lights for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
   // date, then bound for the viewport's pass and released after it.
@@ -186,6 +186,16 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
   static bool hasGeometryShaders(HxSrRndLocalContext& gl);
+
+  // Sections: the viewport's planes as the reader takes them (nine floats each, none when
+  // sectioning is off), whether their cuts are capped, and the passes that cap them.
+  static std::vector<float> sectionPlanes(const ViewportRec& viewport);
+  bool capsSections(const ViewportRec& viewport) const;
+  bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
+  void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context,
+                                                                 OverlayRef* ref, const HxGsDCRect& rect);
+  void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
@@ -238,6 +248,8 @@ private:
   // The units the shadow maps of the viewport being drawn are bound to.
   std::vector<int> m_shadowUnits;
   bool m_shadowPass = false;
+  // The viewport is being drawn as counts of the cut geometry's faces.
+  bool m_accumulatingSections = false;
   HxSrRndMaterialEntry m_defaultMaterial;
   MtlCfgCtx m_wraps;
 };

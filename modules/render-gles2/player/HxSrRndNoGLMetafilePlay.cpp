@@ -316,7 +316,7 @@ private:
     if (bool(m_r.m_optionsState & bit) == on)
       return;
     if (kind == 0)
-      m_r.setOption(G::colors, on);
+      m_r.setOption(G::colors, on && !m_r.m_accumulatingSections);
     else if (kind == 1 && !on)
       m_r.setOption(G::secondaryNormal, false);
     else if (kind == 2 && !on)

@@ -115,6 +115,8 @@ void HxSrRndNoGLMetafileReader::exchangeIfPending()
 
 void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
 {
+  if (m_accumulatingSections)
+    return;
   const float color[4] = {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
   m_uniforms->setFloats(G::u_ColorVec, color, 4);
 }
@@ -171,6 +173,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_optionsState = 0;
   m_markerHidden = false;
   initiateLighting(persistent);
+  initiateSectioning(persistent);
   beginTransparencyPass();
   initiateModifiers(persistent);
 }
@@ -354,6 +357,9 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
   culling &= 3;
   if (culling == 3)
     culling = m_defaultCulling ? 1 : 0;
+  // A cut solid shows its inside: its back faces are drawn.
+  if (option(G::sectioning))
+    culling = 0;
   if (culling == m_culling)
     return;
   // Lit faces that may be seen from behind are lit on both sides.

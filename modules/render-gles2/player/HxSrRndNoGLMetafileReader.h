@@ -115,6 +115,9 @@ public:
     // opacity"): below 1 the modifiers of faces or edges draw blended.
     float facesOpacity = 1;
     float edgesOpacity = 1;
+    // The viewport's section planes, nine floats each: a point on the plane, its normal
+    // towards the side that stays and three spare values. Empty: nothing is cut.
+    std::vector<float> sectionPlanes;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -139,6 +142,15 @@ public:
   // `initiateDefaults`.
   enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
   void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
+  void setSectioned(bool on);
+  bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
+  // The cut faces are found by counting, per pixel and whatever the depth, the front and the
+  // back faces of the cut geometry: between these calls every draw adds one count to the
+  // current target, front faces in green and back faces in red. The pass is played without
+  // lighting, fog, materials or textures.
+  void beginSectionsAccumulation();
+  void endSectionsAccumulation();
   TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
@@ -310,6 +322,9 @@ private:
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void initiateShadows(const PersistentState& persistent, unsigned slots);
+  void initiateSectioning(const PersistentState& persistent);
+  // The camera as the shaders rebuild view directions from it.
+  void sendViewPosition(const PersistentState& persistent);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
                              const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
   void holdBlendingForMaterial(bool transparent);
@@ -367,6 +382,9 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
+  unsigned m_sectionPlanes = 0;
+  // Counting cut faces: the colour is the count's, whatever the records ask for.
+  bool m_accumulatingSections = false;
   HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};

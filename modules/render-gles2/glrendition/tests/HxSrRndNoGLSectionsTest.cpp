@@ -1,0 +1,135 @@
+// Sections: a box seen from above, cut by a horizontal plane. Its top is red and its other faces
+// green; the cut takes the top away and the cap closes the opening in the fill colour, only
+// inside the box.
+
+#include "LitViewportTest.h"
+#include "PlayerTestSupport.h"
+
+#include "persistence/HxSrVisRenditionDefs.h"
+
+namespace {
+
+constexpr std::uint16_t kSectionable = 0x40;
+
+// The box spans x and y 16..48 and z 2..14, its faces wound counter-clockwise seen from outside.
+void box(HxSrVisFlatMetafileContainer& c)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  const float lo[3] = {16, 16, 2}, hi[3] = {48, 48, 14};
+  std::vector<float> top, sides;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int side = 0; side < 2; ++side) {
+      const int u = side ? (axis + 1) % 3 : (axis + 2) % 3, v = side ? (axis + 2) % 3 : (axis + 1) % 3;
+      float corners[4][3];
+      for (int k = 0; k < 4; ++k) {
+        corners[k][axis] = side ? hi[axis] : lo[axis];
+        corners[k][u] = (k == 1 || k == 2) ? hi[u] : lo[u];
+        corners[k][v] = (k >= 2) ? hi[v] : lo[v];
+      }
+      std::vector<float>& out = axis == 2 && side ? top : sides;
+      for (int k : {0, 1, 2, 0, 2, 3})
+        out.insert(out.end(), corners[k], corners[k] + 3);
+    }
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  for (const auto& [vertices, red] : {std::pair{&top, true}, std::pair{&sides, false}}) {
+    const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, *vertices);
+    w.color(red ? 255 : 0, red ? 0 : 255, 0).enableArray(kArrVertexes, array);
+    w.drawArrays(kPrimTriangles, 0, std::int32_t(vertices->size() / 3)).disableArray(kArrVertexes);
+  }
+}
+
+HxSrVisSectionDef cutAt(float z, std::uint32_t fill)
+{
+  HxSrVisSectionDef sectioning;
+  sectioning.flags = HxSrVisSectionDef::kEnabled;
+  HxSrVisSectionPlane plane;
+  plane.origin[0] = plane.origin[1] = 32;
+  plane.origin[2] = z;
+  plane.normal[2] = -1; // what lies below stays
+  sectioning.planes.push_back(plane);
+  sectioning.fillColor = fill;
+  return sectioning;
+}
+
+class GlSectionsTest : public LitViewportTest
+{
+protected:
+  void SetUp() override
+  {
+    setUpViewport(viewParams(), 1.0f);
+    shade(true);
+    box(*device.container(20));
+    HxSrVisMetafileContainer& c = *device.container(20);
+    c.setDisplayFlags(std::uint16_t(c.displayFlags() | kSectionable));
+    HxSrVisExtentsDef extents;
+    extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
+    rendition->onOverlayExtentsOverride(1, 0, extents);
+  }
+
+  // Looking down from above, one unit to the pixel.
+  static HxSrVisViewParamsDef viewParams()
+  {
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    vp.origin = HxGePoint3d(32, 32, 40);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  }
+
+  // The colour inside the box and outside it, as red, green and blue.
+  std::array<std::array<int, 3>, 2> frame()
+  {
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    std::array<std::array<int, 3>, 2> colours{};
+    const unsigned probes[2][2] = {{32, 32}, {6, 6}};
+    for (int i = 0; i < 2; ++i)
+      for (int k = 0; k < 3; ++k)
+        colours[i][k] = client.pixel(probes[i][0], probes[i][1])[k];
+    return colours;
+  }
+};
+
+using Rgb = std::array<int, 3>;
+
+TEST_F(GlSectionsTest, ACutTakesTheTopAwayAndTheCapClosesTheBox)
+{
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0};
+  struct Case
+  {
+    const char* name;
+    HxSrVisSectionDef sectioning;
+    Rgb inside;
+  };
+  HxSrVisSectionDef disabled = cutAt(8, 0xFFFF0000);
+  disabled.flags = 0;
+  for (const Case& c : {Case{"no sectioning", HxSrVisSectionDef(), red},
+                        Case{"sectioning off", disabled, red},
+                        Case{"a cut with a blue fill", cutAt(8, 0xFFFF0000), blue},
+                        Case{"a fill without alpha leaves the cut open", cutAt(8, 0x00FF0000), green},
+                        Case{"a plane above the box cuts nothing", cutAt(15, 0xFFFF0000), red},
+                        Case{"a plane below the box cuts it all", cutAt(1, 0xFFFF0000), black}}) {
+    SCOPED_TRACE(c.name);
+    rendition->onViewportSectioningChanged(1, c.sectioning);
+    const auto colours = frame();
+    EXPECT_EQ(colours[0], c.inside);
+    EXPECT_EQ(colours[1], black) << "the cap stays inside the box";
+  }
+}
+
+TEST_F(GlSectionsTest, OnlySectionableMetafilesAreCut)
+{
+  HxSrVisMetafileContainer& c = *device.container(20);
+  c.setDisplayFlags(std::uint16_t(c.displayFlags() & ~kSectionable));
+  rendition->onViewportSectioningChanged(1, cutAt(8, 0xFFFF0000));
+  EXPECT_EQ(frame()[0], (Rgb{255, 0, 0}));
+}
+
+} // namespace
