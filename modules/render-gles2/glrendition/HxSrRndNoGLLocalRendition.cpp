@@ -361,7 +361,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  renderShadowMaps(*ref);
+  // A partial update draws only inside its rectangles: maps are made by whole frames only.
+  if (!context.rects || context.rects->isEmpty())
+    renderShadowMaps(*ref);
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);

@@ -62,6 +62,7 @@ public:
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
   const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
+  const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
@@ -149,7 +150,8 @@ private:
   // The viewport's camera, and its lights for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
-  // date, then bound for the viewport's pass and released after it.
+  // date (in whole frames; a partial update samples the maps as they are), then bound for the
+  // viewport's pass and released after it.
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
   bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);

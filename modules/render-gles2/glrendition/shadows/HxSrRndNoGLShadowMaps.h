@@ -40,6 +40,8 @@ public:
   // The record of a light reference, made on first use.
   Light& light(const void* lightRef);
   void markForUpdate(const void* lightRef);
+  // Every light's record, in no particular order.
+  std::vector<const Light*> lights() const;
   void forget(const void* lightRef, const GLFunctions* gl);
   HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
   // Where a soft map is blurred across before it is blurred back up.

@@ -234,6 +234,31 @@ TEST_F(GlShadowsTest, ALightThatMovesCastsItsShadowAnew)
   EXPECT_GT(frame({{33, 32}})[0], 150);
 }
 
+// A partial update draws only inside its rectangles: a map out of date (here made under another
+// size) waits for the next whole frame, which makes it again.
+TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
+{
+  client.partial = true;
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  auto sizeMadeUnder = [&] {
+    const auto lights = rendition->shadowMaps().lights();
+    EXPECT_EQ(lights.size(), 1u);
+    return lights.empty() ? ~0u : lights.front()->madeUnder[2];
+  };
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 0u);
+  client.defineProperty(L"ShadowMapSizeOverride", HxRxVariantValue(64u));
+  HxArray<HxGsDCRect> corner;
+  corner.push_back(HxGsDCRect{{0, 0}, {8, 8}});
+  rendition->onPartialUpdateInvalidRects(0, corner, false);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 0u) << "the partial update left the map alone";
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 64u) << "the whole frame made it again";
+}
+
 // Every device update rebuilds the reader's uniform state while the programs stay: a light
 // changed since the last frame must still reach them.
 TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)

@@ -12,6 +12,15 @@
 
 #include <algorithm>
 
+// A harness client that may ask for partial updates.
+class LitViewportClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool usePartialUpdate() const override { return partial; }
+  bool partial = false;
+};
+
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
 // frames that are lit: the tests give the view, the lights and the geometry.
 class LitViewportTest : public ::testing::Test
@@ -39,7 +48,7 @@ protected:
     rendition->onViewportShadingModified(1, shading);
   }
 
-  HxRenderHarnessClient client{64, 64};
+  LitViewportClient client{64, 64};
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
