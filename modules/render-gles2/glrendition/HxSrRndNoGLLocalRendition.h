@@ -198,6 +198,7 @@ private:
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context,
                                                                  OverlayRef* ref, const HxGsDCRect& rect);
   void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
+  int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;

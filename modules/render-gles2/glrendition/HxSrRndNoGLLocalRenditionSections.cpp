@@ -131,6 +131,10 @@ void HxSrRndNoGLLocalRendition::presentSectionCaps(const HxSrRndNoGLOffscreenTar
   const int unit = samplers.activateTextureUnitForDraw(counts.colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
+  // A pattern the rendition has no fill style for leaves the caps plain.
+  const bool hatched = (sectioning.flags & HxSrVisSectionDef::kHatched) &&
+                       sectioning.pattern < HxSrRndNoGLPredefinedTextures::kFilltypes;
+  const int hatch = hatched ? beginCapsHatch(sectioning) : -1;
   m_reader.uniforms()->setInts(G::u_SectionAccumUnit, &unit, 1);
   const float range[4] = {kCapThreshold, kCapCeiling, 1.0f / float(m_outputWidth), 1.0f / float(m_outputHeight)};
   m_reader.uniforms()->setFloats(G::u_SectionApplyRange, range, 4);
@@ -140,5 +144,30 @@ void HxSrRndNoGLLocalRendition::presentSectionCaps(const HxSrRndNoGLOffscreenTar
   states.depth.enable(1.0f);
   m_reader.play(caps.metafile.get(), false, true);
   m_reader.setOption(G::sectionApply, false);
+  if (hatch >= 0) {
+    m_reader.setOption(G::stippling, false);
+    samplers.deactivateTextureUnit(hatch);
+  }
   samplers.deactivateTextureUnit(unit);
+}
+
+// The fill style pattern over the caps in window pixels: its set texels in the hatch colour,
+// the others leave the fill. The unit the pattern is bound to, or -1 without it.
+int HxSrRndNoGLLocalRendition::beginCapsHatch(const HxSrVisSectionDef& sectioning)
+{
+  TextureBinding binding;
+  metafileGetPredefinedTextureBinding(kFilltype, sectioning.pattern, binding);
+  const int unit = binding.name ? m_reader.samplers().activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D) : -1;
+  if (unit < 0)
+    return -1;
+  const std::uint32_t hatch = sectioning.patternColor;
+  const float colors[8] = {1, 1, 1, 75.0f / 255.0f,
+                           float(hatch & 0xFF) / 255.0f, float((hatch >> 8) & 0xFF) / 255.0f,
+                           float((hatch >> 16) & 0xFF) / 255.0f, 1};
+  const float size[4] = {float(binding.paletteSize & 0xFFFF), float(binding.paletteSize >> 16), 0, 1};
+  m_reader.uniforms()->setInts(G::u_StippleUnit, &unit, 1);
+  m_reader.uniforms()->setFloats(G::u_StippleSize, size, 4);
+  m_reader.uniforms()->setFloats(G::u_StippleColor, colors, 8);
+  m_reader.setOption(G::stippling, true);
+  return unit;
 }

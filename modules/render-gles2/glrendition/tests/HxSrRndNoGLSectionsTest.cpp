@@ -124,6 +124,30 @@ TEST_F(GlSectionsTest, ACutTakesTheTopAwayAndTheCapClosesTheBox)
   }
 }
 
+// The fill style pattern goes over the caps in the hatch colour: slot 0 is solid, slot 4 sets
+// one row in eight; a pattern without a fill style leaves the fill plain.
+TEST_F(GlSectionsTest, HatchedCapsShowThePatternInTheHatchColour)
+{
+  const auto column = [&](std::uint8_t pattern) {
+    HxSrVisSectionDef sectioning = cutAt(8, 0xFFFF0000);
+    sectioning.flags |= HxSrVisSectionDef::kHatched;
+    sectioning.patternColor = 0xFF00FFFF; // yellow
+    sectioning.pattern = pattern;
+    rendition->onViewportSectioningChanged(1, sectioning);
+    frame();
+    int yellow = 0, blue = 0;
+    for (unsigned y = 20; y < 44; ++y) {
+      const auto p = client.pixel(32, y);
+      yellow += p[0] == 255 && p[1] == 255 && p[2] == 0;
+      blue += p[0] == 0 && p[1] == 0 && p[2] == 255;
+    }
+    return std::array<int, 2>{yellow, blue};
+  };
+  EXPECT_EQ(column(0), (std::array<int, 2>{24, 0}));
+  EXPECT_EQ(column(4), (std::array<int, 2>{3, 21}));
+  EXPECT_EQ(column(200), (std::array<int, 2>{0, 24}));
+}
+
 TEST_F(GlSectionsTest, OnlySectionableMetafilesAreCut)
 {
   HxSrVisMetafileContainer& c = *device.container(20);
