@@ -41,6 +41,7 @@ void HxSrRndNoGLShadowMaps::release(const GLFunctions* gl)
   m_lights.clear();
   for (HxSrRndNoGLShadowMap& face : m_faces)
     face.release(gl);
+  m_cube.release(gl);
   m_blurWork.release(gl);
 }
 

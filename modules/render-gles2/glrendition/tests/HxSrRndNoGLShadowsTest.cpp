@@ -155,8 +155,10 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
                         Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
     SCOPED_TRACE(c.name);
     setLight(castingLight(c.type, true));
-    for (unsigned mode : {0x1u, 0x3u}) {
-      SCOPED_TRACE(mode == 1 ? "depth map" : "variance map");
+    // Bit 2 draws a point light's faces into a cube map rather than six 2-D maps.
+    for (unsigned mode : {0x1u, 0x3u, 0x5u, 0x7u}) {
+      SCOPED_TRACE((mode & 2) ? "variance map" : "depth map");
+      SCOPED_TRACE((mode & 4) ? "cube map faces" : "2-D faces");
       shadows(0);
       const std::vector<int> off = frame({c.shadowed, c.lit});
       ASSERT_GT(off[0], ambientOnly + 40) << "without shadows the light reaches the plane";
