@@ -124,6 +124,36 @@ TEST_F(GlSectionsTest, ACutTakesTheTopAwayAndTheCapClosesTheBox)
   }
 }
 
+// Planes cut each other's caps; a cap lies behind what is drawn in front of it.
+TEST_F(GlSectionsTest, CapsMeetOtherPlanesAndHideBehindNearerGeometry)
+{
+  HxSrVisSectionDef sectioning = cutAt(8, 0xFFFF0000);
+  HxSrVisSectionPlane side;
+  side.origin[0] = 40;
+  side.normal[0] = -1; // what lies left of x = 40 stays
+  side.normal[2] = 0;
+  sectioning.planes.push_back(side);
+  rendition->onViewportSectioningChanged(1, sectioning);
+  frame();
+  const auto rgb = [&](unsigned x, unsigned y) {
+    const auto p = client.pixel(x, y);
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(rgb(24, 32), (Rgb{0, 0, 255}));
+  EXPECT_EQ(rgb(44, 32), (Rgb{0, 0, 0})) << "right of the second plane the box is gone";
+
+  // A white square over the middle, above the box and not cut.
+  device.run("metafile+ 21\nlist 1 0 20 21");
+  RecordWriter w(*device.container(21));
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {28, 28, 15, 36, 28, 15, 36, 36, 15, 28, 28, 15, 36, 36, 15,
+                                                           28, 36, 15});
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  frame();
+  EXPECT_EQ(rgb(32, 32), (Rgb{255, 255, 255})) << "the cap is behind the square";
+  EXPECT_EQ(rgb(24, 32), (Rgb{0, 0, 255}));
+}
+
 // The fill style pattern goes over the caps in the hatch colour: slot 0 is solid, slot 4 sets
 // one row in eight; a pattern without a fill style leaves the fill plain.
 TEST_F(GlSectionsTest, HatchedCapsShowThePatternInTheHatchColour)
