@@ -93,26 +93,12 @@ class GlShadowsTest : public LitViewportTest
 protected:
   void SetUp() override
   {
-    setUpViewport(viewParams(), kAmbient);
+    setUpViewport(topView(), kAmbient);
     shade(true);
     boxOverPlane(*device.container(20));
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
-  }
-
-  // Looking down from above, one unit to the pixel; nearer points have smaller depth.
-  static HxSrVisViewParamsDef viewParams()
-  {
-    HxSrVisViewParamsDef vp;
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.matrices[2](2, 2) = -1.0 / 32;
-    vp.origin = HxGePoint3d(32, 32, 40);
-    vp.axes[0] = HxGeVector3d(1, 0, 0);
-    vp.axes[1] = HxGeVector3d(0, 1, 0);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    return vp;
   }
   // Replaces the viewport's one light.
   void setLight(const HxSrVisLightDef& light)

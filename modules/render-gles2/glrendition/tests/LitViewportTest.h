@@ -39,6 +39,20 @@ protected:
   }
   void TearDown() override { rendition->destroyContext(); }
 
+  // Looking down from above on x and y 0..64, one unit to the pixel; nearer points have smaller depth.
+  static HxSrVisViewParamsDef topView()
+  {
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    vp.origin = HxGePoint3d(32, 32, 40);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  }
+
   // Smooth shading, or a wireframe that draws no lighting.
   void shade(bool shaded)
   {
