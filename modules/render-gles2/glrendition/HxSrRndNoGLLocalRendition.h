@@ -155,8 +155,12 @@ private:
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
   bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
-  void drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
-                      double farDistance, std::uint32_t side, bool variance);
+  // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
+  // cannot draw one), or null.
+  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
+                      double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
+  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side, double farDistance,
+                         bool variance);
   bool usesCubeMaps() const;
   bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow,
                            std::uint32_t side, double farDistance, bool variance);

@@ -26,7 +26,7 @@ constexpr unsigned kExtMapSide = 8, kExtSoftness = 9, kExtFarDistance = 10;
 constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependOnContent;
 constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
 // "ShadowsRenderMode" bits.
-constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kSoftShadows = 0x10;
+constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLayeredCube = 0x8, kSoftShadows = 0x10;
 // Fragments more transparent than this cast no shadow.
 constexpr float kCastingAlpha = 0.25f;
 
@@ -199,6 +199,27 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
   return type != 1 || convertToSphereMap(shadow, side, softRadius(light, variance), false);
 }
 
+// "ShadowsRenderMode" bit 3: the six faces in one pass, a geometry stage sending each
+// triangle to every face; false (nothing drawn) where the context cannot.
+bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side,
+                                                  double farDistance, bool variance)
+{
+  HxSrRndNoGLShadowCube& cube = m_shadows.cube();
+  if (!hasGeometryShaders(*m_localContext) || !cube.bindLayered(*m_localContext, side))
+    return false;
+  struct Restore
+  {
+    HxSrRndNoGLShadowCube& cube;
+    ~Restore() { cube.restorePrevious(); }
+  } restore{cube};
+  float transforms[96];
+  for (unsigned face = 0; face < 6; ++face) {
+    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light.block, face, farDistance);
+    std::copy(matrix.m, matrix.m + 16, transforms + 16 * face);
+  }
+  return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
+}
+
 // "ShadowsRenderMode" bit 2, on a context with float cube maps.
 bool HxSrRndNoGLLocalRendition::usesCubeMaps() const
 {
@@ -215,6 +236,10 @@ bool HxSrRndNoGLLocalRendition::renderCubeShadowMap(const OverlayRef& ref, const
                                                     double farDistance, bool variance)
 {
   HxSrRndNoGLShadowCube& cube = m_shadows.cube();
+  if ((m_properties.shadowsRenderMode & kLayeredCube) && renderLayeredCube(ref, light, side, farDistance, variance)) {
+    shadow.farDistance = farDistance;
+    return convertToSphereMap(shadow, side, softRadius(light, variance), true);
+  }
   for (unsigned face = 0; face < 6; ++face) {
     if (!cube.bindFace(*m_localContext, side, face))
       return false;
@@ -268,9 +293,9 @@ void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigne
 
 // The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
 // (or the depth and its square) into the bound map.
-void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
+bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
                                                const HxSrRndLight& light, double farDistance, std::uint32_t side,
-                                               bool variance)
+                                               bool variance, const float* layerTransforms)
 {
   const HxSrRndLocalContext& gl = *m_localContext;
   setViewport(0, 0, int(side), int(side));
@@ -298,6 +323,7 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     HxSrRndNoGLMetafileReader::TransparencyPass pass;
     ~Leave()
     {
+      r.m_reader.endLayeredPass();
       r.m_shadowPass = false;
       r.m_reader.disembodyDefaults();
       r.m_reader.setTransparencyPass(pass);
@@ -311,6 +337,8 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   m_reader.setOption(G::discardTransparency, true);
   m_reader.setOption(G::depthColor, true);
   m_reader.setOption(G::vsmShadows, variance);
+  if (layerTransforms && !m_reader.beginLayeredPass(layerTransforms))
+    return false;
 
   const HxGsDCRect rect{{0, 0}, {std::int64_t(side), std::int64_t(side)}};
   for (const auto& [id, each] : ref.viewport->overlayRefs) {
@@ -321,6 +349,7 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     HxSrRndBaseLocalRendition::presentViewport(context, each.get(), rect);
   }
+  return true;
 }
 
 // A point light's six faces become one map of longitude (across) and latitude (up), twice as

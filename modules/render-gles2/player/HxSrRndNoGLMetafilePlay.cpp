@@ -443,7 +443,11 @@ private:
       m_r.drawPoint(mode, data, vertices, doubles ? GL_DOUBLE : GL_FLOAT);
   }
 
-  bool gated(unsigned mode) { return !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs); }
+  bool gated(unsigned mode)
+  {
+    return !(m_regs.flags & kSkipMask) && (!m_r.m_layeredPass || mode >= kPrimTriangles) &&
+           m_r.filterHltBranch(mode, m_regs);
+  }
 
   void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
   {

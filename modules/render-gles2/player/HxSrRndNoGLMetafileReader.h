@@ -151,6 +151,13 @@ public:
   // lighting, fog, materials or textures.
   void beginSectionsAccumulation();
   void endSectionsAccumulation();
+  // A point light's shadow pass in one go: every triangle is sent by the geometry stage to the
+  // six faces of the bound cube, each through its own world-to-clip matrix (six times 16 floats,
+  // by columns), the pass's device transform being the identity; other primitives are left
+  // out. False, with nothing switched, where programs with a geometry stage do not build or
+  // another user holds it.
+  bool beginLayeredPass(const float transforms[96]);
+  void endLayeredPass();
   TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
@@ -385,6 +392,8 @@ private:
   unsigned m_sectionPlanes = 0;
   // Counting cut faces: the colour is the count's, whatever the records ask for.
   bool m_accumulatingSections = false;
+  bool m_layeredPass = false;
+  bool m_layeredDesktop = false; // the layered pass switched "desktop" on
   HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};

@@ -312,13 +312,13 @@ void LitFrame(benchmark::State& state)
 BENCHMARK(LitFrame)->Unit(benchmark::kMillisecond);
 
 // Light 0 distant, 1 point; 0: the map is kept between frames, 1: it is made again every frame;
-// 1: a point light's faces are drawn into a cube map.
+// 1: a point light's faces are drawn into a cube map face by face, 2: in one layered pass.
 void ShadowedFrame(benchmark::State& state)
 {
   Scene scene(1, 0, true);
   scene.shadows(std::uint32_t(state.range(0)));
   if (state.range(2))
-    scene.client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(0x5u));
+    scene.client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(state.range(2) == 1 ? 0x5u : 0xDu));
   for (auto _ : state) {
     if (state.range(1))
       scene.relight();
@@ -332,6 +332,7 @@ BENCHMARK(ShadowedFrame)
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
     ->Args({1, 1, 1})
+    ->Args({1, 1, 2})
     ->Unit(benchmark::kMillisecond);
 
 void SectionedFrame(benchmark::State& state)

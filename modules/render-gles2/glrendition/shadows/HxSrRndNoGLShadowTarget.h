@@ -16,7 +16,7 @@ public:
   // Binds the frame buffer that was bound before the target was.
   void restorePrevious() const;
   // Deletes the GL names; the context is current (or gone, with `gl` null).
-  void release(const GLFunctions* gl);
+  virtual void release(const GLFunctions* gl);
 
   std::uint32_t texture() const { return m_texture; }
   std::uint32_t width() const { return m_width; }
@@ -25,7 +25,7 @@ public:
 protected:
   HxSrRndNoGLShadowTarget() = default;
   // Names left here belong to a context that is gone: the rendition releases them before.
-  virtual ~HxSrRndNoGLShadowTarget() { release(nullptr); }
+  virtual ~HxSrRndNoGLShadowTarget() { HxSrRndNoGLShadowTarget::release(nullptr); }
 
   // Remembers the frame buffer bound now; makes the target again (through `create`) when it is
   // of another context or size. Whether it was made.

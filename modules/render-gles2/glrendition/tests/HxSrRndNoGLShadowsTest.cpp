@@ -141,10 +141,11 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
                         Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
     SCOPED_TRACE(c.name);
     setLight(castingLight(c.type, true));
-    // Bit 2 draws a point light's faces into a cube map rather than six 2-D maps.
-    for (unsigned mode : {0x1u, 0x3u, 0x5u, 0x7u}) {
+    // Bit 2 draws a point light's faces into a cube map rather than six 2-D maps, bit 3 all six
+    // in one pass.
+    for (unsigned mode : {0x1u, 0x3u, 0x5u, 0x7u, 0xDu, 0xFu}) {
       SCOPED_TRACE((mode & 2) ? "variance map" : "depth map");
-      SCOPED_TRACE((mode & 4) ? "cube map faces" : "2-D faces");
+      SCOPED_TRACE((mode & 8) ? "one layered pass" : (mode & 4) ? "cube map faces" : "2-D faces");
       shadows(0);
       const std::vector<int> off = frame({c.shadowed, c.lit});
       ASSERT_GT(off[0], ambientOnly + 40) << "without shadows the light reaches the plane";
