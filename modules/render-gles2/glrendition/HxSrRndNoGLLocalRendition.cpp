@@ -400,7 +400,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   m_reader.initiateDefaults(persistent);
   if (m_accumulatingSections)
     m_reader.beginSectionsAccumulation();
-  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt),
+                              float(m_properties.antiAliasHltLevelExt));
   m_reader.pushLinesAntiAliasing(drawsAntiAliasedLines(viewport) ? 1 : 0);
   if (m_normalsPass)
     beginNormalsPass(viewport);
@@ -410,6 +411,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      // Highlighting left on gives up its anti-aliasing level before the viewport's goes.
+      r.m_reader.playMetafileUnhighlight();
       if (r.m_accumulatingSections)
         r.m_reader.endSectionsAccumulation();
       r.m_reader.popLinesAntiAliasing();
@@ -535,7 +538,8 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
   HxSrRndNoGLMetafileReader::HighlightingStyle* slot = nullptr;
   if (style) {
     slot = &m_styles[keep ? 1 : 0];
-    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index};
+    *slot = HxSrRndNoGLMetafileReader::HighlightingStyle{style->passFlags, style->index, style->style.lineFlags,
+                                                         style->style.width};
   }
   m_reader.setSelectionStyle(slot, keep);
 }

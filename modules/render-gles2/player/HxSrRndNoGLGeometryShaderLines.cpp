@@ -200,6 +200,13 @@ void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState()
     m_registers.flags &= ~kLinesAntiAlias;
     return;
   }
-  m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasLevels, 2);
+  if (mode == 2) {
+    m_antiAliasSent[0] = float(m_styles[0] ? m_styles[0]->lineWidth : 0);
+    m_antiAliasSent[1] = m_highlightFalloff;
+  } else {
+    m_antiAliasSent[0] = m_antiAliasLevels[0];
+    m_antiAliasSent[1] = m_antiAliasLevels[1];
+  }
+  m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasSent, 2);
   m_registers.flags |= kLinesAntiAlias;
 }

@@ -286,6 +286,16 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
     return;
   m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
   m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  // Highlighted lines are anti-aliased by the style's own width while it has one.
+  if (priority > 0) {
+    const HighlightingStyle* style = m_styles[0];
+    const bool wanted = on && style && (style->lineFlags & 1u) && style->lineWidth != 0;
+    const bool onTop = m_antiAliasDepth && (m_antiAliasStack & 3u) == 2;
+    if (wanted && !onTop)
+      pushLinesAntiAliasing(2);
+    else if (!wanted && onTop)
+      popLinesAntiAliasing();
+  }
   if (priority > 1)
     exchangeIfPending();
 }

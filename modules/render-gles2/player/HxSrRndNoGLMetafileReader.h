@@ -75,6 +75,10 @@ public:
   {
     std::uint32_t flags = 0x1B;
     unsigned index = 0;
+    // The lines part of the style: its flags (bit 0 enabled) and its anti-aliasing width,
+    // with which highlighted lines are drawn anti-aliased (0: as the viewport draws lines).
+    std::uint32_t lineFlags = 0;
+    std::uint32_t lineWidth = 0;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -173,13 +177,16 @@ public:
     m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
   }
   HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
-  // Line anti-aliasing: "AntiAliasLevel" (how far lines are widened and faded, in pixels) and
-  // "AntiAliasLevelExt" (the fall-off), and a stack of modes (0 off, 1 the viewport's levels),
-  // pushed per viewport; the top decides whether lines are drawn anti-aliased.
-  void setAntiAliasLevels(float level, float falloff)
+  // Line anti-aliasing: "AntiAliasLevel" (how far lines are widened and faded, in pixels),
+  // "AntiAliasLevelExt" (the fall-off) and "AntiAliasHltLevelExt" (the fall-off of highlighted
+  // lines), and a stack of modes (0 off, 1 the viewport's levels, 2 the highlighting style's
+  // width), pushed per viewport and by highlighting; the top decides whether and how far lines
+  // are drawn anti-aliased.
+  void setAntiAliasLevels(float level, float falloff, float highlightFalloff)
   {
     m_antiAliasLevels[0] = level;
     m_antiAliasLevels[1] = falloff;
+    m_highlightFalloff = highlightFalloff;
   }
   void pushLinesAntiAliasing(unsigned mode);
   void popLinesAntiAliasing();
@@ -420,6 +427,8 @@ private:
   unsigned m_lwdCacheMode = 0;
   std::uint32_t m_lwdCacheLimit = 16;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
+  float m_highlightFalloff = 0.05f;
+  float m_antiAliasSent[2] = {0.0f, 1.0f}; // the levels of the mode on top
   std::uint32_t m_antiAliasStack = 0; // two bits a level, the top in the low bits
   unsigned m_antiAliasDepth = 0;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
