@@ -638,17 +638,20 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
 }
 
-TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+// Two white lines 4 pixels wide across the window, at rows 32 and 12.
+void twoWideLines(HxSrVisFlatMetafileContainer& m)
 {
-  HxSrVisFlatMetafileContainer& m = *device.container(20);
   m.freeBuffer();
   m.clearSrVisFlatContainer();
-  {
-    RecordWriter w(m);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
-    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
-  }
+  RecordWriter w(m);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+}
+
+TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+{
+  twoWideLines(*device.container(20));
   client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
   client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(1.5));
   update();
@@ -696,15 +699,7 @@ public:
 // plain lines; unhighlighted lines stay hard.
 TEST_F(GlRenditionTest, HighlightedLinesAreAntiAliasedByTheStylesWidth)
 {
-  HxSrVisFlatMetafileContainer& m = *device.container(20);
-  m.freeBuffer();
-  m.clearSrVisFlatContainer();
-  {
-    RecordWriter w(m);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
-    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
-  }
+  twoWideLines(*device.container(20));
   const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
   const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
   struct Case
