@@ -65,6 +65,8 @@ public:
   virtual void noglBindFramebuffer(Enum target, std::uint32_t framebuffer) const {}
   virtual void noglFramebufferTexture2D(Enum target, Enum attachment, Enum textarget, std::uint32_t texture,
                                         int level) const {}
+  // Attaches every layer (cube face) of the texture: a layered target.
+  virtual void noglFramebufferTexture(Enum target, Enum attachment, std::uint32_t texture, int level) const {}
   virtual void noglFramebufferRenderbuffer(Enum target, Enum attachment, Enum renderbuffertarget,
                                            std::uint32_t renderbuffer) const {}
   virtual void noglDeleteRenderbuffers(int n, const std::uint32_t* renderbuffers) const {}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/HxArray.h"
 #include "kit/HxRxObject.h"
 
 struct HxSrVisOverlayDef {
@@ -31,6 +32,27 @@ struct HxSrVisViewportFogDef {
   double farDistance = 0;
   double nearFactor = 0;
   double farFactor = 1;
+};
+
+// A section plane: a point on it and its normal, which points to the side that stays, then
+// three values the plane's user may give a meaning to.
+struct HxSrVisSectionPlane {
+  float origin[3] = {0, 0, 0};
+  float normal[3] = {0, 0, 1};
+  float extra[3] = {0, 0, 0};
+};
+
+// Sectioning of a viewport: bit 0 of `flags` sectioning on, bit 1 the cut faces hatched; the
+// planes, of which every one cuts; the colour the cut faces are filled with and the hatch colour
+// (red in the low byte, alpha in the high byte; a fill without alpha leaves the cuts open);
+// the hatch pattern.
+struct HxSrVisSectionDef {
+  enum Flags : uint16_t { kEnabled = 0x1, kHatched = 0x2 };
+  uint16_t flags = 0;
+  HxArray<HxSrVisSectionPlane> planes;
+  uint32_t fillColor = 0xFFFFFFFF;
+  uint32_t patternColor = 0xFF000000;
+  uint8_t pattern = 0;
 };
 
 // The clip boundary of a viewport: border shown, colour (red in the low byte, alpha in the

@@ -18,6 +18,7 @@ struct HxSrVisViewportDef;
 struct HxSrVisViewParamsDef;
 struct HxSrVisViewportShadingDef;
 struct HxSrVisViewportFogDef;
+struct HxSrVisSectionDef;
 struct HxSrVisViewportClipDef;
 struct HxSrVisViewportLineStyleDef;
 struct HxSrVisViewportFadingDef;
@@ -121,6 +122,7 @@ public:
   virtual void onViewportAntiAliasingChanged(std::uint64_t id, std::uint32_t value) {}
   virtual void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& def) {}
   virtual void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) {}
+  virtual void onViewportSectioningChanged(std::uint64_t id, const HxSrVisSectionDef& def) {}
   virtual void onViewportLineStylesModified(std::uint64_t id, const HxSrVisViewportLineStyleDef& def) {}
   virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
   virtual void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) {}

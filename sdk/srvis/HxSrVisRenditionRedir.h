@@ -135,6 +135,10 @@ public:
   {
     event(&R::onViewportFogChanged, id, def);
   }
+  void onViewportSectioningChanged(std::uint64_t id, const HxSrVisSectionDef& def) override
+  {
+    event(&R::onViewportSectioningChanged, id, def);
+  }
   void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool on, const HxSrVisLightDef* defs,
                                       std::uint32_t count) override
   {

@@ -375,7 +375,9 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                                                         const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  renderShadowMaps(*ref);
+  // A partial update draws only inside its rectangles: maps are made by whole frames only.
+  if (!context.rects || context.rects->isEmpty())
+    renderShadowMaps(*ref);
   // Window coordinates with the upper edge at minimum y: GL counts rows from the bottom.
   const int width = int(rect.m_max.x - rect.m_min.x);
   const int height = int(rect.m_min.y - rect.m_max.y);
@@ -389,7 +391,13 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass = transparency == HxSrRndNoGLMetafileReader::kAllDraws ||
                           transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  if (opaquePass && !m_normalsPass) {
+  const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
+      opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
+          ? accumulateSections(context, ref, rect)
+          : nullptr;
+  if (sectionCounts)
+    setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
+  if (opaquePass && !m_normalsPass && !m_accumulatingSections) {
     drawBackground(viewport, width, height);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
@@ -398,7 +406,14 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
+  persistent.sectionPlanes = sectionPlanes(viewport);
+  if (m_accumulatingSections) {
+    persistent.settingsOptions = 0;
+    persistent.fog = false;
+  }
   m_reader.initiateDefaults(persistent);
+  if (m_accumulatingSections)
+    m_reader.beginSectionsAccumulation();
   beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);
@@ -408,6 +423,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     HxSrRndNoGLLocalRendition& r;
     ~Leave()
     {
+      // Highlighting left on gives up its anti-aliasing level before the viewport's goes.
+      r.m_reader.playMetafileUnhighlight();
+      if (r.m_accumulatingSections)
+        r.m_reader.endSectionsAccumulation();
       if (r.m_reader.popLinesAntiAliasing())
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
@@ -416,6 +435,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  if (sectionCounts)
+    presentSectionCaps(*sectionCounts, *ref);
 }
 
 // Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
@@ -429,7 +450,8 @@ void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewpo
                   (viewport.antiAliasing & 1) && (m_localContext->isExtensionBasedEmulation() || levelSet) &&
                   (!threeD || levelSet) && !m_selection.recording;
   const unsigned before = m_reader.linesAntiAliasingMode();
-  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt));
+  m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt),
+                              float(m_properties.antiAliasHltLevelExt));
   m_reader.pushLinesAntiAliasing(on ? 1 : 0);
   if (m_reader.linesAntiAliasingMode() != before)
     m_reader.switchLinesAntiAliasingState(nullptr);
@@ -543,7 +565,8 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
     using Reader = HxSrRndNoGLMetafileReader;
     *slot = Reader::HighlightingStyle{style->passFlags, style->index,
                                       Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
-                                      Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel}};
+                                      Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel},
+                                      sub.width};
   }
   m_reader.setSelectionStyle(slot, keep);
 }

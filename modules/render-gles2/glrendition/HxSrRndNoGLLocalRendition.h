@@ -67,6 +67,7 @@ public:
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
   const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
+  const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it.
   void destroyContext() override;
@@ -167,16 +168,25 @@ private:
   void setPaintColor(std::uint32_t rgba);
 
   HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
-  // The viewport's lights and camera for a pass under settings that light.
+  // The viewport's camera, and its lights for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
-  // date, then bound for the viewport's pass and released after it.
+  // date (in whole frames; a partial update samples the maps as they are), then bound for the
+  // viewport's pass and released after it.
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
   bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
-  void drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
-                      double farDistance, std::uint32_t side, bool variance);
-  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius);
+  // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
+  // cannot draw one), or null.
+  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
+                      double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
+  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side, double farDistance,
+                         bool variance);
+  bool usesCubeMaps() const;
+  bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow,
+                           std::uint32_t side, double farDistance, bool variance);
+  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius,
+                          bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
@@ -206,6 +216,17 @@ private:
   std::uint32_t uploadTexture(const TextureRec& record);
   void setViewport(int x, int y, int width, int height);
   static bool hasGeometryShaders(HxSrRndLocalContext& gl);
+
+  // Sections: the viewport's planes as the reader takes them (nine floats each, none when
+  // sectioning is off), whether their cuts are capped, and the passes that cap them.
+  static std::vector<float> sectionPlanes(const ViewportRec& viewport);
+  bool capsSections(const ViewportRec& viewport) const;
+  bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
+  void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context,
+                                                                 OverlayRef* ref, const HxGsDCRect& rect);
+  void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
+  int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
@@ -259,6 +280,8 @@ private:
   // The units the shadow maps of the viewport being drawn are bound to.
   std::vector<int> m_shadowUnits;
   bool m_shadowPass = false;
+  // The viewport is being drawn as counts of the cut geometry's faces.
+  bool m_accumulatingSections = false;
   HxSrRndMaterialEntry m_defaultMaterial;
   MtlCfgCtx m_wraps;
 };

@@ -48,8 +48,7 @@ void HxSrRndNoGLLocalRendition::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVect
 void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state,
                                               ViewportRec& viewport) const
 {
-  if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
-    return;
+  // The camera serves cut geometry as well as lighting.
   const HxSrVisViewParamsDef& vp = viewport.viewParams;
   HxGeVector3d axes[3];
   eyeAxes(vp, axes);
@@ -62,6 +61,8 @@ void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::Persist
     state.fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
   }
   state.perspective = std::fabs(projection(3, 2)) > 1e-10;
+  if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
+    return;
   std::copy(viewport.ambientLight, viewport.ambientLight + 4, state.ambientLight);
   // Default lights follow the camera: the branch turns them into world space first.
   const LightsBranch& branch = viewport.lightsBranch(true, false);

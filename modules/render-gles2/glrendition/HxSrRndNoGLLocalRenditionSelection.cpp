@@ -116,7 +116,10 @@ void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
 {
   if (m_selection.recording)
     selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));
-  HxSrRndBaseLocalRendition::presentMetafile(container, nested);
+  if (presentsSectioned(container))
+    presentSectionedMetafile(container, nested);
+  else if (!m_accumulatingSections)
+    HxSrRndBaseLocalRendition::presentMetafile(container, nested);
 }
 
 void HxSrRndNoGLLocalRendition::setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int)

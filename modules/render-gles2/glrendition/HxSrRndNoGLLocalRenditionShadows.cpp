@@ -5,6 +5,7 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
 #include "HxSrRndNoGLPaintDefaultShader.h"
+#include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "srvis/HxSrRndLocalContext.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 
@@ -25,7 +26,7 @@ constexpr unsigned kExtMapSide = 8, kExtSoftness = 9, kExtFarDistance = 10;
 constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependOnContent;
 constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
 // "ShadowsRenderMode" bits.
-constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kSoftShadows = 0x10;
+constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLayeredCube = 0x8, kSoftShadows = 0x10;
 // Fragments more transparent than this cast no shadow.
 constexpr float kCastingAlpha = 0.25f;
 
@@ -52,6 +53,36 @@ HxSrVisMatrix4f identity()
   for (int i = 0; i < 4; ++i)
     m.at(i, i) = 1.0f;
   return m;
+}
+
+// The world-to-clip matrix of cube face `face` (+x, -x, +y, -y, +z, -z) seen from `eye`: a
+// square 90-degree view, turned the way cube maps lay out their faces. The cube's axes are
+// those the sphere map is read along: its x is the world's x, its y the world's -z and its z
+// the world's y.
+HxSrVisMatrix4f cubeFaceMatrix(const float eye[3], unsigned face, double farDistance)
+{
+  static const float kDirections[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static const float kUps[6][3] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+  auto world = [](const float c[3]) { return HxGeVector3d(c[0], c[2], -c[1]); };
+  const HxGeVector3d f = world(kDirections[face]), up = world(kUps[face]);
+  const HxGeVector3d s = f.crossProduct(up), u = s.crossProduct(f);
+  const HxGeVector3d rows[3] = {s, u, -f};
+  HxSrVisMatrix4f view;
+  for (int row = 0; row < 3; ++row) {
+    view.at(row, 0) = float(rows[row].x);
+    view.at(row, 1) = float(rows[row].y);
+    view.at(row, 2) = float(rows[row].z);
+    view.at(row, 3) = -float(rows[row].x * eye[0] + rows[row].y * eye[1] + rows[row].z * eye[2]);
+  }
+  view.at(3, 3) = 1;
+  // A corner of a face is farther than its middle: the far plane leaves room for it.
+  const double far = 2.0 * std::max(farDistance, 1e-6), near = far * 1e-4;
+  HxSrVisMatrix4f projection;
+  projection.at(0, 0) = projection.at(1, 1) = 1;
+  projection.at(2, 2) = float(-(far + near) / (far - near));
+  projection.at(2, 3) = float(-2.0 * far * near / (far - near));
+  projection.at(3, 2) = -1;
+  return projection * view;
 }
 
 } // namespace
@@ -140,6 +171,8 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
     farDistance = std::max(farDistance,
                            hxSrRndSetupPerspectiveLightProjection(light, extents, basis, nullptr, nullptr, face));
   }
+  if (type == 1 && usesCubeMaps())
+    return renderCubeShadowMap(ref, light, shadow, side, farDistance, variance);
   for (unsigned pass = 0; pass < passes; ++pass) {
     HxSrVisViewBasis basis;
     HxSrVisMatrix4f matrix;
@@ -163,7 +196,62 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
     shadow.matrix = matrix;
     shadow.farDistance = farDistance;
   }
-  return type != 1 || convertToSphereMap(shadow, side, softRadius(light, variance));
+  return type != 1 || convertToSphereMap(shadow, side, softRadius(light, variance), false);
+}
+
+// "ShadowsRenderMode" bit 3: the six faces in one pass, a geometry stage sending each
+// triangle to every face; false (nothing drawn) where the context cannot.
+bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side,
+                                                  double farDistance, bool variance)
+{
+  HxSrRndNoGLShadowCube& cube = m_shadows.cube();
+  if (!hasGeometryShaders(*m_localContext) || !cube.bindLayered(*m_localContext, side))
+    return false;
+  struct Restore
+  {
+    HxSrRndNoGLShadowCube& cube;
+    ~Restore() { cube.restorePrevious(); }
+  } restore{cube};
+  float transforms[96];
+  for (unsigned face = 0; face < 6; ++face) {
+    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light.block, face, farDistance);
+    std::copy(matrix.m, matrix.m + 16, transforms + 16 * face);
+  }
+  return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
+}
+
+// "ShadowsRenderMode" bit 2, on a context with float cube maps.
+bool HxSrRndNoGLLocalRendition::usesCubeMaps() const
+{
+  if (!(m_properties.shadowsRenderMode & kCubeMaps))
+    return false;
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  return registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::DepthTextureCubeMap);
+}
+
+// A point light's six faces drawn into the faces of one cube map, then read along the sphere
+// map's directions.
+bool HxSrRndNoGLLocalRendition::renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light,
+                                                    HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
+                                                    double farDistance, bool variance)
+{
+  HxSrRndNoGLShadowCube& cube = m_shadows.cube();
+  if ((m_properties.shadowsRenderMode & kLayeredCube) && renderLayeredCube(ref, light, side, farDistance, variance)) {
+    shadow.farDistance = farDistance;
+    return convertToSphereMap(shadow, side, softRadius(light, variance), true);
+  }
+  for (unsigned face = 0; face < 6; ++face) {
+    if (!cube.bindFace(*m_localContext, side, face))
+      return false;
+    struct Restore
+    {
+      HxSrRndNoGLShadowCube& cube;
+      ~Restore() { cube.restorePrevious(); }
+    } restore{cube};
+    drawShadowPass(ref, cubeFaceMatrix(light.block, face, farDistance), light, farDistance, side, variance);
+  }
+  shadow.farDistance = farDistance;
+  return convertToSphereMap(shadow, side, softRadius(light, variance), true);
 }
 
 // Soft variance maps are blurred by the softness override, else by the light's own softness.
@@ -205,9 +293,9 @@ void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigne
 
 // The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
 // (or the depth and its square) into the bound map.
-void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
+bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
                                                const HxSrRndLight& light, double farDistance, std::uint32_t side,
-                                               bool variance)
+                                               bool variance, const float* layerTransforms)
 {
   const HxSrRndLocalContext& gl = *m_localContext;
   setViewport(0, 0, int(side), int(side));
@@ -235,6 +323,7 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     HxSrRndNoGLMetafileReader::TransparencyPass pass;
     ~Leave()
     {
+      r.m_reader.endLayeredPass();
       r.m_shadowPass = false;
       r.m_reader.disembodyDefaults();
       r.m_reader.setTransparencyPass(pass);
@@ -248,6 +337,8 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   m_reader.setOption(G::discardTransparency, true);
   m_reader.setOption(G::depthColor, true);
   m_reader.setOption(G::vsmShadows, variance);
+  if (layerTransforms && !m_reader.beginLayeredPass(layerTransforms))
+    return false;
 
   const HxGsDCRect rect{{0, 0}, {std::int64_t(side), std::int64_t(side)}};
   for (const auto& [id, each] : ref.viewport->overlayRefs) {
@@ -258,12 +349,13 @@ void HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     HxSrRndBaseLocalRendition::presentViewport(context, each.get(), rect);
   }
+  return true;
 }
 
 // A point light's six faces become one map of longitude (across) and latitude (up), twice as
 // wide as it is high, which its shaders sample by the direction from the light.
 bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
-                                                   unsigned softRadius)
+                                                   unsigned softRadius, bool fromCube)
 {
   HxSrVisClientSettings settings;
   obtainClientSettings(settings);
@@ -273,9 +365,15 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   // -z are the light's cube faces -x, +x, +z, -z, +y, -y.
   static const unsigned kFaceOfPanorama[6] = {1, 0, 2, 3, 4, 5};
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  int units[6];
-  for (unsigned i = 0; i < 6; ++i)
-    units[i] = samplers.activateTextureUnitForDraw(m_shadows.face(kFaceOfPanorama[i]).texture(), 1, GL_TEXTURE_2D);
+  int units[6] = {-1, -1, -1, -1, -1, -1};
+  if (fromCube) {
+    // Every sampler of the array reads the one cube; the shader reads only the first.
+    const int unit = samplers.activateTextureUnitForDraw(m_shadows.cube().texture(), 1, GL_TEXTURE_CUBE_MAP);
+    std::fill(units, units + 6, unit);
+  } else {
+    for (unsigned i = 0; i < 6; ++i)
+      units[i] = samplers.activateTextureUnitForDraw(m_shadows.face(kFaceOfPanorama[i]).texture(), 1, GL_TEXTURE_2D);
+  }
   const bool bound = std::all_of(units, units + 6, [](int unit) { return unit >= 0; });
   bool drawn = false;
   if (bound && shadow.map.bind(*m_localContext, width, height)) {
@@ -285,15 +383,15 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
     gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     {
       HxSrRndNoGLPaintDefaultShader paint(m_reader, int(width), int(height), 0xFFFFFFFF, true);
-      paint.drawPanorama(units, desktopOption());
+      paint.drawPanorama(units, desktopOption() | (fromCube ? bit(G::cubeMap) : 0));
     }
     shadow.map.restorePrevious();
     setViewport(0, 0, m_outputWidth, m_outputHeight);
     drawn = true;
   }
-  for (int unit : units)
-    if (unit >= 0)
-      samplers.deactivateTextureUnit(unit);
+  for (int i = 0; i < (fromCube ? 1 : 6); ++i)
+    if (units[i] >= 0)
+      samplers.deactivateTextureUnit(units[i]);
   if (drawn && softRadius)
     blurShadowMap(shadow.map, softRadius);
   shadow.matrix = identity();

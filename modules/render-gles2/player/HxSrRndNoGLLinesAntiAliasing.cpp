@@ -18,10 +18,11 @@ bool isLineMode(unsigned glMode) { return glMode == GL_LINES || glMode == GL_LIN
 
 } // namespace
 
-void HxSrRndNoGLMetafileReader::setAntiAliasLevels(float level, float levelExt)
+void HxSrRndNoGLMetafileReader::setAntiAliasLevels(float level, float levelExt, float highlightFalloff)
 {
   m_antiAliasLevels[0] = level;
   m_antiAliasLevels[1] = levelExt;
+  m_highlightFalloff = highlightFalloff;
 }
 
 void HxSrRndNoGLMetafileReader::pushLinesAntiAliasing(unsigned mode)
@@ -45,6 +46,13 @@ bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
   return linesAntiAliasingMode() != before;
 }
 
+float HxSrRndNoGLMetafileReader::linesAntiAliasingWidth() const
+{
+  if (linesAntiAliasingMode() == 2)
+    return float(m_styles[0] ? m_styles[0]->lineWidth : 0);
+  return m_antiAliasLevels[0];
+}
+
 void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* registers)
 {
   const unsigned mode = linesAntiAliasingMode();
@@ -55,9 +63,10 @@ void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* re
       registers->flags &= ~kLinesAntiAlias;
     return;
   }
-  // Both modes send the device's levels: highlighting styles carry no line width of their own here.
+  // Mode 2 draws highlighted lines by the style's own width and the highlight fall-off.
+  const float highlight[2] = {linesAntiAliasingWidth(), m_highlightFalloff};
   if (m_uniforms)
-    m_uniforms->setFloats(G::u_AntiAliasLevel, m_antiAliasLevels, 2);
+    m_uniforms->setFloats(G::u_AntiAliasLevel, mode == 2 ? highlight : m_antiAliasLevels, 2);
   m_registers.flags |= kLinesAntiAlias;
   if (registers)
     registers->flags |= kLinesAntiAlias;

@@ -317,7 +317,7 @@ private:
       return;
     // Vertex colours are not bound in the selection pass.
     if (kind == 0)
-      m_r.setOption(G::colors, on && !m_r.m_recorder);
+      m_r.setOption(G::colors, on && !m_r.m_recorder && !m_r.m_accumulatingSections);
     else if (kind == 1 && !on)
       m_r.setOption(G::secondaryNormal, false);
     else if (kind == 2 && !on)
@@ -444,7 +444,11 @@ private:
       m_r.drawPoint(mode, data, vertices, doubles ? GL_DOUBLE : GL_FLOAT);
   }
 
-  bool gated(unsigned mode) { return !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs); }
+  bool gated(unsigned mode)
+  {
+    return !(m_regs.flags & kSkipMask) && (!m_r.m_layeredPass || mode >= kPrimTriangles) &&
+           m_r.filterHltBranch(mode, m_regs);
+  }
 
   void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
   {

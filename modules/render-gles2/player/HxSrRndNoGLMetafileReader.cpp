@@ -119,6 +119,8 @@ void HxSrRndNoGLMetafileReader::exchangeIfPending()
 
 void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
 {
+  if (m_accumulatingSections)
+    return;
   const float color[4] = {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
   m_uniforms->setFloats(G::u_ColorVec, color, 4);
 }
@@ -178,6 +180,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_optionsState = 0;
   m_markerHidden = false;
   initiateLighting(persistent);
+  initiateSectioning(persistent);
   beginTransparencyPass();
   initiateModifiers(persistent);
 }
@@ -312,6 +315,18 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
   m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
   m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
   resetHighlightFading(on);
+  // Highlighted lines are anti-aliased by the style's own width while it has one.
+  if (priority > 0) {
+    const HighlightingStyle* style = m_styles[0];
+    const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
+    const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
+    if (wanted && !onTop) {
+      pushLinesAntiAliasing(2);
+      switchLinesAntiAliasingState(nullptr);
+    } else if (!wanted && onTop && popLinesAntiAliasing()) {
+      switchLinesAntiAliasingState(nullptr);
+    }
+  }
   if (priority > 1)
     exchangeIfPending();
 }
@@ -402,6 +417,9 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
   culling &= 3;
   if (culling == 3)
     culling = m_defaultCulling ? 1 : 0;
+  // A cut solid shows its inside: its back faces are drawn.
+  if (option(G::sectioning))
+    culling = 0;
   if (culling == m_culling)
     return;
   // Lit faces that may be seen from behind are lit on both sides.

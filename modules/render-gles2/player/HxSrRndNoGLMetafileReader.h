@@ -85,6 +85,9 @@ public:
     unsigned index = 0;
     Part lines;
     Part faces;
+    // The style's line anti-aliasing width: highlighted lines are drawn anti-aliased by it
+    // while its lines part is enabled (0: as the viewport draws lines).
+    std::uint32_t lineWidth = 0;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -125,6 +128,9 @@ public:
     // opacity"): below 1 the modifiers of faces or edges draw blended.
     float facesOpacity = 1;
     float edgesOpacity = 1;
+    // The viewport's section planes, nine floats each: a point on the plane, its normal
+    // towards the side that stays and three spare values. Empty: nothing is cut.
+    std::vector<float> sectionPlanes;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -149,6 +155,22 @@ public:
   // `initiateDefaults`.
   enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
   void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
+  void setSectioned(bool on);
+  bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
+  // The cut faces are found by counting, per pixel and whatever the depth, the front and the
+  // back faces of the cut geometry: between these calls every draw adds one count to the
+  // current target, front faces in green and back faces in red. The pass is played without
+  // lighting, fog, materials or textures.
+  void beginSectionsAccumulation();
+  void endSectionsAccumulation();
+  // A point light's shadow pass in one go: every triangle is sent by the geometry stage to the
+  // six faces of the bound cube, each through its own world-to-clip matrix (six times 16 floats,
+  // by columns), the pass's device transform being the identity; other primitives are left
+  // out. False, with nothing switched, where programs with a geometry stage do not build or
+  // another user holds it.
+  bool beginLayeredPass(const float transforms[96]);
+  void endLayeredPass();
   TransparencyPass transparencyPass() const { return m_transparencyPass; }
   // "VBOLevel" bit 1 and "StaticVBOLimit": arrays of at least `limit` bytes live in buffer
   // objects cached in their array wrappers.
@@ -207,11 +229,14 @@ public:
   // pixels, and "AntiAliasLevelExt", the fall-off; 2 a highlighting style's), whose top
   // decides. Lines drawn while a mode is on are smoothed on desktop GL, and widened and faded
   // at their rims on the geometry-shader path.
-  void setAntiAliasLevels(float level, float levelExt);
+  // "AntiAliasHltLevelExt" is the fall-off of highlighted lines (mode 2).
+  void setAntiAliasLevels(float level, float levelExt, float highlightFalloff = 0.05f);
   void pushLinesAntiAliasing(unsigned mode);
   // Answers whether the top mode changed.
   bool popLinesAntiAliasing();
   unsigned linesAntiAliasingMode() const { return m_antiAliasStack & 3u; }
+  // How far the top mode widens lines: the device's level, or the highlighting style's width.
+  float linesAntiAliasingWidth() const;
   // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
   // registers and the given ones (cleared for mode 0).
   void switchLinesAntiAliasingState(InprocRegisters* registers);
@@ -331,6 +356,9 @@ private:
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
   void initiateShadows(const PersistentState& persistent, unsigned slots);
+  void initiateSectioning(const PersistentState& persistent);
+  // The camera as the shaders rebuild view directions from it.
+  void sendViewPosition(const PersistentState& persistent);
   void applyMaterialTextures(const HxSrRndMaterialEntry& material,
                              const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps);
   void holdBlendingForMaterial(bool transparent);
@@ -370,6 +398,7 @@ private:
   std::uint32_t m_antiAliasStack = 0;
   std::uint32_t m_antiAliasDepth = 0;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
+  float m_highlightFalloff = 0.05f;
   HighlightingStyle m_defaultStyle;
   const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
   std::uint16_t m_stateFlags = kStateHighlightingAllowed;
@@ -391,6 +420,11 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
+  unsigned m_sectionPlanes = 0;
+  // Counting cut faces: the colour is the count's, whatever the records ask for.
+  bool m_accumulatingSections = false;
+  bool m_layeredPass = false;
+  bool m_layeredDesktop = false; // the layered pass switched "desktop" on
   HxSrVisArrayWrapper m_stippleCoords;
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};

@@ -53,8 +53,17 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   m_uniforms->setFloats(G::u_Lights, lights.data(), unsigned(lights.size()));
   initiateShadows(persistent, slots);
 
-  // The camera as the shaders rebuild view directions from it: rows x axis and field width,
-  // y axis and field height, the direction towards the viewer, the eye and the perspective flag.
+  sendViewPosition(persistent);
+
+  // Until a Material record says otherwise, surfaces are lit in their own colours.
+  static const float kOwnColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 0};
+  m_uniforms->setFloats(G::u_Material, kOwnColours, 16);
+}
+
+void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persistent)
+{
+  // Rows x axis and field width, y axis and field height, the direction towards the viewer, the
+  // eye and the perspective flag.
   const HxGeVector3d* axes[3] = {&persistent.viewAxes[0], &persistent.viewAxes[1], &persistent.viewDirection};
   float view[16];
   for (int row = 0; row < 3; ++row) {
@@ -70,9 +79,6 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   view[14] = float(persistent.eyePosition.z);
   view[15] = persistent.perspective ? 1.0f : 0.0f;
   m_uniforms->setFloats(G::u_ViewPosition, view, 16);
-  // Until a Material record says otherwise, surfaces are lit in their own colours.
-  static const float kOwnColours[16] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 0};
-  m_uniforms->setFloats(G::u_Material, kOwnColours, 16);
 }
 
 // Extended light blocks, shadow map units and matrices, padded to the shaders' light slots (a

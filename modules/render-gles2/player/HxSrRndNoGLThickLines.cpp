@@ -113,7 +113,7 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return false;
   // Anti-aliased lines of any width are widened and faded by the geometry shader.
-  antiAliased = antiAliased && std::fabs(m_antiAliasLevels[0]) > 1e-8f;
+  antiAliased = antiAliased && std::fabs(linesAntiAliasingWidth()) > 1e-8f;
   if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, false))
     return true;
   if ((lineweight >= 2 || antiAliased) &&

@@ -101,6 +101,10 @@ void HxSrGL2LocalContext::noglReadPixels(int x, int y, int w, int h, Enum format
 }
 void HxSrGL2LocalContext::noglGenFramebuffers(int n, std::uint32_t* f) const { glGenFramebuffers_hfn_(n, f); }
 void HxSrGL2LocalContext::noglBindFramebuffer(Enum t, std::uint32_t f) const { glBindFramebuffer_hfn_(t, f); }
+void HxSrGL2LocalContext::noglFramebufferTexture(Enum t, Enum a, std::uint32_t tex, int level) const
+{
+  glFramebufferTexture_hfn_(t, a, tex, level);
+}
 void HxSrGL2LocalContext::noglFramebufferTexture2D(Enum t, Enum a, Enum tt, std::uint32_t tex, int level) const
 {
   glFramebufferTexture2D_hfn_(t, a, tt, tex, level);

@@ -57,6 +57,7 @@ public:
   void noglReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) const override;
   void noglGenFramebuffers(int n, std::uint32_t* framebuffers) const override;
   void noglBindFramebuffer(Enum target, std::uint32_t framebuffer) const override;
+  void noglFramebufferTexture(Enum target, Enum attachment, std::uint32_t texture, int level) const override;
   void noglFramebufferTexture2D(Enum target, Enum attachment, Enum textarget, std::uint32_t texture,
                                 int level) const override;
   void noglFramebufferRenderbuffer(Enum target, Enum attachment, Enum renderbuffertarget,

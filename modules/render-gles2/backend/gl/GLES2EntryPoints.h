@@ -19,6 +19,7 @@ struct GLES2EntryPoints
   PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
   PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
+  PFNGLFRAMEBUFFERTEXTUREPROC glFramebufferTexture = nullptr; // layered targets, where the context has them
   PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
   PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC glGetFramebufferAttachmentParameteriv = nullptr;
   PFNGLGENERATEMIPMAPPROC glGenerateMipmap = nullptr;
@@ -47,6 +48,7 @@ HFN_GLES2_EXPORT void glGenFramebuffers_hfn_(GLsizei n, GLuint* framebuffers);
 HFN_GLES2_EXPORT GLenum glCheckFramebufferStatus_hfn_(GLenum target);
 HFN_GLES2_EXPORT void glFramebufferTexture2D_hfn_(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
                                                   GLint level);
+HFN_GLES2_EXPORT void glFramebufferTexture_hfn_(GLenum target, GLenum attachment, GLuint texture, GLint level);
 HFN_GLES2_EXPORT void glFramebufferRenderbuffer_hfn_(GLenum target, GLenum attachment, GLenum renderbuffertarget,
                                                      GLuint renderbuffer);
 HFN_GLES2_EXPORT void glGetFramebufferAttachmentParameteriv_hfn_(GLenum target, GLenum attachment, GLenum pname,

@@ -37,6 +37,10 @@ void glFramebufferTexture2D_hfn_(GLenum t, GLenum a, GLenum tt, GLuint tex, GLin
 {
   forward(g_entryPoints.glFramebufferTexture2D, t, a, tt, tex, l);
 }
+void glFramebufferTexture_hfn_(GLenum t, GLenum a, GLuint tex, GLint l)
+{
+  forward(g_entryPoints.glFramebufferTexture, t, a, tex, l);
+}
 void glFramebufferRenderbuffer_hfn_(GLenum t, GLenum a, GLenum rt, GLuint r)
 {
   forward(g_entryPoints.glFramebufferRenderbuffer, t, a, rt, r);

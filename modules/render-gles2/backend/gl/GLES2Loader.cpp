@@ -150,6 +150,7 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
     if (!lookUp(*pointer, name))
       append(warnings, name, " function not found");
   lookUp(e.glGenerateMipmap, "glGenerateMipmap");
+  lookUp(e.glFramebufferTexture, "glFramebufferTexture");
   lookUp(e.glReleaseShaderCompiler, "glReleaseShaderCompiler");
   lookUp(e.glShaderBinary, "glShaderBinary");
   lookUp(e.glGetShaderPrecisionFormat, "glGetShaderPrecisionFormat");

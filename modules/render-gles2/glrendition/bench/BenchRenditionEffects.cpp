@@ -2,7 +2,8 @@
 // 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
 // FXAA, with ambient occlusion, in the three passes of order-independent transparency, and picked at the selection
 // levels (every pick draws the viewport again), with thick and anti-aliased lines widened by the
-// geometry shader, round thick lines from the lineweight cache, and lit with a shadow-casting light (map kept or made again each frame). Run with
+// geometry shader, round thick lines from the lineweight cache, lit with a shadow-casting light (map kept or made again
+// each frame, a point light's faces as 2-D maps or as one cube map), and cut by a capped section plane. Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
 
 #include <benchmark/benchmark.h>
@@ -177,6 +178,26 @@ public:
     rendition->onLightAdded(m_lightId, m_light);
     rendition->onViewportLightAttached(1, m_lightId, ~0u, m_light);
   }
+  // Every metafile cut by a vertical plane through the middle, the cuts capped.
+  void section()
+  {
+    for (int m = 0; m < kMetafiles; ++m) {
+      HxSrVisMetafileContainer& c = *device.container(std::uint64_t(100 + m));
+      c.setDisplayFlags(std::uint16_t(c.displayFlags() | 0x40));
+    }
+    HxSrVisExtentsDef extents;
+    extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, -1), HxGePoint3d(kSize, kSize, 1));
+    rendition->onOverlayExtentsOverride(1, 0, extents);
+    HxSrVisSectionDef sectioning;
+    sectioning.flags = HxSrVisSectionDef::kEnabled;
+    HxSrVisSectionPlane plane;
+    plane.origin[0] = plane.origin[1] = kSize / 2;
+    plane.normal[0] = -1;
+    plane.normal[2] = 0;
+    sectioning.planes.push_back(plane);
+    sectioning.fillColor = 0xFF0000FF;
+    rendition->onViewportSectioningChanged(1, sectioning);
+  }
   void pick(unsigned level)
   {
     client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
@@ -290,11 +311,14 @@ void LitFrame(benchmark::State& state)
 }
 BENCHMARK(LitFrame)->Unit(benchmark::kMillisecond);
 
-// Arg 0: the map is kept between frames; 1: it is made again every frame. Light 0 distant, 1 point.
+// Light 0 distant, 1 point; 0: the map is kept between frames, 1: it is made again every frame;
+// 1: a point light's faces are drawn into a cube map face by face, 2: in one layered pass.
 void ShadowedFrame(benchmark::State& state)
 {
   Scene scene(1, 0, true);
   scene.shadows(std::uint32_t(state.range(0)));
+  if (state.range(2))
+    scene.client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(state.range(2) == 1 ? 0x5u : 0xDu));
   for (auto _ : state) {
     if (state.range(1))
       scene.relight();
@@ -302,7 +326,23 @@ void ShadowedFrame(benchmark::State& state)
     scene.frame();
   }
 }
-BENCHMARK(ShadowedFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(ShadowedFrame)
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 2})
+    ->Unit(benchmark::kMillisecond);
+
+void SectionedFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.section();
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(SectionedFrame)->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

@@ -17,6 +17,14 @@ void HxSrRndNoGLShadowMaps::markForUpdate(const void* lightRef)
     it->second->update |= kRenderAgain;
 }
 
+std::vector<const HxSrRndNoGLShadowMaps::Light*> HxSrRndNoGLShadowMaps::lights() const
+{
+  std::vector<const Light*> all;
+  for (const auto& [ref, light] : m_lights)
+    all.push_back(light.get());
+  return all;
+}
+
 void HxSrRndNoGLShadowMaps::forget(const void* lightRef, const GLFunctions* gl)
 {
   auto it = m_lights.find(lightRef);
@@ -33,6 +41,7 @@ void HxSrRndNoGLShadowMaps::release(const GLFunctions* gl)
   m_lights.clear();
   for (HxSrRndNoGLShadowMap& face : m_faces)
     face.release(gl);
+  m_cube.release(gl);
   m_blurWork.release(gl);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shadows/HxSrRndNoGLShadowCube.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
 #include "lights/HxSrRndShadowProjection.h"
 
@@ -40,8 +41,12 @@ public:
   // The record of a light reference, made on first use.
   Light& light(const void* lightRef);
   void markForUpdate(const void* lightRef);
+  // Every light's record, in no particular order.
+  std::vector<const Light*> lights() const;
   void forget(const void* lightRef, const GLFunctions* gl);
   HxSrRndNoGLShadowMap& face(unsigned index) { return m_faces[index % m_faces.size()]; }
+  // The faces as one cube map, where the context has float cube maps to draw into.
+  HxSrRndNoGLShadowCube& cube() { return m_cube; }
   // Where a soft map is blurred across before it is blurred back up.
   HxSrRndNoGLShadowMap& blurWork() { return m_blurWork; }
   // Every map and face goes with the context.
@@ -59,5 +64,6 @@ public:
 private:
   std::map<const void*, std::unique_ptr<Light>> m_lights;
   std::array<HxSrRndNoGLShadowMap, 6> m_faces;
+  HxSrRndNoGLShadowCube m_cube;
   HxSrRndNoGLShadowMap m_blurWork;
 };

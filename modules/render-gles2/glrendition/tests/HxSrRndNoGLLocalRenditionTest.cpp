@@ -794,17 +794,20 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
 }
 
-TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+// Two white lines 4 pixels wide across the window, at rows 32 and 12.
+void twoWideLines(HxSrVisFlatMetafileContainer& m)
 {
-  HxSrVisFlatMetafileContainer& m = *device.container(20);
   m.freeBuffer();
   m.clearSrVisFlatContainer();
-  {
-    RecordWriter w(m);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
-    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
-  }
+  RecordWriter w(m);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0, 4, 12, 0, 60, 12, 0});
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(4));
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+}
+
+TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
+{
+  twoWideLines(*device.container(20));
   client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
   client.defineProperty(L"AntiAliasLevel", HxRxVariantValue(1.5));
   update();
@@ -820,6 +823,64 @@ TEST_F(GlRenditionTest, AntiAliasedLinesFadeTowardsTheirRims)
   rendition->onViewportAntiAliasingChanged(1, 2);
   update();
   EXPECT_EQ(blendedRun(client, 30), 0) << "the viewport does not ask for it";
+}
+
+// A device whose selection style anti-aliases highlighted lines by its width in pixels.
+class AntiAliasedHighlightClient : public HxRenderHarnessClient
+{
+public:
+  explicit AntiAliasedHighlightClient(std::uint32_t lineWidth) : HxRenderHarnessClient(64, 64), width(lineWidth)
+  {
+    defineProperty(L"GeometryShaderUsage", HxRxVariantValue(1u));
+    // No anti-aliasing level for the viewport's lines; a soft fall-off for highlighted ones.
+    defineProperty(L"AntiAliasLevel", HxRxVariantValue(0.0));
+    defineProperty(L"AntiAliasHltLevelExt", HxRxVariantValue(0.5));
+  }
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    // The first pass of each pair only: a second pass would draw the lines over themselves.
+    style = HxSrVisSelectionStyle();
+    for (HxSrVisSelectionStyle::SubStyle* sub : {&style.subStyles[0], &style.subStyles[2]}) {
+      sub->lineFlags = sub->faceFlags = HxSrVisSelectionStyle::kEnabled;
+      sub->width = width;
+    }
+    return true;
+  }
+  std::uint32_t width;
+};
+
+// Highlighted lines are anti-aliased by the style's width while the device and the viewport draw
+// plain lines; unhighlighted lines stay hard.
+TEST_F(GlRenditionTest, HighlightedLinesAreAntiAliasedByTheStylesWidth)
+{
+  twoWideLines(*device.container(20));
+  const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
+  struct Case
+  {
+    const char* name;
+    std::uint32_t width;
+    const std::uint64_t* words;
+    bool blended;
+  };
+  for (const Case& c : {Case{"a style without width", 0, highlighted, false},
+                        Case{"a style with width", 2, highlighted, true},
+                        Case{"not highlighted", 2, plain, false}}) {
+    SCOPED_TRACE(c.name);
+    AntiAliasedHighlightClient styled(c.width);
+    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+    rendition->onMetafileOrderChanged(1, 0, 0, 1, c.words, 2);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    if (c.blended)
+      EXPECT_GE(blendedRun(styled, 30), 4) << "both rims of both lines are blended";
+    else
+      EXPECT_EQ(blendedRun(styled, 30), 0);
+    EXPECT_GE(whiteRun(styled, 30), 2);
+  }
 }
 
 } // namespace

@@ -93,26 +93,12 @@ class GlShadowsTest : public LitViewportTest
 protected:
   void SetUp() override
   {
-    setUpViewport(viewParams(), kAmbient);
+    setUpViewport(topView(), kAmbient);
     shade(true);
     boxOverPlane(*device.container(20));
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(64, 64, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
-  }
-
-  // Looking down from above, one unit to the pixel; nearer points have smaller depth.
-  static HxSrVisViewParamsDef viewParams()
-  {
-    HxSrVisViewParamsDef vp;
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.matrices[2](2, 2) = -1.0 / 32;
-    vp.origin = HxGePoint3d(32, 32, 40);
-    vp.axes[0] = HxGeVector3d(1, 0, 0);
-    vp.axes[1] = HxGeVector3d(0, 1, 0);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    return vp;
   }
   // Replaces the viewport's one light.
   void setLight(const HxSrVisLightDef& light)
@@ -155,8 +141,11 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
                         Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
     SCOPED_TRACE(c.name);
     setLight(castingLight(c.type, true));
-    for (unsigned mode : {0x1u, 0x3u}) {
-      SCOPED_TRACE(mode == 1 ? "depth map" : "variance map");
+    // Bit 2 draws a point light's faces into a cube map rather than six 2-D maps, bit 3 all six
+    // in one pass.
+    for (unsigned mode : {0x1u, 0x3u, 0x5u, 0x7u, 0xDu, 0xFu}) {
+      SCOPED_TRACE((mode & 2) ? "variance map" : "depth map");
+      SCOPED_TRACE((mode & 8) ? "one layered pass" : (mode & 4) ? "cube map faces" : "2-D faces");
       shadows(0);
       const std::vector<int> off = frame({c.shadowed, c.lit});
       ASSERT_GT(off[0], ambientOnly + 40) << "without shadows the light reaches the plane";
@@ -232,6 +221,31 @@ TEST_F(GlShadowsTest, ALightThatMovesCastsItsShadowAnew)
   down.direction = HxGeVector3d(0, 0, -1);
   rendition->onLightModified(lightId, ~0u, down);
   EXPECT_GT(frame({{33, 32}})[0], 150);
+}
+
+// A partial update draws only inside its rectangles: a map out of date (here made under another
+// size) waits for the next whole frame, which makes it again.
+TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
+{
+  client.partial = true;
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  auto sizeMadeUnder = [&] {
+    const auto lights = rendition->shadowMaps().lights();
+    EXPECT_EQ(lights.size(), 1u);
+    return lights.empty() ? ~0u : lights.front()->madeUnder[2];
+  };
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 0u);
+  client.defineProperty(L"ShadowMapSizeOverride", HxRxVariantValue(64u));
+  HxArray<HxGsDCRect> corner;
+  corner.push_back(HxGsDCRect{{0, 0}, {8, 8}});
+  rendition->onPartialUpdateInvalidRects(0, corner, false);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 0u) << "the partial update left the map alone";
+  rendition->onPartialUpdateInvalidRects(0, HxArray<HxGsDCRect>(), true);
+  EXPECT_LT(frame({{33, 32}})[0], 30);
+  EXPECT_EQ(sizeMadeUnder(), 64u) << "the whole frame made it again";
 }
 
 // Every device update rebuilds the reader's uniform state while the programs stay: a light

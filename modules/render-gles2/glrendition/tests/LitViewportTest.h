@@ -12,6 +12,15 @@
 
 #include <algorithm>
 
+// A harness client that may ask for partial updates.
+class LitViewportClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool usePartialUpdate() const override { return partial; }
+  bool partial = false;
+};
+
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
 // frames that are lit: the tests give the view, the lights and the geometry.
 class LitViewportTest : public ::testing::Test
@@ -30,6 +39,20 @@ protected:
   }
   void TearDown() override { rendition->destroyContext(); }
 
+  // Looking down from above on x and y 0..64, one unit to the pixel; nearer points have smaller depth.
+  static HxSrVisViewParamsDef topView()
+  {
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    vp.origin = HxGePoint3d(32, 32, 40);
+    vp.axes[0] = HxGeVector3d(1, 0, 0);
+    vp.axes[1] = HxGeVector3d(0, 1, 0);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    return vp;
+  }
+
   // Smooth shading, or a wireframe that draws no lighting.
   void shade(bool shaded)
   {
@@ -39,7 +62,7 @@ protected:
     rendition->onViewportShadingModified(1, shading);
   }
 
-  HxRenderHarnessClient client{64, 64};
+  LitViewportClient client{64, 64};
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};

@@ -146,6 +146,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onViewportLineStylesModified(uint64_t id, const HxSrVisViewportLineStyleDef& def) override;
   void onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) override;
   void onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) override;
+  void onViewportSectioningChanged(uint64_t id, const HxSrVisSectionDef& def) override;
   void onViewportBackgroundChanged(uint64_t id,
                                    const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
   void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;

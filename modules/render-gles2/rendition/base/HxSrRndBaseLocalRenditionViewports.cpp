@@ -97,6 +97,13 @@ void HxSrRndBaseLocalRendition::onViewportLineweightsModified(uint64_t id, const
   }
 }
 
+void HxSrRndBaseLocalRendition::onViewportSectioningChanged(uint64_t id, const HxSrVisSectionDef& def) {
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->sectioning = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
 void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
     uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) {
   ViewportRec* viewport = findViewport(id);

@@ -123,6 +123,7 @@ struct ViewportRec : HxSrRndRecordBase {
   // The three fading intensities in bits 0-23, and a bit per intensity below 255 in 24-26.
   uint32_t fadingWord = 0;
   HxSrVisViewportLineweightsDef lineweights;
+  HxSrVisSectionDef sectioning;
   LightsBranch defaultLights;
   LightsBranch attachedLights;
   uint32_t antiAliasing = 3;

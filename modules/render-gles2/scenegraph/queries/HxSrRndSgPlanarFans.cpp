@@ -133,7 +133,7 @@ void HxSrRndSgPlanarSectionsBuilder::buildPlanarFansMetafile(HxSrVisMetafileDef&
     data.normals[HxSrVisVertexData::kPrimary] = normals.data();
     b->wcsGeometry()->triangle(uint32_t(strip.size()), strip.data(), HxSrVisGeometryDraw::kTriangleStrip, data);
   }
-  own->setGeometryMarker(0);
-  own->endMetafileBuilding(record, true);
+  b->setGeometryMarker(0);
+  b->endMetafileBuilding(record, true);
   if (record.metafile) record.metafile->setDisplayFlags(uint16_t(record.metafile->displayFlags() | 0x20));
 }

@@ -1,0 +1,64 @@
+#include "HxSrRndNoGLMetafileReader.h"
+
+#include <GL/gl.h>
+
+using G = HxSrGL2ScGeneratedShaders;
+
+namespace {
+
+constexpr unsigned kPlaneFloats = 9;
+
+} // namespace
+
+void HxSrRndNoGLMetafileReader::initiateSectioning(const PersistentState& persistent)
+{
+  m_sectionPlanes = unsigned(persistent.sectionPlanes.size() / kPlaneFloats);
+  setOption(G::sectioning, false);
+  if (!m_sectionPlanes)
+    return;
+  setShaderValue(G::numPlanes, std::int32_t(m_sectionPlanes));
+  m_uniforms->setFloats(G::u_SectionPlanes, persistent.sectionPlanes.data(), m_sectionPlanes * kPlaneFloats);
+  // Counting the cut faces tells the sides apart by the view direction.
+  sendViewPosition(persistent);
+}
+
+void HxSrRndNoGLMetafileReader::setSectioned(bool on)
+{
+  setOption(G::sectioning, on && m_sectionPlanes != 0);
+  // Culling is given up while the cut geometry plays.
+  if (on)
+    resetCullingState(m_culling);
+}
+
+void HxSrRndNoGLMetafileReader::beginSectionsAccumulation()
+{
+  setOption(G::sectionAccum, true);
+  setOption(G::backFacing, true);
+  setOption(G::colors, false);
+  // Counts of 1/255, front faces in green and blue, back faces in red; the range folds them
+  // into red and green, read back as red minus green.
+  const float frontFace[4] = {0, 1.0f / 255.0f, 1.0f / 255.0f, 1};
+  m_uniforms->setFloats(G::u_ColorVec, frontFace, 4);
+  m_accumulatingSections = true;
+  const float backFace[4] = {1.0f / 255.0f, 0, 0, 1};
+  m_uniforms->setFloats(G::u_BackFaceColor, backFace, 4);
+  const float range[4] = {1, 0, 1, 0};
+  m_uniforms->setFloats(G::u_SectionApplyRange, range, 4);
+  // The pass holds blending (every count adds) and sees through everything: no face hides another.
+  m_readerFlags |= kFlagPassBlending;
+  m_glStates.blending.setFactors(GL_ONE, GL_ONE);
+  m_glStates.blending.enable();
+  m_glStates.depth.setFunction(GL_ALWAYS);
+  m_glStates.depth.setWriteMask(false);
+}
+
+void HxSrRndNoGLMetafileReader::endSectionsAccumulation()
+{
+  m_accumulatingSections = false;
+  setOption(G::sectionAccum, false);
+  setOption(G::backFacing, false);
+  m_readerFlags &= ~kFlagPassBlending;
+  m_glStates.blending.disable();
+  m_glStates.depth.setFunction(GL_LEQUAL);
+  m_glStates.depth.setWriteMask(true);
+}
