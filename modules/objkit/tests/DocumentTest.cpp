@@ -1,7 +1,7 @@
 #include "ObjKitTestSupport.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -243,12 +243,20 @@ std::string bigFace(unsigned corners, bool repeatOneIndex)
 }
 
 // Seconds for one import of the text with vertex normals built.
+// Processor time of the process, not wall time: other work on the machine does not count.
+double processSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double importWithNormalsSeconds(const std::string& text)
 {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = processSeconds();
   HxSmartPtr<HxObjDbImpl> pDb = importText(text);
   pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return processSeconds() - start;
 }
 
 TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
