@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeMatrix3d.h"
+#include "gs/HxGsDCRect.h"
 #include "srvis/HxSrVisRendition.h"
 
 #include <cstdint>
@@ -117,6 +118,11 @@ public:
   // only selections in a rectangle advance.
   virtual std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                                   std::uint32_t flags) = 0;
+  // The metafiles of a viewport's overlay that the scene graph finds in a window rectangle
+  // (pixels, rows counted down from the top), in batches the selection mode and flags decide;
+  // answers the number of batches reported. Only overlays drawn through a scene graph select.
+  virtual std::uint32_t select(std::uint64_t viewportId, std::uint64_t overlayId, const HxGsDCRect& rect,
+                               const SelectionInfo& info, SelectionReactor* reactor) = 0;
   // Sends the metafile's highlighting as `info` asks (set, clear or toggle); ids the rendition
   // does not hold do nothing.
   virtual void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) = 0;

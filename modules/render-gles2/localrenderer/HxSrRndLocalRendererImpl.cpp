@@ -1,6 +1,10 @@
 #include "HxSrRndLocalRendererImpl.h"
 
+#include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisMatrixMath.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "streams/HxSrRndSgStream.h"
 #include "kit/HxError.h"
 
 #include <algorithm>
@@ -323,6 +327,14 @@ bool passesHighlightFilter(const HxSrVisMetafileContainer& container, std::uint3
   return highlighted != bool(flags & Info::kNotHighlightedOnly);
 }
 
+// The render mode (0 to 6) the viewport's shading switches make: 3D, hidden lines, edges,
+// shaded, flat.
+std::int32_t renderModeOf(const ViewportRec& viewport)
+{
+  const std::uint8_t* s = viewport.shading.flags;
+  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+}
+
 } // namespace
 
 template <class Face>
@@ -438,6 +450,61 @@ void HxSrRndLocalRendererBase<Face>::highlightMetafile(std::uint64_t metafileId,
   onMetafileHighlightingChanged(metafileId, on);
 }
 
+template <class Face>
+std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                    const HxGsDCRect& rect, const SelectionInfo& info,
+                                                    SelectionReactor* reactor)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? getSelViewport(r->viewportListId(viewportId)) : nullptr;
+  OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
+  if (!ref || !ref->sceneGraph)
+    return 0;
+  m_selectionInfo = info;
+  m_selectionViewport = viewportId;
+  m_selectionOverlay = overlayId;
+  m_reactor = reactor;
+  m_batches = 0;
+  // The builder reads the rectangle with rows counted down from the top of the surface.
+  HxSrVisCamera camera;
+  camera.setViewParams(HxSrRndBaseLocalRendition::viewParamsOf(*ref), false);
+  camera.attachSurface(&r->surfaceDef().deviceRect);
+  HxSrRndSgCameraSelectionQueryBuilder builder;
+  HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
+  HxSrRndSgSelection::Info sgInfo;
+  sgInfo.mode = std::uint32_t(info.m_mode);
+  sgInfo.flags = info.m_flags & 0xF;
+  sgInfo.renderMode = std::uint32_t(renderModeOf(*viewport));
+  HxSrRndSgSelector selector(query, sgInfo, this);
+  selector.addRef(); // on the stack: never freed through its count
+  ref->sceneGraph->solveSceneGraph(&selector);
+  return m_batches;
+}
+
+template <class Face>
+int HxSrRndLocalRendererBase<Face>::selected(const HxSrRndSgSelection::Result* path, std::uint32_t lastIndex,
+                                             std::uint64_t marker, const HxSrRndSgSelection::Info&)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  m_results.resize(std::size_t(lastIndex) + 1);
+  for (std::uint32_t i = lastIndex + 1; i-- > 0;) {
+    if (path[i].group) {
+      // The rendition keeps no metafile groups of its own: a group hit names none.
+      m_results[i] = SelectionResult{};
+      continue;
+    }
+    const auto* container = static_cast<const HxSrVisMetafileContainer*>(path[i].stream);
+    if (!isMetafileSelectable(container))
+      return 1;
+    m_results[i] = SelectionResult{r->metafilePtrToMetafileId(container), 0};
+  }
+  ++m_batches;
+  if (!m_reactor)
+    return 0;
+  return m_reactor->onSelected(m_selectionViewport, m_selectionOverlay, m_results, lastIndex, marker, m_selectionInfo,
+                               this) == 0;
+}
+
 template class HxSrRndLocalRendererBase<HxSrRndLocalRenderer>;
 template class HxSrRndLocalRendererBase<HxSrRndLocalViewer>;
 
@@ -498,8 +565,7 @@ std::int32_t HxSrRndLocalViewerImpl::renderMode(std::uint64_t viewportId) const
   const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
   if (!viewport)
     return -1;
-  const std::uint8_t* s = viewport->shading.flags;
-  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+  return renderModeOf(*viewport);
 }
 
 void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_t mode)

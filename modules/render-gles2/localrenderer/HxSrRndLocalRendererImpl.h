@@ -7,6 +7,7 @@
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRenditionRedir.h"
+#include "traversal/HxSrRndSgSelector.h"
 
 #include <array>
 #include <map>
@@ -16,9 +17,9 @@
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
 // rendition unchanged but the end of a device update, around which the renderer applies
 // its viewport-border overrides. `Face` is the public interface it serves (the renderer or
-// the viewer).
+// the viewer). Selections in a rectangle come back from the scene graph through `selected`.
 template <class Face>
-class HxSrRndLocalRendererBase : public Face, public HxSrVisRenditionRedir
+class HxSrRndLocalRendererBase : public Face, public HxSrVisRenditionRedir, public HxSrRndSgSelection
 {
 public:
   using BorderType = HxSrRndLocalRenderer::ViewportBorderType;
@@ -92,6 +93,12 @@ public:
   std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                           std::uint32_t flags) override;
   void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) override;
+  std::uint32_t select(std::uint64_t viewportId, std::uint64_t overlayId, const HxGsDCRect& rect,
+                       const SelectionInfo& info, SelectionReactor* reactor) override;
+  // One batch of hits from the scene graph: a batch holding a metafile that is not selectable
+  // is dropped whole; a group none of whose metafiles is selectable leaves an empty record.
+  int selected(const HxSrRndSgSelection::Result* path, std::uint32_t lastIndex, std::uint64_t marker,
+               const HxSrRndSgSelection::Info& info) override;
 
   // The transients over the main overlay; the renderer owns the manager.
   HxSrRndLocalTransientManagerImpl* transientManager(bool create);

@@ -13,7 +13,9 @@
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "streams/HxSrRndSgStream.h"
 
+#include <algorithm>
 #include <memory>
 
 const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
@@ -357,6 +359,124 @@ TEST_F(SelectionFixture, ACameraSharingViewportSelectsThroughItsSibling)
   r.onMetafileOrderChanged(2, 0, 0, 0, order, 2);
   EXPECT_EQ(selectAll(0, 0, 3), (std::vector<std::uint64_t>{20}));
   EXPECT_EQ(selectAll(0, 0, 2), (std::vector<std::uint64_t>{20}));
+}
+
+// Squares of 10 pixels drawn through the main overlay's scene graph: 30 at the bottom left,
+// 31 to its right, 32 at the top left, and 33, hidden, over 30. World units are pixels with
+// rows counted up from the bottom; selection rectangles count rows down from the top.
+struct SceneGraphSelectionFixture : Fixture
+{
+  void SetUp() override
+  {
+    Fixture::SetUp();
+    client.useSceneGraph(true);
+    viewer = module->createLocalViewer(&side, nullptr);
+    viewer->attachWindowContext(&client);
+    HxSrVisRendition& r = *viewer->rendition();
+    r.onDeviceUpdateBegin(&client);
+    HxSrVisSurfaceDef window = surface;
+    window.deviceRect.m_max.x = window.deviceRect.m_max.y = 64;
+    r.onSurfaceChanged(window);
+    HxSrVisViewportDef vp;
+    vp.flags = 0x8;
+    r.onViewportAdded(1, vp);
+    HxSrVisViewParamsDef view = pixelView();
+    view.matrices[0] = HxSrVisMatrixMath::scaling(32, 32, 1);
+    view.matrices[0](0, 3) = view.matrices[0](1, 3) = 32;
+    r.onViewportViewParamsModified(1, view);
+    square(30, 5, 5, true);
+    square(31, 20, 5, true);
+    square(32, 5, 45, true);
+    square(33, 5, 5, false);
+    const std::uint64_t order[] = {30, 31, 32, 33};
+    r.onMetafileOrderChanged(1, 0, 0, 0, order, 4);
+    r.onDeviceUpdateEnd(&client, true);
+  }
+  void square(std::uint64_t id, float x, float y, bool visible)
+  {
+    auto* stream = new HxSrRndSgStream();
+    stream->setDisplayFlags(visible ? 0x1 : 0x0);
+    RecordWriter w(*stream);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y, 0,
+                                                             x + 10, y + 10, 0, x, y + 10, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    HxSrVisMetafileDef def;
+    def.metafile = stream;
+    def.extents = HxGeExtents3d({x, y, 0}, {x + 10, y + 10, 0});
+    def.id = id;
+    viewer->rendition()->onMetafileAdded(id, def);
+  }
+  std::vector<std::uint64_t> select(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                    std::int32_t mode, std::uint32_t flags = 0, std::int32_t answer = 0)
+  {
+    Reactor reactor;
+    reactor.answer = answer;
+    HxGsDCRect rect;
+    rect.m_min.x = x0, rect.m_min.y = y0, rect.m_max.x = x1, rect.m_max.y = y1;
+    HxSrRndLocalRenderer::SelectionInfo info;
+    info.m_mode = mode;
+    info.m_flags = flags;
+    const std::uint32_t batches = viewer->select(1, 0, rect, info, &reactor);
+    EXPECT_EQ(batches, reactor.ids.size()) << "one batch per metafile without a report-once flag";
+    // The spatial tree, not the drawing order, decides the order of the batches.
+    std::sort(reactor.ids.begin(), reactor.ids.end());
+    return reactor.ids;
+  }
+
+  HxRenderHarnessRenditionClient side{nullptr};
+  HxRenderHarnessClient client{64, 64};
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+};
+
+TEST_F(SceneGraphSelectionFixture, TheSceneGraphDrawsTheOverlay)
+{
+  ASSERT_TRUE(client.readBack());
+  const auto red = client.pixel(10, 10), top = client.pixel(10, 50), empty = client.pixel(40, 40);
+  EXPECT_TRUE(near({red[0], red[1], red[2], red[3]}, {255, 0, 0, 255}));
+  EXPECT_TRUE(near({top[0], top[1], top[2], top[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(near({empty[0], empty[1], empty[2], empty[3]}, {255, 0, 0, 255}));
+}
+
+TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsTheModeSays)
+{
+  using Ids = std::vector<std::uint64_t>;
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
+  EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "touching: 31 crosses the rectangle";
+  EXPECT_EQ(select(0, 47, 25, 64, 1), (Ids{30})) << "wholly inside: 31 does not count";
+  EXPECT_EQ(select(40, 0, 60, 20, 0), Ids{});
+  EXPECT_EQ(select(0, 47, 25, 64, 0, 0, 1).size(), 1u) << "the reactor stops the selection";
+
+  Info set;
+  set.m_flags = Info::kSetHighlight;
+  viewer->highlightMetafile(31, set);
+  EXPECT_EQ(select(0, 47, 25, 64, 0, Info::kHighlightFilter | Info::kNotHighlightedOnly), (Ids{30}));
+  EXPECT_EQ(select(0, 47, 25, 64, 0, Info::kHighlightFilter), (Ids{31}));
+
+  // The device's edits of the drawing order reach the scene graph.
+  HxSrVisRendition& r = *viewer->rendition();
+  r.onMetafileOrderChanged(1, 0, 1, 1, nullptr, 0);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30})) << "31 left the order";
+  const std::uint64_t again[] = {31};
+  r.onMetafileOrderChanged(1, 0, 0, 0, again, 1);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "put back";
+  r.onMetafileDeleted(30);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{31})) << "a deleted metafile leaves the scene graph";
+
+  Reactor reactor;
+  EXPECT_EQ(viewer->select(9, 0, HxGsDCRect(), Info(), &reactor), 0u);
+  EXPECT_EQ(viewer->select(1, 4, HxGsDCRect(), Info(), &reactor), 0u);
+  EXPECT_TRUE(reactor.ids.empty()) << "an unknown viewport or overlay selects nothing";
+}
+
+TEST_F(SelectionFixture, AnOverlayWithoutASceneGraphSelectsNothingInARectangle)
+{
+  Reactor reactor;
+  HxGsDCRect all;
+  all.m_max.x = all.m_max.y = 64;
+  EXPECT_EQ(renderer->select(1, 0, all, HxSrRndLocalRenderer::SelectionInfo(), &reactor), 0u);
+  EXPECT_TRUE(reactor.ids.empty());
 }
 
 TEST_F(Fixture, CamerasAndExtentsFollowTheViewportOrTheOverlaysOverride)

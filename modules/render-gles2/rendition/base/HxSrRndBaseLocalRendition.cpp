@@ -2,6 +2,7 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
 
 namespace {
@@ -22,7 +23,7 @@ HxSrVisMaterialDef defaultMaterial() {
 }
 }  // namespace
 
-HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() {
+HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() : m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
   // What a rendition reports before a GL rendition asks its context.
   m_clientSettings.maxTextureSize = 2048;
   m_clientSettings.value = 4;
@@ -37,6 +38,7 @@ HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   m_stateBranches.clear();
   m_visualStyles.clear();
   m_extensionObjects.clear();
+  releaseSceneGraphs();
   m_layers.clear();
   m_materials.clear();
   m_textures.clear();
@@ -166,6 +168,9 @@ void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* 
     m_sceneGraphState = state;
     m_sceneGraphHint = hint;
   }
+  if (state != m_sceneGraph->managingState())
+    m_sceneGraph->updateManagingState(HxSrRndSgSceneGraphGlobal::ManagingState(state),
+                                      HxSrRndSgSceneGraphGlobal::ProcessingHint(hint));
 }
 
 void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client) {

@@ -26,6 +26,7 @@
 #include "tasks/HxSrRndSgMtContext.h"
 
 class HxSrVisRenderDataInvoke;
+class HxSrRndSgSceneGraphGlobal;
 
 class HxSrRndRenderStateManager;
 
@@ -255,6 +256,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint32_t renderProcCaps() const { return m_renderProcCaps; }
   const HxSrRndNumLightsLimits& lightsLimits() const { return m_lightsLimits; }
   const HxSrVisSurfaceDef& surfaceDef() const { return m_surfaceDef; }
+  // The scene-graph manager; the overlay references draw through its scene graphs while
+  // the scene graph is in use.
+  HxSrRndSgSceneGraphGlobal& sceneGraph() const { return *m_sceneGraph; }
+  bool sceneGraphInUse() const { return m_renditionFlags & kSceneGraphInUse; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
@@ -405,6 +410,14 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void detachLightRef(ViewportRec* viewport, uint64_t lightId);
 
   void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
+  // Scene graphs: released with the references, streams detached before containers go.
+  void releaseSceneGraphs();
+  void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
+  static constexpr uint32_t kSceneGraphQueryFlags = 8;
+  void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
+  void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
+  void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
+                             uint32_t inserted);
   void finalizeExtensionObjects();
   uint64_t metafileWordFor(uint64_t id) const;
 
@@ -434,6 +447,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_sceneGraphScheduler = 0;
   uint64_t m_sceneGraphOptions = 0;
 
+  // Outlives the records: their scene graphs are released into it.
+  std::unique_ptr<HxSrRndSgSceneGraphGlobal> m_sceneGraph;
   std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
   std::vector<TPtr<ViewportRec>> m_viewports;
   HxSrRndContainerRegistry m_metafiles;

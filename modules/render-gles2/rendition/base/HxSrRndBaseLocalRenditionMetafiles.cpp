@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
 enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
+
+HxSrRndSgStream* asStream(HxSrVisMetafileContainer* container) { return static_cast<HxSrRndSgStream*>(container); }
 
 void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) {
   if (!container) return;
@@ -18,23 +21,41 @@ void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) 
 
 void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) {
   m_metafiles.add(id, def.metafile.get(), def.extents);
+  HxSrVisMetafileContainer* container = def.metafile.get();
+  if ((m_renditionFlags & kSceneGraphInUse) && container && !hxSrRndSgFindExpand(asStream(container), m_sceneGraph.get()))
+    m_sceneGraph->setExtents(asStream(container), def.extents);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id) {
   HxSrRndContainerRegistry::Handle removed = m_metafiles.remove(id);
-  if (removed) finalizeStream(removed->container);
+  if (!removed) return;
+  detachMetafileFromSceneGraphs(removed->container);
+  finalizeStream(removed->container);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kVisible, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kHighlighted, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kFaded, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+}
+
+// Streams the scene graph holds change their flags through it, so that its unions count them.
+void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on) {
+  auto entry = m_metafiles.byId(id);
+  if (!entry || !entry->container) return;
+  if (hxSrRndSgFindExpand(asStream(entry->container), m_sceneGraph.get())) {
+    if (m_sceneGraph->toggleStreamFlag(asStream(entry->container), HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
+        (m_renditionFlags & kSceneGraphInUse))
+      invalidateAllOverlays();
+  } else {
+    setDisplayFlag(entry->container, bit, on);
+  }
 }
 
 bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const {

@@ -1,0 +1,58 @@
+// The overlay references' scene graphs: their streams follow the device's edits of the
+// drawing order, and every stream leaves them before its container goes.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+namespace {
+// A container as the scene graph sees it: the streams add no state of their own.
+HxSrRndSgStream* asStream(HxSrVisMetafileContainer* container) { return static_cast<HxSrRndSgStream*>(container); }
+
+template <class Visit>
+void forEachOwnSceneGraph(const std::vector<TPtr<ViewportRec>>& viewports, Visit visit) {
+  for (const TPtr<ViewportRec>& viewport : viewports)
+    for (auto& [overlayId, ref] : viewport->overlayRefs)
+      if (ref->sceneGraph && !(ref->refFlags & OverlayRef::kInheritedSceneGraph)) visit(*ref);
+}
+}  // namespace
+
+void HxSrRndBaseLocalRendition::releaseSceneGraphs() {
+  forEachOwnSceneGraph(m_viewports, [this](OverlayRef& ref) {
+    m_sceneGraph->releaseSceneGraph(ref.sceneGraph);
+    ref.sceneGraph = nullptr;
+  });
+  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+    if (entry.container) m_sceneGraph->detachStreamExpand(asStream(entry.container));
+  });
+  m_sceneGraph->destroySceneGraphs();
+}
+
+void HxSrRndBaseLocalRendition::detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container) {
+  if (!container || !hxSrRndSgFindExpand(asStream(container), m_sceneGraph.get())) return;
+  const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(container));
+  forEachOwnSceneGraph(m_viewports, [id](OverlayRef& ref) { ref.sceneGraph->removeStreams(&id, 1); });
+  m_sceneGraph->detachStreamExpand(asStream(container));
+}
+
+void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed,
+                                                      const uint64_t* ids, uint32_t inserted) {
+  HxSrRndSgSceneGraph& graph = *ref.sceneGraph;
+  if (removed) {
+    if (position > 0)
+      graph.removeStreams(graph.getManagedStream(position - 1), removed);
+    else if (graph.drawingOrder().numManagedRenders() > removed)
+      graph.removeStreams(removed, graph.getManagedStream(removed));
+    else
+      graph.clearStreams();
+  }
+  if (!inserted) return;
+  std::vector<uint64_t> words(ids, ids + inserted);
+  if (m_renditionFlags & kOwnIdMode) implicateDisplayListIds(words.data(), inserted);
+  if (position > 0)
+    graph.insertStreams(graph.getManagedStream(position - 1), words.data(), inserted);
+  else if (graph.drawingOrder().numManagedRenders())
+    graph.insertStreams(words.data(), inserted, graph.getManagedStream(0));
+  else
+    graph.appendStreams(words.data(), inserted);
+}
