@@ -126,6 +126,8 @@ public:
   // Sends the metafile's highlighting as `info` asks (set, clear or toggle); ids the rendition
   // does not hold do nothing.
   virtual void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) = 0;
+  // highlightMetafile for every metafile of the group; an unknown group does nothing.
+  virtual void highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info) = 0;
 
   void addRef() { rendition()->addRef(); }
   void release() { rendition()->release(); }

@@ -163,6 +163,16 @@ public:
   virtual void onMetafileHighlightingChanged(std::uint64_t id, bool on) {}
   virtual void onMetafileFadingChanged(std::uint64_t id, bool on) {}
 
+  // Groups of metafiles: members attached and detached by id (a count of 0 detaches every
+  // member), and the display flags of every member at once.
+  virtual void onGroupAdded(std::uint64_t id) {}
+  virtual void onGroupDeleted(std::uint64_t id) {}
+  virtual void onGroupMetafilesAttached(std::uint64_t id, const std::uint64_t* metafileIds, std::uint32_t count) {}
+  virtual void onGroupMetafilesDetached(std::uint64_t id, const std::uint64_t* metafileIds, std::uint32_t count) {}
+  virtual void onGroupMetafilesVisibilityChanged(std::uint64_t id, bool on) {}
+  virtual void onGroupMetafilesHighlightingChanged(std::uint64_t id, bool on) {}
+  virtual void onGroupMetafilesFadingChanged(std::uint64_t id, bool on) {}
+
   // Lights.
   virtual void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) {}
   virtual void onLightModified(std::uint64_t id, std::uint32_t changeMask, const HxSrVisLightDef& def) {}

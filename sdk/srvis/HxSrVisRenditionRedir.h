@@ -173,6 +173,28 @@ public:
     event(&R::onMetafileHighlightingChanged, id, on);
   }
   void onMetafileFadingChanged(std::uint64_t id, bool on) override { event(&R::onMetafileFadingChanged, id, on); }
+  void onGroupAdded(std::uint64_t id) override { event(&R::onGroupAdded, id); }
+  void onGroupDeleted(std::uint64_t id) override { event(&R::onGroupDeleted, id); }
+  void onGroupMetafilesAttached(std::uint64_t id, const std::uint64_t* ids, std::uint32_t count) override
+  {
+    event(&R::onGroupMetafilesAttached, id, ids, count);
+  }
+  void onGroupMetafilesDetached(std::uint64_t id, const std::uint64_t* ids, std::uint32_t count) override
+  {
+    event(&R::onGroupMetafilesDetached, id, ids, count);
+  }
+  void onGroupMetafilesVisibilityChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesVisibilityChanged, id, on);
+  }
+  void onGroupMetafilesHighlightingChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesHighlightingChanged, id, on);
+  }
+  void onGroupMetafilesFadingChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesFadingChanged, id, on);
+  }
   void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) override { event(&R::onLightAdded, id, def); }
   void onLightModified(std::uint64_t id, std::uint32_t mask, const HxSrVisLightDef& def) override
   {

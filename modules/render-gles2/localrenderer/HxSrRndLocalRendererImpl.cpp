@@ -451,6 +451,16 @@ void HxSrRndLocalRendererBase<Face>::highlightMetafile(std::uint64_t metafileId,
 }
 
 template <class Face>
+void HxSrRndLocalRendererBase<Face>::highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  for (HxSrVisMetafileContainer* container : r->groupMetafiles(r->findGroup(groupId)))
+    highlightMetafile(r->metafilePtrToMetafileId(container), info);
+}
+
+template <class Face>
 std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, std::uint64_t overlayId,
                                                     const HxGsDCRect& rect, const SelectionInfo& info,
                                                     SelectionReactor* reactor)
@@ -489,8 +499,12 @@ int HxSrRndLocalRendererBase<Face>::selected(const HxSrRndSgSelection::Result* p
   m_results.resize(std::size_t(lastIndex) + 1);
   for (std::uint32_t i = lastIndex + 1; i-- > 0;) {
     if (path[i].group) {
-      // The rendition keeps no metafile groups of its own: a group hit names none.
-      m_results[i] = SelectionResult{};
+      // A group counts when any of its metafiles is selectable; otherwise its slot stays empty.
+      auto* group = static_cast<HxSrRndSgStreamPropsGroup*>(const_cast<void*>(path[i].group));
+      const auto members = r->groupMetafiles(group);
+      const bool any = std::any_of(members.begin(), members.end(),
+                                   [this](const HxSrVisMetafileContainer* c) { return isMetafileSelectable(c); });
+      m_results[i] = any ? SelectionResult{0, r->visGroupIdFromStreamGroupId(group)} : SelectionResult{};
       continue;
     }
     const auto* container = static_cast<const HxSrVisMetafileContainer*>(path[i].stream);

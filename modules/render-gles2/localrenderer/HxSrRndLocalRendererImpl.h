@@ -93,6 +93,7 @@ public:
   std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                           std::uint32_t flags) override;
   void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) override;
+  void highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info) override;
   std::uint32_t select(std::uint64_t viewportId, std::uint64_t overlayId, const HxGsDCRect& rect,
                        const SelectionInfo& info, SelectionReactor* reactor) override;
   // One batch of hits from the scene graph: a batch holding a metafile that is not selectable

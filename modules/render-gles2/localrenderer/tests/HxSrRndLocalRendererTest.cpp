@@ -238,9 +238,11 @@ struct Reactor : HxSrRndLocalRenderer::SelectionReactor
     EXPECT_EQ(batch, 0u);
     for (const auto& r : results)
       ids.push_back(r.m_metafileId);
+    records.insert(records.end(), results.begin(), results.end());
     return answer;
   }
   std::vector<std::uint64_t> ids;
+  std::vector<HxSrRndLocalRenderer::SelectionResult> records;
   std::vector<std::uint64_t> viewports;
   std::int32_t answer = 0;
 };
@@ -314,6 +316,56 @@ TEST_F(SelectionFixture, HighlightingIsSetClearedOrToggled)
   renderer->highlightMetafile(23, Info());
   EXPECT_FALSE(highlighted(23)) << "without the set flag the highlight is cleared";
   renderer->highlightMetafile(99, toggle); // not held: nothing happens
+}
+
+// Group 5 holds 20 and 22 (99 is no metafile); group 6 holds the hidden 21.
+TEST_F(SelectionFixture, GroupsHighlightHideAndAnswerForTheirMetafiles)
+{
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onGroupAdded(5);
+  r.onGroupAdded(6);
+  const std::uint64_t members[] = {20, 99, 22}, hidden[] = {21};
+  r.onGroupMetafilesAttached(5, members, 3);
+  r.onGroupMetafilesAttached(6, hidden, 1);
+  Info set;
+  set.m_flags = Info::kSetHighlight;
+  renderer->highlightMetafilesGroup(5, set);
+  EXPECT_TRUE(highlighted(20) && highlighted(22));
+  EXPECT_FALSE(highlighted(21));
+  renderer->highlightMetafilesGroup(7, Info()); // no such group
+  EXPECT_TRUE(highlighted(20));
+  renderer->highlightMetafilesGroup(5, Info());
+  EXPECT_FALSE(highlighted(20) || highlighted(22));
+
+  r.onGroupMetafilesVisibilityChanged(5, false);
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{23})) << "the group's metafiles are hidden";
+  r.onGroupMetafilesVisibilityChanged(5, true);
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{22, 20, 23}));
+
+  // A batch of scene-graph hits: a group with a selectable metafile is named, one without
+  // leaves an empty slot, and a batch holding an unselectable metafile is dropped whole.
+  auto* impl = dynamic_cast<HxSrRndLocalRendererImpl*>(renderer.get());
+  ASSERT_TRUE(impl);
+  HxSrRndBaseLocalRendition& rendition = *impl->localRendition();
+  Reactor reactor;
+  renderer->selectAll(9, 0, &reactor, 0); // an empty walk that leaves this reactor in place
+  HxSrRndSgSelection::Result path[3];
+  path[0].group = rendition.findGroup(5);
+  path[1].group = rendition.findGroup(6);
+  path[2].stream = static_cast<const HxSrRndSgStream*>(renderer->getMetafileData(23));
+  EXPECT_EQ(impl->selected(path, 2, 0, HxSrRndSgSelection::Info()), 1);
+  using Result = HxSrRndLocalRenderer::SelectionResult;
+  EXPECT_EQ(reactor.records, (std::vector<Result>{{0, 5}, {0, 0}, {23, 0}}));
+  path[2].stream = static_cast<const HxSrRndSgStream*>(renderer->getMetafileData(21));
+  EXPECT_EQ(impl->selected(path, 2, 0, HxSrRndSgSelection::Info()), 1) << "dropped, and the selection goes on";
+  EXPECT_EQ(reactor.records.size(), 3u);
+
+  r.onGroupMetafilesDetached(5, nullptr, 0);
+  renderer->highlightMetafilesGroup(5, set);
+  EXPECT_FALSE(highlighted(20) || highlighted(22)) << "every member left the group";
+  r.onGroupDeleted(5);
+  EXPECT_EQ(rendition.findGroup(5), nullptr);
 }
 
 // A walk whose selector highlights what it meets: events sent during the walk do not block it.

@@ -27,6 +27,8 @@
 
 class HxSrVisRenderDataInvoke;
 class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
+struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
 
@@ -173,6 +175,13 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onMetafileVisibilityChanged(uint64_t id, bool on) override;
   void onMetafileHighlightingChanged(uint64_t id, bool on) override;
   void onMetafileFadingChanged(uint64_t id, bool on) override;
+  void onGroupAdded(uint64_t id) override;
+  void onGroupDeleted(uint64_t id) override;
+  void onGroupMetafilesAttached(uint64_t id, const uint64_t* metafileIds, uint32_t count) override;
+  void onGroupMetafilesDetached(uint64_t id, const uint64_t* metafileIds, uint32_t count) override;
+  void onGroupMetafilesVisibilityChanged(uint64_t id, bool on) override;
+  void onGroupMetafilesHighlightingChanged(uint64_t id, bool on) override;
+  void onGroupMetafilesFadingChanged(uint64_t id, bool on) override;
   void onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) override;
   void onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
                              bool markersChanged) override;
@@ -260,6 +269,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // the scene graph is in use.
   HxSrRndSgSceneGraphGlobal& sceneGraph() const { return *m_sceneGraph; }
   bool sceneGraphInUse() const { return m_renditionFlags & kSceneGraphInUse; }
+  // Metafile groups: the stream group of an id (null when unknown), the id of a stream
+  // group (0 when none), and the member containers of a group.
+  HxSrRndSgStreamPropsGroup* findGroup(uint64_t id) const;
+  uint64_t visGroupIdFromStreamGroupId(const HxSrRndSgStreamPropsGroup* group) const;
+  std::vector<HxSrVisMetafileContainer*> groupMetafiles(HxSrRndSgStreamPropsGroup* group) const;
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
@@ -415,6 +429,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
+  void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
+  std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);
@@ -449,6 +465,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
 
   // Outlives the records: their scene graphs are released into it.
   std::unique_ptr<HxSrRndSgSceneGraphGlobal> m_sceneGraph;
+  std::map<uint64_t, HxSrRndSgStreamPropsGroup*> m_groups;  // released into m_sceneGraph
   std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
   std::vector<TPtr<ViewportRec>> m_viewports;
   HxSrRndContainerRegistry m_metafiles;

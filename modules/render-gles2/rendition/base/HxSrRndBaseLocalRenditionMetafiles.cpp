@@ -45,6 +45,18 @@ void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on) {
   setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
 }
 
+void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+}
+
+void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+}
+
+void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+}
+
 // Streams the scene graph holds change their flags through it, so that its unions count them.
 void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on) {
   auto entry = m_metafiles.byId(id);

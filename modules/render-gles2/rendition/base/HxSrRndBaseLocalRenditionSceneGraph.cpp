@@ -22,6 +22,8 @@ void HxSrRndBaseLocalRendition::releaseSceneGraphs() {
     m_sceneGraph->releaseSceneGraph(ref.sceneGraph);
     ref.sceneGraph = nullptr;
   });
+  for (auto& [id, group] : m_groups) m_sceneGraph->detachStreamsGroup(group);
+  m_groups.clear();
   m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
     if (entry.container) m_sceneGraph->detachStreamExpand(asStream(entry.container));
   });
