@@ -111,6 +111,15 @@ public:
   // The owner of a state branch (0 for a branch the rendition does not hold), and the first
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;
+  // Properties of a metafile (its own, else its group's) and of a group: the owner is 0 when
+  // missing; a state branch is -1 for a missing metafile or group, and for a metafile without
+  // the property, and 0 for a group without it.
+  virtual std::uint64_t getMetafileOwner(std::uint64_t metafileId) const = 0;
+  virtual std::int64_t getMetafileHlBranch(std::uint64_t metafileId) const = 0;
+  virtual std::int64_t getMetafileVsBranch(std::uint64_t metafileId) const = 0;
+  virtual std::uint64_t getGroupOwner(std::uint64_t groupId) const = 0;
+  virtual std::int64_t getGroupHlBranch(std::uint64_t groupId) const = 0;
+  virtual std::int64_t getGroupVsBranch(std::uint64_t groupId) const = 0;
   virtual std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const = 0;
 
   // Every selectable metafile of a viewport's overlay, in its drawing order, one batch each

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/HxRxObject.h"
+#include "srvis/HxSrVisPropertyDef.h"
 
 #include <cstdint>
 #include <memory>
@@ -172,6 +173,12 @@ public:
   virtual void onGroupMetafilesVisibilityChanged(std::uint64_t id, bool on) {}
   virtual void onGroupMetafilesHighlightingChanged(std::uint64_t id, bool on) {}
   virtual void onGroupMetafilesFadingChanged(std::uint64_t id, bool on) {}
+
+  // Properties of a metafile or a group: set, or removed by type.
+  virtual void onMetafilePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onMetafilePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onGroupPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onGroupPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
 
   // Lights.
   virtual void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) {}

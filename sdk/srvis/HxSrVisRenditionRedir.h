@@ -195,6 +195,22 @@ public:
   {
     event(&R::onGroupMetafilesFadingChanged, id, on);
   }
+  void onMetafilePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onMetafilePropertyAttached, id, def);
+  }
+  void onMetafilePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onMetafilePropertyDetached, id, type);
+  }
+  void onGroupPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onGroupPropertyAttached, id, def);
+  }
+  void onGroupPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onGroupPropertyDetached, id, type);
+  }
   void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) override { event(&R::onLightAdded, id, def); }
   void onLightModified(std::uint64_t id, std::uint32_t mask, const HxSrVisLightDef& def) override
   {

@@ -193,6 +193,41 @@ const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::
 }
 
 template <class Face>
+std::uint64_t HxSrRndLocalRendererBase<Face>::getMetafileOwner(std::uint64_t metafileId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  std::uint64_t owner = 0;
+  return r && r->metafileIdProperty(metafileId, HxSrVisPropertyDef::kOwner, owner) ? owner : 0;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::metafileBranch(std::uint64_t metafileId, std::uint32_t type) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  std::uint64_t branch = 0;
+  return r && r->metafileIdProperty(metafileId, type, branch) ? std::int64_t(branch) : -1;
+}
+
+template <class Face>
+std::uint64_t HxSrRndLocalRendererBase<Face>::getGroupOwner(std::uint64_t groupId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  std::uint64_t owner = 0;
+  return r && r->groupIdProperty(groupId, HxSrVisPropertyDef::kOwner, owner) ? owner : 0;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::groupBranch(std::uint64_t groupId, std::uint32_t type) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || !r->findGroup(groupId))
+    return -1;
+  std::uint64_t branch = 0;
+  r->groupIdProperty(groupId, type, branch);
+  return std::int64_t(branch);
+}
+
+template <class Face>
 std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();

@@ -65,6 +65,24 @@ public:
   const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
+  std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override;
+  std::int64_t getMetafileHlBranch(std::uint64_t metafileId) const override
+  {
+    return metafileBranch(metafileId, HxSrVisPropertyDef::kHighlightBranch);
+  }
+  std::int64_t getMetafileVsBranch(std::uint64_t metafileId) const override
+  {
+    return metafileBranch(metafileId, HxSrVisPropertyDef::kVisibilityBranch);
+  }
+  std::uint64_t getGroupOwner(std::uint64_t groupId) const override;
+  std::int64_t getGroupHlBranch(std::uint64_t groupId) const override
+  {
+    return groupBranch(groupId, HxSrVisPropertyDef::kHighlightBranch);
+  }
+  std::int64_t getGroupVsBranch(std::uint64_t groupId) const override
+  {
+    return groupBranch(groupId, HxSrVisPropertyDef::kVisibilityBranch);
+  }
   std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const override;
 
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
@@ -118,6 +136,8 @@ protected:
 
 private:
   class AllSelector;
+  std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
+  std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
 
   HxSrRndLocalRenditionHost* m_host = nullptr;

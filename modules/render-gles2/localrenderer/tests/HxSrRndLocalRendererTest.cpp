@@ -368,6 +368,46 @@ TEST_F(SelectionFixture, GroupsHighlightHideAndAnswerForTheirMetafiles)
   EXPECT_EQ(rendition.findGroup(5), nullptr);
 }
 
+// Metafile 20 has its own owner and highlighting branch; 22 gets its owner from group 5.
+TEST_F(SelectionFixture, PropertiesOfMetafilesAndGroupsAreQueried)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto property = [](HxSrVisPropertyDef::PropertyType type, std::uint64_t id) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    return def;
+  };
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kHighlightBranch, 0));
+  r.onMetafilePropertyAttached(99, property(HxSrVisPropertyDef::kOwner, 1)); // no such metafile
+  r.onGroupAdded(5);
+  const std::uint64_t members[] = {20, 22};
+  r.onGroupMetafilesAttached(5, members, 2);
+  r.onGroupPropertyAttached(5, property(HxSrVisPropertyDef::kOwner, 800));
+  r.onGroupPropertyAttached(5, property(HxSrVisPropertyDef::kVisibilityBranch, 44));
+
+  EXPECT_EQ(renderer->getMetafileOwner(20), 700u) << "its own owner wins over the group's";
+  EXPECT_EQ(renderer->getMetafileOwner(22), 800u) << "the group's owner";
+  EXPECT_EQ(renderer->getMetafileOwner(23), 0u);
+  EXPECT_EQ(renderer->getMetafileOwner(99), 0u);
+  EXPECT_EQ(renderer->getMetafileHlBranch(20), 0) << "a property that names no branch";
+  EXPECT_EQ(renderer->getMetafileHlBranch(23), -1) << "no such property";
+  EXPECT_EQ(renderer->getMetafileVsBranch(22), 44);
+  EXPECT_EQ(renderer->getMetafileVsBranch(99), -1);
+  EXPECT_EQ(renderer->getGroupOwner(5), 800u);
+  EXPECT_EQ(renderer->getGroupOwner(6), 0u);
+  EXPECT_EQ(renderer->getGroupVsBranch(5), 44);
+  EXPECT_EQ(renderer->getGroupHlBranch(5), 0) << "a group without the property";
+  EXPECT_EQ(renderer->getGroupHlBranch(6), -1) << "no such group";
+
+  r.onMetafilePropertyDetached(20, HxSrVisPropertyDef::kOwner);
+  r.onGroupPropertyDetached(5, HxSrVisPropertyDef::kVisibilityBranch);
+  EXPECT_EQ(renderer->getMetafileOwner(20), 800u) << "back to the group's owner";
+  EXPECT_EQ(renderer->getMetafileVsBranch(22), -1);
+  EXPECT_EQ(renderer->getGroupVsBranch(5), 0);
+}
+
 // A walk whose selector highlights what it meets: events sent during the walk do not block it.
 TEST_F(SelectionFixture, WalksGoByIdOrByDrawingOrderAndStopWhenTheSelectorSaysSo)
 {

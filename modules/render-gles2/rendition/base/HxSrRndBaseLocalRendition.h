@@ -182,6 +182,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onGroupMetafilesVisibilityChanged(uint64_t id, bool on) override;
   void onGroupMetafilesHighlightingChanged(uint64_t id, bool on) override;
   void onGroupMetafilesFadingChanged(uint64_t id, bool on) override;
+  void onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
+  void onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
   void onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) override;
   void onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
                              bool markersChanged) override;
@@ -274,6 +278,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndSgStreamPropsGroup* findGroup(uint64_t id) const;
   uint64_t visGroupIdFromStreamGroupId(const HxSrRndSgStreamPropsGroup* group) const;
   std::vector<HxSrVisMetafileContainer*> groupMetafiles(HxSrRndSgStreamPropsGroup* group) const;
+  // An id property of a metafile (its own, else its group's) or of a group; false when the
+  // object is unknown or lacks the property.
+  bool metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const;
+  bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
@@ -431,6 +439,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
+  void setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value);
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);
