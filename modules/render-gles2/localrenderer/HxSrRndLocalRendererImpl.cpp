@@ -391,8 +391,10 @@ ViewportRec* HxSrRndLocalRendererBase<Face>::getSelViewport(std::uint32_t index)
 template <class Face>
 bool HxSrRndLocalRendererBase<Face>::isMetafileSelectable(const HxSrVisMetafileContainer* container) const
 {
+  HxSrRndBaseLocalRendition* r = localRendition();
   return container && (container->displayFlags() & kMetafileVisible) &&
-         passesHighlightFilter(*container, m_selectionInfo.m_flags);
+         passesHighlightFilter(*container, m_selectionInfo.m_flags) && r &&
+         r->isLayerVisible(container, m_selectionViewport);
 }
 
 template <class Face>

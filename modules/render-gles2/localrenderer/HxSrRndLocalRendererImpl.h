@@ -106,7 +106,8 @@ public:
   // the number of calls.
   std::uint32_t traverseMetafilesList(MetafilesSelector* selector, bool inOrder, std::uint64_t viewportId,
                                       std::uint64_t overlayId);
-  // Visible and, under the current selection's highlight filter, of the state it asks for.
+  // Visible, on a visible layer and, under the current selection's highlight filter, of the
+  // state it asks for.
   bool isMetafileSelectable(const HxSrVisMetafileContainer* container) const;
   std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                           std::uint32_t flags) override;

@@ -562,6 +562,37 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   EXPECT_TRUE(reactor.ids.empty()) << "an unknown viewport or overlay selects nothing";
 }
 
+// Layer 7 is hidden, layer 8 visible. 31 lies on layer 7 through its group; 30 has its own
+// visible layer 8 in the same group, which outranks the group's hidden layer.
+TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisLayerDef visible;
+  visible.flags = 0x1;
+  r.onLayerAdded(7, HxSrVisLayerDef());
+  r.onLayerAdded(8, visible);
+  r.onGroupAdded(2);
+  const std::uint64_t members[] = {30, 31};
+  r.onGroupMetafilesAttached(2, members, 2);
+  HxSrVisPropertyDef layer;
+  layer.type = HxSrVisPropertyDef::kLayer;
+  layer.id = 7;
+  r.onGroupPropertyAttached(2, layer);
+  layer.id = 8;
+  r.onMetafilePropertyAttached(30, layer);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto own = client.pixel(10, 10), grouped = client.pixel(25, 10);
+  EXPECT_TRUE(near({own[0], own[1], own[2], own[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(near({grouped[0], grouped[1], grouped[2], grouped[3]}, {255, 0, 0, 255}));
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30}));
+
+  // Shown in this viewport only: the viewport's override of the layer's properties.
+  r.onLayerVpDepPropsOverride(7, 1, true, 0x1);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30, 31}));
+}
+
 TEST_F(SelectionFixture, AnOverlayWithoutASceneGraphSelectsNothingInARectangle)
 {
   Reactor reactor;

@@ -282,6 +282,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // object is unknown or lacks the property.
   bool metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const;
   bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
+  // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
+  // viewport (all ones: by the layers' own properties); leaves the layer state behind.
+  bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
+  enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
+  uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
@@ -501,6 +506,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_hlBranch = 0;
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
+  uint8_t m_layerState = 0;
   uint16_t m_lastDisplayFlags = 0;
   uint64_t m_singleMetafile = 0;
 

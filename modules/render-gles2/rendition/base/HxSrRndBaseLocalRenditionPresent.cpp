@@ -331,9 +331,12 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
                                                     uint16_t passMask) {
   const uint16_t flags = container->displayFlags();
   if (!(flags & passMask)) return;
+  if (!isLayerVisible(container, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId)) return;
   const uint32_t viewportKinds =
       m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
-  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u);
+  const bool layerFaded = (m_layerState & kHasLayers) && ((m_layerState & kFadedByLayer) || (m_fadingMask & 0x1));
+  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u) |
+                 (layerFaded ? 1u : 0u);
   uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);

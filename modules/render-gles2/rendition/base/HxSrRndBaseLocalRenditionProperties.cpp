@@ -50,3 +50,42 @@ bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type,
   if (found) value = *found;
   return found != nullptr;
 }
+
+// A metafile with its own layer is hidden by that layer and faded by it; one with only a
+// group layer is hidden and faded by the group's. Per-stream metafiles keep the fading of
+// the metafile before them.
+bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId) {
+  if (!container) return false;
+  const auto* stream = static_cast<const HxSrRndSgStream*>(container);
+  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
+  const uint64_t* native = nullptr;
+  const uint64_t* grouped = nullptr;
+  if (const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
+    native = props.idProperty(expand->m_props, HxSrVisPropertyDef::kLayer);
+  if (const HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream))
+    grouped = props.idProperty(group->m_props, HxSrVisPropertyDef::kLayer);
+  auto layerProps = [&](const uint64_t* id, uint16_t& out) {
+    auto it = id ? m_layers.find(*id) : m_layers.end();
+    if (it == m_layers.end()) return false;
+    out = it->second.propsIn(viewportId);
+    return true;
+  };
+  uint16_t nativeProps = 0, groupProps = 0;
+  const bool nativeResolved = layerProps(native, nativeProps);
+  const bool groupResolved = layerProps(grouped, groupProps);
+  const bool perStream = container->displayFlags() & 0x8;
+  uint8_t state = perStream ? uint8_t(kPerStream | (m_layerState & kFadedByLayer)) : uint8_t(0);
+  if (nativeResolved) {
+    state |= kHasLayers;
+    if (!(nativeProps & LayerRec::kVisible)) state |= kHasLayers | kHiddenByLayer;
+  }
+  if (groupResolved) {
+    state |= kHasLayers;
+    if (!perStream && (groupProps & LayerRec::kFaded)) state |= kFadedByLayer;
+    if (!(groupProps & LayerRec::kVisible) && !nativeResolved) state |= kHiddenByLayer;
+  } else if (nativeResolved && !perStream && (nativeProps & LayerRec::kFaded)) {
+    state |= kFadedByLayer;
+  }
+  m_layerState = state;
+  return !(state & kHiddenByLayer);
+}
