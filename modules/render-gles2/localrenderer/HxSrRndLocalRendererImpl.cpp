@@ -4,6 +4,7 @@
 #include "geometry/HxSrVisMatrixMath.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "kit/HxError.h"
 
@@ -388,6 +389,34 @@ ViewportRec* HxSrRndLocalRendererBase<Face>::getSelViewport(std::uint32_t index)
   return viewport;
 }
 
+// Hands each stream of a scene graph's drawing order to a metafiles selector until it stops.
+template <class Face>
+class HxSrRndLocalRendererBase<Face>::OrderWalker : public HxSrRndSgTraverser
+{
+public:
+  OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, std::uint64_t viewportId,
+              std::uint64_t overlayId)
+    : HxSrRndSgTraverser(nullptr, nullptr, 0, nullptr), m_selector(selector), m_renderer(renderer),
+      m_viewportId(viewportId), m_overlayId(overlayId)
+  {
+    addRef(); // on the stack: never freed through its count
+  }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
+  {
+    return nullptr;
+  }
+  int entrance(HxSrRndSgRender* render) override
+  {
+    return m_selector.metafileCallback(render->m_stream, m_renderer, true, m_viewportId, m_overlayId) ? 1 : 0;
+  }
+
+private:
+  MetafilesSelector& m_selector;
+  HxSrRndLocalRendererBase& m_renderer;
+  std::uint64_t m_viewportId;
+  std::uint64_t m_overlayId;
+};
+
 template <class Face>
 bool HxSrRndLocalRendererBase<Face>::isMetafileSelectable(const HxSrVisMetafileContainer* container) const
 {
@@ -424,6 +453,12 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSel
   const OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
   if (!ref)
     return 0;
+  if (ref->sceneGraph) {
+    // The scene graph's drawing order, whatever the last frame's view left out.
+    OrderWalker walker(*selector, *this, viewportId, overlayId);
+    ref->sceneGraph->traverseOrderingList(&walker, true, true);
+    return 0;
+  }
   // Copied: a selector's events may change the order while it is walked.
   const std::vector<std::uint64_t> order(ref->metafileList, ref->metafileList + ref->metafileCount);
   for (std::size_t at = 0; at < order.size();) {

@@ -103,7 +103,7 @@ public:
   };
   // In order: the metafiles of the overlay's drawing order in the viewport (through its
   // selection sibling); otherwise every metafile of the rendition by ascending id. Answers
-  // the number of calls.
+  // the number of calls, 0 for a walk through the overlay's scene graph.
   std::uint32_t traverseMetafilesList(MetafilesSelector* selector, bool inOrder, std::uint64_t viewportId,
                                       std::uint64_t overlayId);
   // Visible, on a visible layer and, under the current selection's highlight filter, of the
@@ -137,6 +137,7 @@ protected:
 
 private:
   class AllSelector;
+  class OrderWalker;
   std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
   std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);

@@ -553,6 +553,9 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   const std::uint64_t again[] = {31};
   r.onMetafileOrderChanged(1, 0, 0, 0, again, 1);
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "put back";
+  Reactor all;
+  viewer->selectAll(1, 0, &all, 0);
+  EXPECT_EQ(all.ids, (Ids{31, 30, 32})) << "the scene graph's drawing order, the hidden 33 passed over";
   r.onMetafileDeleted(30);
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{31})) << "a deleted metafile leaves the scene graph";
 
