@@ -194,27 +194,20 @@ const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::
 }
 
 template <class Face>
-std::uint64_t HxSrRndLocalRendererBase<Face>::getMetafileOwner(std::uint64_t metafileId) const
+std::optional<std::uint64_t> HxSrRndLocalRendererBase<Face>::idProperty(bool ofGroup, std::uint64_t id,
+                                                                      std::uint32_t type) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
-  std::uint64_t owner = 0;
-  return r && r->metafileIdProperty(metafileId, HxSrVisPropertyDef::kOwner, owner) ? owner : 0;
+  std::uint64_t value = 0;
+  const bool found = r && (ofGroup ? r->groupIdProperty(id, type, value) : r->metafileIdProperty(id, type, value));
+  return found ? std::optional<std::uint64_t>(value) : std::nullopt;
 }
 
 template <class Face>
 std::int64_t HxSrRndLocalRendererBase<Face>::metafileBranch(std::uint64_t metafileId, std::uint32_t type) const
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  std::uint64_t branch = 0;
-  return r && r->metafileIdProperty(metafileId, type, branch) ? std::int64_t(branch) : -1;
-}
-
-template <class Face>
-std::uint64_t HxSrRndLocalRendererBase<Face>::getGroupOwner(std::uint64_t groupId) const
-{
-  HxSrRndBaseLocalRendition* r = localRendition();
-  std::uint64_t owner = 0;
-  return r && r->groupIdProperty(groupId, HxSrVisPropertyDef::kOwner, owner) ? owner : 0;
+  const auto branch = idProperty(false, metafileId, type);
+  return branch ? std::int64_t(*branch) : -1;
 }
 
 template <class Face>
@@ -223,9 +216,7 @@ std::int64_t HxSrRndLocalRendererBase<Face>::groupBranch(std::uint64_t groupId, 
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r || !r->findGroup(groupId))
     return -1;
-  std::uint64_t branch = 0;
-  r->groupIdProperty(groupId, type, branch);
-  return std::int64_t(branch);
+  return std::int64_t(idProperty(true, groupId, type).value_or(0));
 }
 
 template <class Face>

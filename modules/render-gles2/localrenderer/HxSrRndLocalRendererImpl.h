@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
@@ -65,7 +66,10 @@ public:
   const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
-  std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override;
+  std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override
+  {
+    return idProperty(false, metafileId, HxSrVisPropertyDef::kOwner).value_or(0);
+  }
   std::int64_t getMetafileHlBranch(std::uint64_t metafileId) const override
   {
     return metafileBranch(metafileId, HxSrVisPropertyDef::kHighlightBranch);
@@ -74,7 +78,10 @@ public:
   {
     return metafileBranch(metafileId, HxSrVisPropertyDef::kVisibilityBranch);
   }
-  std::uint64_t getGroupOwner(std::uint64_t groupId) const override;
+  std::uint64_t getGroupOwner(std::uint64_t groupId) const override
+  {
+    return idProperty(true, groupId, HxSrVisPropertyDef::kOwner).value_or(0);
+  }
   std::int64_t getGroupHlBranch(std::uint64_t groupId) const override
   {
     return groupBranch(groupId, HxSrVisPropertyDef::kHighlightBranch);
@@ -138,6 +145,8 @@ protected:
 private:
   class AllSelector;
   class OrderWalker;
+  // An id property of a metafile or a group, when it has one.
+  std::optional<std::uint64_t> idProperty(bool ofGroup, std::uint64_t id, std::uint32_t type) const;
   std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
   std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
