@@ -151,6 +151,12 @@ public:
                                       std::uint32_t count)
   {
   }
+  // The overlay in one viewport draws the metafile order it has in another (shares it until
+  // the other viewport goes or another order is inherited).
+  virtual void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          std::uint64_t fromViewportId)
+  {
+  }
   // An edit: at position, remove `removed` words and insert `inserted` ids.
   virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, std::uint32_t position,
                                       std::uint32_t removed, const std::uint64_t* ids, std::uint32_t inserted)

@@ -165,6 +165,11 @@ public:
                              std::uint32_t);
     event(Edit(&R::onMetafileOrderChanged), viewportId, overlayId, position, removed, ids, inserted);
   }
+  void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
+                                  std::uint64_t fromViewportId) override
+  {
+    event(&R::onMetafileOrderInheritance, viewportId, overlayId, fromViewportId);
+  }
   void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) override { event(&R::onMetafileAdded, id, def); }
   void onMetafileDeleted(std::uint64_t id) override { event(&R::onMetafileDeleted, id); }
   void onMetafileVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onMetafileVisibilityChanged, id, on); }

@@ -134,6 +134,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // The view parameters a reference is presented with: its own while overridden.
   static const HxSrVisViewParamsDef& viewParamsOf(const OverlayRef& ref);
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
+  void onMetafileOrderInheritance(uint64_t viewportId, uint64_t overlayId, uint64_t fromViewportId) override;
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, uint32_t position, uint32_t removed,
                               const uint64_t* ids, uint32_t inserted) override;
 
@@ -439,6 +440,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
   // Scene graphs: released with the references, streams detached before containers go.
   void releaseSceneGraphs();
+  // Drops the reference's scene graph; one it owns passes to a reference that shares it.
+  void dropSceneGraph(OverlayRef& ref);
   void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);

@@ -177,9 +177,7 @@ void HxSrRndBaseLocalRendition::unsyncOverlayWithViewport(uint64_t viewportId, V
   if (ref->nextRef) ref->nextRef->prevRef = ref->prevRef;
   ref->prevRef = ref->nextRef = nullptr;
   if (m_currentOverlayRef == ref) m_currentOverlayRef = nullptr;
-  if (ref->sceneGraph && !(ref->refFlags & OverlayRef::kInheritedSceneGraph)) m_sceneGraph->releaseSceneGraph(ref->sceneGraph);
-  ref->sceneGraph = nullptr;
-  ref->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
+  dropSceneGraph(*ref);
   overlay->viewportRefs.erase(it);
   viewport->overlayRefs.erase(overlayId);
   internalOverlaysReorder(*viewport);

@@ -58,3 +58,36 @@ void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t 
   else
     graph.appendStreams(words.data(), inserted);
 }
+
+void HxSrRndBaseLocalRendition::dropSceneGraph(OverlayRef& ref) {
+  HxSrRndSgSceneGraph* graph = ref.sceneGraph;
+  const bool owned = !(ref.refFlags & OverlayRef::kInheritedSceneGraph);
+  ref.sceneGraph = nullptr;
+  ref.refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
+  if (!graph || !owned) return;
+  for (const TPtr<ViewportRec>& viewport : m_viewports)
+    for (auto& [overlayId, other] : viewport->overlayRefs)
+      if (other->sceneGraph == graph) {
+        other->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);  // the first sharer takes it over
+        return;
+      }
+  m_sceneGraph->releaseSceneGraph(graph);
+}
+
+void HxSrRndBaseLocalRendition::onMetafileOrderInheritance(uint64_t viewportId, uint64_t overlayId,
+                                                           uint64_t fromViewportId) {
+  if (!findViewport(viewportId) || !findOverlay(overlayId)) return;
+  OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);
+  if (!ref || !ref->sceneGraph) return;
+  if (findViewport(fromViewportId)) {
+    OverlayRef* source = syncOverlayWithViewport(fromViewportId, nullptr, overlayId, nullptr);
+    if (!source || !source->sceneGraph || source->sceneGraph == ref->sceneGraph) return;
+    HxSrRndSgSceneGraph* shared = source->sceneGraph;
+    dropSceneGraph(*ref);
+    ref->sceneGraph = shared;
+    ref->refFlags |= OverlayRef::kInheritedSceneGraph;
+  } else if (ref->refFlags & OverlayRef::kInheritedSceneGraph) {
+    ref->sceneGraph = m_sceneGraph->createSceneGraph();
+    ref->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
+  }
+}

@@ -303,3 +303,40 @@ TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) 
   r.run("viewport- 10");
   EXPECT_EQ(r.rendition.sceneGraph().firstSceneGraph(), nullptr) << "released with its reference";
 }
+
+// Viewport 20 draws the order of viewport 10 until 10 goes; then the scene graph is its own.
+TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\nviewport+ 10\nviewport+ 20\nmetafile+ 100\nmetafile+ 101");
+  HxSrVisRendition& device = r.rendition;
+  const uint64_t ids[] = {100, 101}, other[] = {101};
+  device.onMetafileOrderChanged(10, 0, 0, 0, ids, 2);
+  device.onMetafileOrderChanged(20, 0, 0, 0, other, 1);
+  auto refOf = [&](uint64_t viewport) -> const OverlayRef& {
+    for (const auto& v : r.rendition.viewports())
+      if (v->viewportId == viewport) return *v->overlayRefs.at(0);
+    throw std::logic_error("no viewport");
+  };
+  device.onMetafileOrderInheritance(20, 0, 10);
+  EXPECT_EQ(refOf(20).sceneGraph, refOf(10).sceneGraph);
+  EXPECT_TRUE(refOf(20).refFlags & OverlayRef::kInheritedSceneGraph);
+  device.onMetafileOrderChanged(20, 0, 0, 2, nullptr, 0);
+  EXPECT_EQ(refOf(10).sceneGraph->drawingOrder().numManagedRenders(), 2u) << "an inheritor does not edit";
+  device.onMetafileOrderInheritance(20, 0, 10);  // again: nothing changes
+  device.onMetafileOrderInheritance(20, 7, 10);  // no such overlay
+  EXPECT_EQ(refOf(20).sceneGraph, refOf(10).sceneGraph);
+
+  r.run("viewport- 10");
+  const OverlayRef& kept = refOf(20);
+  ASSERT_NE(kept.sceneGraph, nullptr);
+  EXPECT_FALSE(kept.refFlags & OverlayRef::kInheritedSceneGraph) << "taken over, not freed";
+  EXPECT_EQ(kept.sceneGraph->drawingOrder().numManagedRenders(), 2u);
+
+  r.run("viewport+ 30");
+  device.onMetafileOrderInheritance(30, 0, 20);
+  device.onMetafileOrderInheritance(30, 0, 99);  // the source is gone: a scene graph of its own
+  EXPECT_NE(refOf(30).sceneGraph, refOf(20).sceneGraph);
+  EXPECT_FALSE(refOf(30).refFlags & OverlayRef::kInheritedSceneGraph);
+  EXPECT_EQ(refOf(30).sceneGraph->drawingOrder().numManagedRenders(), 0u);
+}
