@@ -10,6 +10,7 @@
 class HxSrRndLocalViewer;
 class HxSrVisCamera;
 struct HxSrVisExtentsDef;
+struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
 
 // A renderer a host drives without the graphics system's device: it sends the rendition
@@ -76,6 +77,9 @@ public:
   virtual void attachWindowContext(HxSrVisRenderClient* client) = 0;
   virtual bool detachWindowContext() = 0;
 
+  // The viewport's definition as the rendition keeps it (flags, corners); null for a
+  // viewport it does not hold.
+  virtual const HxSrVisViewportDef* getViewportData(std::uint64_t viewportId) const = 0;
   virtual HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const = 0;
   virtual std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
   virtual std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,

@@ -44,6 +44,11 @@ public:
   void attachWindowContext(HxSrVisRenderClient* client) override;
   bool detachWindowContext() override;
 
+  const HxSrVisViewportDef* getViewportData(std::uint64_t viewportId) const override
+  {
+    const ViewportRec* viewport = localRendition() ? localRendition()->findViewport(viewportId) : nullptr;
+    return viewport ? &viewport->def : nullptr;
+  }
   HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const override;
   std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,

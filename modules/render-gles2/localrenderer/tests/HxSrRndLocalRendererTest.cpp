@@ -558,6 +558,9 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   EXPECT_EQ(all.ids, (Ids{31, 30, 32})) << "the scene graph's drawing order, the hidden 33 passed over";
   r.onMetafileDeleted(30);
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{31})) << "a deleted metafile leaves the scene graph";
+  ASSERT_NE(viewer->getViewportData(1), nullptr);
+  EXPECT_TRUE(viewer->getViewportData(1)->flags & 0x8) << "visible";
+  EXPECT_EQ(viewer->getViewportData(2), nullptr);
 
   Reactor reactor;
   EXPECT_EQ(viewer->select(9, 0, HxGsDCRect(), Info(), &reactor), 0u);
