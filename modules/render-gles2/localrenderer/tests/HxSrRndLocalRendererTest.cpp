@@ -508,8 +508,7 @@ struct SceneGraphSelectionFixture : Fixture
     HxSrRndLocalRenderer::SelectionInfo info;
     info.m_mode = mode;
     info.m_flags = flags;
-    const std::uint32_t batches = viewer->select(1, 0, rect, info, &reactor);
-    EXPECT_EQ(batches, reactor.ids.size()) << "one batch per metafile without a report-once flag";
+    batches = viewer->select(1, 0, rect, info, &reactor);
     // The spatial tree, not the drawing order, decides the order of the batches.
     std::sort(reactor.ids.begin(), reactor.ids.end());
     return reactor.ids;
@@ -518,6 +517,7 @@ struct SceneGraphSelectionFixture : Fixture
   HxRenderHarnessRenditionClient side{nullptr};
   HxRenderHarnessClient client{64, 64};
   HxSmartPtr<HxSrRndLocalViewer> viewer;
+  std::uint32_t batches = 0; // of the last selection
 };
 
 TEST_F(SceneGraphSelectionFixture, TheSceneGraphDrawsTheOverlay)
@@ -536,6 +536,7 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
   EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
   EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "touching: 31 crosses the rectangle";
+  EXPECT_EQ(batches, 2u) << "one batch per metafile without a report-once flag";
   EXPECT_EQ(select(0, 47, 25, 64, 1), (Ids{30})) << "wholly inside: 31 does not count";
   EXPECT_EQ(select(40, 0, 60, 20, 0), Ids{});
   EXPECT_EQ(select(0, 47, 25, 64, 0, 0, 1).size(), 1u) << "the reactor stops the selection";
@@ -570,6 +571,30 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
 
 // Layer 7 is hidden, layer 8 visible. 31 lies on layer 7 through its group; 30 has its own
 // visible layer 8 in the same group, which outranks the group's hidden layer.
+// 34 only plays 35 (a square at x 40 to 50) by its metafile id: the scene graph measures and
+// picks it through the rendition's ids.
+TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  square(35, 40, 5, true);
+  auto* outer = new HxSrRndSgStream();
+  outer->setDisplayFlags(0x1);
+  RecordWriter(*outer).withU64(kMrMetafile, 35);
+  HxSrVisMetafileDef def;
+  def.metafile = outer;
+  def.id = 34;
+  r.onMetafileAdded(34, def); // no extents: the scene graph measures them
+  const std::uint64_t order[] = {34};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 1);
+  EXPECT_EQ(select(35, 44, 60, 64, 1), (std::vector<std::uint64_t>{34, 35})) << "the nested hit and its parent";
+  EXPECT_EQ(batches, 1u) << "one batch: the path of the hit";
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto nested = client.pixel(45, 10);
+  EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
+}
+
 TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)
 {
   HxSrVisRendition& r = *viewer->rendition();

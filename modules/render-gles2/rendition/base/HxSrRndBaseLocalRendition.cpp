@@ -1,6 +1,7 @@
 // The base rendition's construction, client set-up, context handling and device update.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include "base/HxSrRndSceneGraphConnection.h"
 #include "kit/HxError.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
@@ -23,7 +24,10 @@ HxSrVisMaterialDef defaultMaterial() {
 }
 }  // namespace
 
-HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() : m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
+HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
+    : m_sceneGraphConnection(std::make_unique<HxSrRndSceneGraphConnection>(*this)),
+      m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
+  m_sceneGraph->setRendererConnection(m_sceneGraphConnection.get());
   // What a rendition reports before a GL rendition asks its context.
   m_clientSettings.maxTextureSize = 2048;
   m_clientSettings.value = 4;

@@ -26,6 +26,7 @@
 #include "tasks/HxSrRndSgMtContext.h"
 
 class HxSrVisRenderDataInvoke;
+class HxSrRndSceneGraphConnection;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgStreamPropsGroup;
@@ -480,7 +481,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_sceneGraphScheduler = 0;
   uint64_t m_sceneGraphOptions = 0;
 
-  // Outlives the records: their scene graphs are released into it.
+  // Outlive the records: their scene graphs are released into the manager, which converts
+  // nested metafile ids through the connection.
+  std::unique_ptr<HxSrRndSceneGraphConnection> m_sceneGraphConnection;
   std::unique_ptr<HxSrRndSgSceneGraphGlobal> m_sceneGraph;
   std::map<uint64_t, HxSrRndSgStreamPropsGroup*> m_groups;  // released into m_sceneGraph
   std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
