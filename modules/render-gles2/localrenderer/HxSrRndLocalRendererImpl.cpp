@@ -68,12 +68,26 @@ OverlayRef* HxSrRndLocalRendererBase<Face>::getOverlay(std::uint64_t viewportId,
   return it != viewport->overlayRefs.end() ? it->second.get() : nullptr;
 }
 
+namespace {
+// The words of an overlay's order as its edits count them: the scene graph's streams in
+// drawing order (what the last frame drew is only the part in view), else the list.
+std::vector<std::uint64_t> orderOf(const OverlayRef& ref)
+{
+  if (!ref.sceneGraph)
+    return std::vector<std::uint64_t>(ref.metafileList, ref.metafileList + ref.metafileCount);
+  std::vector<std::uint64_t> words(ref.sceneGraph->drawingOrder().numManagedRenders());
+  for (std::uint32_t i = 0; i < words.size(); ++i)
+    words[i] = ref.sceneGraph->getManagedStream(i);
+  return words;
+}
+} // namespace
+
 template <class Face>
 std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderLength(std::uint64_t viewportId,
                                                                             std::uint64_t overlayId) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  return ref ? std::int64_t(ref->metafileCount) : 0;
+  return ref ? std::int64_t(orderOf(*ref).size()) : 0;
 }
 
 template <class Face>
@@ -82,9 +96,10 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderElement(std
                                                                              std::int64_t index) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  if (!ref || index < 0 || index >= std::int64_t(ref->metafileCount))
+  const std::vector<std::uint64_t> order = ref ? orderOf(*ref) : std::vector<std::uint64_t>();
+  if (index < 0 || index >= std::int64_t(order.size()))
     return -1;
-  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(ref->metafileList[index]);
+  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(order[std::size_t(index)]);
   return entry ? std::int64_t(localRendition()->metafilePtrToMetafileId(entry->container)) : -1;
 }
 
@@ -97,11 +112,9 @@ std::int64_t HxSrRndLocalRendererBase<Face>::findViewportMetafileOrderElement(st
   HxSrVisMetafileContainer* container = getMetafileData(metafileId);
   if (!ref || !container)
     return -1;
-  const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(container));
-  for (std::uint32_t i = 0; i < ref->metafileCount; ++i)
-    if (ref->metafileList[i] == address)
-      return i;
-  return -1;
+  const std::vector<std::uint64_t> order = orderOf(*ref);
+  const auto at = std::find(order.begin(), order.end(), std::uint64_t(reinterpret_cast<std::uintptr_t>(container)));
+  return at == order.end() ? -1 : std::int64_t(at - order.begin());
 }
 
 template <class Face>

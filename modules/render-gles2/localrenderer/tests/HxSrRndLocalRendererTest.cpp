@@ -571,6 +571,26 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
 
 // Layer 7 is hidden, layer 8 visible. 31 lies on layer 7 through its group; 30 has its own
 // visible layer 8 in the same group, which outranks the group's hidden layer.
+// The order the host edits is the scene graph's, not the part of it the last frame drew.
+TEST_F(SceneGraphSelectionFixture, OrderEditsCountTheSceneGraphsStreams)
+{
+  using Ids = std::vector<std::int64_t>;
+  auto order = [&] {
+    Ids ids;
+    for (std::int64_t i = 0; i < viewer->getViewportMetafileOrderLength(1, 0); ++i)
+      ids.push_back(viewer->getViewportMetafileOrderElement(1, 0, i));
+    return ids;
+  };
+  EXPECT_EQ(order(), (Ids{30, 31, 32, 33}));
+  EXPECT_EQ(viewer->findViewportMetafileOrderElement(1, 0, 32), 2);
+  viewer->deleteViewportMetafileOrderElement(1, 0, 31);
+  viewer->appendViewportMetafileOrderElement(1, 0, 31);
+  EXPECT_EQ(order(), (Ids{30, 32, 33, 31}));
+  viewer->deleteViewportMetafileOrderElement(1, 0, 33);
+  viewer->prependViewportMetafileOrderElement(1, 0, 33);
+  EXPECT_EQ(order(), (Ids{33, 30, 32, 31}));
+}
+
 // 34 only plays 35 (a square at x 40 to 50) by its metafile id: the scene graph measures and
 // picks it through the rendition's ids.
 TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
