@@ -259,7 +259,7 @@ struct SelectionFixture : Fixture
     r.onViewportAdded(1, HxSrVisViewportDef());
     for (std::uint64_t id : {20, 21, 22, 23}) {
       HxSrVisMetafileDef def;
-      def.metafile = new HxSrVisMetafileContainer();
+      def.metafile = new HxSrRndSgStream();
       def.metafile->setDisplayFlags(id == 21 ? 0x0 : 0x1);
       def.id = id;
       r.onMetafileAdded(id, def);

@@ -275,6 +275,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // the scene graph is in use.
   HxSrRndSgSceneGraphGlobal& sceneGraph() const { return *m_sceneGraph; }
   bool sceneGraphInUse() const { return m_renditionFlags & kSceneGraphInUse; }
+  // A container the scene graph can hold (one made as a stream), or null.
+  static HxSrRndSgStream* sceneGraphStream(HxSrVisMetafileContainer* container);
+  static const HxSrRndSgStream* sceneGraphStream(const HxSrVisMetafileContainer* container);
   // Metafile groups: the stream group of an id (null when unknown), the id of a stream
   // group (0 when none), and the member containers of a group.
   HxSrRndSgStreamPropsGroup* findGroup(uint64_t id) const;

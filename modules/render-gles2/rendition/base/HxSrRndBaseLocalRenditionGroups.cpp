@@ -47,7 +47,7 @@ std::vector<HxSrRndSgStream*> HxSrRndBaseLocalRendition::knownStreams(const uint
   std::vector<HxSrRndSgStream*> streams;
   for (uint32_t i = 0; metafileIds && i < count; ++i)
     if (auto entry = m_metafiles.byId(metafileIds[i]))
-      if (entry->container) streams.push_back(static_cast<HxSrRndSgStream*>(entry->container));
+      if (HxSrRndSgStream* stream = sceneGraphStream(entry->container)) streams.push_back(stream);
   return streams;
 }
 

@@ -10,8 +10,6 @@
 namespace {
 enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
 
-HxSrRndSgStream* asStream(HxSrVisMetafileContainer* container) { return static_cast<HxSrRndSgStream*>(container); }
-
 void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) {
   if (!container) return;
   uint16_t flags = container->displayFlags();
@@ -21,9 +19,9 @@ void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) 
 
 void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) {
   m_metafiles.add(id, def.metafile.get(), def.extents);
-  HxSrVisMetafileContainer* container = def.metafile.get();
-  if ((m_renditionFlags & kSceneGraphInUse) && container && !hxSrRndSgFindExpand(asStream(container), m_sceneGraph.get()))
-    m_sceneGraph->setExtents(asStream(container), def.extents);
+  HxSrRndSgStream* stream = sceneGraphStream(def.metafile.get());
+  if ((m_renditionFlags & kSceneGraphInUse) && stream && !hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
+    m_sceneGraph->setExtents(stream, def.extents);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id) {
@@ -61,8 +59,9 @@ void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool 
 void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on) {
   auto entry = m_metafiles.byId(id);
   if (!entry || !entry->container) return;
-  if (hxSrRndSgFindExpand(asStream(entry->container), m_sceneGraph.get())) {
-    if (m_sceneGraph->toggleStreamFlag(asStream(entry->container), HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
+  HxSrRndSgStream* stream = sceneGraphStream(entry->container);
+  if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
         (m_renditionFlags & kSceneGraphInUse))
       invalidateAllOverlays();
   } else {

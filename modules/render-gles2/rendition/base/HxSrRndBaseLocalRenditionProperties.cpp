@@ -6,8 +6,8 @@
 
 void HxSrRndBaseLocalRendition::setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value) {
   auto entry = m_metafiles.byId(id);
-  if (!entry || !entry->container) return;
-  auto* stream = static_cast<HxSrRndSgStream*>(entry->container);
+  HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  if (!stream) return;
   if (m_sceneGraph->setStreamIdProperty(stream, type, value) && (m_renditionFlags & kSceneGraphInUse))
     invalidateAllOverlays();
 }
@@ -32,8 +32,8 @@ void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisProp
 
 bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const {
   auto entry = m_metafiles.byId(metafileId);
-  if (!entry || !entry->container) return false;
-  const auto* stream = static_cast<const HxSrRndSgStream*>(entry->container);
+  const HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  if (!stream) return false;
   const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
   const uint64_t* found = nullptr;
   if (const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
@@ -56,7 +56,11 @@ bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type,
 // the metafile before them.
 bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId) {
   if (!container) return false;
-  const auto* stream = static_cast<const HxSrRndSgStream*>(container);
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  if (!stream) {
+    m_layerState = 0;  // a plain container carries no layers
+    return true;
+  }
   const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
   const uint64_t* native = nullptr;
   const uint64_t* grouped = nullptr;

@@ -2,13 +2,12 @@
 // drawing order, and every stream leaves them before its container goes.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include <algorithm>
+
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
-// A container as the scene graph sees it: the streams add no state of their own.
-HxSrRndSgStream* asStream(HxSrVisMetafileContainer* container) { return static_cast<HxSrRndSgStream*>(container); }
-
 template <class Visit>
 void forEachOwnSceneGraph(const std::vector<TPtr<ViewportRec>>& viewports, Visit visit) {
   for (const TPtr<ViewportRec>& viewport : viewports)
@@ -16,6 +15,14 @@ void forEachOwnSceneGraph(const std::vector<TPtr<ViewportRec>>& viewports, Visit
       if (ref->sceneGraph && !(ref->refFlags & OverlayRef::kInheritedSceneGraph)) visit(*ref);
 }
 }  // namespace
+
+HxSrRndSgStream* HxSrRndBaseLocalRendition::sceneGraphStream(HxSrVisMetafileContainer* container) {
+  return dynamic_cast<HxSrRndSgStream*>(container);
+}
+
+const HxSrRndSgStream* HxSrRndBaseLocalRendition::sceneGraphStream(const HxSrVisMetafileContainer* container) {
+  return dynamic_cast<const HxSrRndSgStream*>(container);
+}
 
 void HxSrRndBaseLocalRendition::releaseSceneGraphs() {
   forEachOwnSceneGraph(m_viewports, [this](OverlayRef& ref) {
@@ -25,16 +32,17 @@ void HxSrRndBaseLocalRendition::releaseSceneGraphs() {
   for (auto& [id, group] : m_groups) m_sceneGraph->detachStreamsGroup(group);
   m_groups.clear();
   m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-    if (entry.container) m_sceneGraph->detachStreamExpand(asStream(entry.container));
+    if (HxSrRndSgStream* stream = sceneGraphStream(entry.container)) m_sceneGraph->detachStreamExpand(stream);
   });
   m_sceneGraph->destroySceneGraphs();
 }
 
 void HxSrRndBaseLocalRendition::detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container) {
-  if (!container || !hxSrRndSgFindExpand(asStream(container), m_sceneGraph.get())) return;
-  const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(container));
+  HxSrRndSgStream* stream = sceneGraphStream(container);
+  if (!stream || !hxSrRndSgFindExpand(stream, m_sceneGraph.get())) return;
+  const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(stream));
   forEachOwnSceneGraph(m_viewports, [id](OverlayRef& ref) { ref.sceneGraph->removeStreams(&id, 1); });
-  m_sceneGraph->detachStreamExpand(asStream(container));
+  m_sceneGraph->detachStreamExpand(stream);
 }
 
 void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed,
@@ -51,6 +59,15 @@ void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t 
   if (!inserted) return;
   std::vector<uint64_t> words(ids, ids + inserted);
   if (m_renditionFlags & kOwnIdMode) implicateDisplayListIds(words.data(), inserted);
+  // Only streams of live metafiles enter: an unknown address or a plain container is left out.
+  auto notAStream = [this](uint64_t word) {
+    if (word <= HxSrRndSgSceneGraph::kLargestCode) return false;
+    auto entry = m_metafiles.byAddress(word);
+    return !entry || !sceneGraphStream(entry->container);
+  };
+  words.erase(std::remove_if(words.begin(), words.end(), notAStream), words.end());
+  inserted = uint32_t(words.size());
+  if (!inserted) return;
   if (position > 0)
     graph.insertStreams(graph.getManagedStream(position - 1), words.data(), inserted);
   else if (graph.drawingOrder().numManagedRenders())

@@ -295,6 +295,9 @@ TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) 
   }
   device.onMetafileOrderChanged(10, 0, three, 3);
   EXPECT_EQ(order(), Ids{}) << "the whole-list form leaves a scene graph alone";
+  const uint64_t unknown[] = {999};
+  device.onMetafileOrderChanged(10, 0, 0, 0, unknown, 1);
+  EXPECT_EQ(order(), Ids{}) << "an id the rendition does not hold never enters";
 
   device.onMetafileOrderChanged(10, 0, 0, 0, three, 3);
   r.run("metafile- 101");
