@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeMatrix3d.h"
+#include "gs/HxGsDCRect.h"
 #include "srvis/HxSrVisRendition.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 class HxSrRndLocalViewer;
 class HxSrVisCamera;
 struct HxSrVisExtentsDef;
+struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
 
 // A renderer a host drives without the graphics system's device: it sends the rendition
@@ -75,6 +77,9 @@ public:
   virtual void attachWindowContext(HxSrVisRenderClient* client) = 0;
   virtual bool detachWindowContext() = 0;
 
+  // The viewport's definition as the rendition keeps it (flags, corners); null for a
+  // viewport it does not hold.
+  virtual const HxSrVisViewportDef* getViewportData(std::uint64_t viewportId) const = 0;
   virtual HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const = 0;
   virtual std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
   virtual std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
@@ -110,6 +115,15 @@ public:
   // The owner of a state branch (0 for a branch the rendition does not hold), and the first
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;
+  // Properties of a metafile (its own, else its group's) and of a group: the owner is 0 when
+  // missing; a state branch is -1 for a missing metafile or group, and for a metafile without
+  // the property, and 0 for a group without it.
+  virtual std::uint64_t getMetafileOwner(std::uint64_t metafileId) const = 0;
+  virtual std::int64_t getMetafileHlBranch(std::uint64_t metafileId) const = 0;
+  virtual std::int64_t getMetafileVsBranch(std::uint64_t metafileId) const = 0;
+  virtual std::uint64_t getGroupOwner(std::uint64_t groupId) const = 0;
+  virtual std::int64_t getGroupHlBranch(std::uint64_t groupId) const = 0;
+  virtual std::int64_t getGroupVsBranch(std::uint64_t groupId) const = 0;
   virtual std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const = 0;
 
   // Every selectable metafile of a viewport's overlay, in its drawing order, one batch each
@@ -117,9 +131,16 @@ public:
   // only selections in a rectangle advance.
   virtual std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                                   std::uint32_t flags) = 0;
+  // The metafiles of a viewport's overlay that the scene graph finds in a window rectangle
+  // (pixels, rows counted down from the top), in batches the selection mode and flags decide;
+  // answers the number of batches reported. Only overlays drawn through a scene graph select.
+  virtual std::uint32_t select(std::uint64_t viewportId, std::uint64_t overlayId, const HxGsDCRect& rect,
+                               const SelectionInfo& info, SelectionReactor* reactor) = 0;
   // Sends the metafile's highlighting as `info` asks (set, clear or toggle); ids the rendition
   // does not hold do nothing.
   virtual void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) = 0;
+  // highlightMetafile for every metafile of the group; an unknown group does nothing.
+  virtual void highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info) = 0;
 
   void addRef() { rendition()->addRef(); }
   void release() { rendition()->release(); }

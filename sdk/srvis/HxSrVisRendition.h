@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/HxRxObject.h"
+#include "srvis/HxSrVisPropertyDef.h"
 
 #include <cstdint>
 #include <memory>
@@ -158,6 +159,12 @@ public:
                                       std::uint32_t count)
   {
   }
+  // The overlay in one viewport draws the metafile order it has in another (shares it until
+  // the other viewport goes or another order is inherited).
+  virtual void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
+                                          std::uint64_t fromViewportId)
+  {
+  }
   // An edit: at position, remove `removed` words and insert `inserted` ids.
   virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, std::uint32_t position,
                                       std::uint32_t removed, const std::uint64_t* ids, std::uint32_t inserted)
@@ -170,6 +177,22 @@ public:
   virtual void onMetafileVisibilityChanged(std::uint64_t id, bool on) {}
   virtual void onMetafileHighlightingChanged(std::uint64_t id, bool on) {}
   virtual void onMetafileFadingChanged(std::uint64_t id, bool on) {}
+
+  // Groups of metafiles: members attached and detached by id (a count of 0 detaches every
+  // member), and the display flags of every member at once.
+  virtual void onGroupAdded(std::uint64_t id) {}
+  virtual void onGroupDeleted(std::uint64_t id) {}
+  virtual void onGroupMetafilesAttached(std::uint64_t id, const std::uint64_t* metafileIds, std::uint32_t count) {}
+  virtual void onGroupMetafilesDetached(std::uint64_t id, const std::uint64_t* metafileIds, std::uint32_t count) {}
+  virtual void onGroupMetafilesVisibilityChanged(std::uint64_t id, bool on) {}
+  virtual void onGroupMetafilesHighlightingChanged(std::uint64_t id, bool on) {}
+  virtual void onGroupMetafilesFadingChanged(std::uint64_t id, bool on) {}
+
+  // Properties of a metafile or a group: set, or removed by type.
+  virtual void onMetafilePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onMetafilePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onGroupPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onGroupPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
 
   // Lights.
   virtual void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) {}

@@ -175,6 +175,11 @@ public:
                              std::uint32_t);
     event(Edit(&R::onMetafileOrderChanged), viewportId, overlayId, position, removed, ids, inserted);
   }
+  void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
+                                  std::uint64_t fromViewportId) override
+  {
+    event(&R::onMetafileOrderInheritance, viewportId, overlayId, fromViewportId);
+  }
   void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) override { event(&R::onMetafileAdded, id, def); }
   void onMetafileDeleted(std::uint64_t id) override { event(&R::onMetafileDeleted, id); }
   void onMetafileVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onMetafileVisibilityChanged, id, on); }
@@ -183,6 +188,44 @@ public:
     event(&R::onMetafileHighlightingChanged, id, on);
   }
   void onMetafileFadingChanged(std::uint64_t id, bool on) override { event(&R::onMetafileFadingChanged, id, on); }
+  void onGroupAdded(std::uint64_t id) override { event(&R::onGroupAdded, id); }
+  void onGroupDeleted(std::uint64_t id) override { event(&R::onGroupDeleted, id); }
+  void onGroupMetafilesAttached(std::uint64_t id, const std::uint64_t* ids, std::uint32_t count) override
+  {
+    event(&R::onGroupMetafilesAttached, id, ids, count);
+  }
+  void onGroupMetafilesDetached(std::uint64_t id, const std::uint64_t* ids, std::uint32_t count) override
+  {
+    event(&R::onGroupMetafilesDetached, id, ids, count);
+  }
+  void onGroupMetafilesVisibilityChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesVisibilityChanged, id, on);
+  }
+  void onGroupMetafilesHighlightingChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesHighlightingChanged, id, on);
+  }
+  void onGroupMetafilesFadingChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onGroupMetafilesFadingChanged, id, on);
+  }
+  void onMetafilePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onMetafilePropertyAttached, id, def);
+  }
+  void onMetafilePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onMetafilePropertyDetached, id, type);
+  }
+  void onGroupPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onGroupPropertyAttached, id, def);
+  }
+  void onGroupPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onGroupPropertyDetached, id, type);
+  }
   void onLightAdded(std::uint64_t id, const HxSrVisLightDef& def) override { event(&R::onLightAdded, id, def); }
   void onLightModified(std::uint64_t id, std::uint32_t mask, const HxSrVisLightDef& def) override
   {

@@ -27,6 +27,8 @@ public:
     return it != m_properties.end() && (it->second >> value) ? value : fallback;
   }
   void resize(int width, int height);
+  // Asks the rendition to draw each overlay through a scene graph (with partial updates).
+  void useSceneGraph(bool on) { m_useSceneGraph = on; }
 
   const std::vector<std::string>& errors() const { return m_errors; }
   const std::vector<std::string>& warnings() const { return m_warnings; }
@@ -40,11 +42,11 @@ public:
   bool hasProperty(const wchar_t* name) const override;
   HxRxVariantValue getProperty(const wchar_t* name) const override;
   void setProperty(const wchar_t* name, const HxRxVariantValue& value) override;
-  bool usePartialUpdate() const override { return false; }
+  bool usePartialUpdate() const override { return m_useSceneGraph; }
   bool useCompositeMetafiles() const override { return false; }
   bool useVisualStyles() const override { return false; }
   bool useOverlays() const override { return false; }
-  bool useSceneGraph() const override { return false; }
+  bool useSceneGraph() const override { return m_useSceneGraph; }
   int antiAliasingMode() const override { return 0; }
   int blendingMode() const override { return 0; }
   bool rasterImageContentsHighlight() const override { return false; }
@@ -63,6 +65,7 @@ private:
   int m_width;
   int m_height;
   bool m_offscreen;
+  bool m_useSceneGraph = false;
   std::map<std::wstring, HxRxVariantValue> m_properties;
   std::vector<std::string> m_errors;
   std::vector<std::string> m_warnings;

@@ -3,6 +3,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "srvis/HxSrVisDeviceDefs.h"
+#include "streams/HxSrRndSgStream.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -110,7 +111,7 @@ void HxRenderHarnessScriptedDevice::command(const std::vector<std::string>& w)
     m_rendition.onViewportVisibilityChanged(number(w, 1), c == "viewport-show");
   } else if (c == "metafile+") {
     std::uint64_t id = number(w, 1);
-    auto* metafile = new HxSrVisMetafileContainer();
+    auto* metafile = new HxSrRndSgStream();  // as the module's scene graphs can hold it
     metafile->addRef();
     metafile->setDisplayFlags(0x1);
     if (HxSrVisMetafileContainer* old = container(id))

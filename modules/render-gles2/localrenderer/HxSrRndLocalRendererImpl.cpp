@@ -1,6 +1,11 @@
 #include "HxSrRndLocalRendererImpl.h"
 
+#include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisMatrixMath.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
 #include "kit/HxError.h"
 
 #include <algorithm>
@@ -63,12 +68,26 @@ OverlayRef* HxSrRndLocalRendererBase<Face>::getOverlay(std::uint64_t viewportId,
   return it != viewport->overlayRefs.end() ? it->second.get() : nullptr;
 }
 
+namespace {
+// The words of an overlay's order as its edits count them: the scene graph's streams in
+// drawing order (what the last frame drew is only the part in view), else the list.
+std::vector<std::uint64_t> orderOf(const OverlayRef& ref)
+{
+  if (!ref.sceneGraph)
+    return std::vector<std::uint64_t>(ref.metafileList, ref.metafileList + ref.metafileCount);
+  std::vector<std::uint64_t> words(ref.sceneGraph->drawingOrder().numManagedRenders());
+  for (std::uint32_t i = 0; i < words.size(); ++i)
+    words[i] = ref.sceneGraph->getManagedStream(i);
+  return words;
+}
+} // namespace
+
 template <class Face>
 std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderLength(std::uint64_t viewportId,
                                                                             std::uint64_t overlayId) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  return ref ? std::int64_t(ref->metafileCount) : 0;
+  return ref ? std::int64_t(orderOf(*ref).size()) : 0;
 }
 
 template <class Face>
@@ -77,9 +96,10 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderElement(std
                                                                              std::int64_t index) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  if (!ref || index < 0 || index >= std::int64_t(ref->metafileCount))
+  const std::vector<std::uint64_t> order = ref ? orderOf(*ref) : std::vector<std::uint64_t>();
+  if (index < 0 || index >= std::int64_t(order.size()))
     return -1;
-  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(ref->metafileList[index]);
+  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(order[std::size_t(index)]);
   return entry ? std::int64_t(localRendition()->metafilePtrToMetafileId(entry->container)) : -1;
 }
 
@@ -92,11 +112,9 @@ std::int64_t HxSrRndLocalRendererBase<Face>::findViewportMetafileOrderElement(st
   HxSrVisMetafileContainer* container = getMetafileData(metafileId);
   if (!ref || !container)
     return -1;
-  const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(container));
-  for (std::uint32_t i = 0; i < ref->metafileCount; ++i)
-    if (ref->metafileList[i] == address)
-      return i;
-  return -1;
+  const std::vector<std::uint64_t> order = orderOf(*ref);
+  const auto at = std::find(order.begin(), order.end(), std::uint64_t(reinterpret_cast<std::uintptr_t>(container)));
+  return at == order.end() ? -1 : std::int64_t(at - order.begin());
 }
 
 template <class Face>
@@ -186,6 +204,32 @@ const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
   return ref ? &ref->overlayExtents : nullptr;
+}
+
+template <class Face>
+std::optional<std::uint64_t> HxSrRndLocalRendererBase<Face>::idProperty(bool ofGroup, std::uint64_t id,
+                                                                      std::uint32_t type) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  std::uint64_t value = 0;
+  const bool found = r && (ofGroup ? r->groupIdProperty(id, type, value) : r->metafileIdProperty(id, type, value));
+  return found ? std::optional<std::uint64_t>(value) : std::nullopt;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::metafileBranch(std::uint64_t metafileId, std::uint32_t type) const
+{
+  const auto branch = idProperty(false, metafileId, type);
+  return branch ? std::int64_t(*branch) : -1;
+}
+
+template <class Face>
+std::int64_t HxSrRndLocalRendererBase<Face>::groupBranch(std::uint64_t groupId, std::uint32_t type) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || !r->findGroup(groupId))
+    return -1;
+  return std::int64_t(idProperty(true, groupId, type).value_or(0));
 }
 
 template <class Face>
@@ -323,6 +367,14 @@ bool passesHighlightFilter(const HxSrVisMetafileContainer& container, std::uint3
   return highlighted != bool(flags & Info::kNotHighlightedOnly);
 }
 
+// The render mode (0 to 6) the viewport's shading switches make: 3D, hidden lines, edges,
+// shaded, flat.
+std::int32_t renderModeOf(const ViewportRec& viewport)
+{
+  const std::uint8_t* s = viewport.shading.flags;
+  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+}
+
 } // namespace
 
 template <class Face>
@@ -341,11 +393,41 @@ ViewportRec* HxSrRndLocalRendererBase<Face>::getSelViewport(std::uint32_t index)
   return viewport;
 }
 
+// Hands each stream of a scene graph's drawing order to a metafiles selector until it stops.
+template <class Face>
+class HxSrRndLocalRendererBase<Face>::OrderWalker : public HxSrRndSgTraverser
+{
+public:
+  OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, std::uint64_t viewportId,
+              std::uint64_t overlayId)
+    : HxSrRndSgTraverser(nullptr, nullptr, 0, nullptr), m_selector(selector), m_renderer(renderer),
+      m_viewportId(viewportId), m_overlayId(overlayId)
+  {
+    addRef(); // on the stack: never freed through its count
+  }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
+  {
+    return nullptr;
+  }
+  int entrance(HxSrRndSgRender* render) override
+  {
+    return m_selector.metafileCallback(render->m_stream, m_renderer, true, m_viewportId, m_overlayId) ? 1 : 0;
+  }
+
+private:
+  MetafilesSelector& m_selector;
+  HxSrRndLocalRendererBase& m_renderer;
+  std::uint64_t m_viewportId;
+  std::uint64_t m_overlayId;
+};
+
 template <class Face>
 bool HxSrRndLocalRendererBase<Face>::isMetafileSelectable(const HxSrVisMetafileContainer* container) const
 {
+  HxSrRndBaseLocalRendition* r = localRendition();
   return container && (container->displayFlags() & kMetafileVisible) &&
-         passesHighlightFilter(*container, m_selectionInfo.m_flags);
+         passesHighlightFilter(*container, m_selectionInfo.m_flags) && r &&
+         r->isLayerVisible(container, m_selectionViewport);
 }
 
 template <class Face>
@@ -375,6 +457,12 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSel
   const OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
   if (!ref)
     return 0;
+  if (ref->sceneGraph) {
+    // The scene graph's drawing order, whatever the last frame's view left out.
+    OrderWalker walker(*selector, *this, viewportId, overlayId);
+    ref->sceneGraph->traverseOrderingList(&walker, true, true);
+    return 0;
+  }
   // Copied: a selector's events may change the order while it is walked.
   const std::vector<std::uint64_t> order(ref->metafileList, ref->metafileList + ref->metafileCount);
   for (std::size_t at = 0; at < order.size();) {
@@ -438,6 +526,75 @@ void HxSrRndLocalRendererBase<Face>::highlightMetafile(std::uint64_t metafileId,
   onMetafileHighlightingChanged(metafileId, on);
 }
 
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  for (HxSrVisMetafileContainer* container : r->groupMetafiles(r->findGroup(groupId)))
+    highlightMetafile(r->metafilePtrToMetafileId(container), info);
+}
+
+template <class Face>
+std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                    const HxGsDCRect& rect, const SelectionInfo& info,
+                                                    SelectionReactor* reactor)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? getSelViewport(r->viewportListId(viewportId)) : nullptr;
+  OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
+  if (!ref || !ref->sceneGraph)
+    return 0;
+  m_selectionInfo = info;
+  m_selectionViewport = viewportId;
+  m_selectionOverlay = overlayId;
+  m_reactor = reactor;
+  m_batches = 0;
+  // The builder reads the rectangle with rows counted down from the top of the surface.
+  HxSrVisCamera camera;
+  camera.setViewParams(HxSrRndBaseLocalRendition::viewParamsOf(*ref), false);
+  camera.attachSurface(&r->surfaceDef().deviceRect);
+  HxSrRndSgCameraSelectionQueryBuilder builder;
+  HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
+  HxSrRndSgSelection::Info sgInfo;
+  sgInfo.mode = std::uint32_t(info.m_mode);
+  sgInfo.flags = info.m_flags & 0xF;
+  sgInfo.renderMode = std::uint32_t(renderModeOf(*viewport));
+  HxSrRndSgSelector selector(query, sgInfo, this);
+  selector.addRef(); // on the stack: never freed through its count
+  ref->sceneGraph->solveSceneGraph(&selector);
+  return m_batches;
+}
+
+template <class Face>
+int HxSrRndLocalRendererBase<Face>::selected(const HxSrRndSgSelection::Result* path, std::uint32_t lastIndex,
+                                             std::uint64_t marker, const HxSrRndSgSelection::Info&)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  m_results.resize(std::size_t(lastIndex) + 1);
+  for (std::uint32_t i = lastIndex + 1; i-- > 0;) {
+    if (path[i].group) {
+      // A group counts when any of its metafiles is selectable; otherwise its slot stays empty.
+      auto* group = static_cast<HxSrRndSgStreamPropsGroup*>(const_cast<void*>(path[i].group));
+      const auto members = r->groupMetafiles(group);
+      const bool any = std::any_of(members.begin(), members.end(),
+                                   [this](const HxSrVisMetafileContainer* c) { return isMetafileSelectable(c); });
+      m_results[i] = any ? SelectionResult{0, r->visGroupIdFromStreamGroupId(group)} : SelectionResult{};
+      continue;
+    }
+    const auto* container = static_cast<const HxSrVisMetafileContainer*>(path[i].stream);
+    if (!isMetafileSelectable(container))
+      return 1;
+    m_results[i] = SelectionResult{r->metafilePtrToMetafileId(container), 0};
+  }
+  ++m_batches;
+  if (!m_reactor)
+    return 0;
+  return m_reactor->onSelected(m_selectionViewport, m_selectionOverlay, m_results, lastIndex, marker, m_selectionInfo,
+                               this) == 0;
+}
+
 template class HxSrRndLocalRendererBase<HxSrRndLocalRenderer>;
 template class HxSrRndLocalRendererBase<HxSrRndLocalViewer>;
 
@@ -498,8 +655,7 @@ std::int32_t HxSrRndLocalViewerImpl::renderMode(std::uint64_t viewportId) const
   const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
   if (!viewport)
     return -1;
-  const std::uint8_t* s = viewport->shading.flags;
-  return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - (s[4] ? 1 : 0);
+  return renderModeOf(*viewport);
 }
 
 void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_t mode)

@@ -7,18 +7,20 @@
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRenditionRedir.h"
+#include "traversal/HxSrRndSgSelector.h"
 
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
 // rendition unchanged but the end of a device update, around which the renderer applies
 // its viewport-border overrides. `Face` is the public interface it serves (the renderer or
-// the viewer).
+// the viewer). Selections in a rectangle come back from the scene graph through `selected`.
 template <class Face>
-class HxSrRndLocalRendererBase : public Face, public HxSrVisRenditionRedir
+class HxSrRndLocalRendererBase : public Face, public HxSrVisRenditionRedir, public HxSrRndSgSelection
 {
 public:
   using BorderType = HxSrRndLocalRenderer::ViewportBorderType;
@@ -42,6 +44,11 @@ public:
   void attachWindowContext(HxSrVisRenderClient* client) override;
   bool detachWindowContext() override;
 
+  const HxSrVisViewportDef* getViewportData(std::uint64_t viewportId) const override
+  {
+    const ViewportRec* viewport = localRendition() ? localRendition()->findViewport(viewportId) : nullptr;
+    return viewport ? &viewport->def : nullptr;
+  }
   HxSrVisMetafileContainer* getMetafileData(std::uint64_t metafileId) const override;
   std::int64_t getViewportMetafileOrderLength(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::int64_t getViewportMetafileOrderElement(std::uint64_t viewportId, std::uint64_t overlayId,
@@ -64,6 +71,30 @@ public:
   const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
+  std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override
+  {
+    return idProperty(false, metafileId, HxSrVisPropertyDef::kOwner).value_or(0);
+  }
+  std::int64_t getMetafileHlBranch(std::uint64_t metafileId) const override
+  {
+    return metafileBranch(metafileId, HxSrVisPropertyDef::kHighlightBranch);
+  }
+  std::int64_t getMetafileVsBranch(std::uint64_t metafileId) const override
+  {
+    return metafileBranch(metafileId, HxSrVisPropertyDef::kVisibilityBranch);
+  }
+  std::uint64_t getGroupOwner(std::uint64_t groupId) const override
+  {
+    return idProperty(true, groupId, HxSrVisPropertyDef::kOwner).value_or(0);
+  }
+  std::int64_t getGroupHlBranch(std::uint64_t groupId) const override
+  {
+    return groupBranch(groupId, HxSrVisPropertyDef::kHighlightBranch);
+  }
+  std::int64_t getGroupVsBranch(std::uint64_t groupId) const override
+  {
+    return groupBranch(groupId, HxSrVisPropertyDef::kVisibilityBranch);
+  }
   std::int64_t getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const override;
 
   BorderProps getViewportBorderProps(BorderType type) const override { return m_borders[type & 3]; }
@@ -84,14 +115,22 @@ public:
   };
   // In order: the metafiles of the overlay's drawing order in the viewport (through its
   // selection sibling); otherwise every metafile of the rendition by ascending id. Answers
-  // the number of calls.
+  // the number of calls, 0 for a walk through the overlay's scene graph.
   std::uint32_t traverseMetafilesList(MetafilesSelector* selector, bool inOrder, std::uint64_t viewportId,
                                       std::uint64_t overlayId);
-  // Visible and, under the current selection's highlight filter, of the state it asks for.
+  // Visible, on a visible layer and, under the current selection's highlight filter, of the
+  // state it asks for.
   bool isMetafileSelectable(const HxSrVisMetafileContainer* container) const;
   std::uint32_t selectAll(std::uint64_t viewportId, std::uint64_t overlayId, SelectionReactor* reactor,
                           std::uint32_t flags) override;
   void highlightMetafile(std::uint64_t metafileId, const SelectionInfo& info) override;
+  void highlightMetafilesGroup(std::uint64_t groupId, const SelectionInfo& info) override;
+  std::uint32_t select(std::uint64_t viewportId, std::uint64_t overlayId, const HxGsDCRect& rect,
+                       const SelectionInfo& info, SelectionReactor* reactor) override;
+  // One batch of hits from the scene graph: a batch holding a metafile that is not selectable
+  // is dropped whole; a group none of whose metafiles is selectable leaves an empty record.
+  int selected(const HxSrRndSgSelection::Result* path, std::uint32_t lastIndex, std::uint64_t marker,
+               const HxSrRndSgSelection::Info& info) override;
 
   // The transients over the main overlay; the renderer owns the manager.
   HxSrRndLocalTransientManagerImpl* transientManager(bool create);
@@ -110,6 +149,11 @@ protected:
 
 private:
   class AllSelector;
+  class OrderWalker;
+  // An id property of a metafile or a group, when it has one.
+  std::optional<std::uint64_t> idProperty(bool ofGroup, std::uint64_t id, std::uint32_t type) const;
+  std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
+  std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
 
   HxSrRndLocalRenditionHost* m_host = nullptr;

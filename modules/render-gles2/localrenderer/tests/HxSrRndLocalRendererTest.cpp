@@ -13,7 +13,9 @@
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "streams/HxSrRndSgStream.h"
 
+#include <algorithm>
 #include <memory>
 
 const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
@@ -236,9 +238,11 @@ struct Reactor : HxSrRndLocalRenderer::SelectionReactor
     EXPECT_EQ(batch, 0u);
     for (const auto& r : results)
       ids.push_back(r.m_metafileId);
+    records.insert(records.end(), results.begin(), results.end());
     return answer;
   }
   std::vector<std::uint64_t> ids;
+  std::vector<HxSrRndLocalRenderer::SelectionResult> records;
   std::vector<std::uint64_t> viewports;
   std::int32_t answer = 0;
 };
@@ -255,7 +259,7 @@ struct SelectionFixture : Fixture
     r.onViewportAdded(1, HxSrVisViewportDef());
     for (std::uint64_t id : {20, 21, 22, 23}) {
       HxSrVisMetafileDef def;
-      def.metafile = new HxSrVisMetafileContainer();
+      def.metafile = new HxSrRndSgStream();
       def.metafile->setDisplayFlags(id == 21 ? 0x0 : 0x1);
       def.id = id;
       r.onMetafileAdded(id, def);
@@ -314,6 +318,96 @@ TEST_F(SelectionFixture, HighlightingIsSetClearedOrToggled)
   renderer->highlightMetafile(99, toggle); // not held: nothing happens
 }
 
+// Group 5 holds 20 and 22 (99 is no metafile); group 6 holds the hidden 21.
+TEST_F(SelectionFixture, GroupsHighlightHideAndAnswerForTheirMetafiles)
+{
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onGroupAdded(5);
+  r.onGroupAdded(6);
+  const std::uint64_t members[] = {20, 99, 22}, hidden[] = {21};
+  r.onGroupMetafilesAttached(5, members, 3);
+  r.onGroupMetafilesAttached(6, hidden, 1);
+  Info set;
+  set.m_flags = Info::kSetHighlight;
+  renderer->highlightMetafilesGroup(5, set);
+  EXPECT_TRUE(highlighted(20) && highlighted(22));
+  EXPECT_FALSE(highlighted(21));
+  renderer->highlightMetafilesGroup(7, Info()); // no such group
+  EXPECT_TRUE(highlighted(20));
+  renderer->highlightMetafilesGroup(5, Info());
+  EXPECT_FALSE(highlighted(20) || highlighted(22));
+
+  r.onGroupMetafilesVisibilityChanged(5, false);
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{23})) << "the group's metafiles are hidden";
+  r.onGroupMetafilesVisibilityChanged(5, true);
+  EXPECT_EQ(selectAll(0), (std::vector<std::uint64_t>{22, 20, 23}));
+
+  // A batch of scene-graph hits: a group with a selectable metafile is named, one without
+  // leaves an empty slot, and a batch holding an unselectable metafile is dropped whole.
+  auto* impl = dynamic_cast<HxSrRndLocalRendererImpl*>(renderer.get());
+  ASSERT_TRUE(impl);
+  HxSrRndBaseLocalRendition& rendition = *impl->localRendition();
+  Reactor reactor;
+  renderer->selectAll(9, 0, &reactor, 0); // an empty walk that leaves this reactor in place
+  HxSrRndSgSelection::Result path[3];
+  path[0].group = rendition.findGroup(5);
+  path[1].group = rendition.findGroup(6);
+  path[2].stream = static_cast<const HxSrRndSgStream*>(renderer->getMetafileData(23));
+  EXPECT_EQ(impl->selected(path, 2, 0, HxSrRndSgSelection::Info()), 1);
+  using Result = HxSrRndLocalRenderer::SelectionResult;
+  EXPECT_EQ(reactor.records, (std::vector<Result>{{0, 5}, {0, 0}, {23, 0}}));
+  path[2].stream = static_cast<const HxSrRndSgStream*>(renderer->getMetafileData(21));
+  EXPECT_EQ(impl->selected(path, 2, 0, HxSrRndSgSelection::Info()), 1) << "dropped, and the selection goes on";
+  EXPECT_EQ(reactor.records.size(), 3u);
+
+  r.onGroupMetafilesDetached(5, nullptr, 0);
+  renderer->highlightMetafilesGroup(5, set);
+  EXPECT_FALSE(highlighted(20) || highlighted(22)) << "every member left the group";
+  r.onGroupDeleted(5);
+  EXPECT_EQ(rendition.findGroup(5), nullptr);
+}
+
+// Metafile 20 has its own owner and highlighting branch; 22 gets its owner from group 5.
+TEST_F(SelectionFixture, PropertiesOfMetafilesAndGroupsAreQueried)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto property = [](HxSrVisPropertyDef::PropertyType type, std::uint64_t id) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    return def;
+  };
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kHighlightBranch, 0));
+  r.onMetafilePropertyAttached(99, property(HxSrVisPropertyDef::kOwner, 1)); // no such metafile
+  r.onGroupAdded(5);
+  const std::uint64_t members[] = {20, 22};
+  r.onGroupMetafilesAttached(5, members, 2);
+  r.onGroupPropertyAttached(5, property(HxSrVisPropertyDef::kOwner, 800));
+  r.onGroupPropertyAttached(5, property(HxSrVisPropertyDef::kVisibilityBranch, 44));
+
+  EXPECT_EQ(renderer->getMetafileOwner(20), 700u) << "its own owner wins over the group's";
+  EXPECT_EQ(renderer->getMetafileOwner(22), 800u) << "the group's owner";
+  EXPECT_EQ(renderer->getMetafileOwner(23), 0u);
+  EXPECT_EQ(renderer->getMetafileOwner(99), 0u);
+  EXPECT_EQ(renderer->getMetafileHlBranch(20), 0) << "a property that names no branch";
+  EXPECT_EQ(renderer->getMetafileHlBranch(23), -1) << "no such property";
+  EXPECT_EQ(renderer->getMetafileVsBranch(22), 44);
+  EXPECT_EQ(renderer->getMetafileVsBranch(99), -1);
+  EXPECT_EQ(renderer->getGroupOwner(5), 800u);
+  EXPECT_EQ(renderer->getGroupOwner(6), 0u);
+  EXPECT_EQ(renderer->getGroupVsBranch(5), 44);
+  EXPECT_EQ(renderer->getGroupHlBranch(5), 0) << "a group without the property";
+  EXPECT_EQ(renderer->getGroupHlBranch(6), -1) << "no such group";
+
+  r.onMetafilePropertyDetached(20, HxSrVisPropertyDef::kOwner);
+  r.onGroupPropertyDetached(5, HxSrVisPropertyDef::kVisibilityBranch);
+  EXPECT_EQ(renderer->getMetafileOwner(20), 800u) << "back to the group's owner";
+  EXPECT_EQ(renderer->getMetafileVsBranch(22), -1);
+  EXPECT_EQ(renderer->getGroupVsBranch(5), 0);
+}
+
 // A walk whose selector highlights what it meets: events sent during the walk do not block it.
 TEST_F(SelectionFixture, WalksGoByIdOrByDrawingOrderAndStopWhenTheSelectorSaysSo)
 {
@@ -357,6 +451,206 @@ TEST_F(SelectionFixture, ACameraSharingViewportSelectsThroughItsSibling)
   r.onMetafileOrderChanged(2, 0, 0, 0, order, 2);
   EXPECT_EQ(selectAll(0, 0, 3), (std::vector<std::uint64_t>{20}));
   EXPECT_EQ(selectAll(0, 0, 2), (std::vector<std::uint64_t>{20}));
+}
+
+// Squares of 10 pixels drawn through the main overlay's scene graph: 30 at the bottom left,
+// 31 to its right, 32 at the top left, and 33, hidden, over 30. World units are pixels with
+// rows counted up from the bottom; selection rectangles count rows down from the top.
+struct SceneGraphSelectionFixture : Fixture
+{
+  void SetUp() override
+  {
+    Fixture::SetUp();
+    client.useSceneGraph(true);
+    viewer = module->createLocalViewer(&side, nullptr);
+    viewer->attachWindowContext(&client);
+    HxSrVisRendition& r = *viewer->rendition();
+    r.onDeviceUpdateBegin(&client);
+    HxSrVisSurfaceDef window = surface;
+    window.deviceRect.m_max.x = window.deviceRect.m_max.y = 64;
+    r.onSurfaceChanged(window);
+    HxSrVisViewportDef vp;
+    vp.flags = 0x8;
+    r.onViewportAdded(1, vp);
+    HxSrVisViewParamsDef view = pixelView();
+    view.matrices[0] = HxSrVisMatrixMath::scaling(32, 32, 1);
+    view.matrices[0](0, 3) = view.matrices[0](1, 3) = 32;
+    r.onViewportViewParamsModified(1, view);
+    square(30, 5, 5, true);
+    square(31, 20, 5, true);
+    square(32, 5, 45, true);
+    square(33, 5, 5, false);
+    const std::uint64_t order[] = {30, 31, 32, 33};
+    r.onMetafileOrderChanged(1, 0, 0, 0, order, 4);
+    r.onDeviceUpdateEnd(&client, true);
+  }
+  void square(std::uint64_t id, float x, float y, bool visible)
+  {
+    auto* stream = new HxSrRndSgStream();
+    stream->setDisplayFlags(visible ? 0x1 : 0x0);
+    RecordWriter w(*stream);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y, 0,
+                                                             x + 10, y + 10, 0, x, y + 10, 0});
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    HxSrVisMetafileDef def;
+    def.metafile = stream;
+    def.extents = HxGeExtents3d({x, y, 0}, {x + 10, y + 10, 0});
+    def.id = id;
+    viewer->rendition()->onMetafileAdded(id, def);
+  }
+  std::vector<std::uint64_t> select(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                    std::int32_t mode, std::uint32_t flags = 0, std::int32_t answer = 0)
+  {
+    Reactor reactor;
+    reactor.answer = answer;
+    HxGsDCRect rect;
+    rect.m_min.x = x0, rect.m_min.y = y0, rect.m_max.x = x1, rect.m_max.y = y1;
+    HxSrRndLocalRenderer::SelectionInfo info;
+    info.m_mode = mode;
+    info.m_flags = flags;
+    batches = viewer->select(1, 0, rect, info, &reactor);
+    // The spatial tree, not the drawing order, decides the order of the batches.
+    std::sort(reactor.ids.begin(), reactor.ids.end());
+    return reactor.ids;
+  }
+
+  HxRenderHarnessRenditionClient side{nullptr};
+  HxRenderHarnessClient client{64, 64};
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+  std::uint32_t batches = 0; // of the last selection
+};
+
+TEST_F(SceneGraphSelectionFixture, TheSceneGraphDrawsTheOverlay)
+{
+  ASSERT_TRUE(client.readBack());
+  const auto red = client.pixel(10, 10), top = client.pixel(10, 50), empty = client.pixel(40, 40);
+  EXPECT_TRUE(near({red[0], red[1], red[2], red[3]}, {255, 0, 0, 255}));
+  EXPECT_TRUE(near({top[0], top[1], top[2], top[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(near({empty[0], empty[1], empty[2], empty[3]}, {255, 0, 0, 255}));
+}
+
+TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsTheModeSays)
+{
+  using Ids = std::vector<std::uint64_t>;
+  using Info = HxSrRndLocalRenderer::SelectionInfo;
+  EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
+  EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "touching: 31 crosses the rectangle";
+  EXPECT_EQ(batches, 2u) << "one batch per metafile without a report-once flag";
+  EXPECT_EQ(select(0, 47, 25, 64, 1), (Ids{30})) << "wholly inside: 31 does not count";
+  EXPECT_EQ(select(40, 0, 60, 20, 0), Ids{});
+  EXPECT_EQ(select(0, 47, 25, 64, 0, 0, 1).size(), 1u) << "the reactor stops the selection";
+
+  Info set;
+  set.m_flags = Info::kSetHighlight;
+  viewer->highlightMetafile(31, set);
+  EXPECT_EQ(select(0, 47, 25, 64, 0, Info::kHighlightFilter | Info::kNotHighlightedOnly), (Ids{30}));
+  EXPECT_EQ(select(0, 47, 25, 64, 0, Info::kHighlightFilter), (Ids{31}));
+
+  // The device's edits of the drawing order reach the scene graph.
+  HxSrVisRendition& r = *viewer->rendition();
+  r.onMetafileOrderChanged(1, 0, 1, 1, nullptr, 0);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30})) << "31 left the order";
+  const std::uint64_t again[] = {31};
+  r.onMetafileOrderChanged(1, 0, 0, 0, again, 1);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "put back";
+  Reactor all;
+  viewer->selectAll(1, 0, &all, 0);
+  EXPECT_EQ(all.ids, (Ids{31, 30, 32})) << "the scene graph's drawing order, the hidden 33 passed over";
+  r.onMetafileDeleted(30);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{31})) << "a deleted metafile leaves the scene graph";
+  ASSERT_NE(viewer->getViewportData(1), nullptr);
+  EXPECT_TRUE(viewer->getViewportData(1)->flags & 0x8) << "visible";
+  EXPECT_EQ(viewer->getViewportData(2), nullptr);
+
+  Reactor reactor;
+  EXPECT_EQ(viewer->select(9, 0, HxGsDCRect(), Info(), &reactor), 0u);
+  EXPECT_EQ(viewer->select(1, 4, HxGsDCRect(), Info(), &reactor), 0u);
+  EXPECT_TRUE(reactor.ids.empty()) << "an unknown viewport or overlay selects nothing";
+}
+
+// Layer 7 is hidden, layer 8 visible. 31 lies on layer 7 through its group; 30 has its own
+// visible layer 8 in the same group, which outranks the group's hidden layer.
+// The order the host edits is the scene graph's, not the part of it the last frame drew.
+TEST_F(SceneGraphSelectionFixture, OrderEditsCountTheSceneGraphsStreams)
+{
+  using Ids = std::vector<std::int64_t>;
+  auto order = [&] {
+    Ids ids;
+    for (std::int64_t i = 0; i < viewer->getViewportMetafileOrderLength(1, 0); ++i)
+      ids.push_back(viewer->getViewportMetafileOrderElement(1, 0, i));
+    return ids;
+  };
+  EXPECT_EQ(order(), (Ids{30, 31, 32, 33}));
+  EXPECT_EQ(viewer->findViewportMetafileOrderElement(1, 0, 32), 2);
+  viewer->deleteViewportMetafileOrderElement(1, 0, 31);
+  viewer->appendViewportMetafileOrderElement(1, 0, 31);
+  EXPECT_EQ(order(), (Ids{30, 32, 33, 31}));
+  viewer->deleteViewportMetafileOrderElement(1, 0, 33);
+  viewer->prependViewportMetafileOrderElement(1, 0, 33);
+  EXPECT_EQ(order(), (Ids{33, 30, 32, 31}));
+}
+
+// 34 only plays 35 (a square at x 40 to 50) by its metafile id: the scene graph measures and
+// picks it through the rendition's ids.
+TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  square(35, 40, 5, true);
+  auto* outer = new HxSrRndSgStream();
+  outer->setDisplayFlags(0x1);
+  RecordWriter(*outer).withU64(kMrMetafile, 35);
+  HxSrVisMetafileDef def;
+  def.metafile = outer;
+  def.id = 34;
+  r.onMetafileAdded(34, def); // no extents: the scene graph measures them
+  const std::uint64_t order[] = {34};
+  r.onMetafileOrderChanged(1, 0, 4, 0, order, 1);
+  EXPECT_EQ(select(35, 44, 60, 64, 1), (std::vector<std::uint64_t>{34, 35})) << "the nested hit and its parent";
+  EXPECT_EQ(batches, 1u) << "one batch: the path of the hit";
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto nested = client.pixel(45, 10);
+  EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
+}
+
+TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisLayerDef visible;
+  visible.flags = 0x1;
+  r.onLayerAdded(7, HxSrVisLayerDef());
+  r.onLayerAdded(8, visible);
+  r.onGroupAdded(2);
+  const std::uint64_t members[] = {30, 31};
+  r.onGroupMetafilesAttached(2, members, 2);
+  HxSrVisPropertyDef layer;
+  layer.type = HxSrVisPropertyDef::kLayer;
+  layer.id = 7;
+  r.onGroupPropertyAttached(2, layer);
+  layer.id = 8;
+  r.onMetafilePropertyAttached(30, layer);
+  r.onDeviceUpdateBegin(&client);
+  r.onDeviceUpdateEnd(&client, true);
+  ASSERT_TRUE(client.readBack());
+  const auto own = client.pixel(10, 10), grouped = client.pixel(25, 10);
+  EXPECT_TRUE(near({own[0], own[1], own[2], own[3]}, {255, 0, 0, 255}));
+  EXPECT_FALSE(near({grouped[0], grouped[1], grouped[2], grouped[3]}, {255, 0, 0, 255}));
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30}));
+
+  // Shown in this viewport only: the viewport's override of the layer's properties.
+  r.onLayerVpDepPropsOverride(7, 1, true, 0x1);
+  EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30, 31}));
+}
+
+TEST_F(SelectionFixture, AnOverlayWithoutASceneGraphSelectsNothingInARectangle)
+{
+  Reactor reactor;
+  HxGsDCRect all;
+  all.m_max.x = all.m_max.y = 64;
+  EXPECT_EQ(renderer->select(1, 0, all, HxSrRndLocalRenderer::SelectionInfo(), &reactor), 0u);
+  EXPECT_TRUE(reactor.ids.empty());
 }
 
 TEST_F(Fixture, CamerasAndExtentsFollowTheViewportOrTheOverlaysOverride)

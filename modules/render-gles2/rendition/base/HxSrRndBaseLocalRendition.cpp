@@ -1,7 +1,9 @@
 // The base rendition's construction, client set-up, context handling and device update.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include "base/HxSrRndSceneGraphConnection.h"
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
 
 namespace {
@@ -22,7 +24,10 @@ HxSrVisMaterialDef defaultMaterial() {
 }
 }  // namespace
 
-HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition() {
+HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
+    : m_sceneGraphConnection(std::make_unique<HxSrRndSceneGraphConnection>(*this)),
+      m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
+  m_sceneGraph->setRendererConnection(m_sceneGraphConnection.get());
   // What a rendition reports before a GL rendition asks its context.
   m_clientSettings.maxTextureSize = 2048;
   m_clientSettings.value = 4;
@@ -37,6 +42,7 @@ HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   m_stateBranches.clear();
   m_visualStyles.clear();
   m_extensionObjects.clear();
+  releaseSceneGraphs();
   m_layers.clear();
   m_materials.clear();
   m_textures.clear();
@@ -166,6 +172,9 @@ void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* 
     m_sceneGraphState = state;
     m_sceneGraphHint = hint;
   }
+  if (state != m_sceneGraph->managingState())
+    m_sceneGraph->updateManagingState(HxSrRndSgSceneGraphGlobal::ManagingState(state),
+                                      HxSrRndSgSceneGraphGlobal::ProcessingHint(hint));
 }
 
 void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client) {

@@ -26,6 +26,10 @@
 #include "tasks/HxSrRndSgMtContext.h"
 
 class HxSrVisRenderDataInvoke;
+class HxSrRndSceneGraphConnection;
+class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
+struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
 
@@ -131,6 +135,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // The view parameters a reference is presented with: its own while overridden.
   static const HxSrVisViewParamsDef& viewParamsOf(const OverlayRef& ref);
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, const uint64_t* ids, uint32_t count) override;
+  void onMetafileOrderInheritance(uint64_t viewportId, uint64_t overlayId, uint64_t fromViewportId) override;
   void onMetafileOrderChanged(uint64_t viewportId, uint64_t overlayId, uint32_t position, uint32_t removed,
                               const uint64_t* ids, uint32_t inserted) override;
 
@@ -173,6 +178,17 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onMetafileVisibilityChanged(uint64_t id, bool on) override;
   void onMetafileHighlightingChanged(uint64_t id, bool on) override;
   void onMetafileFadingChanged(uint64_t id, bool on) override;
+  void onGroupAdded(uint64_t id) override;
+  void onGroupDeleted(uint64_t id) override;
+  void onGroupMetafilesAttached(uint64_t id, const uint64_t* metafileIds, uint32_t count) override;
+  void onGroupMetafilesDetached(uint64_t id, const uint64_t* metafileIds, uint32_t count) override;
+  void onGroupMetafilesVisibilityChanged(uint64_t id, bool on) override;
+  void onGroupMetafilesHighlightingChanged(uint64_t id, bool on) override;
+  void onGroupMetafilesFadingChanged(uint64_t id, bool on) override;
+  void onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
+  void onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
   void onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) override;
   void onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
                              bool markersChanged) override;
@@ -256,6 +272,27 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint32_t renderProcCaps() const { return m_renderProcCaps; }
   const HxSrRndNumLightsLimits& lightsLimits() const { return m_lightsLimits; }
   const HxSrVisSurfaceDef& surfaceDef() const { return m_surfaceDef; }
+  // The scene-graph manager; the overlay references draw through its scene graphs while
+  // the scene graph is in use.
+  HxSrRndSgSceneGraphGlobal& sceneGraph() const { return *m_sceneGraph; }
+  bool sceneGraphInUse() const { return m_renditionFlags & kSceneGraphInUse; }
+  // A container the scene graph can hold (one made as a stream), or null.
+  static HxSrRndSgStream* sceneGraphStream(HxSrVisMetafileContainer* container);
+  static const HxSrRndSgStream* sceneGraphStream(const HxSrVisMetafileContainer* container);
+  // Metafile groups: the stream group of an id (null when unknown), the id of a stream
+  // group (0 when none), and the member containers of a group.
+  HxSrRndSgStreamPropsGroup* findGroup(uint64_t id) const;
+  uint64_t visGroupIdFromStreamGroupId(const HxSrRndSgStreamPropsGroup* group) const;
+  std::vector<HxSrVisMetafileContainer*> groupMetafiles(HxSrRndSgStreamPropsGroup* group) const;
+  // An id property of a metafile (its own, else its group's) or of a group; false when the
+  // object is unknown or lacks the property.
+  bool metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const;
+  bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
+  // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
+  // viewport (all ones: by the layers' own properties); leaves the layer state behind.
+  bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
+  enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
+  uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
@@ -406,6 +443,19 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void detachLightRef(ViewportRec* viewport, uint64_t lightId);
 
   void setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state);
+  // Scene graphs: released with the references, streams detached before containers go.
+  void releaseSceneGraphs();
+  // Drops the reference's scene graph; one it owns passes to a reference that shares it.
+  void dropSceneGraph(OverlayRef& ref);
+  void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
+  static constexpr uint32_t kSceneGraphQueryFlags = 8;
+  void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
+  void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
+  std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
+  void setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value);
+  void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
+  void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
+                             uint32_t inserted);
   void finalizeExtensionObjects();
   uint64_t metafileWordFor(uint64_t id) const;
 
@@ -435,6 +485,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_sceneGraphScheduler = 0;
   uint64_t m_sceneGraphOptions = 0;
 
+  // Outlive the records: their scene graphs are released into the manager, which converts
+  // nested metafile ids through the connection.
+  std::unique_ptr<HxSrRndSceneGraphConnection> m_sceneGraphConnection;
+  std::unique_ptr<HxSrRndSgSceneGraphGlobal> m_sceneGraph;
+  std::map<uint64_t, HxSrRndSgStreamPropsGroup*> m_groups;  // released into m_sceneGraph
   std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
   std::vector<TPtr<ViewportRec>> m_viewports;
   HxSrRndContainerRegistry m_metafiles;
@@ -461,6 +516,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_hlBranch = 0;
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
+  uint8_t m_layerState = 0;
   uint16_t m_lastDisplayFlags = 0;
   uint64_t m_singleMetafile = 0;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
 enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
@@ -18,23 +19,54 @@ void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) 
 
 void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) {
   m_metafiles.add(id, def.metafile.get(), def.extents);
+  HxSrRndSgStream* stream = sceneGraphStream(def.metafile.get());
+  if ((m_renditionFlags & kSceneGraphInUse) && stream && !hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
+    m_sceneGraph->setExtents(stream, def.extents);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id) {
   HxSrRndContainerRegistry::Handle removed = m_metafiles.remove(id);
-  if (removed) finalizeStream(removed->container);
+  if (!removed) return;
+  detachMetafileFromSceneGraphs(removed->container);
+  finalizeStream(removed->container);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kVisible, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kHighlighted, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on) {
-  if (auto entry = m_metafiles.byId(id)) setDisplayFlag(entry->container, kFaded, on);
+  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+}
+
+void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+}
+
+void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+}
+
+void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on) {
+  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+}
+
+// Streams the scene graph holds change their flags through it, so that its unions count them.
+void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on) {
+  auto entry = m_metafiles.byId(id);
+  if (!entry || !entry->container) return;
+  HxSrRndSgStream* stream = sceneGraphStream(entry->container);
+  if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
+        (m_renditionFlags & kSceneGraphInUse))
+      invalidateAllOverlays();
+  } else {
+    setDisplayFlag(entry->container, bit, on);
+  }
 }
 
 bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const {

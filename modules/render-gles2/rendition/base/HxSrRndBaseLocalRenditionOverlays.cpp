@@ -3,6 +3,7 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
 constexpr HxResult kOverlayOrderBroken = HxResult(225);
@@ -154,6 +155,10 @@ OverlayRef* HxSrRndBaseLocalRendition::syncOverlayWithViewport(uint64_t viewport
   else
     overlay->firstRef = ref.get();
   if (before) before->prevRef = ref.get();
+  if (m_renditionFlags & kSceneGraphInUse) {
+    ref->sceneGraph = m_sceneGraph->createSceneGraph();
+    ref->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
+  }
   return ref.get();
 }
 
@@ -172,6 +177,7 @@ void HxSrRndBaseLocalRendition::unsyncOverlayWithViewport(uint64_t viewportId, V
   if (ref->nextRef) ref->nextRef->prevRef = ref->prevRef;
   ref->prevRef = ref->nextRef = nullptr;
   if (m_currentOverlayRef == ref) m_currentOverlayRef = nullptr;
+  dropSceneGraph(*ref);
   overlay->viewportRefs.erase(it);
   viewport->overlayRefs.erase(overlayId);
   internalOverlaysReorder(*viewport);
@@ -237,7 +243,7 @@ void HxSrRndBaseLocalRendition::onMetafileOrderChanged(uint64_t viewportId, uint
                                                        uint32_t count) {
   if (m_renditionFlags & kOwnIdMode) return;
   OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);
-  if (!ref) return;
+  if (!ref || ref->sceneGraph) return;
   ref->ownList.clear();
   ref->metafileList = ids;
   ref->metafileCount = count;
@@ -249,7 +255,14 @@ void HxSrRndBaseLocalRendition::onMetafileOrderChanged(uint64_t viewportId, uint
                                                        uint32_t removed, const uint64_t* ids, uint32_t inserted) {
   OverlayRef* ref = syncOverlayWithViewport(viewportId, nullptr, overlayId, nullptr);
   if (!ref) return;
-  if (m_renditionFlags & kOwnIdMode) {
+  if (ref->sceneGraph) {
+    ref->metafileList = nullptr;
+    ref->metafileCount = 0;
+    ref->ownList.clear();
+    ref->dropDirectAccess();
+    if (!(ref->refFlags & OverlayRef::kInheritedSceneGraph)) editSceneGraphStreams(*ref, position, removed, ids, inserted);
+    if (overlayId != kNoId) invalidateOverlay(overlayId, nullptr);
+  } else if (m_renditionFlags & kOwnIdMode) {
     std::vector<uint64_t>& list = ref->ownList;
     if (uint64_t(position) + removed > list.size()) throw HxError_InvalidIndex();
     list.erase(list.begin() + position, list.begin() + position + removed);

@@ -3,6 +3,10 @@
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
 
+#include "geometry/HxSrVisCamera.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "queries/HxSrRndSgCameraQueryBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -162,14 +166,16 @@ void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, 
 }
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
-                                                const HxGsDCRect&) {
+                                                const HxGsDCRect& rect) {
   beginHighlightingPass();
   struct PassEnd {
     HxSrRndBaseLocalRendition& rendition;
     ~PassEnd() { rendition.finalizeHighlightingPass(); }
   } passEnd{*this};
-  // A direct accessor wins over a metafile list.
-  if (ref->directAccessor && ref->directInvocation)
+  // A scene graph wins over a direct accessor, which wins over a metafile list.
+  if (ref->sceneGraph)
+    presentSceneGraph(*ref, rect);
+  else if (ref->directAccessor && ref->directInvocation)
     presentMetafilesListMultiPass(*ref->directInvocation, *ref->directAccessor);
   else
     presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
@@ -180,6 +186,18 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
     std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
     secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
   }
+}
+
+// The streams of the scene graph inside the reference's view volume, in drawing order.
+void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect) {
+  HxSrVisCamera camera;
+  camera.setViewParams(viewParamsOf(ref), false);
+  camera.attachSurface(&m_surfaceDef.deviceRect);
+  HxSrRndSgCameraQueryBuilder builder;
+  HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
+  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, nullptr);
+  ref.metafileList = ref.sceneGraph->getRenderStream(&ref.metafileCount);
+  presentMetafilesListMultiPass(ref.metafileList, ref.metafileCount);
 }
 
 void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
@@ -313,9 +331,12 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
                                                     uint16_t passMask) {
   const uint16_t flags = container->displayFlags();
   if (!(flags & passMask)) return;
+  if (!isLayerVisible(container, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId)) return;
   const uint32_t viewportKinds =
       m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
-  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u);
+  const bool layerFaded = (m_layerState & kHasLayers) && ((m_layerState & kFadedByLayer) || (m_fadingMask & 0x1));
+  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u) |
+                 (layerFaded ? 1u : 0u);
   uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);

@@ -20,6 +20,7 @@
 #include "records/HxSrRndRecordPtr.h"
 
 class HxSrRndRenderSettings;
+class HxSrRndSgSceneGraph;
 struct OverlayRef;
 struct ViewportRec;
 struct LightRec;
@@ -56,6 +57,8 @@ struct OverlayRef : HxSrRndRecordBase {
   HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation> directInvocation;
   HxSrVisRenderDataDirectAccessor* directAccessor = nullptr;
   HxSrVisExtentsDef overlayExtents;
+  // Owned unless kInheritedSceneGraph; the manager releases it.
+  HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
   OverlayRef* nextRef = nullptr;
   OverlayRef* prevRef = nullptr;

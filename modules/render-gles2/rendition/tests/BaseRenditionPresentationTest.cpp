@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
 
@@ -250,4 +252,94 @@ TEST(BaseRenditionRecords, StateBranchesAndIdConversion) {
   r.rendition.unlockMetafileStream(lent);
   EXPECT_EQ(r.rendition.lentStreams().numLent(), 0u);
   EXPECT_FALSE(r.rendition.queryMetafileStream(0, 0, 100, &lent));
+}
+
+// While the client asks for the scene graph, each overlay reference keeps one: the device's
+// edits of the order become its streams, the whole-list form is left to the edits, and the
+// reference gives its scene graph back when it goes.
+TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) {
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\nviewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  ASSERT_TRUE(r.rendition.sceneGraphInUse());
+  EXPECT_EQ(r.rendition.sceneGraph().managingState(), HxSrRndSgSceneGraphGlobal::kIdle) << "between updates";
+  const OverlayRef& ref = *r.rendition.viewports()[0]->overlayRefs.at(0);
+  ASSERT_NE(ref.sceneGraph, nullptr);
+  auto order = [&] {
+    std::vector<int64_t> ids;
+    for (uint32_t i = 0; i < ref.sceneGraph->drawingOrder().numManagedRenders(); ++i)
+      ids.push_back(r.device.metafileIdOf(
+          reinterpret_cast<const HxSrVisMetafileContainer*>(uintptr_t(ref.sceneGraph->getManagedStream(i)))));
+    return ids;
+  };
+  using Ids = std::vector<int64_t>;
+  HxSrVisRendition& device = r.rendition;
+  const uint64_t three[] = {100, 101, 102}, one[] = {101};
+  struct Edit {
+    uint32_t position, removed;
+    const uint64_t* ids;
+    uint32_t inserted;
+    Ids expected;
+  };
+  const Edit edits[] = {
+      {0, 0, three, 3, {100, 101, 102}},  // into an empty scene graph: appended
+      {1, 1, nullptr, 0, {100, 102}},     // after the stream at position 0
+      {0, 0, one, 1, {101, 100, 102}},    // before the first stream
+      {2, 0, nullptr, 0, {101, 100, 102}},  // nothing to do
+      {0, 1, nullptr, 0, {100, 102}},     // the first of more than one
+      {0, 2, nullptr, 0, {}},             // as many as it holds: cleared
+  };
+  for (const Edit& e : edits) {
+    device.onMetafileOrderChanged(10, 0, e.position, e.removed, e.ids, e.inserted);
+    EXPECT_EQ(order(), e.expected) << "at " << e.position << " removing " << e.removed;
+  }
+  device.onMetafileOrderChanged(10, 0, three, 3);
+  EXPECT_EQ(order(), Ids{}) << "the whole-list form leaves a scene graph alone";
+  const uint64_t unknown[] = {999};
+  device.onMetafileOrderChanged(10, 0, 0, 0, unknown, 1);
+  EXPECT_EQ(order(), Ids{}) << "an id the rendition does not hold never enters";
+
+  device.onMetafileOrderChanged(10, 0, 0, 0, three, 3);
+  r.run("metafile- 101");
+  EXPECT_EQ(order(), (Ids{100, 102})) << "a deleted metafile leaves the scene graph";
+  EXPECT_NE(r.rendition.sceneGraph().firstSceneGraph(), nullptr);
+  r.run("viewport- 10");
+  EXPECT_EQ(r.rendition.sceneGraph().firstSceneGraph(), nullptr) << "released with its reference";
+}
+
+// Viewport 20 draws the order of viewport 10 until 10 goes; then the scene graph is its own.
+TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\nviewport+ 10\nviewport+ 20\nmetafile+ 100\nmetafile+ 101");
+  HxSrVisRendition& device = r.rendition;
+  const uint64_t ids[] = {100, 101}, other[] = {101};
+  device.onMetafileOrderChanged(10, 0, 0, 0, ids, 2);
+  device.onMetafileOrderChanged(20, 0, 0, 0, other, 1);
+  auto refOf = [&](uint64_t viewport) -> const OverlayRef& {
+    for (const auto& v : r.rendition.viewports())
+      if (v->viewportId == viewport) return *v->overlayRefs.at(0);
+    throw std::logic_error("no viewport");
+  };
+  device.onMetafileOrderInheritance(20, 0, 10);
+  EXPECT_EQ(refOf(20).sceneGraph, refOf(10).sceneGraph);
+  EXPECT_TRUE(refOf(20).refFlags & OverlayRef::kInheritedSceneGraph);
+  device.onMetafileOrderChanged(20, 0, 0, 2, nullptr, 0);
+  EXPECT_EQ(refOf(10).sceneGraph->drawingOrder().numManagedRenders(), 2u) << "an inheritor does not edit";
+  device.onMetafileOrderInheritance(20, 0, 10);  // again: nothing changes
+  device.onMetafileOrderInheritance(20, 7, 10);  // no such overlay
+  EXPECT_EQ(refOf(20).sceneGraph, refOf(10).sceneGraph);
+
+  r.run("viewport- 10");
+  const OverlayRef& kept = refOf(20);
+  ASSERT_NE(kept.sceneGraph, nullptr);
+  EXPECT_FALSE(kept.refFlags & OverlayRef::kInheritedSceneGraph) << "taken over, not freed";
+  EXPECT_EQ(kept.sceneGraph->drawingOrder().numManagedRenders(), 2u);
+
+  r.run("viewport+ 30");
+  device.onMetafileOrderInheritance(30, 0, 20);
+  device.onMetafileOrderInheritance(30, 0, 99);  // the source is gone: a scene graph of its own
+  EXPECT_NE(refOf(30).sceneGraph, refOf(20).sceneGraph);
+  EXPECT_FALSE(refOf(30).refFlags & OverlayRef::kInheritedSceneGraph);
+  EXPECT_EQ(refOf(30).sceneGraph->drawingOrder().numManagedRenders(), 0u);
 }

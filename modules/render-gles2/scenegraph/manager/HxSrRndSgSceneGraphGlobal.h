@@ -72,6 +72,10 @@ class HxSrRndSgSceneGraphGlobal {
   void attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
+  // An id property of one stream (its expansion is made when missing) or of a group; a null
+  // value resets it. True when anything changed.
+  bool setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value);
+  bool setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const uint64_t* value);
 
   // The device changed or deleted a state branch; the expansions that name it hear of it.
   void stateBranchExternallyUpdated(uint64_t branchId);

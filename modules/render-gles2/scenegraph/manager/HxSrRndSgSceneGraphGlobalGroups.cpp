@@ -81,6 +81,23 @@ bool HxSrRndSgSceneGraphGlobal::setStreamsGroupMatrixProperty(HxSrRndSgStreamPro
   return inPropsFrame([&] { return m_streamPropsManager.setGroupMatrixProperty(group, type, value, true); });
 }
 
+bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value) {
+  if (!stream) return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  return inPropsFrame([&] {
+    return value ? m_streamPropsManager.setIdProperty(expand->m_props, type, *value, true)
+                 : m_streamPropsManager.resetProperty(expand->m_props, type);
+  });
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
+                                                          const uint64_t* value) {
+  return inPropsFrame([&] {
+    return value ? m_streamPropsManager.setGroupIdProperty(group, type, *value, true)
+                 : m_streamPropsManager.resetGroupProperty(group, type);
+  });
+}
+
 bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag,
                                                        bool state) {
   struct Decision : HxSrRndSgStreamPropsManager::GrouppedStreamOp {

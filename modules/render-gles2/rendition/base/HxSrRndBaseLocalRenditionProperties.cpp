@@ -1,0 +1,95 @@
+// Stream properties of metafiles and groups (owners, layers, state branches, styles), kept
+// by the scene-graph manager whether or not the overlays draw through scene graphs.
+#include "base/HxSrRndBaseLocalRendition.h"
+
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+void HxSrRndBaseLocalRendition::setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value) {
+  auto entry = m_metafiles.byId(id);
+  HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  if (!stream) return;
+  if (m_sceneGraph->setStreamIdProperty(stream, type, value) && (m_renditionFlags & kSceneGraphInUse))
+    invalidateAllOverlays();
+}
+
+// Only id-valued properties are kept; the others have no reader in the rendition.
+void HxSrRndBaseLocalRendition::onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
+  if (def.isIdValued()) setMetafileIdProperty(id, def.type, &def.id);
+}
+
+void HxSrRndBaseLocalRendition::onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
+  setMetafileIdProperty(id, type, nullptr);
+}
+
+void HxSrRndBaseLocalRendition::onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
+  if (HxSrRndSgStreamPropsGroup* group = findGroup(id))
+    if (def.isIdValued()) m_sceneGraph->setStreamsGroupIdProperty(group, def.type, &def.id);
+}
+
+void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
+  if (HxSrRndSgStreamPropsGroup* group = findGroup(id)) m_sceneGraph->setStreamsGroupIdProperty(group, type, nullptr);
+}
+
+bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const {
+  auto entry = m_metafiles.byId(metafileId);
+  const HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  if (!stream) return false;
+  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
+  const uint64_t* found = nullptr;
+  if (const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
+    found = props.idProperty(expand->m_props, type);
+  if (!found)
+    if (const HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream)) found = props.idProperty(group->m_props, type);
+  if (found) value = *found;
+  return found != nullptr;
+}
+
+bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const {
+  const HxSrRndSgStreamPropsGroup* group = findGroup(groupId);
+  const uint64_t* found = group ? m_sceneGraph->streamPropsManager().idProperty(group->m_props, type) : nullptr;
+  if (found) value = *found;
+  return found != nullptr;
+}
+
+// A metafile with its own layer is hidden by that layer and faded by it; one with only a
+// group layer is hidden and faded by the group's. Per-stream metafiles keep the fading of
+// the metafile before them.
+bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId) {
+  if (!container) return false;
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  if (!stream) {
+    m_layerState = 0;  // a plain container carries no layers
+    return true;
+  }
+  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
+  const uint64_t* native = nullptr;
+  const uint64_t* grouped = nullptr;
+  if (const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
+    native = props.idProperty(expand->m_props, HxSrVisPropertyDef::kLayer);
+  if (const HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream))
+    grouped = props.idProperty(group->m_props, HxSrVisPropertyDef::kLayer);
+  auto layerProps = [&](const uint64_t* id, uint16_t& out) {
+    auto it = id ? m_layers.find(*id) : m_layers.end();
+    if (it == m_layers.end()) return false;
+    out = it->second.propsIn(viewportId);
+    return true;
+  };
+  uint16_t nativeProps = 0, groupProps = 0;
+  const bool nativeResolved = layerProps(native, nativeProps);
+  const bool groupResolved = layerProps(grouped, groupProps);
+  const bool perStream = container->displayFlags() & 0x8;
+  uint8_t state = perStream ? uint8_t(kPerStream | (m_layerState & kFadedByLayer)) : uint8_t(0);
+  if (nativeResolved) {
+    state |= kHasLayers;
+    if (!(nativeProps & LayerRec::kVisible)) state |= kHasLayers | kHiddenByLayer;
+  }
+  if (groupResolved) {
+    state |= kHasLayers;
+    if (!perStream && (groupProps & LayerRec::kFaded)) state |= kFadedByLayer;
+    if (!(groupProps & LayerRec::kVisible) && !nativeResolved) state |= kHiddenByLayer;
+  } else if (nativeResolved && !perStream && (nativeProps & LayerRec::kFaded)) {
+    state |= kFadedByLayer;
+  }
+  m_layerState = state;
+  return !(state & kHiddenByLayer);
+}

@@ -1,0 +1,26 @@
+#include "base/HxSrRndSceneGraphConnection.h"
+
+#include "base/HxSrRndBaseLocalRendition.h"
+
+// Containers are answered only while the rendition holds them; unknown ids give null.
+uint64_t HxSrRndSceneGraphConnection::metafileIdToDisplayId(uint64_t id) { return m_rendition.metafileIdToDisplayId(id); }
+
+HxSrVisMetafileContainer* HxSrRndSceneGraphConnection::metafileIdToMetafilePtr(uint64_t id) {
+  auto entry = m_rendition.metafileIdToMetafilePtr(id);
+  return entry ? entry->container : nullptr;
+}
+
+uint64_t HxSrRndSceneGraphConnection::displayIdToMetafileId(uint64_t id) { return m_rendition.displayIdToMetafileId(id); }
+
+HxSrVisMetafileContainer* HxSrRndSceneGraphConnection::displayIdToMetafilePtr(uint64_t id) {
+  auto entry = m_rendition.displayIdToMetafilePtr(id);
+  return entry ? entry->container : nullptr;
+}
+
+uint64_t HxSrRndSceneGraphConnection::metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) {
+  return m_rendition.metafilePtrToMetafileId(container);
+}
+
+uint64_t HxSrRndSceneGraphConnection::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) {
+  return m_rendition.metafilePtrToDisplayId(container);
+}
