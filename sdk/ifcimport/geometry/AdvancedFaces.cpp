@@ -253,7 +253,7 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   const IfcRecord* surfaceRecord = m_table.ref(face, 1);
   if (!surfaceRecord)
     throw GeometryError(face.label, "the face has no surface");
-  const std::unique_ptr<Surface> surface = makeSurface(*surfaceRecord, m_placements, m_angleUnit);
+  const std::unique_ptr<Surface> surface = makeSurface(*surfaceRecord, m_curves);
 
   // The bounds in the surface's parameters, the outer one first.
   const bool sameSense = textOf(face.arg(2)) != "F";

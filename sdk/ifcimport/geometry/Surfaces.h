@@ -7,7 +7,7 @@
 namespace ifcimport {
 
 struct IfcRecord;
-class Placements;
+class Curves;
 
 // A surface of an advanced face as a map from its parameters (u, v) to space, with the way
 // back for points on it. Elementary surfaces turn about their axis in u (radians, periodic).
@@ -29,8 +29,9 @@ public:
   }
 };
 
-// The surface of a record: plane, cylindrical, spherical, toroidal or B-spline
-// (rational or not) surface; GeometryError for the others.
-std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Placements& placements, double angleUnit);
+// The surface of a record: plane, cylindrical, spherical, toroidal, B-spline (rational or
+// not) surface, or a surface of linear extrusion or of revolution of an arbitrary profile's
+// curve; GeometryError for the others.
+std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Curves& curves);
 
 } // namespace ifcimport

@@ -422,6 +422,33 @@ std::vector<CurvedBrep> curvedBreps()
     "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);\n"
     "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
   cases.push_back({"rational B-spline", spline, 0.0, kPi});
+  // Swept surfaces: a line turned about the z axis into the cylinder's side, a line meeting
+  // the axis turned into a cone closing at its tip (side pi sqrt 5), and a circle swept up
+  // into the cylinder's side again.
+  const auto revolved = [](const char* top) {
+    return std::string("#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                       "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n"
+                       "#564=IFCCARTESIANPOINT((1.,0.));\n#565=IFCCARTESIANPOINT(") +
+           top + ");\n#566=IFCPOLYLINE((#564,#565));\n#567=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#566);\n"
+                 "#568=IFCAXIS1PLACEMENT(#561,#570);\n#570=IFCDIRECTION((0.,1.,0.));\n"
+                 "#571=IFCSURFACEOFREVOLUTION(#567,#560,#568);\n";
+  };
+  const std::string caps = face(601, "#520", false, {{504, false}}) + face(602, "#521", true, {{514, true}}) +
+                           "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"surface of revolution",
+                   bottom + top + planes + revolved("(1.,2.)") + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
+                   2 * kPi, 0.0});
+  cases.push_back({"surface of revolution to a pole",
+                   bottom + revolved("(0.,2.)") + face(600, "#571", true, {{504, true}}) +
+                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                   0.0, kPi * std::sqrt(5.0)});
+  cases.push_back({"surface of linear extrusion",
+                   bottom + top + planes +
+                     "#580=IFCCIRCLE(#581,1.);\n#581=IFCAXIS2PLACEMENT2D(#582,$);\n#582=IFCCARTESIANPOINT((0.,0.));\n"
+                     "#583=IFCDIRECTION((0.,0.,1.));\n#584=IFCSURFACEOFLINEAREXTRUSION(#585,#10,#583,2.);\n"
+                     "#585=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#580);\n" +
+                     face(600, "#584", true, {{504, true}, {514, false}}) + caps,
+                   2 * kPi, 0.0});
   return cases;
 }
 
