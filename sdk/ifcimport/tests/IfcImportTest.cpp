@@ -231,6 +231,43 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   }
 }
 
+// A sloped flange keeps its thickness at the middle of its outstand: the profile's area stays
+// that of square flanges, while its inner faces lean and its tips thin.
+TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
+{
+  struct Case
+  {
+    const char* profile;
+    double area;
+    double perimeter;
+  };
+  const double slope = 0.1, t = std::tan(slope), c = std::cos(slope);
+  const double kI = (0.2 - 0.01) / 4 * t, kU = (0.1 - 0.01) / 2 * t, kT = (0.2 - 0.01) / 4 * t;
+  const Case cases[] = {
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,0.1)", 2 * 0.2 * 0.02 + 0.36 * 0.01,
+     2 * 0.2 + 4 * (0.02 - kI) + 2 * (0.2 - 0.01) / c + 2 * (0.4 - 2 * 0.02 - 2 * kI)},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,0.1)", 2 * 0.1 * 0.02 + 0.26 * 0.01,
+     0.3 + 2 * 0.1 + 2 * (0.02 - kU) + 2 * (0.1 - 0.01) / c + 0.3 - 2 * (0.02 + kU)},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,0.1)", 0.2 * 0.02 + 0.28 * 0.01,
+     0.2 + 2 * (0.02 - kT) + (0.2 - 0.01) / c + 2 * (0.3 - 0.02 - kT) + 0.01},
+  };
+  for (const std::uint8_t modeler : availableModelers())
+    for (const Case& k : cases)
+    {
+      const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(k.profile) + ";\n");
+      SCOPED_TRACE(modeler);
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      std::filesystem::remove(path);
+      ASSERT_FALSE(db.isNull()) << k.profile;
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, 2.0 * k.area, 1e-5 * k.area) << k.profile;
+      EXPECT_NEAR(s.area, 2.0 * k.area + 2.0 * k.perimeter, 1e-5 * k.perimeter) << k.profile;
+    }
+}
+
 TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
 {
   // A 2 x 2 square tapering to 1 x 1 over a height of 3: a frustum of volume h/3 (A + a + sqrt(A a)).
