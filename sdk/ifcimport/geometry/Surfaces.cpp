@@ -79,6 +79,7 @@ class Torus final : public PlacedSurface
 public:
   Torus(const Transform& frame, double major, double minor) : PlacedSurface(frame), m_major(major), m_minor(minor) {}
   bool periodicInU() const override { return true; }
+  bool periodicInV() const override { return true; }
 
 private:
   Vec3 local(Vec2 uv) const override
@@ -230,27 +231,30 @@ private:
 };
 
 // A curve of the plane turned about an axis in that plane. u is the angle about the axis,
-// v the length along the curve, which is kept as (height along the axis, signed distance
-// from it towards the radial direction).
+// v runs along the curve (a closed one turns once in 2 pi), which is kept as (height along
+// the axis, signed distance from it towards the radial direction).
 class Revolution final : public PlacedSurface
 {
 public:
   Revolution(const Transform& frame, PlanePath path, Vec3 origin, Vec3 axis, Vec3 radial)
     : PlacedSurface(frame), m_path(std::move(path)), m_origin(origin), m_axis(axis), m_radial(radial),
-      m_side(cross(axis, radial))
+      m_side(cross(axis, radial)), m_perV(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
   {
   }
   bool periodicInU() const override { return true; }
+  bool periodicInV() const override { return m_path.closed(); }
   bool pole(int side, double& v) const override
   {
     v = side > 0 ? m_path.length() : 0.0;
-    return std::fabs(m_path.at(v).y) <= 1e-9 * std::max(1.0, m_path.length());
+    const bool onAxis = std::fabs(m_path.at(v).y) <= 1e-9 * std::max(1.0, m_path.length());
+    v /= m_perV;
+    return onAxis && !m_path.closed();
   }
 
 private:
   Vec3 local(Vec2 uv) const override
   {
-    const Vec2 p = m_path.at(uv.y);
+    const Vec2 p = m_path.at(uv.y * m_perV);
     return m_origin + m_axis * p.x + (m_radial * std::cos(uv.x) + m_side * std::sin(uv.x)) * p.y;
   }
   Vec2 localParameters(Vec3 p) const override
@@ -262,11 +266,12 @@ private:
     // The point lies on the turn of a curve point on the radial side or of one opposite.
     double near = 0.0, far = 0.0;
     const double onSide = m_path.nearest({height, radius}, near), opposite = m_path.nearest({height, -radius}, far);
-    return near <= far ? Vec2{angle, onSide} : Vec2{angle - kPi, opposite};
+    return near <= far ? Vec2{angle, onSide / m_perV} : Vec2{angle - kPi, opposite / m_perV};
   }
 
   PlanePath m_path;
   Vec3 m_origin, m_axis, m_radial, m_side;
+  double m_perV; // length along the curve per unit of v
 };
 
 // The curve a swept surface sweeps, in the plane of its position, from an arbitrary open or

@@ -486,6 +486,29 @@ std::vector<CurvedBrep> curvedBreps()
                      "#585=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#580);\n" +
                      face(600, "#584", true, {{504, true}, {514, false}}) + caps,
                    2 * kPi, 0.0});
+  // A quarter of a torus of radii 2 and 0.5 between two circles about its tube (pi^2), on
+  // the toroidal surface and on a circle turned about the z axis: faces that go about their
+  // surface in v.
+  const std::string tube = "#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((2.,0.,0.));\n"
+                           "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n#564=IFCCIRCLE(#560,0.5);\n"
+                           "#565=IFCCARTESIANPOINT((2.5,0.,0.));\n#566=IFCVERTEXPOINT(#565);\n"
+                           "#567=IFCEDGECURVE(#566,#566,#564,.T.);\n"
+                           "#570=IFCAXIS2PLACEMENT3D(#571,#572,#573);\n#571=IFCCARTESIANPOINT((0.,2.,0.));\n"
+                           "#572=IFCDIRECTION((1.,0.,0.));\n#573=IFCDIRECTION((0.,1.,0.));\n#574=IFCCIRCLE(#570,0.5);\n"
+                           "#575=IFCCARTESIANPOINT((0.,2.5,0.));\n#576=IFCVERTEXPOINT(#575);\n"
+                           "#577=IFCEDGECURVE(#576,#576,#574,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"quarter torus", tube + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
+                                      face(600, "#524", true, {{567, true}, {577, false}}),
+                   0.0, kPi * kPi});
+  cases.push_back({"surface of revolution of a circle",
+                   tube +
+                     "#580=IFCAXIS2PLACEMENT3D(#581,#582,#563);\n#581=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                     "#582=IFCDIRECTION((0.,-1.,0.));\n#583=IFCCIRCLE(#584,0.5);\n#584=IFCAXIS2PLACEMENT2D(#585,$);\n"
+                     "#585=IFCCARTESIANPOINT((2.,0.));\n#586=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#583);\n"
+                     "#587=IFCAXIS1PLACEMENT(#581,#588);\n#588=IFCDIRECTION((0.,1.,0.));\n"
+                     "#589=IFCSURFACEOFREVOLUTION(#586,#580,#587);\n" +
+                     face(600, "#589", true, {{567, true}, {577, false}}),
+                   0.0, kPi * kPi});
   return cases;
 }
 
