@@ -89,7 +89,7 @@ bool HxSpfReader::indexRecords() {
   m_times = HxSpfReadTimes();
   Clock::time_point start = Clock::now();
   std::vector<HxSpfRecord> failed;
-  m_scanner.indexData(m_spans, failed, m_errors);
+  m_scanner.indexData(m_spans, failed, m_errors, piecesFor(m_data.size()));
   for (const HxSpfRecord& record : failed)
     report(record, record.error, false);
   m_times.tokenize = secondsSince(start);
@@ -215,6 +215,12 @@ std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t
 }
 
 }  // namespace
+
+unsigned HxSpfReader::piecesFor(std::size_t bytes) const {
+  constexpr std::size_t kBytesPerPiece = 1 << 20;  // below that a thread costs more than it saves
+  const unsigned threads = m_threadCount ? m_threadCount : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, bytes / kBytesPerPiece)));
+}
 
 unsigned HxSpfReader::threadsFor(std::size_t records) const {
   if (m_threadCount)

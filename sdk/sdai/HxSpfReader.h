@@ -79,6 +79,8 @@ private:
   void readFields(Model& model);
   void scanRecords(HxSpfRecordObserver& observer);
   unsigned threadsFor(std::size_t records) const;
+  // How many pieces the text of that size is cut into to locate its records.
+  unsigned piecesFor(std::size_t bytes) const;
   void report(const HxSpfRecord& record, const std::string& message, bool warning);
   void report(const HxSpfRecordSpan& span, const std::string& message, bool warning);
 

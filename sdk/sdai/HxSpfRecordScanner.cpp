@@ -1,5 +1,9 @@
 #include "sdai/HxSpfRecordScanner.h"
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
 #include "sdai/HxSpfTokenizer.h"
 
 namespace HxDAI {
@@ -36,6 +40,17 @@ std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::s
   return out;
 }
 
+// Runs work(i) for i in [0, count), each on a thread of its own.
+template <class Work>
+void onThreads(std::size_t count, Work&& work) {
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < count; ++i)
+    threads.emplace_back([&work, i] { work(i); });
+  work(0);
+  for (std::thread& thread : threads)
+    thread.join();
+}
+
 std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
   std::vector<std::string> values = stringsAt(tokens, i);
   return values.empty() ? std::string() : values.front();
@@ -62,6 +77,7 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
     if (token.kind == Kind::kKeyword && token.text == "ENDSEC") {
       tokenizer.skipPastSemicolon();
       m_dataStart = tokenizer.offset();
+      m_dataLine = tokenizer.line();
       return true;
     }
     if (token.kind == Kind::kEnd) {
@@ -102,35 +118,48 @@ void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeade
 }
 
 template <class Record>
-void HxSpfRecordScanner::walkData(std::vector<HxSpfDiagnostic>& diagnostics, Record&& record) {
-  HxSpfTokenizer tokenizer(m_text, m_dataStart);
-  bool inData = false;
+HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std::size_t limit,
+                                                           std::vector<HxSpfDiagnostic>& diagnostics,
+                                                           Record&& record) {
+  HxSpfTokenizer tokenizer(m_text);
+  tokenizer.seek(state.offset, state.line);
+  auto finish = [&] {
+    state.offset = tokenizer.offset();
+    state.line = tokenizer.line();
+    state.finished = true;
+    return state;
+  };
   for (;;) {
+    if (tokenizer.offset() >= limit) {
+      state.offset = tokenizer.offset();
+      state.line = tokenizer.line();
+      return state;
+    }
     HxSpfToken token = tokenizer.next();
     if (token.kind == Kind::kEnd) {
       addDiagnostic(diagnostics, token.line, 0,
-                    inData ? "the file ends inside the DATA section (ENDSEC missing)"
-                           : "the file ends without END-ISO-10303-21");
-      return;
+                    state.inData ? "the file ends inside the DATA section (ENDSEC missing)"
+                                 : "the file ends without END-ISO-10303-21");
+      return finish();
     }
     const bool keyword = token.kind == Kind::kKeyword;
-    if (!inData || (keyword && token.text == "ENDSEC")) {
-      if (!inData && keyword && token.text == "END-ISO-10303-21")
-        return;
-      if (!inData && keyword && token.text == "DATA")
-        inData = true;
-      else if (inData)
-        inData = false;
+    if (!state.inData || (keyword && token.text == "ENDSEC")) {
+      if (!state.inData && keyword && token.text == "END-ISO-10303-21")
+        return finish();
+      if (!state.inData && keyword && token.text == "DATA")
+        state.inData = true;
+      else if (state.inData)
+        state.inData = false;
       else
         addDiagnostic(diagnostics, token.line, 0, "unexpected '" + token.text + "' between sections");
       if (!tokenizer.skipPastSemicolon()) {
         addDiagnostic(diagnostics, tokenizer.line(), 0, "the file ends without END-ISO-10303-21");
-        return;
+        return finish();
       }
       continue;
     }
     if (!record(tokenizer, token))
-      return;
+      return finish();
   }
 }
 
@@ -144,7 +173,7 @@ bool HxSpfRecordScanner::goOnAfter(HxSpfTokenizer& tokenizer, const HxSpfRecord&
 
 void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
                                   std::vector<HxSpfDiagnostic>& diagnostics) {
-  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
+  walkData(dataStart(), std::string::npos, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
     record.line = first.line;
     scanDataRecord(tokenizer, first, record, true);
@@ -154,18 +183,24 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
   });
 }
 
-void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
-                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, std::size_t limit) const {
+  // A scanner of its own keeps the piece's names and last token apart from
+  // those of the pieces located at the same time.
+  HxSpfRecordScanner scanner(m_text);
+  Piece piece;
+  std::vector<HxSpfRecordSpan>& spans = piece.spans;
+  std::vector<HxSpfRecord>& failed = piece.failed;
+  std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;
   std::string error;
-  walkData(diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
+  piece.end = scanner.walkData(from, limit, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
     record.line = first.line;
-    scanDataRecord(tokenizer, first, record, false);
+    scanner.scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
       HxSpfRecordSpan span;
       span.label = record.label;
       span.body = tokenizer.offset();
-      span.name = internName(record.name);
+      span.name = scanner.internName(record.name);
       span.line = record.line;
       if (tokenizer.skipParameters(error)) {
         spans.push_back(span);
@@ -174,13 +209,95 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
       record.error = error;
       // Where the scan stopped says how to go on: past a ';' inside the
       // parameters, at the end of the text, or before the record's end.
-      m_last.kind = tokenizer.offset() >= m_text.size() ? Kind::kEnd
+      scanner.m_last.kind = tokenizer.offset() >= m_text.size() ? Kind::kEnd
                     : m_text[tokenizer.offset() - 1] == ';' ? Kind::kSemicolon
                                                              : Kind::kError;
     }
     failed.push_back(std::move(record));
-    return goOnAfter(tokenizer, failed.back(), diagnostics);
+    return scanner.goOnAfter(tokenizer, failed.back(), diagnostics);
   });
+  piece.names = std::move(scanner.m_names);
+  return piece;
+}
+
+void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+                                   std::vector<HxSpfDiagnostic>& diagnostics, unsigned pieces) {
+  const std::vector<std::size_t> starts = pieceStarts(pieces);
+  const std::size_t count = starts.size() - 1;
+  std::vector<Piece> found(count);
+  if (count == 1) {
+    found[0] = indexPiece(dataStart(), std::string::npos);
+    append(found[0], spans, failed, diagnostics);
+    return;
+  }
+  // Each piece is located on the guess that a record starts where it starts;
+  // the piece before, reaching that place between two records, confirms the
+  // guess. Where it does not (the ';' was inside a string, or a broken record
+  // ran over it) the piece is located again from where the one before ended.
+  std::vector<int> newlines(count);
+  onThreads(count, [&](std::size_t i) {
+    newlines[i] = static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                              m_text.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]), '\n'));
+  });
+  std::vector<int> lines(count, m_dataLine);
+  for (std::size_t i = 1; i < count; ++i)
+    lines[i] = lines[i - 1] + newlines[i - 1];
+  onThreads(count, [&](std::size_t i) {
+    const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], lines[i], true, false};
+    found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
+  });
+  WalkState at = found[0].end;
+  append(found[0], spans, failed, diagnostics);
+  for (std::size_t i = 1; i < count && !at.finished; ++i) {
+    if (at.offset != starts[i] || !at.inData)
+      found[i] = indexPiece(at, i + 1 < count ? starts[i + 1] : std::string::npos);
+    at = found[i].end;
+    append(found[i], spans, failed, diagnostics);
+  }
+}
+
+std::vector<std::size_t> HxSpfRecordScanner::pieceStarts(unsigned pieces) const {
+  std::vector<std::size_t> starts{m_dataStart};
+  const std::size_t size = m_text.size();
+  for (unsigned i = 1; i < pieces && m_dataStart < size; ++i) {
+    std::size_t at = m_dataStart + (size - m_dataStart) / pieces * i;
+    // A record's end: ';', blanks, then the '#' of the next record's name.
+    for (at = m_text.find(';', std::max(at, starts.back())); at != std::string::npos; at = m_text.find(';', at + 1)) {
+      std::size_t next = at + 1;
+      while (next < size && (m_text[next] == '\n' || m_text[next] == '\r' || m_text[next] == ' '))
+        ++next;
+      if (next < size && m_text[next] == '#')
+        break;
+    }
+    if (at == std::string::npos)
+      break;
+    starts.push_back(at + 1);
+  }
+  starts.push_back(size);
+  return starts;
+}
+
+void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+                                std::vector<HxSpfDiagnostic>& diagnostics) {
+  std::vector<std::uint32_t> ids;
+  ids.reserve(piece.names.size());
+  for (const std::string& name : piece.names)
+    ids.push_back(internName(name));
+  bool sameIds = true;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    sameIds = sameIds && ids[i] == i;
+  if (spans.empty() && sameIds) {
+    spans = std::move(piece.spans);
+  } else {
+    spans.reserve(spans.size() + piece.spans.size());
+    for (HxSpfRecordSpan& span : piece.spans) {
+      span.name = ids[span.name];
+      spans.push_back(span);
+    }
+  }
+  std::move(piece.failed.begin(), piece.failed.end(), std::back_inserter(failed));
+  std::move(piece.diagnostics.begin(), piece.diagnostics.end(), std::back_inserter(diagnostics));
+  piece = Piece();
 }
 
 std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {

@@ -47,9 +47,11 @@ public:
 
   // Locates every record of the DATA sections without tokenizing their
   // parameters; records whose start or end is malformed go to failed with
-  // their error. Call after scanHeader.
+  // their error. Call after scanHeader. With pieces above one the text is cut
+  // at record ends into that many pieces located on threads of their own;
+  // spans, failures and diagnostics are those of a scan in one piece.
   void indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
-                 std::vector<HxSpfDiagnostic>& diagnostics);
+                 std::vector<HxSpfDiagnostic>& diagnostics, unsigned pieces = 1);
   // The entity names of indexData, upper case, each once.
   const std::vector<std::string>& names() const noexcept { return m_names; }
   // The parameters of a located record into record (its tokens, warnings and
@@ -59,16 +61,43 @@ public:
   const std::string& text() const noexcept { return m_text; }
 
 private:
+  // Where a walk through the DATA sections is, between two records.
+  struct WalkState {
+    std::size_t offset = 0;
+    int line = 1;
+    bool inData = false;
+    bool finished = false;  // the text or its END-ISO-10303-21 was reached
+  };
+  // What indexData found in one piece of the text, names local to the piece.
+  struct Piece {
+    std::vector<HxSpfRecordSpan> spans;
+    std::vector<HxSpfRecord> failed;
+    std::vector<HxSpfDiagnostic> diagnostics;
+    std::vector<std::string> names;
+    WalkState end;
+  };
+
+  // Locates the records from state on until a record starts at or past limit.
+  Piece indexPiece(const WalkState& from, std::size_t limit) const;
+  // Where the text may be cut into pieces: just after a ';' that looks like
+  // a record's end, the data start first and the text's end last.
+  std::vector<std::size_t> pieceStarts(unsigned pieces) const;
+  // Adds a piece's findings, its names made this scanner's.
+  void append(Piece& piece, std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
+              std::vector<HxSpfDiagnostic>& diagnostics);
   // The record's name and label, and with withBody its parameters.
   void scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record, bool withBody);
   bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) { return scanParameters(tokenizer, record, m_last); }
   // The parameters between the record's parentheses and the ';' after them;
   // last receives the last token taken.
   static bool scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last);
-  // Walks the DATA sections and hands each record's first token to record,
-  // which reads the record and answers false when the text ends inside it.
+  // Walks the DATA sections from state on and hands each record's first token
+  // to record, which reads the record and answers false when the text ends
+  // inside it. Stops between two records once at or past limit.
   template <class Record>
-  void walkData(std::vector<HxSpfDiagnostic>& diagnostics, Record&& record);
+  WalkState walkData(WalkState state, std::size_t limit, std::vector<HxSpfDiagnostic>& diagnostics,
+                     Record&& record);
+  WalkState dataStart() const { return WalkState{m_dataStart, m_dataLine, false, false}; }
   // Moves past the rest of a record that failed; false at the end of the text.
   bool recover(HxSpfTokenizer& tokenizer);
   // recover, with a diagnostic when the text ends inside the failed record.
@@ -79,6 +108,7 @@ private:
 
   const std::string& m_text;
   std::size_t m_dataStart = 0;
+  int m_dataLine = 1;
   std::vector<std::string> m_names;
   std::unordered_map<std::string, std::uint32_t> m_nameIds;
   HxSpfToken m_last;  // the last token a record scan took

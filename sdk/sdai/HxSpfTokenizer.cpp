@@ -247,6 +247,18 @@ HxSpfToken HxSpfTokenizer::next() {
 }
 
 void HxSpfTokenizer::scanString(HxSpfToken& token) {
+  // Most strings hold no doubled quote, escape or line break: their text is taken whole.
+  const std::size_t begin = m_pos + 1;
+  std::size_t end = begin;
+  while (end < m_text.size() && m_text[end] != '\'' && m_text[end] != '\\' && m_text[end] != '\n' &&
+         m_text[end] != '\r')
+    ++end;
+  if (end < m_text.size() && m_text[end] == '\'' && (end + 1 == m_text.size() || m_text[end + 1] != '\'')) {
+    token.kind = HxSpfToken::kString;
+    token.text.assign(m_text, begin, end - begin);
+    m_pos = end + 1;
+    return;
+  }
   advance();
   std::string body;
   for (;;) {

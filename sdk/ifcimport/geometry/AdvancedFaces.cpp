@@ -33,6 +33,21 @@ int unwrap(std::vector<Vec2>& loop)
   return static_cast<int>(std::round((loop.back().x - loop.front().x) / (2 * kPi)));
 }
 
+void swapParameters(std::vector<Vec2>& loop)
+{
+  for (Vec2& p : loop)
+    std::swap(p.x, p.y);
+}
+
+// unwrap in v.
+int unwrapV(std::vector<Vec2>& loop)
+{
+  swapParameters(loop);
+  const int turns = unwrap(loop);
+  swapParameters(loop);
+  return turns;
+}
+
 void shiftU(std::vector<Vec2>& loop, double by)
 {
   for (Vec2& p : loop)
@@ -253,13 +268,17 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   const IfcRecord* surfaceRecord = m_table.ref(face, 1);
   if (!surfaceRecord)
     throw GeometryError(face.label, "the face has no surface");
-  const std::unique_ptr<Surface> surface = makeSurface(*surfaceRecord, m_placements, m_angleUnit);
+  const std::unique_ptr<Surface> placed = makeSurface(*surfaceRecord, m_curves);
 
-  // The bounds in the surface's parameters, the outer one first.
-  const bool sameSense = textOf(face.arg(2)) != "F";
-  std::vector<std::vector<Vec2>> loops, wrapping;
-  bool outerMarked = false;
-  int wrappingSide = 0;
+  // The bounds in the surface's parameters, v made continuous along each on a surface that
+  // closes in v.
+  struct Bound
+  {
+    std::vector<Vec2> uv;
+    bool outer;
+  };
+  std::vector<Bound> bounds;
+  bool aboutV = false;
   for (const IfcRecord* bound : m_table.refs(face.arg(0)))
   {
     const IfcRecord* loopRecord = m_table.ref(*bound, 0);
@@ -270,16 +289,44 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
       std::reverse(points.begin(), points.end());
     std::vector<Vec2> uv;
     for (const Vec3& p : points)
-      uv.push_back(surface->parameters(p));
+      uv.push_back(placed->parameters(p));
     if (uv.size() < 2)
       continue;
+    if (placed->periodicInV())
+      aboutV = unwrapV(uv) != 0 || aboutV;
+    bounds.push_back({std::move(uv), bound->is("IFCFACEOUTERBOUND")});
+  }
+  // A face that goes about its surface in v is made on the surface with u and v swapped,
+  // which turns the face's sense over too.
+  const TransposedSurface transposed(*placed);
+  const Surface* surface = placed.get();
+  bool sameSense = textOf(face.arg(2)) != "F";
+  if (aboutV)
+  {
+    surface = &transposed;
+    sameSense = !sameSense;
+    for (Bound& bound : bounds)
+    {
+      swapParameters(bound.uv);
+      if (surface->periodicInV() && unwrapV(bound.uv) != 0)
+        throw GeometryError(face.label, "the face's bounds go about its surface both ways");
+    }
+  }
+
+  // The outer bound first.
+  std::vector<std::vector<Vec2>> loops, wrapping;
+  bool outerMarked = false;
+  int wrappingSide = 0;
+  for (Bound& bound : bounds)
+  {
+    std::vector<Vec2>& uv = bound.uv;
     if (const int turns = surface->periodicInU() ? unwrap(uv) : 0; turns != 0)
     {
       // Running forwards in u with the face's sense, a loop has the face on its left: above.
       wrappingSide = (turns > 0) == sameSense ? 1 : -1;
       wrapping.push_back(std::move(uv));
     }
-    else if (bound->is("IFCFACEOUTERBOUND") && !outerMarked)
+    else if (bound.outer && !outerMarked)
     {
       loops.insert(loops.begin(), std::move(uv));
       outerMarked = true;

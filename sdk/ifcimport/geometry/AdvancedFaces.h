@@ -11,8 +11,8 @@ namespace ifcimport {
 class AdvancedFaces
 {
 public:
-  AdvancedFaces(Placements& placements, const Curves& curves, double angleUnit)
-    : m_placements(placements), m_table(placements.table()), m_curves(curves), m_angleUnit(angleUnit)
+  AdvancedFaces(Placements& placements, const Curves& curves)
+    : m_placements(placements), m_table(placements.table()), m_curves(curves)
   {
   }
 
@@ -30,7 +30,6 @@ private:
   Placements& m_placements;
   const IfcRecordTable& m_table;
   const Curves& m_curves;
-  double m_angleUnit;
   mutable int m_nesting = 0; // of edges within oriented edges
 };
 

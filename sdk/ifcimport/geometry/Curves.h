@@ -31,6 +31,7 @@ public:
   Station alignmentStation(const IfcRecord& alignmentCurve, double distanceAlong) const;
 
   const Tessellation& tessellation() const { return m_tessellation; }
+  const Placements& placements() const { return m_placements; }
   double angleUnit() const { return m_angleUnit; }
 
 private:

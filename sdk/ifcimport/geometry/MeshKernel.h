@@ -16,7 +16,7 @@ class MeshKernel : public GeometryKernel
 public:
   MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
     : m_placements(placements), m_table(placements.table()), m_curves(placements, tessellation, angleUnit),
-      m_profiles(m_curves, placements), m_faces(placements, m_curves, angleUnit)
+      m_profiles(m_curves, placements), m_faces(placements, m_curves)
   {
   }
 

@@ -107,6 +107,14 @@ Region Profiles::parameterized(const IfcRecord& p) const
     return v;
   };
   Region r;
+  // A sloped flange keeps its thickness at the middle of its outstand: the slope (argument i)
+  // makes it thicker by this much at its root and thinner by as much at its tip.
+  auto taper = [&](std::size_t i, double outstand, double thickness) {
+    const double k = outstand / 2 * std::tan(arg(i) * m_curves.angleUnit());
+    if (!(std::fabs(k) < thickness))
+      throw GeometryError(p.label, "the flange slope of the profile leaves no flange");
+    return k;
+  };
   // Radii of the corners of an outline, zero where it is sharp.
   auto corners = [&](std::size_t count, std::initializer_list<std::pair<std::size_t, double>> radii) {
     std::vector<double> out(count, 0.0);
@@ -143,9 +151,19 @@ Region Profiles::parameterized(const IfcRecord& p) const
     const double topW = asym ? arg(8, bw) : bw, topT = asym ? arg(9, bt) : bt;
     const double fillet = arg(7), topFillet = asym ? arg(10) : fillet;
     const double edge = asym ? arg(11) : arg(8), topEdge = asym ? arg(13) : edge;
-    r.outer = {{-bw / 2, -d / 2},      {bw / 2, -d / 2},        {bw / 2, -d / 2 + bt},  {tw / 2, -d / 2 + bt},
-               {tw / 2, d / 2 - topT}, {topW / 2, d / 2 - topT}, {topW / 2, d / 2},      {-topW / 2, d / 2},
-               {-topW / 2, d / 2 - topT}, {-tw / 2, d / 2 - topT}, {-tw / 2, -d / 2 + bt}, {-bw / 2, -d / 2 + bt}};
+    const double kb = taper(asym ? 12 : 9, (bw - tw) / 2, bt), kt = taper(asym ? 14 : 9, (topW - tw) / 2, topT);
+    r.outer = {{-bw / 2, -d / 2},
+               {bw / 2, -d / 2},
+               {bw / 2, -d / 2 + bt - kb},
+               {tw / 2, -d / 2 + bt + kb},
+               {tw / 2, d / 2 - topT - kt},
+               {topW / 2, d / 2 - topT + kt},
+               {topW / 2, d / 2},
+               {-topW / 2, d / 2},
+               {-topW / 2, d / 2 - topT + kt},
+               {-tw / 2, d / 2 - topT - kt},
+               {-tw / 2, -d / 2 + bt + kb},
+               {-bw / 2, -d / 2 + bt - kb}};
     r.outer = filleted(r.outer, corners(12, {{2, edge}, {3, fillet}, {4, topFillet}, {5, topEdge}, {8, topEdge},
                                              {9, topFillet}, {10, fillet}, {11, edge}}));
   }
@@ -159,14 +177,22 @@ Region Profiles::parameterized(const IfcRecord& p) const
   else if (p.is("IFCTSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
-    r.outer = filleted(mirroredOutline({{tw / 2, -d / 2}, {tw / 2, d / 2 - tf}, {w / 2, d / 2 - tf}, {w / 2, d / 2}}),
+    const double k = taper(11, (w - tw) / 2, tf);
+    r.outer = filleted(mirroredOutline({{tw / 2, -d / 2}, {tw / 2, d / 2 - tf - k}, {w / 2, d / 2 - tf + k}, {w / 2, d / 2}}),
                        corners(8, {{0, arg(9)}, {1, arg(7)}, {2, arg(8)}, {5, arg(8)}, {6, arg(7)}, {7, arg(9)}}));
   }
   else if (p.is("IFCUSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
-    r.outer = {{-w / 2, -d / 2},         {w / 2, -d / 2},         {w / 2, -d / 2 + tf}, {-w / 2 + tw, -d / 2 + tf},
-               {-w / 2 + tw, d / 2 - tf}, {w / 2, d / 2 - tf},     {w / 2, d / 2},       {-w / 2, d / 2}};
+    const double k = taper(9, w - tw, tf);
+    r.outer = {{-w / 2, -d / 2},
+               {w / 2, -d / 2},
+               {w / 2, -d / 2 + tf - k},
+               {-w / 2 + tw, -d / 2 + tf + k},
+               {-w / 2 + tw, d / 2 - tf - k},
+               {w / 2, d / 2 - tf + k},
+               {w / 2, d / 2},
+               {-w / 2, d / 2}};
     r.outer = filleted(r.outer, corners(8, {{2, arg(8)}, {3, arg(7)}, {4, arg(7)}, {5, arg(8)}}));
   }
   else if (p.is("IFCCSHAPEPROFILEDEF"))

@@ -1,6 +1,7 @@
 #include "geometry/Surfaces.h"
 
 #include "geometry/BSpline.h"
+#include "geometry/Curves.h"
 #include "geometry/GeometryError.h"
 #include "geometry/Placements.h"
 
@@ -78,6 +79,7 @@ class Torus final : public PlacedSurface
 public:
   Torus(const Transform& frame, double major, double minor) : PlacedSurface(frame), m_major(major), m_minor(minor) {}
   bool periodicInU() const override { return true; }
+  bool periodicInV() const override { return true; }
 
 private:
   Vec3 local(Vec2 uv) const override
@@ -147,6 +149,187 @@ private:
   std::vector<Sample> m_samples;
 };
 
+// A curve of the plane measured along its length: the curve a swept surface sweeps.
+class PlanePath
+{
+public:
+  PlanePath(std::vector<Vec2> points, bool closed) : m_points(std::move(points)), m_closed(closed)
+  {
+    if (closed)
+      m_points.push_back(m_points.front());
+    m_lengths.push_back(0.0);
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+      m_lengths.push_back(m_lengths.back() + std::sqrt(dot(m_points[i] - m_points[i - 1], m_points[i] - m_points[i - 1])));
+  }
+
+  double length() const { return m_lengths.back(); }
+  bool closed() const { return m_closed; }
+
+  // The point at that length from the start: once more round a closed path, held at the
+  // ends of an open one.
+  Vec2 at(double s) const
+  {
+    s = m_closed ? s - length() * std::floor(s / length()) : std::clamp(s, 0.0, length());
+    const auto next = std::upper_bound(m_lengths.begin() + 1, m_lengths.end() - 1, s);
+    const std::size_t i = static_cast<std::size_t>(next - m_lengths.begin()) - 1;
+    const double piece = m_lengths[i + 1] - m_lengths[i];
+    return m_points[i] + (m_points[i + 1] - m_points[i]) * (piece > 0.0 ? (s - m_lengths[i]) / piece : 0.0);
+  }
+
+  // The length along the path of its point nearest p, and how far that is.
+  double nearest(Vec2 p, double& distance) const
+  {
+    double best = 0.0;
+    distance = 1e300;
+    for (std::size_t i = 0; i + 1 < m_points.size(); ++i)
+    {
+      const Vec2 a = m_points[i], ab = m_points[i + 1] - a;
+      const double squared = dot(ab, ab);
+      const double t = squared > 0.0 ? std::clamp(dot(p - a, ab) / squared, 0.0, 1.0) : 0.0;
+      const Vec2 off = p - (a + ab * t);
+      if (const double d = std::sqrt(dot(off, off)); d < distance)
+        distance = d, best = m_lengths[i] + t * (m_lengths[i + 1] - m_lengths[i]);
+    }
+    return best;
+  }
+
+private:
+  std::vector<Vec2> m_points;
+  std::vector<double> m_lengths; // from the start to each point
+  bool m_closed;
+};
+
+// A curve swept along a direction. u runs along the curve (a closed one turns once in 2 pi,
+// so that faces may go about it), v along the direction.
+class LinearExtrusion final : public PlacedSurface
+{
+public:
+  LinearExtrusion(const Transform& frame, PlanePath path, Vec3 direction)
+    : PlacedSurface(frame), m_path(std::move(path)), m_direction(direction),
+      m_perU(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
+  {
+  }
+  bool periodicInU() const override { return m_path.closed(); }
+
+private:
+  Vec3 local(Vec2 uv) const override
+  {
+    const Vec2 p = m_path.at(uv.x * m_perU);
+    return Vec3{p.x, p.y, 0.0} + m_direction * uv.y;
+  }
+  Vec2 localParameters(Vec3 p) const override
+  {
+    const double v = p.z / m_direction.z;
+    const Vec3 base = p - m_direction * v;
+    double distance = 0.0;
+    return {m_path.nearest({base.x, base.y}, distance) / m_perU, v};
+  }
+
+  PlanePath m_path;
+  Vec3 m_direction;
+  double m_perU; // length along the curve per unit of u
+};
+
+// A curve of the plane turned about an axis in that plane. u is the angle about the axis,
+// v runs along the curve (a closed one turns once in 2 pi), which is kept as (height along
+// the axis, signed distance from it towards the radial direction).
+class Revolution final : public PlacedSurface
+{
+public:
+  Revolution(const Transform& frame, PlanePath path, Vec3 origin, Vec3 axis, Vec3 radial)
+    : PlacedSurface(frame), m_path(std::move(path)), m_origin(origin), m_axis(axis), m_radial(radial),
+      m_side(cross(axis, radial)), m_perV(m_path.closed() ? m_path.length() / (2 * kPi) : 1.0)
+  {
+  }
+  bool periodicInU() const override { return true; }
+  bool periodicInV() const override { return m_path.closed(); }
+  bool pole(int side, double& v) const override
+  {
+    v = side > 0 ? m_path.length() : 0.0;
+    const bool onAxis = std::fabs(m_path.at(v).y) <= 1e-9 * std::max(1.0, m_path.length());
+    v /= m_perV;
+    return onAxis && !m_path.closed();
+  }
+
+private:
+  Vec3 local(Vec2 uv) const override
+  {
+    const Vec2 p = m_path.at(uv.y * m_perV);
+    return m_origin + m_axis * p.x + (m_radial * std::cos(uv.x) + m_side * std::sin(uv.x)) * p.y;
+  }
+  Vec2 localParameters(Vec3 p) const override
+  {
+    const Vec3 w = p - m_origin;
+    const double height = dot(w, m_axis);
+    const Vec3 across = w - m_axis * height;
+    const double radius = length(across), angle = std::atan2(dot(across, m_side), dot(across, m_radial));
+    // The point lies on the turn of a curve point on the radial side or of one opposite.
+    double near = 0.0, far = 0.0;
+    const double onSide = m_path.nearest({height, radius}, near), opposite = m_path.nearest({height, -radius}, far);
+    return near <= far ? Vec2{angle, onSide / m_perV} : Vec2{angle - kPi, opposite / m_perV};
+  }
+
+  PlanePath m_path;
+  Vec3 m_origin, m_axis, m_radial, m_side;
+  double m_perV; // length along the curve per unit of v
+};
+
+// The curve a swept surface sweeps, in the plane of its position, from an arbitrary open or
+// closed profile.
+std::vector<Vec2> sweptCurve(const IfcRecord& surface, const Curves& curves, bool& closed)
+{
+  const IfcRecordTable& table = curves.placements().table();
+  const IfcRecord* profile = table.ref(surface, 0);
+  const IfcRecord* curve = profile ? table.ref(*profile, 2) : nullptr;
+  if (!profile || !(profile->is("IFCARBITRARYOPENPROFILEDEF") || profile->is("IFCARBITRARYCLOSEDPROFILEDEF")) || !curve)
+    throw GeometryError(surface.label, "unsupported surface " + std::string(surface.entity) + " of a " +
+                                         (profile ? std::string(profile->entity) : std::string("missing")) + " profile");
+  std::vector<Vec2> points;
+  for (const Vec3& p : curves.polyline(*curve))
+    if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > 1e-12)
+      points.push_back({p.x, p.y});
+  closed = profile->is("IFCARBITRARYCLOSEDPROFILEDEF");
+  if (closed && points.size() > 2 && std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) < 1e-9)
+    points.pop_back();
+  if (points.size() < 2)
+    throw GeometryError(surface.label, "the swept curve of the surface has no length");
+  return points;
+}
+
+std::unique_ptr<Surface> linearExtrusion(const IfcRecord& surface, const Transform& frame, const Curves& curves)
+{
+  bool closed = false;
+  std::vector<Vec2> points = sweptCurve(surface, curves, closed);
+  PlanePath path(std::move(points), closed);
+  const Vec3 direction = normalized(curves.placements().direction(curves.placements().table().ref(surface, 2), {0.0, 0.0, 1.0}));
+  if (std::fabs(direction.z) < 1e-9)
+    throw GeometryError(surface.label, "the surface is swept in the plane of its curve");
+  return std::make_unique<LinearExtrusion>(frame, std::move(path), direction);
+}
+
+std::unique_ptr<Surface> revolution(const IfcRecord& surface, const Transform& frame, const Curves& curves)
+{
+  const Placements& placements = curves.placements();
+  const IfcRecord* axisPlacement = placements.table().ref(surface, 2);
+  if (!axisPlacement)
+    throw GeometryError(surface.label, "the surface of revolution has no axis");
+  const IfcRecord* location = placements.table().ref(*axisPlacement, 0);
+  const Vec3 origin = location ? placements.point(location) : Vec3{0.0, 0.0, 0.0};
+  const Vec3 axis = normalized(placements.direction(placements.table().ref(*axisPlacement, 1), {0.0, 0.0, 1.0}));
+  // The curve lies in the plane z = 0 of the position; the axis must too.
+  if (std::fabs(axis.z) > 1e-9 || std::fabs(origin.z) > 1e-9)
+    throw GeometryError(surface.label, "the axis of revolution leaves the plane of the swept curve");
+  const Vec3 radial = normalized(cross(axis, {0.0, 0.0, 1.0}));
+  bool closed = false;
+  std::vector<Vec2> points;
+  for (const Vec2& p : sweptCurve(surface, curves, closed))
+  {
+    const Vec3 w = Vec3{p.x, p.y, 0.0} - origin;
+    points.push_back({dot(w, axis), dot(w, radial)});
+  }
+  return std::make_unique<Revolution>(frame, PlanePath(std::move(points), closed), origin, axis, radial);
+}
+
 double positive(const IfcRecord& record, std::size_t index, const char* what)
 {
   const double value = realOf(record.arg(index), 0.0);
@@ -157,10 +340,16 @@ double positive(const IfcRecord& record, std::size_t index, const char* what)
 
 } // namespace
 
-std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Placements& placements, double angleUnit)
+std::unique_ptr<Surface> makeSurface(const IfcRecord& surface, const Curves& curves)
 {
+  const Placements& placements = curves.placements();
   if (surface.is("IFCBSPLINESURFACEWITHKNOTS") || surface.is("IFCRATIONALBSPLINESURFACEWITHKNOTS"))
     return std::make_unique<SplineSurface>(bsplineSurface(surface, placements));
+  // A swept surface has its curve first, then its position.
+  if (surface.is("IFCSURFACEOFLINEAREXTRUSION"))
+    return linearExtrusion(surface, placements.axisPlacement(placements.table().ref(surface, 1)), curves);
+  if (surface.is("IFCSURFACEOFREVOLUTION"))
+    return revolution(surface, placements.axisPlacement(placements.table().ref(surface, 1)), curves);
   const Transform frame = placements.axisPlacement(placements.table().ref(surface, 0));
   if (surface.is("IFCPLANE"))
     return std::make_unique<Plane>(frame);

@@ -231,6 +231,43 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   }
 }
 
+// A sloped flange keeps its thickness at the middle of its outstand: the profile's area stays
+// that of square flanges, while its inner faces lean and its tips thin.
+TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
+{
+  struct Case
+  {
+    const char* profile;
+    double area;
+    double perimeter;
+  };
+  const double slope = 0.1, t = std::tan(slope), c = std::cos(slope);
+  const double kI = (0.2 - 0.01) / 4 * t, kU = (0.1 - 0.01) / 2 * t, kT = (0.2 - 0.01) / 4 * t;
+  const Case cases[] = {
+    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,0.1)", 2 * 0.2 * 0.02 + 0.36 * 0.01,
+     2 * 0.2 + 4 * (0.02 - kI) + 2 * (0.2 - 0.01) / c + 2 * (0.4 - 2 * 0.02 - 2 * kI)},
+    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,0.1)", 2 * 0.1 * 0.02 + 0.26 * 0.01,
+     0.3 + 2 * 0.1 + 2 * (0.02 - kU) + 2 * (0.1 - 0.01) / c + 0.3 - 2 * (0.02 + kU)},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,0.1)", 0.2 * 0.02 + 0.28 * 0.01,
+     0.2 + 2 * (0.02 - kT) + (0.2 - 0.01) / c + 2 * (0.3 - 0.02 - kT) + 0.01},
+  };
+  for (const std::uint8_t modeler : availableModelers())
+    for (const Case& k : cases)
+    {
+      const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(k.profile) + ";\n");
+      SCOPED_TRACE(modeler);
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      std::filesystem::remove(path);
+      ASSERT_FALSE(db.isNull()) << k.profile;
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, 2.0 * k.area, 1e-5 * k.area) << k.profile;
+      EXPECT_NEAR(s.area, 2.0 * k.area + 2.0 * k.perimeter, 1e-5 * k.perimeter) << k.profile;
+    }
+}
+
 TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
 {
   // A 2 x 2 square tapering to 1 x 1 over a height of 3: a frustum of volume h/3 (A + a + sqrt(A a)).
@@ -422,6 +459,56 @@ std::vector<CurvedBrep> curvedBreps()
     "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);\n"
     "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
   cases.push_back({"rational B-spline", spline, 0.0, kPi});
+  // Swept surfaces: a line turned about the z axis into the cylinder's side, a line meeting
+  // the axis turned into a cone closing at its tip (side pi sqrt 5), and a circle swept up
+  // into the cylinder's side again.
+  const auto revolved = [](const char* top) {
+    return std::string("#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                       "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n"
+                       "#564=IFCCARTESIANPOINT((1.,0.));\n#565=IFCCARTESIANPOINT(") +
+           top + ");\n#566=IFCPOLYLINE((#564,#565));\n#567=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#566);\n"
+                 "#568=IFCAXIS1PLACEMENT(#561,#570);\n#570=IFCDIRECTION((0.,1.,0.));\n"
+                 "#571=IFCSURFACEOFREVOLUTION(#567,#560,#568);\n";
+  };
+  const std::string caps = face(601, "#520", false, {{504, false}}) + face(602, "#521", true, {{514, true}}) +
+                           "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"surface of revolution",
+                   bottom + top + planes + revolved("(1.,2.)") + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
+                   2 * kPi, 0.0});
+  cases.push_back({"surface of revolution to a pole",
+                   bottom + revolved("(0.,2.)") + face(600, "#571", true, {{504, true}}) +
+                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                   0.0, kPi * std::sqrt(5.0)});
+  cases.push_back({"surface of linear extrusion",
+                   bottom + top + planes +
+                     "#580=IFCCIRCLE(#581,1.);\n#581=IFCAXIS2PLACEMENT2D(#582,$);\n#582=IFCCARTESIANPOINT((0.,0.));\n"
+                     "#583=IFCDIRECTION((0.,0.,1.));\n#584=IFCSURFACEOFLINEAREXTRUSION(#585,#10,#583,2.);\n"
+                     "#585=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#580);\n" +
+                     face(600, "#584", true, {{504, true}, {514, false}}) + caps,
+                   2 * kPi, 0.0});
+  // A quarter of a torus of radii 2 and 0.5 between two circles about its tube (pi^2), on
+  // the toroidal surface and on a circle turned about the z axis: faces that go about their
+  // surface in v.
+  const std::string tube = "#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((2.,0.,0.));\n"
+                           "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n#564=IFCCIRCLE(#560,0.5);\n"
+                           "#565=IFCCARTESIANPOINT((2.5,0.,0.));\n#566=IFCVERTEXPOINT(#565);\n"
+                           "#567=IFCEDGECURVE(#566,#566,#564,.T.);\n"
+                           "#570=IFCAXIS2PLACEMENT3D(#571,#572,#573);\n#571=IFCCARTESIANPOINT((0.,2.,0.));\n"
+                           "#572=IFCDIRECTION((1.,0.,0.));\n#573=IFCDIRECTION((0.,1.,0.));\n#574=IFCCIRCLE(#570,0.5);\n"
+                           "#575=IFCCARTESIANPOINT((0.,2.5,0.));\n#576=IFCVERTEXPOINT(#575);\n"
+                           "#577=IFCEDGECURVE(#576,#576,#574,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back({"quarter torus", tube + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
+                                      face(600, "#524", true, {{567, true}, {577, false}}),
+                   0.0, kPi * kPi});
+  cases.push_back({"surface of revolution of a circle",
+                   tube +
+                     "#580=IFCAXIS2PLACEMENT3D(#581,#582,#563);\n#581=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                     "#582=IFCDIRECTION((0.,-1.,0.));\n#583=IFCCIRCLE(#584,0.5);\n#584=IFCAXIS2PLACEMENT2D(#585,$);\n"
+                     "#585=IFCCARTESIANPOINT((2.,0.));\n#586=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#583);\n"
+                     "#587=IFCAXIS1PLACEMENT(#581,#588);\n#588=IFCDIRECTION((0.,1.,0.));\n"
+                     "#589=IFCSURFACEOFREVOLUTION(#586,#580,#587);\n" +
+                     face(600, "#589", true, {{567, true}, {577, false}}),
+                   0.0, kPi * kPi});
   return cases;
 }
 

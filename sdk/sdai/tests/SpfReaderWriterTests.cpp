@@ -14,6 +14,7 @@
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
 #include "sdai/HxSpfReader.h"
+#include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
 #include "sdai/HxSpfWriter.h"
 
@@ -333,6 +334,69 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
     auto read = readText(damaged);
     EXPECT_LE(read->model->instanceCount(), 6u);
   }
+}
+
+// All that locating the records of a text finds: the records' places, the
+// failed records and the diagnostics, in their order.
+std::string locatedIn(const std::string& text, unsigned pieces) {
+  HxDAI::HxSpfRecordScanner scanner(text);
+  HxDAI::HxSpfHeader header;
+  std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
+  std::vector<HxDAI::HxSpfRecordSpan> spans;
+  std::vector<HxDAI::HxSpfRecord> failed;
+  if (scanner.scanHeader(header, diagnostics))
+    scanner.indexData(spans, failed, diagnostics, pieces);
+  std::ostringstream out;
+  for (const auto& span : spans)
+    out << "#" << span.label << "=" << scanner.names().at(span.name) << " at " << span.body << " line " << span.line
+        << "\n";
+  for (const auto& record : failed)
+    out << "failed #" << record.label << " " << record.name << " line " << record.line << ": " << record.error << "\n";
+  for (const auto& diagnostic : diagnostics)
+    out << diagnostic.line << " #" << diagnostic.label << " " << diagnostic.message << "\n";
+  return out.str();
+}
+
+// Cut into pieces located at once, a text gives what it gives in one piece:
+// the same records and the same diagnostics with the same lines, also where
+// a ';' and a '#' inside a string or a comment look like a record's end, a
+// broken record runs over a cut, or the file is cut or damaged anywhere.
+TEST(SdaiSpfReader, LocatingInPiecesFindsWhatOnePieceFinds) {
+  std::vector<std::string> texts;
+  for (const BadRecord& c : kBadRecords)
+    texts.push_back(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + c.record + "\n" +
+                    "#3=TPOINT('C',$,3.,4.,.F.,(1.));\n" + kFooter);
+  for (const TruncatedFile& c : kTruncated)
+    texts.push_back(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + c.tail);
+  std::string lookalikes = kHeader;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = std::to_string(i);
+    lookalikes += "#" + n + "=TPOINT('a;\n#" + n + "=TPOINT(;',$,1.,2.,.T.,$);\n";
+    lookalikes += i % 7 ? "/* ;\n#9=X(); */\n" : "#" + n + "0=TPOINT('x',(1.,\n#" + n + "1=TPOINT(1.);\n";
+    if (i % 13 == 0)
+      lookalikes += "ENDSEC;\nDATA;\n";
+  }
+  texts.push_back(lookalikes + kFooter);
+  for (std::size_t length = 0; length <= kFullData.size(); length += 3)
+    texts.push_back(kFullData.substr(0, length));
+  std::uint32_t seed = 777;
+  const char replacements[] = "'\"#(),;$*.=E-9 X\n";
+  for (int round = 0; round < 200; ++round) {
+    std::string damaged = kFullData + kFullData.substr(std::strlen(kHeader));
+    for (int hit = 0; hit < 4; ++hit) {
+      seed = seed * 1103515245u + 12345u;
+      damaged[(seed >> 8) % damaged.size()] = replacements[(seed >> 20) % (sizeof replacements - 1)];
+    }
+    texts.push_back(damaged);
+  }
+  for (const std::string& text : texts) {
+    const std::string whole = locatedIn(text, 1);
+    for (unsigned pieces : {2u, 3u, 5u, 9u})
+      ASSERT_EQ(locatedIn(text, pieces), whole) << pieces << " pieces of\n" << text;
+  }
+  const std::string lookalikesFound = locatedIn(lookalikes + kFooter, 1);
+  EXPECT_NE(lookalikesFound.find("#40=TPOINT"), std::string::npos) << lookalikesFound;
+  EXPECT_NE(lookalikesFound.find("failed #350"), std::string::npos) << lookalikesFound;
 }
 
 std::string fileText(const std::string& path) {
