@@ -147,11 +147,15 @@ Region Profiles::parameterized(const IfcRecord& p) const
   else if (p.is("IFCISHAPEPROFILEDEF") || p.is("IFCASYMMETRICISHAPEPROFILEDEF"))
   {
     const bool asym = p.is("IFCASYMMETRICISHAPEPROFILEDEF");
+    // IFC2X3's asymmetric I ends with its centre of gravity (argument 11): it has no edge
+    // radii or slopes, which IFC4 adds as arguments 11 to 14.
+    const bool edges = !asym || p.args.size() > 12;
     const double bw = positive(3), d = positive(4), tw = positive(5), bt = positive(6);
     const double topW = asym ? arg(8, bw) : bw, topT = asym ? arg(9, bt) : bt;
     const double fillet = arg(7), topFillet = asym ? arg(10) : fillet;
-    const double edge = asym ? arg(11) : arg(8), topEdge = asym ? arg(13) : edge;
-    const double kb = taper(asym ? 12 : 9, (bw - tw) / 2, bt), kt = taper(asym ? 14 : 9, (topW - tw) / 2, topT);
+    const double edge = !edges ? 0.0 : asym ? arg(11) : arg(8), topEdge = !edges ? 0.0 : asym ? arg(13) : edge;
+    const double kb = edges ? taper(asym ? 12 : 9, (bw - tw) / 2, bt) : 0.0;
+    const double kt = edges ? taper(asym ? 14 : 9, (topW - tw) / 2, topT) : 0.0;
     r.outer = {{-bw / 2, -d / 2},
                {bw / 2, -d / 2},
                {bw / 2, -d / 2 + bt - kb},

@@ -186,6 +186,9 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
     {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-6},
     {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
      0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
+    // The IFC2X3 form ends with the centre of gravity, which is no edge radius.
+    {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,0.015)",
+     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
     {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
     {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-6},
     {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
