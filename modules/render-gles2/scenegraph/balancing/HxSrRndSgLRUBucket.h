@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/HxSrRndSgIntrusiveList.h"
+
 template <class T, class Equal, unsigned Capacity = 4, unsigned ProbeDepth = 2>
 class HxSrRndSgLRUBucket {
  public:
@@ -86,17 +88,8 @@ class HxSrRndSgLRUBucket {
       if (!e.inUse) return &e;
     return nullptr;
   }
-  void unlink(Entry* e) {
-    (e->prev ? e->prev->next : m_first) = e->next;
-    (e->next ? e->next->prev : m_last) = e->prev;
-    e->prev = e->next = nullptr;
-  }
-  void pushFront(Entry* e) {
-    e->prev = nullptr;
-    e->next = m_first;
-    (m_first ? m_first->prev : m_last) = e;
-    m_first = e;
-  }
+  void unlink(Entry* e) { hxSrRndSgListUnlink(m_first, m_last, e, &Entry::prev, &Entry::next); }
+  void pushFront(Entry* e) { hxSrRndSgListPushFront(m_first, m_last, e, &Entry::prev, &Entry::next); }
   void insertAfter(Entry* at, Entry* e) {
     e->prev = at;
     e->next = at->next;

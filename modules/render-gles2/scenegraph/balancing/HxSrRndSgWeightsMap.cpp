@@ -1,8 +1,12 @@
 // The weights map: shared transition streams and connections, and the weight function.
 #include "balancing/HxSrRndSgWeightsMap.h"
 
+#include <algorithm>
+
 #include "core/HxSrRndSgError.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "selector/HxSrVisMetafileTraitsGrabber.h"
 #include "transitions/HxSrRndSgStreamConnectionUtils.h"
 #include "transitions/HxSrRndSgTransitionStreamCoding.h"
 
@@ -10,7 +14,70 @@ namespace {
 constexpr uint32_t kExactModeFlag = 0x8;
 constexpr float kMaxLoadFactor = 1.0f;
 constexpr uint32_t kStripBits = 0x18;
+constexpr uint32_t kLimitLineStrips = 0x10, kLimitTriangleStrips = 0x20;  // settings flags
+
+// The states of one branch of the grabber's packager, with their pack flags.
+std::vector<HxSrRndSgTraitsChainState> chainOf(const std::vector<HxSrVisWrPackager::Snapshot>& branch) {
+  std::vector<HxSrRndSgTraitsChainState> chain;
+  for (const auto& s : branch) chain.push_back({&s.state, s.lastPackFlags});
+  return chain;
+}
+
+bool sameChain(const std::vector<HxSrVisWrPackager::Snapshot>& a, const std::vector<HxSrVisWrPackager::Snapshot>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].lastPackFlags != b[i].lastPackFlags) return false;
+    HxSrRndSgTransitionStreamWriter wa, wb;
+    sgTraitsStateToTransitionStream(wa, a[i].state);
+    sgTraitsStateToTransitionStream(wb, b[i].state);
+    if (wa.asStream()->compare(*wb.asStream()) != 0) return false;
+  }
+  return true;
+}
 }  // namespace
+
+uint32_t HxSrRndSgWeightsMap::stripMaskBit(uint32_t word) {
+  if (!(word & kStripBits)) return 0;
+  switch (HxSrVisWrPackFlagsSetter::family(word)) {
+    case HxSrVisWrPackFlagsSetter::kLines: return kLineStrips;
+    case HxSrVisWrPackFlagsSetter::kTriangles: return kTriangleStrips;
+    default: return 0;
+  }
+}
+
+void HxSrRndSgWeightsMap::updateStreamConnections(const HxSrRndSgStream* stream,
+                                                  HxSrRndSgStreamConnections& connections) {
+  if (!m_manager) hxSrRndSgFail(kSgMissingObject);
+  HxSrVisMetafileWritersPool& pool = m_manager->writersPool();
+  HxSrVisMetafileTraitsGrabber grabber(pool, m_manager->dataPackSettings());
+  HxSrVisMetafileWriter* writer = grabber.grab(stream);
+  if (!writer) hxSrRndSgFail(kSgMissingObject);
+  struct GiveBack {
+    HxSrVisMetafileWritersPool& pool;
+    HxSrVisMetafileWriter* writer;
+    ~GiveBack() { pool.give(writer); }
+  } giveBack{pool, writer};
+
+  // Statistics: seven batch counts, then seven largest counts, by draw primitive.
+  const uint32_t* counts = grabber.statistics;
+  const uint32_t* largest = grabber.statistics + 7;
+  const HxSrRndSgSceneGraphGlobalSettings& settings = m_manager->globalSettings();
+  uint32_t mask = 0;
+  if (counts[kPrimLineStrip] + counts[kPrimLineLoop] && (settings.m_flags & kLimitLineStrips) &&
+      std::max(largest[kPrimLineStrip], largest[kPrimLineLoop]) <= settings.m_limitA)
+    mask |= kLineStrips;
+  if (counts[kPrimTriangleStrip] + counts[kPrimTriangleFan] && (settings.m_flags & kLimitTriangleStrips) &&
+      std::max(largest[kPrimTriangleStrip], largest[kPrimTriangleFan]) <= settings.m_limitB)
+    mask |= kTriangleStrips;
+
+  const HxSrVisWrPackager& packager = writer->packager();
+  HxSrRndSgStreamConnection* input = computeConnection(chainOf(packager.storedBranch), mask);
+  connections.setInput(input);
+  if (sameChain(packager.storedBranch, packager.currentBranch))
+    connections.setOutput(input);
+  else
+    connections.setOutput(computeConnection(chainOf(packager.currentBranch), mask));
+}
 
 HxSrRndSgWeightsMap::HxSrRndSgWeightsMap() : m_function(&HxSrRndSgWeightFunctionDefStub::instance()) {
   m_plainStreams.max_load_factor(kMaxLoadFactor);
@@ -167,7 +234,8 @@ HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::computeConnection(const std::vec
   HxSrRndSgTransitionStream* last = nullptr;
   uint32_t lastWord = 0, encoded = 0;
   for (const HxSrRndSgTraitsChainState& item : chain) {
-    if ((item.word & kStripBits) && !(((item.word & kStripBits) >> 3) & mask)) continue;
+    const uint32_t strips = stripMaskBit(item.word);
+    if (strips && !(strips & mask)) continue;
     HxSrRndSgTransitionStreamWriter& w = stateWriter.lock();
     w.clear();
     sgTraitsStateToTransitionStream(w, *item.traits);

@@ -11,17 +11,19 @@
 #include "balancing/HxSrRndSgLRUBucket.h"
 #include "balancing/HxSrRndSgWeightFunction.h"
 #include "transitions/HxSrRndSgStreamConnection.h"
+#include "transitions/HxSrRndSgStreamConnections.h"
 #include "transitions/HxSrRndSgTransitionStreamWritersPool.h"
 #include "writer/HxSrVisMutex.h"
 #include "writer/HxSrVisWrTraitsState.h"
 
 class HxSrRndSgSceneGraphGlobal;
+class HxSrRndSgStream;
 class HxSrVisMtContext;
 struct HxSrRndSgSceneGraphGlobalSettings;
 
-// One state of a stream's traits chain and the word of the geometry that follows it:
-// bits 0-2 geometry kind, bit 3 line strips or loops, bit 4 triangle strips or fans,
-// bit 5 indexed, bits 6-17 vertex arrays.
+// One state of a stream's traits chain and the pack flags of the geometry that follows
+// it: primitive family in bits 0-2 (1 lines, 2 triangles), 0x8 strips, 0x10 loops or
+// fans, 0x20 indexed, vertex arrays above.
 struct HxSrRndSgTraitsChainState {
   const HxSrVisWrTraitsState* traits = nullptr;
   uint32_t word = 0;
@@ -38,6 +40,8 @@ class HxSrRndSgWeightsMap {
   using Bucket = HxSrRndSgLRUBucket<HxSrRndSgTransitionStream*, HxSrRndSgTransitionStreamCmpPredicate>;
   // Strip states count only for streams whose strips are short enough (mask bits).
   enum ConnectionMask : uint32_t { kLineStrips = 1, kTriangleStrips = 2 };
+  // The mask bit a state's strips need, 0 for a state without strips.
+  static uint32_t stripMaskBit(uint32_t word);
 
   HxSrRndSgWeightsMap();
   ~HxSrRndSgWeightsMap();
@@ -56,6 +60,10 @@ class HxSrRndSgWeightsMap {
   // The connection of a traits chain: one transition stream for one coded state, a
   // multistream for several; the null connection for none.
   HxSrRndSgStreamConnection* computeConnection(const std::vector<HxSrRndSgTraitsChainState>& chain, uint32_t mask);
+  // Replays the stream to learn the states it expects and leaves, and gives the
+  // connections their connections (one for both when they are the same state). A stream
+  // that cannot be replayed throws kSgMissingObject.
+  void updateStreamConnections(const HxSrRndSgStream* stream, HxSrRndSgStreamConnections& connections);
 
   // An equal registered stream with one more reference, or null.
   HxSrRndSgTransitionStream* searchTransitionStream(HxSrRndSgTransitionStreamWriter& writer, bool multistream);

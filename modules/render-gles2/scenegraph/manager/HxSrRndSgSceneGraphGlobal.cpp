@@ -53,6 +53,11 @@ HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
 }
 
 void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph) {
+  // No task may outlive the tree nodes it belongs to.
+  if (graph->manager() == this) {
+    m_tasksQueue.stopQueueProcessing(true);
+    m_tasksQueue.dequeueTasks(graph, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
+  }
   graph->release(this);
   if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kSceneGraphs)) hxSrRndSgFail(kSgCountBelowZero);
   (graph->m_prev ? graph->m_prev->m_next : m_firstSceneGraph) = graph->m_next;

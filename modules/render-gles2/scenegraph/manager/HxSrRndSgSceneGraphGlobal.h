@@ -21,6 +21,8 @@
 #include "tasks/HxSrRndSgTasksQueue.h"
 #include "transitions/HxSrRndSgMutexedTransitionStreamPool.h"
 #include "transitions/HxSrRndSgStreamConnection.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "writer/HxSrVisMetafileWritersPool.h"
 #include "writer/HxSrVisMutex.h"
 
 class HxSrRndSgSceneGraph;
@@ -87,6 +89,9 @@ class HxSrRndSgSceneGraphGlobal {
   void detachStreamConnection(HxSrRndSgStreamConnection* connection);
   HxSrRndSgWeightsMap& weightsMap() { return m_weightsMap; }
   HxSrRndSgTasksQueue& tasksQueue() { return m_tasksQueue; }
+  // Writers the scene graph replays metafiles into, and the packing they use.
+  HxSrVisMetafileWritersPool& writersPool() { return m_writersPool; }
+  const HxSrVisWrDataPackSettings& dataPackSettings() const { return m_dataPackSettings; }
   const HxSrRndSgMutexedTransitionStreamPool& transitionStreamsPool() const { return m_transitionStreamsPool; }
 
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
@@ -114,6 +119,8 @@ class HxSrRndSgSceneGraphGlobal {
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
 
  private:
+  static constexpr uint32_t kWritersPoolLimit = 8;
+
   // Collects the renders that property and group changes touch and updates each once in
   // its root when the change is complete.
   class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
@@ -160,6 +167,8 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
   HxSrRndSgMtContext m_mtContext;
+  HxSrVisMetafileWritersPool m_writersPool{&m_mtContext, kWritersPoolLimit};
+  HxSrVisWrDataPackSettings m_dataPackSettings;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
   HxSrRndSgStateBranchController m_stateBranches;

@@ -122,9 +122,14 @@ HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::abso
   // A plane outside a parallel accepted one is dropped before it changes anything: found
   // in the walk below, faces removed earlier in it would be lost for a plane not kept.
   Edge unused;
-  for (const PlaneEntry* s : m_planes)
-    if (!approxPlanesIntersect(plane, s->plane, unused, 1e-8) && s->plane.distance(plane.origin) < -kSideTol)
-      return nullptr;
+  for (const PlaneEntry* s : m_planes) {
+    if (approxPlanesIntersect(plane, s->plane, unused, 1e-8) || s->plane.distance(plane.origin) >= -kSideTol) continue;
+    // Facing away from an accepted plane that keeps its origin out, the new plane leaves
+    // nothing of the polyhedron; facing the same way, it is implied by that plane.
+    if (plane.normal.dotProduct(s->plane.normal) < 0.0)
+      while (!m_planes.empty()) removeStructural(m_planes.size() - 1);
+    return nullptr;
+  }
   m_entries.emplace_back(new PlaneEntry());
   PlaneEntry* e = m_entries.back().get();
   e->plane = plane;

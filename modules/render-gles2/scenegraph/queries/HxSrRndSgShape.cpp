@@ -2,7 +2,9 @@
 #include "queries/HxSrRndSgShape.h"
 
 #include <cmath>
+#include <memory>
 
+#include "queries/HxSrRndSgLinearApprox.h"
 #include "queries/HxSrRndSgVolumes.h"
 
 namespace {
@@ -149,7 +151,7 @@ QR HxSrRndSgVolume::intersectWith(const HxSrRndSgLinear* linear, LinearClassific
   if (c == -1) c = linear->classify();
   if (c < 0 || c > kLineSet) return kUndefined;
   if (c == kPoint) return intersectWith(*linear->unifiedPoint(), q);
-  if (c == kLineSet) return kUndefined;  // line sets need the polyhedral approximation
+  if (c == kLineSet) return linearApproxCheck(linear, q);
   return intersectWith(*linear->unifiedPoint(), *linear->unifiedVector(), c, q);
 }
 
@@ -166,7 +168,30 @@ QR HxSrRndSgVolume::intersectWith(const HxSrRndSgVolume* volume, VolumeClassific
   }
 }
 
-QR HxSrRndSgVolume::planarApproxCheck(const HxSrRndSgVolume*, QR) const { return kUndefined; }
+const HxSrRndSgLinearApprox* HxSrRndSgVolume::buildLinearApprox() const {
+  std::unique_ptr<HxSrRndSgLinearApprox> approx(new HxSrRndSgLinearApprox());
+  approx->builder().buildFromShape(this);
+  return approx.release();
+}
+
+namespace {
+// Asks an approximation under one reference of the caller's, released on every exit.
+template <class Ask>
+QR askApprox(const HxSrRndSgLinearApprox* approx, Ask ask) {
+  if (!approx) return HxSrRndSgShape::kUndefined;
+  HxSrRndSgRef<const HxSrRndSgLinearApprox> hold(approx);
+  return ask(*approx);
+}
+}  // namespace
+
+QR HxSrRndSgVolume::planarApproxCheck(const HxSrRndSgVolume* volume, QR q) const {
+  return askApprox(volume->buildLinearApprox(),
+                   [&](const HxSrRndSgLinearApprox& a) { return a.planarApproxCheck(this, q); });
+}
+
+QR HxSrRndSgVolume::linearApproxCheck(const HxSrRndSgLinear* linear, QR q) const {
+  return askApprox(buildLinearApprox(), [&](const HxSrRndSgLinearApprox& a) { return a.linearApproxCheck(linear, q); });
+}
 
 namespace {
 // A linear shape against a bare box or sphere: wrapped in a volume on the stack (never

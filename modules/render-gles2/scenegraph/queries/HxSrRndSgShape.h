@@ -12,6 +12,7 @@
 
 class HxSrRndSgVolume;
 class HxSrRndSgLinear;
+class HxSrRndSgLinearApprox;
 
 class HxSrRndSgShape : public HxSrRndSgAbstractObject {
  public:
@@ -63,9 +64,14 @@ class HxSrRndSgVolume : public HxSrRndSgShape {
   virtual QueryResult intersectWith(const HxGePoint3d& p, const HxGeVector3d& v, LinearClassification type,
                                     QueryResult q) const;
   QueryResult intersectWith(const HxSrRndSgLinear* linear, LinearClassification c, QueryResult q) const;
-  // Volume against volume by polyhedral approximation; no approximation is built in
-  // this module, so the answer is kUndefined.
+  // The volume's polyhedral approximation: a new one without reference (the caller takes
+  // the first), or one the volume keeps; null when it has none.
+  virtual const HxSrRndSgLinearApprox* buildLinearApprox() const;
+  virtual void clearCachedApprox() const {}
+  // The argument's approximation clipped by this volume's planes.
   virtual QueryResult planarApproxCheck(const HxSrRndSgVolume* volume, QueryResult q) const;
+  // Each segment of the linear shape clipped by this volume's approximation.
+  virtual QueryResult linearApproxCheck(const HxSrRndSgLinear* linear, QueryResult q) const;
 
  private:
   template <class Reach>
@@ -76,10 +82,20 @@ class HxSrRndSgLinear : public HxSrRndSgShape {
  public:
   using HxSrRndSgShape::intersectWith;
 
+  // One element of a linear shape: a point, or a segment (P + tV, 0 <= t <= 1), ray
+  // (t >= 0) or infinite line; the pointers refer to the shape's own storage.
+  struct SegmentSpec {
+    int32_t type = kSegment;
+    const HxGePoint3d* point = nullptr;
+    const HxGeVector3d* vector = nullptr;
+  };
+
   int32_t shapeType() const override { return kLinearShape; }
   virtual LinearClassification classify() const = 0;
   virtual const HxGePoint3d* unifiedPoint() const { return nullptr; }
   virtual const HxGeVector3d* unifiedVector() const { return nullptr; }
+  virtual uint32_t numSegments() const { return 0; }
+  virtual void getSegment(uint32_t, SegmentSpec&) const {}
 
   QueryResult intersectWith(const HxGeExtents2d& box, QueryResult q) const override;
   QueryResult intersectWith(const HxGeExtents3d& box, QueryResult q) const override;
@@ -96,6 +112,8 @@ class HxSrRndSgLineShape : public HxSrRndSgLinear {
   LinearClassification classify() const override { return m_kind; }
   const HxGePoint3d* unifiedPoint() const override { return &m_point; }
   const HxGeVector3d* unifiedVector() const override { return m_kind == kPoint ? nullptr : &m_vector; }
+  uint32_t numSegments() const override { return 1; }
+  void getSegment(uint32_t, SegmentSpec& spec) const override { spec = {m_kind, &m_point, unifiedVector()}; }
   HxSrRndSgShape* clone() const override;
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
 

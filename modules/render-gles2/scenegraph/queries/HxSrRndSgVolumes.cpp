@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "queries/HxSrRndSgLinearApprox.h"
+
 #include "core/HxSrRndSgError.h"
 
 namespace {
@@ -262,9 +264,33 @@ void HxSrRndSgPlanesSetShape::getPlane(uint32_t i, HxSrRndSgPlane& plane) const 
   if (i < m_count) plane = m_planes[i];
 }
 
+HxSrRndSgPlanesSetShape::HxSrRndSgPlanesSetShape(const HxSrRndSgPlanesSetShape& other) : HxSrRndSgVolume(other) {
+  buildFrom(other);
+}
+
+HxSrRndSgPlanesSetShape& HxSrRndSgPlanesSetShape::operator=(const HxSrRndSgPlanesSetShape& other) {
+  if (this != &other) buildFrom(other);
+  return *this;
+}
+
+const HxSrRndSgLinearApprox* HxSrRndSgPlanesSetShape::buildLinearApprox() const {
+  if (const HxSrRndSgLinearApprox* cached = m_cachedApprox.load(std::memory_order_acquire)) return cached;
+  const HxSrRndSgLinearApprox* made = HxSrRndSgVolume::buildLinearApprox();
+  made->addRef();
+  const HxSrRndSgLinearApprox* expected = nullptr;
+  if (m_cachedApprox.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+  made->release();  // another thread's approximation is already in place
+  return expected;
+}
+
+void HxSrRndSgPlanesSetShape::clearCachedApprox() const {
+  if (const HxSrRndSgLinearApprox* cached = m_cachedApprox.exchange(nullptr, std::memory_order_acq_rel)) cached->release();
+}
+
 void HxSrRndSgPlanesSetShape::appendPlane(const HxSrRndSgPlane& plane) {
   if (m_count >= kMaxPlanes) hxSrRndSgFail(kSgInvalidIndex);
   m_planes[m_count++] = plane;
+  clearCachedApprox();
 }
 
 void HxSrRndSgPlanesSetShape::buildFrom(const HxSrRndSgVolume& volume) {
@@ -272,6 +298,7 @@ void HxSrRndSgPlanesSetShape::buildFrom(const HxSrRndSgVolume& volume) {
   if (n > kMaxPlanes) hxSrRndSgFail(kSgInvalidIndex);
   m_count = n;
   for (uint32_t i = 0; i < n; ++i) volume.getPlane(i, m_planes[i]);
+  clearCachedApprox();
 }
 
 HxSrRndSgShape* HxSrRndSgPlanesSetShape::clone() const {
@@ -282,6 +309,7 @@ HxSrRndSgShape* HxSrRndSgPlanesSetShape::clone() const {
 
 HxSrRndSgShape* HxSrRndSgPlanesSetShape::transform(const HxGeMatrix3d& m, bool* changed) {
   for (uint32_t i = 0; i < m_count; ++i) m_planes[i].transformBy(m);
+  clearCachedApprox();
   if (changed) *changed = false;
   return withRef(this);
 }

@@ -2,6 +2,8 @@
 // The concrete volumes: 2D box (an infinite prism along Z), box, oriented box,
 // bounding sphere and a set of up to six planes.
 
+#include <atomic>
+
 #include "queries/HxSrRndSgShape.h"
 
 class HxSrRndSgAABB2dShape : public HxSrRndSgVolume {
@@ -68,6 +70,9 @@ class HxSrRndSgBSphereShape : public HxSrRndSgVolume {
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
   QueryResult intersectWith(const HxSrRndSgSphere& sphere, QueryResult q) const override;
   QueryResult intersectWith(const HxGePoint3d& point, QueryResult q) const override;
+  // A sphere has no planes to approximate.
+  QueryResult planarApproxCheck(const HxSrRndSgVolume*, QueryResult) const override { return kUndefined; }
+  QueryResult linearApproxCheck(const HxSrRndSgLinear*, QueryResult) const override { return kUndefined; }
 
  private:
   HxSrRndSgSphere m_sphere;
@@ -77,7 +82,16 @@ class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume {
  public:
   static constexpr uint32_t kMaxPlanes = 6;
 
+  HxSrRndSgPlanesSetShape() = default;
+  // A copy starts without the cached approximation.
+  HxSrRndSgPlanesSetShape(const HxSrRndSgPlanesSetShape& other);
+  HxSrRndSgPlanesSetShape& operator=(const HxSrRndSgPlanesSetShape& other);
+  ~HxSrRndSgPlanesSetShape() override { clearCachedApprox(); }
+
   VolumeClassification classify() const override { return kPlanesSet; }
+  // Built on first use and kept until the planes change.
+  const HxSrRndSgLinearApprox* buildLinearApprox() const override;
+  void clearCachedApprox() const override;
   uint32_t numPlanes() const override { return m_count; }
   void getPlane(uint32_t i, HxSrRndSgPlane& plane) const override;
   // Throws kSgInvalidIndex when the set is full: a seventh plane is refused.
@@ -90,6 +104,8 @@ class HxSrRndSgPlanesSetShape : public HxSrRndSgVolume {
  private:
   HxSrRndSgPlane m_planes[kMaxPlanes];
   uint32_t m_count = 0;
+  // Filled on first use by whichever thread asks first; the others take the winner's.
+  mutable std::atomic<const HxSrRndSgLinearApprox*> m_cachedApprox{nullptr};
 };
 
 // Whether an axis-aligned box of n dimensions stays axis-aligned under the matrix.

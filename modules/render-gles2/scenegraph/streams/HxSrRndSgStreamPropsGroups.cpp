@@ -2,6 +2,7 @@
 // group property changes and their notification.
 #include <algorithm>
 
+#include "core/HxSrRndSgIntrusiveList.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStreamProps.h"
@@ -26,17 +27,12 @@ struct PreviousRecord {
 
 template <class T>
 void unlinkFromList(T*& first, T*& last, T* item) {
-  (item->m_prev ? item->m_prev->m_next : first) = item->m_next;
-  (item->m_next ? item->m_next->m_prev : last) = item->m_prev;
-  item->m_prev = item->m_next = nullptr;
+  hxSrRndSgListUnlink(first, last, item, &T::m_prev, &T::m_next);
 }
 
 template <class T>
 void appendToList(T*& first, T*& last, T* item) {
-  item->m_prev = last;
-  item->m_next = nullptr;
-  (last ? last->m_next : first) = item;
-  last = item;
+  hxSrRndSgListAppend(first, last, item, &T::m_prev, &T::m_next);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgIntrusiveList.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgRootNode.h"
@@ -16,10 +17,7 @@ constexpr uint16_t kRenderStatusFlag = 0x10;
 
 template <class T>
 void append(T*& first, T*& last, T* item) {
-  item->prev = last;
-  item->next = nullptr;
-  (last ? last->next : first) = item;
-  last = item;
+  hxSrRndSgListAppend(first, last, item, &T::prev, &T::next);
 }
 }  // namespace
 
@@ -243,8 +241,8 @@ HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRnd
 
 void HxSrRndSgTaskSnapshotsManager::safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* rs) {
   HxSrVisAutoLock lock(m_snapshotsLock);
-  (rs->prev ? rs->prev->next : node.firstRender) = rs->next;
-  (rs->next ? rs->next->prev : node.lastRender) = rs->prev;
+  hxSrRndSgListUnlink(node.firstRender, node.lastRender, rs, &HxSrRndSgRenderSnapshot::prev,
+                      &HxSrRndSgRenderSnapshot::next);
   --node.numRenders;
   giveRender(rs);
 }

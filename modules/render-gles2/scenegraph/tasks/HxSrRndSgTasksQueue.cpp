@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgIntrusiveList.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgRootNode.h"
@@ -38,26 +39,11 @@ constexpr uint16_t kSelectedForDequeue = 0x100;
 
 bool typeInMask(int32_t type, uint32_t mask) { return type < 0 || (type < 31 && ((mask >> type) & 1u)); }
 
-template <class T, class Item>
-void listAppend(T*& first, T*& last, T* item, Item* T::*prev, Item* T::*next) {
-  item->*prev = last;
-  item->*next = nullptr;
-  (last ? last->*next : first) = item;
-  last = item;
-}
-
-template <class T, class Item>
-void listUnlink(T*& first, T*& last, T* item, Item* T::*prev, Item* T::*next) {
-  (item->*prev ? (item->*prev)->*next : first) = item->*next;
-  (item->*next ? (item->*next)->*prev : last) = item->*prev;
-  item->*prev = item->*next = nullptr;
-}
-
 void linkAppend(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end) {
-  listAppend(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
+  hxSrRndSgListAppend(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
 }
 void linkUnlink(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end) {
-  listUnlink(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
+  hxSrRndSgListUnlink(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
 }
 // The task in whose list an end lies.
 HxSrRndSgTask* ownerOf(const HxSrRndSgTaskRef* end) { return end->partner->task; }
@@ -129,7 +115,7 @@ void HxSrRndSgTasksQueue::installExternalTasksScheduler(HxSrRndSgSceneGraphTaskS
 
 HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree) {
   HxSrRndSgTask* task = m_tasks.take();
-  listAppend(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
+  hxSrRndSgListAppend(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
   task->node = tree.node;
   task->treeIndex = tree.treeIndex;
   task->sceneGraph = tree.sceneGraph;
@@ -149,7 +135,7 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::appendTask(const HxSrRndSgRootTreePtr& tree,
   task->type = type;
   task->data = data;
   task->setState(HxSrRndSgTask::kPending);
-  listAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
+  hxSrRndSgListAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
   return task;
 }
 
@@ -157,7 +143,7 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::generatePlaceholder(const HxSrRndSgTask* lik
   HxSrRndSgTask* task = newTask(tree);
   task->type = like->type;
   task->setState(HxSrRndSgTask::kPlaceholder);
-  listAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
+  hxSrRndSgListAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
   return task;
 }
 
@@ -202,7 +188,7 @@ void HxSrRndSgTasksQueue::breakAllLinks(HxSrRndSgTask* task) {
 
 void HxSrRndSgTasksQueue::detachFromNode(HxSrRndSgTask* task) {
   if (task->node)
-    listUnlink(task->node->m_firstTask, task->node->m_lastTask, task, &HxSrRndSgTask::nodePrev,
+    hxSrRndSgListUnlink(task->node->m_firstTask, task->node->m_lastTask, task, &HxSrRndSgTask::nodePrev,
                &HxSrRndSgTask::nodeNext);
   task->node = nullptr;
   task->treeIndex = HxSrRndSgRootTreePtr::kNoTree;
@@ -217,7 +203,7 @@ void HxSrRndSgTasksQueue::disconnectTask(HxSrRndSgTask* task) {
 void HxSrRndSgTasksQueue::detachQueueTask(HxSrRndSgTask* task) {
   breakAllLinks(task);
   detachFromNode(task);
-  listUnlink(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
+  hxSrRndSgListUnlink(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
   m_tasks.give(task);
 }
 
@@ -297,7 +283,7 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int
         fresh->type = x->type;
         fresh->data = x->data;
         fresh->setState(HxSrRndSgTask::kPending);
-        listAppend(x->node->m_firstTask, x->node->m_lastTask, fresh, &HxSrRndSgTask::nodePrev,
+        hxSrRndSgListAppend(x->node->m_firstTask, x->node->m_lastTask, fresh, &HxSrRndSgTask::nodePrev,
                    &HxSrRndSgTask::nodeNext);
         moveLinks(x, fresh, false);
       } else if (x != task) {

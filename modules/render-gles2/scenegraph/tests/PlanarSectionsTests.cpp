@@ -88,6 +88,11 @@ TEST(PlanarSections, ParallelPlanesKeepOrDropEachOther) {
   ASSERT_EQ(outer.planes().size(), 1u);
   EXPECT_DOUBLE_EQ(outer.planes()[0]->plane.d, -1.0);
 
+  Builder apart;  // z >= 1 then z <= 0: nothing lies between them
+  apart.appendStructuralPlane(plane({0, 0, 1}, {0, 0, 1}));
+  apart.appendStructuralPlane(plane({0, 0, 0}, {0, 0, -1}));
+  EXPECT_TRUE(apart.planes().empty());
+
   Builder empty;
   empty.buildFromExtents(HxGeExtents3d());
   empty.clipByExtents(HxGeExtents3d());
@@ -107,7 +112,8 @@ TEST(PlanarSections, CopiesCompareWithTheirFurtherClippedSelves) {
       {false, {}, 0},
       {true, plane({2.5 / 3, 2.5 / 3, 2.5 / 3}, {-1, -1, -1}), 1},  // a corner off
       {true, plane({2, 2, 2}, {1, 1, 1}), -1},                       // everything off
-      {true, plane({5, 0, 0}, {1, 0, 0}), 0},  // outside the parallel face x <= 1: dropped whole
+      {true, plane({5, 0, 0}, {1, 0, 0}), -1},  // facing away from the face x <= 1 beyond it: nothing left
+      {true, plane({-1, 0, 0}, {1, 0, 0}), 0},  // behind the parallel face x >= 0: implied, dropped
   };
   for (const auto& c : cases) {
     Builder copy;

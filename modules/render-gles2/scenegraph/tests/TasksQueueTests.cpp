@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MetafileTestUtil.h"
+#include "SceneGraphTestUtil.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -412,5 +413,40 @@ TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays) {
   EXPECT_EQ(queue.numQueued(), 1u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering, HxSrRndSgSceneGraphGlobal::kStartAndWait);
   EXPECT_EQ(executed(), std::vector<void*>{data(1)});
+  EXPECT_EQ(queue.numQueued(), 0u);
+}
+
+// Tasks at the nodes of a real octree run under its locks, and a scene graph that goes
+// takes its tasks with it.
+TEST(TasksQueueOnTrees, TasksFollowTheirSceneGraph) {
+  TestExecutor executor;
+  struct Installed {
+    explicit Installed(const HxSrRndSgTaskExecutor* e) { HxSrRndSgTaskExecutor::installImplementor(0, e); }
+    ~Installed() { HxSrRndSgTaskExecutor::installImplementor(0, nullptr); }
+  } installed(&executor);
+  SceneGraphFixture scene;
+  scene.manager.globalSettings().m_maxThreads = 2;
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < 50; ++i)
+    ids.push_back(SceneGraphFixture::id(scene.addStream(HxGeExtents3d({i * 2.0, 0, 0}, {i * 2.0 + 1, 1, 1}))));
+  scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+  HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+  std::vector<HxSrRndSgRender*> renders;
+  for (auto& s : scene.streams) {
+    HxSrRndSgRender* r = s->firstExpand()->renderIn(scene.graph);
+    r->m_renderFlags |= kStatusFlag;
+    renders.push_back(r);
+    queue.appendTask({HxSrRndSgRootNode::nodeOf(r), r->m_treeId, scene.graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+  }
+  ASSERT_NE(renders[0]->m_treeId, HxSrRndSgRender::kNoTree);
+  queue.beginQueueProcessing();
+  queue.waitQueueProcessing();
+  for (HxSrRndSgRender* r : renders) EXPECT_EQ(r->m_renderFlags & kStatusFlag, 0u);
+  EXPECT_EQ(queue.numQueued(), 0u);
+
+  queue.appendTask({HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, scene.graph},
+                   HxSrRndSgTask::kTreeBalancing, nullptr);
+  scene.manager.releaseSceneGraph(scene.graph);
+  scene.graph = scene.manager.createSceneGraph();
   EXPECT_EQ(queue.numQueued(), 0u);
 }

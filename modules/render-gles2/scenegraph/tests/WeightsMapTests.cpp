@@ -11,6 +11,8 @@
 #include "transitions/HxSrRndSgStreamConnectionUtils.h"
 #include "transitions/HxSrRndSgTransitionStreamCoding.h"
 #include "transitions/HxSrRndSgTransitionStreamPool.h"
+#include "streams/HxSrRndSgStream.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 using namespace HxSrVisWrTouchFlags;
 namespace Utils = HxSrRndSgStreamConnectionUtils;
@@ -212,7 +214,7 @@ TEST_F(WeightsMapTest, EqualStatesShareOneConnection) {
 }
 
 TEST_F(WeightsMapTest, ChainsBecomeMultistreamsAndStripsNeedTheMask) {
-  constexpr uint32_t kLines = 2, kLineStrip = 0x8 | 2;
+  constexpr uint32_t kLines = 1, kLineStrip = 0x8 | 1;
   HxSrRndSgStreamConnection* m = connect({{1, kLines}, {2, kLines | 0x20}, {3, 4}});
   ASSERT_EQ(m->m_numStreams, 3u);
   EXPECT_EQ(m->m_subStream, 0u);
@@ -258,4 +260,46 @@ TEST(LRUBucket, FullBucketReplacesTheLeastHitEntry) {
   // Only the first two entries are probed.
   EXPECT_NE(bucket.probe(order[1]), nullptr);
   EXPECT_EQ(bucket.probe(order[3]), nullptr);
+}
+
+TEST_F(WeightsMapTest, ConnectionsOfARealStreamFollowItsTraits) {
+  using Writer = HxSrVisMetafileWriter;
+  auto triangle = [](Writer& w, double x) {
+    const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    w.addVertexes(e, 3, p, nullptr, 0x20);
+    w.releasePackEntry(e);
+  };
+  HxSrRndSgStream changing, steady;
+  {
+    Writer w;
+    w.beginWriting(&changing, false);
+    w.setColor(nullptr, {1, 2, 3, 255});
+    triangle(w, 0);
+    w.setProgram(nullptr, 7);
+    triangle(w, 5);
+    w.completeWriting(true);
+  }
+  {
+    Writer w;
+    w.beginWriting(&steady, false);
+    w.setColor(nullptr, {1, 2, 3, 255});
+    triangle(w, 0);
+    w.completeWriting(true);
+  }
+  HxSrRndSgStreamConnections a, b;
+  map.updateStreamConnections(&changing, a);
+  map.updateStreamConnections(&steady, b);
+  ASSERT_NE(a.input(), nullptr);
+  EXPECT_NE(a.input()->m_transitionStream, nullptr);
+  EXPECT_NE(a.input(), a.output());  // the program set halfway changes what it leaves
+  EXPECT_EQ(b.input(), b.output());
+  EXPECT_EQ(a.input(), b.input());   // both begin in the same state, shared
+  EXPECT_EQ(a.input()->refCount(), 3);
+  EXPECT_EQ(map.weight(a.input(), b.output()), HxSrRndSgWeight::identical());
+  EXPECT_LT(map.weight(a.output(), b.input()).value, 0xFFFFu);
+  a.clear();
+  b.clear();
+  EXPECT_EQ(map.numConnections(), 0u);
+  EXPECT_EQ(streamWords(), 0u);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgIntrusiveList.h"
 
 namespace {
 constexpr uint64_t kAllOnes = ~uint64_t(0);
@@ -139,16 +140,11 @@ void HxSrRndSgTransitionStreamPool::unlinkFromClass(Entry* block, uint16_t sizeC
   auto it = m_classes.find(sizeClass);
   if (it == m_classes.end()) hxSrRndSgFail(kSgMissingObject);
   auto& list = it->second;
-  (block->prev ? block->prev->next : list.first) = block->next;
-  (block->next ? block->next->prev : list.second) = block->prev;
-  block->prev = block->next = nullptr;
+  hxSrRndSgListUnlink(list.first, list.second, block, &Entry::prev, &Entry::next);
   if (!list.first) m_classes.erase(it);
 }
 
 void HxSrRndSgTransitionStreamPool::appendToClass(Entry* block, uint16_t sizeClass) {
   auto& list = m_classes[sizeClass];
-  block->prev = list.second;
-  block->next = nullptr;
-  (list.second ? list.second->next : list.first) = block;
-  list.second = block;
+  hxSrRndSgListAppend(list.first, list.second, block, &Entry::prev, &Entry::next);
 }

@@ -4,28 +4,13 @@
 #include <new>
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgIntrusiveList.h"
 
 using Pool = HxSrRndSgTransitionStreamWritersPool;
 
-void Pool::List::pushFront(ListEntry* e) {
-  e->prev = nullptr;
-  e->next = first;
-  (first ? first->prev : last) = e;
-  first = e;
-}
-
-void Pool::List::pushBack(ListEntry* e) {
-  e->next = nullptr;
-  e->prev = last;
-  (last ? last->next : first) = e;
-  last = e;
-}
-
-void Pool::List::unlink(ListEntry* e) {
-  (e->prev ? e->prev->next : first) = e->next;
-  (e->next ? e->next->prev : last) = e->prev;
-  e->prev = e->next = nullptr;
-}
+void Pool::List::pushFront(ListEntry* e) { hxSrRndSgListPushFront(first, last, e, &ListEntry::prev, &ListEntry::next); }
+void Pool::List::pushBack(ListEntry* e) { hxSrRndSgListAppend(first, last, e, &ListEntry::prev, &ListEntry::next); }
+void Pool::List::unlink(ListEntry* e) { hxSrRndSgListUnlink(first, last, e, &ListEntry::prev, &ListEntry::next); }
 
 Pool::~HxSrRndSgTransitionStreamWritersPool() {
   clearList(m_inUse);
