@@ -97,11 +97,33 @@ struct HxSrRndSgRender {
   float m_depthKey = 0.0f;
 };
 
+// A render whose stream merges its members' streams. Its counters describe the members,
+// and from them it derives its own stream flags, its selection style and whether the
+// members must be drawn one by one instead (exploded).
 struct HxSrRndSgUnion : HxSrRndSgRender {
+  enum Counter { kMembers = 0, kStubs, kVisible, kHighlighted, kFaded, kFirstBranch, kSecondBranch, kNumCounters };
+
+  void appendGrouppedRender(HxSrRndSgRender* render);
+  void removeGrouppedRender(HxSrRndSgRender* render);
+  // Puts newRender in oldRender's place in the member list; the caller marks newRender.
+  void substituteGrouppedRender(HxSrRndSgRender* oldRender, HxSrRndSgRender* newRender);
+  // Derives the stream flags, the selection style and the exploded flag from the counters.
+  void updateUnionFlags();
+  // Rebuilds the selection-style mask from the highlighted members other than skip.
+  void recalcSelectionStyles(const HxSrRndSgRender* skip);
+  static uint64_t getSelectionStyle(const HxSrRndSgRender* render);
+  void resetCounters();
+  void updateUnionCounters(const HxSrRndSgRender* render, int step);
+  uint16_t counter(Counter c) const { return m_counters[c]; }
+
   HxSrRndSgRender* m_firstMember = nullptr;
   HxSrRndSgRender* m_lastMember = nullptr;
-  uint16_t m_counters[7] = {};
-  uint16_t m_selectionStyles = 0;
+  uint16_t m_counters[kNumCounters] = {};
+  uint32_t m_selectionStyles = 0;  // bit n: a highlighted member has selection style n (mod 32)
+
+ private:
+  // Gives the union's expansion the members' one selection style, or takes it away.
+  void applySelectionStyle();
 };
 
 // Resets applied when a record goes back to its pool.

@@ -12,9 +12,6 @@
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
 namespace {
-// Render flag of renders whose status a task is to reset.
-constexpr uint16_t kRenderStatusFlag = 0x10;
-
 template <class T>
 void append(T*& first, T*& last, T* item) {
   hxSrRndSgListAppend(first, last, item, &T::prev, &T::next);
@@ -82,7 +79,7 @@ void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, H
   switch (action.type) {
     case HxSrRndSgTaskAction::kEmpty: return;
     case HxSrRndSgTaskAction::kResetRenderStatus:
-      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kRenderStatusFlag);
+      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
       return;
     default:
       // Unions and intersections are not kept by this scene graph yet; their actions
@@ -210,7 +207,7 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       append(out.firstRender, out.lastRender, rs);
       cloneRenderData(*rs, r);
       ++out.numRenders;
-      if (r->m_renderFlags & kRenderStatusFlag) ++out.numFlagged;
+      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
     }
   }
 }

@@ -9,12 +9,16 @@
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
 #include "tasks/HxSrRndSgTask.h"
+#include "transitions/HxSrRndSgStreamConnections.h"
 
 class HxSrRndSgMtContext;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 class HxSrRndSgTaskSnapshotsManager;
 struct HxSrRndSgRender;
+
+// Render flag held from a render's arrival in a tree node until balancing has seen it.
+constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
 
 struct HxSrRndSgRenderSnapshot {
   HxSrRndSgRootNode* node = nullptr;
@@ -26,6 +30,8 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgStream* stream = nullptr;  // holds one reference
   HxGeExtents3d extents;
   float depthKey = 0.0f;
+  HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves
+  double joinRatio = 0.0;                  // set when balancing merges renders of equal weight
   HxSrRndSgRenderSnapshot* prev = nullptr;
   HxSrRndSgRenderSnapshot* next = nullptr;
 };
