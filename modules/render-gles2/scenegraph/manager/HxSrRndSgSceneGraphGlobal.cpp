@@ -9,6 +9,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
   m_managingLock.bind(&m_mtContext, 15);
   m_streamsLock.bind(&m_mtContext, 16);
+  m_unionSubStreamsLock.bind(&m_mtContext, 17);
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kSceneGraphs, sizeof(HxSrRndSgSceneGraph));
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
   m_settings.m_owner = this;

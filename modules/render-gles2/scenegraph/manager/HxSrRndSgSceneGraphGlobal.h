@@ -57,6 +57,16 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
   void detachSceneGraphRender(HxSrRndSgRender* render);
 
+  // Grouped renders. A stub takes a member's place in its union once the member's data
+  // lives on in the union's stream; with purging on, the union stream remembers which
+  // sub-streams were taken out so that playing it skips them.
+  HxSrRndSgRender* attachGrouppedRenderStub(HxSrRndSgRender* render);
+  // Ungroups a stub that is still grouped, else gives it back.
+  void detachGrouppedRenderStub(HxSrRndSgRender* stub);
+  // Takes a render out of its union; a stub goes back to the pool.
+  void ungroupRender(HxSrRndSgRender* render);
+  bool isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const;
+
   enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
@@ -163,6 +173,8 @@ class HxSrRndSgSceneGraphGlobal {
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
   void freeStreamRender(HxSrRndSgRender* render);
+  void giveBackStub(HxSrRndSgRender* stub);
+  void forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand);
 
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
@@ -185,6 +197,9 @@ class HxSrRndSgSceneGraphGlobal {
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
   HxSrVisMutex<15> m_managingLock;
   HxSrVisMutex<16> m_streamsLock;
+  // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.
+  std::set<std::pair<const HxSrRndSgStream*, uint64_t>> m_removedUnionSubStreams;
+  mutable HxSrVisMutex<17> m_unionSubStreamsLock;
   HxSrRndSgRootConfig m_rootsConfig;
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;

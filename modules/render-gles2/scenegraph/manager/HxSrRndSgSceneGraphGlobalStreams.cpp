@@ -110,8 +110,10 @@ void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
   // A stream that found a render again while it was parked lives on.
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this))
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
     if (expand->m_firstRender) return;
+    forgetRemovedSubStreams(stream, expand);
+  }
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
   if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);

@@ -23,6 +23,7 @@ class HxSrRndSgExpand : public HxSiEntity {
     kIntermediate = 0x10,
     kTransferStream = 0x20,
     kMultiProps = 0x40,
+    kRemovedSubStreams = 0x100,  // a union stream some of whose sub-streams were taken out
     kPurged = 0x200,
   };
 

@@ -161,4 +161,35 @@ TEST_F(UnionTest, MemberFlagChangesReachTheUnionFlags) {
   EXPECT_EQ(unionStream->streamFlags() & S::kVisible, 0);
 }
 
+TEST_F(UnionTest, StubsRecordTheSubStreamsTakenOutOfTheUnionStream) {
+  using Settings = HxSrRndSgSceneGraphGlobalSettings;
+  for (const bool purging : {false, true}) {
+    uint32_t& flags = manager.globalSettings().m_flags;
+    flags = purging ? flags | Settings::kPurgeGrouped : flags & ~uint32_t(Settings::kPurgeGrouped);
+    R* a = member(S::kVisible);
+    R* b = member(S::kVisible);
+    u.appendGrouppedRender(a);
+    u.appendGrouppedRender(b);
+    R* stub = manager.attachGrouppedRenderStub(b);
+    EXPECT_EQ(stub->m_stream, b->m_stream);
+    EXPECT_EQ(stub->m_union, &u);
+    EXPECT_EQ(stub->m_renderFlags & (R::kStub | R::kGrouped), R::kStub | R::kGrouped);
+    EXPECT_FALSE(b->m_renderFlags & R::kGrouped);
+    EXPECT_EQ(u.m_lastMember, stub);
+    EXPECT_EQ(manager.isUnionSubStreamRemoved(unionStream, id(b->m_stream)), purging);
+    EXPECT_EQ(manager.isUnionSubStreamRemoved(unionStream, 0), purging);
+    EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, id(a->m_stream)));
+
+    // Ungrouping the stub gives it back; the union counts only a again.
+    manager.detachGrouppedRenderStub(stub);
+    EXPECT_EQ(u.counter(HxSrRndSgUnion::kMembers), 1);
+    EXPECT_EQ(u.counter(HxSrRndSgUnion::kStubs), 0);
+    u.removeGrouppedRender(a);
+  }
+  // Destroying the union stream forgets its entries.
+  const uint64_t gone[] = {id(unionStream)};
+  graph->removeStreams(gone, 1);
+  EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, 0));
+}
+
 }  // namespace
