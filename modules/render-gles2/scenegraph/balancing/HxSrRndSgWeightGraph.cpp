@@ -28,7 +28,19 @@ HxSrRndSgRenderSnapshot* HxSrRndSgWeightGraph::renderOf(const HxSrRndSgGraphNode
   return it == m_renders.end() ? nullptr : it->second;
 }
 
+namespace {
+// Renders join only when the union can carry their properties: the same own properties,
+// and no group, whose properties a union stream would not inherit.
+bool propsJoinable(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b) {
+  if (a->propsGroup || b->propsGroup) return false;
+  const HxSrRndSgStreamPropsManager* props = a->propsManager ? a->propsManager : b->propsManager;
+  return props ? props->compareProperties(a->props, b->props, 0xFFFF)
+               : a->props.m_nativeMask == 0 && b->props.m_nativeMask == 0;
+}
+}  // namespace
+
 HxSrRndSgWeight HxSrRndSgWeightGraph::getWeight(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b) {
+  if (a != b && !propsJoinable(a, b)) return HxSrRndSgWeight::none();
   const auto key = std::make_pair<const void*, const void*>(a->connections.output(), b->connections.input());
   auto it = m_cache.find(key);
   if (it != m_cache.end()) return it->second;

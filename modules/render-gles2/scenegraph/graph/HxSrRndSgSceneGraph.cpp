@@ -27,6 +27,11 @@ HxSrRndSgSceneGraph::~HxSrRndSgSceneGraph() { detachAll(); }
 void HxSrRndSgSceneGraph::detachAll() {
   // A failing record must not end the program: it is unlinked from the order and the
   // teardown goes on; the manager's pools reclaim what is left.
+  try {
+    destroyUnions();
+  } catch (...) {
+    m_unions.clear();
+  }
   for (auto& root : m_roots)
     if (root) try {
         root->clear();
@@ -124,12 +129,15 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
+  // A union must not keep a member that is gone.
+  if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
   if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   m_manager->detachSceneGraphRender(render);
 }
 
 void HxSrRndSgSceneGraph::clearStreams() {
+  destroyUnions();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
     render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
     detachRender(render, false);

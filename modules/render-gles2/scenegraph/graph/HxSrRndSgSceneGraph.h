@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "order/HxSrRndSgDrawingOrder.h"
@@ -12,6 +13,7 @@
 
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
+struct HxSrRndSgUnion;
 class HxSrVisMutexImpl;
 
 class HxSrRndSgSceneGraph {
@@ -45,6 +47,14 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgRender* openLastRender(uint64_t id, bool first) const;
   uint64_t getManagedStream(uint32_t index) const;
 
+  // Unions made by tree balancing: attached to the tree of the given root index, and
+  // destroyed with their members handed back to balancing.
+  HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex);
+  void destroyUnion(HxSrRndSgUnion* u);
+  void destroyUnions();
+  std::size_t numUnions() const { return m_unions.size(); }
+  bool holdsUnion(HxSrRndSgUnion* u) const { return m_unions.count(u) != 0; }
+
   void applyRootsConfig(const HxSrRndSgRootConfig& config);
   void rootStats(HxSrRndSgRootStats& stats) const;
 
@@ -77,6 +87,7 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgDrawingOrder m_drawingOrder;
   std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
   std::vector<uint64_t> m_renderWords;
+  std::set<HxSrRndSgUnion*> m_unions;
   HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
 };
 

@@ -57,6 +57,13 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
   void detachSceneGraphRender(HxSrRndSgRender* render);
 
+  // Unions: the render of a union stream in a scene graph, and its end.
+  HxSrRndSgUnion* attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
+  void detachSceneGraphUnion(HxSrRndSgUnion* u);
+  // Gives a union a rebuilt stream in place of its current one; the expansion's
+  // properties move along.
+  void swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream);
+
   // Grouped renders. A stub takes a member's place in its union once the member's data
   // lives on in the union's stream; with purging on, the union stream remembers which
   // sub-streams were taken out so that playing it skips them.
@@ -186,6 +193,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgStateBranchController m_stateBranches;
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;

@@ -2,6 +2,49 @@
 #include "core/HxSrRndSgError.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
+HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph) {
+  attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;  // made by the scene graph
+  HxSrRndSgUnion* u = m_unionsPool.take();
+  try {
+    initStreamRender(stream, u, graph);
+  } catch (...) {
+    m_unionsPool.give(u);
+    throw;
+  }
+  u->m_renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  return u;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphUnion(HxSrRndSgUnion* u) {
+  HxSrRndSgStream* stream = u->m_stream;
+  if (stream) stream->addRef();
+  freeStreamRender(u);
+  m_unionsPool.give(u);
+  if (!stream) return;
+  // The union stream exists only for its union: its expansion goes with it.
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (expand && !expand->m_firstRender) detachStreamExpand(stream);
+  stream->release();
+}
+
+void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream) {
+  HxSrRndSgStream* old = u->m_stream;
+  if (!stream || old == stream) return;
+  old->addRef();
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  expand->m_flags |= HxSrRndSgExpand::kExploded;
+  if (HxSrRndSgExpand* previous = hxSrRndSgFindExpand(old, this))
+    m_streamPropsManager.cloneProperties(expand->m_props, previous->m_props, 0xFFFF,
+                                         HxSrRndSgStreamProps::kSourceNative);
+  stream->setDisplayFlags(old->streamFlags());
+  HxSrRndSgSceneGraph* graph = u->m_sceneGraph;
+  freeStreamRender(u);
+  initStreamRender(stream, u, graph);
+  HxSrRndSgExpand* oldExpand = hxSrRndSgFindExpand(old, this);
+  if (oldExpand && !oldExpand->m_firstRender) detachStreamExpand(old);
+  old->release();
+}
+
 HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render) {
   HxSrRndSgUnion* u = render ? render->m_union : nullptr;
   if (!u) hxSrRndSgFail(kSgMissingObject);

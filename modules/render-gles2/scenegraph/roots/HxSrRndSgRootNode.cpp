@@ -64,6 +64,11 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
   const HxSrRndSgQuery* query = traverser->query();
   for (HxSrRndSgRender* r = first; r;) {
     HxSrRndSgRender* next = r->m_nodeNext;  // entrance may not move r, but stay safe
+    // A grouped render is drawn through its union, which the tree offers itself.
+    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) {
+      r = next;
+      continue;
+    }
     if (hint == HxSrRndSgShape::kInside || query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) {
       if (!filtered || traverser->filtersAccept(r)) {
         const int result = traverser->entrance(r);

@@ -20,6 +20,7 @@ void append(T*& first, T*& last, T* item) {
 
 void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s) {
   if (s.stream) s.stream->release();
+  if (s.propsManager) s.propsManager->clearProperties(s.props);
   s = HxSrRndSgRenderSnapshot();
 }
 
@@ -74,6 +75,69 @@ void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, 
   snapshot.lastAction = nullptr;
 }
 
+namespace {
+// Whether the live node still holds the render: a task's records may have gone stale
+// while it ran (the render left, or moved to another node).
+bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render) {
+  if (!node || !render) return false;
+  for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+    if (r == render) return true;
+  return false;
+}
+
+HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->render || !s->render->isUnion() || !s->sceneGraph) return nullptr;
+  auto* u = static_cast<HxSrRndSgUnion*>(s->render);
+  return s->sceneGraph->holdsUnion(u) ? u : nullptr;
+}
+
+void appendUnion(HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->stream || !s->sceneGraph) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
+  manager->setExtents(s->stream, s->extents);
+  HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
+  if (s->propsManager) s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
+}
+
+void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
+  HxSrRndSgUnion* u = liveUnion(subject);
+  if (!u || !target || !nodeHolds(target->node, target->render)) return;
+  HxSrRndSgRender* r = target->render;
+  if (!r->isUnion()) {
+    if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped)) u->appendGrouppedRender(r);
+    return;
+  }
+  // A union joined into a bigger one hands over its members and goes.
+  auto* old = static_cast<HxSrRndSgUnion*>(r);
+  if (old == u || !subject->sceneGraph->holdsUnion(old)) return;
+  old->m_renderFlags |= HxSrRndSgRender::kUnionDying;
+  while (HxSrRndSgRender* member = old->m_firstMember) {
+    old->removeGrouppedRender(member);
+    u->appendGrouppedRender(member);
+  }
+  subject->sceneGraph->destroyUnion(old);
+}
+
+void substituteStream(HxSrRndSgRenderSnapshot* s) {
+  HxSrRndSgUnion* u = liveUnion(s);
+  if (!u || !s->stream || !nodeHolds(s->node, u)) return;
+  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
+  for (HxSrRndSgRender* m = u->m_firstMember; m;) {
+    HxSrRndSgRender* next = m->m_unionNext;
+    if (m->m_renderFlags & HxSrRndSgRender::kStub) manager->detachGrouppedRenderStub(m);
+    m = next;
+  }
+  manager->swapRenderStream(u, s->stream);
+  manager->setExtents(s->stream, s->extents);
+  u->m_modifiers = 0;
+  if (HxSrRndSgRoot* root = u->m_treeId < HxSrRndSgSceneGraph::kNumRoots
+                                ? s->sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(u->m_treeId))
+                                : nullptr)
+    root->update(u);
+}
+}  // namespace
+
 void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const {
   (void)snapshot;
   switch (action.type) {
@@ -81,11 +145,14 @@ void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, H
     case HxSrRndSgTaskAction::kResetRenderStatus:
       if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
       return;
-    default:
-      // Unions and intersections are not kept by this scene graph yet; their actions
-      // have nothing to act on.
-      if (action.type < HxSrRndSgTaskAction::kNumTypes) hxSrRndSgFail(kSgNotApplicable);
-      hxSrRndSgFail(kSgInvalidIndex);
+    case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
+    case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
+    case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
+    case HxSrRndSgTaskAction::kAddIntersection:
+      // Intersection records are not kept by this scene graph; the action has nothing
+      // to act on.
+      hxSrRndSgFail(kSgNotApplicable);
+    default: hxSrRndSgFail(kSgInvalidIndex);
   }
 }
 
@@ -226,6 +293,15 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.depthKey = render->m_depthKey;
   HxSrRndSgExpand* expand = render->expand();
   if (!expand || !expand->extents(out.extents)) out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  if (expand && m_manager) {
+    out.propsManager = &m_manager->streamPropsManager();
+    out.propsManager->clearProperties(out.props);
+    out.propsManager->cloneProperties(out.props, expand->m_props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+    out.propsGroup = expand->m_props.hasGroupLink()
+                         ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group
+                         : nullptr;
+  }
+  out.members = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
 }
 
 HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node) {

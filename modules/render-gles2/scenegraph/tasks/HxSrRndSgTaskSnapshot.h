@@ -9,6 +9,7 @@
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
 #include "tasks/HxSrRndSgTask.h"
+#include "streams/HxSrRndSgStreamProps.h"
 #include "transitions/HxSrRndSgStreamConnections.h"
 
 class HxSrRndSgMtContext;
@@ -32,6 +33,12 @@ struct HxSrRndSgRenderSnapshot {
   float depthKey = 0.0f;
   HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves
   double joinRatio = 0.0;                  // set when balancing merges renders of equal weight
+  // A copy of the expansion's own properties (given back through propsManager) and its
+  // property group, so that workers compare renders without reading live records.
+  HxSrRndSgStreamProps props;
+  const void* propsGroup = nullptr;
+  HxSrRndSgStreamPropsManager* propsManager = nullptr;
+  uint16_t members = 0;  // a union's members
   HxSrRndSgRenderSnapshot* prev = nullptr;
   HxSrRndSgRenderSnapshot* next = nullptr;
 };
@@ -53,7 +60,15 @@ struct HxSrRndSgRootNodeShapshot {
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);
 
 struct HxSrRndSgTaskAction {
-  enum Type : uint32_t { kEmpty = 0, kResetRenderStatus = 1, kNumTypes = 6 };
+  enum Type : uint32_t {
+    kEmpty = 0,
+    kResetRenderStatus = 1,
+    kAppendUnion = 2,
+    kMoveRenderToUnion = 3,
+    kSubstituteStream = 4,
+    kAddIntersection = 5,
+    kNumTypes = 6
+  };
   uint32_t type = kEmpty;
   HxSrRndSgRenderSnapshot* subject = nullptr;
   HxSrRndSgRenderSnapshot* target = nullptr;

@@ -1,0 +1,208 @@
+// Tree balancing end to end: renders of a node are joined into unions that draw the
+// same triangles, the solve draws the union in their place, and a member that leaves
+// takes the union apart.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "SceneGraphTestUtil.h"
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
+#include "balancing/HxSrRndSgWeightGraph.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "queries/HxSrRndSgQuery.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+namespace {
+
+using R = HxSrRndSgRender;
+using Writer = HxSrVisMetafileWriter;
+
+// The first x coordinate of every triangle a container draws, sorted.
+struct Triangles : HxSrVisMetafilePlaybackCallback {
+  std::vector<double> xs;
+  bool metafilePlayMetafile(uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d* p) override {
+    xs.push_back(p[0].x);
+    return true;
+  }
+  bool metafileLineProc(const HxGePoint3d*) override { return true; }
+};
+std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
+  Triangles t;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&t);
+  playback.play(c, false, false);
+  std::sort(t.xs.begin(), t.xs.end());
+  return t.xs;
+}
+
+struct BalancingTest : ::testing::Test, SceneGraphFixture {
+  BalancingTest() {
+    HxSrRndSgTreeBalancingPerformer::install();
+    manager.globalSettings().m_maxThreads = 0;  // tasks run on the calling thread
+  }
+  ~BalancingTest() override {
+    manager.tasksQueue().finalize();
+    HxSrRndSgTaskExecutor::installImplementor(HxSrRndSgTask::kTreeBalancing, nullptr);
+  }
+
+  // A visible stream drawing one triangle at x in the colour given.
+  HxSrRndSgStream* triangleStream(double x, uint8_t red) {
+    HxSrRndSgStream* s = addStream(HxGeExtents3d({x, 0, 0}, {x + 1, 1, 0.1}), HxSrRndSgStream::kVisible);
+    Writer w;
+    w.beginWriting(s, false);
+    w.setColor(nullptr, {red, 0, 0, 255});
+    const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    w.addVertexes(e, 3, p, nullptr, 0x20);
+    w.releasePackEntry(e);
+    w.completeWriting(true);
+    return s;
+  }
+  std::vector<R*> build(const std::vector<uint8_t>& colours) {
+    std::vector<uint64_t> ids;
+    for (size_t i = 0; i < colours.size(); ++i) ids.push_back(id(triangleStream(double(i), colours[i])));
+    graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    std::vector<R*> renders;
+    for (uint64_t i : ids) {
+      R* r = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(i), &manager)->renderIn(graph);
+      r->m_renderFlags |= kSgRenderAwaitingBalancing;
+      renders.push_back(r);
+    }
+    return renders;
+  }
+  void balance(R* anyRender) {
+    HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(anyRender);
+    ASSERT_NE(node, nullptr);
+    manager.tasksQueue().appendTask({node, anyRender->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+    manager.tasksQueue().beginQueueProcessing();
+    ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
+  }
+  // The streams a whole-scene solve writes.
+  std::set<uint64_t> solved() {
+    HxSrRndSgQuery* query = new HxSrRndSgQuery();
+    query->addRef();
+    graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
+    query->release();
+    uint32_t n = 0;
+    const uint64_t* words = graph->getRenderStream(&n);
+    std::set<uint64_t> out;
+    for (uint32_t i = 0; i < n; ++i)
+      if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+    return out;
+  }
+};
+
+TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  std::vector<double> expected;
+  for (R* r : renders) {
+    const auto xs = trianglesOf(r->m_stream);
+    expected.insert(expected.end(), xs.begin(), xs.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  balance(renders[0]);
+
+  ASSERT_EQ(graph->numUnions(), 1u);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 4);
+  for (R* r : renders) {
+    EXPECT_EQ(r->m_union, u);
+    EXPECT_FALSE(r->m_renderFlags & kSgRenderAwaitingBalancing);
+  }
+  EXPECT_EQ(trianglesOf(u->m_stream), expected);
+  EXPECT_TRUE(u->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+  // The union is drawn in its members' place.
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+
+  // A member that leaves takes the union apart; the others are drawn alone again.
+  const uint64_t gone[] = {id(renders[1]->m_stream)};
+  graph->removeStreams(gone, 1);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(renders[0]->m_union, nullptr);
+  EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
+                                         id(renders[3]->m_stream)}));
+  // Balanced again, the three join anew.
+  balance(renders[0]);
+  EXPECT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
+}
+
+TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  manager.streamPropsManager().setIdProperty(renders[1]->expand()->m_props, HxSrRndSgStreamProps::kPropLayer, 4, true);
+  balance(renders[0]);
+  EXPECT_EQ(renders[1]->m_union, nullptr);
+  ASSERT_NE(renders[0]->m_union, nullptr);
+  EXPECT_EQ(renders[0]->m_union, renders[2]->m_union);
+  EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing);  // seen, left alone
+}
+
+TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
+  const std::vector<R*> renders = build({9, 9});
+  HxSrRndSgTaskSnapshot snapshot;
+  HxSrRndSgTask task;
+  task.type = HxSrRndSgTask::kTreeBalancing;
+  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
+  task.node = tree.node;
+  task.treeIndex = tree.treeIndex;
+  task.sceneGraph = graph;
+  auto& snapshots = manager.tasksQueue().snapshotsManager();
+  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
+  EXPECT_GE(snapshot.numActions(), 3u);  // append union, move both
+  snapshots.finalizeTask(snapshot, false);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(renders[0]->m_union, nullptr);
+  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+}
+
+TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
+  HxSrRndSgRenderSnapshot renders[5];
+  HxSrRndSgStreamConnection states[5];
+  struct Weights : HxSrRndSgWeightFunction {
+    int32_t id() const override { return kExact; }
+    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override {
+      const HxSrRndSgStreamConnection* base = states;
+      // Each state goes on to the next; the step from 2 to 3 needs colours on vertices.
+      if (b - base != a - base + 1) return HxSrRndSgWeight::none();
+      return {60000, uint16_t(a - base == 2 ? HxSrRndSgWeightGraph::kJoinableByColour : 0)};
+    }
+    const HxSrRndSgStreamConnection* states;
+  } weights;
+  weights.states = states;
+  for (int i = 0; i < 5; ++i) {
+    renders[i].connections.setInput(&states[i]);
+    renders[i].connections.setOutput(&states[i]);
+    renders[i].renderFlags = kSgRenderAwaitingBalancing;
+  }
+  struct Case {
+    uint64_t memoryLimit;
+    std::vector<size_t> sizes;
+  };
+  // The colours move onto the vertices from render 2 on, so render 3, which keeps its
+  // own, starts a new batch; room for two renders cuts further, and a render too big
+  // for the limit still forms a batch of its own.
+  const Case cases[] = {{1u << 20, {3, 2}}, {100, {2, 1, 2}}, {10, {1, 1, 1, 1, 1}}};
+  for (const Case& c : cases) {
+    HxSrRndSgWeightGraph graph(nullptr, weights);
+    for (auto& r : renders) graph.addRender(&r);
+    const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
+    ASSERT_EQ(path.m_count, 5u);
+    std::vector<size_t> sizes;
+    for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, c.memoryLimit))
+      sizes.push_back(b.renders.size());
+    EXPECT_EQ(sizes, c.sizes) << c.memoryLimit;
+  }
+}
+
+}  // namespace
