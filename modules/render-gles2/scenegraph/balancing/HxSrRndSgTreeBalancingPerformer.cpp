@@ -184,7 +184,7 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
     HxSrRndSgRenderSnapshot* r = graph.renderOf(it.node());
     if (!r) hxSrRndSgFail(kSgMissingObject);
     Batch* batch = &batches.back();
-    const uint32_t members = r->render && r->render->isUnion() ? r->members : 1;
+    const uint32_t members = r->render && r->render->isUnion() ? r->numMembers : 1;
     const uint64_t estimate = estimateBytes(*r);
     // A transition that is neither refused nor identical says whether colours must move
     // onto the vertices; a batch that moved them takes no render that keeps them.

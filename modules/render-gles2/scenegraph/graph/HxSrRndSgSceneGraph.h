@@ -14,6 +14,7 @@
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgUnion;
+class HxSrRndSgRootNode;
 class HxSrVisMutexImpl;
 
 class HxSrRndSgSceneGraph {
@@ -90,6 +91,12 @@ class HxSrRndSgSceneGraph {
   std::set<HxSrRndSgUnion*> m_unions;
   HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
 };
+
+// Marks the render with the stream modifier and queues a stream-modifiers task at its
+// tree node; nothing when the modifier is pending already or the render is in no tree.
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+// The tree node that holds the render, or null when its root keeps no nodes.
+HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render);
 
 // The informational lock of the root that holds the render, or null.
 const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render);

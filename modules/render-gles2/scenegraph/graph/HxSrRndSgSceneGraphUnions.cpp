@@ -4,6 +4,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex) {
@@ -32,4 +33,22 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
 
 void HxSrRndSgSceneGraph::destroyUnions() {
   while (!m_unions.empty()) destroyUnion(*m_unions.begin());
+}
+
+HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render) {
+  if (!render || !render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
+  const HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
+}
+
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier) {
+  if (!render || modifier >= 8 || (render->m_modifiers & (1u << modifier))) return;
+  HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
+  if (!node) return;
+  HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
+  if (modifier == 0 && !(manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPostprocessModifier0))
+    return;
+  render->m_modifiers |= uint8_t(1u << modifier);
+  manager->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph}, HxSrRndSgTask::kStreamModifiers,
+                                   nullptr);
 }

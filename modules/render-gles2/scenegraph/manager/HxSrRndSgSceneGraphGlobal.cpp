@@ -1,10 +1,15 @@
 // The manager's construction, teardown, managing state and scene-graph list.
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 
 HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
+  // The background work of every manager: balancing into unions and their rewriting.
+  HxSrRndSgTreeBalancingPerformer::install();
+  HxSrRndSgStreamModifiersPerformer::install();
   m_expandsPool.bind(&m_mtContext, &m_allocationCounters);
   m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
   m_unionsPool.bind(&m_mtContext, &m_allocationCounters);

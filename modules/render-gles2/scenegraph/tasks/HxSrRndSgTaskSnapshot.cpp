@@ -270,9 +270,12 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
     for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
       if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
         continue;
+      const bool onlyModified = flags & HxSrRndSgTaskSnapshot::kOnlyModified;
+      if (onlyModified && !r->m_modifiers) continue;
       HxSrRndSgRenderSnapshot* rs = takeRender();
       append(out.firstRender, out.lastRender, rs);
       cloneRenderData(*rs, r);
+      if (onlyModified && r->isUnion()) cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
       ++out.numRenders;
       if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
     }
@@ -301,7 +304,20 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
                          ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group
                          : nullptr;
   }
-  out.members = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
+  out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
+}
+
+void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u) {
+  out.members.clear();
+  for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext) {
+    HxSrRndSgRenderSnapshot::Member member;
+    member.stream = m->m_stream;
+    member.order = m->m_depthKey;
+    member.stub = (m->m_renderFlags & HxSrRndSgRender::kStub) != 0;
+    const HxSrRndSgExpand* expand = m->expand();
+    if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+    out.members.push_back(member);
+  }
 }
 
 HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
@@ -17,6 +18,7 @@ class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 class HxSrRndSgTaskSnapshotsManager;
 struct HxSrRndSgRender;
+struct HxSrRndSgUnion;
 
 // Render flag held from a render's arrival in a tree node until balancing has seen it.
 constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
@@ -38,7 +40,15 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgStreamProps props;
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
-  uint16_t members = 0;  // a union's members
+  uint16_t numMembers = 0;  // a union's members
+  // A union's members in member order, captured for stream modifiers.
+  struct Member {
+    const HxSrRndSgStream* stream = nullptr;  // the id its geometry carries in the union stream
+    double order = 0.0;
+    bool stub = false;
+    HxGeExtents3d extents;
+  };
+  std::vector<Member> members;
   HxSrRndSgRenderSnapshot* prev = nullptr;
   HxSrRndSgRenderSnapshot* next = nullptr;
 };
@@ -85,6 +95,7 @@ struct HxSrRndSgTaskSnapshot {
     kCaptureRenders = 0x8,
     kCaptureUnions = 0x10,
     kIncludeGrouped = 0x20,
+    kOnlyModified = 0x40,  // only renders and unions with requested stream modifiers, unions with members
   };
 
   HxSrRndSgTaskSnapshot() = default;
@@ -140,6 +151,7 @@ class HxSrRndSgTaskSnapshotsManager {
   void cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
                          HxSrRndSgTaskSnapshot& snapshot, int level);
   void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
+  void cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
 
   // For executors on workers: list operations under the snapshots lock.
   HxSrRndSgRenderSnapshot* safeRenderAppend(HxSrRndSgRootNodeShapshot& node);

@@ -11,6 +11,7 @@
 #include "SceneGraphTestUtil.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "roots/HxSrRndSgRootNode.h"
@@ -34,6 +35,18 @@ struct Triangles : HxSrVisMetafilePlaybackCallback {
   }
   bool metafileLineProc(const HxGePoint3d*) override { return true; }
 };
+// The depth values of every vertex of a container, sorted.
+std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
+  std::vector<double> out;
+  for (const HxSrVisArrayWrapper& a : c->arrays()) {
+    if (a.type() != HxSrVisArrayWrapper::kDepths) continue;
+    for (uint32_t i = 0; i < a.count(); ++i)
+      out.push_back(a.dataSize() == HxSrVisArrayWrapper::kDs64 ? a.dataAs<double>()[i] : a.dataAs<float>()[i]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
   Triangles t;
   HxSrVisMetafilePlayback playback;
@@ -46,12 +59,10 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
 struct BalancingTest : ::testing::Test, SceneGraphFixture {
   BalancingTest() {
     HxSrRndSgTreeBalancingPerformer::install();
+    HxSrRndSgStreamModifiersPerformer::install();
     manager.globalSettings().m_maxThreads = 0;  // tasks run on the calling thread
   }
-  ~BalancingTest() override {
-    manager.tasksQueue().finalize();
-    HxSrRndSgTaskExecutor::installImplementor(HxSrRndSgTask::kTreeBalancing, nullptr);
-  }
+  ~BalancingTest() override { manager.tasksQueue().finalize(); }
 
   // A visible stream drawing one triangle at x in the colour given.
   HxSrRndSgStream* triangleStream(double x, uint8_t red) {
@@ -164,6 +175,40 @@ TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+}
+
+TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  balance(renders[0]);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(depthsOf(u->m_stream), (std::vector<double>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
+
+  // New draw orders: the union is drawn member by member until its stream is rewritten.
+  for (int i = 0; i < 3; ++i) renders[size_t(i)]->m_depthKey = float(10 * (i + 1));
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  EXPECT_EQ(u->m_modifiers, 1);
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);  // pending: ignored
+  EXPECT_EQ(manager.tasksQueue().numQueued(), 1u);
+  HxSrRndSgStream* before = u->m_stream;
+  manager.tasksQueue().beginQueueProcessing();
+  EXPECT_NE(u->m_stream, before);
+  EXPECT_EQ(u->m_modifiers, 0);
+  EXPECT_EQ(depthsOf(u->m_stream), (std::vector<double>{10, 10, 10, 20, 20, 20, 30, 30, 30}));
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 1, 2}));
+
+  // A stub in the middle member's place: its geometry leaves the union stream.
+  manager.attachGrouppedRenderStub(renders[1]);
+  u->m_modifiers = 0;
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  manager.tasksQueue().beginQueueProcessing();
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 2}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 2);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  HxGeExtents3d e;
+  ASSERT_TRUE(manager.getExtents(u->m_stream, e));
+  EXPECT_EQ(e.minPoint().x, 0.0);
+  EXPECT_EQ(e.maxPoint().x, 3.0);
 }
 
 TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
