@@ -13,6 +13,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_expandsPool.bind(&m_mtContext, &m_allocationCounters);
   m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
   m_unionsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_pathDataPool.bind(&m_mtContext, &m_allocationCounters);
   m_managingLock.bind(&m_mtContext, 15);
   m_streamsLock.bind(&m_mtContext, 16);
   m_unionSubStreamsLock.bind(&m_mtContext, 17);

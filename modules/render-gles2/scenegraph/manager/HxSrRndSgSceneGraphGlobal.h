@@ -53,6 +53,9 @@ class HxSrRndSgSceneGraphGlobal {
   // Expansions: one per stream and manager.
   HxSrRndSgExpand* attachStreamExpand(HxSrRndSgStream* stream);
   void detachStreamExpand(HxSrRndSgStream* stream);
+  // The path data of the stream's expansion, made on first need; it goes with the expansion.
+  HxSrRndSgPathData* attachStreamPathData(HxSrRndSgStream* stream);
+
   // Renders: one per stream and scene graph; the first makes the stream a render stream.
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
   void detachSceneGraphRender(HxSrRndSgRender* render);
@@ -194,6 +197,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
+  HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;

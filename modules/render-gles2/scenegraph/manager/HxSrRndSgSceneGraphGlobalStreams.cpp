@@ -35,8 +35,18 @@ void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
   m_expandsPool.give(expand);
 }
 
+HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStream* stream) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  if (!expand->m_pathData) expand->m_pathData = m_pathDataPool.take();
+  return expand->m_pathData;
+}
+
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
   m_streamPropsManager.clearProperties(expand->m_props);
+  if (expand->m_pathData) {
+    m_pathDataPool.give(expand->m_pathData);
+    expand->m_pathData = nullptr;
+  }
   HxSrRndSgExpand* prev = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
   if (prev)

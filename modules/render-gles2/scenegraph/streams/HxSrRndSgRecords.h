@@ -14,6 +14,8 @@ class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgRender;
 
+struct HxSrRndSgPathData;
+
 class HxSrRndSgExpand : public HxSiEntity {
  public:
   enum Flags : uint32_t {
@@ -54,12 +56,24 @@ class HxSrRndSgExpand : public HxSiEntity {
   HxSrRndSgExpand* m_next = nullptr;
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
-  void* m_pathData = nullptr;
+  HxSrRndSgPathData* m_pathData = nullptr;
   HxSrRndSgStreamProps m_props;
   HxGeExtents3d m_extents;
 };
 
 struct HxSrRndSgUnion;
+
+// Where an exploded stream sits among the nesting levels of block references: the
+// expansion it came from, its siblings and children, and the stream it instantiates.
+struct HxSrRndSgPathData {
+  HxSrRndSgExpand* m_parent = nullptr;
+  HxSrRndSgStream* m_stream = nullptr;  // the level's own stream
+  HxSrRndSgExpand* m_nextSibling = nullptr;
+  HxSrRndSgExpand* m_firstChild = nullptr;  // children, or for a source stream its instances
+  HxSrRndSgExpand* m_nextInstance = nullptr;
+  HxSrRndSgStream* m_sourceStream = nullptr;  // the block stream the level instantiates
+};
+void hxSrRndSgReset(HxSrRndSgPathData& p);
 
 struct HxSrRndSgRender {
   enum Flags : uint16_t {

@@ -1,6 +1,7 @@
 // Union membership: members enter and leave, the counters follow them, and the union's
 // stream flags, selection style and exploded flag follow the counters.
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 
@@ -13,9 +14,11 @@ bool isHighlighted(const HxSrRndSgRender* render) {
   return render->m_stream && (render->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
 }
 
-// Whether the expansion holds an id property of the type, its own or through its group.
+// Whether the expansion holds an id property of the type, its own or through its group
+// (on any nesting level for a multi-level expansion).
 bool holdsIdProperty(const HxSrRndSgExpand& e, uint32_t type) {
   if (!e.m_owner) return false;
+  if (e.m_flags & HxSrRndSgExpand::kMultiProps) return HxSrRndSgMultiPropsAccessor(&e).hasProperty(type) != 0;
   const HxSrRndSgStreamPropsManager& props = e.m_owner->streamPropsManager();
   if (props.idProperty(e.m_props, type)) return true;
   if (!e.m_props.hasGroupLink() || !(e.m_props.m_groupWord & (1u << type))) return false;
@@ -28,7 +31,10 @@ void setBit(uint16_t& flags, uint16_t bit, bool on) { flags = uint16_t(on ? flag
 
 uint64_t HxSrRndSgUnion::getSelectionStyle(const HxSrRndSgRender* render) {
   const HxSrRndSgExpand* e = render ? render->expand() : nullptr;
-  return e ? e->getSelStyle() : 0;
+  if (!e) return 0;
+  if (e->m_flags & HxSrRndSgExpand::kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(e).idValue(Props::kPropSelectionStyle, Props::kSourceAny);
+  return e->getSelStyle();
 }
 
 void HxSrRndSgUnion::resetCounters() {
