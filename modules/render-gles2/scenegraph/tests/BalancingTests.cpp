@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
@@ -56,6 +57,35 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
   return t.xs;
 }
 
+// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
+HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
+  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
+  Writer w;
+  w.beginWriting(s, false);
+  w.setColor(nullptr, {red, 0, 0, 255});
+  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
+  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(true);
+  return s;
+}
+
+// The streams a whole-scene solve writes.
+std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgQuery* query = new HxSrRndSgQuery();
+  query->addRef();
+  graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
+  query->release();
+  uint32_t n = 0;
+  const uint64_t* words = graph->getRenderStream(&n);
+  std::set<uint64_t> out;
+  for (uint32_t i = 0; i < n; ++i)
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+  return out;
+}
+
 struct BalancingTest : ::testing::Test, SceneGraphFixture {
   BalancingTest() {
     HxSrRndSgTreeBalancingPerformer::install();
@@ -64,22 +94,10 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
   }
   ~BalancingTest() override { manager.tasksQueue().finalize(); }
 
-  // A visible stream drawing one triangle at x in the colour given.
-  HxSrRndSgStream* triangleStream(double x, uint8_t red) {
-    HxSrRndSgStream* s = addStream(HxGeExtents3d({x, 0, 0}, {x + 1, 1, 0.1}), HxSrRndSgStream::kVisible);
-    Writer w;
-    w.beginWriting(s, false);
-    w.setColor(nullptr, {red, 0, 0, 255});
-    const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
-    w.addVertexes(e, 3, p, nullptr, 0x20);
-    w.releasePackEntry(e);
-    w.completeWriting(true);
-    return s;
-  }
   std::vector<R*> build(const std::vector<uint8_t>& colours) {
     std::vector<uint64_t> ids;
-    for (size_t i = 0; i < colours.size(); ++i) ids.push_back(id(triangleStream(double(i), colours[i])));
+    for (size_t i = 0; i < colours.size(); ++i)
+      ids.push_back(id(triangleStream(*this, HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), colours[i])));
     graph->appendStreams(ids.data(), uint32_t(ids.size()));
     std::vector<R*> renders;
     for (uint64_t i : ids) {
@@ -96,19 +114,7 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
     manager.tasksQueue().beginQueueProcessing();
     ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
   }
-  // The streams a whole-scene solve writes.
-  std::set<uint64_t> solved() {
-    HxSrRndSgQuery* query = new HxSrRndSgQuery();
-    query->addRef();
-    graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
-    query->release();
-    uint32_t n = 0;
-    const uint64_t* words = graph->getRenderStream(&n);
-    std::set<uint64_t> out;
-    for (uint32_t i = 0; i < n; ++i)
-      if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
-    return out;
-  }
+  std::set<uint64_t> solved() { return solvedStreams(graph); }
 };
 
 TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
@@ -209,6 +215,48 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   ASSERT_TRUE(manager.getExtents(u->m_stream, e));
   EXPECT_EQ(e.minPoint().x, 0.0);
   EXPECT_EQ(e.maxPoint().x, 3.0);
+}
+
+// Balancing a generated scene as the scene graph queues it, on one thread and on four.
+struct BalancedScene {
+  std::vector<double> drawn;  // the triangles the solve draws, by corner x
+  std::vector<double> all;
+  size_t unions = 0;
+};
+BalancedScene balanceScene(uint32_t threads) {
+  SceneGraphFixture scene;
+  scene.manager.globalSettings().m_maxThreads = threads;
+  BalancedScene out;
+  std::vector<uint64_t> ids;
+  const auto boxes = generateBoxes(400, 100, 5);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    ids.push_back(SceneGraphFixture::id(triangleStream(scene, boxes[i], uint8_t(i % 2 ? 9 : 200))));
+    out.all.push_back(double(float(boxes[i].minPoint().x)));  // vertices are kept as floats
+  }
+  scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+  HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+  EXPECT_GT(queue.numQueued(), 0u);  // the tree nodes asked for balancing
+  queue.beginQueueProcessing();
+  queue.waitQueueProcessing();
+  EXPECT_EQ(queue.numQueued(), 0u);
+  for (uint64_t s : solvedStreams(scene.graph)) {
+    const auto xs = trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s));
+    out.drawn.insert(out.drawn.end(), xs.begin(), xs.end());
+  }
+  std::sort(out.drawn.begin(), out.drawn.end());
+  std::sort(out.all.begin(), out.all.end());
+  out.unions = scene.graph->numUnions();
+  queue.finalize();
+  return out;
+}
+
+TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws) {
+  const BalancedScene single = balanceScene(0);
+  EXPECT_GT(single.unions, 0u);
+  EXPECT_EQ(single.drawn, single.all);  // every triangle once, whether joined or not
+  const BalancedScene multi = balanceScene(4);
+  EXPECT_GT(multi.unions, 0u);
+  EXPECT_EQ(multi.drawn, single.drawn);
 }
 
 TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
