@@ -29,8 +29,10 @@ void HxSrRndSgSceneGraph::detachAll() {
   // teardown goes on; the manager's pools reclaim what is left.
   try {
     destroyUnions();
+    destroyAuxiliary();
   } catch (...) {
     m_unions.clear();
+    m_auxiliary.clear();
   }
   for (auto& root : m_roots)
     if (root) try {
@@ -58,6 +60,11 @@ void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
   m_manager->attachStreamExpand(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  // A stream the scene graph made itself, not a member of an exploded path, is drawn
+  // outside the drawing order.
+  const HxSrRndSgExpand* expand = render->expand();
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kExploded) && !(expand->m_pathData && expand->m_pathData->m_parent))
+    render->m_renderFlags |= HxSrRndSgRender::kUnordered;
   if (render->isOrdered()) m_drawingOrder.attachRender(after, render, false);
   SceneRootType root = kCollectorRoot;
   HxGeExtents3d extents;
@@ -69,7 +76,10 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::appendAuxiliaryStream(HxSrRndSgStream* stream) {
-  return attachRender(nullptr, stream);
+  m_manager->attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;
+  HxSrRndSgRender* render = attachRender(nullptr, stream);
+  m_auxiliary.insert(render);
+  return render;
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
@@ -129,8 +139,10 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
-  // A union must not keep a member that is gone.
+  // A union must not keep a member that is gone, nor a partner its lines.
   if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
+  dropIntersections(render);
+  m_auxiliary.erase(render);
   if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   m_manager->detachSceneGraphRender(render);
@@ -138,6 +150,7 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
 
 void HxSrRndSgSceneGraph::clearStreams() {
   destroyUnions();
+  destroyAuxiliary();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
     render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
     detachRender(render, false);

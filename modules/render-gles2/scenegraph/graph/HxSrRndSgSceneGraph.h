@@ -44,6 +44,8 @@ class HxSrRndSgSceneGraph {
   // Throws kSgNoSuchRender for a null render.
   void detachRender(HxSrRndSgRender* render, bool update);
   HxSrRndSgRender* attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream);
+  // A render of a stream the scene graph made itself (intersection lines): in no drawing
+  // order, kept until it or the scene graph goes.
   HxSrRndSgRender* appendAuxiliaryStream(HxSrRndSgStream* stream);
   HxSrRndSgRender* openLastRender(uint64_t id, bool first) const;
   uint64_t getManagedStream(uint32_t index) const;
@@ -80,6 +82,10 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgRender* attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count);
   int traverseRoots(HxSrRndSgTraverser* traverser);
   void detachAll();
+  void destroyAuxiliary();
+  // Takes the render out of the intersection records of its partners, with the line
+  // renders made for it.
+  void dropIntersections(HxSrRndSgRender* render);
 
   uint64_t m_id = 0;
   HxSrRndSgSceneGraphGlobal* m_manager;
@@ -89,6 +95,7 @@ class HxSrRndSgSceneGraph {
   std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
   std::vector<uint64_t> m_renderWords;
   std::set<HxSrRndSgUnion*> m_unions;
+  std::set<HxSrRndSgRender*> m_auxiliary;
   HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
 };
 

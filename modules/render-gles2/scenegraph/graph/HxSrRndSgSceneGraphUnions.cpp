@@ -35,6 +35,36 @@ void HxSrRndSgSceneGraph::destroyUnions() {
   while (!m_unions.empty()) destroyUnion(*m_unions.begin());
 }
 
+void HxSrRndSgSceneGraph::destroyAuxiliary() {
+  while (!m_auxiliary.empty()) detachRender(*m_auxiliary.begin(), false);
+}
+
+void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render) {
+  HxSrRndSgIntersect* record = render->m_intersections;
+  if (!record) return;
+  std::vector<HxSrRndSgRender*> lines;
+  for (const auto& [partner, value] : record->m_partners) {
+    if (!partner || !partner->m_intersections) continue;
+    auto& theirs = partner->m_intersections->m_partners;
+    auto it = theirs.find(render);
+    if (it != theirs.end()) {
+      if (it->second && !record->m_lines) lines.push_back(it->second);
+      theirs.erase(it);
+    }
+    if (!value) continue;
+    if (record->m_lines) {
+      // A line render going: its source forgets the lines it held with the other source.
+      auto held = theirs.find(value);
+      if (held != theirs.end() && held->second == render) theirs.erase(held);
+    } else {
+      lines.push_back(value);
+    }
+  }
+  m_manager->detachRenderIntersections(render);
+  for (HxSrRndSgRender* line : lines)
+    if (m_auxiliary.count(line)) detachRender(line, true);
+}
+
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render) {
   if (!render || !render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
   const HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));

@@ -67,6 +67,10 @@ class HxSrRndSgSceneGraphGlobal {
   // properties move along.
   void swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream);
 
+  // The intersections record of a render, made on first need, and its end.
+  HxSrRndSgIntersect* attachRenderIntersections(HxSrRndSgRender* render);
+  void detachRenderIntersections(HxSrRndSgRender* render);
+
   // Grouped renders. A stub takes a member's place in its union once the member's data
   // lives on in the union's stream; with purging on, the union stream remembers which
   // sub-streams were taken out so that playing it skips them.
@@ -198,6 +202,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
   HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
+  HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;

@@ -84,6 +84,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRn
 }
 
 void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render) {
+  detachRenderIntersections(render);
   freeStreamRender(render);
   m_rendersPool.give(render);
 }

@@ -45,6 +45,17 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
   old->release();
 }
 
+HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render) {
+  if (!render->m_intersections) render->m_intersections = m_intersectsPool.take();
+  return render->m_intersections;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render) {
+  if (!render->m_intersections) return;
+  m_intersectsPool.give(render->m_intersections);
+  render->m_intersections = nullptr;
+}
+
 HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render) {
   HxSrRndSgUnion* u = render ? render->m_union : nullptr;
   if (!u) hxSrRndSgFail(kSgMissingObject);

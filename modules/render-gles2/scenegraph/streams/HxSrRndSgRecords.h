@@ -4,6 +4,7 @@
 // merged together.
 
 #include <cstdint>
+#include <map>
 
 #include "ge/HxGeExtents3d.h"
 #include "spatialindex/HxSiSpatialIndex.h"
@@ -75,6 +76,17 @@ struct HxSrRndSgPathData {
 };
 void hxSrRndSgReset(HxSrRndSgPathData& p);
 
+// What intersection work knows of a render: its triangle count, and its partners. A
+// render whose lines were computed maps each partner to the render of the lines found
+// with it (null on the side that does not hold them); a line render maps its two
+// sources to each other.
+struct HxSrRndSgIntersect {
+  int64_t m_triangles = 0;
+  bool m_lines = false;
+  std::map<HxSrRndSgRender*, HxSrRndSgRender*> m_partners;
+};
+void hxSrRndSgReset(HxSrRndSgIntersect& i);
+
 struct HxSrRndSgRender {
   enum Flags : uint16_t {
     kMarked = 0x1,
@@ -95,7 +107,7 @@ struct HxSrRndSgRender {
 
   HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
   HxSrRndSgStream* m_stream = nullptr;
-  void* m_intersections = nullptr;
+  HxSrRndSgIntersect* m_intersections = nullptr;
   HxSrRndSgRender* m_orderPrev = nullptr;
   HxSrRndSgRender* m_orderNext = nullptr;
   HxSrRndSgRender* m_expandPrev = nullptr;

@@ -136,6 +136,32 @@ void substituteStream(HxSrRndSgRenderSnapshot* s) {
                                 : nullptr)
     root->update(u);
 }
+void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
+  if (!subject || !subject->intersections) return;
+  if (subject->render) {
+    // A processed render: it keeps its triangle count and is not a source again.
+    if (target != subject || !nodeHolds(subject->node, subject->render) || subject->render->m_intersections) return;
+    HxSrRndSgSceneGraphGlobal* manager = subject->render->m_sceneGraph->manager();
+    manager->attachRenderIntersections(subject->render)->m_triangles = subject->intersections->m_triangles;
+    return;
+  }
+  // Lines between the target's render and a partner, which lives in the subject's node.
+  if (!target || !subject->stream || !subject->sceneGraph) return;
+  HxSrRndSgRender* first = target->render;
+  auto other = subject->intersections->m_partners.find(first);
+  if (other == subject->intersections->m_partners.end()) return;
+  HxSrRndSgRender* second = other->second;
+  if (!nodeHolds(target->node, first) || !nodeHolds(subject->node, second)) return;
+  HxSrRndSgSceneGraphGlobal* manager = subject->sceneGraph->manager();
+  HxSrRndSgIntersect* firstRecord = manager->attachRenderIntersections(first);
+  auto held = firstRecord->m_partners.find(second);
+  if (held != firstRecord->m_partners.end() && held->second) return;
+  manager->setExtents(subject->stream, subject->extents);
+  HxSrRndSgRender* line = subject->sceneGraph->appendAuxiliaryStream(subject->stream);
+  *manager->attachRenderIntersections(line) = *subject->intersections;
+  firstRecord->m_partners[second] = line;
+  manager->attachRenderIntersections(second)->m_partners.emplace(first, nullptr);
+}
 }  // namespace
 
 void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const {
@@ -148,10 +174,7 @@ void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, H
     case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
     case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
     case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
-    case HxSrRndSgTaskAction::kAddIntersection:
-      // Intersection records are not kept by this scene graph; the action has nothing
-      // to act on.
-      hxSrRndSgFail(kSgNotApplicable);
+    case HxSrRndSgTaskAction::kAddIntersection: return addIntersection(action.subject, action.target);
     default: hxSrRndSgFail(kSgInvalidIndex);
   }
 }
@@ -266,7 +289,16 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
+  if ((flags & HxSrRndSgTaskSnapshot::kCaptureRenders) && level == 0 && !snapshot.captureList.empty()) {
+    for (HxSrRndSgRender* r : snapshot.captureList) {
+      HxSrRndSgRenderSnapshot* rs = takeRender();
+      append(out.firstRender, out.lastRender, rs);
+      cloneRenderData(*rs, r);
+      if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
+        rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
+      ++out.numRenders;
+    }
+  } else if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
     for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
       if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
         continue;
@@ -318,6 +350,12 @@ void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& o
     if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
     out.members.push_back(member);
   }
+}
+
+HxSrRndSgIntersect* HxSrRndSgTaskSnapshotsManager::safeCreateIntersections(HxSrRndSgRenderSnapshot& render) {
+  HxSrVisAutoLock lock(m_snapshotsLock);
+  if (!render.intersections) render.intersections = std::make_unique<HxSrRndSgIntersect>();
+  return render.intersections.get();
 }
 
 HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node) {

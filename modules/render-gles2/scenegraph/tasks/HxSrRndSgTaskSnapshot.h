@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
 #include "tasks/HxSrRndSgTask.h"
+#include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStreamProps.h"
 #include "transitions/HxSrRndSgStreamConnections.h"
 
@@ -49,6 +51,8 @@ struct HxSrRndSgRenderSnapshot {
     HxGeExtents3d extents;
   };
   std::vector<Member> members;
+  // A copy of the render's intersections record (when captured), or one made by the task.
+  std::unique_ptr<HxSrRndSgIntersect> intersections;
   HxSrRndSgRenderSnapshot* prev = nullptr;
   HxSrRndSgRenderSnapshot* next = nullptr;
 };
@@ -119,6 +123,8 @@ struct HxSrRndSgTaskSnapshot {
   HxSrRndSgTaskSnapshotsManager* manager = nullptr;
   HxSrRndSgTaskAction* firstAction = nullptr;
   HxSrRndSgTaskAction* lastAction = nullptr;
+  // When not empty, the renders captured for the root node instead of the node's own.
+  std::vector<HxSrRndSgRender*> captureList;
 };
 
 // Applies recorded actions to the live scene graph.
@@ -155,6 +161,8 @@ class HxSrRndSgTaskSnapshotsManager {
 
   // For executors on workers: list operations under the snapshots lock.
   HxSrRndSgRenderSnapshot* safeRenderAppend(HxSrRndSgRootNodeShapshot& node);
+  // Gives the render snapshot an intersections record when it has none.
+  HxSrRndSgIntersect* safeCreateIntersections(HxSrRndSgRenderSnapshot& render);
   void safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* render);
 
   // Pool access for the snapshot's own records.
