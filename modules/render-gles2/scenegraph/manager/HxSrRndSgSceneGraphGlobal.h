@@ -26,6 +26,7 @@
 #include "writer/HxSrVisMutex.h"
 
 class HxSrRndSgSceneGraph;
+class HxSrVisFont;
 
 class HxSrRndSgSceneGraphGlobal {
  public:
@@ -141,6 +142,9 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
+  // The font of the diagnostic overlays' texts (none: the texts are left out).
+  const HxSrVisFont* statsFont() const { return m_statsFont; }
+  void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
  private:
   static constexpr uint32_t kWritersPoolLimit = 8;
@@ -221,6 +225,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
   HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
+  const HxSrVisFont* m_statsFont = nullptr;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };

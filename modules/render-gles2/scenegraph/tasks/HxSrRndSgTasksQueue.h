@@ -82,6 +82,7 @@ class HxSrRndSgTasksQueue {
   uint32_t numQueued() const;
   uint32_t numLinks(const HxSrRndSgTask* task) const;
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
+  uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }
   bool hasEvent() const { return bool(m_event); }
 
  private:
