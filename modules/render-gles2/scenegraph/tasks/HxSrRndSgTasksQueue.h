@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "kit/HxApc.h"
@@ -109,6 +110,7 @@ class HxSrRndSgTasksQueue {
   HxSrRndSgTask* m_first = nullptr;
   HxSrRndSgTask* m_last = nullptr;
   HxSrVisMutex<kLockId> m_lock;
+  std::mutex m_timingLock;  // the processing start and the balancing time
   HxSrRndSgMtQueue m_workers;
   HxSrRndSgMtContext* m_context = nullptr;
   HxSrRndSgSceneGraphGlobalSettings* m_settings = nullptr;
