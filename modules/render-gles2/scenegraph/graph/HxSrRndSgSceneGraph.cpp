@@ -28,6 +28,7 @@ void HxSrRndSgSceneGraph::detachAll() {
   // A failing record must not end the program: it is unlinked from the order and the
   // teardown goes on; the manager's pools reclaim what is left.
   try {
+    releaseDebugHelpers();
     destroyUnions();
     destroyAuxiliary();
   } catch (...) {
@@ -55,6 +56,7 @@ void HxSrRndSgSceneGraph::detachAll() {
 
 void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
   if (manager != m_manager) hxSrRndSgFail(kSgForeignManager);
+  releaseDebugHelpers();
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {

@@ -58,6 +58,14 @@ class HxSrRndSgSceneGraph {
   std::size_t numUnions() const { return m_unions.size(); }
   bool holdsUnion(HxSrRndSgUnion* u) const { return m_unions.count(u) != 0; }
 
+  // The frame-rate and statistics overlays, rebuilt as the settings ask (solve flag 8),
+  // and offered to a solve's traverser after the roots.
+  void updateDebugHelpers();
+  void releaseDebugHelpers();
+  int renderDebugHelpers(HxSrRndSgTraverser* traverser);
+  HxSrRndSgRender* fpsRender() const { return m_fpsRender; }
+  HxSrRndSgRender* statsRender() const { return m_statsRender; }
+
   void applyRootsConfig(const HxSrRndSgRootConfig& config);
   void rootStats(HxSrRndSgRootStats& stats) const;
 
@@ -96,6 +104,8 @@ class HxSrRndSgSceneGraph {
   std::vector<uint64_t> m_renderWords;
   std::set<HxSrRndSgUnion*> m_unions;
   std::set<HxSrRndSgRender*> m_auxiliary;
+  HxSrRndSgRender* m_fpsRender = nullptr;
+  HxSrRndSgRender* m_statsRender = nullptr;
   HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
 };
 

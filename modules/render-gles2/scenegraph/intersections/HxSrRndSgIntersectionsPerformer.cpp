@@ -199,8 +199,17 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
 
 void sgGenerateIntersections(HxSrRndSgRender* render, uint16_t kinds) {
   HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
-  if (!node || render->m_intersections) return;
-  render->m_sceneGraph->manager()->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph},
-                                                           HxSrRndSgTask::kIntersections,
-                                                           reinterpret_cast<void*>(uintptr_t(kinds)));
+  if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections) return;
+  HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
+  bool due = carriesKinds(render, kinds);
+  if (render->isUnion()) {
+    // A union asks for its members; once none is left it is done itself.
+    due = false;
+    for (const HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m && !due; m = m->m_unionNext)
+      due = !m->m_intersections && carriesKinds(m, kinds);
+    if (!due) manager->attachRenderIntersections(render);
+  }
+  if (due)
+    manager->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph}, HxSrRndSgTask::kIntersections,
+                                     reinterpret_cast<void*>(uintptr_t(kinds)));
 }

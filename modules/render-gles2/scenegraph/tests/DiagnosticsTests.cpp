@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
@@ -117,6 +119,35 @@ TEST_F(DiagnosticsTest, OverlaysOfAScene) {
   HxSrRndSgRender* fps = sgBuildFPSVisualization(graph, font);
   EXPECT_EQ(drawn(fps).triangles, 0u);
   sgReleaseFPSVisualization(graph, fps);
+}
+
+TEST_F(DiagnosticsTest, ASolveThatRebuildsOverlaysDrawsThemAfterTheScene) {
+  const uint64_t ids[] = {id(addStream()), id(addStream())};
+  graph->appendStreams(ids, 2);
+  auto solve = [&] {
+    HxSrRndSgQuery* query = new HxSrRndSgQuery();
+    query->addRef();
+    EXPECT_EQ(graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery | HxSrRndSgSceneGraph::kRebuildOverlays,
+                                     nullptr),
+              1);
+    query->release();
+    uint32_t n = 0;
+    const uint64_t* words = graph->getRenderStream(&n);
+    return std::vector<uint64_t>(words, words + n);
+  };
+  manager.globalSettings().m_flags |= 0x3;
+  std::vector<uint64_t> words = solve();
+  ASSERT_NE(graph->fpsRender(), nullptr);
+  ASSERT_NE(graph->statsRender(), nullptr);
+  EXPECT_EQ(std::count(words.begin(), words.end(), id(graph->fpsRender()->m_stream)), 1);
+  EXPECT_EQ(std::count(words.begin(), words.end(), id(graph->statsRender()->m_stream)), 1);
+  EXPECT_EQ(std::count(words.begin(), words.end(), ids[0]), 1);
+
+  manager.globalSettings().m_flags &= ~0x3u;
+  words = solve();
+  EXPECT_EQ(graph->fpsRender(), nullptr);
+  EXPECT_EQ(graph->statsRender(), nullptr);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](uint64_t w) { return w > HxSrRndSgSceneGraph::kLargestCode; }), 2);
 }
 
 }  // namespace
