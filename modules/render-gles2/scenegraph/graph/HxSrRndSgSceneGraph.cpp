@@ -2,6 +2,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgOptionalLock.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -141,6 +142,11 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
+  // Workers apply their results to the render's tree under its locks; the render leaves
+  // under them as well.
+  HxSrRndSgRoot* root = render->m_treeId < kNumRoots ? m_roots[render->m_treeId].get() : nullptr;
+  HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
+  HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
   if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
   dropIntersections(render);
