@@ -139,9 +139,8 @@ void HxSrRndSgTreeBalancingPerformer::resetRenderStatus(const Context& context, 
 void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
   if (!node) return;
-  HxSrRndSgSceneGraphGlobal* manager = snapshot.manager ? snapshot.manager->sceneGraphManager() : nullptr;
-  if (!manager) hxSrRndSgFail(kSgMissingObject);
-  const Context context{manager, &snapshot};
+  const Context context = contextOf(snapshot);
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
   const bool below = node->firstChild && awaitingBelow(*node);
   if (!(node->numFlagged > 0 || (node->numRenders > 0 && below))) return;
 

@@ -125,9 +125,8 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
 void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
   if (!node) return;
-  HxSrRndSgSceneGraphGlobal* manager = snapshot.manager ? snapshot.manager->sceneGraphManager() : nullptr;
-  if (!manager) hxSrRndSgFail(kSgMissingObject);
-  const Context context{manager, &snapshot};
+  const Context context = contextOf(snapshot);
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrRndSgTaskSnapshotsManager& snapshots = *snapshot.manager;
   HxSrRndSgRendererConnection& connection = manager->rendererConnection();
   HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());

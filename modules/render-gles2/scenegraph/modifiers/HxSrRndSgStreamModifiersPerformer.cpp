@@ -39,9 +39,7 @@ int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, co
 void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
   if (!node) return;
-  HxSrRndSgSceneGraphGlobal* manager = snapshot.manager ? snapshot.manager->sceneGraphManager() : nullptr;
-  if (!manager) hxSrRndSgFail(kSgMissingObject);
-  const Context context{manager, &snapshot};
+  const Context context = contextOf(snapshot);
   // About ten abort checks per node.
   const uint32_t step = node->numRenders >= 10 ? node->numRenders / 10 : 1;
   uint32_t k = 0;

@@ -7,7 +7,7 @@
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
-#include "geometry/HxSrVisCamera.h"
+#include "ViewportCamera.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 
 namespace {
@@ -45,22 +45,9 @@ TEST(Diagnostics, FrameRateTextAndLevelColours) {
   for (const Case& c : cases) EXPECT_EQ(D::levelColor(c.from, c.to, c.level, c.levels), c.color) << c.level;
 }
 
-// A viewport 800 by 600 units large.
-struct CameraConnection : HxSrRndSgRendererConnection {
-  CameraConnection() {
-    surface.m_min = {0, 0};
-    surface.m_max = {800, 600};
-    camera.attachSurface(&surface);
-    camera.attachClip(&clip);
-    camera.attachShading(&shading);
-    camera.attachExtents(&extents);
-  }
+// A renderer connection whose scene graphs are seen through one camera.
+struct CameraConnection : HxSrRndSgRendererConnection, ViewportCamera {
   HxSrVisCamera* getSceneGraphCamera(uint64_t) override { return &camera; }
-  HxGsDCRect surface;
-  HxSrVisViewportClipDef clip;
-  HxSrVisViewportShadingDef shading;
-  HxSrVisExtentsDef extents;
-  HxSrVisCamera camera;
 };
 
 struct DiagnosticsTest : ::testing::Test, SceneGraphFixture {
