@@ -158,6 +158,8 @@ void HxSrRndSgGraphNode::processConnectedNodes() {
 void HxSrRndSgGraph::pushBack(HxSrRndSgGraphNode* node) { insertBefore(node, nullptr); }
 
 void HxSrRndSgGraph::insertBefore(HxSrRndSgGraphNode* node, HxSrRndSgGraphNode* before) {
+  if (node == before) return;
+  unlink(node);  // a node is listed once: linking it twice would close the list into a ring
   node->m_next = before;
   node->m_prev = before ? before->m_prev : m_last;
   (node->m_prev ? node->m_prev->m_next : m_first) = node;
@@ -176,8 +178,7 @@ void HxSrRndSgGraph::unlink(HxSrRndSgGraphNode* node) {
 void HxSrRndSgGraph::addNode(HxSrRndSgGraphNode* node) {
   node->resetSearch();
   node->m_graph = this;
-  m_nodes.push_back(node);
-  unlink(node);
+  if (std::find(m_nodes.begin(), m_nodes.end(), node) == m_nodes.end()) m_nodes.push_back(node);
   pushBack(node);
 }
 

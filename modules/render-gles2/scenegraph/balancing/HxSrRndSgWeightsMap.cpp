@@ -71,6 +71,9 @@ void HxSrRndSgWeightsMap::updateStreamConnections(const HxSrRndSgStream* stream,
     mask |= kTriangleStrips;
 
   const HxSrVisWrPackager& packager = writer->packager();
+  // Connections found in the map carry no reference until they are stored: finding and
+  // storing them is one step for workers that release connections meanwhile.
+  HxSrVisAutoLock lock(m_connectionsLock);
   HxSrRndSgStreamConnection* input = computeConnection(chainOf(packager.storedBranch), mask);
   connections.setInput(input);
   if (sameChain(packager.storedBranch, packager.currentBranch))
@@ -178,9 +181,12 @@ void HxSrRndSgWeightsMap::registerTransitionStream(HxSrRndSgTransitionStream* st
   stream->addRef();
 }
 
-void HxSrRndSgWeightsMap::releaseTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream) {
+bool HxSrRndSgWeightsMap::releaseTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream) {
   {
     HxSrVisAutoLock lock(m_streamsLock);
+    // A search may have found the stream again after its last reference went: then it
+    // lives on.
+    if (stream->refCount() != 0) return false;
     (multistream ? m_multiBucket : m_plainBucket).remove(stream);
     // Only this very stream leaves the set; an equal one registered by another owner stays.
     if (multistream) {
@@ -192,6 +198,7 @@ void HxSrRndSgWeightsMap::releaseTransitionStream(HxSrRndSgTransitionStream* str
     }
   }
   if (multistream) releaseMultistreamElements(stream);
+  return true;
 }
 
 void HxSrRndSgWeightsMap::releaseMultistreamElements(HxSrRndSgTransitionStream* stream) {
@@ -221,10 +228,13 @@ void HxSrRndSgWeightsMap::registerStreamConnection(HxSrRndSgStreamConnection* co
   m_connections.insert(connection);
 }
 
-void HxSrRndSgWeightsMap::releaseStreamConnection(HxSrRndSgStreamConnection* connection) {
+bool HxSrRndSgWeightsMap::releaseStreamConnection(HxSrRndSgStreamConnection* connection) {
   HxSrVisAutoLock lock(m_connectionsLock);
+  // Found again and taken by a search after its last reference went: it lives on.
+  if (connection->refCount() != 0) return false;
   auto it = m_connections.find(connection);
   if (it != m_connections.end() && *it == connection) m_connections.erase(it);
+  return true;
 }
 
 HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::computeConnection(const std::vector<HxSrRndSgTraitsChainState>& chain,

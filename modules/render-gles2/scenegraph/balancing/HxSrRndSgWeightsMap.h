@@ -68,12 +68,14 @@ class HxSrRndSgWeightsMap {
   // An equal registered stream with one more reference, or null.
   HxSrRndSgTransitionStream* searchTransitionStream(HxSrRndSgTransitionStreamWriter& writer, bool multistream);
   void registerTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream);
-  void releaseTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream);
+  // False when the stream was taken again meanwhile and stays.
+  bool releaseTransitionStream(HxSrRndSgTransitionStream* stream, bool multistream);
   // A registered connection of that stream and value; then the caller's reference on the
   // stream is dropped, since the connection already holds one.
   HxSrRndSgStreamConnection* searchStreamConnection(HxSrRndSgTransitionStream* stream, uint16_t value);
   void registerStreamConnection(HxSrRndSgStreamConnection* connection);
-  void releaseStreamConnection(HxSrRndSgStreamConnection* connection);
+  // False when the connection was taken again meanwhile and stays.
+  bool releaseStreamConnection(HxSrRndSgStreamConnection* connection);
 
   HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* c1, const HxSrRndSgStreamConnection* c2) const {
     return m_function->weight(c1, c2);

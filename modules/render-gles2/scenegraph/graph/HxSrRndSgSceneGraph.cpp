@@ -2,6 +2,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgOptionalLock.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -27,6 +28,14 @@ HxSrRndSgSceneGraph::~HxSrRndSgSceneGraph() { detachAll(); }
 void HxSrRndSgSceneGraph::detachAll() {
   // A failing record must not end the program: it is unlinked from the order and the
   // teardown goes on; the manager's pools reclaim what is left.
+  try {
+    releaseDebugHelpers();
+    destroyUnions();
+    destroyAuxiliary();
+  } catch (...) {
+    m_unions.clear();
+    m_auxiliary.clear();
+  }
   for (auto& root : m_roots)
     if (root) try {
         root->clear();
@@ -48,11 +57,17 @@ void HxSrRndSgSceneGraph::detachAll() {
 
 void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
   if (manager != m_manager) hxSrRndSgFail(kSgForeignManager);
+  releaseDebugHelpers();
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
   m_manager->attachStreamExpand(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  // A stream the scene graph made itself, not a member of an exploded path, is drawn
+  // outside the drawing order.
+  const HxSrRndSgExpand* expand = render->expand();
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kExploded) && !(expand->m_pathData && expand->m_pathData->m_parent))
+    render->m_renderFlags |= HxSrRndSgRender::kUnordered;
   if (render->isOrdered()) m_drawingOrder.attachRender(after, render, false);
   SceneRootType root = kCollectorRoot;
   HxGeExtents3d extents;
@@ -64,7 +79,10 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::appendAuxiliaryStream(HxSrRndSgStream* stream) {
-  return attachRender(nullptr, stream);
+  m_manager->attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;
+  HxSrRndSgRender* render = attachRender(nullptr, stream);
+  m_auxiliary.insert(render);
+  return render;
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
@@ -124,12 +142,23 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
+  // Workers apply their results to the render's tree under its locks; the render leaves
+  // under them as well.
+  HxSrRndSgRoot* root = render->m_treeId < kNumRoots ? m_roots[render->m_treeId].get() : nullptr;
+  HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
+  HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
+  // A union must not keep a member that is gone, nor a partner its lines.
+  if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
+  dropIntersections(render);
+  m_auxiliary.erase(render);
   if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   m_manager->detachSceneGraphRender(render);
 }
 
 void HxSrRndSgSceneGraph::clearStreams() {
+  destroyUnions();
+  destroyAuxiliary();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
     render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
     detachRender(render, false);

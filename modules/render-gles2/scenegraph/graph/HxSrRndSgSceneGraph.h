@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "order/HxSrRndSgDrawingOrder.h"
@@ -12,6 +13,8 @@
 
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
+struct HxSrRndSgUnion;
+class HxSrRndSgRootNode;
 class HxSrVisMutexImpl;
 
 class HxSrRndSgSceneGraph {
@@ -41,9 +44,27 @@ class HxSrRndSgSceneGraph {
   // Throws kSgNoSuchRender for a null render.
   void detachRender(HxSrRndSgRender* render, bool update);
   HxSrRndSgRender* attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream);
+  // A render of a stream the scene graph made itself (intersection lines): in no drawing
+  // order, kept until it or the scene graph goes.
   HxSrRndSgRender* appendAuxiliaryStream(HxSrRndSgStream* stream);
   HxSrRndSgRender* openLastRender(uint64_t id, bool first) const;
   uint64_t getManagedStream(uint32_t index) const;
+
+  // Unions made by tree balancing: attached to the tree of the given root index, and
+  // destroyed with their members handed back to balancing.
+  HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex);
+  void destroyUnion(HxSrRndSgUnion* u);
+  void destroyUnions();
+  std::size_t numUnions() const { return m_unions.size(); }
+  bool holdsUnion(HxSrRndSgUnion* u) const { return m_unions.count(u) != 0; }
+
+  // The frame-rate and statistics overlays, rebuilt as the settings ask (solve flag 8),
+  // and offered to a solve's traverser after the roots.
+  void updateDebugHelpers();
+  void releaseDebugHelpers();
+  int renderDebugHelpers(HxSrRndSgTraverser* traverser);
+  HxSrRndSgRender* fpsRender() const { return m_fpsRender; }
+  HxSrRndSgRender* statsRender() const { return m_statsRender; }
 
   void applyRootsConfig(const HxSrRndSgRootConfig& config);
   void rootStats(HxSrRndSgRootStats& stats) const;
@@ -69,6 +90,10 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgRender* attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count);
   int traverseRoots(HxSrRndSgTraverser* traverser);
   void detachAll();
+  void destroyAuxiliary();
+  // Takes the render out of the intersection records of its partners, with the line
+  // renders made for it.
+  void dropIntersections(HxSrRndSgRender* render);
 
   uint64_t m_id = 0;
   HxSrRndSgSceneGraphGlobal* m_manager;
@@ -77,8 +102,18 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgDrawingOrder m_drawingOrder;
   std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
   std::vector<uint64_t> m_renderWords;
+  std::set<HxSrRndSgUnion*> m_unions;
+  std::set<HxSrRndSgRender*> m_auxiliary;
+  HxSrRndSgRender* m_fpsRender = nullptr;
+  HxSrRndSgRender* m_statsRender = nullptr;
   HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
 };
+
+// Marks the render with the stream modifier and queues a stream-modifiers task at its
+// tree node; nothing when the modifier is pending already or the render is in no tree.
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+// The tree node that holds the render, or null when its root keeps no nodes.
+HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render);
 
 // The informational lock of the root that holds the render, or null.
 const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render);

@@ -4,6 +4,7 @@
 
 #include "core/HxSrRndSgError.h"
 #include "core/HxSrRndSgOptionalLock.h"
+#include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -34,7 +35,7 @@ int HxSrRndSgSceneGraph::traverseRoots(HxSrRndSgTraverser* traverser) {
 
 int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverser* traverser) {
   if (!traverser || !traverser->beginTraversing(this)) return 0;
-  const int result = traverseRoots(traverser);
+  const int result = traverseRoots(traverser) ? renderDebugHelpers(traverser) : 0;
   if (!traverser->completeTraversing(this)) return 0;
   return result;
 }
@@ -45,6 +46,7 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint
     traverser->setDefaultDrawOrder(m_drawingOrder.defaultDrawOrder());
   else
     traverser->clearFlags(HxSrRndSgTraverser::kInjectDrawOrder);
+  if (flags & kRebuildOverlays) updateDebugHelpers();
   if (m_manager && (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped))
     traverser->setFlags(HxSrRndSgTraverser::kUnionsAsUnions);
   else
@@ -55,7 +57,7 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint
     if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
     HxSrRndSgOrderingTraverser marker(traverser->query(), traverser->filter(), traverser->traverseMode(), traverser);
     marker.addRef();  // lives on the stack: never deleted through its count
-    const int found = traverseRoots(&marker) && marker.completeTraversing(this);
+    const int found = traverseRoots(&marker) && renderDebugHelpers(&marker) == 1 && marker.completeTraversing(this);
     return found ? traverseOrderingList(traverser, true, false) : 0;
   }
   const uint32_t mode = traverser->traverseMode();
@@ -70,6 +72,32 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, 
   m_renderStream->setQuery(query);
   m_renderStream->setFilter(filter);
   return solveSceneGraph(m_renderStream.get(), flags);
+}
+
+void HxSrRndSgSceneGraph::updateDebugHelpers() {
+  releaseDebugHelpers();
+  if (!m_manager) return;
+  const uint32_t flags = m_manager->globalSettings().m_flags;
+  if (flags & 0x1) m_fpsRender = sgBuildFPSVisualization(this, {0xffc8ffc8, 0});
+  if (flags & 0x2) m_statsRender = sgBuildStatisticsVisualization(this, {0xffffffff, 0x80000000});
+}
+
+void HxSrRndSgSceneGraph::releaseDebugHelpers() {
+  sgReleaseFPSVisualization(this, m_fpsRender);
+  sgReleaseStatisticsVisualization(this, m_statsRender);
+  m_fpsRender = m_statsRender = nullptr;
+}
+
+int HxSrRndSgSceneGraph::renderDebugHelpers(HxSrRndSgTraverser* traverser) {
+  for (HxSrRndSgRender* overlay : {m_fpsRender, m_statsRender}) {
+    if (!overlay) continue;
+    if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
+    if (!traverser->query()->intersectWith(overlay, HxSrRndSgShape::kIntersects) || !traverser->filtersAccept(overlay))
+      continue;
+    const int result = traverser->entrance(overlay);
+    if (result != 1) return result;
+  }
+  return 1;
 }
 
 const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const {

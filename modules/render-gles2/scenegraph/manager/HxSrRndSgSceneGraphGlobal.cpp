@@ -1,14 +1,25 @@
 // The manager's construction, teardown, managing state and scene-graph list.
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "intersections/HxSrRndSgIntersectionsPerformer.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 
 HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
+  // The background work of every manager: balancing into unions and their rewriting.
+  HxSrRndSgTreeBalancingPerformer::install();
+  HxSrRndSgStreamModifiersPerformer::install();
+  HxSrRndSgIntersectionsPerformer::install();
   m_expandsPool.bind(&m_mtContext, &m_allocationCounters);
   m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
+  m_unionsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_pathDataPool.bind(&m_mtContext, &m_allocationCounters);
+  m_intersectsPool.bind(&m_mtContext, &m_allocationCounters);
   m_managingLock.bind(&m_mtContext, 15);
   m_streamsLock.bind(&m_mtContext, 16);
+  m_unionSubStreamsLock.bind(&m_mtContext, 17);
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kSceneGraphs, sizeof(HxSrRndSgSceneGraph));
   m_allocationCounters.setUnitSize(HxSrRndSgAllocationCounters::kRenderStreamBytes, 1);
   m_settings.m_owner = this;

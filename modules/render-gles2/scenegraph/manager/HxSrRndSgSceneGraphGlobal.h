@@ -26,6 +26,7 @@
 #include "writer/HxSrVisMutex.h"
 
 class HxSrRndSgSceneGraph;
+class HxSrVisFont;
 
 class HxSrRndSgSceneGraphGlobal {
  public:
@@ -53,9 +54,33 @@ class HxSrRndSgSceneGraphGlobal {
   // Expansions: one per stream and manager.
   HxSrRndSgExpand* attachStreamExpand(HxSrRndSgStream* stream);
   void detachStreamExpand(HxSrRndSgStream* stream);
+  // The path data of the stream's expansion, made on first need; it goes with the expansion.
+  HxSrRndSgPathData* attachStreamPathData(HxSrRndSgStream* stream);
+
   // Renders: one per stream and scene graph; the first makes the stream a render stream.
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
   void detachSceneGraphRender(HxSrRndSgRender* render);
+
+  // Unions: the render of a union stream in a scene graph, and its end.
+  HxSrRndSgUnion* attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
+  void detachSceneGraphUnion(HxSrRndSgUnion* u);
+  // Gives a union a rebuilt stream in place of its current one; the expansion's
+  // properties move along.
+  void swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream);
+
+  // The intersections record of a render, made on first need, and its end.
+  HxSrRndSgIntersect* attachRenderIntersections(HxSrRndSgRender* render);
+  void detachRenderIntersections(HxSrRndSgRender* render);
+
+  // Grouped renders. A stub takes a member's place in its union once the member's data
+  // lives on in the union's stream; with purging on, the union stream remembers which
+  // sub-streams were taken out so that playing it skips them.
+  HxSrRndSgRender* attachGrouppedRenderStub(HxSrRndSgRender* render);
+  // Ungroups a stub that is still grouped, else gives it back.
+  void detachGrouppedRenderStub(HxSrRndSgRender* stub);
+  // Takes a render out of its union; a stub goes back to the pool.
+  void ungroupRender(HxSrRndSgRender* render);
+  bool isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const;
 
   enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
@@ -121,6 +146,9 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
+  // The font of the diagnostic overlays' texts (none: the texts are left out).
+  const HxSrVisFont* statsFont() const { return m_statsFont; }
+  void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
  private:
   static constexpr uint32_t kWritersPoolLimit = 8;
@@ -167,6 +195,8 @@ class HxSrRndSgSceneGraphGlobal {
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
   void freeStreamRender(HxSrRndSgRender* render);
+  void giveBackStub(HxSrRndSgRender* stub);
+  void forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand);
 
   HxSrRndSgAllocationCounters m_allocationCounters;
   HxSrRndSgPerformanceCounters m_performanceCounters;
@@ -178,6 +208,9 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgStateBranchController m_stateBranches;
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
+  HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
+  HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
+  HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;
@@ -189,10 +222,14 @@ class HxSrRndSgSceneGraphGlobal {
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
   HxSrVisMutex<15> m_managingLock;
   HxSrVisMutex<16> m_streamsLock;
+  // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.
+  std::set<std::pair<const HxSrRndSgStream*, uint64_t>> m_removedUnionSubStreams;
+  mutable HxSrVisMutex<17> m_unionSubStreamsLock;
   HxSrRndSgRootConfig m_rootsConfig;
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
   HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
+  const HxSrVisFont* m_statsFont = nullptr;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };

@@ -7,10 +7,11 @@ namespace {
 // The stream flags bit of a flag and the union counter that follows it.
 struct FlagSlot {
   uint16_t bit;
-  int counter;
+  HxSrRndSgUnion::Counter counter;
 };
-constexpr FlagSlot kSlots[] = {{HxSrRndSgStream::kVisible, 2}, {HxSrRndSgStream::kHighlighted, 3},
-                               {HxSrRndSgStream::kFaded, 4}};
+constexpr FlagSlot kSlots[] = {{HxSrRndSgStream::kVisible, HxSrRndSgUnion::kVisible},
+                               {HxSrRndSgStream::kHighlighted, HxSrRndSgUnion::kHighlighted},
+                               {HxSrRndSgStream::kFaded, HxSrRndSgUnion::kFaded}};
 }  // namespace
 
 bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state) {
@@ -22,8 +23,16 @@ bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, Stream
     for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) {
       if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) || !r->m_union) continue;
       HxSrRndSgOptionalLock treeLock(hxSrRndSgInformationalMutex(r));
-      uint16_t& count = r->m_union->m_counters[slot.counter];
+      HxSrRndSgUnion* u = r->m_union;
+      uint16_t& count = u->m_counters[slot.counter];
       count = uint16_t(state ? count + 1 : (count ? count - 1 : 0));
+      if (slot.bit == HxSrRndSgStream::kHighlighted && !(r->m_renderFlags & HxSrRndSgRender::kStub)) {
+        if (state)
+          u->m_selectionStyles |= 1u << (HxSrRndSgUnion::getSelectionStyle(r) % 32);
+        else
+          u->recalcSelectionStyles(r);
+      }
+      u->updateUnionFlags();
     }
   stream->setDisplayFlags(uint16_t(state ? stream->streamFlags() | slot.bit : stream->streamFlags() & ~slot.bit));
   return true;

@@ -35,8 +35,18 @@ void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
   m_expandsPool.give(expand);
 }
 
+HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStream* stream) {
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  if (!expand->m_pathData) expand->m_pathData = m_pathDataPool.take();
+  return expand->m_pathData;
+}
+
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
   m_streamPropsManager.clearProperties(expand->m_props);
+  if (expand->m_pathData) {
+    m_pathDataPool.give(expand->m_pathData);
+    expand->m_pathData = nullptr;
+  }
   HxSrRndSgExpand* prev = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
   if (prev)
@@ -74,6 +84,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRn
 }
 
 void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render) {
+  detachRenderIntersections(render);
   freeStreamRender(render);
   m_rendersPool.give(render);
 }
@@ -110,8 +121,10 @@ void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
   // A stream that found a render again while it was parked lives on.
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this))
+  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
     if (expand->m_firstRender) return;
+    forgetRemovedSubStreams(stream, expand);
+  }
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
   if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);

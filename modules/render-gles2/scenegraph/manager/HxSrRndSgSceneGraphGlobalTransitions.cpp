@@ -16,7 +16,7 @@ HxSrRndSgTransitionStream* HxSrRndSgSceneGraphGlobal::attachTransitionStream(HxS
 void HxSrRndSgSceneGraphGlobal::detachTransitionStream(HxSrRndSgTransitionStream* stream, bool registered,
                                                        bool multi) {
   if (!stream || stream->release() != 0) return;
-  if (registered) m_weightsMap.releaseTransitionStream(stream, multi);
+  if (registered && !m_weightsMap.releaseTransitionStream(stream, multi)) return;
   m_transitionStreamsPool.streamFree(stream);
 }
 
@@ -37,7 +37,7 @@ HxSrRndSgStreamConnection* HxSrRndSgSceneGraphGlobal::attachStreamConnection(HxS
 
 void HxSrRndSgSceneGraphGlobal::detachStreamConnection(HxSrRndSgStreamConnection* connection) {
   if (!connection || connection == HxSrRndSgWeightsMap::nullConnection()) return;
-  m_weightsMap.releaseStreamConnection(connection);
+  if (!m_weightsMap.releaseStreamConnection(connection)) return;
   detachTransitionStream(connection->m_transitionStream, true, connection->m_numStreams > 1);
   m_streamConnectionsPool.give(connection);
 }

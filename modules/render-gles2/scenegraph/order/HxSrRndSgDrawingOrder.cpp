@@ -177,7 +177,11 @@ void HxSrRndSgDrawingOrder::reorderRenders() {
   const HxSrVisMutexImpl* mutex = m_pFirst ? hxSrRndSgInformationalMutex(m_pFirst) : nullptr;
   HxSrRndSgOptionalLock lock(mutex);
   uint32_t k = 0;
-  for (HxSrRndSgRender* r = m_pFirst; r; r = r->m_orderNext, ++k) r->m_depthKey = float(k) * step;
+  for (HxSrRndSgRender* r = m_pFirst; r; r = r->m_orderNext, ++k) {
+    r->m_depthKey = float(k) * step;
+    // The draw orders a union stamped on its members' vertices are stale now.
+    if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union) sgRequestStreamPostprocessing(r->m_union, 0);
+  }
 }
 
 void HxSrRndSgDrawingOrder::updateBounds(uint32_t bounds) {

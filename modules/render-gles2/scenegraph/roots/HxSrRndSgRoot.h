@@ -34,6 +34,8 @@ class HxSrRndSgRoot {
   // 1 when the traversal may go on; anything else stops it.
   virtual int traverse(HxSrRndSgTraverser* traverser) const = 0;
   virtual void clear() {}
+  // Whether the root keeps its renders in tree nodes (their root data is the node).
+  virtual bool keepsNodes() const { return false; }
   virtual void updateStats() {}
 
   HxSrRndSgRootConfig& config() { return m_config; }

@@ -83,6 +83,7 @@ class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext 
   void attach(HxSrRndSgRender* render) override;
   void detach(HxSrRndSgRender* render) override;
   void update(HxSrRndSgRender* render) override;
+  bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void clear() override;
   void updateStats() override;

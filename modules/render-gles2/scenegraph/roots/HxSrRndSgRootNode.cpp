@@ -4,6 +4,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgRecords.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 void HxSrRndSgRootNode::attachToNode(HxSrRndSgRender* render) {
@@ -13,9 +14,29 @@ void HxSrRndSgRootNode::attachToNode(HxSrRndSgRender* render) {
   m_lastRender = render;
   render->m_rootData = this;
   ++m_numRenders;
+  // A render on its own, or a union, entering a node may join others there.
+  if (!(render->m_renderFlags & HxSrRndSgRender::kGrouped)) {
+    render->m_renderFlags |= kSgRenderAwaitingBalancing;
+    requestBalancing(render);
+  }
+}
+
+void HxSrRndSgRootNode::requestBalancing(HxSrRndSgRender* render) {
+  HxSrRndSgSceneGraph* graph = render->m_sceneGraph;
+  HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr;
+  if (!manager || manager->globalSettings().m_weightFunction == 0) return;
+  manager->tasksQueue().appendTask({this, render->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
 }
 
 void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render) {
+  unlinkRender(render);
+  // Work that was planned on the node's renders is stale now.
+  if (m_firstTask && render->m_sceneGraph)
+    render->m_sceneGraph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel,
+                                                               HxSrRndSgTaskDep::kContents);
+}
+
+void HxSrRndSgRootNode::unlinkRender(HxSrRndSgRender* render) {
   (render->m_nodePrev ? render->m_nodePrev->m_nodeNext : m_firstRender) = render->m_nodeNext;
   (render->m_nodeNext ? render->m_nodeNext->m_nodePrev : m_lastRender) = render->m_nodePrev;
   render->m_nodePrev = render->m_nodeNext = nullptr;
@@ -24,7 +45,7 @@ void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render) {
 }
 
 void HxSrRndSgRootNode::moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev) {
-  detachRender(render);
+  unlinkRender(render);
   HxSrRndSgRender* next = prev ? prev->m_nodeNext : m_firstRender;
   render->m_nodePrev = prev;
   render->m_nodeNext = next;
@@ -64,6 +85,11 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
   const HxSrRndSgQuery* query = traverser->query();
   for (HxSrRndSgRender* r = first; r;) {
     HxSrRndSgRender* next = r->m_nodeNext;  // entrance may not move r, but stay safe
+    // A grouped render is drawn through its union, which the tree offers itself.
+    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) {
+      r = next;
+      continue;
+    }
     if (hint == HxSrRndSgShape::kInside || query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) {
       if (!filtered || traverser->filtersAccept(r)) {
         const int result = traverser->entrance(r);

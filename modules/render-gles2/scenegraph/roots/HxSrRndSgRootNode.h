@@ -19,8 +19,11 @@ class HxSrRndSgRootNode {
  public:
   // Appends the render to this node's list and stores the node in the render.
   void attachToNode(HxSrRndSgRender* render);
-  // Unlinks the render from this node; its node becomes null.
+  // Unlinks the render from this node; its node becomes null and the node's planned
+  // tasks are cancelled.
   void detachRender(HxSrRndSgRender* render);
+  // Queues tree balancing for the node unless the manager weighs no transitions.
+  void requestBalancing(HxSrRndSgRender* render);
   // Puts a render of this node back after prev (first when prev is null).
   void moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev);
   static HxSrRndSgRootNode* nodeOf(const HxSrRndSgRender* render);
@@ -40,6 +43,8 @@ class HxSrRndSgRootNode {
   HxSrRndSgTask* m_lastTask = nullptr;
 
  protected:
+  void unlinkRender(HxSrRndSgRender* render);
+
   HxSrRndSgRootNode() = default;
   HxSrRndSgRootNode(const HxSrRndSgRootNode&) = default;
   HxSrRndSgRootNode& operator=(const HxSrRndSgRootNode&) = default;

@@ -95,6 +95,7 @@ class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext 
   void attach(HxSrRndSgRender* render) override;
   void detach(HxSrRndSgRender* render) override;
   void update(HxSrRndSgRender* render) override;
+  bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
   void grow(int direction);

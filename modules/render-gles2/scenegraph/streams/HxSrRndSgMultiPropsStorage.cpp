@@ -123,12 +123,19 @@ void Storage::deconstruct(Manager& manager) {
 }
 
 uint32_t Storage::numPropertyLevels() const {
+  if (m_levels) return uint32_t(m_levels->size());
   if (!m_head) return 0;
   const HxSrRndSgStreamProp* marker = endOfLevel(*this);
   return marker ? uint32_t(valueOf<uint64_t>(marker) >> 32) + 1 : 1;
 }
 
 bool Storage::runForEach(ForEachClient& client) const {
+  if (m_levels) {
+    if (m_levels->empty()) return false;
+    for (const Props& level : *m_levels)
+      if (!client.entrance(level)) break;
+    return true;
+  }
   if (!m_head) return false;
   if (!client.entrance(*this)) return true;
   for (const HxSrRndSgStreamProp* marker = endOfLevel(*this); marker && !isTerminal(marker);) {

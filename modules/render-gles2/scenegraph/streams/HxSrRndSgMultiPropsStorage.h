@@ -74,6 +74,14 @@ class HxSrRndSgMultiPropsStorage : public HxSrRndSgStreamProps {
   static bool carries(const Props& level, uint32_t type, PropSource source);
   static const HxSrRndSgStreamProp* valueNode(const Props& level, uint32_t type, PropSource source);
   static HxSrRndSgStreamPropsGroup* groupOf(const Props& level);
+
+ protected:
+  // Levels read from elsewhere instead of the storage's own chain (a live path); the
+  // storage does not own them.
+  void setLevels(const std::vector<Props>* levels) { m_levels = levels; }
+
+ private:
+  const std::vector<Props>* m_levels = nullptr;
 };
 
 // Reads a plain record and a storage alike.

@@ -88,6 +88,8 @@ void hxSrRndSgReset(HxSrRndSgExpand& e) {
 void hxSrRndSgReset(HxSrRndSgRender& r) { r = HxSrRndSgRender(); }
 
 void hxSrRndSgReset(HxSrRndSgUnion& u) { u = HxSrRndSgUnion(); }
+void hxSrRndSgReset(HxSrRndSgPathData& p) { p = HxSrRndSgPathData(); }
+void hxSrRndSgReset(HxSrRndSgIntersect& i) { i = HxSrRndSgIntersect(); }
 
 bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render) {
   const HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph ? render->m_sceneGraph->manager() : nullptr;

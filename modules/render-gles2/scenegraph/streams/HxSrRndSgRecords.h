@@ -4,6 +4,7 @@
 // merged together.
 
 #include <cstdint>
+#include <map>
 
 #include "ge/HxGeExtents3d.h"
 #include "spatialindex/HxSiSpatialIndex.h"
@@ -14,6 +15,8 @@ class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgRender;
 
+struct HxSrRndSgPathData;
+
 class HxSrRndSgExpand : public HxSiEntity {
  public:
   enum Flags : uint32_t {
@@ -23,6 +26,7 @@ class HxSrRndSgExpand : public HxSiEntity {
     kIntermediate = 0x10,
     kTransferStream = 0x20,
     kMultiProps = 0x40,
+    kRemovedSubStreams = 0x100,  // a union stream some of whose sub-streams were taken out
     kPurged = 0x200,
   };
 
@@ -53,12 +57,35 @@ class HxSrRndSgExpand : public HxSiEntity {
   HxSrRndSgExpand* m_next = nullptr;
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
-  void* m_pathData = nullptr;
+  HxSrRndSgPathData* m_pathData = nullptr;
   HxSrRndSgStreamProps m_props;
   HxGeExtents3d m_extents;
 };
 
 struct HxSrRndSgUnion;
+
+// Where an exploded stream sits among the nesting levels of block references: the
+// expansion it came from, its siblings and children, and the stream it instantiates.
+struct HxSrRndSgPathData {
+  HxSrRndSgExpand* m_parent = nullptr;
+  HxSrRndSgStream* m_stream = nullptr;  // the level's own stream
+  HxSrRndSgExpand* m_nextSibling = nullptr;
+  HxSrRndSgExpand* m_firstChild = nullptr;  // children, or for a source stream its instances
+  HxSrRndSgExpand* m_nextInstance = nullptr;
+  HxSrRndSgStream* m_sourceStream = nullptr;  // the block stream the level instantiates
+};
+void hxSrRndSgReset(HxSrRndSgPathData& p);
+
+// What intersection work knows of a render: its triangle count, and its partners. A
+// render whose lines were computed maps each partner to the render of the lines found
+// with it (null on the side that does not hold them); a line render maps its two
+// sources to each other.
+struct HxSrRndSgIntersect {
+  int64_t m_triangles = 0;
+  bool m_lines = false;
+  std::map<HxSrRndSgRender*, HxSrRndSgRender*> m_partners;
+};
+void hxSrRndSgReset(HxSrRndSgIntersect& i);
 
 struct HxSrRndSgRender {
   enum Flags : uint16_t {
@@ -80,7 +107,7 @@ struct HxSrRndSgRender {
 
   HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
   HxSrRndSgStream* m_stream = nullptr;
-  void* m_intersections = nullptr;
+  HxSrRndSgIntersect* m_intersections = nullptr;
   HxSrRndSgRender* m_orderPrev = nullptr;
   HxSrRndSgRender* m_orderNext = nullptr;
   HxSrRndSgRender* m_expandPrev = nullptr;
@@ -97,11 +124,33 @@ struct HxSrRndSgRender {
   float m_depthKey = 0.0f;
 };
 
+// A render whose stream merges its members' streams. Its counters describe the members,
+// and from them it derives its own stream flags, its selection style and whether the
+// members must be drawn one by one instead (exploded).
 struct HxSrRndSgUnion : HxSrRndSgRender {
+  enum Counter { kMembers = 0, kStubs, kVisible, kHighlighted, kFaded, kFirstBranch, kSecondBranch, kNumCounters };
+
+  void appendGrouppedRender(HxSrRndSgRender* render);
+  void removeGrouppedRender(HxSrRndSgRender* render);
+  // Puts newRender in oldRender's place in the member list; the caller marks newRender.
+  void substituteGrouppedRender(HxSrRndSgRender* oldRender, HxSrRndSgRender* newRender);
+  // Derives the stream flags, the selection style and the exploded flag from the counters.
+  void updateUnionFlags();
+  // Rebuilds the selection-style mask from the highlighted members other than skip.
+  void recalcSelectionStyles(const HxSrRndSgRender* skip);
+  static uint64_t getSelectionStyle(const HxSrRndSgRender* render);
+  void resetCounters();
+  void updateUnionCounters(const HxSrRndSgRender* render, int step);
+  uint16_t counter(Counter c) const { return m_counters[c]; }
+
   HxSrRndSgRender* m_firstMember = nullptr;
   HxSrRndSgRender* m_lastMember = nullptr;
-  uint16_t m_counters[7] = {};
-  uint16_t m_selectionStyles = 0;
+  uint16_t m_counters[kNumCounters] = {};
+  uint32_t m_selectionStyles = 0;  // bit n: a highlighted member has selection style n (mod 32)
+
+ private:
+  // Gives the union's expansion the members' one selection style, or takes it away.
+  void applySelectionStyle();
 };
 
 // Resets applied when a record goes back to its pool.

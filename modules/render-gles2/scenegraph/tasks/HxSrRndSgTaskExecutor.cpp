@@ -11,6 +11,12 @@ HxSrRndSgTaskExecutor::TableRow g_tasksExecTable[HxSrRndSgTask::kNumTypes];
 constexpr uint16_t kTrackingLinkFlags = 6;  // cancelling, and resumed when running
 }  // namespace
 
+HxSrRndSgTaskExecutor::Context HxSrRndSgTaskExecutor::contextOf(HxSrRndSgTaskSnapshot& snapshot) {
+  HxSrRndSgSceneGraphGlobal* manager = snapshot.manager ? snapshot.manager->sceneGraphManager() : nullptr;
+  if (!manager) hxSrRndSgFail(kSgMissingObject);
+  return {manager, &snapshot};
+}
+
 bool HxSrRndSgTaskExecutor::Context::isAborted() const {
   return snapshot && snapshot->task && snapshot->task->getState() == HxSrRndSgTask::kAborted;
 }

@@ -26,6 +26,9 @@ class HxSrRndSgTaskExecutor {
     // The task was aborted while it ran; the executor may return early.
     bool isAborted() const;
   };
+  // The context of a snapshot being executed; a snapshot without its scene-graph
+  // manager throws kSgMissingObject.
+  static Context contextOf(HxSrRndSgTaskSnapshot& snapshot);
 
   virtual ~HxSrRndSgTaskExecutor() = default;
   // Whether a task survives a change of the given kind (false: it is cancelled).

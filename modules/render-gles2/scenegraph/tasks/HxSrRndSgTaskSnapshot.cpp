@@ -12,9 +12,6 @@
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
 namespace {
-// Render flag of renders whose status a task is to reset.
-constexpr uint16_t kRenderStatusFlag = 0x10;
-
 template <class T>
 void append(T*& first, T*& last, T* item) {
   hxSrRndSgListAppend(first, last, item, &T::prev, &T::next);
@@ -23,6 +20,7 @@ void append(T*& first, T*& last, T* item) {
 
 void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s) {
   if (s.stream) s.stream->release();
+  if (s.propsManager) s.propsManager->clearProperties(s.props);
   s = HxSrRndSgRenderSnapshot();
 }
 
@@ -77,18 +75,107 @@ void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, 
   snapshot.lastAction = nullptr;
 }
 
+namespace {
+// Whether the live node still holds the render: a task's records may have gone stale
+// while it ran (the render left, or moved to another node).
+bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render) {
+  if (!node || !render) return false;
+  for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+    if (r == render) return true;
+  return false;
+}
+
+HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->render || !s->render->isUnion() || !s->sceneGraph) return nullptr;
+  auto* u = static_cast<HxSrRndSgUnion*>(s->render);
+  return s->sceneGraph->holdsUnion(u) ? u : nullptr;
+}
+
+void appendUnion(HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->stream || !s->sceneGraph) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
+  manager->setExtents(s->stream, s->extents);
+  HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
+  if (s->propsManager) s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
+}
+
+void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
+  HxSrRndSgUnion* u = liveUnion(subject);
+  if (!u || !target || !nodeHolds(target->node, target->render)) return;
+  HxSrRndSgRender* r = target->render;
+  if (!r->isUnion()) {
+    if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped)) u->appendGrouppedRender(r);
+    return;
+  }
+  // A union joined into a bigger one hands over its members and goes.
+  auto* old = static_cast<HxSrRndSgUnion*>(r);
+  if (old == u || !subject->sceneGraph->holdsUnion(old)) return;
+  old->m_renderFlags |= HxSrRndSgRender::kUnionDying;
+  while (HxSrRndSgRender* member = old->m_firstMember) {
+    old->removeGrouppedRender(member);
+    u->appendGrouppedRender(member);
+  }
+  subject->sceneGraph->destroyUnion(old);
+}
+
+void substituteStream(HxSrRndSgRenderSnapshot* s) {
+  HxSrRndSgUnion* u = liveUnion(s);
+  if (!u || !s->stream || !nodeHolds(s->node, u)) return;
+  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
+  for (HxSrRndSgRender* m = u->m_firstMember; m;) {
+    HxSrRndSgRender* next = m->m_unionNext;
+    if (m->m_renderFlags & HxSrRndSgRender::kStub) manager->detachGrouppedRenderStub(m);
+    m = next;
+  }
+  manager->swapRenderStream(u, s->stream);
+  manager->setExtents(s->stream, s->extents);
+  u->m_modifiers = 0;
+  if (HxSrRndSgRoot* root = u->m_treeId < HxSrRndSgSceneGraph::kNumRoots
+                                ? s->sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(u->m_treeId))
+                                : nullptr)
+    root->update(u);
+}
+void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
+  if (!subject || !subject->intersections) return;
+  if (subject->render) {
+    // A processed render: it keeps its triangle count and is not a source again.
+    if (target != subject || !nodeHolds(subject->node, subject->render) || subject->render->m_intersections) return;
+    HxSrRndSgSceneGraphGlobal* manager = subject->render->m_sceneGraph->manager();
+    manager->attachRenderIntersections(subject->render)->m_triangles = subject->intersections->m_triangles;
+    return;
+  }
+  // Lines between the target's render and a partner, which lives in the subject's node.
+  if (!target || !subject->stream || !subject->sceneGraph) return;
+  HxSrRndSgRender* first = target->render;
+  auto other = subject->intersections->m_partners.find(first);
+  if (other == subject->intersections->m_partners.end()) return;
+  HxSrRndSgRender* second = other->second;
+  if (!nodeHolds(target->node, first) || !nodeHolds(subject->node, second)) return;
+  HxSrRndSgSceneGraphGlobal* manager = subject->sceneGraph->manager();
+  HxSrRndSgIntersect* firstRecord = manager->attachRenderIntersections(first);
+  auto held = firstRecord->m_partners.find(second);
+  if (held != firstRecord->m_partners.end() && held->second) return;
+  manager->setExtents(subject->stream, subject->extents);
+  HxSrRndSgRender* line = subject->sceneGraph->appendAuxiliaryStream(subject->stream);
+  *manager->attachRenderIntersections(line) = *subject->intersections;
+  firstRecord->m_partners[second] = line;
+  manager->attachRenderIntersections(second)->m_partners.emplace(first, nullptr);
+}
+}  // namespace
+
 void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const {
   (void)snapshot;
   switch (action.type) {
     case HxSrRndSgTaskAction::kEmpty: return;
     case HxSrRndSgTaskAction::kResetRenderStatus:
-      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kRenderStatusFlag);
+      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
       return;
-    default:
-      // Unions and intersections are not kept by this scene graph yet; their actions
-      // have nothing to act on.
-      if (action.type < HxSrRndSgTaskAction::kNumTypes) hxSrRndSgFail(kSgNotApplicable);
-      hxSrRndSgFail(kSgInvalidIndex);
+    case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
+    case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
+    case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
+    case HxSrRndSgTaskAction::kAddIntersection: return addIntersection(action.subject, action.target);
+    default: hxSrRndSgFail(kSgInvalidIndex);
   }
 }
 
@@ -202,15 +289,27 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
-    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
-      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
-        continue;
+  if ((flags & HxSrRndSgTaskSnapshot::kCaptureRenders) && level == 0 && !snapshot.captureList.empty()) {
+    for (HxSrRndSgRender* r : snapshot.captureList) {
       HxSrRndSgRenderSnapshot* rs = takeRender();
       append(out.firstRender, out.lastRender, rs);
       cloneRenderData(*rs, r);
+      if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
+        rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
       ++out.numRenders;
-      if (r->m_renderFlags & kRenderStatusFlag) ++out.numFlagged;
+    }
+  } else if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
+    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
+      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
+        continue;
+      const bool onlyModified = flags & HxSrRndSgTaskSnapshot::kOnlyModified;
+      if (onlyModified && !r->m_modifiers) continue;
+      HxSrRndSgRenderSnapshot* rs = takeRender();
+      append(out.firstRender, out.lastRender, rs);
+      cloneRenderData(*rs, r);
+      if (onlyModified && r->isUnion()) cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+      ++out.numRenders;
+      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
     }
   }
 }
@@ -229,6 +328,34 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.depthKey = render->m_depthKey;
   HxSrRndSgExpand* expand = render->expand();
   if (!expand || !expand->extents(out.extents)) out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  if (expand && m_manager) {
+    out.propsManager = &m_manager->streamPropsManager();
+    out.propsManager->clearProperties(out.props);
+    out.propsManager->cloneProperties(out.props, expand->m_props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+    out.propsGroup = expand->m_props.hasGroupLink()
+                         ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group
+                         : nullptr;
+  }
+  out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
+}
+
+void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u) {
+  out.members.clear();
+  for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext) {
+    HxSrRndSgRenderSnapshot::Member member;
+    member.stream = m->m_stream;
+    member.order = m->m_depthKey;
+    member.stub = (m->m_renderFlags & HxSrRndSgRender::kStub) != 0;
+    const HxSrRndSgExpand* expand = m->expand();
+    if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+    out.members.push_back(member);
+  }
+}
+
+HxSrRndSgIntersect* HxSrRndSgTaskSnapshotsManager::safeCreateIntersections(HxSrRndSgRenderSnapshot& render) {
+  HxSrVisAutoLock lock(m_snapshotsLock);
+  if (!render.intersections) render.intersections = std::make_unique<HxSrRndSgIntersect>();
+  return render.intersections.get();
 }
 
 HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node) {

@@ -5,16 +5,25 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
 #include "tasks/HxSrRndSgTask.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStreamProps.h"
+#include "transitions/HxSrRndSgStreamConnections.h"
 
 class HxSrRndSgMtContext;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 class HxSrRndSgTaskSnapshotsManager;
 struct HxSrRndSgRender;
+struct HxSrRndSgUnion;
+
+// Render flag held from a render's arrival in a tree node until balancing has seen it.
+constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
 
 struct HxSrRndSgRenderSnapshot {
   HxSrRndSgRootNode* node = nullptr;
@@ -26,6 +35,24 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgStream* stream = nullptr;  // holds one reference
   HxGeExtents3d extents;
   float depthKey = 0.0f;
+  HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves
+  double joinRatio = 0.0;                  // set when balancing merges renders of equal weight
+  // A copy of the expansion's own properties (given back through propsManager) and its
+  // property group, so that workers compare renders without reading live records.
+  HxSrRndSgStreamProps props;
+  const void* propsGroup = nullptr;
+  HxSrRndSgStreamPropsManager* propsManager = nullptr;
+  uint16_t numMembers = 0;  // a union's members
+  // A union's members in member order, captured for stream modifiers.
+  struct Member {
+    const HxSrRndSgStream* stream = nullptr;  // the id its geometry carries in the union stream
+    double order = 0.0;
+    bool stub = false;
+    HxGeExtents3d extents;
+  };
+  std::vector<Member> members;
+  // A copy of the render's intersections record (when captured), or one made by the task.
+  std::unique_ptr<HxSrRndSgIntersect> intersections;
   HxSrRndSgRenderSnapshot* prev = nullptr;
   HxSrRndSgRenderSnapshot* next = nullptr;
 };
@@ -47,7 +74,15 @@ struct HxSrRndSgRootNodeShapshot {
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);
 
 struct HxSrRndSgTaskAction {
-  enum Type : uint32_t { kEmpty = 0, kResetRenderStatus = 1, kNumTypes = 6 };
+  enum Type : uint32_t {
+    kEmpty = 0,
+    kResetRenderStatus = 1,
+    kAppendUnion = 2,
+    kMoveRenderToUnion = 3,
+    kSubstituteStream = 4,
+    kAddIntersection = 5,
+    kNumTypes = 6
+  };
   uint32_t type = kEmpty;
   HxSrRndSgRenderSnapshot* subject = nullptr;
   HxSrRndSgRenderSnapshot* target = nullptr;
@@ -64,6 +99,7 @@ struct HxSrRndSgTaskSnapshot {
     kCaptureRenders = 0x8,
     kCaptureUnions = 0x10,
     kIncludeGrouped = 0x20,
+    kOnlyModified = 0x40,  // only renders and unions with requested stream modifiers, unions with members
   };
 
   HxSrRndSgTaskSnapshot() = default;
@@ -87,6 +123,8 @@ struct HxSrRndSgTaskSnapshot {
   HxSrRndSgTaskSnapshotsManager* manager = nullptr;
   HxSrRndSgTaskAction* firstAction = nullptr;
   HxSrRndSgTaskAction* lastAction = nullptr;
+  // When not empty, the renders captured for the root node instead of the node's own.
+  std::vector<HxSrRndSgRender*> captureList;
 };
 
 // Applies recorded actions to the live scene graph.
@@ -119,9 +157,12 @@ class HxSrRndSgTaskSnapshotsManager {
   void cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
                          HxSrRndSgTaskSnapshot& snapshot, int level);
   void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
+  void cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
 
   // For executors on workers: list operations under the snapshots lock.
   HxSrRndSgRenderSnapshot* safeRenderAppend(HxSrRndSgRootNodeShapshot& node);
+  // Gives the render snapshot an intersections record when it has none.
+  HxSrRndSgIntersect* safeCreateIntersections(HxSrRndSgRenderSnapshot& render);
   void safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* render);
 
   // Pool access for the snapshot's own records.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "kit/HxApc.h"
@@ -82,6 +83,7 @@ class HxSrRndSgTasksQueue {
   uint32_t numQueued() const;
   uint32_t numLinks(const HxSrRndSgTask* task) const;
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
+  uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }
   bool hasEvent() const { return bool(m_event); }
 
  private:
@@ -108,6 +110,7 @@ class HxSrRndSgTasksQueue {
   HxSrRndSgTask* m_first = nullptr;
   HxSrRndSgTask* m_last = nullptr;
   HxSrVisMutex<kLockId> m_lock;
+  std::mutex m_timingLock;  // the processing start and the balancing time
   HxSrRndSgMtQueue m_workers;
   HxSrRndSgMtContext* m_context = nullptr;
   HxSrRndSgSceneGraphGlobalSettings* m_settings = nullptr;

@@ -28,6 +28,7 @@ void HxSrRndSgTasksQueue::beginQueueProcessing() {
       } else if (!m_event) {
         if (HxRxThreadPoolService* pool = m_context->threadPool()) m_event = pool->newEvent();
       }
+      std::lock_guard<std::mutex> timing(m_timingLock);
       if (m_settings && m_settings->m_owner) m_settings->m_owner->performanceCounters().counter(Perf::kBalancing).accumulated = 0.0;
       m_processingStart = std::chrono::steady_clock::now();
     }
@@ -67,6 +68,9 @@ void HxSrRndSgTasksQueue::hostThreadFinalizeProcFunc(uint64_t arg) {
 }
 
 void HxSrRndSgTasksQueue::clientThreadFinalizeProc() {
+  // The next processing may begin on the rendition's thread while this worker finishes,
+  // when the scene-graph locks are off again: the timing has a lock of its own.
+  std::lock_guard<std::mutex> timing(m_timingLock);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_processingStart).count();
   double total = elapsed;
   if (m_settings && m_settings->m_owner) {

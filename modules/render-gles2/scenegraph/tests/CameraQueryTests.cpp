@@ -5,20 +5,14 @@
 
 #include <random>
 
-#include "geometry/HxSrVisCamera.h"
+#include "ViewportCamera.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "queries/HxSrRndSgVolumes.h"
 
 namespace {
 
-struct CameraQueryTest : ::testing::TestWithParam<bool> {
+struct CameraQueryTest : ::testing::TestWithParam<bool>, ViewportCamera {
   CameraQueryTest() {
-    surface.m_min = {0, 0};
-    surface.m_max = {800, 600};
-    camera.attachSurface(&surface);
-    camera.attachClip(&clip);
-    camera.attachShading(&shading);
-    camera.attachExtents(&extents);
     extents.extents[0] = HxGeExtents3d({-5, -5, -5}, {5, 5, 5});
     camera.position() = {3, -4, 12};
     camera.target() = {1, 1, 0};
@@ -60,11 +54,6 @@ struct CameraQueryTest : ::testing::TestWithParam<bool> {
     EXPECT_GT(seen, 50);
     EXPECT_LT(seen, decided - 50);
   }
-  HxGsDCRect surface;
-  HxSrVisCameraClipDef clip;
-  HxSrVisViewportShadingDef shading;
-  HxSrVisExtentsDef extents;
-  HxSrVisCamera camera;
 };
 
 TEST_P(CameraQueryTest, ViewportVolumeMatchesTheProjection) {

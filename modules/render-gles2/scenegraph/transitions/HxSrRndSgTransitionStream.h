@@ -25,12 +25,15 @@ class HxSrRndSgTransitionStream {
   static HxSrRndSgTransitionStream* init(uint64_t* words, Block* block, uint16_t slot, uint16_t length);
 
   Block* block() const { return reinterpret_cast<Block*>(m_header[0]); }
-  uint16_t slot() const { return uint16_t(m_header[1]); }
+  // The slot and the length share their word with the reference count, which workers
+  // change atomically, so they are read atomically too.
+  uint16_t slot() const { return uint16_t(sharedWord()); }
   // Length in words, the two header words included.
-  uint16_t length() const { return uint16_t(m_header[1] >> 16); }
+  uint16_t length() const { return uint16_t(sharedWord() >> 16); }
   uint32_t numDataWords() const { return length() > 2 ? length() - 2u : 0u; }
   const uint64_t* data() const { return reinterpret_cast<const uint64_t*>(this) + 2; }
 
+  uint64_t sharedWord() const { return __atomic_load_n(&m_header[1], __ATOMIC_RELAXED); }
   uint32_t refCount() const;
   // Atomic; the new count.
   uint32_t addRef();

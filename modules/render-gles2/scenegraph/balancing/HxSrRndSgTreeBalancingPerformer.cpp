@@ -1,0 +1,272 @@
+// Tree balancing: weighing a node's renders, cutting the cheapest chains into batches
+// and joining each batch into a union stream.
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
+
+#include "balancing/HxSrRndSgWeightGraph.h"
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgRootKDTree.h"
+#include "roots/HxSrRndSgRootOctree.h"
+#include "selector/HxSrVisMSColorOnVerticesFilter.h"
+#include "selector/HxSrVisMSDepthFilter.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "streams/HxSrRndSgStream.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
+
+namespace {
+using Settings = HxSrRndSgSceneGraphGlobalSettings;
+constexpr uint32_t kMaxUnionMembers = 65535;
+constexpr uint16_t kUnionStreamFlag = 0x1000;
+constexpr uint32_t kSettingFadeUnions = 0x4;
+constexpr uint32_t kSettingDepthFilter = 0x100;
+
+// The relative depth of a node (scaled to the balancing depth's scale) and the number of
+// levels below it that a snapshot takes in.
+struct DepthTest {
+  uint32_t relativeDepth = 0;
+  uint32_t nestedDepth = 0;
+  uint32_t levels = 0;
+};
+
+DepthTest depthTest(const HxSrRndSgRootTreePtr& tree, const Settings& s) {
+  const auto [depth, levels] = HxSrRndSgTreeBalancingPerformer::indicateDepth(tree);
+  DepthTest t;
+  t.levels = levels;
+  if (levels == 0) hxSrRndSgFail(kSgCountBelowZero);
+  t.relativeDepth = s.m_balancingDepthScale == levels ? depth : s.m_balancingDepthScale * depth / levels;
+  t.nestedDepth = s.m_dependencyDepthScale == levels
+                      ? s.m_dependencyDepth
+                      : uint16_t(s.m_dependencyDepthScale ? s.m_dependencyDepth * levels / s.m_dependencyDepthScale : 0);
+  return t;
+}
+
+const Settings& settingsOf(const HxSrRndSgTaskSnapshot& snapshot) {
+  if (!snapshot.manager || !snapshot.manager->sceneGraphManager()) hxSrRndSgFail(kSgMissingObject);
+  return snapshot.manager->sceneGraphManager()->globalSettings();
+}
+
+bool awaiting(const HxSrRndSgRenderSnapshot* r) { return (r->renderFlags & kSgRenderAwaitingBalancing) != 0; }
+
+// Whether a child snapshot, or one below a child without any, has renders awaiting.
+bool awaitingBelow(const HxSrRndSgRootNodeShapshot& node) {
+  for (const HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
+    if (c->numFlagged > 0 || awaitingBelow(*c)) return true;
+  return false;
+}
+
+void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bool nested) {
+  // Unions first, then the single renders.
+  for (int pass = 0; pass < 2; ++pass)
+    for (HxSrRndSgRenderSnapshot* r = node.firstRender; r; r = r->next)
+      if ((r->render && r->render->isUnion()) == (pass == 0)) graph.addRender(r);
+  if (nested)
+    for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling) addRenders(graph, *c, true);
+}
+}  // namespace
+
+const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance() {
+  static const HxSrRndSgTreeBalancingPerformer performer;
+  return performer;
+}
+
+void HxSrRndSgTreeBalancingPerformer::install() { installImplementor(HxSrRndSgTask::kTreeBalancing, &instance()); }
+
+std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(const HxSrRndSgRootTreePtr& tree) {
+  if (!tree.node) return {1, 1};
+  uint32_t depth = 1;
+  for (const HxSrRndSgRootNode* n = tree.node->parentNode(); n; n = n->parentNode()) ++depth;
+  uint32_t levels = depth;
+  const HxSrRndSgRoot* root = tree.sceneGraph && tree.treeIndex < HxSrRndSgSceneGraph::kNumRoots
+                                  ? tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex))
+                                  : nullptr;
+  if (const HxSrRndSgRender* r = tree.node->firstRender()) {
+    if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) levels = kd->indicateDepth(r).second;
+    if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) levels = oc->indicateDepth(r).second;
+  }
+  return {depth, std::max(levels, depth)};
+}
+
+bool HxSrRndSgTreeBalancingPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
+  switch (dependency) {
+    case HxSrRndSgTaskDep::kAny:
+    case HxSrRndSgTaskDep::kContents:
+    case HxSrRndSgTaskDep::kStreams: return false;
+    default: return true;
+  }
+}
+
+int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSgSceneGraphGlobal* manager) const {
+  if (!task || !manager) hxSrRndSgFail(kSgMissingObject);
+  const Settings& s = manager->globalSettings();
+  const DepthTest t = depthTest(task->treePtr(), s);
+  if (t.relativeDepth < s.m_balancingDepth) return 1;  // it will do nothing
+  // Stream modifiers due at the node come first.
+  if (task->node)
+    for (HxSrRndSgTask* other = task->node->m_firstTask; other; other = other->nodeNext) {
+      const uint32_t state = other->getState();
+      if (other->type == HxSrRndSgTask::kStreamModifiers && state >= HxSrRndSgTask::kPending &&
+          state <= HxSrRndSgTask::kExecuted)
+        return 0;
+    }
+  if (t.nestedDepth == 0) return 1;
+  const uint32_t mask = (1u << HxSrRndSgTask::kTreeBalancing) | 2u;
+  if (HxSrRndSgTask* nested = findNestedDependencyImpl(task, mask, t.nestedDepth)) {
+    setupTaskDependency(task, nested, manager->tasksQueue());
+    return 0;
+  }
+  return 1;
+}
+
+int HxSrRndSgTreeBalancingPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
+  const Settings& s = settingsOf(snapshot);
+  const DepthTest t = depthTest(tree, s);
+  if (t.relativeDepth < s.m_balancingDepth) return 0;
+  using F = HxSrRndSgTaskSnapshot;
+  snapshot.captureFlags = t.nestedDepth > 0 ? F::kCaptureChildren | F::kCaptureRenders | F::kCaptureUnions
+                                            : F::kCaptureRenders | F::kCaptureUnions;
+  snapshot.depthLimit = uint16_t(t.nestedDepth);
+  propagateChildNodesDependencyImpl(snapshot, tree.node, 0, t.nestedDepth,
+                                    snapshot.manager->sceneGraphManager()->tasksQueue());
+  return 1;
+}
+
+void HxSrRndSgTreeBalancingPerformer::resetRenderStatus(const Context& context, HxSrRndSgRenderSnapshot* render) {
+  if (awaiting(render)) context.snapshot->recordAction(HxSrRndSgTaskAction::kResetRenderStatus, render, render);
+}
+
+void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+  HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
+  if (!node) return;
+  const Context context = contextOf(snapshot);
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  const bool below = node->firstChild && awaitingBelow(*node);
+  if (!(node->numFlagged > 0 || (node->numRenders > 0 && below))) return;
+
+  HxSrRndSgWeightGraph graph(&manager->weightsMap(), manager->weightsMap().weightFunction());
+  addRenders(graph, *node, below);
+  const uint64_t memoryLimit = manager->globalSettings().m_memoryLimit;
+  while (!context.isAborted()) {
+    const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
+    if (path.empty()) break;
+    for (const Batch& batch : cutIntoBatches(path, graph, memoryLimit)) {
+      if (context.isAborted()) return;
+      if (batch.renders.size() == 1)
+        resetRenderStatus(context, batch.renders.front());
+      else
+        createUnion(context, *node, batch);
+    }
+  }
+}
+
+uint64_t HxSrRndSgTreeBalancingPerformer::estimateBytes(const HxSrRndSgRenderSnapshot& render) {
+  uint64_t bytes = 48;
+  if (const HxSrRndSgStream* s = render.stream) {
+    bytes += s->size();
+    for (const HxSrVisArrayWrapper& a : s->arrays()) bytes += a.byteSize() + 16;
+  }
+  return bytes;
+}
+
+std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerformer::cutIntoBatches(
+    const HxSrRndSgGraphNodePath& path, const HxSrRndSgWeightGraph& graph, uint64_t memoryLimit) {
+  std::vector<Batch> batches(1);
+  uint32_t count = 0;
+  uint64_t bytes = 0;
+  auto startNext = [&] {
+    batches.emplace_back();
+    count = 0;
+    bytes = 0;
+  };
+  for (HxSrRndSgGraphNodePath::Iterator it(&path); !it.checkDone();) {
+    HxSrRndSgRenderSnapshot* r = graph.renderOf(it.node());
+    if (!r) hxSrRndSgFail(kSgMissingObject);
+    Batch* batch = &batches.back();
+    const uint32_t members = r->render && r->render->isUnion() ? r->numMembers : 1;
+    const uint64_t estimate = estimateBytes(*r);
+    // A transition that is neither refused nor identical says whether colours must move
+    // onto the vertices; a batch that moved them takes no render that keeps them.
+    // The limits are checked first, so that the colour decision lands on the batch that
+    // takes the render.
+    if ((count + members > kMaxUnionMembers || bytes + estimate > memoryLimit) && !batch->renders.empty()) {
+      startNext();
+      batch = &batches.back();
+    }
+    const HxSrRndSgGraphWeight toNext = it.weightToNext();
+    const bool decisive = !(toNext.flags & (HxSrRndSgWeight::kNoWeight | HxSrRndSgWeight::kIdentical));
+    const bool colour = (toNext.flags & HxSrRndSgWeightGraph::kJoinableByColour) != 0;
+    if (decisive && colour != batch->colourOnVertices) {
+      if (!batch->colourOnVertices) {
+        batch->colourOnVertices = true;
+      } else if (!batch->renders.empty()) {
+        startNext();
+        batch = &batches.back();
+      }
+    }
+    batch->renders.push_back(r);
+    count += members;
+    bytes += estimate;
+    it.step();
+  }
+  if (batches.back().renders.empty()) batches.pop_back();
+  return batches;
+}
+
+void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,
+                                                   const Batch& batch) const {
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  const Settings& settings = manager->globalSettings();
+  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  selector.converter = &manager->rendererConnection().idConverter();
+  HxSrVisMSColorOnVerticesFilter colour;
+  if (batch.colourOnVertices) selector.filters().push(&colour);
+  std::vector<double> depths;
+  if (settings.m_flags & kSettingDepthFilter)
+    for (const HxSrRndSgRenderSnapshot* r : batch.renders) depths.push_back(r->depthKey);
+  HxSrVisMSDepthFilter depth(depths.data());
+  if (!depths.empty()) selector.filters().push(&depth);
+
+  std::vector<const HxBaseMetafileContainer*> sources;
+  uint16_t flags = kUnionStreamFlag;
+  HxGeExtents3d extents;
+  extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
+    sources.push_back(r->stream);
+    if (r->stream) flags |= r->stream->streamFlags();
+    if (r->extents.isValidExtents()) {
+      extents.addPoint(r->extents.minPoint());
+      extents.addPoint(r->extents.maxPoint());
+    }
+  }
+  if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
+
+  auto* stream = new HxSrRndSgStream();
+  stream->addRef();  // held by the union snapshot
+  try {
+    selector.join(sources.data(), uint32_t(sources.size()), stream);
+  } catch (...) {
+    stream->release();
+    throw;
+  }
+  stream->setDisplayFlags(flags);
+
+  const HxSrRndSgRenderSnapshot* first = batch.renders.front();
+  HxSrRndSgRenderSnapshot* u = context.snapshot->manager->safeRenderAppend(node);
+  u->node = node.tree.node;
+  u->treeIndex = node.tree.treeIndex;
+  u->sceneGraph = node.tree.sceneGraph;
+  u->renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  u->stream = stream;
+  u->extents = extents;
+  u->propsManager = first->propsManager;
+  if (u->propsManager)
+    u->propsManager->cloneProperties(u->props, first->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  u->connections.setInput(first->connections.input());
+  u->connections.setOutput(batch.renders.back()->connections.output());
+  context.snapshot->recordAction(HxSrRndSgTaskAction::kAppendUnion, u, u);
+  for (HxSrRndSgRenderSnapshot* r : batch.renders) {
+    resetRenderStatus(context, r);
+    context.snapshot->recordAction(HxSrRndSgTaskAction::kMoveRenderToUnion, u, r);
+  }
+}

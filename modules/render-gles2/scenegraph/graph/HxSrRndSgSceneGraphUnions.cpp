@@ -1,0 +1,84 @@
+// Unions of a scene graph: attached where balancing put them, destroyed when a member
+// leaves or the scene graph empties.
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+
+HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex) {
+  if (!stream || rootIndex >= kNumRoots || !m_roots[rootIndex]) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgUnion* u = m_manager->attachSceneGraphUnion(stream, this);
+  m_unions.insert(u);
+  m_roots[rootIndex]->attach(u);
+  return u;
+}
+
+void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
+  if (!m_unions.erase(u)) return;
+  u->m_renderFlags |= HxSrRndSgRender::kUnionDying;
+  // The members are drawn on their own again, and balancing may take them up anew.
+  while (HxSrRndSgRender* member = u->m_firstMember) {
+    if (member->m_renderFlags & HxSrRndSgRender::kStub) {
+      m_manager->ungroupRender(member);
+    } else {
+      u->removeGrouppedRender(member);
+      member->m_renderFlags |= kSgRenderAwaitingBalancing;
+    }
+  }
+  if (u->m_treeId < kNumRoots && m_roots[u->m_treeId]) m_roots[u->m_treeId]->detach(u);
+  m_manager->detachSceneGraphUnion(u);
+}
+
+void HxSrRndSgSceneGraph::destroyUnions() {
+  while (!m_unions.empty()) destroyUnion(*m_unions.begin());
+}
+
+void HxSrRndSgSceneGraph::destroyAuxiliary() {
+  while (!m_auxiliary.empty()) detachRender(*m_auxiliary.begin(), false);
+}
+
+void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render) {
+  HxSrRndSgIntersect* record = render->m_intersections;
+  if (!record) return;
+  std::vector<HxSrRndSgRender*> lines;
+  for (const auto& [partner, value] : record->m_partners) {
+    if (!partner || !partner->m_intersections) continue;
+    auto& theirs = partner->m_intersections->m_partners;
+    auto it = theirs.find(render);
+    if (it != theirs.end()) {
+      if (it->second && !record->m_lines) lines.push_back(it->second);
+      theirs.erase(it);
+    }
+    if (!value) continue;
+    if (record->m_lines) {
+      // A line render going: its source forgets the lines it held with the other source.
+      auto held = theirs.find(value);
+      if (held != theirs.end() && held->second == render) theirs.erase(held);
+    } else {
+      lines.push_back(value);
+    }
+  }
+  m_manager->detachRenderIntersections(render);
+  for (HxSrRndSgRender* line : lines)
+    if (m_auxiliary.count(line)) detachRender(line, true);
+}
+
+HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render) {
+  if (!render || !render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
+  const HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
+}
+
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier) {
+  if (!render || modifier >= 8 || (render->m_modifiers & (1u << modifier))) return;
+  HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
+  if (!node) return;
+  HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
+  if (modifier == 0 && !(manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPostprocessModifier0))
+    return;
+  render->m_modifiers |= uint8_t(1u << modifier);
+  manager->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph}, HxSrRndSgTask::kStreamModifiers,
+                                   nullptr);
+}

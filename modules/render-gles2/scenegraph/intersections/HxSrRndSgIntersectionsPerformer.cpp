@@ -1,0 +1,214 @@
+// Intersection lines between the renders of different objects, computed as tasks.
+#include "intersections/HxSrRndSgIntersectionsPerformer.h"
+
+#include <set>
+#include <vector>
+
+#include "core/HxSrRndSgError.h"
+#include "graph/HxSrRndSgExtentsCalculator.h"
+#include "graph/HxSrRndSgSceneGraph.h"
+#include "intersections/HxSrRndSgIntersectionsCalculator.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "queries/HxSrRndSgQuery.h"
+#include "queries/HxSrRndSgVolumes.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
+#include "streams/HxSrRndSgStream.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
+
+namespace {
+uint16_t kindsOf(const HxSrRndSgTask* task) { return uint16_t(reinterpret_cast<uintptr_t>(task ? task->data : nullptr)); }
+
+bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds) {
+  return r->m_stream && (r->m_stream->streamFlags() & kinds) == kinds;
+}
+
+// Collects the renders a root offers that carry the kinds; a union stands for its members.
+class Collector : public HxSrRndSgTraverser {
+ public:
+  Collector(HxSrRndSgQuery* query, uint16_t kinds) : HxSrRndSgTraverser(query, nullptr, 1, nullptr), m_kinds(kinds) {
+    addRef();
+  }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
+    return nullptr;
+  }
+  int entrance(HxSrRndSgRender* render) override {
+    if (render->isUnion()) {
+      for (HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m; m = m->m_unionNext)
+        if (!(m->m_renderFlags & HxSrRndSgRender::kStub)) take(m);
+    } else {
+      take(render);
+    }
+    return 1;
+  }
+  std::vector<HxSrRndSgRender*> renders;
+
+ private:
+  void take(HxSrRndSgRender* r) {
+    if (!carriesKinds(r, m_kinds) || (r->m_intersections && r->m_intersections->m_lines)) return;
+    if (m_seen.insert(r).second) renders.push_back(r);
+  }
+  uint16_t m_kinds;
+  std::set<HxSrRndSgRender*> m_seen;
+};
+
+HxGeExtents3d widened(const HxGeExtents3d& e) {
+  const HxGeVector3d d = (e.maxPoint() - e.minPoint()) * 0.01;
+  return HxGeExtents3d(e.minPoint() - d, e.maxPoint() + d);
+}
+
+bool overlap(const HxGeExtents3d& a, const HxGeExtents3d& b, double tol) {
+  return a.minPoint().x <= b.maxPoint().x + tol && b.minPoint().x <= a.maxPoint().x + tol &&
+         a.minPoint().y <= b.maxPoint().y + tol && b.minPoint().y <= a.maxPoint().y + tol &&
+         a.minPoint().z <= b.maxPoint().z + tol && b.minPoint().z <= a.maxPoint().z + tol;
+}
+}  // namespace
+
+const HxSrRndSgIntersectionsPerformer& HxSrRndSgIntersectionsPerformer::instance() {
+  static const HxSrRndSgIntersectionsPerformer performer;
+  return performer;
+}
+
+void HxSrRndSgIntersectionsPerformer::install() { installImplementor(HxSrRndSgTask::kIntersections, &instance()); }
+
+bool HxSrRndSgIntersectionsPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
+  return dependency != HxSrRndSgTaskDep::kAny && dependency != HxSrRndSgTaskDep::kContents;
+}
+
+uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream,
+                                                   const HxSrRndSgSceneGraphGlobal* manager) {
+  const HxSrRndSgExpand* e = stream ? hxSrRndSgFindExpand(stream, manager) : nullptr;
+  if (!e || !e->m_owner) return 0;
+  if (e->m_flags & HxSrRndSgExpand::kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(e).idValue(HxSrRndSgStreamProps::kPropOwner, HxSrRndSgStreamProps::kSourceAny);
+  const HxSrRndSgStreamPropsManager& props = e->m_owner->streamPropsManager();
+  if (const uint64_t* own = props.idProperty(e->m_props, HxSrRndSgStreamProps::kPropOwner)) return *own;
+  if (!e->m_props.hasGroupLink()) return 0;
+  const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(e->m_props.m_head);
+  const uint64_t* inherited = props.idProperty(ref->m_group->m_props, HxSrRndSgStreamProps::kPropOwner);
+  return inherited ? *inherited : 0;
+}
+
+int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
+  if (!tree.node || !tree.sceneGraph || tree.treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return 0;
+  const HxSrRndSgRoot* root = tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex));
+  if (!root) return 0;
+  // The node's box: the renders around it that meet it are its partners.
+  HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
+  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext) {
+    const HxGeExtents3d e = hxSrRndSgTree::renderExtents(r);
+    if (!e.isValidExtents()) continue;
+    box.addPoint(e.minPoint());
+    box.addPoint(e.maxPoint());
+  }
+  if (!box.isValidExtents()) return 0;
+  HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr);
+  query->addRef();
+  Collector collector(query, kindsOf(snapshot.task));
+  root->traverse(&collector);
+  query->release();
+
+  using F = HxSrRndSgTaskSnapshot;
+  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureIntersections | F::kIncludeGrouped;
+  snapshot.depthLimit = 0;
+  snapshot.captureList = collector.renders;
+  std::set<HxSrRndSgRootNode*> others;
+  for (HxSrRndSgRender* r : collector.renders)
+    if (HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(r); node && node != tree.node) others.insert(node);
+  HxSrRndSgTasksQueue& queue = snapshot.manager->sceneGraphManager()->tasksQueue();
+  for (HxSrRndSgRootNode* node : others) setupTaskDependency(snapshot, node, queue);
+  return collector.renders.empty() ? 0 : 1;
+}
+
+void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+  HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
+  if (!node) return;
+  const Context context = contextOf(snapshot);
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  HxSrRndSgTaskSnapshotsManager& snapshots = *snapshot.manager;
+  HxSrRndSgRendererConnection& connection = manager->rendererConnection();
+  HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());
+  const double tol = 1e-10;
+
+  std::vector<HxSrRndSgRenderSnapshot*> sources;
+  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) sources.push_back(s);
+
+  for (HxSrRndSgRenderSnapshot* s : sources) {
+    if (!s->render || s->intersections || !s->stream) continue;
+    HxSrRndSgExtentsCalculator counter(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
+    uint64_t count = 0;
+    counter.getNumberOfTriangles(s->stream, count);
+    const int64_t triangles = int64_t(count);
+    if (triangles == 0 || !s->extents.isValidExtents()) continue;
+    const HxGeExtents3d box = widened(s->extents);
+    snapshots.safeCreateIntersections(*s)->m_triangles = triangles;
+    if (context.isAborted()) break;
+    snapshot.recordAction(HxSrRndSgTaskAction::kAddIntersection, s, s);
+    const uint64_t id = objectId(s->stream, manager);
+    if (id == 0) continue;
+
+    std::vector<HxSrRndSgRenderSnapshot*> partners;
+    for (HxSrRndSgRenderSnapshot* p : sources) {
+      if (p == s || !p->render || !p->intersections || !p->stream || s->intersections->m_partners.count(p->render))
+        continue;
+      if (objectId(p->stream, manager) == id || !p->extents.isValidExtents() || !overlap(p->extents, box, tol))
+        continue;
+      calculator.prepareComputeIntersections(s->stream, box, triangles, p->stream, p->extents,
+                                             p->intersections->m_triangles);
+      partners.push_back(p);
+    }
+    calculator.computeIntersections(s->stream, box);
+    for (HxSrRndSgRenderSnapshot* p : partners) {
+      HxSrVisMetafileDef def;
+      def.extents = hxSrRndSgTree::invalidExtents();
+      if (!calculator.getIntersections(p->stream, def) || !def.metafile) continue;
+      // The lines become a scene-graph stream of their own.
+      auto* lines = new HxSrRndSgStream();
+      lines->addRef();
+      try {
+        HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+        selector.converter = &connection.idConverter();
+        const HxBaseMetafileContainer* source[] = {def.metafile.get()};
+        selector.join(source, 1, lines);
+      } catch (...) {
+        lines->release();
+        throw;
+      }
+      lines->setDisplayFlags(HxSrRndSgStream::kVisible);
+      HxSrRndSgRenderSnapshot* r = snapshots.safeRenderAppend(*node);
+      r->stream = lines;
+      r->extents = def.extents;
+      r->node = p->node;  // where the second source lives, to find it again
+      r->sceneGraph = s->sceneGraph;
+      s->intersections->m_partners[p->render] = nullptr;
+      snapshots.safeCreateIntersections(*p)->m_partners.emplace(s->render, nullptr);
+      HxSrRndSgIntersect* rec = snapshots.safeCreateIntersections(*r);
+      rec->m_triangles = triangles;
+      rec->m_lines = true;
+      rec->m_partners[s->render] = p->render;
+      rec->m_partners[p->render] = s->render;
+      snapshot.recordAction(HxSrRndSgTaskAction::kAddIntersection, r, s);
+    }
+    calculator.intermediatefinalizeCalculations();
+  }
+  calculator.finalizeCalculations();
+}
+
+void sgGenerateIntersections(HxSrRndSgRender* render, uint16_t kinds) {
+  HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
+  if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections) return;
+  HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
+  bool due = carriesKinds(render, kinds);
+  if (render->isUnion()) {
+    // A union asks for its members; once none is left it is done itself.
+    due = false;
+    for (const HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m && !due; m = m->m_unionNext)
+      due = !m->m_intersections && carriesKinds(m, kinds);
+    if (!due) manager->attachRenderIntersections(render);
+  }
+  if (due)
+    manager->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph}, HxSrRndSgTask::kIntersections,
+                                     reinterpret_cast<void*>(uintptr_t(kinds)));
+}

@@ -1,0 +1,116 @@
+// Grouped renders and their stubs, and the sub-streams taken out of union streams.
+#include "core/HxSrRndSgError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+
+HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph) {
+  attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;  // made by the scene graph
+  HxSrRndSgUnion* u = m_unionsPool.take();
+  try {
+    initStreamRender(stream, u, graph);
+  } catch (...) {
+    m_unionsPool.give(u);
+    throw;
+  }
+  u->m_renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  return u;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphUnion(HxSrRndSgUnion* u) {
+  HxSrRndSgStream* stream = u->m_stream;
+  if (stream) stream->addRef();
+  freeStreamRender(u);
+  m_unionsPool.give(u);
+  if (!stream) return;
+  // The union stream exists only for its union: its expansion goes with it.
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (expand && !expand->m_firstRender) detachStreamExpand(stream);
+  stream->release();
+}
+
+void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStream* stream) {
+  HxSrRndSgStream* old = u->m_stream;
+  if (!stream || old == stream) return;
+  old->addRef();
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  expand->m_flags |= HxSrRndSgExpand::kExploded;
+  if (HxSrRndSgExpand* previous = hxSrRndSgFindExpand(old, this))
+    m_streamPropsManager.cloneProperties(expand->m_props, previous->m_props, 0xFFFF,
+                                         HxSrRndSgStreamProps::kSourceNative);
+  stream->setDisplayFlags(old->streamFlags());
+  HxSrRndSgSceneGraph* graph = u->m_sceneGraph;
+  freeStreamRender(u);
+  initStreamRender(stream, u, graph);
+  HxSrRndSgExpand* oldExpand = hxSrRndSgFindExpand(old, this);
+  if (oldExpand && !oldExpand->m_firstRender) detachStreamExpand(old);
+  old->release();
+}
+
+HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render) {
+  if (!render->m_intersections) render->m_intersections = m_intersectsPool.take();
+  return render->m_intersections;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render) {
+  if (!render->m_intersections) return;
+  m_intersectsPool.give(render->m_intersections);
+  render->m_intersections = nullptr;
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render) {
+  HxSrRndSgUnion* u = render ? render->m_union : nullptr;
+  if (!u) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgRender* stub = m_rendersPool.take();
+  stub->m_union = u;
+  stub->m_rootData = render->m_rootData;
+  stub->m_renderFlags = render->m_renderFlags;
+  stub->m_treeId = render->m_treeId;
+  stub->m_modifiers = render->m_modifiers;
+  stub->m_sceneGraph = render->m_sceneGraph;
+  stub->m_stream = render->m_stream;
+  if (stub->m_stream) stub->m_stream->addRef();
+
+  HxSrVisAutoLock lock(m_streamsLock);
+  stub->m_renderFlags |= HxSrRndSgRender::kStub | HxSrRndSgRender::kGrouped;
+  u->substituteGrouppedRender(render, stub);
+  if ((m_settings.m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped) && u->m_stream) {
+    HxSrVisAutoLock subLock(m_unionSubStreamsLock);
+    m_removedUnionSubStreams.emplace(u->m_stream, 0);
+    m_removedUnionSubStreams.emplace(u->m_stream, reinterpret_cast<uint64_t>(render->m_stream));
+    if (HxSrRndSgExpand* e = hxSrRndSgFindExpand(u->m_stream, this)) e->m_flags |= HxSrRndSgExpand::kRemovedSubStreams;
+  }
+  return stub;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachGrouppedRenderStub(HxSrRndSgRender* stub) {
+  if (stub->m_renderFlags & HxSrRndSgRender::kGrouped)
+    ungroupRender(stub);
+  else
+    giveBackStub(stub);
+}
+
+void HxSrRndSgSceneGraphGlobal::ungroupRender(HxSrRndSgRender* render) {
+  HxSrVisAutoLock lock(m_streamsLock);
+  if (HxSrRndSgUnion* u = render->m_union) u->removeGrouppedRender(render);
+  if (render->m_renderFlags & HxSrRndSgRender::kStub) giveBackStub(render);
+}
+
+void HxSrRndSgSceneGraphGlobal::giveBackStub(HxSrRndSgRender* stub) {
+  if (stub->m_stream) stub->m_stream->release();
+  stub->m_stream = nullptr;
+  m_rendersPool.give(stub);
+}
+
+bool HxSrRndSgSceneGraphGlobal::isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const {
+  HxSrVisAutoLock lock(m_unionSubStreamsLock);
+  return m_removedUnionSubStreams.count({unionStream, subStream}) != 0;
+}
+
+void HxSrRndSgSceneGraphGlobal::forgetRemovedSubStreams(HxSrRndSgStream* unionStream, HxSrRndSgExpand* expand) {
+  if (!(expand->m_flags & HxSrRndSgExpand::kRemovedSubStreams)) return;
+  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kRemovedSubStreams);
+  HxSrVisAutoLock lock(m_unionSubStreamsLock);
+  auto first = m_removedUnionSubStreams.lower_bound({unionStream, 0});
+  auto last = first;
+  while (last != m_removedUnionSubStreams.end() && last->first == unionStream) ++last;
+  m_removedUnionSubStreams.erase(first, last);
+}

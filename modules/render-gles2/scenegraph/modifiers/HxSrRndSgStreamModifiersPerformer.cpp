@@ -1,0 +1,106 @@
+// Rewriting stale union streams: draw orders stamped per member, stubs removed.
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
+
+#include <vector>
+
+#include "core/HxSrRndSgError.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "modifiers/HxSrVisMSReorderingFilter.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "streams/HxSrRndSgStream.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+
+const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance() {
+  static const HxSrRndSgStreamModifiersPerformer performer;
+  return performer;
+}
+
+void HxSrRndSgStreamModifiersPerformer::install() {
+  installImplementor(HxSrRndSgTask::kStreamModifiers, &instance());
+}
+
+bool HxSrRndSgStreamModifiersPerformer::checkDependency(HxSrRndSgTask*,
+                                                        HxSrRndSgTaskDep::TaskDependency dependency) const {
+  switch (dependency) {
+    case HxSrRndSgTaskDep::kAny:
+    case HxSrRndSgTaskDep::kContents:
+    case HxSrRndSgTaskDep::kStreams: return false;
+    default: return true;
+  }
+}
+
+int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr&) const {
+  using F = HxSrRndSgTaskSnapshot;
+  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped | F::kOnlyModified;
+  snapshot.depthLimit = 0;
+  return 1;
+}
+
+void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+  HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
+  if (!node) return;
+  const Context context = contextOf(snapshot);
+  // About ten abort checks per node.
+  const uint32_t step = node->numRenders >= 10 ? node->numRenders / 10 : 1;
+  uint32_t k = 0;
+  for (HxSrRndSgRenderSnapshot* r = node->firstRender; r; r = r->next, ++k) {
+    if (k > 0 && k % step == 0 && context.isAborted()) return;
+    if (r->render && r->render->isUnion()) processRender(context, *r);
+  }
+}
+
+void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const {
+  if (!render.stream) return;
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  selector.converter = &manager->rendererConnection().idConverter();
+  HxSrVisMSReorderingFilter reordering;
+  if (render.modifiers & (1u << kReorder)) {
+    for (const HxSrRndSgRenderSnapshot::Member& m : render.members)
+      reordering.setOrder(reinterpret_cast<uint64_t>(m.stream), m.order);
+    selector.filters().push(&reordering);
+  }
+  auto* stream = new HxSrRndSgStream();
+  stream->addRef();  // held by the snapshot from here on
+  try {
+    bool stubs = false;
+    for (const HxSrRndSgRenderSnapshot::Member& m : render.members) stubs = stubs || m.stub;
+    if (stubs) {
+      processThroughRemover(selector, render, stream);
+    } else {
+      const HxBaseMetafileContainer* sources[] = {render.stream};
+      selector.join(sources, 1, stream);
+    }
+  } catch (...) {
+    stream->release();
+    throw;
+  }
+  stream->setDisplayFlags(render.stream->streamFlags());
+  render.stream->release();
+  render.stream = stream;
+  context.snapshot->recordAction(HxSrRndSgTaskAction::kSubstituteStream, &render, &render);
+}
+
+void HxSrRndSgStreamModifiersPerformer::processThroughRemover(HxSrVisMetafileSelector& selector,
+                                                              HxSrRndSgRenderSnapshot& render,
+                                                              HxSrRndSgStream* stream) {
+  std::vector<uint64_t> removed;
+  HxGeExtents3d extents;
+  extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  std::vector<HxSrRndSgRenderSnapshot::Member> kept;
+  for (const HxSrRndSgRenderSnapshot::Member& m : render.members) {
+    if (m.stub) {
+      removed.push_back(reinterpret_cast<uint64_t>(m.stream));
+      continue;
+    }
+    kept.push_back(m);
+    if (m.extents.isValidExtents()) {
+      extents.addPoint(m.extents.minPoint());
+      extents.addPoint(m.extents.maxPoint());
+    }
+  }
+  selector.remove(render.stream, removed.data(), uint32_t(removed.size()), stream);
+  render.extents = extents;
+  render.numMembers = uint16_t(kept.size());
+  render.members.swap(kept);
+}

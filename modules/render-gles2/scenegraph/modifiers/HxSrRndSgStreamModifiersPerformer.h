@@ -1,0 +1,31 @@
+#pragma once
+// Stream modifiers, the background task of type 2: a union whose stream went stale (its
+// members were renumbered in the drawing order, or some became stubs) gets its stream
+// rewritten on a worker, with each member's draw order stamped on its vertices and the
+// stubs' geometry taken out. The new stream is swapped in by an action.
+
+#include "tasks/HxSrRndSgTaskExecutor.h"
+
+class HxSrRndSgStream;
+class HxSrVisMetafileSelector;
+struct HxSrRndSgRenderSnapshot;
+
+class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor {
+ public:
+  // Modifier 0: the members' draw orders are stamped anew.
+  enum StreamModifier : uint8_t { kReorder = 0 };
+
+  static const HxSrRndSgStreamModifiersPerformer& instance();
+  // Puts the executor in the table for task type 2.
+  static void install();
+
+  bool checkDependency(HxSrRndSgTask* task, HxSrRndSgTaskDep::TaskDependency dependency) const override;
+  int isReadyToRun(HxSrRndSgTask*, HxSrRndSgSceneGraphGlobal*) const override { return 1; }
+  int setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const override;
+  void execute(HxSrRndSgTaskSnapshot& snapshot) const override;
+
+ private:
+  void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
+  static void processThroughRemover(HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render,
+                                    HxSrRndSgStream* stream);
+};

@@ -1,0 +1,301 @@
+// Tree balancing end to end: renders of a node are joined into unions that draw the
+// same triangles, the solve draws the union in their place, and a member that leaves
+// takes the union apart.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "SceneGenerator.h"
+#include "SceneGraphTestUtil.h"
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
+#include "balancing/HxSrRndSgWeightGraph.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "queries/HxSrRndSgQuery.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+namespace {
+
+using R = HxSrRndSgRender;
+using Writer = HxSrVisMetafileWriter;
+
+// The first x coordinate of every triangle a container draws, sorted.
+struct Triangles : HxSrVisMetafilePlaybackCallback {
+  std::vector<double> xs;
+  bool metafilePlayMetafile(uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d* p) override {
+    xs.push_back(p[0].x);
+    return true;
+  }
+  bool metafileLineProc(const HxGePoint3d*) override { return true; }
+};
+// The depth values of every vertex of a container, sorted.
+std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
+  std::vector<double> out;
+  for (const HxSrVisArrayWrapper& a : c->arrays()) {
+    if (a.type() != HxSrVisArrayWrapper::kDepths) continue;
+    for (uint32_t i = 0; i < a.count(); ++i)
+      out.push_back(a.dataSize() == HxSrVisArrayWrapper::kDs64 ? a.dataAs<double>()[i] : a.dataAs<float>()[i]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
+  Triangles t;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&t);
+  playback.play(c, false, false);
+  std::sort(t.xs.begin(), t.xs.end());
+  return t.xs;
+}
+
+// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
+HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
+  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
+  Writer w;
+  w.beginWriting(s, false);
+  w.setColor(nullptr, {red, 0, 0, 255});
+  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
+  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(true);
+  return s;
+}
+
+// The streams a whole-scene solve writes.
+std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph) {
+  HxSrRndSgQuery* query = new HxSrRndSgQuery();
+  query->addRef();
+  graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
+  query->release();
+  uint32_t n = 0;
+  const uint64_t* words = graph->getRenderStream(&n);
+  std::set<uint64_t> out;
+  for (uint32_t i = 0; i < n; ++i)
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+  return out;
+}
+
+struct BalancingTest : ::testing::Test, SceneGraphFixture {
+  BalancingTest() {
+    HxSrRndSgTreeBalancingPerformer::install();
+    HxSrRndSgStreamModifiersPerformer::install();
+    manager.globalSettings().m_maxThreads = 0;  // tasks run on the calling thread
+  }
+  ~BalancingTest() override { manager.tasksQueue().finalize(); }
+
+  std::vector<R*> build(const std::vector<uint8_t>& colours) {
+    std::vector<uint64_t> ids;
+    for (size_t i = 0; i < colours.size(); ++i)
+      ids.push_back(id(triangleStream(*this, HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), colours[i])));
+    graph->appendStreams(ids.data(), uint32_t(ids.size()));
+    std::vector<R*> renders;
+    for (uint64_t i : ids) {
+      R* r = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(i), &manager)->renderIn(graph);
+      r->m_renderFlags |= kSgRenderAwaitingBalancing;
+      renders.push_back(r);
+    }
+    return renders;
+  }
+  void balance(R* anyRender) {
+    HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(anyRender);
+    ASSERT_NE(node, nullptr);
+    manager.tasksQueue().appendTask({node, anyRender->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+    manager.tasksQueue().beginQueueProcessing();
+    ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
+  }
+  std::set<uint64_t> solved() { return solvedStreams(graph); }
+};
+
+TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  std::vector<double> expected;
+  for (R* r : renders) {
+    const auto xs = trianglesOf(r->m_stream);
+    expected.insert(expected.end(), xs.begin(), xs.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  balance(renders[0]);
+
+  ASSERT_EQ(graph->numUnions(), 1u);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 4);
+  for (R* r : renders) {
+    EXPECT_EQ(r->m_union, u);
+    EXPECT_FALSE(r->m_renderFlags & kSgRenderAwaitingBalancing);
+  }
+  EXPECT_EQ(trianglesOf(u->m_stream), expected);
+  EXPECT_TRUE(u->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+  // The union is drawn in its members' place.
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+
+  // A member that leaves takes the union apart; the others are drawn alone again.
+  const uint64_t gone[] = {id(renders[1]->m_stream)};
+  graph->removeStreams(gone, 1);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(renders[0]->m_union, nullptr);
+  EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
+                                         id(renders[3]->m_stream)}));
+  // Balanced again, the three join anew.
+  balance(renders[0]);
+  EXPECT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
+}
+
+TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  manager.streamPropsManager().setIdProperty(renders[1]->expand()->m_props, HxSrRndSgStreamProps::kPropLayer, 4, true);
+  balance(renders[0]);
+  EXPECT_EQ(renders[1]->m_union, nullptr);
+  ASSERT_NE(renders[0]->m_union, nullptr);
+  EXPECT_EQ(renders[0]->m_union, renders[2]->m_union);
+  EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing);  // seen, left alone
+}
+
+TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
+  const std::vector<R*> renders = build({9, 9});
+  HxSrRndSgTaskSnapshot snapshot;
+  HxSrRndSgTask task;
+  task.type = HxSrRndSgTask::kTreeBalancing;
+  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
+  task.node = tree.node;
+  task.treeIndex = tree.treeIndex;
+  task.sceneGraph = graph;
+  auto& snapshots = manager.tasksQueue().snapshotsManager();
+  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
+  EXPECT_GE(snapshot.numActions(), 3u);  // append union, move both
+  snapshots.finalizeTask(snapshot, false);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(renders[0]->m_union, nullptr);
+  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+}
+
+TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  balance(renders[0]);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(depthsOf(u->m_stream), (std::vector<double>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
+
+  // New draw orders: the union is drawn member by member until its stream is rewritten.
+  for (int i = 0; i < 3; ++i) renders[size_t(i)]->m_depthKey = float(10 * (i + 1));
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  EXPECT_EQ(u->m_modifiers, 1);
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);  // pending: ignored
+  EXPECT_EQ(manager.tasksQueue().numQueued(), 1u);
+  HxSrRndSgStream* before = u->m_stream;
+  manager.tasksQueue().beginQueueProcessing();
+  EXPECT_NE(u->m_stream, before);
+  EXPECT_EQ(u->m_modifiers, 0);
+  EXPECT_EQ(depthsOf(u->m_stream), (std::vector<double>{10, 10, 10, 20, 20, 20, 30, 30, 30}));
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 1, 2}));
+
+  // A stub in the middle member's place: its geometry leaves the union stream.
+  manager.attachGrouppedRenderStub(renders[1]);
+  u->m_modifiers = 0;
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  manager.tasksQueue().beginQueueProcessing();
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 2}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 2);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  HxGeExtents3d e;
+  ASSERT_TRUE(manager.getExtents(u->m_stream, e));
+  EXPECT_EQ(e.minPoint().x, 0.0);
+  EXPECT_EQ(e.maxPoint().x, 3.0);
+}
+
+// Balancing a generated scene as the scene graph queues it, on one thread and on four.
+struct BalancedScene {
+  std::vector<double> drawn;  // the triangles the solve draws, by corner x
+  std::vector<double> all;
+  size_t unions = 0;
+};
+BalancedScene balanceScene(uint32_t threads) {
+  SceneGraphFixture scene;
+  scene.manager.globalSettings().m_maxThreads = threads;
+  BalancedScene out;
+  std::vector<uint64_t> ids;
+  const auto boxes = generateBoxes(400, 100, 5);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    ids.push_back(SceneGraphFixture::id(triangleStream(scene, boxes[i], uint8_t(i % 2 ? 9 : 200))));
+    out.all.push_back(double(float(boxes[i].minPoint().x)));  // vertices are kept as floats
+  }
+  scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
+  HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
+  EXPECT_GT(queue.numQueued(), 0u);  // the tree nodes asked for balancing
+  queue.beginQueueProcessing();
+  queue.waitQueueProcessing();
+  EXPECT_EQ(queue.numQueued(), 0u);
+  for (uint64_t s : solvedStreams(scene.graph)) {
+    const auto xs = trianglesOf(reinterpret_cast<HxSrRndSgStream*>(s));
+    out.drawn.insert(out.drawn.end(), xs.begin(), xs.end());
+  }
+  std::sort(out.drawn.begin(), out.drawn.end());
+  std::sort(out.all.begin(), out.all.end());
+  out.unions = scene.graph->numUnions();
+  queue.finalize();
+  return out;
+}
+
+TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws) {
+  const BalancedScene single = balanceScene(0);
+  EXPECT_GT(single.unions, 0u);
+  EXPECT_EQ(single.drawn, single.all);  // every triangle once, whether joined or not
+  const BalancedScene multi = balanceScene(4);
+  EXPECT_GT(multi.unions, 0u);
+  EXPECT_EQ(multi.drawn, single.drawn);
+}
+
+TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
+  HxSrRndSgRenderSnapshot renders[5];
+  HxSrRndSgStreamConnection states[5];
+  struct Weights : HxSrRndSgWeightFunction {
+    int32_t id() const override { return kExact; }
+    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override {
+      const HxSrRndSgStreamConnection* base = states;
+      // Each state goes on to the next; the step from 2 to 3 needs colours on vertices.
+      if (b - base != a - base + 1) return HxSrRndSgWeight::none();
+      return {60000, uint16_t(a - base == 2 ? HxSrRndSgWeightGraph::kJoinableByColour : 0)};
+    }
+    const HxSrRndSgStreamConnection* states;
+  } weights;
+  weights.states = states;
+  for (int i = 0; i < 5; ++i) {
+    renders[i].connections.setInput(&states[i]);
+    renders[i].connections.setOutput(&states[i]);
+    renders[i].renderFlags = kSgRenderAwaitingBalancing;
+  }
+  struct Case {
+    uint64_t memoryLimit;
+    std::vector<size_t> sizes;
+  };
+  // The colours move onto the vertices from render 2 on, so render 3, which keeps its
+  // own, starts a new batch; room for two renders cuts further, and a render too big
+  // for the limit still forms a batch of its own.
+  const Case cases[] = {{1u << 20, {3, 2}}, {100, {2, 1, 2}}, {10, {1, 1, 1, 1, 1}}};
+  for (const Case& c : cases) {
+    HxSrRndSgWeightGraph graph(nullptr, weights);
+    for (auto& r : renders) graph.addRender(&r);
+    const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
+    ASSERT_EQ(path.m_count, 5u);
+    std::vector<size_t> sizes;
+    for (const auto& b : HxSrRndSgTreeBalancingPerformer::cutIntoBatches(path, graph, c.memoryLimit))
+      sizes.push_back(b.renders.size());
+    EXPECT_EQ(sizes, c.sizes) << c.memoryLimit;
+  }
+}
+
+}  // namespace

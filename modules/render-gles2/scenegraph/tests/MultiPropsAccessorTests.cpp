@@ -1,0 +1,80 @@
+// Properties along the live path of nested block levels.
+
+#include <gtest/gtest.h>
+
+#include "SceneGraphTestUtil.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
+
+namespace {
+
+using P = HxSrRndSgStreamProps;
+using Accessor = HxSrRndSgMultiPropsAccessor;
+
+// An outer block level (the reference) and an inner one (a nested member) whose path
+// data names the outer level as parent.
+struct AccessorTest : ::testing::Test, SceneGraphFixture {
+  AccessorTest() {
+    outer = addStream();
+    inner = addStream();
+    HxSrRndSgPathData* o = manager.attachStreamPathData(outer);
+    o->m_stream = outer;
+    HxSrRndSgPathData* i = manager.attachStreamPathData(inner);
+    i->m_stream = inner;
+    i->m_parent = expand(outer);
+    expand(inner)->m_flags |= HxSrRndSgExpand::kMultiProps;
+  }
+  HxSrRndSgExpand* expand(HxSrRndSgStream* s) { return hxSrRndSgFindExpand(s, &manager); }
+  P& props(HxSrRndSgStream* s) { return expand(s)->m_props; }
+  HxSrRndSgStreamPropsManager& pm() { return manager.streamPropsManager(); }
+
+  HxSrRndSgStream* outer = nullptr;
+  HxSrRndSgStream* inner = nullptr;
+};
+
+TEST_F(AccessorTest, TransformsCombineOuterOnTheLeftAndPlainIdsOnlyWhenOneLevelSetsThem) {
+  EXPECT_EQ(Accessor(expand(inner)).numPropertyLevels(), 2u);
+  EXPECT_TRUE(Accessor(expand(inner)).matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(HxGeMatrix3d::kIdentity));
+
+  const HxGeMatrix3d move = HxGeMatrix3d::translation({5, 0, 0});
+  HxGeMatrix3d scale = HxGeMatrix3d::kIdentity;
+  scale(0, 0) = 2;
+  pm().setMatrixProperty(props(outer), P::kPropTransform, move, true);
+  pm().setMatrixProperty(props(inner), P::kPropTransform, scale, true);
+  const HxGeMatrix3d combined = Accessor(expand(inner)).matrixValue(P::kPropTransform, P::kSourceAny);
+  EXPECT_EQ(combined.transformPoint({1, 0, 0}).x, 7.0);  // scaled first, then moved
+
+  pm().setIdProperty(props(outer), P::kPropLayer, 4, true);
+  EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropLayer, P::kSourceAny), 4u);
+  pm().setIdProperty(props(inner), P::kPropLayer, 9, true);
+  const Accessor both(expand(inner));
+  EXPECT_EQ(both.idValue(P::kPropLayer, P::kSourceAny), 0u);  // two levels disagree
+  EXPECT_EQ(both.idValue(P::kPropLayer, 0, 0, P::kSourceAny), 9u);  // innermost first
+  EXPECT_EQ(both.idValue(P::kPropLayer, 1, 0, P::kSourceAny), 4u);
+  EXPECT_EQ(both.hasProperty(P::kPropLayer), 2u);
+}
+
+TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels) {
+  HxSrRndSgStream* plain = addStream();
+  pm().setIdProperty(props(plain), P::kPropLayer, 4, true);
+  const Accessor a(expand(plain));
+  EXPECT_EQ(a.numPropertyLevels(), 0u);
+  EXPECT_FALSE(a.hasProperty());
+  EXPECT_EQ(a.idValue(P::kPropLayer, P::kSourceAny), 0u);
+}
+
+TEST_F(AccessorTest, AUnionIsAnsweredFromItsFirstMembersPath) {
+  pm().setIdProperty(props(outer), P::kPropSelectionStyle, 6, true);
+  const uint64_t ids[] = {id(inner)};
+  graph->appendStreams(ids, 1);
+  HxSrRndSgRender* member = expand(inner)->renderIn(graph);
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(HxSrRndSgUnion::getSelectionStyle(member), 6u);  // from the outer level
+
+  HxSrRndSgStream* unionStream = addStream();
+  HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot);
+  u->appendGrouppedRender(member);
+  EXPECT_EQ(Accessor(expand(unionStream)).idValue(P::kPropSelectionStyle, P::kSourceAny), 6u);
+  graph->destroyUnion(u);
+}
+
+}  // namespace
