@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbroot/HxDbBaseHatchPE.h"
 #include "export/PDF2dExportGeometry.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseVectorizer.h"
@@ -26,8 +27,14 @@ public:
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
 
   void beginViewVectorization() override;
-  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page.
+  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
+  // hatches go out as the parameters' hatch modes say.
   void draw(const HxGiDrawable* pDrawable) override;
+  // The shells of a hatch drawn as paths or as an image take those routes; every other
+  // shell is plain geometry.
+  void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+             const HxGiVertexData* pVertexData) override;
   // The view's frame: right, up and towards the viewer, as matrix columns.
   HxGeMatrix3d viewAxes() const;
   void endViewVectorization() override;
@@ -77,7 +84,21 @@ private:
   void writeTextNote(const HxString& text);
   void writeHyperlinks();
 
+  void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  // The hatch's loops as one path filled once; false when its loops cannot be read.
+  bool drawHatchAsPaths();
+  // The shell rendered into a picture with a transparent background; false when it
+  // covers nothing.
+  bool drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  // The device outline of one hatch loop; empty when the loop is not drawn.
+  std::vector<HxGePoint2d> hatchLoopOutline(int loop, int style) const;
+
   PDF2dExportGeometry* m_pGeometry = nullptr;
+  // The hatch being drawn as paths and its extension; set only while it is drawn.
+  const HxGiDrawable* m_pHatchShell = nullptr;
+  const HxDbBaseHatchPE* m_pHatchPE = nullptr;
+  // The shells that follow belong to a hatch drawn as paths or as an image.
+  bool m_bSolidShellDrawing = false;
   std::vector<LinkArea> m_links;
   // The device box of the text being drawn.
   double m_textBox[4] = {0, 0, 0, 0};

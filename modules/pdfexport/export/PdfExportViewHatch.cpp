@@ -1,0 +1,314 @@
+// Hatches of an export view: plain geometry, PDF paths built from their loops, or
+// pictures, as the export parameters' hatch modes say.
+#include "export/PdfExportView.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+// How far, in device units, a sampled curve may stray from the true one.
+constexpr double kCurveDeviation = 0.5;
+constexpr int kMaxCurveSteps = 1024;
+// The longest side of a hatch picture, in pixels.
+constexpr int kMaxImageSide = 4096;
+
+// Steps that keep a run of that device length and turning within the deviation.
+int curveSteps(double deviceLength, double sweep)
+{
+  const double bySweep = std::ceil(std::fabs(sweep) / (M_PI / 32.0));
+  const double byLength = std::ceil(std::sqrt(std::max(0.0, deviceLength) / kCurveDeviation));
+  return int(std::clamp(std::max(bySweep, byLength), 1.0, double(kMaxCurveSteps)));
+}
+
+bool loopIsDrawn(int flags, int style)
+{
+  if ((flags & HxDbBaseHatchPE::kOutermost) && style == HxDbBaseHatchPE::kIgnore)
+    return false;
+  if (flags & (HxDbBaseHatchPE::kTextBox | HxDbBaseHatchPE::kNotDrawn80 | HxDbBaseHatchPE::kNotDrawn100))
+    return false;
+  if (style == HxDbBaseHatchPE::kOuter && !(flags & (HxDbBaseHatchPE::kExternal | HxDbBaseHatchPE::kOutermost)))
+    return false;
+  return !((flags & HxDbBaseHatchPE::kClosingVertex) && !(flags & HxDbBaseHatchPE::kPolyline));
+}
+
+// Restores the hatch state of the view when one hatch has been drawn, however it ends.
+class HatchScope
+{
+public:
+  HatchScope(const HxGiDrawable*& shell, const HxDbBaseHatchPE*& pe, bool& solid)
+    : m_shell(shell), m_pe(pe), m_solid(solid), m_savedShell(shell), m_savedPe(pe), m_savedSolid(solid)
+  {
+  }
+  ~HatchScope()
+  {
+    m_shell = m_savedShell;
+    m_pe = m_savedPe;
+    m_solid = m_savedSolid;
+  }
+
+private:
+  const HxGiDrawable*& m_shell;
+  const HxDbBaseHatchPE*& m_pe;
+  bool& m_solid;
+  const HxGiDrawable* m_savedShell;
+  const HxDbBaseHatchPE* m_savedPe;
+  bool m_savedSolid;
+};
+} // namespace
+
+void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  HatchScope scope(m_pHatchShell, m_pHatchPE, m_bSolidShellDrawing);
+  m_pHatchShell = nullptr;
+  m_pHatchPE = nullptr;
+  if (!hatch.isSolidFill(pDrawable))
+    m_bSolidShellDrawing = params.m_hatchMode == 0;
+  else if (hatch.isGradient(pDrawable))
+    m_bSolidShellDrawing = params.m_gradientHatchMode == 0;
+  else
+  {
+    m_bSolidShellDrawing = params.m_solidHatchMode != 1;
+    if (params.m_solidHatchMode == 2 || params.m_solidHatchMode == 3)
+    {
+      m_pHatchShell = pDrawable;
+      m_pHatchPE = &hatch;
+    }
+  }
+  HxGsBaseVectorizer::draw(pDrawable);
+}
+
+void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                          const HxGiVertexData* pVertexData)
+{
+  if (m_bSolidShellDrawing && numVertices > 0 && vertices)
+  {
+    // A shell wholly outside the output rectangle writes nothing.
+    const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (int i = 0; i < numVertices; ++i)
+    {
+      const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
+      minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    const double rx0 = double(std::min(rect.m_min.x, rect.m_max.x)), rx1 = double(std::max(rect.m_min.x, rect.m_max.x));
+    const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
+    if (device() && (maxX < rx0 || minX > rx1 || maxY < ry0 || minY > ry1))
+      return;
+    const bool done =
+      m_pHatchPE ? drawHatchAsPaths() : drawHatchAsBitmap(numVertices, vertices, faceListSize, faceList);
+    if (done)
+      return;
+  }
+  HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+}
+
+std::vector<HxGePoint2d> PdfExportView::hatchLoopOutline(int loop, int style) const
+{
+  const int flags = m_pHatchPE->loopType(m_pHatchShell, loop);
+  if (!loopIsDrawn(flags, style))
+    return {};
+  const HxGeMatrix3d& toDevice = eyeToOutputTransform();
+  const double scale = toDevice.scale() > 0.0 ? toDevice.scale() : 1.0;
+  std::vector<HxGePoint2d> outline;
+  auto add = [&](const HxGePoint2d& p) {
+    const HxGePoint3d d = toDevice.transformPoint(HxGePoint3d(p.x, p.y, 0.0));
+    outline.emplace_back(d.x, d.y);
+  };
+  if (flags & HxDbBaseHatchPE::kPolyline)
+  {
+    std::vector<HxGePoint2d> vertices;
+    std::vector<double> bulges;
+    m_pHatchPE->getLoopPolyline(m_pHatchShell, loop, vertices, bulges);
+    const size_t count = vertices.size() - ((flags & HxDbBaseHatchPE::kClosingVertex) && !vertices.empty() ? 1 : 0);
+    for (size_t k = 0; k < count; ++k)
+    {
+      const HxGePoint2d& from = vertices[k];
+      const HxGePoint2d& to = vertices[k + 1 < count ? k + 1 : 0];
+      add(from);
+      const double bulge = k < bulges.size() ? bulges[k] : 0.0;
+      if (std::fabs(bulge) <= 1e-10 || from.isEqualTo(to))
+        continue;
+      // The arc of the bulge: its angle is four times the bulge's arc tangent, its centre
+      // on the chord's perpendicular.
+      const double angle = 4.0 * std::atan(bulge);
+      const HxGeVector2d chord = to - from;
+      const double half = chord.length() / 2.0;
+      const HxGeVector2d left{-chord.y / (2.0 * half), chord.x / (2.0 * half)};
+      const double offset = half / std::tan(angle / 2.0);
+      const HxGePoint2d centre(from.x + chord.x / 2.0 + left.x * offset, from.y + chord.y / 2.0 + left.y * offset);
+      const double radius = from.distanceTo(centre), start = std::atan2(from.y - centre.y, from.x - centre.x);
+      const int steps = curveSteps(radius * std::fabs(angle) * scale, angle);
+      for (int i = 1; i < steps; ++i)
+      {
+        const double a = start + angle * i / steps;
+        add({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+      }
+    }
+    if (count > 0)
+      add(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
+    return outline;
+  }
+  std::vector<HxDbHatchEdge> edges;
+  m_pHatchPE->getLoopEdges(m_pHatchShell, loop, edges);
+  for (const HxDbHatchEdge& edge : edges)
+  {
+    const bool curved = edge.kind != HxDbHatchEdge::kLine;
+    const int steps = curved ? curveSteps(edge.size() * scale, edge.endAngle - edge.startAngle) : 1;
+    // An edge that starts where the previous one ended continues from there; one that
+    // starts elsewhere is joined to it by a line.
+    int firstStep = 0;
+    if (!outline.empty())
+    {
+      const HxGePoint3d start = toDevice.transformPoint(HxGePoint3d(edge.pointAt(0).x, edge.pointAt(0).y, 0.0));
+      if (std::hypot(start.x - outline.back().x, start.y - outline.back().y) <= 1e-6)
+        firstStep = 1;
+    }
+    for (int i = firstStep; i <= steps; ++i)
+      add(edge.pointAt(double(i) / steps));
+  }
+  return outline;
+}
+
+bool PdfExportView::drawHatchAsPaths()
+{
+  std::vector<std::vector<HxGePoint2d>> loops;
+  try
+  {
+    const int count = m_pHatchPE->numLoops(m_pHatchShell);
+    const int style = m_pHatchPE->hatchStyle(m_pHatchShell);
+    for (int i = 0; i < count; ++i)
+      loops.push_back(hatchLoopOutline(i, style));
+  }
+  catch (const HxError&)
+  {
+    return false;
+  }
+  // A hatch without loops writes nothing at all.
+  if (loops.empty())
+    return true;
+  const double savedWeight = lineWeight();
+  setLineWeight(0.0);
+  applyTraits();
+  PDF2dExportGeometry& g = pdfGeometry();
+  bool pathOpen = false;
+  for (const std::vector<HxGePoint2d>& loop : loops)
+  {
+    if (loop.size() < 2)
+      continue;
+    for (const HxGePoint2d& p : loop)
+      noteExtent(p.x, p.y);
+    g.setContourState(PDF2dExportGeometry::kContourStarted);
+    g.dc_polyline(unsigned(loop.size()), loop.data());
+    pathOpen = true;
+  }
+  // Every drawn loop is one subpath; the whole path is filled once.
+  g.setContourState(PDF2dExportGeometry::kNoContour);
+  g.setFillRule(PDF2dExportGeometry::kFillStroke);
+  if (pathOpen)
+    g.dc_fill();
+  setLineWeight(savedWeight);
+  return true;
+}
+
+bool PdfExportView::drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize,
+                                      const int* faceList)
+{
+  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  if (!pHolder || !faceList)
+    return false;
+  const PDFExportParams& params = pHolder->params();
+  std::vector<HxGePoint2d> points;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (int i = 0; i < numVertices; ++i)
+  {
+    const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
+    points.emplace_back(p.x, p.y);
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  if (!(maxX > minX && maxY > minY))
+    return false;
+  double pixel = params.m_bitmapDPI > 0 ? double(params.m_geomDPI) / params.m_bitmapDPI : 1.0;
+  pixel = std::max(pixel, std::max(maxX - minX, maxY - minY) / kMaxImageSide);
+  const int width = std::max(1, int(std::ceil((maxX - minX) / pixel)));
+  const int height = std::max(1, int(std::ceil((maxY - minY) / pixel)));
+
+  // Each face with its holes covers its pixel centres by the even-odd rule; faces add up.
+  std::string alpha(size_t(width) * size_t(height), '\0');
+  std::vector<double> crossings;
+  for (int pos = 0; pos < faceListSize;)
+  {
+    const int first = pos;
+    int end = pos;
+    while (end < faceListSize && (end == first || faceList[end] < 0))
+      end += std::abs(faceList[end]) + 1;
+    if (end > faceListSize || faceList[first] == 0)
+      break;
+    for (int row = 0; row < height; ++row)
+    {
+      const double y = maxY - (row + 0.5) * pixel;
+      crossings.clear();
+      for (int loop = first; loop < end; loop += std::abs(faceList[loop]) + 1)
+      {
+        const int n = std::abs(faceList[loop]);
+        for (int k = 0; k < n; ++k)
+        {
+          const int ia = faceList[loop + 1 + k], ib = faceList[loop + 1 + (k + 1) % n];
+          if (ia < 0 || ib < 0 || ia >= numVertices || ib >= numVertices)
+            continue;
+          const HxGePoint2d& a = points[size_t(ia)];
+          const HxGePoint2d& b = points[size_t(ib)];
+          if ((a.y > y) != (b.y > y))
+            crossings.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+        }
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t c = 0; c + 1 < crossings.size(); c += 2)
+      {
+        const int c0 = std::max(0, int(std::ceil((crossings[c] - minX) / pixel - 0.5)));
+        const int c1 = std::min(width - 1, int(std::floor((crossings[c + 1] - minX) / pixel - 0.5)));
+        for (int col = c0; col <= c1; ++col)
+          alpha[size_t(row) * size_t(width) + size_t(col)] = char(0xFF);
+      }
+    }
+    pos = end;
+  }
+  if (alpha.find(char(0xFF)) == std::string::npos)
+    return false;
+
+  applyTraits();
+  const HxCmEntityColor color = trueColor();
+  uint32_t rgb = 0;
+  if (color.colorMethod() == HxCmEntityColor::kByACI)
+    rgb = params.m_palette ? params.m_palette[color.colorIndex() & 0xFF] : 0;
+  else
+    rgb = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+  rgb = pdfGeometry().applyColorPolicy(rgb);
+  SX_PDF::PDFImageData image;
+  image.width = width;
+  image.height = height;
+  image.components = 3;
+  const char pixelBytes[3] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF)};
+  image.pixels.reserve(alpha.size() * 3);
+  for (size_t i = 0; i < alpha.size(); ++i)
+    image.pixels.append(pixelBytes, 3);
+  image.alpha = std::move(alpha);
+  noteExtent(minX, minY);
+  noteExtent(maxX, maxY);
+  pdfGeometry().dc_raster_image({minX, maxY - height * pixel}, {pixel, 0.0}, {0.0, pixel}, std::move(image));
+  return true;
+}
+
+} // namespace SX_PDF_2D_EXPORT
