@@ -43,6 +43,15 @@ public:
   // fitted inside.
   HxGeMatrix3d worldToDevice() const;
 
+  // An OLE item goes out as its preview picture, at most as fine as the export's image
+  // resolution; other self-drawn content is left out.
+  void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
+  // The pixel size of an item image for a device rectangle, capped in pixel count;
+  // false when it cannot be expressed.
+  static bool ownerDrawPixelSize(double deviceWidth, double deviceHeight, double geomDPI, double imageDPI,
+                                 int64_t& width, int64_t& height);
+
   void polylineOut(int count, const HxGePoint3d* points) override;
   void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                  const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,

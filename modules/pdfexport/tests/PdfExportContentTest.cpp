@@ -1,9 +1,13 @@
-// Hatches exported as the hatch modes say: PDF paths from their loops, pictures of their
-// shells, or plain geometry; checked on the rendered page.
+// Hatches exported as the hatch modes say (PDF paths from their loops, pictures of their
+// shells, or plain geometry) and OLE items as their previews; checked on the rendered page.
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
 #include "dbroot/HxDbBaseHatchPE.h"
+#include "dbroot/HxOleItemHandler.h"
+#include "export/PdfExportView.h"
+#include "gi/HxGiRasterImage.h"
+#include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxRxObjectImpl.h"
 #include "module/PdfExportModule.h"
 
@@ -77,7 +81,50 @@ public:
   bool isGradient(const HxGiDrawable*) const override { return false; }
 };
 
-class PdfExportHatch : public ::testing::Test
+// An OLE item whose preview is red on its left half and blue on its right.
+class TestOleItem : public HxGiSelfGdiDrawable
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+  HxGiRasterImageRGB m_preview{8, 4};
+  TestOleItem()
+  {
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 8; ++x)
+        x < 4 ? m_preview.setPixel(x, y, 230, 0, 0) : m_preview.setPixel(x, y, 0, 0, 230);
+  }
+};
+HxRxClass* TestOleItem::s_pClass = nullptr;
+
+class TestOleHandler : public HxOleItemHandler
+{
+public:
+  bool isColor(const HxGiSelfGdiDrawable*) const override { return true; }
+  const HxGiRasterImage* previewImage(const HxGiSelfGdiDrawable* pItem) const override
+  {
+    return &static_cast<const TestOleItem*>(pItem)->m_preview;
+  }
+};
+
+// Places an OLE item over the rectangle 120..180 x 200..230 mm, and content that draws
+// itself but is no OLE item beside it.
+class ItemPlacer : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().ownerDrawDc({120, 200, 0}, {60, 0, 0}, {0, 30, 0}, &m_item, false, false);
+    pWd->geometry().ownerDrawDc({20, 200, 0}, {60, 0, 0}, {0, 30, 0}, &m_other, false, false);
+  }
+  TestOleItem m_item;
+  struct Other : HxGiSelfGdiDrawable
+  {
+    HxRxClass* isA() const override { return HxRxObject::desc(); }
+  } m_other;
+};
+
+class DrawnContent : public ::testing::Test
 {
 protected:
   TestClasses m_classes;
@@ -85,8 +132,9 @@ protected:
   HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestHatch m_hatch;
   HxRxObjectPtr m_pHatchPE;
+  HxRxObjectPtr m_pOleHandler;
 
-  PdfExportHatch()
+  DrawnContent()
   {
     m_pModule->initApp();
     HxDbBaseHatchPE::rxInit();
@@ -94,12 +142,21 @@ protected:
                                        HxString::kEmpty, nullptr, 0, nullptr, nullptr);
     m_pHatchPE = HxRxObjectImpl<TestHatchPE, HxDbBaseHatchPE>::createObject();
     TestHatch::s_pClass->addX(HxDbBaseHatchPE::desc(), m_pHatchPE.get());
+    HxOleItemHandler::rxInit();
+    TestOleItem::s_pClass = newHxRxClass(L"TestOleItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    m_pOleHandler = HxRxObjectImpl<TestOleHandler, HxOleItemHandler>::createObject();
+    TestOleItem::s_pClass->addX(HxOleItemHandler::desc(), m_pOleHandler.get());
     m_pDrawing->addLayout(L"Plan");
     m_pDrawing->m_drawables.push_back(&m_hatch);
     m_pDrawing->m_viewCenter = {105, 148.5, 0};
   }
-  ~PdfExportHatch() override
+  ~DrawnContent() override
   {
+    TestOleItem::s_pClass->delX(HxOleItemHandler::desc());
+    deleteHxRxClass(TestOleItem::s_pClass);
+    TestOleItem::s_pClass = nullptr;
+    HxOleItemHandler::rxUninit();
     TestHatch::s_pClass->delX(HxDbBaseHatchPE::desc());
     deleteHxRxClass(TestHatch::s_pClass);
     TestHatch::s_pClass = nullptr;
@@ -138,7 +195,7 @@ struct HatchCase
   bool corner, circle, bulge, textBox;
 };
 
-class PdfExportHatchCases : public PdfExportHatch, public ::testing::WithParamInterface<HatchCase>
+class PdfExportHatchCases : public DrawnContent, public ::testing::WithParamInterface<HatchCase>
 {
 };
 
@@ -183,4 +240,50 @@ INSTANTIATE_TEST_SUITE_P(
         ch = '_';
     return name;
   });
+TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)
+{
+  ItemPlacer placer;
+  m_pDrawing->m_drawables = {&placer};
+  const std::string path = exportWith(0, 0, "ole-item.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  auto at = [&](double x, double y) { return page.at(int(x / 25.4 * 50), int((297.0 - y) / 25.4 * 50)); };
+  EXPECT_GT(at(130, 215)[0], 180);
+  EXPECT_LT(at(130, 215)[2], 60);
+  EXPECT_GT(at(170, 215)[2], 180);
+  EXPECT_LT(at(170, 215)[0], 60);
+  EXPECT_EQ(at(50, 215), (std::array<int, 3>{255, 255, 255}));
+  // The preview is coarser than the export's image resolution: it goes out as it is, once.
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("     8     4  rgb"), std::string::npos) << images;
+}
+
+TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
+{
+  struct Case
+  {
+    double width, height, imageDPI;
+    int64_t pixelsX, pixelsY;
+  };
+  // 600 device units per inch: 15000 units at 400 dots per inch are 10000 pixels.
+  const Case cases[] = {
+    {600, 300, 72, 72, 36},
+    {15000, 15000, 400, 7094, 7094},
+    {9000, 9000, 400, 6000, 6000},
+    {10392, 7275, 400, 6928, 4850},
+  };
+  for (const Case& c : cases)
+  {
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(PdfExportView::ownerDrawPixelSize(c.width, c.height, 600, c.imageDPI, w, h));
+    EXPECT_EQ(w, c.pixelsX) << c.width;
+    EXPECT_EQ(h, c.pixelsY) << c.width;
+    EXPECT_LE(double(w) * double(h), 50331648.0);
+  }
+  int64_t w = 0, h = 0;
+  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(1e300, 1, 600, 400, w, h));
+  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(10, 10, 600, 0, w, h));
+}
 } // namespace
