@@ -48,21 +48,28 @@ bool HxGiOrthoClipperEx::insideAll(const HxGePoint3d& point) const
   return true;
 }
 
+std::vector<std::vector<HxGePoint3d>> HxGiOrthoClipperEx::clipThroughStages(int numPoints, const HxGePoint3d* points,
+                                                                           ClipOperation clip) const
+{
+  std::vector<std::vector<HxGePoint3d>> parts{std::vector<HxGePoint3d>(points, points + numPoints)};
+  for (const Stage& stage : m_stages)
+  {
+    std::vector<std::vector<HxGePoint3d>> clipped;
+    for (const std::vector<HxGePoint3d>& part : parts)
+      for (std::vector<HxGePoint3d>& piece : (stage.region.*clip)(part))
+        clipped.push_back(std::move(piece));
+    parts.swap(clipped);
+  }
+  return parts;
+}
+
 void HxGiOrthoClipperEx::polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
                                       const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker)
 {
   HxGiConveyorGeometry& destination = m_output.destinationGeometry();
   if (!clipping())
     return destination.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
-  std::vector<std::vector<HxGePoint3d>> parts{std::vector<HxGePoint3d>(vertexList, vertexList + numPoints)};
-  for (const Stage& stage : m_stages)
-  {
-    std::vector<std::vector<HxGePoint3d>> clipped;
-    for (const std::vector<HxGePoint3d>& part : parts)
-      for (std::vector<HxGePoint3d>& piece : stage.region.clipPolyline(part))
-        clipped.push_back(std::move(piece));
-    parts.swap(clipped);
-  }
+  const auto parts = clipThroughStages(numPoints, vertexList, &HxGiClipRegion::clipPolyline);
   for (const std::vector<HxGePoint3d>& part : parts)
     destination.polylineProc(int(part.size()), part.data(), pNormal, pExtrusion, baseSubEntMarker);
 }
@@ -73,15 +80,7 @@ void HxGiOrthoClipperEx::polygonProc(int numPoints, const HxGePoint3d* vertexLis
   HxGiConveyorGeometry& destination = m_output.destinationGeometry();
   if (!clipping())
     return destination.polygonProc(numPoints, vertexList, pNormal, pExtrusion);
-  std::vector<std::vector<HxGePoint3d>> parts{std::vector<HxGePoint3d>(vertexList, vertexList + numPoints)};
-  for (const Stage& stage : m_stages)
-  {
-    std::vector<std::vector<HxGePoint3d>> clipped;
-    for (const std::vector<HxGePoint3d>& part : parts)
-      for (std::vector<HxGePoint3d>& piece : stage.region.clipPolygon(part))
-        clipped.push_back(std::move(piece));
-    parts.swap(clipped);
-  }
+  const auto parts = clipThroughStages(numPoints, vertexList, &HxGiClipRegion::clipPolygon);
   for (const std::vector<HxGePoint3d>& part : parts)
     destination.polygonProc(int(part.size()), part.data(), pNormal, pExtrusion);
 }

@@ -83,7 +83,12 @@ private:
     HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
   };
 
+  using ClipOperation =
+    std::vector<std::vector<HxGePoint3d>> (HxGiClipRegion::*)(const std::vector<HxGePoint3d>&) const;
   bool clipping() const { return m_enabled && !m_stages.empty(); }
+  // The pieces of a primitive left inside every stage, by one clip of the regions.
+  std::vector<std::vector<HxGePoint3d>> clipThroughStages(int numPoints, const HxGePoint3d* points,
+                                                          ClipOperation clip) const;
   bool insideAll(const HxGePoint3d& point) const;
 
   Input m_input{*this};
