@@ -22,6 +22,8 @@ double sweep(const HxDbHatchEdge& edge)
 }
 } // namespace
 
+double HxDbHatchEdge::signedSweep() const { return (counterClockwise ? 1.0 : -1.0) * sweep(*this); }
+
 HxGePoint2d HxDbHatchEdge::pointAt(double fraction) const
 {
   switch (kind)
@@ -31,8 +33,8 @@ HxGePoint2d HxDbHatchEdge::pointAt(double fraction) const
   case kCircularArc:
   case kEllipticalArc:
   {
-    const double angle = startAngle + (counterClockwise ? 1.0 : -1.0) * sweep(*this) * fraction;
-    const HxGeVector2d minor{-majorAxis.y * radiusRatio, majorAxis.x * radiusRatio};
+    const double angle = startAngle + signedSweep() * fraction;
+    const HxGeVector2d minor = minorAxis();
     return {center.x + majorAxis.x * std::cos(angle) + minor.x * std::sin(angle),
             center.y + majorAxis.y * std::cos(angle) + minor.y * std::sin(angle)};
   }

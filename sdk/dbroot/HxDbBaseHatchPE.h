@@ -29,6 +29,11 @@ struct HxDbHatchEdge
   bool counterClockwise = true;
   HxGeNurbCurve2d spline;
 
+  // An arc's turn from its start angle to its end, negative when it runs clockwise; a
+  // full turn when the two angles meet.
+  double signedSweep() const;
+  // An arc's minor axis: the major one turned a quarter, scaled by the radius ratio.
+  HxGeVector2d minorAxis() const { return {-majorAxis.y * radiusRatio, majorAxis.x * radiusRatio}; }
   // The point at a fraction (0 to 1) of the edge's run.
   HxGePoint2d pointAt(double fraction) const;
   // The largest extent of the edge, to choose how finely it is sampled.

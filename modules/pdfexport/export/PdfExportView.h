@@ -18,6 +18,19 @@ namespace SX_PDF_2D_EXPORT
 // bytes of its UTF-8 form.
 std::string escapeLinkAddress(const HxString& address);
 
+// A closed hatch loop in device units: a start point and steps, each a line or a cubic
+// Bézier segment.
+struct HatchPath
+{
+  struct Step
+  {
+    bool curve = false;
+    HxGePoint2d control1, control2, end;
+  };
+  HxGePoint2d start;
+  std::vector<Step> steps;
+};
+
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
@@ -99,8 +112,8 @@ private:
   // The shell rendered into a picture with a transparent background; false when it
   // covers nothing.
   bool drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
-  // The device outline of one hatch loop; empty when the loop is not drawn.
-  std::vector<HxGePoint2d> hatchLoopOutline(int loop, int style) const;
+  // One hatch loop in device units, arcs kept as curves; no steps when it is not drawn.
+  HatchPath hatchLoopPath(int loop, int style) const;
 
   PDF2dExportGeometry* m_pGeometry = nullptr;
   // The hatch being drawn as paths and its extension; set only while it is drawn.

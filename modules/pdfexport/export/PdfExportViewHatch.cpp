@@ -14,18 +14,17 @@ namespace SX_PDF_2D_EXPORT
 {
 namespace
 {
-// How far, in device units, a sampled curve may stray from the true one.
+// How far, in device units, a sampled spline may stray from the true one.
 constexpr double kCurveDeviation = 0.5;
 constexpr int kMaxCurveSteps = 1024;
 // The longest side of a hatch picture, in pixels.
 constexpr int kMaxImageSide = 4096;
 
-// Steps that keep a run of that device length and turning within the deviation.
-int curveSteps(double deviceLength, double sweep)
+// Sampling steps of a spline of that device length, to keep within the deviation.
+int splineSteps(double deviceLength)
 {
-  const double bySweep = std::ceil(std::fabs(sweep) / (M_PI / 32.0));
-  const double byLength = std::ceil(std::sqrt(std::max(0.0, deviceLength) / kCurveDeviation));
-  return int(std::clamp(std::max(bySweep, byLength), 1.0, double(kMaxCurveSteps)));
+  const double steps = std::ceil(std::sqrt(std::max(0.0, deviceLength) / kCurveDeviation));
+  return int(std::clamp(steps, 1.0, double(kMaxCurveSteps)));
 }
 
 bool loopIsDrawn(int flags, int style)
@@ -115,18 +114,52 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
   HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
 }
 
-std::vector<HxGePoint2d> PdfExportView::hatchLoopOutline(int loop, int style) const
+HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
 {
+  HatchPath path;
   const int flags = m_pHatchPE->loopType(m_pHatchShell, loop);
   if (!loopIsDrawn(flags, style))
-    return {};
+    return path;
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
   const double scale = toDevice.scale() > 0.0 ? toDevice.scale() : 1.0;
-  std::vector<HxGePoint2d> outline;
-  auto add = [&](const HxGePoint2d& p) {
+  bool started = false;
+  auto device = [&](const HxGePoint2d& p) {
     const HxGePoint3d d = toDevice.transformPoint(HxGePoint3d(p.x, p.y, 0.0));
-    outline.emplace_back(d.x, d.y);
+    return HxGePoint2d(d.x, d.y);
   };
+  // A line to the point; none when the path already stands there.
+  auto lineTo = [&](const HxGePoint2d& p) {
+    const HxGePoint2d d = device(p);
+    const HxGePoint2d& current = path.steps.empty() ? path.start : path.steps.back().end;
+    if (!started)
+      path.start = d, started = true;
+    else if (std::hypot(d.x - current.x, d.y - current.y) > 1e-6)
+      path.steps.push_back({false, {}, {}, d});
+  };
+  // An arc as Bézier segments of at most a quarter turn each; the mapping to the device is
+  // affine, so the control points map with it.
+  auto arcTo = [&](const HxGePoint2d& centre, const HxGeVector2d& major, const HxGeVector2d& minor, double start,
+                   double sweep) {
+    auto at = [&](double t) {
+      return HxGePoint2d(centre.x + major.x * std::cos(t) + minor.x * std::sin(t),
+                         centre.y + major.y * std::cos(t) + minor.y * std::sin(t));
+    };
+    auto tangent = [&](double t) {
+      return HxGeVector2d(-major.x * std::sin(t) + minor.x * std::cos(t), -major.y * std::sin(t) + minor.y * std::cos(t));
+    };
+    lineTo(at(start));
+    const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2.0) - 1e-9)));
+    const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4.0);
+    for (int i = 0; i < pieces; ++i)
+    {
+      const double a = start + step * i, b = a + step;
+      const HxGePoint2d p0 = at(a), p3 = at(b);
+      const HxGeVector2d d0 = tangent(a), d3 = tangent(b);
+      path.steps.push_back({true, device({p0.x + k * d0.x, p0.y + k * d0.y}),
+                            device({p3.x - k * d3.x, p3.y - k * d3.y}), device(p3)});
+    }
+  };
+
   if (flags & HxDbBaseHatchPE::kPolyline)
   {
     std::vector<HxGePoint2d> vertices;
@@ -137,7 +170,7 @@ std::vector<HxGePoint2d> PdfExportView::hatchLoopOutline(int loop, int style) co
     {
       const HxGePoint2d& from = vertices[k];
       const HxGePoint2d& to = vertices[k + 1 < count ? k + 1 : 0];
-      add(from);
+      lineTo(from);
       const double bulge = k < bulges.size() ? bulges[k] : 0.0;
       if (std::fabs(bulge) <= 1e-10 || from.isEqualTo(to))
         continue;
@@ -149,48 +182,48 @@ std::vector<HxGePoint2d> PdfExportView::hatchLoopOutline(int loop, int style) co
       const HxGeVector2d left{-chord.y / (2.0 * half), chord.x / (2.0 * half)};
       const double offset = half / std::tan(angle / 2.0);
       const HxGePoint2d centre(from.x + chord.x / 2.0 + left.x * offset, from.y + chord.y / 2.0 + left.y * offset);
-      const double radius = from.distanceTo(centre), start = std::atan2(from.y - centre.y, from.x - centre.x);
-      const int steps = curveSteps(radius * std::fabs(angle) * scale, angle);
-      for (int i = 1; i < steps; ++i)
-      {
-        const double a = start + angle * i / steps;
-        add({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
-      }
+      const double radius = from.distanceTo(centre);
+      arcTo(centre, {radius, 0.0}, {0.0, radius}, std::atan2(from.y - centre.y, from.x - centre.x), angle);
     }
     if (count > 0)
-      add(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
-    return outline;
+      lineTo(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
+    return path;
   }
   std::vector<HxDbHatchEdge> edges;
   m_pHatchPE->getLoopEdges(m_pHatchShell, loop, edges);
   for (const HxDbHatchEdge& edge : edges)
   {
-    const bool curved = edge.kind != HxDbHatchEdge::kLine;
-    const int steps = curved ? curveSteps(edge.size() * scale, edge.endAngle - edge.startAngle) : 1;
-    // An edge that starts where the previous one ended continues from there; one that
-    // starts elsewhere is joined to it by a line.
-    int firstStep = 0;
-    if (!outline.empty())
+    switch (edge.kind)
     {
-      const HxGePoint3d start = toDevice.transformPoint(HxGePoint3d(edge.pointAt(0).x, edge.pointAt(0).y, 0.0));
-      if (std::hypot(start.x - outline.back().x, start.y - outline.back().y) <= 1e-6)
-        firstStep = 1;
+    case HxDbHatchEdge::kLine:
+      lineTo(edge.start);
+      lineTo(edge.end);
+      break;
+    case HxDbHatchEdge::kCircularArc:
+    case HxDbHatchEdge::kEllipticalArc:
+      arcTo(edge.center, edge.majorAxis, edge.minorAxis(), edge.startAngle, edge.signedSweep());
+      break;
+    case HxDbHatchEdge::kSpline:
+    {
+      const int steps = splineSteps(edge.size() * scale);
+      for (int i = 0; i <= steps; ++i)
+        lineTo(edge.pointAt(double(i) / steps));
+      break;
     }
-    for (int i = firstStep; i <= steps; ++i)
-      add(edge.pointAt(double(i) / steps));
+    }
   }
-  return outline;
+  return path;
 }
 
 bool PdfExportView::drawHatchAsPaths()
 {
-  std::vector<std::vector<HxGePoint2d>> loops;
+  std::vector<HatchPath> loops;
   try
   {
     const int count = m_pHatchPE->numLoops(m_pHatchShell);
     const int style = m_pHatchPE->hatchStyle(m_pHatchShell);
     for (int i = 0; i < count; ++i)
-      loops.push_back(hatchLoopOutline(i, style));
+      loops.push_back(hatchLoopPath(i, style));
   }
   catch (const HxError&)
   {
@@ -204,14 +237,37 @@ bool PdfExportView::drawHatchAsPaths()
   applyTraits();
   PDF2dExportGeometry& g = pdfGeometry();
   bool pathOpen = false;
-  for (const std::vector<HxGePoint2d>& loop : loops)
+  std::vector<HxGePoint2d> run;
+  auto flushRun = [&] {
+    if (run.size() >= 2)
+      g.dc_polyline(unsigned(run.size()), run.data());
+    run.clear();
+  };
+  for (const HatchPath& loop : loops)
   {
-    if (loop.size() < 2)
+    if (loop.steps.empty())
       continue;
-    for (const HxGePoint2d& p : loop)
-      noteExtent(p.x, p.y);
+    noteExtent(loop.start.x, loop.start.y);
     g.setContourState(PDF2dExportGeometry::kContourStarted);
-    g.dc_polyline(unsigned(loop.size()), loop.data());
+    g.dc_polyline(1, &loop.start);
+    HxGePoint2d current = loop.start;
+    for (const HatchPath::Step& step : loop.steps)
+    {
+      noteExtent(step.end.x, step.end.y);
+      if (step.curve)
+      {
+        flushRun();
+        g.dc_contourCurve(step.control1, step.control2, step.end);
+      }
+      else
+      {
+        if (run.empty())
+          run.push_back(current);
+        run.push_back(step.end);
+      }
+      current = step.end;
+    }
+    flushRun();
     pathOpen = true;
   }
   // Every drawn loop is one subpath; the whole path is filled once.

@@ -240,6 +240,22 @@ INSTANTIATE_TEST_SUITE_P(
         ch = '_';
     return name;
   });
+// The loops of a path-drawn hatch keep their arcs as curves: the half circle of the bulge
+// in two quarter-turn segments, the hole in four; the whole path is filled once.
+TEST_F(DrawnContent, HatchPathsKeepArcsAsCurvesAndFillOnce)
+{
+  const std::string path = exportWith(2, 0, "hatch-curves.pdf");
+  ASSERT_FALSE(path.empty());
+  const std::string objects = PdfTest::objectsText(path);
+  size_t curves = 0, fills = 0;
+  for (size_t at = objects.find(" c\n"); at != std::string::npos; at = objects.find(" c\n", at + 1))
+    ++curves;
+  for (size_t at = objects.find("\nb*\n"); at != std::string::npos; at = objects.find("\nb*\n", at + 1))
+    ++fills;
+  EXPECT_EQ(curves, 6u);
+  EXPECT_EQ(fills, 1u);
+}
+
 TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)
 {
   ItemPlacer placer;
