@@ -3,6 +3,7 @@
 #include "export/PdfExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "export/ShellImages.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFImage.h"
@@ -17,8 +18,6 @@ namespace
 // How far, in device units, a sampled spline may stray from the true one.
 constexpr double kCurveDeviation = 0.5;
 constexpr int kMaxCurveSteps = 1024;
-// The longest side of a hatch picture, in pixels.
-constexpr int kMaxImageSide = 4096;
 
 // Sampling steps of a spline of that device length, to keep within the deviation.
 int splineSteps(double deviceLength)
@@ -287,62 +286,41 @@ bool PdfExportView::drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertic
     return false;
   const PDFExportParams& params = pHolder->params();
   std::vector<HxGePoint2d> points;
-  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  DeviceBox box;
   for (int i = 0; i < numVertices; ++i)
   {
     const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
     points.emplace_back(p.x, p.y);
-    minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    box.add(points.back());
   }
-  if (!(maxX > minX && maxY > minY))
+  // A shell without area in one direction goes out as vectors.
+  if (!(box.width() > 0.0 && box.height() > 0.0))
     return false;
-  double pixel = params.m_bitmapDPI > 0 ? double(params.m_geomDPI) / params.m_bitmapDPI : 1.0;
-  pixel = std::max(pixel, std::max(maxX - minX, maxY - minY) / kMaxImageSide);
-  const int width = std::max(1, int(std::ceil((maxX - minX) / pixel)));
-  const int height = std::max(1, int(std::ceil((maxY - minY) / pixel)));
 
-  // Each face with its holes covers its pixel centres by the even-odd rule; faces add up.
-  std::string alpha(size_t(width) * size_t(height), '\0');
-  std::vector<double> crossings;
-  for (int pos = 0; pos < faceListSize;)
+  // One picture of the whole shell; a shell too large for one, one per group of
+  // overlapping faces; with a group still too large, none at all.
+  struct Picture
   {
-    const int first = pos;
-    int end = pos;
-    while (end < faceListSize && (end == first || faceList[end] < 0))
-      end += std::abs(faceList[end]) + 1;
-    if (end > faceListSize || faceList[first] == 0)
-      break;
-    for (int row = 0; row < height; ++row)
+    const std::vector<int>* faceList;
+    DeviceBox box;
+    int64_t width, height;
+  };
+  std::vector<Picture> pictures;
+  const std::vector<int> wholeList(faceList, faceList + faceListSize);
+  std::vector<FaceGroup> groups;
+  int64_t width = 0, height = 0;
+  if (shellImageSize(box.width(), box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
+    pictures.push_back({&wholeList, box, width, height});
+  else
+  {
+    groups = groupShellFaces(points, faceListSize, faceList);
+    for (const FaceGroup& group : groups)
     {
-      const double y = maxY - (row + 0.5) * pixel;
-      crossings.clear();
-      for (int loop = first; loop < end; loop += std::abs(faceList[loop]) + 1)
-      {
-        const int n = std::abs(faceList[loop]);
-        for (int k = 0; k < n; ++k)
-        {
-          const int ia = faceList[loop + 1 + k], ib = faceList[loop + 1 + (k + 1) % n];
-          if (ia < 0 || ib < 0 || ia >= numVertices || ib >= numVertices)
-            continue;
-          const HxGePoint2d& a = points[size_t(ia)];
-          const HxGePoint2d& b = points[size_t(ib)];
-          if ((a.y > y) != (b.y > y))
-            crossings.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
-        }
-      }
-      std::sort(crossings.begin(), crossings.end());
-      for (size_t c = 0; c + 1 < crossings.size(); c += 2)
-      {
-        const int c0 = std::max(0, int(std::ceil((crossings[c] - minX) / pixel - 0.5)));
-        const int c1 = std::min(width - 1, int(std::floor((crossings[c + 1] - minX) / pixel - 0.5)));
-        for (int col = c0; col <= c1; ++col)
-          alpha[size_t(row) * size_t(width) + size_t(col)] = char(0xFF);
-      }
+      if (!shellImageSize(group.box.width(), group.box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
+        return false;
+      pictures.push_back({&group.faceList, group.box, width, height});
     }
-    pos = end;
   }
-  if (alpha.find(char(0xFF)) == std::string::npos)
-    return false;
 
   applyTraits();
   const HxCmEntityColor color = trueColor();
@@ -352,19 +330,28 @@ bool PdfExportView::drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertic
   else
     rgb = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
   rgb = pdfGeometry().applyColorPolicy(rgb);
-  SX_PDF::PDFImageData image;
-  image.width = width;
-  image.height = height;
-  image.components = 3;
   const char pixelBytes[3] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF)};
-  image.pixels.reserve(alpha.size() * 3);
-  for (size_t i = 0; i < alpha.size(); ++i)
-    image.pixels.append(pixelBytes, 3);
-  image.alpha = std::move(alpha);
-  noteExtent(minX, minY);
-  noteExtent(maxX, maxY);
-  pdfGeometry().dc_raster_image({minX, maxY - height * pixel}, {pixel, 0.0}, {0.0, pixel}, std::move(image));
-  return true;
+  bool drawn = false;
+  for (const Picture& picture : pictures)
+  {
+    SX_PDF::PDFImageData image;
+    image.alpha = coverShellFaces(points, *picture.faceList, picture.box, picture.width, picture.height);
+    if (image.alpha.find(char(0xFF)) == std::string::npos)
+      continue;
+    image.width = int(picture.width);
+    image.height = int(picture.height);
+    image.components = 3;
+    image.pixels.reserve(image.alpha.size() * 3);
+    for (size_t i = 0; i < image.alpha.size(); ++i)
+      image.pixels.append(pixelBytes, 3);
+    noteExtent(picture.box.minX, picture.box.minY);
+    noteExtent(picture.box.maxX, picture.box.maxY);
+    pdfGeometry().dc_raster_image({picture.box.minX, picture.box.minY},
+                                  {picture.box.width() / double(picture.width), 0.0},
+                                  {0.0, picture.box.height() / double(picture.height)}, std::move(image));
+    drawn = true;
+  }
+  return drawn;
 }
 
 } // namespace SX_PDF_2D_EXPORT
