@@ -122,8 +122,11 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
   const double scale = toDevice.scale() > 0.0 ? toDevice.scale() : 1.0;
   bool started = false;
+  // A loop point that is not a number spoils the whole hatch: it then goes out as its shell.
   auto device = [&](const HxGePoint2d& p) {
     const HxGePoint3d d = toDevice.transformPoint(HxGePoint3d(p.x, p.y, 0.0));
+    if (!std::isfinite(d.x) || !std::isfinite(d.y))
+      throw HxError(kInvalidInput);
     return HxGePoint2d(d.x, d.y);
   };
   // A line to the point; none when the path already stands there.
@@ -147,6 +150,8 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
       return HxGeVector2d(-major.x * std::sin(t) + minor.x * std::cos(t), -major.y * std::sin(t) + minor.y * std::cos(t));
     };
     lineTo(at(start));
+    if (!std::isfinite(sweep))
+      throw HxError(kInvalidInput);
     const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2.0) - 1e-9)));
     const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4.0);
     for (int i = 0; i < pieces; ++i)

@@ -40,6 +40,7 @@ public:
 
   bool m_withLoops = true;
   bool m_solid = true;
+  bool m_badBulge = false;
 };
 HxRxClass* TestHatch::s_pClass = nullptr;
 
@@ -62,13 +63,13 @@ public:
     circle.endAngle = 2 * M_PI;
     edges = {circle};
   }
-  void getLoopPolyline(const HxGiDrawable*, int loop, std::vector<HxGePoint2d>& vertices,
+  void getLoopPolyline(const HxGiDrawable* p, int loop, std::vector<HxGePoint2d>& vertices,
                        std::vector<double>& bulges) const override
   {
     if (loop == 0)
     {
       vertices = {{40, 40}, {80, 40}, {80, 80}, {40, 80}};
-      bulges = {0.0, 1.0};
+      bulges = {0.0, hatch(p).m_badBulge ? std::nan("") : 1.0};
     }
     else
     {
@@ -189,7 +190,7 @@ struct HatchCase
 {
   const char* name;
   int solidMode, hatchMode;
-  bool solid, withLoops;
+  bool solid, withLoops, badBulge;
   bool image;
   // Blue at: the square's corner, the circle's centre, the bulge, the text box.
   bool corner, circle, bulge, textBox;
@@ -204,6 +205,7 @@ TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
   const HatchCase& c = GetParam();
   m_hatch.m_solid = c.solid;
   m_hatch.m_withLoops = c.withLoops;
+  m_hatch.m_badBulge = c.badBulge;
   const std::string path = exportWith(c.solidMode, c.hatchMode, std::string("hatch-") + c.name + ".pdf");
   ASSERT_FALSE(path.empty());
   std::string report;
@@ -223,16 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
   Modes, PdfExportHatchCases,
   ::testing::Values(
     // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
-    HatchCase{"paths", 2, 0, true, true, false, true, false, true, true},
-    HatchCase{"paths-changing-update", 3, 0, true, true, false, true, false, true, true},
+    HatchCase{"paths", 2, 0, true, true, false, false, true, false, true, true},
+    HatchCase{"paths-changing-update", 3, 0, true, true, false, false, true, false, true, true},
+    // A loop that is not a number leaves the path route for the plain shell.
+    HatchCase{"paths-bad-loop", 2, 0, true, true, true, false, true, true, false, true},
     // A hatch without loops drawn as paths writes nothing, not even its shell.
-    HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false},
+    HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false, false},
     // A picture of the shell, with a transparent background.
-    HatchCase{"solid-image", 0, 0, true, true, true, true, true, false, true},
-    HatchCase{"pattern-image", 2, 0, false, true, true, true, true, false, true},
+    HatchCase{"solid-image", 0, 0, true, true, false, true, true, true, false, true},
+    HatchCase{"pattern-image", 2, 0, false, true, false, true, true, true, false, true},
     // Plain geometry: the shell filled.
-    HatchCase{"solid-geometry", 1, 0, true, true, false, true, true, false, true},
-    HatchCase{"pattern-geometry", 2, 1, false, true, false, true, true, false, true}),
+    HatchCase{"solid-geometry", 1, 0, true, true, false, false, true, true, false, true},
+    HatchCase{"pattern-geometry", 2, 1, false, true, false, false, true, true, false, true}),
   [](const ::testing::TestParamInfo<HatchCase>& info) {
     std::string name = info.param.name;
     for (char& ch : name)
