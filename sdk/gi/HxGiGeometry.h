@@ -7,6 +7,7 @@
 #include "kit/HxString.h"
 
 class HxGiRasterImage;
+class HxGiSelfGdiDrawable;
 
 // How a text is drawn: its font (a TrueType file, or a shape font when `shapeFont` is set),
 // its height and width factor in drawing units, and the styles a font program lacks.
@@ -44,4 +45,10 @@ public:
   // standing along up (both unit vectors).
   virtual void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style);
+  // Content that draws itself (an embedded OLE item) over the parallelogram of the origin
+  // and the edges u and v. A geometry that cannot take such content leaves it out.
+  virtual void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                           const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
+  {
+  }
 };

@@ -2,6 +2,7 @@
 
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiDrawableSelectPE.h"
+#include "gi/HxGiOrthoClipperEx.h"
 
 void hxgiInitialize()
 {
@@ -15,10 +16,21 @@ void hxgiInitialize()
     HxGiDrawable::rxUninit();
     throw;
   }
+  try
+  {
+    HxGiOrthoClipperEx::rxInit();
+  }
+  catch (...)
+  {
+    HxGiDrawableSelectPE::rxUninit();
+    HxGiDrawable::rxUninit();
+    throw;
+  }
 }
 
 void hxgiUninitialize()
 {
+  HxGiOrthoClipperEx::rxUninit();
   HxGiDrawableSelectPE::rxUninit();
   HxGiDrawable::rxUninit();
 }

@@ -1,5 +1,6 @@
 #include "lumistepdf/ImagePages.h"
 
+#include "export/PictureTiles.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFImage.h"
 
@@ -7,6 +8,10 @@ namespace lumistepdf {
 
 using SX_PDF::PDFObject;
 namespace PDFObjects = SX_PDF::PDFObjects;
+
+namespace {
+constexpr double kUnitsPerPoint = 100.0;
+}
 
 std::string writeImagePages(const std::vector<ImagePage>& pages)
 {
@@ -19,20 +24,34 @@ std::string writeImagePages(const std::vector<ImagePage>& pages)
     page.replaceKey("/Parent", tree);
     page.replaceKey("/MediaBox", PDFObjects::rectangle(0.0, 0.0, paper.widthPoints, paper.heightPoints));
     PDFObject resources = document.newDictionary(false);
-    SX_PDF::PDFImageData data;
-    data.width = int(paper.image.width);
-    data.height = int(paper.image.height);
-    data.components = 3;
-    data.pixels = paper.image.rgb;
-    const std::string name = SX_PDF::addNewImage(document, resources, data);
     auto content = document.newContentStream();
-    if (!name.empty())
+    // The picture goes out in tiles of bounded size, each over its own part of the page. Tile
+    // edges fall on whole units, hundredths of a point here.
+    const bool whole = paper.image.rgb.size() >= size_t(paper.image.width) * paper.image.height * 3;
+    const auto tiles = !whole ? std::vector<SX_PDF_2D_EXPORT::PictureTile>() : SX_PDF_2D_EXPORT::planPictureTiles(
+      SX_PDF_2D_EXPORT::ShadedViewportExportMode::kTiles, paper.image.width, paper.image.height,
+      {0.0, 0.0, double(paper.image.width), double(paper.image.height)},
+      {0.0, 0.0, paper.widthPoints * kUnitsPerPoint, paper.heightPoints * kUnitsPerPoint});
+    content->q();
+    content->cm(1.0 / kUnitsPerPoint, 0, 0, 1.0 / kUnitsPerPoint, 0, 0);
+    for (const SX_PDF_2D_EXPORT::PictureTile& tile : tiles)
     {
+      SX_PDF::PDFImageData data;
+      data.width = int(tile.columnEnd - tile.column);
+      data.height = int(tile.row - tile.rowEnd);
+      data.components = 3;
+      for (int64_t row = tile.rowEnd; row < tile.row; ++row)
+        data.pixels.append(paper.image.rgb, size_t((row * int64_t(paper.image.width) + tile.column) * 3),
+                           size_t(data.width) * 3);
+      const std::string name = SX_PDF::addNewImage(document, resources, data);
+      if (name.empty())
+        continue;
       content->q();
-      content->cm(paper.widthPoints, 0, 0, paper.heightPoints, 0, 0);
+      content->cm(tile.maxX - tile.minX, 0, 0, tile.maxY - tile.minY, tile.minX, tile.minY);
       content->Do(name);
       content->Q();
     }
+    content->Q();
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", content->stream());
     kids.appendItem(page);

@@ -15,7 +15,8 @@ struct ImagePage
   ViewImage image;
 };
 
-// The PDF file of the pages, each image stretched over its whole page.
+// The PDF file of the pages, each image stretched over its whole page in tiles of bounded
+// size, less the renderer's outermost columns and rows.
 std::string writeImagePages(const std::vector<ImagePage>& pages);
 
 } // namespace lumistepdf

@@ -124,6 +124,8 @@ public:
   virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                        const HxCmEntityColor* vertexColors);
   void dc_fill();
+  // A cubic Bézier segment from the current point of the open contour; nothing outside one.
+  void dc_contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end);
   // A line of text shown with a font of the resources at the size, placed by the text
   // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
   // be found and copied, over the same text drawn as geometry.

@@ -77,6 +77,14 @@ void PDF2dExportGeometry::dc_fill()
   paintFilled(true);
 }
 
+void PDF2dExportGeometry::dc_contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2,
+                                          const HxGePoint2d& end)
+{
+  if (m_contourState != kInsideContour)
+    return;
+  out().c(control1.x, control1.y, control2.x, control2.y, end.x, end.y);
+}
+
 void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
 {
   GraphStateChanged();

@@ -62,8 +62,16 @@ HxGeMatrix3d PdfExportView::viewAxes() const
 
 void PdfExportView::draw(const HxGiDrawable* pDrawable)
 {
-  if (!processPRC(pDrawable))
+  if (processPRC(pDrawable))
+    return;
+  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
+  HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
+  const HxDbBaseHatchPEPtr pHatch =
+    pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
+  if (pHatch.isNull())
     HxGsBaseVectorizer::draw(pDrawable);
+  else
+    drawHatch(pDrawable, *pHatch);
 }
 
 bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)

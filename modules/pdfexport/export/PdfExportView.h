@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbroot/HxDbBaseHatchPE.h"
 #include "export/PDF2dExportGeometry.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseVectorizer.h"
@@ -17,6 +18,19 @@ namespace SX_PDF_2D_EXPORT
 // bytes of its UTF-8 form.
 std::string escapeLinkAddress(const HxString& address);
 
+// A closed hatch loop in device units: a start point and steps, each a line or a cubic
+// Bézier segment.
+struct HatchPath
+{
+  struct Step
+  {
+    bool curve = false;
+    HxGePoint2d control1, control2, end;
+  };
+  HxGePoint2d start;
+  std::vector<Step> steps;
+};
+
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
@@ -26,8 +40,14 @@ public:
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
 
   void beginViewVectorization() override;
-  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page.
+  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
+  // hatches go out as the parameters' hatch modes say.
   void draw(const HxGiDrawable* pDrawable) override;
+  // The shells of a hatch drawn as paths or as an image take those routes; every other
+  // shell is plain geometry.
+  void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+             const HxGiVertexData* pVertexData) override;
   // The view's frame: right, up and towards the viewer, as matrix columns.
   HxGeMatrix3d viewAxes() const;
   void endViewVectorization() override;
@@ -35,6 +55,15 @@ public:
   // World to device: the view's target at the centre of the output rectangle, its field
   // fitted inside.
   HxGeMatrix3d worldToDevice() const;
+
+  // An OLE item goes out as its preview picture, at most as fine as the export's image
+  // resolution; other self-drawn content is left out.
+  void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
+  // The pixel size of an item image for a device rectangle, capped in pixel count;
+  // false when it cannot be expressed.
+  static bool ownerDrawPixelSize(double deviceWidth, double deviceHeight, double geomDPI, double imageDPI,
+                                 int64_t& width, int64_t& height);
 
   void polylineOut(int count, const HxGePoint3d* points) override;
   void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -77,7 +106,21 @@ private:
   void writeTextNote(const HxString& text);
   void writeHyperlinks();
 
+  void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  // The hatch's loops as one path filled once; false when its loops cannot be read.
+  bool drawHatchAsPaths();
+  // The shell rendered into a picture with a transparent background; false when it
+  // covers nothing.
+  bool drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  // One hatch loop in device units, arcs kept as curves; no steps when it is not drawn.
+  HatchPath hatchLoopPath(int loop, int style) const;
+
   PDF2dExportGeometry* m_pGeometry = nullptr;
+  // The hatch being drawn as paths and its extension; set only while it is drawn.
+  const HxGiDrawable* m_pHatchShell = nullptr;
+  const HxDbBaseHatchPE* m_pHatchPE = nullptr;
+  // The shells that follow belong to a hatch drawn as paths or as an image.
+  bool m_bSolidShellDrawing = false;
   std::vector<LinkArea> m_links;
   // The device box of the text being drawn.
   double m_textBox[4] = {0, 0, 0, 0};

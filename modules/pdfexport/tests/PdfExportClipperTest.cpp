@@ -1,0 +1,126 @@
+#include "export/PdfExportClipper.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gi/HxGiInitialize.h"
+#include "kit/HxError.h"
+
+namespace
+{
+using SX_PDF_2D_EXPORT::PdfExportClipper;
+
+class LineRecorder : public HxGiConveyorGeometry
+{
+public:
+  void polylineProc(int n, const HxGePoint3d* pts, const HxGeVector3d*, const HxGeVector3d*, int64_t) override
+  {
+    lines.emplace_back(pts, pts + n);
+  }
+  void polygonProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*) override {}
+  void polypointProc(int, const HxGePoint3d*, const HxCmEntityColor*, const HxCmTransparency*, const HxGeVector3d*,
+                     const HxGeVector3d*, const int64_t*, int) override {}
+  std::vector<std::vector<HxGePoint3d>> lines;
+};
+
+// The output of an upstream stage: whatever it is linked to receives its geometry.
+class Feed : public HxGiConveyorOutput
+{
+public:
+  void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+  HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+
+private:
+  HxGiConveyorGeometry* m_pDestination = nullptr;
+};
+
+class ClipperStage : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    hxgiInitialize();
+    m_stage = PdfExportClipper::createObject();
+    m_stage->output().setDestinationGeometry(m_sink);
+    m_stage->input().addSourceNode(m_feed);
+  }
+  void TearDown() override
+  {
+    m_stage = HxSmartPtr<PdfExportClipper>();
+    hxgiUninitialize();
+  }
+  // Sends a horizontal line from x = -100 to 100 at height y through the stage; answers the
+  // length that comes out.
+  double lengthThrough(double y)
+  {
+    m_sink.lines.clear();
+    const HxGePoint3d line[] = {{-100, y, 0}, {100, y, 0}};
+    m_feed.destinationGeometry().polylineProc(2, line, nullptr, nullptr, -1);
+    double length = 0.0;
+    for (const auto& part : m_sink.lines)
+      length += std::fabs(part.back().x - part.front().x);
+    return length;
+  }
+
+  LineRecorder m_sink;
+  Feed m_feed;
+  HxSmartPtr<PdfExportClipper> m_stage;
+};
+
+TEST_F(ClipperStage, StartsOffAndEveryPushSwitchesItOn)
+{
+  EXPECT_EQ(m_stage->numRefs(), 1);
+  EXPECT_FALSE(m_stage->clipper().enabled());
+  EXPECT_NEAR(lengthThrough(2), 200.0, 1e-9);
+
+  EXPECT_TRUE(m_stage->push(HxGePoint2d(0, 0), HxGePoint2d(10, 5)));
+  EXPECT_TRUE(m_stage->clipper().enabled());
+  const auto& corners = m_stage->clipper().clipStage(0).loops().at(0);
+  const std::vector<HxGePoint2d> expected{{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+  EXPECT_EQ(corners, expected);
+  EXPECT_EQ(m_stage->clipper().clipStageOptions(0), 0);
+  EXPECT_NEAR(lengthThrough(2), 10.0, 1e-9);
+  EXPECT_NEAR(lengthThrough(7), 0.0, 1e-9);
+
+  // Popping the only stage leaves the stage on with no boundary: everything passes.
+  m_stage->pop();
+  EXPECT_TRUE(m_stage->clipper().enabled());
+  EXPECT_EQ(m_stage->clipper().numClipStages(), 0);
+  EXPECT_NEAR(lengthThrough(7), 200.0, 1e-9);
+}
+
+TEST_F(ClipperStage, DevicePointPushesConvertLoopsAndAllowNone)
+{
+  // Two loops: a 20 x 20 square with a 10 x 10 hole.
+  const HxGsDCPoint points[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+  const int sizes[] = {4, 4};
+  EXPECT_TRUE(m_stage->push(points, sizes, 2));
+  EXPECT_EQ(m_stage->clipper().clipStageOptions(0), 1);
+  EXPECT_EQ(m_stage->clipper().clipStage(0).loops().size(), 2u);
+  EXPECT_NEAR(lengthThrough(10), 10.0, 1e-9);
+  EXPECT_NEAR(lengthThrough(2), 20.0, 1e-9);
+
+  // No loops at all: an empty stage that still switches the clipper on and clips away everything.
+  m_stage->pop();
+  EXPECT_TRUE(m_stage->push(points, nullptr, 0));
+  EXPECT_EQ(m_stage->clipper().numClipStages(), 1);
+  EXPECT_TRUE(m_stage->clipper().clipStage(0).isEmpty());
+  EXPECT_TRUE(m_stage->clipper().enabled());
+  EXPECT_NEAR(lengthThrough(10), 0.0, 1e-9);
+}
+
+TEST(ClipperStageClass, WithoutTheGraphicsClassesCreationFails)
+{
+  try
+  {
+    PdfExportClipper::createObject();
+    FAIL() << "created without the clipper class";
+  }
+  catch (const HxError& e)
+  {
+    EXPECT_EQ(e.code(), kNotInitializedYet);
+  }
+}
+} // namespace

@@ -1,0 +1,309 @@
+// Hatches exported as the hatch modes say (PDF paths from their loops, pictures of their
+// shells, or plain geometry) and OLE items as their previews; checked on the rendered page.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "dbroot/HxDbBaseHatchPE.h"
+#include "dbroot/HxOleItemHandler.h"
+#include "export/PdfExportView.h"
+#include "gi/HxGiRasterImage.h"
+#include "gi/HxGiSelfGdiDrawable.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A blue solid hatch whose shell is the plain square 40..80 mm, while its loops say more:
+// the square's right side bulges out to x = 100, a circle of radius 6 around (55, 60) is
+// a hole, and a text box at (60..75, 45..50) is left out.
+class TestHatch : public HxGiDrawable
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    const HxGePoint3d square[] = {{40, 40, 0}, {80, 40, 0}, {80, 80, 0}, {40, 80, 0}};
+    const int faces[] = {4, 0, 1, 2, 3};
+    pWd->geometry().shell(4, square, 5, faces);
+  }
+
+  bool m_withLoops = true;
+  bool m_solid = true;
+  bool m_badBulge = false;
+};
+HxRxClass* TestHatch::s_pClass = nullptr;
+
+class TestHatchPE : public HxDbBaseHatchPE
+{
+public:
+  static const TestHatch& hatch(const HxGiDrawable* p) { return *static_cast<const TestHatch*>(p); }
+  int numLoops(const HxGiDrawable* p) const override { return hatch(p).m_withLoops ? 3 : 0; }
+  int loopType(const HxGiDrawable*, int loop) const override
+  {
+    static const int types[] = {kExternal | kPolyline, 0, kTextBox | kPolyline};
+    return types[loop];
+  }
+  void getLoopEdges(const HxGiDrawable*, int, std::vector<HxDbHatchEdge>& edges) const override
+  {
+    HxDbHatchEdge circle;
+    circle.kind = HxDbHatchEdge::kCircularArc;
+    circle.center = {55, 60};
+    circle.majorAxis = {6, 0};
+    circle.endAngle = 2 * M_PI;
+    edges = {circle};
+  }
+  void getLoopPolyline(const HxGiDrawable* p, int loop, std::vector<HxGePoint2d>& vertices,
+                       std::vector<double>& bulges) const override
+  {
+    if (loop == 0)
+    {
+      vertices = {{40, 40}, {80, 40}, {80, 80}, {40, 80}};
+      bulges = {0.0, hatch(p).m_badBulge ? std::nan("") : 1.0};
+    }
+    else
+    {
+      vertices = {{60, 45}, {75, 45}, {75, 50}, {60, 50}};
+      bulges.clear();
+    }
+  }
+  int hatchStyle(const HxGiDrawable*) const override { return kNormal; }
+  bool isSolidFill(const HxGiDrawable* p) const override { return hatch(p).m_solid; }
+  bool isGradient(const HxGiDrawable*) const override { return false; }
+};
+
+// An OLE item whose preview is red on its left half and blue on its right.
+class TestOleItem : public HxGiSelfGdiDrawable
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+  HxGiRasterImageRGB m_preview{8, 4};
+  TestOleItem()
+  {
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 8; ++x)
+        x < 4 ? m_preview.setPixel(x, y, 230, 0, 0) : m_preview.setPixel(x, y, 0, 0, 230);
+  }
+};
+HxRxClass* TestOleItem::s_pClass = nullptr;
+
+class TestOleHandler : public HxOleItemHandler
+{
+public:
+  bool isColor(const HxGiSelfGdiDrawable*) const override { return true; }
+  const HxGiRasterImage* previewImage(const HxGiSelfGdiDrawable* pItem) const override
+  {
+    return &static_cast<const TestOleItem*>(pItem)->m_preview;
+  }
+};
+
+// Places an OLE item over the rectangle 120..180 x 200..230 mm, and content that draws
+// itself but is no OLE item beside it.
+class ItemPlacer : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().ownerDrawDc({120, 200, 0}, {60, 0, 0}, {0, 30, 0}, &m_item, false, false);
+    pWd->geometry().ownerDrawDc({20, 200, 0}, {60, 0, 0}, {0, 30, 0}, &m_other, false, false);
+  }
+  TestOleItem m_item;
+  struct Other : HxGiSelfGdiDrawable
+  {
+    HxRxClass* isA() const override { return HxRxObject::desc(); }
+  } m_other;
+};
+
+class DrawnContent : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+  TestHatch m_hatch;
+  HxRxObjectPtr m_pHatchPE;
+  HxRxObjectPtr m_pOleHandler;
+
+  DrawnContent()
+  {
+    m_pModule->initApp();
+    HxDbBaseHatchPE::rxInit();
+    TestHatch::s_pClass = newHxRxClass(L"TestHatch", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                       HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    m_pHatchPE = HxRxObjectImpl<TestHatchPE, HxDbBaseHatchPE>::createObject();
+    TestHatch::s_pClass->addX(HxDbBaseHatchPE::desc(), m_pHatchPE.get());
+    HxOleItemHandler::rxInit();
+    TestOleItem::s_pClass = newHxRxClass(L"TestOleItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    m_pOleHandler = HxRxObjectImpl<TestOleHandler, HxOleItemHandler>::createObject();
+    TestOleItem::s_pClass->addX(HxOleItemHandler::desc(), m_pOleHandler.get());
+    m_pDrawing->addLayout(L"Plan");
+    m_pDrawing->m_drawables.push_back(&m_hatch);
+    m_pDrawing->m_viewCenter = {105, 148.5, 0};
+  }
+  ~DrawnContent() override
+  {
+    TestOleItem::s_pClass->delX(HxOleItemHandler::desc());
+    deleteHxRxClass(TestOleItem::s_pClass);
+    TestOleItem::s_pClass = nullptr;
+    HxOleItemHandler::rxUninit();
+    TestHatch::s_pClass->delX(HxDbBaseHatchPE::desc());
+    deleteHxRxClass(TestHatch::s_pClass);
+    TestHatch::s_pClass = nullptr;
+    HxDbBaseHatchPE::rxUninit();
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+  std::string exportWith(int solidMode, int hatchMode, const std::string& name)
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = 0;
+    params.m_solidHatchMode = solidMode;
+    params.m_hatchMode = hatchMode;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u);
+    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+  }
+};
+
+// Whether the pixel over a drawing point (millimetres on the A4 page) is the hatch's blue.
+bool isBlue(const PdfTest::RenderedPixels& page, double x, double y)
+{
+  const auto p = page.at(int(x / 25.4 * 50), int((297.0 - y) / 25.4 * 50));
+  return p[0] < 60 && p[1] < 60 && p[2] > 150;
+}
+
+struct HatchCase
+{
+  const char* name;
+  int solidMode, hatchMode;
+  bool solid, withLoops, badBulge;
+  bool image;
+  // Blue at: the square's corner, the circle's centre, the bulge, the text box.
+  bool corner, circle, bulge, textBox;
+};
+
+class PdfExportHatchCases : public DrawnContent, public ::testing::WithParamInterface<HatchCase>
+{
+};
+
+TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
+{
+  const HatchCase& c = GetParam();
+  m_hatch.m_solid = c.solid;
+  m_hatch.m_withLoops = c.withLoops;
+  m_hatch.m_badBulge = c.badBulge;
+  const std::string path = exportWith(c.solidMode, c.hatchMode, std::string("hatch-") + c.name + ".pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  EXPECT_EQ(isBlue(page, 45, 45), c.corner);
+  EXPECT_EQ(isBlue(page, 55, 60), c.circle);
+  EXPECT_EQ(isBlue(page, 94, 60), c.bulge);
+  EXPECT_EQ(isBlue(page, 70, 47.5), c.textBox);
+  EXPECT_FALSE(isBlue(page, 120, 120));
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_EQ(images.find("smask") != std::string::npos, c.image) << images;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Modes, PdfExportHatchCases,
+  ::testing::Values(
+    // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
+    HatchCase{"paths", 2, 0, true, true, false, false, true, false, true, true},
+    HatchCase{"paths-changing-update", 3, 0, true, true, false, false, true, false, true, true},
+    // A loop that is not a number leaves the path route for the plain shell.
+    HatchCase{"paths-bad-loop", 2, 0, true, true, true, false, true, true, false, true},
+    // A hatch without loops drawn as paths writes nothing, not even its shell.
+    HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false, false},
+    // A picture of the shell, with a transparent background.
+    HatchCase{"solid-image", 0, 0, true, true, false, true, true, true, false, true},
+    HatchCase{"pattern-image", 2, 0, false, true, false, true, true, true, false, true},
+    // Plain geometry: the shell filled.
+    HatchCase{"solid-geometry", 1, 0, true, true, false, false, true, true, false, true},
+    HatchCase{"pattern-geometry", 2, 1, false, true, false, false, true, true, false, true}),
+  [](const ::testing::TestParamInfo<HatchCase>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+      if (ch == '-')
+        ch = '_';
+    return name;
+  });
+// The loops of a path-drawn hatch keep their arcs as curves: the half circle of the bulge
+// in two quarter-turn segments, the hole in four; the whole path is filled once.
+TEST_F(DrawnContent, HatchPathsKeepArcsAsCurvesAndFillOnce)
+{
+  const std::string path = exportWith(2, 0, "hatch-curves.pdf");
+  ASSERT_FALSE(path.empty());
+  const std::string objects = PdfTest::objectsText(path);
+  size_t curves = 0, fills = 0;
+  for (size_t at = objects.find(" c\n"); at != std::string::npos; at = objects.find(" c\n", at + 1))
+    ++curves;
+  for (size_t at = objects.find("\nb*\n"); at != std::string::npos; at = objects.find("\nb*\n", at + 1))
+    ++fills;
+  EXPECT_EQ(curves, 6u);
+  EXPECT_EQ(fills, 1u);
+}
+
+TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)
+{
+  ItemPlacer placer;
+  m_pDrawing->m_drawables = {&placer};
+  const std::string path = exportWith(0, 0, "ole-item.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 0);
+  auto at = [&](double x, double y) { return page.at(int(x / 25.4 * 50), int((297.0 - y) / 25.4 * 50)); };
+  EXPECT_GT(at(130, 215)[0], 180);
+  EXPECT_LT(at(130, 215)[2], 60);
+  EXPECT_GT(at(170, 215)[2], 180);
+  EXPECT_LT(at(170, 215)[0], 60);
+  EXPECT_EQ(at(50, 215), (std::array<int, 3>{255, 255, 255}));
+  // The preview is coarser than the export's image resolution: it goes out as it is, once.
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("     8     4  rgb"), std::string::npos) << images;
+}
+
+TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
+{
+  struct Case
+  {
+    double width, height, imageDPI;
+    int64_t pixelsX, pixelsY;
+  };
+  // 600 device units per inch: 15000 units at 400 dots per inch are 10000 pixels.
+  const Case cases[] = {
+    {600, 300, 72, 72, 36},
+    {15000, 15000, 400, 7094, 7094},
+    {9000, 9000, 400, 6000, 6000},
+    {10392, 7275, 400, 6928, 4850},
+  };
+  for (const Case& c : cases)
+  {
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(PdfExportView::ownerDrawPixelSize(c.width, c.height, 600, c.imageDPI, w, h));
+    EXPECT_EQ(w, c.pixelsX) << c.width;
+    EXPECT_EQ(h, c.pixelsY) << c.width;
+    EXPECT_LE(double(w) * double(h), 50331648.0);
+  }
+  int64_t w = 0, h = 0;
+  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(1e300, 1, 600, 400, w, h));
+  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(10, 10, 600, 0, w, h));
+}
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "gi/HxGiConveyorNode.h"
+#include "gi/HxGiDeviation.h"
+#include "gi/HxGiRegionClip.h"
+#include "kit/HxArray.h"
+#include "kit/HxRxClass.h"
+#include "kit/HxSmartPtr.h"
+
+class HxGiConveyorContext;
+
+// A conveyor stage that clips what passes through it, in the XY plane, against a stack of
+// boundaries: a primitive keeps only what lies inside every pushed boundary. Switched off,
+// or with no boundary, it passes everything on unchanged.
+class HxGiOrthoClipperEx : public HxGiConveyorNode, public HxGiConveyorGeometry
+{
+  HX_DECLARE_MEMBERS(HxGiOrthoClipperEx);
+
+public:
+  HxGiConveyorInput& input() override { return m_input; }
+  HxGiConveyorOutput& output() override { return m_output; }
+
+  void enable() { m_enabled = true; }
+  void disable() { m_enabled = false; }
+  bool enabled() const { return m_enabled; }
+
+  // Pushes a boundary of `numLoops` loops, `loopSizes` points each, from `points`
+  // (`numPoints` in all). `pExtra` is reserved and `options` is kept with the stage.
+  void pushClipStage(int numLoops, const int* loopSizes, int numPoints, const HxGePoint2d* points,
+                     const void* pExtra, int options);
+  // Drops the last boundary; nothing when there is none.
+  void popClipStage();
+  int numClipStages() const { return int(m_stages.size()); }
+  const HxGiClipRegion& clipStage(int index) const { return m_stages.at(size_t(index)).region; }
+  int clipStageOptions(int index) const { return m_stages.at(size_t(index)).options; }
+
+  void setDrawContext(HxGiConveyorContext* pContext) { m_pContext = pContext; }
+  HxGiConveyorContext* drawContext() const { return m_pContext; }
+  void setDeviation(const HxArray<double>& deviations);
+  void setDeviation(const HxGiDeviation* pDeviation) { m_pDeviation = pDeviation; }
+  const HxArray<double>& deviations() const { return m_deviations; }
+  const HxGiDeviation* deviationObject() const { return m_pDeviation; }
+
+  void polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                    const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker) override;
+  void polygonProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                   const HxGeVector3d* pExtrusion) override;
+  void polypointProc(int numPoints, const HxGePoint3d* vertexList, const HxCmEntityColor* pColors,
+                     const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
+                     const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize) override;
+
+protected:
+  HxGiOrthoClipperEx();
+
+private:
+  struct Stage
+  {
+    HxGiClipRegion region;
+    int options;
+  };
+  class Input : public HxGiConveyorInput
+  {
+  public:
+    explicit Input(HxGiOrthoClipperEx& owner) : m_owner(owner) {}
+    void addSourceNode(HxGiConveyorOutput& source) override { source.setDestinationGeometry(m_owner); }
+    void removeSourceNode(HxGiConveyorOutput& source) override
+    {
+      source.setDestinationGeometry(HxGiEmptyGeometry::instance());
+    }
+
+  private:
+    HxGiOrthoClipperEx& m_owner;
+  };
+  class Output : public HxGiConveyorOutput
+  {
+  public:
+    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+
+  private:
+    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
+  };
+
+  using ClipOperation =
+    std::vector<std::vector<HxGePoint3d>> (HxGiClipRegion::*)(const std::vector<HxGePoint3d>&) const;
+  bool clipping() const { return m_enabled && !m_stages.empty(); }
+  // The pieces of a primitive left inside every stage, by one clip of the regions.
+  std::vector<std::vector<HxGePoint3d>> clipThroughStages(int numPoints, const HxGePoint3d* points,
+                                                          ClipOperation clip) const;
+  bool insideAll(const HxGePoint3d& point) const;
+
+  Input m_input{*this};
+  Output m_output;
+  std::vector<Stage> m_stages;
+  bool m_enabled = true;
+  HxGiConveyorContext* m_pContext = nullptr;
+  HxArray<double> m_deviations;
+  const HxGiDeviation* m_pDeviation = nullptr;
+};
+
+using HxGiOrthoClipperExPtr = HxSmartPtr<HxGiOrthoClipperEx>;
