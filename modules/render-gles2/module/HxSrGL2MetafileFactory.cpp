@@ -100,8 +100,11 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
   if (!m_building || vertexCount < 3)
     return;
   vertexCount -= vertexCount % 3;
-  HxSrVisVertexData data = stage(vertexCount, positions, colors);
+  switchDepthOn(positions);
   switchLighting(normals != nullptr);
+  if (weldedTriangles(vertexCount, positions, normals, colors))
+    return;
+  HxSrVisVertexData data = stage(vertexCount, positions, colors);
   if (normals) {
     m_normals.resize(vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i)
@@ -109,6 +112,49 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
     data.normals[HxSrVisVertexData::kPrimary] = m_normals.data();
   }
   m_builder->wcsGeometry()->triangle(vertexCount, m_points.data(), HxSrVisGeometryDraw::kTriangles, data);
+}
+
+bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const float* positions, const float* normals,
+                                             const std::uint32_t* colors)
+{
+  if (!m_welder.weld(vertexCount, positions, normals, colors))
+    return false;
+  const std::vector<std::uint32_t>& firsts = m_welder.firsts();
+  const std::uint32_t count = std::uint32_t(firsts.size());
+  m_points.resize(count);
+  for (std::uint32_t v = 0; v < count; ++v)
+  {
+    const float* p = positions + 3 * std::size_t(firsts[v]);
+    m_points[v] = HxGePoint3d(p[0], p[1], p[2]);
+  }
+  HxSrVisVertexData data;
+  if (colors)
+  {
+    m_colors.resize(count);
+    for (std::uint32_t v = 0; v < count; ++v)
+      m_colors[v] = colorOf(colors[firsts[v]], 255);
+    data.colors = m_colors.data();
+    data.colorRep = HxSrVisColorRGBA::kRGBA;
+  }
+  if (normals)
+  {
+    m_normals.resize(count);
+    for (std::uint32_t v = 0; v < count; ++v)
+    {
+      const float* n = normals + 3 * std::size_t(firsts[v]);
+      m_normals[v] = HxGeVector3d(n[0], n[1], n[2]);
+    }
+    data.normals[HxSrVisVertexData::kPrimary] = m_normals.data();
+  }
+  HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();
+  const std::vector<std::int32_t>& indexes = m_welder.indexes();
+  draw->beginIndexedMode(count, m_points.data(), data);
+  if (const std::uint8_t arrays = std::uint8_t(data.enabledArrays()))
+    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles, arrays);
+  else
+    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles);
+  draw->endIndexedMode();
+  return true;
 }
 
 void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)

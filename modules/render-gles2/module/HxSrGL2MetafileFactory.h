@@ -3,6 +3,8 @@
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
+#include "HxSrGL2VertexWelder.h"
+
 #include <vector>
 
 // The device's metafile building over the module's metafile builder: world-space drawing
@@ -25,6 +27,9 @@ private:
   void switchDepthOn(const float* position);
   void switchLighting(bool on);
   HxSrVisVertexData stage(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors);
+  // Draws the welded vertices by index; false where the triangles share too few vertices.
+  bool weldedTriangles(std::uint32_t vertexCount, const float* positions, const float* normals,
+                       const std::uint32_t* colors);
 
   HxSmartPtr<HxSrVisMetafileBuilder> m_builder;
   bool m_building = false;
@@ -33,4 +38,5 @@ private:
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;
+  HxSrGL2VertexWelder m_welder;
 };

@@ -188,3 +188,42 @@ TEST(MetafileBuilder, EyeAndScreenDrawingLandInWorldCoordinates)
 }
 
 } // namespace
+
+// A switch still pending when an indexed draw begins must not part its vertices from its
+// indexes: every case draws the whole tetrahedron.
+TEST(MetafileBuilder, IndexedDrawsSurvivePendingSwitches)
+{
+  const HxGePoint3d corners[] = {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {10, 0, 1}};
+  const HxGeVector3d normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  const std::int32_t faces[] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  struct Case
+  {
+    bool depthOff;
+    bool switchBefore;
+    bool withNormals;
+  };
+  for (const Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false},
+                       Case{false, false, true}})
+  {
+    SCOPED_TRACE(testing::Message() << c.depthOff << c.switchBefore << c.withNormals);
+    auto builder = HxSrVisMetafileBuilder::createObject();
+    builder->beginMetafileBuilding(nullptr, ~std::uint64_t(0), ~std::uint64_t(0), c.depthOff);
+    HxSrVisGeometryDraw* draw = builder->wcsGeometry();
+    if (c.switchBefore)
+      builder->writeAttribute(2, true);
+    HxSrVisVertexData data;
+    if (c.withNormals)
+      data.normals[HxSrVisVertexData::kPrimary] = normals;
+    draw->beginIndexedMode(4, corners, data);
+    if (c.withNormals)
+      draw->indexedTriangle(12, faces, HxSrVisGeometryDraw::kTriangles, 2);
+    else
+      draw->indexedTriangle(12, faces, HxSrVisGeometryDraw::kTriangles);
+    draw->endIndexedMode();
+    if (c.switchBefore)
+      builder->writeAttribute(2, false);
+    HxSrVisMetafileDef def;
+    builder->endMetafileBuilding(def, true);
+    EXPECT_EQ(play(def).triangles.size(), 4u);
+  }
+}

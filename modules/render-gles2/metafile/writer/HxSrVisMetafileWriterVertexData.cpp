@@ -99,8 +99,10 @@ void noteRunEnd(HxSrVisWrPackageEntry& e, bool writing) {
 void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
                          uint32_t flags) {
   if (!checkAdd(e, n, v, 0, flags)) return;
+  // Trait changes still pending are applied before the entry takes vertices: applied at an
+  // indexed entry's indexes, they would flush it half made, its vertices apart from them.
+  flushTraitsActivity(e);
   if (!(e->packFlags & Pack::kIndexed)) {
-    flushTraitsActivity(e);
     noteRunEnd(*e, writing());
     countBatch(*e, n);
   }
@@ -113,8 +115,10 @@ void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32
 void Writer::addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
                          uint32_t flags) {
   if (!checkAdd(e, n, v, 0, flags)) return;
+  // Trait changes still pending are applied before the entry takes vertices: applied at an
+  // indexed entry's indexes, they would flush it half made, its vertices apart from them.
+  flushTraitsActivity(e);
   if (!(e->packFlags & Pack::kIndexed)) {
-    flushTraitsActivity(e);
     noteRunEnd(*e, writing());
     countBatch(*e, n);  // the count as passed, in floats
   }
