@@ -76,7 +76,8 @@ void HxSkUIXmlExportParameters::applyParams()
     m_pParams->setDevice(device);
 
   bool changed = false;
-  const auto take = [&](QCheckBox* box, bool current, void (HxSkXmlExportParams::*set)(const bool&), unsigned bit) {
+  using Setter = void (HxSkXmlExportParams::*)(const bool&);
+  const auto take = [this, &changed](QCheckBox* box, bool current, Setter set, unsigned bit) {
     if (box->isChecked() == current)
       return;
     (m_pParams->*set)(box->isChecked());

@@ -227,6 +227,8 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
       return this;
     octant = k;
   }
+  // A count that names renders the list no longer holds leaves the node as it is.
+  if (octant == kNgChildId) return this;
   if (m_numChildren == 0) {
     setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, m_parent, kNgChildId, m_level);
     return this;

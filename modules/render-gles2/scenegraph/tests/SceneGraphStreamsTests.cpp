@@ -226,6 +226,10 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
 namespace {
 
 TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown) {
+  // A plain collector as the unordered root, which keeps no tree nodes of its own.
+  manager.releaseSceneGraph(graph);
+  manager.globalSettings().m_rootTreeType1 = HxSrRndSgSceneGraphGlobalSettings::kCollector;
+  graph = manager.createSceneGraph();
   const uint64_t ab[] = {L('A'), L('B')};
   graph->appendStreams(ab, 2);
   // Point A's render at the unordered root, which holds no index yet: detaching it
