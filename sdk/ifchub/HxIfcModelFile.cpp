@@ -121,19 +121,20 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule)
 {
-  return open(path, schemaModule, nullptr);
+  return open(path, schemaModule, nullptr, 0);
 }
 
-HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer)
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount)
 {
-  return open(path, std::string(), &observer);
+  return open(path, std::string(), &observer, threadCount);
 }
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string& schemaModule,
-                                     HxDAI::HxSpfRecordObserver* observer)
+                                     HxDAI::HxSpfRecordObserver* observer, unsigned threadCount)
 {
   HxDAI::HxSpfReader reader;
   reader.setRecordObserver(observer);
+  reader.setThreadCount(threadCount);
   HxIfcOpenResult result;
   if (!reader.openFile(path))
   {
@@ -144,9 +145,10 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string&
   return read(reader, std::move(result), schemaModule);
 }
 
-HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer)
+HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount)
 {
   HxDAI::HxSpfReader reader;
+  reader.setThreadCount(threadCount);
   HxIfcOpenResult result;
   if (!reader.openFile(path))
   {

@@ -39,11 +39,12 @@ public:
   // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
   // Reads as open(path), the observer seeing each record's parameters as read.
-  static HxIfcOpenResult open(const std::string& path, HxDAI::HxSpfRecordObserver& observer);
+  // `threadCount` threads read the records (0 lets the reader choose).
+  static HxIfcOpenResult open(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount = 0);
   // Splits the file's records for the observer alone, through the schema module that
   // serves the file's schema, and makes no model: the fast road for a reader that
-  // keeps the values as the file writes them.
-  static HxIfcOpenResult scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer);
+  // keeps the values as the file writes them. Threads as open(path, observer).
+  static HxIfcOpenResult scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount = 0);
 
   // Writes the model with the header, its FILE_SCHEMA naming the model's
   // schema when the header names none. False, with the reason in errors,
@@ -53,6 +54,6 @@ public:
 
 private:
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule,
-                              HxDAI::HxSpfRecordObserver* observer);
+                              HxDAI::HxSpfRecordObserver* observer, unsigned threadCount);
 };
 }

@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ifchub/HxIfcEntity.h"
 #include "ifchub/HxIfcModelFile.h"
@@ -245,5 +248,50 @@ TEST(HxIfcModelFile, ScanningHandsEveryRecordOverWithTheSchemaAndNoModel)
   EXPECT_EQ(read.records, open.model->instanceCount());
   EXPECT_FALSE(scanned.withInstance);
   EXPECT_TRUE(read.withInstance);
+}
+
+// Notes the threads the records were handed over on.
+class RecordThreads : public HxDAI::HxSpfRecordObserver
+{
+public:
+  void beginRecords(std::size_t) override {}
+  void recordRead(std::size_t, const HxDAI::ApplicationInstance*, const HxDAI::HxSpfRecord&) override
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    ++records;
+    threads.insert(std::this_thread::get_id());
+  }
+  std::size_t records = 0;
+  std::set<std::thread::id> threads;
+
+private:
+  std::mutex m_mutex;
+};
+
+TEST(HxIfcModelFile, ReadsOnTheThreadCountItIsGiven)
+{
+  // Enough records that the reader would take several threads of its own accord.
+  const std::string path = testing::TempDir() + "many-points.ifc";
+  std::string text = textOf(std::string(HFN_SAMPLES_DIR) + "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc");
+  std::string points;
+  for (int i = 0; i < 60000; ++i)
+    points += "#" + std::to_string(1000000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".,0.,0.));\n";
+  text.insert(text.rfind("ENDSEC;"), points);
+  std::ofstream(path, std::ios::binary) << text;
+  for (const bool scanning : {true, false})
+    for (const unsigned count : {1u, 3u})
+    {
+      SCOPED_TRACE(std::string(scanning ? "scan, " : "open, ") + std::to_string(count) + " threads");
+      RecordThreads seen;
+      const HxIfc::HxIfcOpenResult result =
+        scanning ? HxIfcModelFile::scan(path, seen, count) : HxIfcModelFile::open(path, seen, count);
+      ASSERT_TRUE(result.schema) << describe(result);
+      EXPECT_GT(seen.records, 60000u);
+      EXPECT_LE(seen.threads.size(), count);
+      // One thread means the caller's own: no reading thread is started.
+      if (count == 1)
+        EXPECT_EQ(seen.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+  std::remove(path.c_str());
 }
 }  // namespace

@@ -58,8 +58,9 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   // each value; otherwise the records are only split into their values, which is all the
   // import reads.
   IfcRecordTable table;
-  HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation() ? HxIfc::HxIfcModelFile::open(path, table)
-                                                                      : HxIfc::HxIfcModelFile::scan(path, table);
+  const unsigned threads = threadCount(m_params);
+  HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation() ? HxIfc::HxIfcModelFile::open(path, table, threads)
+                                                                      : HxIfc::HxIfcModelFile::scan(path, table, threads);
   report.loadingMs = msSince(start);
   // Records that could not be read are skipped; loading with validation also lists the
   // values the reader had to drop or default (dangling references among them).
@@ -86,7 +87,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   ProductGeometryBuilder builder(table, styles, [&](Placements& placements) {
     return makeKernel(modeler, placements, tessellation, angleUnit);
   });
-  const std::vector<ProductGeometry> products = builder.build(threadCount(m_params));
+  const std::vector<ProductGeometry> products = builder.build(threads);
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
   report.products = products.size();

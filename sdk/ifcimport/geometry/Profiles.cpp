@@ -107,10 +107,11 @@ Region Profiles::parameterized(const IfcRecord& p) const
     return v;
   };
   Region r;
-  // A sloped flange keeps its thickness at the middle of its outstand: the slope (argument i)
-  // makes it thicker by this much at its root and thinner by as much at its tip.
+  // A sloped flange (web, leg) keeps its thickness at the middle of its outstand: the slope
+  // (argument i) makes a face stand out by this much at its root and in by as much at its tip.
+  auto slope = [&](std::size_t i) { return std::tan(arg(i) * m_curves.angleUnit()); };
   auto taper = [&](std::size_t i, double outstand, double thickness) {
-    const double k = outstand / 2 * std::tan(arg(i) * m_curves.angleUnit());
+    const double k = outstand / 2 * slope(i);
     if (!(std::fabs(k) < thickness))
       throw GeometryError(p.label, "the flange slope of the profile leaves no flange");
     return k;
@@ -174,15 +175,28 @@ Region Profiles::parameterized(const IfcRecord& p) const
   else if (p.is("IFCLSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = arg(4, d), t = positive(5);
-    r.outer = filleted({{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t}, {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2},
+    // Each leg keeps its thickness at the middle of its outstand; the inner corner is where
+    // the two sloped inner faces meet.
+    const double s = slope(8);
+    const double kw = taper(8, w - t, t), kd = taper(8, d - t, t);
+    const Vec2 inner = Vec2{-w / 2 + t, -d / 2 + t} + Vec2{kd - s * kw, kw - s * kd} * (1 / (1 - s * s));
+    if (!(std::fabs(s) < 1 && std::fabs(inner.x) < w / 2 && std::fabs(inner.y) < d / 2))
+      throw GeometryError(p.label, "the leg slope of the profile leaves no leg");
+    r.outer = filleted({{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t - kw}, inner, {-w / 2 + t - kd, d / 2},
                         {-w / 2, d / 2}},
                        corners(6, {{2, arg(7)}, {3, arg(6)}, {4, arg(7)}}));
   }
   else if (p.is("IFCTSHAPEPROFILEDEF"))
   {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
-    const double k = taper(11, (w - tw) / 2, tf);
-    r.outer = filleted(mirroredOutline({{tw / 2, -d / 2}, {tw / 2, d / 2 - tf - k}, {w / 2, d / 2 - tf + k}, {w / 2, d / 2}}),
+    // The web keeps its thickness at the middle of its height, both its faces leaning; the
+    // root is where a web face meets the flange's inner face.
+    const double k = taper(11, (w - tw) / 2, tf), kw = taper(10, d - tf, tw / 2);
+    const double sf = slope(11), sw = slope(10);
+    const Vec2 root = Vec2{tw / 2, d / 2 - tf} + Vec2{kw - sw * k, -k + sf * kw} * (1 / (1 - sf * sw));
+    if (!(sf * sw < 1 && root.x > 0 && root.x < w / 2 && root.y > -d / 2 && root.y < d / 2))
+      throw GeometryError(p.label, "the web slope of the profile leaves no web");
+    r.outer = filleted(mirroredOutline({{tw / 2 - kw, -d / 2}, root, {w / 2, d / 2 - tf + k}, {w / 2, d / 2}}),
                        corners(8, {{0, arg(9)}, {1, arg(7)}, {2, arg(8)}, {5, arg(8)}, {6, arg(7)}, {7, arg(9)}}));
   }
   else if (p.is("IFCUSHAPEPROFILEDEF"))

@@ -234,9 +234,9 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   }
 }
 
-// A sloped flange keeps its thickness at the middle of its outstand: the profile's area stays
-// that of square flanges, while its inner faces lean and its tips thin.
-TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
+// A sloped flange, web or leg keeps its thickness at the middle of its outstand: a flange or a
+// web keeps the area of a square one, while its inner faces lean and its tips thin.
+TEST_F(IfcImport, SlopedFlangesWebsAndLegsLeanTheirInnerFaces)
 {
   struct Case
   {
@@ -246,6 +246,11 @@ TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
   };
   const double slope = 0.1, t = std::tan(slope), c = std::cos(slope);
   const double kI = (0.2 - 0.01) / 4 * t, kU = (0.1 - 0.01) / 2 * t, kT = (0.2 - 0.01) / 4 * t;
+  // The T's web leans by 0.02 on each face.
+  const double tW = std::tan(0.02), kW = (0.3 - 0.02) / 2 * tW;
+  // The equal L: each leg is the area under its sloped face, less the square where both
+  // overlap, from the outer corner to where the faces meet at (t + u, t + u).
+  const double kL = (0.1 - 0.01) / 2 * t, uL = kL / (1 + t), overlapL = (0.01 + kL + 0.01 * t) * (0.01 + uL);
   const Case cases[] = {
     {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,0.1)", 2 * 0.2 * 0.02 + 0.36 * 0.01,
      2 * 0.2 + 4 * (0.02 - kI) + 2 * (0.2 - 0.01) / c + 2 * (0.4 - 2 * 0.02 - 2 * kI)},
@@ -253,6 +258,10 @@ TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
      0.3 + 2 * 0.1 + 2 * (0.02 - kU) + 2 * (0.1 - 0.01) / c + 0.3 - 2 * (0.02 + kU)},
     {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,0.1)", 0.2 * 0.02 + 0.28 * 0.01,
      0.2 + 2 * (0.02 - kT) + (0.2 - 0.01) / c + 2 * (0.3 - 0.02 - kT) + 0.01},
+    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,0.02,$)", 0.2 * 0.02 + 0.28 * 0.01,
+     2 * 0.2 + 2 * 0.02 - 4 * kW + 2 * (0.3 - 0.02) / std::cos(0.02)},
+    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.1,0.01,$,$,0.1)", 2 * 0.1 * 0.01 * (1 + t / 2) - overlapL,
+     2 * 0.1 + 2 * (0.01 - kL) + 2 * (0.1 - 0.01 - uL) / c},
   };
   for (const std::uint8_t modeler : availableModelers())
     for (const Case& k : cases)
@@ -269,6 +278,24 @@ TEST_F(IfcImport, SlopedFlangesKeepTheirAreaAndLeanTheirInnerFaces)
       EXPECT_NEAR(s.volume, 2.0 * k.area, 1e-5 * k.area) << k.profile;
       EXPECT_NEAR(s.area, 2.0 * k.area + 2.0 * k.perimeter, 1e-5 * k.perimeter) << k.profile;
     }
+}
+
+// A slope so steep that a face runs through the opposite one, or past the other leg's tip,
+// leaves the profile out rather than making a solid that crosses itself.
+TEST_F(IfcImport, SlopesThatLeaveNoWebOrLegAreRefused)
+{
+  for (const char* profile : {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,0.1,$)",
+                              "IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.1,0.01,$,$,0.8)",
+                              "IFCLSHAPEPROFILEDEF(.AREA.,$,#13,1.,0.04,0.03,$,$,0.06)"})
+  {
+    const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(profile) + ";\n");
+    HxSkIfcImportParams params;
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = import(path, params, result);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(db.isNull()) << profile;
+    EXPECT_EQ(result, eHxSkEmptyImport) << profile;
+  }
 }
 
 TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
