@@ -531,6 +531,12 @@ void HxSrRndNoGLLocalRendition::setHighlight(bool on)
     m_reader.playMetafileHighlight();
   else
     m_reader.playMetafileUnhighlight();
+  // Highlighted metafiles of a style with a second pass are kept for that pass.
+  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool deferred = highlighted && m_highlightingStyle &&
+                        (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
+  m_state.displayFlags = deferred ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kHighlighted)
+                                  : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kHighlighted);
 }
 
 void HxSrRndNoGLLocalRendition::setTransform(const double* matrix)

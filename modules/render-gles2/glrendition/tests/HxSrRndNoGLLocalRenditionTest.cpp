@@ -1085,3 +1085,69 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
 }
 
 } // namespace
+
+namespace {
+
+// A device whose selection style highlights faces, in a second pass when asked to.
+class SecondPassClient : public HxRenderHarnessClient
+{
+public:
+  explicit SecondPassClient(bool secondPass) : HxRenderHarnessClient(64, 64), m_secondPass(secondPass) {}
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    for (int pair : {0, 2}) {
+      style.subStyles[pair].faceFlags = HxSrVisSelectionStyle::kEnabled;
+      if (m_secondPass)
+        style.subStyles[pair + 1].faceFlags = HxSrVisSelectionStyle::kEnabled;
+    }
+    return true;
+  }
+
+private:
+  bool m_secondPass;
+};
+
+// A square at depth `z` (nearer when smaller) drawn with the depth test on.
+void depthTestedSquare(HxSrVisFlatMetafileContainer& c, float x0, float x1, float z, std::uint8_t r,
+                       std::uint8_t g)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  std::vector<float> v = square(x0, 16, x1, 48);
+  for (std::size_t i = 2; i < v.size(); i += 3)
+    v[i] = z;
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, v);
+  w.color(r, g, 0).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+}
+
+TEST_F(GlRenditionTest, TheSecondHighlightingPassShowsHighlightedFacesThroughOccluders)
+{
+  device.run("metafile+ 21");
+  depthTestedSquare(*device.container(21), 24, 56, -0.5f, 0, 255); // green, in front
+  depthTestedSquare(*device.container(20), 8, 40, 0.5f, 255, 0);   // red, behind, highlighted
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 21,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  for (bool secondPass : {false, true}) {
+    SCOPED_TRACE(secondPass ? "with a second pass" : "first pass only");
+    SecondPassClient styled(secondPass);
+    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    const auto at = [&](int x, int y) {
+      const auto p = styled.pixel(x, y);
+      return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(at(12, 32), kRed));
+    EXPECT_TRUE(near(at(50, 32), kGreen));
+    EXPECT_TRUE(near(at(32, 32), secondPass ? kRed : kGreen)) << "where the two overlap";
+  }
+}
+
+} // namespace
