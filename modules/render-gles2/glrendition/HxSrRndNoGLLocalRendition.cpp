@@ -531,6 +531,12 @@ void HxSrRndNoGLLocalRendition::setHighlight(bool on)
     m_reader.playMetafileHighlight();
   else
     m_reader.playMetafileUnhighlight();
+  // Highlighted metafiles of a style with a second pass are kept for that pass.
+  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool deferred = highlighted && m_highlightingStyle &&
+                        (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
+  m_state.displayFlags = deferred ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kHighlighted)
+                                  : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kHighlighted);
 }
 
 void HxSrRndNoGLLocalRendition::setTransform(const double* matrix)
@@ -568,7 +574,42 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
                                       Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel},
                                       sub.width};
   }
+  if (!keep)
+    m_highlightingStyle = style;
   m_reader.setSelectionStyle(slot, keep);
+}
+
+void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContext& context,
+                                                       const std::uint64_t* words, std::uint32_t count)
+{
+  constexpr std::uint32_t kDepthTest = 43, kDepthRequested = 0x8;
+  bool depthTested = false;
+  if (m_highlightingStyle) {
+    const HxSrRndRenderSettings::Ptr settings = highlightingStyleSettings(*m_highlightingStyle);
+    depthTested = settings->option(kDepthTest) &&
+                  (settings->intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
+  }
+  if (depthTested) {
+    HxSrRndBaseLocalRendition::secondHighlightingPass(context, words, count);
+    return;
+  }
+  // The records of the played metafiles must not switch the test back on.
+  HxSrRndNoGLDepthBufState& depth = m_reader.glStates().depth;
+  const bool wasOn = depth.on();
+  depth.disable(false);
+  depth.lock(true);
+  struct Restore
+  {
+    HxSrRndNoGLDepthBufState& depth;
+    bool wasOn;
+    ~Restore()
+    {
+      depth.lock(false);
+      if (wasOn)
+        depth.enable(1.0f);
+    }
+  } restore{depth, wasOn};
+  HxSrRndBaseLocalRendition::secondHighlightingPass(context, words, count);
 }
 
 void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)

@@ -117,6 +117,10 @@ protected:
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, std::uint32_t value) const override;
   void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override;
+  // Highlighted metafiles of the second pass show through what lies in front of them unless the
+  // style's settings ask for depth testing.
+  void secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
+                              std::uint32_t count) override;
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
   void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
@@ -264,6 +268,8 @@ private:
   bool m_hasSelectionLevel = false;
   unsigned m_requestedSelectionLevel = 0;
   HxSrRndNoGLMetafileReader::HighlightingStyle m_styles[2];
+  // The style the reader highlights with now (null for its default).
+  const HxSrRndHighlightingStyle* m_highlightingStyle = nullptr;
   HxSrRndReaderState m_state;
   HxSrGL2ScShadersRuntime m_shaders;
   HxSrRndNoGLMetafileReader m_reader;

@@ -179,6 +179,9 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_readerFlags = 0;
   m_optionsState = 0;
   m_markerHidden = false;
+  // A pass starts unhighlighted: no highlight stippling left from the last one.
+  m_linePattern &= 0xFF;
+  m_polygonPattern &= 0xFF;
   initiateLighting(persistent);
   initiateSectioning(persistent);
   beginTransparencyPass();
@@ -314,6 +317,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
     return;
   m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
   m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  resetHighlightStippling(on, priority);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
   if (priority > 0) {
@@ -329,6 +333,23 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
   }
   if (priority > 1)
     exchangeIfPending();
+}
+
+// A stippled part of the style draws highlighted geometry with the highlight pattern: the high
+// byte of a pattern register stands for it. Switching between the lines and faces branches of
+// a style that stipples both keeps the patterns as they are.
+void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, int priority)
+{
+  constexpr std::uint32_t kStippled = 0x2;
+  const HighlightingStyle& style = *m_styles[0];
+  const bool lines = style.lines.flags & kStippled, faces = style.faces.flags & kStippled;
+  if (priority == 0 && lines && faces)
+    return;
+  const auto highByte = [on](std::uint16_t pattern) { return std::uint16_t((pattern & 0xFF) | (on ? 0x100 : 0)); };
+  if (lines)
+    m_linePattern = highByte(m_linePattern);
+  if (faces)
+    m_polygonPattern = highByte(m_polygonPattern);
 }
 
 // A coloured part of the style in force shows as highlight fading, unless the style draws

@@ -306,6 +306,7 @@ private:
 
   const GLFunctions* gl() const;
   void resetHltState(bool on, InprocRegisters* registers, int priority);
+  void resetHighlightStippling(bool on, int priority);
   void resetHighlightFading(bool on);
   // The fading colour, its opacity in the high byte.
   std::uint32_t fadingColor() const;

@@ -985,6 +985,23 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
 
 namespace {
 
+// Lit pixels of the row of a line at y 32.5 from x 4 to 60, and the number of gaps along it.
+std::pair<int, int> litAndGaps(const HxRenderHarnessClient& client)
+{
+  int lit = 0, gaps = 0;
+  bool previous = false;
+  for (int x = 0; x < 64; ++x) {
+    int brightest = 0;
+    for (int y = 30; y < 35; ++y)
+      brightest = std::max(brightest, int(client.pixel(x, y)[0]));
+    const bool on = brightest > 200;
+    lit += on;
+    gaps += previous && !on && x < 60;
+    previous = on;
+  }
+  return {lit, gaps};
+}
+
 TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
 {
   auto drawLine = [&](std::uint8_t linetype) {
@@ -998,19 +1015,7 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
       w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
     }
     update();
-    // Lit pixels of the line's row and the number of gaps along it.
-    int lit = 0, gaps = 0;
-    bool previous = false;
-    for (int x = 0; x < 64; ++x) {
-      int brightest = 0;
-      for (int y = 30; y < 35; ++y)
-        brightest = std::max(brightest, int(client.pixel(x, y)[0]));
-      const bool on = brightest > 200;
-      lit += on;
-      gaps += previous && !on && x < 60;
-      previous = on;
-    }
-    return std::make_pair(lit, gaps);
+    return litAndGaps(client);
   };
   const auto solid = drawLine(0);
   EXPECT_EQ(solid.first, 56) << "solid from x 4 to 60";
@@ -1020,6 +1025,129 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GT(dashed.first, 56 / 2) << "dashes longer than the gaps";
   EXPECT_LT(dashed.first, 56 * 3 / 4);
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
+}
+
+} // namespace
+
+namespace {
+
+// A device whose selection style stipples highlighted lines.
+class StippledHighlightClient : public HxRenderHarnessClient
+{
+public:
+  StippledHighlightClient() : HxRenderHarnessClient(64, 64) {}
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    for (HxSrVisSelectionStyle::SubStyle* sub : {&style.subStyles[0], &style.subStyles[2]})
+      sub->lineFlags = HxSrVisSelectionStyle::kEnabled | HxSrVisSelectionStyle::kStipple;
+    return true;
+  }
+};
+
+TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32.5f, 0, 60, 32.5f, 0});
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
+  struct Case
+  {
+    const char* name;
+    const std::uint64_t* words;
+    bool dashed;
+  };
+  for (const Case& k : {Case{"highlighted", highlighted, true}, Case{"not highlighted", plain, false}}) {
+    SCOPED_TRACE(k.name);
+    StippledHighlightClient styled;
+    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+    rendition->onMetafileOrderChanged(1, 0, 0, 1, k.words, 2);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    const auto [lit, gaps] = litAndGaps(styled);
+    if (k.dashed) {
+      EXPECT_GE(gaps, 5) << "three on, three off along the line";
+      EXPECT_LT(lit, 56 * 3 / 4);
+    } else {
+      EXPECT_EQ(lit, 56);
+      EXPECT_EQ(gaps, 0);
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A device whose selection style highlights faces, in a second pass when asked to.
+class SecondPassClient : public HxRenderHarnessClient
+{
+public:
+  explicit SecondPassClient(bool secondPass) : HxRenderHarnessClient(64, 64), m_secondPass(secondPass) {}
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    for (int pair : {0, 2}) {
+      style.subStyles[pair].faceFlags = HxSrVisSelectionStyle::kEnabled;
+      if (m_secondPass)
+        style.subStyles[pair + 1].faceFlags = HxSrVisSelectionStyle::kEnabled;
+    }
+    return true;
+  }
+
+private:
+  bool m_secondPass;
+};
+
+// A square at depth `z` (nearer when smaller) drawn with the depth test on.
+void depthTestedSquare(HxSrVisFlatMetafileContainer& c, float x0, float x1, float z, std::uint8_t r,
+                       std::uint8_t g)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  std::vector<float> v = square(x0, 16, x1, 48);
+  for (std::size_t i = 2; i < v.size(); i += 3)
+    v[i] = z;
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, v);
+  w.color(r, g, 0).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+}
+
+TEST_F(GlRenditionTest, TheSecondHighlightingPassShowsHighlightedFacesThroughOccluders)
+{
+  device.run("metafile+ 21");
+  depthTestedSquare(*device.container(21), 24, 56, -0.5f, 0, 255); // green, in front
+  depthTestedSquare(*device.container(20), 8, 40, 0.5f, 255, 0);   // red, behind, highlighted
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 21,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  for (bool secondPass : {false, true}) {
+    SCOPED_TRACE(secondPass ? "with a second pass" : "first pass only");
+    SecondPassClient styled(secondPass);
+    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    const auto at = [&](int x, int y) {
+      const auto p = styled.pixel(x, y);
+      return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(at(12, 32), kRed));
+    EXPECT_TRUE(near(at(50, 32), kGreen));
+    EXPECT_TRUE(near(at(32, 32), secondPass ? kRed : kGreen)) << "where the two overlap";
+  }
 }
 
 } // namespace

@@ -317,6 +317,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // centre from the viewer; metafiles without extents leave the pass.
   void sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const;
   const std::vector<HxSrRndHighlightingStyleEntry>& highlightingStyles() const { return m_hlStyles; }
+  // The render settings a cached highlighting style draws with over the settings in force:
+  // derived once for each base and kept on the style until the base changes.
+  HxSrRndRenderSettings::Ptr highlightingStyleSettings(const HxSrRndHighlightingStyle& style);
   HxSrRndMultiPassRecorder& highlightingRecorder() { return m_hlRenderPass; }
   HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
   void setFadingMask(uint8_t mask) { m_fadingMask = mask; }

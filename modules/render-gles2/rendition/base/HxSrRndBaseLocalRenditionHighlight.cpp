@@ -7,6 +7,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "kit/HxError.h"
 #include "state/HxSrRndRenderStateManager.h"
+#include "state/HxSrRndVisualStyleManager.h"
 
 namespace {
 using Sub = HxSrVisSelectionStyle::SubStyle;
@@ -89,6 +90,7 @@ void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const 
   for (uint32_t k = 0; k < 4; ++k) {
     HS& style = entry.styles[k];
     style.settings = nullptr;
+    style.settingsBase = nullptr;
     style.index = index;
     style.style = given->subStyles[k];
     style.passFlags = passFlags(style.style, k, k % 2 ? &given->subStyles[k - 1] : nullptr);
@@ -142,6 +144,22 @@ bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, uint32_t 
   if (m_readerState) m_readerState->highlightingStyle = style;
   if (m_metafileReader) m_metafileReader->setHighlightingStyle(style, mode > 1);
   return true;
+}
+
+HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(const HS& style) {
+  if (style.index >= m_hlStyles.size()) throw HxError_InvalidIndex();
+  HxSrRndHighlightingStyleEntry& entry = m_hlStyles[style.index];
+  const ptrdiff_t k = &style - entry.styles;
+  if (k < 0 || k >= 4) throw HxError_InvalidIndex();
+  HS& cached = entry.styles[k];
+  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  const HxSrRndRenderSettings::Ptr& base = state ? state->settings : hxSrRndNullRenderSettings();
+  if (!cached.settings || cached.settingsBase != base) {
+    cached.settings = HxSrRndVisualStyleManager::computeHighlightingStyleSettings(*base, cached.style,
+                                                                                  cached.passFlags);
+    cached.settingsBase = base;
+  }
+  return cached.settings;
 }
 
 bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass() {

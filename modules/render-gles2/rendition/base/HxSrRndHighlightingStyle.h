@@ -18,6 +18,8 @@ struct HxSrRndHighlightingStyle {
   uint32_t passFlags = 0;
   uint32_t index = 0;
   HxSrRndRenderSettings::Ptr settings;
+  // The settings `settings` were derived from.
+  HxSrRndRenderSettings::Ptr settingsBase;
 };
 
 // The cached styles of one selection style index: the four sub-styles.

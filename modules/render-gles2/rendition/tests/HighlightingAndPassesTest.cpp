@@ -24,6 +24,34 @@ TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone) {
   EXPECT_THROW(r.rendition.activateHighlightingStyle(3, nullptr), HxError);
 }
 
+TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce) {
+  ScriptedRendition r;
+  r.run("update");
+  HxSrVisSelectionStyle given;
+  given.subStyles[0].lineFlags = 0x21;  // edges as silhouettes
+  r.rendition.activateHighlightingStyle(0, &given);
+  const HxSrRndHighlightingStyle& style = r.rendition.highlightingStyles()[0].styles[0];
+  constexpr uint32_t kIsolines = 6, kSilhouettes = 8, kDrawLighting = 13;
+  auto base = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  const bool lit = base->option(kDrawLighting);
+  base->setOption(kIsolines, true);
+  base->setOption(kDrawLighting, !lit);
+  r.rendition.useRenderStates(base);
+  const HxSrRndRenderSettings::Ptr first = r.rendition.highlightingStyleSettings(style);
+  EXPECT_FALSE(first->option(kIsolines)) << "silhouettes replace the isolines";
+  EXPECT_TRUE(first->option(kSilhouettes));
+  EXPECT_EQ(first->option(kDrawLighting), !lit) << "the rest is copied from the settings in force";
+  EXPECT_EQ(r.rendition.highlightingStyleSettings(style), first) << "kept while the base stays";
+
+  auto other = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  r.rendition.useRenderStates(other);
+  const HxSrRndRenderSettings::Ptr second = r.rendition.highlightingStyleSettings(style);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->option(kDrawLighting), lit);
+  r.rendition.activateHighlightingStyle(0, &given);
+  EXPECT_FALSE(r.rendition.highlightingStyles()[0].styles[0].settings) << "a new style drops them";
+}
+
 TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
   ScriptedRendition r;
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
