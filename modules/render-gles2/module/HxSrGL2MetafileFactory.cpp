@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::uint32_t kDepthTestOff = 0;
 constexpr std::uint32_t kLighting = 2;
+// The display flag of a metafile the viewport's section planes cut.
+constexpr std::uint16_t kSectionableMetafile = 0x40;
 
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
@@ -43,6 +45,7 @@ void HxSrGL2MetafileFactory::begin()
   m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, true);
   m_depthOn = false;
   m_lit = false;
+  m_sectionable = false;
   m_building = true;
 }
 
@@ -186,5 +189,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
+  if (m_sectionable && built->m_def.metafile)
+    built->m_def.metafile->setDisplayFlags(std::uint16_t(built->m_def.metafile->displayFlags() | kSectionableMetafile));
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }
