@@ -296,6 +296,13 @@ TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
   EXPECT_TRUE(isBlue(pixel(60, 32))) << "the wall's right part";
   EXPECT_TRUE(isRed(pixel(40, 32)));
   EXPECT_EQ(countInside(isRed), 24 * 12);
+  // A pick on the GPU finds nothing where the cut took the geometry away.
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  std::uint64_t picked = 0;
+  EXPECT_FALSE(m_driver->pickEntity(device, view, 24, 32, picked)) << picked;
+  ASSERT_TRUE(m_driver->pickEntity(device, view, 40, 32, picked));
+  EXPECT_EQ(picked, cube.getHandle());
   // Tool geometry in a model that is not sectionable stays whole.
   model.openObject(HxSk::kForWrite)->setSectionable(false);
   draw();
