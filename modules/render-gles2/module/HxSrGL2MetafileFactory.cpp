@@ -1,14 +1,13 @@
 #include "HxSrGL2MetafileFactory.h"
 
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
 
 namespace {
 
 constexpr std::uint32_t kDepthTestOff = 0;
 constexpr std::uint32_t kLighting = 2;
-// The display flag of a metafile the viewport's section planes cut.
-constexpr std::uint16_t kSectionableMetafile = 0x40;
 
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
@@ -189,7 +188,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
-  if (m_sectionable && built->m_def.metafile)
-    built->m_def.metafile->setDisplayFlags(std::uint16_t(built->m_def.metafile->displayFlags() | kSectionableMetafile));
+  if (HxSrVisMetafileContainer* container = built->m_def.metafile.get(); container && m_sectionable)
+    container->setDisplayFlags(std::uint16_t(container->displayFlags() | HxSrVisSectionDef::kSectionableMetafile));
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }
