@@ -48,6 +48,8 @@ struct HxSrVisSectionPlane {
 // the hatch pattern.
 struct HxSrVisSectionDef {
   enum Flags : uint16_t { kEnabled = 0x1, kHatched = 0x2 };
+  // The display flag of a metafile that a viewport's sectioning cuts and caps.
+  static constexpr uint16_t kSectionableMetafile = 0x40;
   uint16_t flags = 0;
   HxArray<HxSrVisSectionPlane> planes;
   uint32_t fillColor = 0xFFFFFFFF;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
@@ -40,4 +41,10 @@ struct HxSrVisViewportShadingDef {
   uint64_t visualStyleId = 0;
   uint8_t flags[5] = {};  // the first is saved as it is, the other four as bits 2 to 16
   int32_t mode = 0;
+};
+
+// The extents of what an overlay draws: the scene's box first, a wider box second where the
+// first is empty.
+struct HxSrVisExtentsDef {
+  HxGeExtents3d extents[2];
 };

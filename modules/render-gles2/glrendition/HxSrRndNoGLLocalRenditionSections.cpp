@@ -18,8 +18,6 @@ using G = HxSrGL2ScGeneratedShaders;
 
 namespace {
 
-// A metafile the viewport's section planes cut.
-constexpr std::uint16_t kSectionableMetafile = 0x40;
 // The counts are steps of 1/255: a cap needs at least one more back face than front faces.
 constexpr float kCapThreshold = 0.0019607844f;
 constexpr float kCapCeiling = 1.0019608f;
@@ -52,7 +50,7 @@ bool HxSrRndNoGLLocalRendition::capsSections(const ViewportRec& viewport) const
 
 bool HxSrRndNoGLLocalRendition::presentsSectioned(const HxSrVisMetafileContainer* container) const
 {
-  return container && (container->displayFlags() & kSectionableMetafile) && m_reader.hasSectionPlanes();
+  return container && (container->displayFlags() & HxSrVisSectionDef::kSectionableMetafile) && m_reader.hasSectionPlanes();
 }
 
 void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested)

@@ -212,7 +212,10 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     const int w = int(rect.m_max.x - rect.m_min.x), h = int(rect.m_min.y - rect.m_max.y);
     setViewport(int(rect.m_min.x), int(rect.m_max.y), w, h);
-    m_reader.initiateDefaults(persistentState(*it->second->viewport, rect));
+    // Picks find only what the viewport's section planes leave.
+    HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*it->second->viewport, rect);
+    persistent.sectionPlanes = sectionPlanes(*it->second->viewport);
+    m_reader.initiateDefaults(persistent);
     beginLineweights(*it->second->viewport, rect);
     m_reader.setOption(HxSrGL2ScGeneratedShaders::fading, false);
     // Primitive ids and several targets take desktop GLSL where the context is desktop GL.

@@ -1,6 +1,7 @@
 #include "HxSrGL2MetafileFactory.h"
 
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
 
 namespace {
@@ -43,6 +44,7 @@ void HxSrGL2MetafileFactory::begin()
   m_builder->beginMetafileBuilding(nullptr, HxSrVisRendition::kNoId, HxSrVisRendition::kNoId, true);
   m_depthOn = false;
   m_lit = false;
+  m_sectionable = false;
   m_building = true;
 }
 
@@ -186,5 +188,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
+  if (HxSrVisMetafileContainer* container = built->m_def.metafile.get(); container && m_sectionable)
+    container->setDisplayFlags(std::uint16_t(container->displayFlags() | HxSrVisSectionDef::kSectionableMetafile));
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }

@@ -15,6 +15,7 @@ public:
   HxSrGL2MetafileFactory();
 
   void begin() override;
+  void setSectionable(bool sectionable) override { m_sectionable = sectionable; }
   void setColor(std::uint32_t color, float transparency) override;
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                  const std::uint32_t* colors) override;
@@ -35,6 +36,7 @@ private:
   bool m_building = false;
   bool m_depthOn = false;
   bool m_lit = false;
+  bool m_sectionable = false;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

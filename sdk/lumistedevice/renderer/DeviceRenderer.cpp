@@ -3,7 +3,7 @@
 #include "renderer/DeviceHighlight.h"
 #include "renderer/DeviceLighting.h"
 #include "renderer/PlacedBatches.h"
-#include "renderer/SectionClipper.h"
+#include "renderer/DeviceSectioning.h"
 
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
@@ -160,6 +160,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   m_rendition->onViewportVisibilityChanged(id, id == activeView);
 
   updateMetafiles(viewport, display);
+  announceSectioning(viewport, view, display);
   viewport.camera = {view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
@@ -261,24 +262,23 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
-  const bool recut = !samePlanes(viewport.planes, display.cuttingPlanes);
-  viewport.planes = display.cuttingPlanes;
-  const std::vector<HxGePlane> uncut;
+  const bool sectioning = !display.cuttingPlanes.empty();
   viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
-    const bool cut = entity->sectionable && !viewport.planes.empty();
+    // A cut entity draws its blocks in its own metafile: the planes cut world space only.
+    const bool cut = entity->sectionable && sectioning;
     const bool shares = m_blocksCache && !cut && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity && found->second.cut == cut &&
-        !(cut && recut) && found->second.sharesBlocks == shares)
+    if (found != viewport.entities.end() && found->second.display == entity && found->second.sectionable == entity->sectionable &&
+        found->second.sharesBlocks == shares)
     {
       metafile = found->second;
       viewport.entities.erase(found);
     }
     else
-      metafile = entityMetafile(entity, cut ? viewport.planes : uncut, shares);
+      metafile = entityMetafile(entity, shares);
     // The rendition draws what lies between the codes in the device's highlight style; a pick
     // on the GPU gives the entity named before the metafiles drawn for it.
     order.insert(order.end(), {kSelectionId, entity->entity | kEntityIdTag});
@@ -292,6 +292,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
   }
+  announceExtents(viewport, display.view);
   if (order != viewport.order)
   {
     // The rendition keeps the list itself: the whole old list is replaced by the new one.
@@ -306,6 +307,29 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     m_rendition->onMetafileDeleted(metafile.id);
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
+}
+
+// The rendition closes the cuts inside the scene's box.
+void DeviceRenderer::announceExtents(Viewport& viewport, std::uint64_t id)
+{
+  const HxGeExtents3d& now = viewport.extents;
+  const HxGeExtents3d& told = viewport.announcedExtents;
+  if (viewport.extentsAnnounced && now.minPoint() == told.minPoint() && now.maxPoint() == told.maxPoint())
+    return;
+  HxSrVisExtentsDef def;
+  def.extents[0] = now;
+  m_rendition->onOverlayExtentsOverride(id, kMainOverlay, def);
+  viewport.announcedExtents = now;
+  viewport.extentsAnnounced = true;
+}
+
+void DeviceRenderer::announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display)
+{
+  HxSrVisSectionDef sectioning = sectioningOf(view, display.cuttingPlanes);
+  if (sameSectioning(sectioning, viewport.sectioning))
+    return;
+  m_rendition->onViewportSectioningChanged(display.view, sectioning);
+  viewport.sectioning = std::move(sectioning);
 }
 
 void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
@@ -327,7 +351,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
       {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, {});
+        metafile.extents = buildMetafile(metafile.id, block->batches, false);
       }
     }
     // Nested placements get their whole matrix: the lists do not compose matrices.
@@ -349,30 +373,27 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
 }
 
 DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                              const std::vector<HxGePlane>& planes, bool sharesBlocks)
+                                                              bool sharesBlocks)
 {
   EntityMetafile metafile;
   metafile.id = m_nextMetafileId++;
   metafile.display = entity;
-  metafile.cut = !planes.empty();
+  metafile.sectionable = entity->sectionable;
   metafile.sharesBlocks = sharesBlocks;
   metafile.extents = buildMetafile(metafile.id,
                                    sharesBlocks || entity->placements.empty() ? entity->batches
                                                                               : flattenedBatches(*entity),
-                                   planes);
+                                   entity->sectionable);
   return metafile;
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            const std::vector<HxGePlane>& planes)
+                                            bool sectionable)
 {
   m_factory->begin();
-  DisplayBatch cut;
-  for (const DisplayBatch& whole : batches)
+  m_factory->setSectionable(sectionable);
+  for (const DisplayBatch& batch : batches)
   {
-    if (!planes.empty())
-      cut = clippedBatch(whole, planes);
-    const DisplayBatch& batch = planes.empty() ? whole : cut;
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     m_factory->setColor(batch.color, batch.transparency);

@@ -8,6 +8,7 @@
 #include "kit/HxSmartPtr.h"
 #include "lumiste/HxSkObject.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 
 #include <array>
 #include <map>
@@ -19,12 +20,12 @@ class HxSkGsView;
 
 // Hands a device's display lists to a rendition of the render module and draws a frame:
 // one viewport per view, one metafile per entity. A metafile is built again only for an
-// entity the vectorizer made anew, and for every sectionable entity when the view's cutting
-// planes change (they cut the geometry before it goes into the metafile); the render mode,
-// the lights and the entities' highlighting are announced as they change, and the rendition
-// highlights with the device's highlight style. With the device's blocks cache on, a block
-// an entity places gets one metafile of its own, drawn under each placement's matrix; a cut
-// entity draws its blocks inside its own metafile.
+// entity the vectorizer made anew. The render mode, the lights, the view's cutting planes with
+// its section fill and the entities' highlighting are announced as they change: the rendition
+// cuts the sectionable entities' metafiles and caps the cuts, and highlights with the device's
+// highlight style. With the device's blocks cache on, a block an entity places gets one
+// metafile of its own, drawn under each placement's matrix; a sectionable entity draws its
+// blocks inside its own metafile while the view has cutting planes.
 namespace lumistedevice {
 
 class DeviceRenderer
@@ -58,7 +59,8 @@ private:
     std::uint64_t id = 0;
     std::shared_ptr<const DisplayEntity> display;
     HxGeExtents3d extents;
-    bool cut = false;
+    // The view's cutting planes cut it.
+    bool sectionable = false;
     // Its placements draw their blocks' shared metafiles.
     bool sharesBlocks = false;
   };
@@ -75,8 +77,11 @@ private:
     // Metafile ids and the display codes around the placed blocks.
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
-    // The cutting planes the sectionable entities' metafiles were cut by.
-    std::vector<HxGePlane> planes;
+    // The extents the rendition was last told of.
+    HxGeExtents3d announcedExtents;
+    bool extentsAnnounced = false;
+    // The sectioning the rendition was last told of.
+    HxSrVisSectionDef sectioning;
     int renderMode = -1;
     std::int64_t antiAliasing = -1;
     std::uint32_t background = 0;
@@ -101,17 +106,17 @@ private:
                       const DisplayView& display);
   void announceSceneLights(Viewport& viewport, const DisplayView& display);
   void dropSceneLights(Viewport& viewport);
+  void announceExtents(Viewport& viewport, std::uint64_t id);
+  void announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
   void updateMetafiles(Viewport& viewport, const DisplayView& display);
-  EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, const std::vector<HxGePlane>& planes,
-                                bool sharesBlocks);
+  EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks);
   // Appends the placements' block metafiles under their matrices to the order, and their
   // extents to the entity's.
   void placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
                    const DisplayEntity& entity, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
                    HxGeExtents3d& extents);
   // Builds a metafile of the batches under the id; answers its extents.
-  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                              const std::vector<HxGePlane>& planes);
+  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;

@@ -296,6 +296,13 @@ TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
   EXPECT_TRUE(isBlue(pixel(60, 32))) << "the wall's right part";
   EXPECT_TRUE(isRed(pixel(40, 32)));
   EXPECT_EQ(countInside(isRed), 24 * 12);
+  // A pick on the GPU finds nothing where the cut took the geometry away.
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  std::uint64_t picked = 0;
+  EXPECT_FALSE(m_driver->pickEntity(device, view, 24, 32, picked)) << picked;
+  ASSERT_TRUE(m_driver->pickEntity(device, view, 40, 32, picked));
+  EXPECT_EQ(picked, cube.getHandle());
   // Tool geometry in a model that is not sectionable stays whole.
   model.openObject(HxSk::kForWrite)->setSectionable(false);
   draw();
@@ -456,4 +463,46 @@ TEST_F(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
   view.openObject(HxSk::kForWrite)->setView({0.5, 5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
   EXPECT_FALSE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the frame drawn shows another camera";
   EXPECT_EQ(entitiesAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
+}
+
+// A plane through the cube's middle, facing away from the viewer: the front half goes and
+// the cut face shows the view's section fill, or the cube's inside with the fill off.
+TEST_F(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxGePlane plane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0));
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(plane);
+    v->setSectionFilling(true, 0x00FF00); // green; the caps are drawn opaque
+  }
+  draw();
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const auto isBlack = [](const Pixel& p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; };
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
+  EXPECT_TRUE(isBackground(pixel(8, 32)));
+
+  // A crosshatch in black over the fill: both show on the cut face.
+  view.openObject(HxSk::kForWrite)->setSectionFillPattern(true, HxSkGsView::kCrosshatch, 0);
+  draw();
+  const int hatched = countInside(isBlack), filled = countInside(isGreen);
+  EXPECT_GT(hatched, 24);
+  EXPECT_GT(filled, 24 * 12);
+  EXPECT_EQ(hatched + filled, 24 * 24);
+
+  // Without the fill the cut stays open: the cube's inner faces show through it.
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setSectionFillPattern(false, HxSkGsView::kCrosshatch, 0);
+    v->setSectionFilling(false, 0x00FF00);
+  }
+  draw();
+  EXPECT_EQ(countInside(isGreen), 0);
+  EXPECT_EQ(countInside(isBackground), 0);
+
+  // A model that is not sectionable is drawn whole and capless.
+  view.openObject(HxSk::kForWrite)->setSectionFilling(true, 0x00FF00);
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
 }

@@ -75,7 +75,7 @@ struct DisplayView
   std::vector<std::shared_ptr<DisplayEntity>> entities;
   // The visible light entities of the view's models, in drawing order.
   std::vector<DisplayLight> lights;
-  // The renderer cuts away what lies below these planes.
+  // What lies below these planes is cut away from the sectionable entities.
   std::vector<HxGePlane> cuttingPlanes;
 };
 

@@ -76,6 +76,3 @@ struct HxSrVisLayerProps {
   uint16_t flags = 0;
 };
 
-struct HxSrVisExtentsDef {
-  HxGeExtents3d extents[2];
-};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ge/HxGePlane.h"
+#include "srvis/HxSrVisDeviceDefs.h"
+
+#include <vector>
+
+class HxSkGsView;
+
+// What a view's cutting planes and section fill become for the rendition, which cuts the
+// sectionable metafiles and closes their cuts with caps.
+namespace lumistedevice {
+
+// Sectioning is on while there are planes; each plane keeps the side its normal points to.
+// The caps take the view's fill colour, opaque, and leave the cuts open while the fill is
+// off; the fill pattern hatches them in its colour.
+HxSrVisSectionDef sectioningOf(const HxSkGsView& view, const std::vector<HxGePlane>& planes);
+
+bool sameSectioning(const HxSrVisSectionDef& a, const HxSrVisSectionDef& b);
+
+} // namespace lumistedevice
