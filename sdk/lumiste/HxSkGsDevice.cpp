@@ -1,5 +1,6 @@
 #include "lumiste/HxSkGsDevice.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/store/ColorIndexPalette.h"
@@ -116,6 +117,36 @@ void HxSkGsDevice::setHighlightStyle(const HxSkHighlightStyleId& style)
   }
   requireRecord(data().store.highlightStyles, handleIn(style, data()));
   device.highlightStyle = style.getHandle();
+}
+
+std::vector<HxSkHighlightStyleId> HxSkGsDevice::getHighlightStyles() const
+{
+  std::vector<HxSkHighlightStyleId> styles;
+  Handle own = record().highlightStyle;
+  if (own == kNullHandle)
+    own = getDatabase().openObject()->findHighlightStyle(L"Default").getHandle();
+  if (own != kNullHandle)
+    styles.push_back(makeId<HxSkHighlightStyleId>(own));
+  for (Handle style : record().extraHighlightStyles)
+    styles.push_back(makeId<HxSkHighlightStyleId>(style));
+  return styles;
+}
+
+void HxSkGsDevice::setHighlightStyles(const std::vector<HxSkHighlightStyleId>& styles)
+{
+  assertWriteEnabled();
+  std::vector<Handle> extra;
+  for (std::size_t i = 1; i < styles.size(); ++i)
+  {
+    requireRecord(data().store.highlightStyles, handleIn(styles[i], data()));
+    extra.push_back(styles[i].getHandle());
+  }
+  // A device that shows the database's "Default" without a style of its own keeps it so.
+  const std::vector<HxSkHighlightStyleId> current = getHighlightStyles();
+  const HxSkHighlightStyleId own = styles.empty() ? HxSkHighlightStyleId() : styles.front();
+  if (current.empty() || !(own == current.front()))
+    setHighlightStyle(own);
+  record().extraHighlightStyles = std::move(extra);
 }
 
 bool HxSkGsDevice::isActive() const

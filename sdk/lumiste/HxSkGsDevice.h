@@ -135,6 +135,11 @@ public:
   // A null id leaves the device without a style; a style of another database raises
   // HxSkError(eHxSkInvalidObjectId).
   void setHighlightStyle(const HxSkHighlightStyleId& style);
+  // The styles a view's highlights choose from by index: the device's own style first (the
+  // database's "Default" when none is set), then the styles added after it. Setting the
+  // list makes its first element the device's style; every style must be of this database.
+  std::vector<HxSkHighlightStyleId> getHighlightStyles() const;
+  void setHighlightStyles(const std::vector<HxSkHighlightStyleId>& styles);
 
   // Drawing through the registered driver; without one nothing is drawn.
   void invalidate();

@@ -138,10 +138,14 @@ public:
   HxSkSelectionSetPtr select(const HxGePoint2d* points, int count, const HxSkSelectionOptions& options,
                              const HxSkModelId& model = HxSkModelId(), HxSkResult* pResult = nullptr) const;
 
-  // Highlight of an entity or of the part of it that the path names. Highlighting one path
-  // twice keeps one entry; unhighlighting removes that path only.
-  void highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on);
+  // Highlight of an entity or of the part of it that the path names, shown with the device's
+  // highlight style at styleIndex. Highlighting one path twice keeps one entry, with the
+  // later style; unhighlighting removes that path only. A negative index raises
+  // HxSkError(eHxSkInvalidInput).
+  void highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on, int styleIndex = 0);
   bool isHighlighted(const HxSkEntityId& entity) const;
+  // The style index of the entity's first highlight; -1 when it is not highlighted.
+  int getHighlightStyleIndex(const HxSkEntityId& entity) const;
   std::vector<HxSkSubItemPath> getHighlighted() const;
 
   // Cutting planes: what lies below a plane (against its normal) is cut away from the view,

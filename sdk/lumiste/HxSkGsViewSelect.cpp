@@ -172,16 +172,29 @@ HighlightPath toRecord(const HxSkEntityId& entity, const HxSkSubItemPath& path)
 
 } // namespace
 
-void HxSkGsView::highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on)
+void HxSkGsView::highlight(const HxSkEntityId& entity, const HxSkSubItemPath& path, bool on, int styleIndex)
 {
   handleIn(entity, data());
+  if (styleIndex < 0)
+    fail(eHxSkInvalidInput);
   std::vector<HighlightPath>& list = record().highlighted;
-  const HighlightPath r = toRecord(entity, path);
+  HighlightPath r = toRecord(entity, path);
+  r.styleIndex = styleIndex;
   const auto found = std::find(list.begin(), list.end(), r);
   if (on && found == list.end())
     list.push_back(r);
-  else if (!on && found != list.end())
+  else if (on)
+    found->styleIndex = styleIndex;
+  else if (found != list.end())
     list.erase(found);
+}
+
+int HxSkGsView::getHighlightStyleIndex(const HxSkEntityId& entity) const
+{
+  for (const HighlightPath& p : record().highlighted)
+    if (p.entities.front() == entity.getHandle())
+      return p.styleIndex;
+  return -1;
 }
 
 bool HxSkGsView::isHighlighted(const HxSkEntityId& entity) const

@@ -14,6 +14,7 @@
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
+#include "view/draggers/HxSkUISelectDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
@@ -171,6 +172,70 @@ TEST_F(MeasurementTest, MeasureCommandReplacesARunningMeasurement)
   for (const HxSkModelId& m : db.openObject()->getModels())
     snapModels += m.openObject()->getName() == HxString(L"$Snap_Model");
   EXPECT_EQ(snapModels, 1);
+}
+
+// A view widget with hover highlighting on, whose measurement runs on the fixture's device.
+std::unique_ptr<HxSkUIBaseView> hoveringView(const HxSkDatabaseId& db)
+{
+  auto ui = std::make_unique<HxSkUIBaseView>(db, HxSkGsDeviceId());
+  ui->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  ui->resize(200, 100);
+  ui->setupDevice();
+  if (!ui->isHoverHighlightEnabled())
+    ui->selectDragger()->enableHoverHighlight();
+  return ui;
+}
+
+TEST_F(MeasurementTest, HoveringHighlightsTheEntityUnderTheCursorUntilItMovesOff)
+{
+  const std::unique_ptr<HxSkUIBaseView> ui = hoveringView(db);
+  ASSERT_TRUE(ui->isHoverHighlightEnabled());
+  dragger = std::make_unique<HxSkUIMeasurementDragger>(device, draggers, model, ui.get());
+  // The device has no style of its own: the database's "Default" heads its list.
+  EXPECT_EQ(dragger->highlightStyleIndex(), 0);
+  EXPECT_EQ(device.openObject()->getHighlightStyles().size(), 1u) << "nothing added";
+  const std::vector<HxSkEntityId> entities = model.openObject()->getEntities();
+  const HxSkEntityId segment = entities[0], square = entities[1];
+  const auto styleOf = [&](const HxSkEntityId& e) { return viewId.openObject()->getHighlightStyleIndex(e); };
+
+  move(at({1, 0, 0}));
+  EXPECT_EQ(styleOf(segment), 0);
+  EXPECT_EQ(styleOf(square), -1);
+  move(at({-2.5, -0.5, 0}));
+  EXPECT_EQ(styleOf(segment), -1) << "the last hover is cleared before the next pick";
+  EXPECT_EQ(styleOf(square), 0);
+  move(at({0, 1.5, 0}));
+  EXPECT_EQ(styleOf(square), -1) << "moving off everything clears the highlight";
+  EXPECT_TRUE(viewId.openObject()->getHighlighted().empty());
+  dragger.reset();
+}
+
+TEST_F(MeasurementTest, HoverStyleBeyondAByteOfTheListStillShowsDefault)
+{
+  // The device shows a style of its own and lists 129 more, so "Default" is added at 130,
+  // past what a signed byte holds.
+  std::vector<HxSkHighlightStyleId> styles(130);
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    for (std::size_t i = 0; i < styles.size(); ++i)
+      ASSERT_EQ(database->createHighlightStyle(HxString((L"Style " + std::to_wstring(i)).c_str()),
+                                               HxSkHighlightStyleId(), styles[i]),
+                eHxSkOk);
+  }
+  device.openObject(HxSk::kForWrite)->setHighlightStyles(styles);
+  const std::unique_ptr<HxSkUIBaseView> ui = hoveringView(db);
+  dragger = std::make_unique<HxSkUIMeasurementDragger>(device, draggers, model, ui.get());
+  EXPECT_EQ(dragger->highlightStyleIndex(), 130);
+  const std::vector<HxSkHighlightStyleId> listed = device.openObject()->getHighlightStyles();
+  ASSERT_EQ(listed.size(), 131u);
+  EXPECT_EQ(listed[130], db.openObject()->findHighlightStyle(HxString(L"Default")));
+
+  const HxSkEntityId segment = model.openObject()->getEntities().front();
+  move(at({1, 0, 0}));
+  EXPECT_EQ(viewId.openObject()->getHighlightStyleIndex(segment), 130);
+  dragger.reset();
+  EXPECT_EQ(device.openObject()->getHighlightStyles(), styles) << "the dragger takes back the style it added";
+  EXPECT_EQ(viewId.openObject()->getHighlightStyleIndex(segment), -1);
 }
 
 TEST_F(MeasurementTest, SnapOptionsDialogStoresOnOkOnly)

@@ -75,17 +75,26 @@ void HxSkUIXmlExportParameters::applyParams()
   if (!device.isNull())
     m_pParams->setDevice(device);
 
-  bool changed = false;
-  using Setter = void (HxSkXmlExportParams::*)(const bool&);
-  const auto take = [this, &changed](QCheckBox* box, bool current, Setter set, unsigned bit) {
-    if (box->isChecked() == current)
-      return;
-    (m_pParams->*set)(box->isChecked());
-    m_flags = box->isChecked() ? m_flags | bit : m_flags & ~bit;
-    changed = true;
+  // A flag goes into the record, and into the stored flags, only when the user changed it.
+  struct Flag
+  {
+    QCheckBox* box;
+    bool current;
+    void (HxSkXmlExportParams::*set)(const bool&);
+    unsigned bit;
   };
-  take(m_pBinary, m_pParams->getBinary(), &HxSkXmlExportParams::setBinary, kBinaryBit);
-  take(m_pComposite, m_pParams->getComposite(), &HxSkXmlExportParams::setComposite, kCompositeBit);
+  const Flag flags[] = {{m_pBinary, m_pParams->getBinary(), &HxSkXmlExportParams::setBinary, kBinaryBit},
+                        {m_pComposite, m_pParams->getComposite(), &HxSkXmlExportParams::setComposite, kCompositeBit}};
+  bool changed = false;
+  for (const Flag& flag : flags)
+  {
+    const bool checked = flag.box->isChecked();
+    if (checked == flag.current)
+      continue;
+    (m_pParams->*flag.set)(checked);
+    m_flags = checked ? m_flags | flag.bit : m_flags & ~flag.bit;
+    changed = true;
+  }
   if (changed)
     ViewerSettings().setValue(kFlagKey, m_flags);
 }

@@ -160,6 +160,11 @@ void HxSkUIBaseView::prepareModels()
       }
 }
 
+bool HxSkUIBaseView::isHoverHighlightEnabled() const
+{
+  return m_pSelectDragger && m_pSelectDragger->isHoverHighlight();
+}
+
 void HxSkUIBaseView::createDraggers()
 {
   m_pSelectDragger = std::make_unique<HxSkUISelectDragger>(m_device, m_mainModel, m_draggersModel, this, false,

@@ -95,6 +95,8 @@ public:
 
   // Draggers.
   HxSkUISelectDragger* selectDragger() const { return m_pSelectDragger.get(); }
+  // Whether what lies under the pointer is highlighted while it moves.
+  bool isHoverHighlightEnabled() const;
   const HxSharedPtr<HxSkDragger>& activeDragger() const { return m_dragger; }
   // Makes the dragger active; the outgoing one is told first. With keepPrevious the
   // outgoing dragger comes back when the new one finishes, else an orbit dragger does.

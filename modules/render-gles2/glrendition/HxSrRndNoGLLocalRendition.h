@@ -97,6 +97,8 @@ public:
   void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
+  // A metafile list names the style of the highlighted metafiles that follow.
+  void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;

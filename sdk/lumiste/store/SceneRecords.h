@@ -483,6 +483,9 @@ struct DeviceRecord
   bool lineSmoothing = false;
   std::map<std::int16_t, OptionValue> options;
   Handle highlightStyle = kNullHandle;
+  // Styles a view's highlights name by index after the device's own one (index 0); not
+  // stored in the stream.
+  std::vector<Handle> extraHighlightStyles;
   // Packed colours of the colour indexes; empty for the standard palette.
   std::vector<std::uint32_t> logicalPalette;
   // Lineweight display: points with lineweight (0 off, 1 on), line cap style, line join style.
@@ -500,6 +503,8 @@ struct HighlightPath
   std::vector<Handle> geometries;
   std::uint8_t subType = 0;
   std::vector<std::int32_t> indexes;
+  // Which of the device's highlight styles shows it; not part of the path's identity.
+  std::int32_t styleIndex = 0;
 };
 
 inline bool operator==(const HighlightPath& a, const HighlightPath& b)

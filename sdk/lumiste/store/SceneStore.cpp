@@ -100,8 +100,13 @@ void SceneStore::removeHighlightStyle(Handle style)
   if (!highlightStyles.erase(style))
     return;
   for (const auto& [h, d] : devices.all())
+  {
+    DeviceRecord& device = *devices.find(h);
     if (d.highlightStyle == style)
-      devices.find(h)->highlightStyle = kNullHandle;
+      device.highlightStyle = kNullHandle;
+    std::vector<Handle>& extra = device.extraHighlightStyles;
+    extra.erase(std::remove(extra.begin(), extra.end(), style), extra.end());
+  }
 }
 
 Handle SceneStore::addModel(const std::wstring& name)

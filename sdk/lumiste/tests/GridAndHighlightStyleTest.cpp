@@ -185,3 +185,37 @@ TEST(VisualStyles, BuiltInsCopiesOptionsAndRemoval)
   }
   hxSkUninitialize();
 }
+
+TEST_F(GridAndHighlightStyle, ViewHighlightsNameADeviceStyleByIndex)
+{
+  Scene s = sceneWithEntity(newDatabase());
+  const HxSkModelId model = s.database->getModels().front();
+  const HxSkEntityId entity = model.openObject()->getEntities().front();
+  const auto device = s.database->createGsDevice(hx("Device")).openObject(HxSk::kForWrite);
+  const HxSkHighlightStyleId defaults = s.database->findHighlightStyle(hx("Default"));
+  // Without a style of its own the device lists the database's "Default" first.
+  ASSERT_EQ(device->getHighlightStyles(), std::vector<HxSkHighlightStyleId>{defaults});
+  HxSkHighlightStyleId mine;
+  ASSERT_EQ(s.database->createHighlightStyle(hx("Mine"), HxSkHighlightStyleId(), mine), eHxSkOk);
+  device->setHighlightStyles({defaults, mine});
+  EXPECT_TRUE(device->getHighlightStyle().isNull()) << "still shows the database's default";
+  EXPECT_EQ(device->getHighlightStyles(), (std::vector<HxSkHighlightStyleId>{defaults, mine}));
+  const Scene other = sceneWithEntity(newDatabase());
+  EXPECT_EQ(errorOf([&] { device->setHighlightStyles({defaults, other.database->findHighlightStyle(hx("Default"))}); }),
+            eHxSkInvalidObjectId);
+  EXPECT_EQ(device->getHighlightStyles().size(), 2u) << "a refused list changes nothing";
+
+  const auto view = device->createView().openObject(HxSk::kForWrite);
+  EXPECT_EQ(view->getHighlightStyleIndex(entity), -1);
+  view->highlight(entity, HxSkSubItemPath(), true, 1);
+  EXPECT_EQ(view->getHighlightStyleIndex(entity), 1);
+  view->highlight(entity, HxSkSubItemPath(), true, 0);
+  EXPECT_EQ(view->getHighlighted().size(), 1u) << "the same path again only changes its style";
+  EXPECT_EQ(view->getHighlightStyleIndex(entity), 0);
+  EXPECT_EQ(errorOf([&] { view->highlight(entity, HxSkSubItemPath(), true, -1); }), eHxSkInvalidInput);
+  view->highlight(entity, HxSkSubItemPath(), false);
+  EXPECT_EQ(view->getHighlightStyleIndex(entity), -1);
+
+  s.database->removeHighlightStyle(mine);
+  EXPECT_EQ(device->getHighlightStyles(), std::vector<HxSkHighlightStyleId>{defaults});
+}

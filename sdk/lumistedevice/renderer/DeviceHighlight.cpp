@@ -43,18 +43,19 @@ Sub subStyle(const HxSkHighlightStyle& style, HxSkHighlightStyle::Entry entry)
 
 } // namespace
 
-HxSrVisSelectionStyle selectionStyle(const HxSkGsDevice& device)
+std::vector<HxSrVisSelectionStyle> selectionStyles(const HxSkGsDevice& device)
 {
-  HxSkHighlightStyleId styleId = device.getHighlightStyle();
-  if (styleId.isNull())
-    styleId = device.getDatabase().openObject()->findHighlightStyle(L"Default");
-  HxSrVisSelectionStyle selection;
-  if (styleId.isNull())
-    return selection;
-  HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
-  selection.subStyles[0] = subStyle(*style, HxSkHighlightStyle::k2DEntry);
-  selection.subStyles[2] = subStyle(*style, HxSkHighlightStyle::k3DEntry);
-  return selection;
+  std::vector<HxSrVisSelectionStyle> selections;
+  for (const HxSkHighlightStyleId& styleId : device.getHighlightStyles())
+  {
+    HxSkSmartPtr<HxSkHighlightStyle> style = styleId.openObject();
+    HxSrVisSelectionStyle& selection = selections.emplace_back();
+    selection.subStyles[0] = subStyle(*style, HxSkHighlightStyle::k2DEntry);
+    selection.subStyles[2] = subStyle(*style, HxSkHighlightStyle::k3DEntry);
+  }
+  if (selections.empty())
+    selections.emplace_back();
+  return selections;
 }
 
 } // namespace lumistedevice

@@ -2,14 +2,16 @@
 
 #include "srvis/HxSrVisSelectionStyle.h"
 
+#include <vector>
+
 class HxSkGsDevice;
 
-// The device's highlight style (its own, else the database's "Default") as the selection
-// style the rendition highlights with: the 2D entry as the first pair's first pass, the 3D
-// entry as the second pair's. Visible faces and edges are drawn in their colour at their
-// transparency.
+// The device's highlight styles (its own, else the database's "Default", then those listed
+// after it) as the selection styles the rendition highlights with, by the same index: the 2D
+// entry as the first pair's first pass, the 3D entry as the second pair's. Visible faces and
+// edges are drawn in their colour at their transparency. Never empty.
 namespace lumistedevice {
 
-HxSrVisSelectionStyle selectionStyle(const HxSkGsDevice& device);
+std::vector<HxSrVisSelectionStyle> selectionStyles(const HxSkGsDevice& device);
 
 } // namespace lumistedevice

@@ -108,9 +108,9 @@ bool DeviceRenderClient::hasDirectRenderBuffer(bool* readBack) const
 
 bool DeviceRenderClient::getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const
 {
-  if (index != 0)
+  if (index >= m_selectionStyles.size())
     return false;
-  style = m_selectionStyle;
+  style = m_selectionStyles[index];
   return true;
 }
 

@@ -33,8 +33,8 @@ public:
   int outputWindowWidth() const override { return m_width; }
   int outputWindowHeight() const override { return m_height; }
   bool hasDirectRenderBuffer(bool* readBack) const override;
-  // One selection style: the device's highlight style.
-  void setSelectionStyle(const HxSrVisSelectionStyle& style) { m_selectionStyle = style; }
+  // The device's highlight styles, by the index the metafile list switches to.
+  void setSelectionStyles(std::vector<HxSrVisSelectionStyle> styles) { m_selectionStyles = std::move(styles); }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override;
   void emitError(const char* text) override { m_errors.emplace_back(text); }
   void emitWarning(const char*) override {}
@@ -50,7 +50,7 @@ private:
   bool m_ownContext = false;
   int m_antiAliasingMode = 0;
   int m_blendingMode = 0;
-  HxSrVisSelectionStyle m_selectionStyle;
+  std::vector<HxSrVisSelectionStyle> m_selectionStyles;
 };
 
 } // namespace lumistedevice

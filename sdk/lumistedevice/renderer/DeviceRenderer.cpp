@@ -39,6 +39,8 @@ constexpr std::uint64_t kHighlightOn = 1;
 constexpr std::uint64_t kHighlightOff = 2;
 constexpr std::uint64_t kPushMatrix = 3;
 constexpr std::uint64_t kPopMatrix = 4;
+// The highlight style (an index into the device's) of the highlighted metafiles that follow.
+constexpr std::uint64_t kSelectionStyle = 12;
 // The id the metafiles that follow are picked as.
 constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
@@ -102,7 +104,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   // The context is made at the first update with the output's size.
   m_client.setOutputSize(int(rect.width()), int(std::abs(rect.height())));
   m_client.takeDeviceOptions(*device);
-  m_client.setSelectionStyle(selectionStyle(*device));
+  m_client.setSelectionStyles(selectionStyles(*device));
   m_blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
 
@@ -279,11 +281,12 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     }
     else
       metafile = entityMetafile(entity, shares);
-    // The rendition draws what lies between the codes in the device's highlight style; a pick
+    // The rendition draws what lies between the codes in the device's highlight style that the
+    // entity's highlight names; a pick
     // on the GPU gives the entity named before the metafiles drawn for it.
     order.insert(order.end(), {kSelectionId, entity->entity | kEntityIdTag});
     if (entity->highlighted)
-      order.push_back(kHighlightOn);
+      order.insert(order.end(), {kSelectionStyle, entity->highlightStyle, kHighlightOn});
     order.push_back(metafile.id);
     viewport.extents.addExt(metafile.extents);
     if (shares)

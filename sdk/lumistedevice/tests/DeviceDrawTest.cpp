@@ -94,6 +94,21 @@ protected:
   static bool isRed(const Pixel& p) { return p[0] > 100 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
   static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
   const lumistedevice::DeviceRenderer& renderer() const { return *m_driver->rendererOf(device); }
+  // A highlight style that paints faces and edges opaque blue.
+  HxSkHighlightStyleId opaqueBlueStyle()
+  {
+    HxSkHighlightStyleId blue;
+    EXPECT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Blue", HxSkHighlightStyleId(), blue), eHxSkOk);
+    auto style = blue.openObject(HxSk::kForWrite);
+    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
+    {
+      style->setFacesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setFacesTransparency(entry, 0);
+      style->setEdgesColor(entry, HxSkRGBColorDef(0, 0, 255));
+      style->setEdgesTransparency(entry, 0);
+    }
+    return blue;
+  }
 
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
   HxRxModulePtr m_module;
@@ -158,25 +173,31 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   EXPECT_EQ(renderer().metafilesBuilt(), built) << "the rendition highlights the metafile as it is";
 
   // A style of the device's own, opaque blue, replaces the cube's colour.
-  HxSkHighlightStyleId blue;
-  ASSERT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Blue", HxSkHighlightStyleId(), blue), eHxSkOk);
-  {
-    auto style = blue.openObject(HxSk::kForWrite);
-    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
-    {
-      style->setFacesColor(entry, HxSkRGBColorDef(0, 0, 255));
-      style->setFacesTransparency(entry, 0);
-      style->setEdgesColor(entry, HxSkRGBColorDef(0, 0, 255));
-      style->setEdgesTransparency(entry, 0);
-    }
-  }
-  device.openObject(HxSk::kForWrite)->setHighlightStyle(blue);
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(opaqueBlueStyle());
   draw();
   EXPECT_EQ(pixel(32, 32), (Pixel{0, 0, 255}));
 
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
+}
+
+TEST_F(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  auto styles = device.openObject()->getHighlightStyles();
+  styles.push_back(opaqueBlueStyle());
+  device.openObject(HxSk::kForWrite)->setHighlightStyles(styles);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true, 1);
+  draw();
+  EXPECT_EQ(pixel(32, 32), (Pixel{0, 0, 255})) << "the second style of the device";
+
+  // Back to the first style: the default's green over red.
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true, 0);
+  draw();
+  EXPECT_GT(pixel(32, 32)[1], 80);
+  EXPECT_GT(pixel(32, 32)[0], 40);
+  EXPECT_LT(pixel(32, 32)[2], 100);
 }
 
 TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)

@@ -11,6 +11,7 @@
 #include "lumiste/HxSkModel.h"
 
 #include <algorithm>
+#include <map>
 
 namespace lumistedevice {
 
@@ -91,9 +92,12 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
     display.cuttingPlanes.push_back(plane);
   }
 
-  std::vector<std::uint64_t> highlighted;
+  std::map<std::uint64_t, int> highlighted;
   for (const HxSkSubItemPath& path : view->getHighlighted())
-    highlighted.push_back(path.entities.front().getHandle());
+  {
+    const HxSkEntityId& entity = path.entities.front();
+    highlighted.emplace(entity.getHandle(), view->getHighlightStyleIndex(entity));
+  }
   for (const HxSkModelId& modelId : view->getModels())
   {
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
@@ -115,7 +119,9 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable();
-      cached->highlighted = std::find(highlighted.begin(), highlighted.end(), entity.getHandle()) != highlighted.end();
+      const auto style = highlighted.find(entity.getHandle());
+      cached->highlighted = style != highlighted.end();
+      cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
       display.entities.push_back(cached);
     }
   }

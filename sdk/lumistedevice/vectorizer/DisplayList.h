@@ -46,6 +46,8 @@ struct DisplayEntity
   std::uint64_t entity = 0;
   std::uint64_t changeSerial = 0;
   bool highlighted = false;
+  // The device's highlight style it shows in, by index.
+  std::uint64_t highlightStyle = 0;
   // The view's cutting planes cut it (its model is sectionable).
   bool sectionable = true;
   std::vector<DisplayBatch> batches;

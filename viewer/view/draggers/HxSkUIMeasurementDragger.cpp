@@ -8,9 +8,12 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkModel.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel,
                                                    const HxSkModelId&, HxSkUIBaseView* view)
@@ -21,6 +24,45 @@ HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkMo
   init();
   initSnapGeom();
   m_measureState = 1;
+  if (m_pView && m_pView->isHoverHighlightEnabled())
+    addHoverHighlightStyle();
+}
+
+// Hovered entities show in the "Default" style; a device that lacks it in its list gets it
+// for as long as the dragger lives.
+void HxSkUIMeasurementDragger::addHoverHighlightStyle()
+{
+  if (m_deviceId.isNull())
+    return;
+  auto device = m_deviceId.openObject(HxSk::kForWrite);
+  std::vector<HxSkHighlightStyleId> styles = device->getHighlightStyles();
+  for (std::size_t i = 0; i < styles.size(); ++i)
+    if (styles[i].openObject()->getName() == HxString(L"Default"))
+    {
+      m_highlightStyleIndex = int(i);
+      return;
+    }
+  const HxSkHighlightStyleId style = device->getDatabase().openObject()->findHighlightStyle(L"Default");
+  if (style.isNull())
+    return;
+  m_highlightStyleIndex = int(styles.size());
+  styles.push_back(style);
+  device->setHighlightStyles(styles);
+  m_bHighlightStyleAdded = true;
+}
+
+void HxSkUIMeasurementDragger::removeHoverHighlightStyle()
+{
+  if (!m_bHighlightStyleAdded)
+    return;
+  auto device = m_deviceId.openObject(HxSk::kForWrite);
+  const HxSkHighlightStyleId style = device->getDatabase().openObject()->findHighlightStyle(L"Default");
+  std::vector<HxSkHighlightStyleId> styles = device->getHighlightStyles();
+  const auto found = std::find(styles.begin(), styles.end(), style);
+  if (found == styles.end())
+    return;
+  styles.erase(found);
+  device->setHighlightStyles(styles);
 }
 
 // The measure objects live in "$Snap_Model", drawn over the active view with its camera
@@ -39,6 +81,9 @@ void HxSkUIMeasurementDragger::init()
 
 HxSkUIMeasurementDragger::~HxSkUIMeasurementDragger()
 {
+  if (!m_pHoveredSelection.isNull() && !m_snapViewId.isNull())
+    highlightHovered(m_snapViewId.openObject(HxSk::kForWrite), false);
+  removeHoverHighlightStyle();
   if (!m_snapModelId.isNull())
   {
     if (!m_snapViewId.isNull())

@@ -4,6 +4,7 @@
 #include "view/draggers/HxSkUISnapOptions.h"
 
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkSelectionSet.h"
 
 #include <set>
 #include <tuple>
@@ -50,6 +51,8 @@ public:
   HxSkUIMeasureText* getText() const;
   HxSkUIBaseMeasureObject* getLine() const;
   int measureState() const { return m_measureState; }
+  // Where "Default" is in the device's highlight styles; negative when it is not there.
+  int highlightStyleIndex() const { return m_highlightStyleIndex; }
 
   // Finds the snap point for a device point; sets the placed marker's type. False when
   // nothing is near enough.
@@ -61,6 +64,10 @@ private:
   void hideGeom(unsigned& flags);
   HxSkUISnapPoint* placedMarker() const;
   bool complete() const;
+  void addHoverHighlightStyle();
+  void removeHoverHighlightStyle();
+  void pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y, std::vector<HxSkEntityId>& entities);
+  void highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on);
 
   int m_measureState = 0;
   HxSkGsViewId m_snapViewId;
@@ -73,4 +80,8 @@ private:
   HxSkUIBaseView* m_pView = nullptr;
   std::set<HxGePoint3d, HxSkPointComparator> m_hiddenPoints;
   std::set<HxSkGeometryData::SnapMode> m_ignoredSnapModes;
+  // A full int: a style list may be longer than a byte can index.
+  int m_highlightStyleIndex = -1;
+  bool m_bHighlightStyleAdded = false;
+  HxSkSelectionSetPtr m_pHoveredSelection;
 };

@@ -54,15 +54,7 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
   if (m_pView && !m_pView->collidedPair().empty())
     entities = m_pView->collidedPair();
   else
-  {
-    HxSkSelectionOptions options;
-    options.setLevel(HxSkSelectionOptions::kGeometry);
-    options.setPickBoxSize(std::int16_t(m_options.m_pickBoxSize));
-    const HxGePoint2d at(x, y);
-    if (HxSkSelectionSetPtr picked = view->select(&at, 1, options))
-      for (const HxSkSelectionItem& item : *picked)
-        entities.push_back(item.entity);
-  }
+    pickHovered(view, x, y, entities);
   const double anywhere = std::numeric_limits<double>::max();
   for (const HxSkEntityId& entity : entities)
     for (const HxSkGeometryDataId& id : entity.openObject()->getGeometryDataList())
@@ -106,4 +98,40 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
   if (found && placedMarker())
     placedMarker()->setType(markerFor(bestMode));
   return found;
+}
+
+// The pick under the cursor; with hover highlighting on, the last pick loses its highlight
+// and the new one gets it.
+void HxSkUIMeasurementDragger::pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y,
+                                           std::vector<HxSkEntityId>& entities)
+{
+  const bool hover = m_pView && m_pView->isHoverHighlightEnabled();
+  if (hover && !m_pHoveredSelection.isNull())
+  {
+    highlightHovered(view, false);
+    m_pHoveredSelection.release();
+  }
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  options.setPickBoxSize(std::int16_t(m_options.m_pickBoxSize));
+  const HxGePoint2d at(x, y);
+  m_pHoveredSelection = view->select(&at, 1, options);
+  if (m_pHoveredSelection.isNull())
+    return;
+  for (const HxSkSelectionItem& item : *m_pHoveredSelection)
+    entities.push_back(item.entity);
+  if (hover)
+    highlightHovered(view, true);
+}
+
+// The walk stops at the first item that is no entity or is a light.
+void HxSkUIMeasurementDragger::highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on)
+{
+  const int style = std::max(m_highlightStyleIndex, 0);
+  for (const HxSkSelectionItem& item : *m_pHoveredSelection)
+  {
+    if (item.entity.isNull() || item.entity.getType() == kHxSkLight)
+      break;
+    view->highlight(item.entity, item.path, on, style);
+  }
 }
