@@ -331,6 +331,10 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
       switchLinesAntiAliasingState(nullptr);
     }
   }
+  // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
+  // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
+  if (!on && priority > 0 && (m_modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
+    resetModifiersState(kModHighlighting, kModNone);
   if (priority > 1)
     exchangeIfPending();
 }
@@ -397,7 +401,11 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
     m_readerFlags ^= kFlagFacesBranch;
     resetHltState(true, nullptr, 0);
   }
-  return style & (faces ? 1u << 3 : 1u << 0);
+  if (!(style & (faces ? 1u << 3 : 1u << 0)))
+    return false;
+  if (m_styles[0]->ownSettings)
+    resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
+  return true;
 }
 
 // Samplers and culling ---------------------------------------------------------------------------

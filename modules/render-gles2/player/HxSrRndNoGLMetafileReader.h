@@ -88,6 +88,9 @@ public:
     // The style's line anti-aliasing width: highlighted lines are drawn anti-aliased by it
     // while its lines part is enabled (0: as the viewport draws lines).
     std::uint32_t lineWidth = 0;
+    // The style carries render settings of its own: highlighted faces and lines then draw
+    // through the modifier branch of their own kind, whatever the geometry records ask for.
+    bool ownSettings = false;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,

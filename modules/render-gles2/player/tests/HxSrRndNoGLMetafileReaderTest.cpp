@@ -742,4 +742,79 @@ TEST_F(MetafileReaderTest, ColorConverterAppliesToNeutralFacesAndEdgesBranches)
   reader.setColorConverter(nullptr);
 }
 
+// A highlighting style with render settings of its own draws highlighted faces through the
+// faces branch and highlighted lines through the edges branch, over what the geometry records
+// ask for; without settings of its own, or unhighlighted, the records decide.
+TEST_F(MetafileReaderTest, HighlightingWithOwnSettingsPicksTheBranchOfItsPrimitive)
+{
+  struct Row
+  {
+    const char* name;
+    bool ownSettings;
+    bool highlighted;
+    HxSrVisGeomPrim primitive;
+    std::uint8_t geometry; // a geometry marker's type, 0 for none
+    int branch;
+  };
+  const std::vector<Row> rows = {
+      {"highlighted faces", true, true, kPrimTriangles, 0, 0},
+      {"highlighted faces over edge geometry", true, true, kPrimTriangles, 7, 0},
+      {"highlighted lines", true, true, kPrimLines, 0, 1},
+      {"highlighted lines over face geometry", true, true, kPrimLines, 3, 1},
+      {"no settings of its own: the records decide", false, true, kPrimTriangles, 7, 1},
+      {"unhighlighted: the records decide", true, false, kPrimLines, 3, 0},
+  };
+  gl->tagger = [this] { return int(reader.modifierBranch()); };
+  persistent.renderMode = 5;
+  Reader::HighlightingStyle style;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+      w.color(255, 0, 0);
+      if (r.geometry)
+        w.withU8(kMrGeomMarker, r.geometry);
+      w.enableArray(kArrVertexes, v).drawArrays(r.primitive, 0, 6);
+    }
+    style.ownSettings = r.ownSettings;
+    reader.setSelectionStyle(&style, false);
+    gl->draws.clear();
+    reader.initiateDefaults(persistent);
+    reader.play(&container, r.highlighted, false);
+    reader.disembodyDefaults();
+    ASSERT_EQ(gl->draws.size(), 1u);
+    EXPECT_EQ(gl->draws[0].tag, r.branch);
+  }
+  gl->tagger = nullptr;
+}
+
+// Once highlighting ends the highlighting priority lets go: the rest of the draw goes through
+// the branch the geometry records ask for.
+TEST_F(MetafileReaderTest, UnhighlightedRangesLeaveTheHighlightingBranch)
+{
+  Reader::HighlightingStyle style;
+  style.ownSettings = true;
+  reader.setSelectionStyle(&style, false);
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    std::vector<float> points;
+    for (int i = 0; i < 100; ++i)
+      points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+    const auto m = w.markers({{1, 0}, {2, 40}});
+    w.color(255, 255, 255).withU8(kMrGeomMarker, 3).enableArray(kArrVertexes, v);
+    w.type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+    w.drawArrays(kPrimPoints, 0, 100);
+  }
+  owner.markerStates = {{1, 1}, {2, 0}};
+  gl->tagger = [this] { return int(reader.modifierBranch()); };
+  playPass(container, true);
+  gl->tagger = nullptr;
+  const std::vector<LoggingContext::Draw> expected = {{GL_POINTS, 0, 40, 1}, {GL_POINTS, 40, 60, 0}};
+  EXPECT_EQ(gl->draws, expected);
+}
+
 } // namespace
