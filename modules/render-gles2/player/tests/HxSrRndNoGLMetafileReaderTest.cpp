@@ -84,6 +84,24 @@ void colouredSquare(HxSrVisFlatMetafileContainer& c, std::uint8_t r, std::uint8_
   w.enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
 }
 
+// A hundred white points, one a pixel along the rows, drawn in one go split at `markers`
+// (marker id, vertex position); `between` adds records before the draw.
+void markedPoints(HxSrVisFlatMetafileContainer& c, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& markers,
+                  const std::function<void(RecordWriter&)>& between = {})
+{
+  RecordWriter w(c);
+  std::vector<float> points;
+  for (int i = 0; i < 100; ++i)
+    points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+  const auto m = w.markers(markers);
+  w.color(255, 255, 255);
+  if (between)
+    between(w);
+  w.enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
+  w.drawArrays(kPrimPoints, 0, 100);
+}
+
 class MetafileReaderTest : public OffscreenGlTest
 {
 protected:
@@ -334,16 +352,7 @@ TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HxSrVisFlatMetafileContainer container;
-    {
-      RecordWriter w(container);
-      std::vector<float> points;
-      for (int i = 0; i < 100; ++i)
-        points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
-      const auto m = w.markers(r.markers);
-      w.color(255, 255, 255).enableArray(kArrVertexes, v).type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
-      w.drawArrays(kPrimPoints, 0, 100);
-    }
+    markedPoints(container, r.markers);
     owner.markerStates = r.states;
     gl->draws.clear();
     playPass(container, true);
@@ -798,17 +807,7 @@ TEST_F(MetafileReaderTest, UnhighlightedRangesLeaveTheHighlightingBranch)
   style.ownSettings = true;
   reader.setSelectionStyle(&style, false);
   HxSrVisFlatMetafileContainer container;
-  {
-    RecordWriter w(container);
-    std::vector<float> points;
-    for (int i = 0; i < 100; ++i)
-      points.insert(points.end(), {float(i % 64) + 0.5f, float(i / 64) + 0.5f, 0});
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
-    const auto m = w.markers({{1, 0}, {2, 40}});
-    w.color(255, 255, 255).withU8(kMrGeomMarker, 3).enableArray(kArrVertexes, v);
-    w.type(kMrEnableMarkerArray).put(std::uint8_t(0)).put(m);
-    w.drawArrays(kPrimPoints, 0, 100);
-  }
+  markedPoints(container, {{1, 0}, {2, 40}}, [](RecordWriter& w) { w.withU8(kMrGeomMarker, 3); });
   owner.markerStates = {{1, 1}, {2, 0}};
   gl->tagger = [this] { return int(reader.modifierBranch()); };
   playPass(container, true);
