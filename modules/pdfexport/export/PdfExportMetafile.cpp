@@ -8,44 +8,28 @@ namespace SX_PDF_2D_EXPORT
 namespace
 {
 
-class RecFillRule : public PdfExportMetafile::Record
+// A record that sets one value of the geometry.
+template <class T, void (PDF2dExportGeometry::*Set)(T)>
+class RecValue : public PdfExportMetafile::Record
 {
 public:
-  explicit RecFillRule(PDF2dExportGeometry::PolygonFillRules rule) : m_rule(rule) {}
-  void play(PDF2dExportGeometry& geometry) const override { geometry.setFillRule(m_rule); }
+  explicit RecValue(T value) : m_value(value) {}
+  void play(PDF2dExportGeometry& geometry) const override { (geometry.*Set)(m_value); }
   size_t recordSize() const override { return sizeof(*this); }
 
 private:
-  PDF2dExportGeometry::PolygonFillRules m_rule;
+  T m_value;
 };
+
+using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExportGeometry::setFillRule>;
+using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::setTrueColor>;
+using RecLineWeight = RecValue<double, &PDF2dExportGeometry::setLineWeight>;
 
 class RecFillContour : public PdfExportMetafile::Record
 {
 public:
   void play(PDF2dExportGeometry& geometry) const override { geometry.dc_fill(); }
   size_t recordSize() const override { return sizeof(*this); }
-};
-
-class RecTrueColor : public PdfExportMetafile::Record
-{
-public:
-  explicit RecTrueColor(uint32_t color) : m_color(color) {}
-  void play(PDF2dExportGeometry& geometry) const override { geometry.setTrueColor(m_color); }
-  size_t recordSize() const override { return sizeof(*this); }
-
-private:
-  uint32_t m_color;
-};
-
-class RecLineWeight : public PdfExportMetafile::Record
-{
-public:
-  explicit RecLineWeight(double weight) : m_weight(weight) {}
-  void play(PDF2dExportGeometry& geometry) const override { geometry.setLineWeight(m_weight); }
-  size_t recordSize() const override { return sizeof(*this); }
-
-private:
-  double m_weight;
 };
 
 // A polyline or a polygon, its points copied.
