@@ -1,0 +1,141 @@
+#include "export/PdfExportMetafile.h"
+
+#include <utility>
+
+namespace SX_PDF_2D_EXPORT
+{
+
+namespace
+{
+
+// A record that sets one value of the geometry.
+template <class T, void (PDF2dExportGeometry::*Set)(T)>
+class RecValue : public PdfExportMetafile::Record
+{
+public:
+  explicit RecValue(T value) : m_value(value) {}
+  void play(PDF2dExportGeometry& geometry) const override { (geometry.*Set)(m_value); }
+  size_t recordSize() const override { return sizeof(*this); }
+
+private:
+  T m_value;
+};
+
+using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExportGeometry::setFillRule>;
+using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::setTrueColor>;
+using RecLineWeight = RecValue<double, &PDF2dExportGeometry::setLineWeight>;
+
+class RecFillContour : public PdfExportMetafile::Record
+{
+public:
+  void play(PDF2dExportGeometry& geometry) const override { geometry.dc_fill(); }
+  size_t recordSize() const override { return sizeof(*this); }
+};
+
+// A polyline or a polygon, its points copied.
+class RecPoints : public PdfExportMetafile::Record
+{
+public:
+  RecPoints(bool closed, unsigned count, const HxGePoint2d* points) : m_closed(closed), m_points(points, points + count) {}
+  void play(PDF2dExportGeometry& geometry) const override
+  {
+    const unsigned count = unsigned(m_points.size());
+    if (m_closed)
+      geometry.dc_polygon(count, m_points.data());
+    else
+      geometry.dc_polyline(count, m_points.data());
+  }
+  size_t recordSize() const override { return sizeof(*this) + m_points.size() * sizeof(HxGePoint2d); }
+
+private:
+  bool m_closed;
+  std::vector<HxGePoint2d> m_points;
+};
+
+} // namespace
+
+PdfExportMetafile::~PdfExportMetafile()
+{
+  for (Record* pRecord = m_pFirst; pRecord != nullptr;)
+  {
+    Record* pNext = pRecord->m_pNext;
+    delete pRecord;
+    pRecord = pNext;
+  }
+}
+
+void PdfExportMetafile::add(std::unique_ptr<Record> record)
+{
+  Record* pRecord = record.release();
+  if (m_pLast != nullptr)
+    m_pLast->m_pNext = pRecord;
+  else
+    m_pFirst = pRecord;
+  m_pLast = pRecord;
+  ++m_count;
+}
+
+void PdfExportMetafile::play(PDF2dExportGeometry& geometry) const
+{
+  for (const Record* pRecord = m_pFirst; pRecord != nullptr; pRecord = pRecord->m_pNext)
+    pRecord->play(geometry);
+}
+
+size_t PdfExportMetafile::memorySize() const
+{
+  size_t size = 0;
+  for (const Record* pRecord = m_pFirst; pRecord != nullptr; pRecord = pRecord->m_pNext)
+    size += pRecord->recordSize();
+  return size;
+}
+
+namespace
+{
+// Acts on the geometry in a display pass, records in a cache pass.
+template <class Act, class Make>
+void decide(PDF2dExportGeometry* pGeometry, PdfExportMetafile* pMetafile, Act act, Make make)
+{
+  if (pGeometry != nullptr)
+    act(*pGeometry);
+  else if (pMetafile != nullptr)
+    pMetafile->add(make());
+}
+} // namespace
+
+void PdfExportDecisions::setFillRule(PDF2dExportGeometry::PolygonFillRules rule)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setFillRule(rule); },
+         [&] { return std::make_unique<RecFillRule>(rule); });
+}
+
+void PdfExportDecisions::fillContour()
+{
+  decide(m_pGeometry, m_pMetafile, [](PDF2dExportGeometry& g) { g.dc_fill(); },
+         [] { return std::make_unique<RecFillContour>(); });
+}
+
+void PdfExportDecisions::setTrueColor(uint32_t color)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setTrueColor(color); },
+         [&] { return std::make_unique<RecTrueColor>(color); });
+}
+
+void PdfExportDecisions::setLineWeight(double weight)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setLineWeight(weight); },
+         [&] { return std::make_unique<RecLineWeight>(weight); });
+}
+
+void PdfExportDecisions::polyline(unsigned count, const HxGePoint2d* points)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polyline(count, points); },
+         [&] { return std::make_unique<RecPoints>(false, count, points); });
+}
+
+void PdfExportDecisions::polygon(unsigned count, const HxGePoint2d* points)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polygon(count, points); },
+         [&] { return std::make_unique<RecPoints>(true, count, points); });
+}
+
+} // namespace SX_PDF_2D_EXPORT
