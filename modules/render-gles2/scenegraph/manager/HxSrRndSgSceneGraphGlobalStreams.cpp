@@ -152,6 +152,46 @@ bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
   return true;
 }
 
+void HxSrRndSgSceneGraphGlobal::requestRenderStreamPurge(HxSrRndSgRender* render) {
+  if (!render || !render->m_stream) return;
+  if (!(m_settings.m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped)) return;
+  HxSrRndSgStream* stream = render->m_stream;
+  HxSrVisAutoLock lock(m_streamsLock);
+  // The data may go only when every other render, in every manager, draws it from a union.
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    if (e->m_flags & HxSrRndSgExpand::kTransferStream) return;
+    for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
+      if (r != render && !(r->m_renderFlags & HxSrRndSgRender::kGrouped)) return;
+  }
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) e->m_flags |= HxSrRndSgExpand::kPurged;
+  purgeRenderStream(render);
+}
+
+void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render) {
+  HxSrRndSgStream* stream = render ? render->m_stream : nullptr;
+  if (!stream) return;
+  HxSrVisAutoLock lock(m_managingLock);
+  if (m_managingState != kRendering) {
+    releaseStreamData(stream);
+    return;
+  }
+  if (!m_purgedStreams.count(stream)) {
+    stream->addRef();
+    m_purgedStreams.emplace(stream, stream);
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream) {
+  if (stream) releaseStreamData(stream);
+}
+
+void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream) {
+  rendererConnection().unregisterStream(stream);
+  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+  stream->freeBuffer();
+  stream->clearSrVisFlatContainer();
+}
+
 void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   expand->m_extents = extents;
