@@ -91,6 +91,9 @@ class HxSrRndSgSceneGraphGlobal {
   void purgeRenderStream(HxSrRndSgRender* render);
   // Releases a stream's data at once.
   void emptyRenderStream(HxSrRndSgStream* stream);
+  // Rebuilds a purged stream's data from the union stream one of its renders was merged
+  // into; false when no render of it sits in a union.
+  bool restorePurgedStream(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
 
   enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };

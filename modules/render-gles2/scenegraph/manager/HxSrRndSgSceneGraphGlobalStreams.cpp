@@ -185,6 +185,36 @@ void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream) {
   if (stream) releaseStreamData(stream);
 }
 
+namespace {
+// The union that merged the render, read under its tree's informational lock.
+HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
+  const HxSrVisMutexImpl* mutex = hxSrRndSgInformationalMutex(render);
+  if (!mutex) return render->m_union;
+  HxSrVisAutoLock lock(*mutex);
+  return render->m_union;
+}
+}  // namespace
+
+bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
+  if (!stream) return false;
+  HxSrVisAutoLock lock(m_streamsLock);
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
+      HxSrRndSgUnion* u = mergingUnion(r);
+      if (!u || !u->m_stream) continue;
+      // A union stream tags every merged stream's records with the stream's address.
+      HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph ? u->m_sceneGraph->manager() : this;
+      HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
+      selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
+      for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next) x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
+      m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+      rendererConnection().registerStream(stream);
+      return true;
+    }
+  }
+  return false;
+}
+
 void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream) {
   rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "SceneGraphTestUtil.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "selector/HxSrVisMetafileSelector.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 namespace {
 
@@ -14,9 +17,42 @@ using Settings = HxSrRndSgSceneGraphGlobalSettings;
 using Counters = HxSrRndSgAllocationCounters;
 
 struct UnregisterLog : HxSrRndSgRendererConnection {
+  void registerStream(HxSrRndSgStream* s) override { registered.push_back(s); }
   void unregisterStream(HxSrRndSgStream* s) override { unregistered.push_back(s); }
-  std::vector<HxSrRndSgStream*> unregistered;
+  std::vector<HxSrRndSgStream*> registered, unregistered;
 };
+
+// The first x coordinate of every triangle a stream draws, in order.
+struct TriangleXs : HxSrVisMetafilePlaybackCallback {
+  bool metafilePlayMetafile(uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d* p) override {
+    xs.push_back(p[0].x);
+    return true;
+  }
+  std::vector<double> xs;
+};
+
+std::vector<double> drawnXs(const HxBaseMetafileContainer& c) {
+  TriangleXs t;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&t);
+  EXPECT_TRUE(playback.play(&c, false, false));
+  return t.xs;
+}
+
+void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs) {
+  HxSrVisMetafileWriter w;
+  w.beginWriting(s, false);
+  for (double x : xs) {
+    const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+    w.addVertexes(e, 3, p, nullptr, 0x20);
+    w.releasePackEntry(e);
+  }
+  w.completeWriting(false);
+}
 
 struct PurgeTest : ::testing::Test, SceneGraphFixture {
   PurgeTest() {
@@ -116,6 +152,57 @@ TEST_F(PurgeTest, EmptyingReleasesAtOnceEvenWhileRendering) {
   EXPECT_EQ(bytes(), before - (64 + 16));
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
   EXPECT_EQ(manager.numPendingPurges(), 0u);
+}
+
+TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
+  HxSrRndSgStream* a = addStream();
+  HxSrRndSgStream* b = addStream();
+  HxSrRndSgStream* alone = addStream();
+  writeTriangles(a, {0, 1});
+  writeTriangles(b, {5, 6, 7});
+  writeTriangles(alone, {9});
+  HxSrRndSgStream* unionStream = addStream();
+  HxSrVisMetafileSelector selector(manager.writersPool(), manager.dataPackSettings());
+  const HxBaseMetafileContainer* members[] = {a, b};
+  selector.join(members, 2, unionStream);
+  const uint64_t ids[] = {id(a), id(b), id(alone), id(unionStream)};
+  graph->appendStreams(ids, 4);
+  HxSrRndSgUnion u;
+  u.m_stream = unionStream;
+  u.m_sceneGraph = graph;
+  u.m_renderFlags = R::kUnordered | R::kUnion;
+  u.appendGrouppedRender(renderOf(a));
+  u.appendGrouppedRender(renderOf(b));
+
+  const std::vector<double> drawn = drawnXs(*b);
+  ASSERT_EQ(drawn, (std::vector<double>{5, 6, 7}));
+  manager.requestRenderStreamPurge(renderOf(b));
+  ASSERT_EQ(b->size(), 0u);
+  ASSERT_TRUE(purgedFlag(b));
+  const uint64_t purged = bytes();
+
+  EXPECT_TRUE(manager.restorePurgedStream(b));
+  EXPECT_EQ(drawnXs(*b), drawn);
+  EXPECT_FALSE(purgedFlag(b));
+  uint64_t restored = b->size();
+  for (const HxSrVisArrayWrapper& array : b->arrays()) restored += array.byteSize() + 16;
+  EXPECT_GT(restored, 0u);
+  EXPECT_EQ(bytes(), purged + restored);
+  EXPECT_EQ(log.registered, std::vector<HxSrRndSgStream*>{b});
+  EXPECT_EQ(drawnXs(*a), (std::vector<double>{0, 1}));
+
+  // Without a union to come back from, nothing changes.
+  manager.emptyRenderStream(alone);
+  const uint64_t emptied = bytes();
+  EXPECT_FALSE(manager.restorePurgedStream(alone));
+  EXPECT_EQ(alone->size(), 0u);
+  EXPECT_EQ(bytes(), emptied);
+
+  u.removeGrouppedRender(renderOf(a));
+  u.removeGrouppedRender(renderOf(b));
+  u.m_stream = nullptr;
+  graph->removeStreams(ids, 4);
+  EXPECT_EQ(bytes(), 0u);
 }
 
 }  // namespace
