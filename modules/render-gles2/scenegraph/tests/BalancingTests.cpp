@@ -10,6 +10,7 @@
 
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
+#include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
@@ -24,18 +25,6 @@ namespace {
 using R = HxSrRndSgRender;
 using Writer = HxSrVisMetafileWriter;
 
-// The first x coordinate of every triangle a container draws, sorted.
-struct Triangles : HxSrVisMetafilePlaybackCallback {
-  std::vector<double> xs;
-  bool metafilePlayMetafile(uint64_t) override { return true; }
-  void metafilePushTransform(const HxGeMatrix3d&) override {}
-  void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxGePoint3d* p) override {
-    xs.push_back(p[0].x);
-    return true;
-  }
-  bool metafileLineProc(const HxGePoint3d*) override { return true; }
-};
 // The depth values of every vertex of a container, sorted.
 std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
   std::vector<double> out;
@@ -48,13 +37,12 @@ std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
   return out;
 }
 
+// The first x coordinate of every triangle a container draws, sorted.
 std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
-  Triangles t;
-  HxSrVisMetafilePlayback playback;
-  playback.setCallback(&t);
-  playback.play(c, false, false);
-  std::sort(t.xs.begin(), t.xs.end());
-  return t.xs;
+  std::vector<double> xs;
+  playTriangleXs(c, xs);
+  std::sort(xs.begin(), xs.end());
+  return xs;
 }
 
 // A visible stream of the scene drawing one triangle at the box's corner in the colour given.

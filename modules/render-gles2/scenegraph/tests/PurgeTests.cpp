@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SceneGraphTestUtil.h"
-#include "playback/HxSrVisMetafilePlayback.h"
+#include "TriangleXs.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -22,24 +22,10 @@ struct UnregisterLog : HxSrRndSgRendererConnection {
   std::vector<HxSrRndSgStream*> registered, unregistered;
 };
 
-// The first x coordinate of every triangle a stream draws, in order.
-struct TriangleXs : HxSrVisMetafilePlaybackCallback {
-  bool metafilePlayMetafile(uint64_t) override { return true; }
-  void metafilePushTransform(const HxGeMatrix3d&) override {}
-  void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxGePoint3d* p) override {
-    xs.push_back(p[0].x);
-    return true;
-  }
-  std::vector<double> xs;
-};
-
 std::vector<double> drawnXs(const HxBaseMetafileContainer& c) {
-  TriangleXs t;
-  HxSrVisMetafilePlayback playback;
-  playback.setCallback(&t);
-  EXPECT_TRUE(playback.play(&c, false, false));
-  return t.xs;
+  std::vector<double> xs;
+  EXPECT_TRUE(playTriangleXs(&c, xs));
+  return xs;
 }
 
 void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs) {
