@@ -129,10 +129,15 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again.
+  // A member that leaves takes the union apart; the others are drawn alone again, a
+  // member whose data was purged with its data back.
+  const auto kept = trianglesOf(renders[2]->m_stream);
+  manager.requestRenderStreamPurge(renders[2]);
+  ASSERT_EQ(renders[2]->m_stream->size(), 0u);
   const uint64_t gone[] = {id(renders[1]->m_stream)};
   graph->removeStreams(gone, 1);
   EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
                                          id(renders[3]->m_stream)}));

@@ -177,6 +177,17 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
   EXPECT_EQ(log.registered, std::vector<HxSrRndSgStream*>{b});
   EXPECT_EQ(drawnXs(*a), (std::vector<double>{0, 1}));
 
+  // Shown in another scene graph, a purged stream comes back before it is drawn there.
+  manager.requestRenderStreamPurge(renderOf(b));
+  ASSERT_EQ(b->size(), 0u);
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  const uint64_t shown[] = {id(b)};
+  second->appendStreams(shown, 1);
+  EXPECT_EQ(drawnXs(*b), drawn);
+  EXPECT_FALSE(purgedFlag(b));
+  second->removeStreams(shown, 1);
+  manager.releaseSceneGraph(second);
+
   // Without a union to come back from, nothing changes.
   manager.emptyRenderStream(alone);
   const uint64_t emptied = bytes();
