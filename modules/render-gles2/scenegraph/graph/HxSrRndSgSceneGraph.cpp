@@ -61,7 +61,8 @@ void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
-  m_manager->attachStreamExpand(stream);
+  // A stream drawn here on its own needs back the data it gave up to a union.
+  if (m_manager->attachStreamExpand(stream)->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.

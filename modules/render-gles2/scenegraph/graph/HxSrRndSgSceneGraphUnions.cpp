@@ -23,6 +23,10 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
     if (member->m_renderFlags & HxSrRndSgRender::kStub) {
       m_manager->ungroupRender(member);
     } else {
+      // Drawn alone again, a member needs back the data it gave up to the union stream.
+      const HxSrRndSgExpand* e = member->expand();
+      if (e && (e->m_flags & (HxSrRndSgExpand::kPurged | HxSrRndSgExpand::kExploded)) == HxSrRndSgExpand::kPurged)
+        m_manager->restorePurgedStream(member->m_stream);
       u->removeGrouppedRender(member);
       member->m_renderFlags |= kSgRenderAwaitingBalancing;
     }

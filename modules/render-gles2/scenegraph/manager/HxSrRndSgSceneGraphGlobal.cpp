@@ -95,7 +95,7 @@ void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, Process
     HxSrVisAutoLock lock(m_managingLock);
     previous = m_managingState;
     m_managingState = state;
-    release = state != kRendering && !m_detachedStreams.empty();
+    release = state != kRendering && (!m_detachedStreams.empty() || !m_purgedStreams.empty());
   }
   if (release) unlockDetachedStreams();
   timeRendering(previous, state);
@@ -122,12 +122,18 @@ void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingSt
 void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {
   HxSrVisAutoLock streams(m_streamsLock);
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> parked;
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> purged;
   {
     HxSrVisAutoLock lock(m_managingLock);
     parked.swap(m_detachedStreams);
+    purged.swap(m_purgedStreams);
   }
   for (auto& entry : parked) {
     destroyRenderStream(entry.first);
+    entry.second->release();
+  }
+  for (auto& entry : purged) {
+    releaseStreamData(entry.first);
     entry.second->release();
   }
 }

@@ -82,6 +82,20 @@ class HxSrRndSgSceneGraphGlobal {
   void ungroupRender(HxSrRndSgRender* render);
   bool isUnionSubStreamRemoved(const HxSrRndSgStream* unionStream, uint64_t subStream) const;
 
+  // Purging gives back the data of a stream whose renders all live on inside unions.
+  // Nothing happens unless purging merged streams is on, the stream shows its own data
+  // and every other render of it is grouped.
+  void requestRenderStreamPurge(HxSrRndSgRender* render);
+  // Releases the data of the render's stream; while rendering it waits until the state
+  // changes, since the player may still be drawing it.
+  void purgeRenderStream(HxSrRndSgRender* render);
+  // Releases a stream's data at once.
+  void emptyRenderStream(HxSrRndSgStream* stream);
+  // Rebuilds a purged stream's data from the union stream one of its renders was merged
+  // into; false when no render of it sits in a union.
+  bool restorePurgedStream(HxSrRndSgStream* stream);
+  std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
+
   enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
@@ -191,6 +205,7 @@ class HxSrRndSgSceneGraphGlobal {
   bool lockRenderStream(HxSrRndSgStream* stream);
   bool unparkRenderStream(HxSrRndSgStream* stream);
   void unlockDetachedStreams();
+  void releaseStreamData(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
@@ -220,6 +235,7 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
   HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_purgedStreams;    // purges waiting for rendering to end
   HxSrVisMutex<15> m_managingLock;
   HxSrVisMutex<16> m_streamsLock;
   // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.

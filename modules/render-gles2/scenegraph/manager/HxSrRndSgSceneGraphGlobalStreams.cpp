@@ -152,6 +152,76 @@ bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
   return true;
 }
 
+void HxSrRndSgSceneGraphGlobal::requestRenderStreamPurge(HxSrRndSgRender* render) {
+  if (!render || !render->m_stream) return;
+  if (!(m_settings.m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped)) return;
+  HxSrRndSgStream* stream = render->m_stream;
+  HxSrVisAutoLock lock(m_streamsLock);
+  // The data may go only when every other render, in every manager, draws it from a union.
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    if (e->m_flags & HxSrRndSgExpand::kTransferStream) return;
+    for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
+      if (r != render && !(r->m_renderFlags & HxSrRndSgRender::kGrouped)) return;
+  }
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) e->m_flags |= HxSrRndSgExpand::kPurged;
+  purgeRenderStream(render);
+}
+
+void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render) {
+  HxSrRndSgStream* stream = render ? render->m_stream : nullptr;
+  if (!stream) return;
+  HxSrVisAutoLock lock(m_managingLock);
+  if (m_managingState != kRendering) {
+    releaseStreamData(stream);
+    return;
+  }
+  if (!m_purgedStreams.count(stream)) {
+    stream->addRef();
+    m_purgedStreams.emplace(stream, stream);
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream) {
+  if (stream) releaseStreamData(stream);
+}
+
+namespace {
+// The union that merged the render, read under its tree's informational lock.
+HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
+  const HxSrVisMutexImpl* mutex = hxSrRndSgInformationalMutex(render);
+  if (!mutex) return render->m_union;
+  HxSrVisAutoLock lock(*mutex);
+  return render->m_union;
+}
+}  // namespace
+
+bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
+  if (!stream) return false;
+  HxSrVisAutoLock lock(m_streamsLock);
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+    for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
+      HxSrRndSgUnion* u = mergingUnion(r);
+      if (!u || !u->m_stream) continue;
+      // A union stream tags every merged stream's records with the stream's address.
+      HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph ? u->m_sceneGraph->manager() : this;
+      HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
+      selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
+      for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next) x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
+      m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+      rendererConnection().registerStream(stream);
+      return true;
+    }
+  }
+  return false;
+}
+
+void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream) {
+  rendererConnection().unregisterStream(stream);
+  m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+  stream->freeBuffer();
+  stream->clearSrVisFlatContainer();
+}
+
 void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   expand->m_extents = extents;

@@ -10,6 +10,7 @@
 
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
+#include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
@@ -24,18 +25,6 @@ namespace {
 using R = HxSrRndSgRender;
 using Writer = HxSrVisMetafileWriter;
 
-// The first x coordinate of every triangle a container draws, sorted.
-struct Triangles : HxSrVisMetafilePlaybackCallback {
-  std::vector<double> xs;
-  bool metafilePlayMetafile(uint64_t) override { return true; }
-  void metafilePushTransform(const HxGeMatrix3d&) override {}
-  void metafilePopTransform() override {}
-  bool metafileTriangleProc(const HxGePoint3d* p) override {
-    xs.push_back(p[0].x);
-    return true;
-  }
-  bool metafileLineProc(const HxGePoint3d*) override { return true; }
-};
 // The depth values of every vertex of a container, sorted.
 std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
   std::vector<double> out;
@@ -48,13 +37,12 @@ std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
   return out;
 }
 
+// The first x coordinate of every triangle a container draws, sorted.
 std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
-  Triangles t;
-  HxSrVisMetafilePlayback playback;
-  playback.setCallback(&t);
-  playback.play(c, false, false);
-  std::sort(t.xs.begin(), t.xs.end());
-  return t.xs;
+  std::vector<double> xs;
+  playTriangleXs(c, xs);
+  std::sort(xs.begin(), xs.end());
+  return xs;
 }
 
 // A visible stream of the scene drawing one triangle at the box's corner in the colour given.
@@ -141,10 +129,15 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again.
+  // A member that leaves takes the union apart; the others are drawn alone again, a
+  // member whose data was purged with its data back.
+  const auto kept = trianglesOf(renders[2]->m_stream);
+  manager.requestRenderStreamPurge(renders[2]);
+  ASSERT_EQ(renders[2]->m_stream->size(), 0u);
   const uint64_t gone[] = {id(renders[1]->m_stream)};
   graph->removeStreams(gone, 1);
   EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
                                          id(renders[3]->m_stream)}));

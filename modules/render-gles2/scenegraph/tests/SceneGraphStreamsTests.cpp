@@ -127,7 +127,7 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
   graph->appendStreams(a, 1);
   graph->removeStreams(a, 1);
   graph->appendStreams(a, 1);
-  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
+  manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle, HxSrRndSgSceneGraphGlobal::kStartAndWait);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   graph->removeStreams(a, 1);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 0u);
