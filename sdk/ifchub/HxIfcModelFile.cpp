@@ -87,18 +87,18 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
     {
       reader.scanData(*scanner);
       result.times = reader.times();
-      result.schema = schema;
-      result.errors.insert(result.errors.begin(), reader.errors().begin(), reader.errors().end());
-      return result;
     }
-    HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
-    model->openReadWrite();
-    reader.readData(*model, *factory);
-    result.times = reader.times();
-    const auto start = std::chrono::steady_clock::now();
-    model->setInverseCounterParts();
-    result.times.inverses = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.model = model;
+    else
+    {
+      HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
+      model->openReadWrite();
+      reader.readData(*model, *factory);
+      result.times = reader.times();
+      const auto start = std::chrono::steady_clock::now();
+      model->setInverseCounterParts();
+      result.times.inverses = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      result.model = model;
+    }
     result.schema = schema;
   }
   catch (const HxError& error)
@@ -111,6 +111,16 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
   }
   result.errors.insert(result.errors.begin(), reader.errors().begin(), reader.errors().end());
   return result;
+}
+
+// Opens the file for read; false, with the reason in result, when it cannot be read.
+bool openFile(HxDAI::HxSpfReader& reader, const std::string& path, HxIfcOpenResult& result)
+{
+  if (reader.openFile(path))
+    return true;
+  result.errors = reader.errors();
+  fail(result, "The file " + path + " cannot be read.");
+  return false;
 }
 }
 
@@ -136,12 +146,8 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string&
   reader.setRecordObserver(observer);
   reader.setThreadCount(threadCount);
   HxIfcOpenResult result;
-  if (!reader.openFile(path))
-  {
-    result.errors = reader.errors();
-    fail(result, "The file " + path + " cannot be read.");
+  if (!openFile(reader, path, result))
     return result;
-  }
   return read(reader, std::move(result), schemaModule);
 }
 
@@ -150,12 +156,8 @@ HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecord
   HxDAI::HxSpfReader reader;
   reader.setThreadCount(threadCount);
   HxIfcOpenResult result;
-  if (!reader.openFile(path))
-  {
-    result.errors = reader.errors();
-    fail(result, "The file " + path + " cannot be read.");
+  if (!openFile(reader, path, result))
     return result;
-  }
   return read(reader, std::move(result), std::string(), &observer);
 }
 
