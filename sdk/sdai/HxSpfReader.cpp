@@ -208,6 +208,26 @@ void releaseReadText(std::string& text, std::size_t from, std::size_t to) {
 
 bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
 
+// Moves the problems the reading threads found, chunk by chunk in the order of
+// the file, into errors; answers how many are errors rather than warnings.
+std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& problems,
+                        std::vector<HxSpfDiagnostic>& errors) {
+  std::size_t failed = 0;
+  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
+    for (HxSpfFieldReader::Problem& problem : chunk) {
+      if (!problem.second.warning)
+        ++failed;
+      errors.push_back(std::move(problem.second));
+    }
+  }
+  return failed;
+}
+
+// Many chunks even on one thread: each gives its text back once read.
+std::size_t chunksFor(std::size_t records, unsigned threads) {
+  return std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
+}
+
 // Where the text of records [.., last) ends: at the '(' of the next record, which
 // the scanner reads again when that record's fields are read.
 std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t last, std::size_t size) {
@@ -233,8 +253,7 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const {
 void HxSpfReader::readFields(Model& model) {
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
-  // Many chunks even on one thread: each gives its text back once read.
-  const std::size_t chunks = std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
+  const std::size_t chunks = chunksFor(records, threads);
   std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
 
   // First every record is split into its values: one that cannot be is not
@@ -276,19 +295,13 @@ void HxSpfReader::readFields(Model& model) {
              all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
              std::stable_sort(all.begin(), all.end(), byRecord);
            });
-  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
-    for (HxSpfFieldReader::Problem& problem : chunk) {
-      if (!problem.second.warning)
-        ++m_failed;
-      m_errors.push_back(std::move(problem.second));
-    }
-  }
+  m_failed += addProblems(problems, m_errors);
 }
 
 void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
-  const std::size_t chunks = std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
+  const std::size_t chunks = chunksFor(records, threads);
   std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
   observer.beginRecords(records);
   inChunks(records, chunks, threads, m_scanner, m_labels,
@@ -300,13 +313,7 @@ void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
                releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
              problems[chunk] = reader.takeProblems();
            });
-  for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
-    for (HxSpfFieldReader::Problem& problem : chunk) {
-      if (!problem.second.warning)
-        ++m_failed;
-      m_errors.push_back(std::move(problem.second));
-    }
-  }
+  m_failed += addProblems(problems, m_errors);
 }
 
 void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message, bool warning) {
