@@ -2,10 +2,10 @@
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
+#include "sdai/HxDAIText.h"
 #include "sdai/HxSpfFilerBase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <atomic>
 #include <mutex>
@@ -143,14 +143,6 @@ private:
 
 std::atomic<std::uint64_t> g_tableReads{0};
 
-std::string lowerCopy(std::string_view text)
-{
-  std::string lower(text);
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 } // namespace
 
 const IfcValue& IfcRecord::arg(std::size_t index) const
@@ -238,7 +230,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     {
       auto found = types.find(record.entity);
       if (found == types.end())
-        found = types.emplace(record.entity, entity(lowerCopy(record.entity).c_str())).first;
+        found = types.emplace(record.entity, entity(HxDAI::lowerCopy(std::string(record.entity)).c_str())).first;
       record.type = found->second;
     }
     if (!record.type)
