@@ -223,6 +223,9 @@ std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& pro
   return failed;
 }
 
+// The cores a read uses when it chooses the number of threads itself.
+unsigned readingCores() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
+
 // Many chunks even on one thread: each gives its text back once read.
 std::size_t chunksFor(std::size_t records, unsigned threads) {
   return std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
@@ -238,7 +241,7 @@ std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t
 
 unsigned HxSpfReader::piecesFor(std::size_t bytes) const {
   constexpr std::size_t kBytesPerPiece = 1 << 20;  // below that a thread costs more than it saves
-  const unsigned threads = m_threadCount ? m_threadCount : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned threads = m_threadCount ? m_threadCount : readingCores();
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, bytes / kBytesPerPiece)));
 }
 
@@ -246,8 +249,7 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const {
   if (m_threadCount)
     return m_threadCount;
   constexpr std::size_t kRecordsPerThread = 20000;  // below that a thread costs more than it saves
-  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(cores, records / kRecordsPerThread)));
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
 }
 
 void HxSpfReader::readFields(Model& model) {
