@@ -10,8 +10,8 @@
 #include "sdai/HxDAIObjectId.h"
 #include "sdai/HxDAISelect.h"
 
+#include <charconv>
 #include <optional>
-#include <sstream>
 
 namespace ifcimport {
 namespace {
@@ -28,10 +28,10 @@ std::string numberText(double value)
 {
   if (HxDAI::Utils::isUnset(value))
     return "$";
-  std::ostringstream text;
-  text.precision(17);
-  text << value;
-  return text.str();
+  // The shortest text that reads back as the same number: 0.1, not 0.10000000000000001.
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, end.ptr);
 }
 
 std::string integerText(int value)

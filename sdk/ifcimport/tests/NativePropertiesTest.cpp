@@ -100,6 +100,7 @@ TEST(PropertyValues, UnsetValuesAreEmptyAndTheOthersReadAsTheFileWritesThem)
   } kTexts[] = {{HxRxValue(HxAnsiString("Wall")), "Wall"},
                 {HxRxValue(HxDAI::kLogicalUnknown), "UNKNOWN"},
                 {HxRxValue(HxArray<double>{1.0, HxDAI::Consts::HxNan, -0.5}), "(1, $, -0.5)"},
+                {HxRxValue(HxArray<double>{0.1, 1e20}), "(0.1, 1e+20)"},
                 {HxRxValue(HxArray<HxAnsiString>{HxAnsiString("a"), HxDAI::Consts::AnsiStringUnset}),
                  "('a', $)"}};
   for (const auto& c : kTexts)
