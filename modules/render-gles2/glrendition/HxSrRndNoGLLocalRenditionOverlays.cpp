@@ -229,10 +229,6 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
-  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  m_localContext->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   states.depth.push();
   states.depth.disable(false);
   {

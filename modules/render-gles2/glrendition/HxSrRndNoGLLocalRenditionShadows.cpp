@@ -30,6 +30,13 @@ constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLaye
 // Fragments more transparent than this cast no shadow.
 constexpr float kCastingAlpha = 0.25f;
 
+// Binds again, when the scope ends, the frame buffer bound before the shadow target was.
+struct RestorePrevious
+{
+  const HxSrRndNoGLShadowTarget& target;
+  ~RestorePrevious() { target.restorePrevious(); }
+};
+
 std::uint64_t bit(unsigned option)
 {
   return std::uint64_t(1) << option;
@@ -184,11 +191,7 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
     if (!target.bind(*m_localContext, side, side))
       return false;
     {
-      struct Restore
-      {
-        HxSrRndNoGLShadowMap& target;
-        ~Restore() { target.restorePrevious(); }
-      } restore{target};
+      const RestorePrevious restore{target};
       drawShadowPass(ref, matrix, light, farDistance, side, variance);
     }
     if (softRadius(light, variance) && type != 1)
@@ -207,11 +210,7 @@ bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const H
   HxSrRndNoGLShadowCube& cube = m_shadows.cube();
   if (!hasGeometryShaders(*m_localContext) || !cube.bindLayered(*m_localContext, side))
     return false;
-  struct Restore
-  {
-    HxSrRndNoGLShadowCube& cube;
-    ~Restore() { cube.restorePrevious(); }
-  } restore{cube};
+  const RestorePrevious restore{cube};
   float transforms[96];
   for (unsigned face = 0; face < 6; ++face) {
     const HxSrVisMatrix4f matrix = cubeFaceMatrix(light.block, face, farDistance);
@@ -243,11 +242,7 @@ bool HxSrRndNoGLLocalRendition::renderCubeShadowMap(const OverlayRef& ref, const
   for (unsigned face = 0; face < 6; ++face) {
     if (!cube.bindFace(*m_localContext, side, face))
       return false;
-    struct Restore
-    {
-      HxSrRndNoGLShadowCube& cube;
-      ~Restore() { cube.restorePrevious(); }
-    } restore{cube};
+    const RestorePrevious restore{cube};
     drawShadowPass(ref, cubeFaceMatrix(light.block, face, farDistance), light, farDistance, side, variance);
   }
   shadow.farDistance = farDistance;

@@ -32,8 +32,11 @@ bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, bool packedDepthSte
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
   gl.noglGenTextures(1, &m_texture);
   gl.noglBindTexture(GL_TEXTURE_2D, m_texture);
+  // Composed texel for pixel onto the surface: never filtered, never wrapped.
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, int(m_width), int(m_height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   gl.noglBindTexture(GL_TEXTURE_2D, 0);
   gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);

@@ -80,6 +80,17 @@ std::vector<std::uint64_t> orderOf(const OverlayRef& ref)
     words[i] = ref.sceneGraph->getManagedStream(i);
   return words;
 }
+
+std::uint32_t orderLength(const OverlayRef& ref)
+{
+  return ref.sceneGraph ? ref.sceneGraph->drawingOrder().numManagedRenders() : ref.metafileCount;
+}
+
+// One word of the order, without copying the rest of it.
+std::uint64_t orderWord(const OverlayRef& ref, std::uint32_t index)
+{
+  return ref.sceneGraph ? ref.sceneGraph->getManagedStream(index) : ref.metafileList[index];
+}
 } // namespace
 
 template <class Face>
@@ -87,7 +98,7 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderLength(std:
                                                                             std::uint64_t overlayId) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  return ref ? std::int64_t(orderOf(*ref).size()) : 0;
+  return ref ? std::int64_t(orderLength(*ref)) : 0;
 }
 
 template <class Face>
@@ -96,10 +107,10 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderElement(std
                                                                              std::int64_t index) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
-  const std::vector<std::uint64_t> order = ref ? orderOf(*ref) : std::vector<std::uint64_t>();
-  if (index < 0 || index >= std::int64_t(order.size()))
+  if (!ref || index < 0 || index >= std::int64_t(orderLength(*ref)))
     return -1;
-  HxSrRndContainerRegistry::Handle entry = localRendition()->metafiles().byAddress(order[std::size_t(index)]);
+  HxSrRndContainerRegistry::Handle entry =
+    localRendition()->metafiles().byAddress(orderWord(*ref, std::uint32_t(index)));
   return entry ? std::int64_t(localRendition()->metafilePtrToMetafileId(entry->container)) : -1;
 }
 

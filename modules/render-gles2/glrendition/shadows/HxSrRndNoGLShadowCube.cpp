@@ -5,6 +5,35 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+namespace {
+
+// A cube map of six `side`-square faces. It is made on the active unit: whatever that unit holds
+// for a draw is put back. A sampled cube is filtered and never wrapped; one that is only drawn
+// into (a depth attachment) is not filtered.
+std::uint32_t makeCubeTexture(const GLFunctions& gl, std::uint32_t side, int internalFormat, GLenum format,
+                              GLenum type, bool sampled)
+{
+  int bound = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+  std::uint32_t texture = 0;
+  gl.noglGenTextures(1, &texture);
+  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+  const int filter = sampled ? GL_LINEAR : GL_NEAREST;
+  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, filter);
+  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, filter);
+  if (sampled) {
+    gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  for (unsigned face = 0; face < 6; ++face)
+    gl.noglTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, internalFormat, int(side), int(side), 0, format, type,
+                      nullptr);
+  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, std::uint32_t(bound));
+  return texture;
+}
+
+} // namespace
+
 bool HxSrRndNoGLShadowCube::bindFace(const GLFunctions& gl, std::uint32_t side, unsigned face)
 {
   const bool made = prepare(gl, side, side);
@@ -37,16 +66,7 @@ bool HxSrRndNoGLShadowCube::bindLayered(const GLFunctions& gl, std::uint32_t sid
 
 bool HxSrRndNoGLShadowCube::createLayered(const GLFunctions& gl)
 {
-  int bound = 0;
-  gl.noglGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
-  gl.noglGenTextures(1, &m_depthCube);
-  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, m_depthCube);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  for (unsigned face = 0; face < 6; ++face)
-    gl.noglTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT24, int(m_width), int(m_height), 0,
-                      GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, std::uint32_t(bound));
+  m_depthCube = makeCubeTexture(gl, m_width, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false);
   gl.noglGenFramebuffers(1, &m_layeredFrameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_layeredFrameBuffer);
   gl.noglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_texture, 0);
@@ -69,19 +89,7 @@ void HxSrRndNoGLShadowCube::release(const GLFunctions* gl)
 
 bool HxSrRndNoGLShadowCube::create(const GLFunctions& gl)
 {
-  // The texture is made on the active unit: whatever that unit holds for a draw is put back.
-  int bound = 0;
-  gl.noglGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
-  gl.noglGenTextures(1, &m_texture);
-  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, m_texture);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.noglTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  for (unsigned face = 0; face < 6; ++face)
-    gl.noglTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA32F, int(m_width), int(m_height), 0, GL_RGBA,
-                      GL_FLOAT, nullptr);
-  gl.noglBindTexture(GL_TEXTURE_CUBE_MAP, std::uint32_t(bound));
+  m_texture = makeCubeTexture(gl, m_width, GL_RGBA32F, GL_RGBA, GL_FLOAT, true);
   attachDepth(gl);
   return m_texture && m_depth;
 }
