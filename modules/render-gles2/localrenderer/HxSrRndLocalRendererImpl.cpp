@@ -75,9 +75,9 @@ std::vector<std::uint64_t> orderOf(const OverlayRef& ref)
 {
   if (!ref.sceneGraph)
     return std::vector<std::uint64_t>(ref.metafileList, ref.metafileList + ref.metafileCount);
-  std::vector<std::uint64_t> words(ref.sceneGraph->drawingOrder().numManagedRenders());
-  for (std::uint32_t i = 0; i < words.size(); ++i)
-    words[i] = ref.sceneGraph->getManagedStream(i);
+  std::vector<std::uint64_t> words;
+  for (const HxSrRndSgRender* render : ref.sceneGraph->drawingOrder().managedRenders())
+    words.push_back(reinterpret_cast<std::uint64_t>(render->m_stream));
   return words;
 }
 

@@ -198,6 +198,14 @@ void HxSrRndSgDrawingOrder::updateBounds(uint32_t bounds) {
   recomputeInterval();
 }
 
+std::vector<HxSrRndSgRender*> HxSrRndSgDrawingOrder::managedRenders() const {
+  std::vector<HxSrRndSgRender*> runs;
+  runs.reserve(m_nManagedRenders);
+  for (HxSrRndSgRender *r = m_pFirst, *prev = nullptr; r; prev = r, r = r->m_orderNext)
+    if (!prev || !sameGroup(prev, r)) runs.push_back(r);
+  return runs;
+}
+
 HxSrRndSgRender* HxSrRndSgDrawingOrder::getManagedRenderByIndex(uint32_t index) const {
   if (index >= m_nManagedRenders) return nullptr;
   if (index <= (m_nManagedRenders >> 1)) {

@@ -5,6 +5,7 @@
 // whole list is numbered again from zero.
 
 #include <cstdint>
+#include <vector>
 
 struct HxSrRndSgRender;
 class HxSrVisMutexImpl;
@@ -20,6 +21,8 @@ class HxSrRndSgDrawingOrder {
   void updateOrdering();
   // A render of the index-th run of one managed stream, or null.
   HxSrRndSgRender* getManagedRenderByIndex(uint32_t index) const;
+  // The first render of every run, in drawing order, in one walk.
+  std::vector<HxSrRndSgRender*> managedRenders() const;
   HxSrRndSgRender* firstSubRender(HxSrRndSgRender* render) const;
   HxSrRndSgRender* lastSubRender(HxSrRndSgRender* render) const;
 
