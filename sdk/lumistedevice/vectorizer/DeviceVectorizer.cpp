@@ -111,11 +111,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
         continue;
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      if (!cached || cached->changeSerial != entity.getChangeSerial() ||
-          (!cached->placements.empty() && cached->placedContents != placedContents(entity)))
+      const bool edited = !cached || cached->changeSerial != entity.getChangeSerial();
+      // What the entity places is walked once, and only where it can matter.
+      const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+      if (edited || (!cached->placements.empty() && cached->placedContents != contents))
       {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
-        cached->placedContents = placedContents(entity);
+        cached->placedContents = contents;
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable();
