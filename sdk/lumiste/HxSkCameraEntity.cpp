@@ -7,13 +7,6 @@
 
 using namespace lumiste;
 
-namespace {
-
-HxGeVector3d toGeVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
-Vec3 fromGeVector(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
-
-} // namespace
-
 HxGePoint3d HxSkCameraEntity::getPosition() const { return toGe(record().camera.position); }
 HxGePoint3d HxSkCameraEntity::getTarget() const { return toGe(record().camera.target); }
 HxGeVector3d HxSkCameraEntity::getUpVector() const { return toGeVector(record().camera.up); }
@@ -44,7 +37,7 @@ void HxSkCameraEntity::setupCamera(const HxGePoint3d& position, const HxGeVector
   CameraParams& c = record().camera;
   c.position = toVec3(position);
   c.target = toVec3(position + direction);
-  c.up = fromGeVector(up);
+  c.up = toVec3(up);
 }
 
 void HxSkCameraEntity::setGlyphDisplayed(bool shown)

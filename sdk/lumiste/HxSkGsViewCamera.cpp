@@ -9,16 +9,9 @@
 
 using namespace lumiste;
 
-namespace {
-
-HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
-Vec3 fromVector(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
-
-} // namespace
-
 HxGePoint3d HxSkGsView::position() const { return toGe(record().position); }
 HxGePoint3d HxSkGsView::target() const { return toGe(record().target); }
-HxGeVector3d HxSkGsView::upVector() const { return toVector(record().up); }
+HxGeVector3d HxSkGsView::upVector() const { return toGeVector(record().up); }
 double HxSkGsView::fieldWidth() const { return record().fieldWidth; }
 double HxSkGsView::fieldHeight() const { return record().fieldHeight; }
 
@@ -33,7 +26,7 @@ void HxSkGsView::setView(const HxGePoint3d& position, const HxGePoint3d& target,
   ViewRecord& r = record();
   r.position = toVec3(position);
   r.target = toVec3(target);
-  r.up = fromVector(upVector.normal());
+  r.up = toVec3(upVector.normal());
   r.fieldWidth = fieldWidth;
   r.fieldHeight = fieldHeight;
   setProjection(projection);
@@ -101,7 +94,7 @@ HxGeMatrix3d HxSkGsView::eyeToWorldMatrix() const
 {
   const ViewRecord& r = record();
   const HxGeVector3d z = (toGe(r.position) - toGe(r.target)).normal();
-  const HxGeVector3d x = toVector(r.up).crossProduct(z).normal();
+  const HxGeVector3d x = toGeVector(r.up).crossProduct(z).normal();
   const HxGeVector3d y = z.crossProduct(x);
   HxGeMatrix3d m;
   return m.setCoordSystem(toGe(r.target), x, y, z);
@@ -210,9 +203,7 @@ namespace {
 
 std::array<Vec3, 3> planeRecord(const HxGePlane& plane)
 {
-  const HxGeVector3d& u = plane.uAxis();
-  const HxGeVector3d& v = plane.vAxis();
-  return {toVec3(plane.pointOnPlane()), Vec3{u.x, u.y, u.z}, Vec3{v.x, v.y, v.z}};
+  return {toVec3(plane.pointOnPlane()), toVec3(plane.uAxis()), toVec3(plane.vAxis())};
 }
 
 } // namespace
@@ -232,7 +223,7 @@ bool HxSkGsView::getCuttingPlane(unsigned index, HxGePlane& plane) const
   if (index >= planes.size())
     return false;
   const std::array<Vec3, 3>& p = planes[index];
-  plane = HxGePlane(toGe(p[0]), toVector(p[1]), toVector(p[2]));
+  plane = HxGePlane(toGe(p[0]), toGeVector(p[1]), toGeVector(p[2]));
   return true;
 }
 

@@ -9,14 +9,8 @@
 
 using namespace lumiste;
 
-namespace {
-
-HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
-
-} // namespace
-
 HxSkBlockId HxSkInsert::getBlock() const { return makeId<HxSkBlockId>(record().insert.block); }
-HxGeVector3d HxSkInsert::getNormal() const { return toVector(record().insert.normal); }
+HxGeVector3d HxSkInsert::getNormal() const { return toGeVector(record().insert.normal); }
 HxGePoint3d HxSkInsert::getPosition() const { return toGe(record().insert.position); }
 double HxSkInsert::getRotation() const { return record().insert.rotation; }
 

@@ -48,19 +48,12 @@ bool HxSkRasterImage::hasOwnRowAlignment(int& alignment) const
   return false;
 }
 
-namespace {
-
-Vec3 toVec(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
-HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
-
-} // namespace
-
 void HxSkRasterImageData::getOrientation(HxGePoint3d& origin, HxGeVector3d& width, HxGeVector3d& height) const
 {
   const GeometryRecord& g = record();
   origin = toGe(g.points.at(0));
-  width = toVector(g.normals.at(0));
-  height = toVector(g.normals.at(1));
+  width = toGeVector(g.normals.at(0));
+  height = toGeVector(g.normals.at(1));
 }
 
 void HxSkRasterImageData::setOrientation(const HxGePoint3d& origin, const HxGeVector3d& width,
@@ -68,7 +61,7 @@ void HxSkRasterImageData::setOrientation(const HxGePoint3d& origin, const HxGeVe
 {
   GeometryRecord g = record();
   g.points = {toVec3(origin)};
-  g.normals = {toVec(width), toVec(height)};
+  g.normals = {toVec3(width), toVec3(height)};
   replace(std::move(g));
 }
 

@@ -5,20 +5,12 @@
 
 using namespace lumiste;
 
-namespace {
-
-Vec3 toVec(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
-Vec3 toVec(const HxGePoint3d& p) { return Vec3{p.x, p.y, p.z}; }
-HxGeVector3d toVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
-
-} // namespace
-
 HxGePoint3d HxSkSphereData::getCenter() const { return toGe(record().points.at(0)); }
 
 void HxSkSphereData::setCenter(const HxGePoint3d& center)
 {
   GeometryRecord g = record();
-  g.points.at(0) = toVec(center);
+  g.points.at(0) = toVec3(center);
   replace(std::move(g));
 }
 
@@ -33,14 +25,14 @@ void HxSkSphereData::setRadius(double radius)
 
 void HxSkSphereData::getBasis(HxGeVector3d& axis, HxGeVector3d& primeMeridian) const
 {
-  axis = toVector(record().normals.at(0));
-  primeMeridian = toVector(record().normals.at(1));
+  axis = toGeVector(record().normals.at(0));
+  primeMeridian = toGeVector(record().normals.at(1));
 }
 
 void HxSkSphereData::setBasis(const HxGeVector3d& axis, const HxGeVector3d& primeMeridian)
 {
   GeometryRecord g = record();
-  g.normals = {toVec(axis), toVec(primeMeridian)};
+  g.normals = {toVec3(axis), toVec3(primeMeridian)};
   replace(std::move(g));
 }
 
@@ -55,7 +47,7 @@ void HxSkBoxData::edit(Edit&& change)
 HxGePoint3d HxSkBoxData::getCenterPoint() const { return toGe(record().points.at(0)); }
 void HxSkBoxData::setCenterPoint(const HxGePoint3d& center)
 {
-  edit([&](GeometryRecord& g) { g.points.at(0) = toVec(center); });
+  edit([&](GeometryRecord& g) { g.points.at(0) = toVec3(center); });
 }
 
 double HxSkBoxData::getLength() const { return record().length; }
@@ -76,16 +68,16 @@ void HxSkBoxData::setHeight(double height)
   edit([&](GeometryRecord& g) { g.height = height; });
 }
 
-HxGeVector3d HxSkBoxData::getBaseNormal() const { return toVector(record().normals.at(0)); }
+HxGeVector3d HxSkBoxData::getBaseNormal() const { return toGeVector(record().normals.at(0)); }
 void HxSkBoxData::setBaseNormal(const HxGeVector3d& normal)
 {
-  edit([&](GeometryRecord& g) { g.normals.at(0) = toVec(normal); });
+  edit([&](GeometryRecord& g) { g.normals.at(0) = toVec3(normal); });
 }
 
-HxGeVector3d HxSkBoxData::getLengthDirection() const { return toVector(record().normals.at(1)); }
+HxGeVector3d HxSkBoxData::getLengthDirection() const { return toGeVector(record().normals.at(1)); }
 void HxSkBoxData::setLengthDirection(const HxGeVector3d& direction)
 {
-  edit([&](GeometryRecord& g) { g.normals.at(1) = toVec(direction); });
+  edit([&](GeometryRecord& g) { g.normals.at(1) = toVec3(direction); });
 }
 
 std::vector<double> HxSkCylinderData::getRadii() const { return record().values; }
@@ -105,7 +97,7 @@ void HxSkCylinderData::set(const std::vector<HxGePoint3d>& points, const std::ve
   GeometryRecord g = record();
   g.points.clear();
   for (const HxGePoint3d& p : points)
-    g.points.push_back(toVec(p));
+    g.points.push_back(toVec3(p));
   g.values = radii;
   replace(std::move(g));
 }

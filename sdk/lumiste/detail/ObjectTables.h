@@ -118,5 +118,7 @@ inline HxSkColorDef toColorDef(const ColorValue& c)
 
 inline HxGePoint3d toGe(const Vec3& v) { return HxGePoint3d(v.x, v.y, v.z); }
 inline Vec3 toVec3(const HxGePoint3d& p) { return Vec3{p.x, p.y, p.z}; }
+inline HxGeVector3d toGeVector(const Vec3& v) { return HxGeVector3d(v.x, v.y, v.z); }
+inline Vec3 toVec3(const HxGeVector3d& v) { return Vec3{v.x, v.y, v.z}; }
 
 } // namespace lumiste

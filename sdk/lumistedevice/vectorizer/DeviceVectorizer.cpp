@@ -39,10 +39,19 @@ void DeviceVectorizer::update()
   m_blocks.clear();
   if (blocksCache)
     m_blocks = std::move(cached);
+  std::uint64_t styleChanges = 0;
+  for (const HxSkVisualStyleId& style : device->getDatabase().openObject()->getVisualStyles())
+    styleChanges += style.getChangeSerial();
+  // An edited visual style gives every cached block a new look too.
+  if (styleChanges != m_blockStyleChanges)
+  {
+    m_blocks.clear();
+    m_blockStyleChanges = styleChanges;
+  }
   std::map<std::uint64_t, DisplayView> kept;
   for (const HxSkGsViewId& view : device->getViews())
   {
-    updateView(view, blocksCache);
+    updateView(view, blocksCache, styleChanges);
     kept[view.getHandle()] = std::move(m_views[view.getHandle()]);
   }
   m_views = std::move(kept);
@@ -51,7 +60,7 @@ void DeviceVectorizer::update()
     it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
 }
 
-void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
+void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, std::uint64_t styleChanges)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
@@ -60,15 +69,6 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
   context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
     return blockDisplay(block, context, blocksCache);
   };
-  std::uint64_t styleChanges = 0;
-  for (const HxSkVisualStyleId& style : m_device.openObject()->getDatabase().openObject()->getVisualStyles())
-    styleChanges += style.getChangeSerial();
-  // An edited visual style gives every cached block a new look too.
-  if (styleChanges != m_blockStyleChanges)
-  {
-    m_blocks.clear();
-    m_blockStyleChanges = styleChanges;
-  }
   // A new look for every entity when the render mode, the background or a visual style changes.
   const bool restyled = display.renderMode != context.renderMode || display.background != context.background
                         || display.visualStyle != context.visualStyle.getHandle()
@@ -111,11 +111,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache)
         continue;
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      if (!cached || cached->changeSerial != entity.getChangeSerial() ||
-          (!cached->placements.empty() && cached->placedContents != placedContents(entity)))
+      const bool edited = !cached || cached->changeSerial != entity.getChangeSerial();
+      // What the entity places is walked once, and only where it can matter.
+      const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+      if (edited || (!cached->placements.empty() && cached->placedContents != contents))
       {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
-        cached->placedContents = placedContents(entity);
+        cached->placedContents = contents;
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable();

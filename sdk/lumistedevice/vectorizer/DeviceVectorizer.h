@@ -34,7 +34,8 @@ private:
   // A block's look: its handle, the render mode, the background and the view's visual style.
   using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t>;
 
-  void updateView(const HxSkGsViewId& view, bool blocksCache);
+  // styleChanges: the sum of the database's visual styles' change serials.
+  void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
                                                     bool blocksCache);
   // A digest of what a block holds, the blocks it places included, as of this update.

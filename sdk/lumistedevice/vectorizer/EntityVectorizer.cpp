@@ -274,9 +274,8 @@ void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Fa
   HxGeVector3d axis, meridian;
   sphere.getBasis(axis, meridian);
   axis = axis.normal();
-  const HxGeVector3d x = (meridian - axis * meridian.dotProduct(axis)).isZeroLength()
-                             ? axis.perpVector().normal()
-                             : (meridian - axis * meridian.dotProduct(axis)).normal();
+  const HxGeVector3d across = meridian - axis * meridian.dotProduct(axis);
+  const HxGeVector3d x = across.isZeroLength() ? axis.perpVector().normal() : across.normal();
   const HxGeVector3d y = axis.crossProduct(x);
   const double r = sphere.getRadius();
   const int rings = kSphereSegments / 2;
@@ -302,10 +301,11 @@ void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Fa
 // direction.
 void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& faces)
 {
-  const HxGeVector3d up = box.getBaseNormal().normal() * (box.getHeight() / 2);
-  const HxGeVector3d along = box.getLengthDirection().normal() * (box.getLength() / 2);
-  const HxGeVector3d across = box.getBaseNormal().normal().crossProduct(box.getLengthDirection().normal()).normal()
-                              * (box.getWidth() / 2);
+  const HxGeVector3d normal = box.getBaseNormal().normal();
+  const HxGeVector3d length = box.getLengthDirection().normal();
+  const HxGeVector3d up = normal * (box.getHeight() / 2);
+  const HxGeVector3d along = length * (box.getLength() / 2);
+  const HxGeVector3d across = normal.crossProduct(length).normal() * (box.getWidth() / 2);
   for (int k = 0; k < 8; ++k)
     v.push_back(box.getCenterPoint() + along * (k & 1 ? 1 : -1) + across * (k & 2 ? 1 : -1) + up * (k & 4 ? 1 : -1));
   faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
