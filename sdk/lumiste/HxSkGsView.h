@@ -12,7 +12,9 @@
 #include "ge/HxGePlane.h"
 #include "ge/HxGePoint2d.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace lumiste {
@@ -146,6 +148,9 @@ public:
   bool isHighlighted(const HxSkEntityId& entity) const;
   // The style index of the entity's first highlight; -1 when it is not highlighted.
   int getHighlightStyleIndex(const HxSkEntityId& entity) const;
+  // Every highlighted top entity by handle with the style index of its first highlight, in
+  // one pass over the highlights.
+  std::map<std::uint64_t, int> getHighlightStyleIndexes() const;
   std::vector<HxSkSubItemPath> getHighlighted() const;
 
   // Cutting planes: what lies below a plane (against its normal) is cut away from the view,

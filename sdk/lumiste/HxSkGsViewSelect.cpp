@@ -197,6 +197,14 @@ int HxSkGsView::getHighlightStyleIndex(const HxSkEntityId& entity) const
   return -1;
 }
 
+std::map<std::uint64_t, int> HxSkGsView::getHighlightStyleIndexes() const
+{
+  std::map<std::uint64_t, int> styles;
+  for (const HighlightPath& p : record().highlighted)
+    styles.emplace(p.entities.front(), p.styleIndex);
+  return styles;
+}
+
 bool HxSkGsView::isHighlighted(const HxSkEntityId& entity) const
 {
   const std::vector<HighlightPath>& list = record().highlighted;

@@ -92,12 +92,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     display.cuttingPlanes.push_back(plane);
   }
 
-  std::map<std::uint64_t, int> highlighted;
-  for (const HxSkSubItemPath& path : view->getHighlighted())
-  {
-    const HxSkEntityId& entity = path.entities.front();
-    highlighted.emplace(entity.getHandle(), view->getHighlightStyleIndex(entity));
-  }
+  const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
   for (const HxSkModelId& modelId : view->getModels())
   {
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
