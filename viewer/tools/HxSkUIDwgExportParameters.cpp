@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString kConvertNurbsKey = QStringLiteral("settings/export_params/dwg/convertnurbstospline");
+QString HxSkUIDwgExportParameters::convertNurbsKey()
+{
+  return QStringLiteral("settings/export_params/dwg/convertnurbstospline");
 }
 
 HxSkUIDwgExportParameters::HxSkUIDwgExportParameters(const HxSkDatabaseId& database, HxSkDwgExportParams* params,
@@ -36,7 +37,7 @@ HxSkUIDwgExportParameters::HxSkUIDwgExportParameters(const HxSkDatabaseId& datab
 void HxSkUIDwgExportParameters::setValueFromRegister()
 {
   suggestPath(m_pParams->getFilePath(), QStringLiteral(".dwg"));
-  m_pConvertNurbs->setChecked(ViewerSettings().value(kConvertNurbsKey, false).toBool());
+  m_pConvertNurbs->setChecked(ViewerSettings().value(convertNurbsKey(), false).toBool());
 }
 
 void HxSkUIDwgExportParameters::applyParams()
@@ -46,7 +47,7 @@ void HxSkUIDwgExportParameters::applyParams()
   m_pParams->setFilePath(path);
   m_pParams->setDevice(m_devices.value(m_pDevice->currentText()));
   m_pParams->setConvertNurbsToSpline(m_pConvertNurbs->isChecked());
-  ViewerSettings().setValue(kConvertNurbsKey, m_pConvertNurbs->isChecked());
+  ViewerSettings().setValue(convertNurbsKey(), m_pConvertNurbs->isChecked());
 }
 
 void HxSkUIDwgExportParameters::updateParams()

@@ -15,6 +15,8 @@ public:
   HxSkUIDwgExportParameters(const HxSkDatabaseId& database, HxSkDwgExportParams* params, QWidget* parent);
 
   void setValueFromRegister();
+  // Where the viewer keeps "convert NURBS to splines"; the NWD export writes it too.
+  static QString convertNurbsKey();
 
 public slots:
   void applyParams();

@@ -2,6 +2,7 @@
 #include "tools/HxSkUINwdExportParameters.h"
 
 #include "app/ViewerSettings.h"
+#include "tools/HxSkUIDwgExportParameters.h"
 #include "lumiste/params/HxSkDwgExportParams.h"
 
 #include <QComboBox>
@@ -38,7 +39,7 @@ void HxSkUINwdExportParameters::applyParams()
   m_pParams->setFilePath(path);
   m_pParams->setDevice(m_devices.value(m_pDevice->currentText()));
   m_pParams->setConvertNurbsToSpline(true);
-  ViewerSettings().setValue(QStringLiteral("settings/export_params/dwg/convertnurbstospline"), true);
+  ViewerSettings().setValue(HxSkUIDwgExportParameters::convertNurbsKey(), true);
 }
 
 void HxSkUINwdExportParameters::updateParams()
