@@ -234,10 +234,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
     sources.push_back(r->stream);
     if (r->stream) flags |= r->stream->streamFlags();
-    if (r->extents.isValidExtents()) {
-      extents.addPoint(r->extents.minPoint());
-      extents.addPoint(r->extents.maxPoint());
-    }
+    extents.addExt(r->extents);
   }
   if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
 

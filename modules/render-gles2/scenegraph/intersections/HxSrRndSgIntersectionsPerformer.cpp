@@ -97,12 +97,8 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   if (!root) return 0;
   // The node's box: the renders around it that meet it are its partners.
   HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
-  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext) {
-    const HxGeExtents3d e = hxSrRndSgTree::renderExtents(r);
-    if (!e.isValidExtents()) continue;
-    box.addPoint(e.minPoint());
-    box.addPoint(e.maxPoint());
-  }
+  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
+    box.addExt(hxSrRndSgTree::renderExtents(r));
   if (!box.isValidExtents()) return 0;
   HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr);
   query->addRef();
