@@ -92,9 +92,8 @@ uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream
 }
 
 int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
-  if (!tree.node || !tree.sceneGraph || tree.treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return 0;
-  const HxSrRndSgRoot* root = tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex));
-  if (!root) return 0;
+  const HxSrRndSgRoot* root = tree.root();
+  if (!tree.node || !root) return 0;
   // The node's box: the renders around it that meet it are its partners.
   HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
   for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)

@@ -63,20 +63,19 @@ void hxSrRndSgReset(HxSrRndSgTask& t) {
 
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair) { pair = HxSrRndSgTasksQueue::TaskRefsPair(); }
 
-namespace {
-const HxSrVisMutexImpl* rootMutex(const HxSrRndSgRootTreePtr& tree, HxSrRndSgRoot::MtSyncObject which) {
-  if (!tree.sceneGraph || tree.treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex));
-  return root ? root->mtSyncObject(which) : nullptr;
+HxSrRndSgRoot* HxSrRndSgRootTreePtr::root() const {
+  if (!sceneGraph || treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
+  return sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(treeIndex));
 }
-}  // namespace
 
 const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const {
-  return rootMutex(*this, HxSrRndSgRoot::kStructural);
+  HxSrRndSgRoot* tree = root();
+  return tree ? tree->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr;
 }
 
 const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getInformationalMutex() const {
-  return rootMutex(*this, HxSrRndSgRoot::kInformational);
+  HxSrRndSgRoot* tree = root();
+  return tree ? tree->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }
 
 HxSrRndSgTasksQueue::HxSrRndSgTasksQueue() {
