@@ -11,6 +11,8 @@
 namespace SX_PDF_2D_EXPORT
 {
 
+struct DeviceBox;
+
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
 // geometry with the traits in force.
@@ -109,9 +111,10 @@ private:
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
   bool drawHatchAsPaths();
-  // The shell rendered into a picture with a transparent background; false when it
-  // covers nothing.
-  bool drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  // The shell, its vertices already in device units within `box`, rendered into a picture
+  // with a transparent background; false when it covers nothing.
+  bool drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
+                         const int* faceList);
   // One hatch loop in device units, arcs kept as curves; no steps when it is not drawn.
   HatchPath hatchLoopPath(int loop, int style) const;
 

@@ -93,20 +93,22 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
 {
   if (m_bSolidShellDrawing && numVertices > 0 && vertices)
   {
-    // A shell wholly outside the output rectangle writes nothing.
-    const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
-    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    std::vector<HxGePoint2d> points;
+    points.reserve(size_t(numVertices));
+    DeviceBox box;
     for (int i = 0; i < numVertices; ++i)
     {
       const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
-      minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+      points.emplace_back(p.x, p.y);
+      box.add(points.back());
     }
+    // A shell wholly outside the output rectangle writes nothing.
+    const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
     const double rx0 = double(std::min(rect.m_min.x, rect.m_max.x)), rx1 = double(std::max(rect.m_min.x, rect.m_max.x));
     const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
-    if (device() && (maxX < rx0 || minX > rx1 || maxY < ry0 || minY > ry1))
+    if (device() && (box.maxX < rx0 || box.minX > rx1 || box.maxY < ry0 || box.minY > ry1))
       return;
-    const bool done =
-      m_pHatchPE ? drawHatchAsPaths() : drawHatchAsBitmap(numVertices, vertices, faceListSize, faceList);
+    const bool done = m_pHatchPE ? drawHatchAsPaths() : drawHatchAsBitmap(points, box, faceListSize, faceList);
     if (done)
       return;
   }
@@ -283,21 +285,13 @@ bool PdfExportView::drawHatchAsPaths()
   return true;
 }
 
-bool PdfExportView::drawHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize,
-                                      const int* faceList)
+bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
+                                      int faceListSize, const int* faceList)
 {
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (!pHolder || !faceList)
     return false;
   const PDFExportParams& params = pHolder->params();
-  std::vector<HxGePoint2d> points;
-  DeviceBox box;
-  for (int i = 0; i < numVertices; ++i)
-  {
-    const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
-    points.emplace_back(p.x, p.y);
-    box.add(points.back());
-  }
   // A shell without area in one direction goes out as vectors.
   if (!(box.width() > 0.0 && box.height() > 0.0))
     return false;

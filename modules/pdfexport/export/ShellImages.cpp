@@ -29,6 +29,12 @@ void forEachFace(int faceListSize, const int* faceList, Visit visit)
     pos = end;
   }
 }
+
+void mergeInto(FaceGroup& group, const FaceGroup& other)
+{
+  group.faceList.insert(group.faceList.end(), other.faceList.begin(), other.faceList.end());
+  group.box.add(other.box);
+}
 } // namespace
 
 void DeviceBox::add(const HxGePoint2d& p)
@@ -85,16 +91,10 @@ std::vector<FaceGroup> groupShellFaces(const std::vector<HxGePoint2d>& points, i
       if (!groups[size_t(j)].box.overlaps(face.box, kOverlapTolerance))
         continue;
       if (into < 0)
-      {
-        groups[size_t(j)].faceList.insert(groups[size_t(j)].faceList.end(), face.faceList.begin(), face.faceList.end());
-        groups[size_t(j)].box.add(face.box);
-      }
+        mergeInto(groups[size_t(j)], face);
       else
       {
-        FaceGroup& earlier = groups[size_t(j)];
-        earlier.faceList.insert(earlier.faceList.end(), groups[size_t(into)].faceList.begin(),
-                                groups[size_t(into)].faceList.end());
-        earlier.box.add(groups[size_t(into)].box);
+        mergeInto(groups[size_t(j)], groups[size_t(into)]);
         groups.erase(groups.begin() + into);
       }
       into = j;

@@ -78,9 +78,7 @@ std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(con
   uint32_t depth = 1;
   for (const HxSrRndSgRootNode* n = tree.node->parentNode(); n; n = n->parentNode()) ++depth;
   uint32_t levels = depth;
-  const HxSrRndSgRoot* root = tree.sceneGraph && tree.treeIndex < HxSrRndSgSceneGraph::kNumRoots
-                                  ? tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex))
-                                  : nullptr;
+  const HxSrRndSgRoot* root = tree.root();
   if (const HxSrRndSgRender* r = tree.node->firstRender()) {
     if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) levels = kd->indicateDepth(r).second;
     if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) levels = oc->indicateDepth(r).second;
@@ -234,10 +232,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
     sources.push_back(r->stream);
     if (r->stream) flags |= r->stream->streamFlags();
-    if (r->extents.isValidExtents()) {
-      extents.addPoint(r->extents.minPoint());
-      extents.addPoint(r->extents.maxPoint());
-    }
+    extents.addExt(r->extents);
   }
   if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
 

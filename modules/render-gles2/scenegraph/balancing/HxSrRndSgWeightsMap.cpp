@@ -34,6 +34,13 @@ bool sameChain(const std::vector<HxSrVisWrPackager::Snapshot>& a, const std::vec
   }
   return true;
 }
+
+// Takes this very item out of the set, not an equal one another owner registered.
+template <class Set, class T>
+void eraseExactly(Set& set, T* item) {
+  auto it = set.find(item);
+  if (it != set.end() && *it == item) set.erase(it);
+}
 }  // namespace
 
 uint32_t HxSrRndSgWeightsMap::stripMaskBit(uint32_t word) {
@@ -165,11 +172,7 @@ HxSrRndSgTransitionStream* HxSrRndSgWeightsMap::searchTransitionStream(HxSrRndSg
     if (hit) hit->addRef();
   }
   // The caller took references on the element streams of its copy; the hit holds its own.
-  if (hit && multistream && m_manager) {
-    HxSrRndSgStreamConnectionUtils::MultistreamIterator it(*hit);
-    for (uint32_t i = 0, n = HxSrRndSgStreamConnectionUtils::numberOfMultistreams(*hit); i < n; ++i, it.next())
-      m_manager->detachTransitionStream(it.getStream(), true, false);
-  }
+  if (hit && multistream) releaseMultistreamElements(hit);
   return hit;
 }
 
@@ -189,13 +192,8 @@ bool HxSrRndSgWeightsMap::releaseTransitionStream(HxSrRndSgTransitionStream* str
     if (stream->refCount() != 0) return false;
     (multistream ? m_multiBucket : m_plainBucket).remove(stream);
     // Only this very stream leaves the set; an equal one registered by another owner stays.
-    if (multistream) {
-      auto it = m_multiStreams.find(stream);
-      if (it != m_multiStreams.end() && *it == stream) m_multiStreams.erase(it);
-    } else {
-      auto it = m_plainStreams.find(stream);
-      if (it != m_plainStreams.end() && *it == stream) m_plainStreams.erase(it);
-    }
+    if (multistream) eraseExactly(m_multiStreams, stream);
+    else eraseExactly(m_plainStreams, stream);
   }
   if (multistream) releaseMultistreamElements(stream);
   return true;
@@ -232,8 +230,7 @@ bool HxSrRndSgWeightsMap::releaseStreamConnection(HxSrRndSgStreamConnection* con
   HxSrVisAutoLock lock(m_connectionsLock);
   // Found again and taken by a search after its last reference went: it lives on.
   if (connection->refCount() != 0) return false;
-  auto it = m_connections.find(connection);
-  if (it != m_connections.end() && *it == connection) m_connections.erase(it);
+  eraseExactly(m_connections, connection);
   return true;
 }
 

@@ -32,16 +32,20 @@ void release(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render) {
   if (render && graph) graph->manager()->detachSceneGraphRender(render);
 }
 
+size_t longestLine(const std::vector<std::string>& lines) {
+  size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  return longest;
+}
+
 // Text in screen coordinates: a background box when its alpha is set, then the lines.
 void drawTextBlock(HxSrVisMetafileBuilder& b, const std::vector<std::string>& lines, double x, double unit,
                    const HxSrRndSgFontVisualSettings& font, const HxSrVisFont* face) {
   HxSrVisGeometryDraw* screen = b.scsGeometry();
   if (!screen) return;  // no camera: no screen to place the text on
-  size_t longest = 0;
-  for (const std::string& l : lines) longest = std::max(longest, l.size());
   if (font.backgroundColor >> 24) {
     b.setColor(rgba(font.backgroundColor));
-    const double w = unit * double(longest), h = unit * double(lines.size());
+    const double w = unit * double(longestLine(lines)), h = unit * double(lines.size());
     const HxGePoint3d box[] = {{x, 0, 0}, {x + w, 0, 0}, {x + w, h, 0}, {x, h, 0}};
     screen->polygon(4, box);
   }
@@ -270,10 +274,8 @@ void sgReleaseFPSVisualization(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* rend
 
 HxSrRndSgRender* sgBuildStatisticsVisualization(HxSrRndSgSceneGraph* graph, const HxSrRndSgFontVisualSettings& font) {
   const std::vector<std::string> lines = hxSrRndSgDiagnostics::statisticsLines(graph);
-  size_t longest = 0;
-  for (const std::string& l : lines) longest = std::max(longest, l.size());
   HxSrRndSgAuxRenderBuilder aux(graph);
-  const double x = double(aux.screenWidth()) - 10.0 * double(longest);
+  const double x = double(aux.screenWidth()) - 10.0 * double(longestLine(lines));
   drawTextBlock(aux.builder(), lines, x, 10.0, font, graph->manager()->statsFont());
   return aux.makeRender();
 }

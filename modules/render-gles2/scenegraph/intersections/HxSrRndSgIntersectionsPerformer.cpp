@@ -92,17 +92,12 @@ uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream
 }
 
 int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
-  if (!tree.node || !tree.sceneGraph || tree.treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return 0;
-  const HxSrRndSgRoot* root = tree.sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(tree.treeIndex));
-  if (!root) return 0;
+  const HxSrRndSgRoot* root = tree.root();
+  if (!tree.node || !root) return 0;
   // The node's box: the renders around it that meet it are its partners.
   HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
-  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext) {
-    const HxGeExtents3d e = hxSrRndSgTree::renderExtents(r);
-    if (!e.isValidExtents()) continue;
-    box.addPoint(e.minPoint());
-    box.addPoint(e.maxPoint());
-  }
+  for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
+    box.addExt(hxSrRndSgTree::renderExtents(r));
   if (!box.isValidExtents()) return 0;
   HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr);
   query->addRef();

@@ -1,5 +1,6 @@
 // Attaching streams to the manager: expansions, renders, render streams and extents.
 #include "core/HxSrRndSgError.h"
+#include "core/HxSrRndSgOptionalLock.h"
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -188,9 +189,7 @@ void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream) {
 namespace {
 // The union that merged the render, read under its tree's informational lock.
 HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
-  const HxSrVisMutexImpl* mutex = hxSrRndSgInformationalMutex(render);
-  if (!mutex) return render->m_union;
-  HxSrVisAutoLock lock(*mutex);
+  HxSrRndSgOptionalLock lock(hxSrRndSgInformationalMutex(render));
   return render->m_union;
 }
 }  // namespace

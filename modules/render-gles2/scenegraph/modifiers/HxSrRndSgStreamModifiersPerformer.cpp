@@ -94,10 +94,7 @@ void HxSrRndSgStreamModifiersPerformer::processThroughRemover(HxSrVisMetafileSel
       continue;
     }
     kept.push_back(m);
-    if (m.extents.isValidExtents()) {
-      extents.addPoint(m.extents.minPoint());
-      extents.addPoint(m.extents.maxPoint());
-    }
+    extents.addExt(m.extents);
   }
   selector.remove(render.stream, removed.data(), uint32_t(removed.size()), stream);
   render.extents = extents;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+class HxSrRndSgRoot;
 class HxSrRndSgRootNode;
 class HxSrRndSgSceneGraph;
 class HxSrVisMutexImpl;
@@ -19,6 +20,8 @@ struct HxSrRndSgRootTreePtr {
   uint8_t treeIndex = kNoTree;
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
 
+  // The tree the node lies in, or null without one.
+  HxSrRndSgRoot* root() const;
   // The tree's locks, or null without a tree that has them.
   const HxSrVisMutexImpl* getStructuralMutex() const;
   const HxSrVisMutexImpl* getInformationalMutex() const;

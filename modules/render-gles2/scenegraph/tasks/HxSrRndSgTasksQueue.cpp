@@ -63,16 +63,19 @@ void hxSrRndSgReset(HxSrRndSgTask& t) {
 
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair) { pair = HxSrRndSgTasksQueue::TaskRefsPair(); }
 
-const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const {
+HxSrRndSgRoot* HxSrRndSgRootTreePtr::root() const {
   if (!sceneGraph || treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(treeIndex));
-  return root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr;
+  return sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(treeIndex));
+}
+
+const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const {
+  HxSrRndSgRoot* tree = root();
+  return tree ? tree->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr;
 }
 
 const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getInformationalMutex() const {
-  if (!sceneGraph || treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(treeIndex));
-  return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
+  HxSrRndSgRoot* tree = root();
+  return tree ? tree->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }
 
 HxSrRndSgTasksQueue::HxSrRndSgTasksQueue() {
@@ -113,12 +116,19 @@ void HxSrRndSgTasksQueue::installExternalTasksScheduler(HxSrRndSgSceneGraphTaskS
   m_scheduler = scheduler;
 }
 
-HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree) {
+// A task at the back of the queue and of the node's list.
+HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data,
+                                            uint32_t state) {
   HxSrRndSgTask* task = m_tasks.take();
   hxSrRndSgListAppend(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
   task->node = tree.node;
   task->treeIndex = tree.treeIndex;
   task->sceneGraph = tree.sceneGraph;
+  task->type = type;
+  task->data = data;
+  task->setState(state);
+  hxSrRndSgListAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev,
+                      &HxSrRndSgTask::nodeNext);
   return task;
 }
 
@@ -131,20 +141,11 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::appendTask(const HxSrRndSgRootTreePtr& tree,
     t->setState(HxSrRndSgTask::kPending);
     return t;
   }
-  HxSrRndSgTask* task = newTask(tree);
-  task->type = type;
-  task->data = data;
-  task->setState(HxSrRndSgTask::kPending);
-  hxSrRndSgListAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
-  return task;
+  return newTask(tree, type, data, HxSrRndSgTask::kPending);
 }
 
 HxSrRndSgTask* HxSrRndSgTasksQueue::generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree) {
-  HxSrRndSgTask* task = newTask(tree);
-  task->type = like->type;
-  task->setState(HxSrRndSgTask::kPlaceholder);
-  hxSrRndSgListAppend(tree.node->m_firstTask, tree.node->m_lastTask, task, &HxSrRndSgTask::nodePrev, &HxSrRndSgTask::nodeNext);
-  return task;
+  return newTask(tree, like->type, nullptr, HxSrRndSgTask::kPlaceholder);
 }
 
 void HxSrRndSgTasksQueue::setDependency(HxSrRndSgTask* task, const HxSrRndSgRootTreePtr& tree, uint16_t flags) {
@@ -279,13 +280,7 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int
       if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep)) continue;
       x->setState(HxSrRndSgTask::kAborted);
       if (requeue) {
-        HxSrRndSgTask* fresh = newTask(x->treePtr());
-        fresh->type = x->type;
-        fresh->data = x->data;
-        fresh->setState(HxSrRndSgTask::kPending);
-        hxSrRndSgListAppend(x->node->m_firstTask, x->node->m_lastTask, fresh, &HxSrRndSgTask::nodePrev,
-                   &HxSrRndSgTask::nodeNext);
-        moveLinks(x, fresh, false);
+        moveLinks(x, newTask(x->treePtr(), x->type, x->data, HxSrRndSgTask::kPending), false);
       } else if (x != task) {
         ensureLinks(x);
       }

@@ -89,7 +89,7 @@ class HxSrRndSgTasksQueue {
  private:
   struct Chain;
   HxSrRndSgTask* generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree);
-  HxSrRndSgTask* newTask(const HxSrRndSgRootTreePtr& tree);
+  HxSrRndSgTask* newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data, uint32_t state);
   void ensureLinks(HxSrRndSgTask* task);
   void breakLink(HxSrRndSgTaskRef* end);
   void breakAllLinks(HxSrRndSgTask* task);

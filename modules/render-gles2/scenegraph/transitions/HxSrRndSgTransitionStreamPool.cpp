@@ -73,10 +73,11 @@ HxSrRndSgTransitionStream* HxSrRndSgTransitionStreamPool::streamInit(const HxSrR
     block->markSlots(s, n, true);
     block->used = uint16_t(block->used + n);
     block->free = uint16_t(block->free - n);
-    block->computeLargestRun();
-    if (fresh || block->runLength != oldClass) {
-      if (!fresh) unlinkFromClass(block, oldClass);
+    if (fresh) {
+      block->computeLargestRun();
       appendToClass(block, block->runLength);
+    } else {
+      reclassify(block, oldClass);
     }
   }
   if (n > 2) std::memcpy(const_cast<uint64_t*>(stream->data()), writer.dataWords(), std::size_t(n - 2) * 8);
@@ -99,11 +100,7 @@ void HxSrRndSgTransitionStreamPool::streamFree(HxSrRndSgTransitionStream* stream
     delete block;
     return;
   }
-  block->computeLargestRun();
-  if (block->runLength != oldClass) {
-    unlinkFromClass(block, oldClass);
-    appendToClass(block, block->runLength);
-  }
+  reclassify(block, oldClass);
 }
 
 void HxSrRndSgTransitionStreamPool::externalFree(HxSrRndSgTransitionStream* stream) {
@@ -142,6 +139,14 @@ void HxSrRndSgTransitionStreamPool::unlinkFromClass(Entry* block, uint16_t sizeC
   auto& list = it->second;
   hxSrRndSgListUnlink(list.first, list.second, block, &Entry::prev, &Entry::next);
   if (!list.first) m_classes.erase(it);
+}
+
+// Moves a block whose slots changed to the list of its new largest free run.
+void HxSrRndSgTransitionStreamPool::reclassify(Entry* block, uint16_t oldClass) {
+  block->computeLargestRun();
+  if (block->runLength == oldClass) return;
+  unlinkFromClass(block, oldClass);
+  appendToClass(block, block->runLength);
 }
 
 void HxSrRndSgTransitionStreamPool::appendToClass(Entry* block, uint16_t sizeClass) {

@@ -57,6 +57,7 @@ class HxSrRndSgTransitionStreamPool {
  private:
   void unlinkFromClass(Entry* block, uint16_t sizeClass);
   void appendToClass(Entry* block, uint16_t sizeClass);
+  void reclassify(Entry* block, uint16_t oldClass);
 
   std::map<uint16_t, std::pair<Entry*, Entry*>> m_classes;  // size class -> first, last block
   FreeFunc m_freeFunc = nullptr;
