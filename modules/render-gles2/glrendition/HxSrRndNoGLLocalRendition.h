@@ -4,6 +4,7 @@
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLOverlayBuffer.h"
+#include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
@@ -150,6 +151,14 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // The overlay definition's bit for an overlay whose depth is merged into the surface's when
+  // the device's "DepthBufferMergeMode" is on.
+  static constexpr std::uint16_t kOverlayMergesDepth = 0x4;
+  bool mergesDepth(const OverlayRec& overlay) const;
+  // Composes an overlay pixel by pixel at the depths it drew (`areas` in surface pixels, rows
+  // counted upward).
+  void mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit, std::uint32_t depthTexture,
+                         const std::vector<HxGsDCRect>& areas);
   // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
   // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
   // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
@@ -282,6 +291,7 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
+  HxSrRndNoGLOverlayDepthMerger m_depthMerger;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
   HxSrRndNoGLShadowMaps m_shadows;

@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
 #include "HxSrRndNoGLOverlayBuffer.h"
+#include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "srvis/HxSrRndLocalContext.h"
 
@@ -90,7 +91,8 @@ void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayBuffer>();
   HxSrRndNoGLOverlayBuffer& buffer = *slot;
-  if (!buffer.configure(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight))) {
+  if (!buffer.configure(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight),
+                        mergesDepth(*overlay))) {
     // The overlay is drawn straight onto the surface when it is composed.
     if (m_processingDevice)
       m_processingDevice->emitError("The overlay's frame buffer is incomplete: the overlay is drawn onto the surface.");
@@ -185,8 +187,10 @@ void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context,
   overlay->overlayFlags &= ~OverlayRec::kSetChanged;
   HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay->overlayId);
   if ((single && direct) || !buffer || !buffer->complete() || !buffer->hasPicture) {
-    // Straight onto the surface, over what the overlays before it left.
-    HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
+    // Straight onto the surface, over what the overlays before it left, or among the depths
+    // they merged.
+    if (!mergesDepth(*overlay))
+      HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
     presentViewports(overlay);
     return;
   }
@@ -230,21 +234,77 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   if (unit < 0)
     return;
   states.depth.push();
-  states.depth.disable(false);
   {
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    const float h = float(m_outputHeight);
-    if (!hasRects(context)) {
-      const float all[4] = {0, 0, float(m_outputWidth), h};
-      paint.drawTexture(unit, all, 0);
+    // Surface pixels, rows counted upward.
+    std::vector<HxGsDCRect> areas;
+    if (!hasRects(context))
+      areas.push_back(HxGsDCRect{{0, 0}, {m_outputWidth, m_outputHeight}});
+    else
+      for (const HxGsDCRect& r : *context.rects)
+        areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
+    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
+    if (buffer && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
+      mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas);
     } else {
-      for (const HxGsDCRect& r : *context.rects) {
-        const float area[4] = {float(r.m_min.x), h - float(r.m_max.y), float(r.m_max.x), h - float(r.m_min.y)};
+      states.depth.disable(false);
+      for (const HxGsDCRect& r : areas) {
+        const float area[4] = {float(r.m_min.x), float(r.m_min.y), float(r.m_max.x), float(r.m_max.y)};
         paint.drawTexture(unit, area, 0);
       }
     }
   }
   states.depth.pop(false);
+}
+
+bool HxSrRndNoGLLocalRendition::mergesDepth(const OverlayRec& overlay) const
+{
+  return m_properties.depthBufferMergeMode != 0 && (overlay.def.flags & kOverlayMergesDepth);
+}
+
+// Every pixel of the overlay is a point at the depth the overlay drew there, so that the
+// surface's depth test keeps what is nearer: the overlay shows in front of what was composed
+// before where it is nearer and behind it elsewhere, and leaves its depth for the overlays after it.
+void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit,
+                                                  std::uint32_t depthTexture, const std::vector<HxGsDCRect>& areas)
+{
+  using G = HxSrGL2ScGeneratedShaders;
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  m_depthMerger.setup(std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  states.depth.setFunction(GL_LEQUAL);
+  states.depth.setWriteMask(true);
+  states.depth.enable(1.0f);
+  // Mode bit 1 shows the depth in place of the colour.
+  int shownUnit = colorUnit;
+  if (m_properties.depthBufferMergeMode & 2)
+    shownUnit = samplers.activateTextureUnitForDraw(depthTexture, 1, GL_TEXTURE_2D);
+  const int depthUnit = samplers.activateTextureUnitForDraw(depthTexture, 1, GL_TEXTURE_2D);
+  if (depthUnit >= 0 && shownUnit >= 0) {
+    m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+    const std::uint64_t merge = std::uint64_t(1) << G::depthMerge;
+    for (const HxGsDCRect& area : areas) {
+      const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
+      if (cover.runs.empty())
+        continue;
+      std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
+      for (const auto& run : cover.runs)
+        runs.emplace_back(run.first, run.count);
+      // Blocks reaching past the rectangle are cut to it.
+      if (cover.overhangs) {
+        states.scissor.push();
+        states.scissor.set(area);
+        states.scissor.enable();
+      }
+      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), runs, merge);
+      if (cover.overhangs)
+        states.scissor.pop();
+    }
+  }
+  if (depthUnit >= 0)
+    samplers.deactivateTextureUnit(depthUnit);
+  if (shownUnit >= 0 && shownUnit != colorUnit)
+    samplers.deactivateTextureUnit(shownUnit);
 }
 
 HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& rendition,

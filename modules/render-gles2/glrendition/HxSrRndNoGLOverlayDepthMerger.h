@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gs/HxGsDCRect.h"
+#include "screening/HxSrRndScreeningPointFormation.h"
+
+#include <cstdint>
+#include <vector>
+
+// The points that put an overlay's picture onto the surface pixel by pixel with the depth the
+// overlay drew: one point per pixel centre (rows counted upward), laid out block by block, so
+// that a partial update draws only the blocks its rectangles touch.
+class HxSrRndNoGLOverlayDepthMerger
+{
+public:
+  struct Run
+  {
+    std::uint64_t first = 0, count = 0;
+  };
+  // What covers one rectangle: the runs of points, and whether they reach past it.
+  struct Cover
+  {
+    std::vector<Run> runs;
+    bool overhangs = false;
+  };
+
+  HxSrRndNoGLOverlayDepthMerger();
+  ~HxSrRndNoGLOverlayDepthMerger();
+
+  // Lays the points out for a surface of this size (nothing when the size is the one set).
+  void setup(std::uint32_t width, std::uint32_t height);
+  // Forgets the points.
+  void clear();
+  // Pixel coordinates, x and y of each point.
+  const std::vector<float>& points() const { return m_grid.floatMesh(); }
+  // The runs over a rectangle of pixels (rows counted upward, maximum exclusive); nothing
+  // when it misses the surface, one run of every point when it covers it.
+  Cover cover(const HxGsDCRect& rect) const;
+
+private:
+  HxSrRndScreeningPointFormation m_grid;
+  std::uint32_t m_width = 0, m_height = 0;
+};

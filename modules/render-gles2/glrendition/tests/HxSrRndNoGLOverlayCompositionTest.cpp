@@ -1,0 +1,112 @@
+// Overlays composed onto the surface with their own effect buffers and, when the device asks for
+// it, at the depths they drew.
+
+#include "ContextRenditionClient.h"
+#include "PlayerTestSupport.h"
+
+#include "HxRenderHarnessClient.h"
+#include "HxRenderHarnessScriptedDevice.h"
+#include "HxSrRndNoGLLocalRendition.h"
+#include "kit/HxRxObjectImpl.h"
+
+namespace {
+
+// A square at depth `z` (nearer when smaller) in window pixels, drawn with the depth test on.
+void depthSquare(RecordWriter& w, float x0, float y0, float x1, float y1, float z, std::uint8_t r, std::uint8_t g,
+                 std::uint8_t b)
+{
+  std::vector<float> v = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
+  const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, v);
+  w.color(r, g, b).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+}
+
+void depthTested(RecordWriter& w)
+{
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+}
+
+class OverlayCompositionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x404040;
+    rendition->onSurfaceChanged(surface);
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    vp.origin = HxGePoint3d(0, 0, 10);
+    vp.axes[2] = HxGeVector3d(0, 0, 1);
+    device.run("viewport+ 1");
+    rendition->onViewportViewParamsModified(1, vp);
+  }
+  void TearDown() override { rendition->destroyContext(); }
+
+  Pixel probe(int x, int y) const
+  {
+    auto p = client.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void update()
+  {
+    device.run("update");
+    ASSERT_TRUE(renditionClient.context);
+    ASSERT_TRUE(client.readBack());
+    ASSERT_TRUE(client.errors().empty()) << client.errors().front();
+  }
+
+  HxRenderHarnessClient client{64, 64};
+  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+// The main overlay: a red square over the left half, at middle depth. Metafile 21: a blue
+// square behind it and a green one in front of it, both reaching past it.
+void mergeScene(HxRenderHarnessScriptedDevice& device)
+{
+  device.run("metafile+ 20\nlist 1 0 20\nmetafile+ 21");
+  {
+    RecordWriter w(*device.container(20));
+    depthTested(w);
+    depthSquare(w, 0, 0, 32, 64, 0.0f, 255, 0, 0);
+  }
+  RecordWriter w(*device.container(21));
+  depthTested(w);
+  depthSquare(w, 16, 8, 48, 24, 0.6f, 0, 0, 255);   // behind the main overlay
+  depthSquare(w, 16, 40, 48, 56, -0.6f, 0, 255, 0); // in front of it
+}
+
+TEST_F(OverlayCompositionTest, MergedOverlaysAreHiddenBehindNearerMainGeometryAndShowWhereNearer)
+{
+  struct Case
+  {
+    const char* name;
+    int mergeMode;
+    const char* overlayFlags;
+    Pixel behind; // where overlay 5's far square overlaps the main overlay
+  };
+  // 0x7: visible, with a depth buffer, merged. Without the merge bit or the device's mode an
+  // overlay goes over everything before it.
+  mergeScene(device);
+  int overlay = 5;
+  for (const Case& c : {Case{"merged", 1, "0x7", kRed}, Case{"mode off", 0, "0x7", kBlue},
+                        Case{"overlay not merged", 1, "0x3", kBlue}}) {
+    SCOPED_TRACE(c.name);
+    client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::int32_t(c.mergeMode)));
+    // A fresh overlay each time: the device's lists outlive removed overlays.
+    const std::string id = std::to_string(++overlay);
+    device.run("overlay+ " + id + " 1 " + c.overlayFlags + "\nlist 1 " + id + " 21");
+    update();
+    EXPECT_TRUE(near(probe(8, 16), kRed)) << "main overlay alone";
+    EXPECT_TRUE(near(probe(24, 16), c.behind)) << "overlay 5 behind main geometry";
+    EXPECT_TRUE(near(probe(40, 16), kBlue)) << "overlay 5 alone";
+    EXPECT_TRUE(near(probe(24, 48), kGreen)) << "overlay 5 in front of main geometry";
+    EXPECT_TRUE(near(probe(56, 32), Pixel{64, 64, 64, 255})) << "background";
+    device.run("overlay- " + id);
+  }
+}
+
+} // namespace
