@@ -109,4 +109,62 @@ TEST_F(OverlayCompositionTest, MergedOverlaysAreHiddenBehindNearerMainGeometryAn
   }
 }
 
+// A device that asks for partial updates.
+class PartialClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool usePartialUpdate() const override { return true; }
+};
+
+TEST(OverlayDepthMerge, PartialUpdatesMergeOnlyInsideTheInvalidRectangles)
+{
+  PartialClient client(64, 64);
+  client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::int32_t(1)));
+  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  rendition->setupClientContext(&renditionClient, nullptr);
+  {
+    HxRenderHarnessScriptedDevice device(*rendition, client);
+    device.run("viewport+ 1");
+    HxSrVisViewParamsDef vp;
+    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+    rendition->onViewportViewParamsModified(1, vp);
+    mergeScene(device);
+    device.run("overlay+ 5 1 0x7\nlist 1 5 21\nupdate");
+    ASSERT_TRUE(client.readBack());
+    auto probe = [&](int x, int y) {
+      auto p = client.pixel(x, y);
+      return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(probe(24, 16), kRed));
+
+    // The main square turns yellow; only a band across the middle, cutting through the
+    // blocks of points, is invalid.
+    HxSrVisFlatMetafileContainer& main = *device.container(20);
+    main.freeBuffer();
+    main.clearSrVisFlatContainer();
+    {
+      RecordWriter w(main);
+      depthTested(w);
+      depthSquare(w, 0, 0, 32, 64, 0.0f, 255, 255, 0);
+    }
+    HxArray<HxGsDCRect> band;
+    band.push_back(HxGsDCRect{{18, 0}, {38, 64}});
+    rendition->onPartialUpdateInvalidRects(0, band, false);
+    rendition->onPartialUpdateInvalidRects(5, HxArray<HxGsDCRect>(), false);
+    device.run("update");
+    ASSERT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    const Pixel yellow{255, 255, 0, 255};
+    EXPECT_TRUE(near(probe(20, 16), yellow)) << "redrawn, still in front of overlay 5";
+    EXPECT_TRUE(near(probe(36, 16), kBlue)) << "overlay 5 alone, composed from its kept picture";
+    EXPECT_TRUE(near(probe(20, 48), kGreen)) << "overlay 5 still in front where nearer";
+    EXPECT_TRUE(near(probe(17, 16), kRed)) << "left of the band the surface is kept";
+    EXPECT_TRUE(near(probe(38, 48), kGreen)) << "right of the band";
+  }
+  rendition->destroyContext();
+}
+
 } // namespace
