@@ -89,14 +89,14 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
                                                     const HxGsDCRect& rect)
 {
   using Target = HxSrRndNoGLOffscreenTarget;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
   const HxSrRndLocalContext& gl = *m_localContext;
   const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
-  const Target colour(gl, width, height, Target::kRGBA8, 1);
+  const Target& colour = effectTarget(ref->overlayId, Effects::kOccludedColor);
   if (!presentViewportInto(colour, context, ref, rect))
     return;
 
-  // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
-  const Target normals(gl, width, height, Target::kRGBA16, 1);
+  const Target& normals = effectTarget(ref->overlayId, Effects::kNormals);
   if (normals.complete()) {
     // Grey normals and the far depth mark the background, which nothing occludes.
     gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);

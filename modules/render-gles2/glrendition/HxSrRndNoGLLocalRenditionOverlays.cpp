@@ -31,9 +31,65 @@ HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t
   return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
 }
 
+unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  if (!overlay || !(overlay->def.flags & kOverlayHasDepth) || m_selection.recording)
+    return 0;
+  unsigned effects = 0;
+  if (m_blending.oit())
+    effects |= Effects::kTransparency;
+  if (usesSsao(viewport))
+    effects |= Effects::kAmbientOcclusion;
+  if (usesFxaa(viewport))
+    effects |= Effects::kAntiAliasing;
+  return effects;
+}
+
+// An effect is drawn by the first of transparency, occlusion and anti-aliasing that the
+// viewport asks for; an overlay holds the buffers of the effects its visible viewports draw.
+void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  for (const auto& [id, overlay] : overlays()) {
+    unsigned wanted = 0;
+    for (const auto& [viewportId, ref] : overlay->viewportRefs) {
+      if (!ref || !ref->viewport || !(ref->viewport->viewportFlags() & ViewportRec::kVisible))
+        continue;
+      const unsigned effects = viewportEffects(overlay.get(), *ref->viewport);
+      wanted |= effects & (0u - effects); // the lowest bit: the one drawn
+    }
+    auto it = m_overlayEffects.find(id);
+    if (it != m_overlayEffects.end()) {
+      it->second->keepOnly(wanted);
+      if (!it->second->effects())
+        m_overlayEffects.erase(it);
+    }
+  }
+}
+
+HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(std::uint64_t overlayId,
+                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+{
+  auto& slot = m_overlayEffects[overlayId];
+  if (!slot)
+    slot = std::make_unique<HxSrRndNoGLOverlayEffectBuffers>();
+  return slot->bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+}
+
+unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
+{
+  auto it = m_overlayEffects.find(overlayId);
+  return it != m_overlayEffects.end() ? it->second->effects() : 0;
+}
+
 void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
 {
   // Its GL names go on the GL thread, at the next frame.
+  if (auto effects = m_overlayEffects.find(id); effects != m_overlayEffects.end()) {
+    m_retiredOverlayEffects.push_back(std::move(effects->second));
+    m_overlayEffects.erase(effects);
+  }
   auto it = m_overlayBuffers.find(id);
   if (it == m_overlayBuffers.end())
     return;
@@ -46,8 +102,16 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   for (auto& buffer : m_retiredOverlayBuffers)
     buffer->release(gl);
   m_retiredOverlayBuffers.clear();
+  for (auto& effects : m_retiredOverlayEffects)
+    if (!gl)
+      effects->abandon();
+  m_retiredOverlayEffects.clear();
   if (!all)
     return;
+  for (auto& [id, effects] : m_overlayEffects)
+    if (!gl)
+      effects->abandon();
+  m_overlayEffects.clear();
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);
   m_overlayBuffers.clear();

@@ -42,15 +42,35 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
 
 HxSrRndNoGLOffscreenTarget::~HxSrRndNoGLOffscreenTarget()
 {
-  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+  if (!m_frameBuffer)
+    return;
+  if (m_bound)
+    m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_gl.noglDeleteFramebuffers(1, &m_frameBuffer);
   m_gl.noglDeleteTextures(int(m_targets), m_textures);
   m_gl.noglDeleteRenderbuffers(1, &m_depth);
 }
 
+void HxSrRndNoGLOffscreenTarget::bind()
+{
+  if (!m_frameBuffer)
+    return;
+  m_gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_bound = true;
+}
+
+void HxSrRndNoGLOffscreenTarget::abandon()
+{
+  m_frameBuffer = m_depth = 0;
+  m_textures[0] = m_textures[1] = 0;
+  m_complete = m_bound = false;
+}
+
 void HxSrRndNoGLOffscreenTarget::restorePrevious() const
 {
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+  m_bound = false;
 }
 
 GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) const
@@ -75,6 +95,7 @@ GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) 
     std::copy(bytes.begin(), bytes.end(), texture.texels.begin());
   }
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_bound = true;
   m_gl.noglDeleteFramebuffers(1, &reader);
   return texture;
 }

@@ -8,7 +8,8 @@ class HxSrRndLocalContext;
 
 // An off-screen target (the selection pass, a viewport drawn for a screen-space effect): one or
 // two colour textures drawn together and a depth buffer, bound from construction and deleted
-// with it, the previous binding restored.
+// with it, the previous binding restored while it is still bound. Kept targets are bound again
+// for every use.
 class HxSrRndNoGLOffscreenTarget
 {
 public:
@@ -21,6 +22,14 @@ public:
   HxSrRndNoGLOffscreenTarget& operator=(const HxSrRndNoGLOffscreenTarget&) = delete;
 
   bool complete() const { return m_complete; }
+  bool fits(std::uint32_t width, std::uint32_t height, Format format) const
+  {
+    return width == m_width && height == m_height && format == m_format;
+  }
+  // Binds the target again for drawing, remembering the frame buffer bound before.
+  void bind();
+  // The context went with the GL names: nothing is deleted.
+  void abandon();
   // The pixels of colour attachment `attachment`, rows bottom-up.
   GPUSelection::Texture readBack(unsigned attachment) const;
   std::uint32_t colorTexture(unsigned attachment) const { return attachment < m_targets ? m_textures[attachment] : 0; }
@@ -33,6 +42,8 @@ private:
   Format m_format;
   unsigned m_targets;
   int m_previous = 0;
+  // Bound by the target: it binds the previous frame buffer when it goes.
+  mutable bool m_bound = true;
   std::uint32_t m_frameBuffer = 0;
   std::uint32_t m_textures[2] = {0, 0};
   std::uint32_t m_depth = 0;

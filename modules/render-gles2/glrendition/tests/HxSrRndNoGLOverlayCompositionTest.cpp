@@ -13,17 +13,26 @@ namespace {
 
 // A square at depth `z` (nearer when smaller) in window pixels, drawn with the depth test on.
 void depthSquare(RecordWriter& w, float x0, float y0, float x1, float y1, float z, std::uint8_t r, std::uint8_t g,
-                 std::uint8_t b)
+                 std::uint8_t b, std::uint8_t a = 255)
 {
   std::vector<float> v = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
   const auto array = w.floats(HxSrVisArrayWrapper::kVertexes, v);
-  w.color(r, g, b).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  w.color(r, g, b, a).enableArray(kArrVertexes, array).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
 }
 
 void depthTested(RecordWriter& w)
 {
   w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
 }
+
+// A device whose blending mode the test chooses (2: order-independent transparency).
+class BlendingClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int blendingMode() const override { return mode; }
+  int mode = 0;
+};
 
 class OverlayCompositionTest : public ::testing::Test
 {
@@ -57,7 +66,7 @@ protected:
     ASSERT_TRUE(client.errors().empty()) << client.errors().front();
   }
 
-  HxRenderHarnessClient client{64, 64};
+  BlendingClient client{64, 64};
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
@@ -107,6 +116,53 @@ TEST_F(OverlayCompositionTest, MergedOverlaysAreHiddenBehindNearerMainGeometryAn
     EXPECT_TRUE(near(probe(56, 32), Pixel{64, 64, 64, 255})) << "background";
     device.run("overlay- " + id);
   }
+}
+
+// Half-transparent red over x0..x0+20 and blue over x0+8..x0+28 (rows 8..40), in the order asked.
+void transparentPair(HxSrVisFlatMetafileContainer& c, float x0, bool redFirst)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+  for (int i = 0; i < 2; ++i) {
+    const bool red = (i == 0) == redFirst;
+    const float left = red ? x0 : x0 + 8;
+    depthSquare(w, left, 8, left + 20, 40, 0.0f, red ? 255 : 0, 0, red ? 0 : 255, 128);
+  }
+}
+
+TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentlyHoldItsBuffers)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  client.mode = 2;
+  // The main overlay (with a depth buffer) on the left, a flat overlay on the right.
+  device.run("metafile+ 20\nlist 1 0 20\noverlay+ 5 1 0x1\nmetafile+ 21\nlist 1 5 21");
+  std::array<std::uint8_t, 4> main[2], flat[2];
+  for (bool redFirst : {true, false}) {
+    transparentPair(*device.container(20), 4, redFirst);
+    transparentPair(*device.container(21), 34, redFirst);
+    update();
+    main[redFirst] = client.pixel(18, 24);
+    flat[redFirst] = client.pixel(48, 24);
+  }
+  auto differ = [](const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 4>& b) {
+    int most = 0;
+    for (int i = 0; i < 3; ++i)
+      most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return most;
+  };
+  EXPECT_LE(differ(main[0], main[1]), 2) << "the main overlay blends in either order alike";
+  EXPECT_GT(main[1][0], 64) << "red shows in the overlap";
+  EXPECT_GT(main[1][2], 64) << "so does blue";
+  EXPECT_GT(differ(flat[0], flat[1]), 8) << "the flat overlay blends in drawing order";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency));
+  EXPECT_EQ(rendition->overlayEffectBuffers(5), 0u) << "an overlay without the effect holds no buffers";
+
+  // Plain blending: the buffers go at the next frame.
+  client.mode = 1;
+  update();
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
 }
 
 // A device that asks for partial updates.
