@@ -230,4 +230,46 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 0));
 }
 
+// Occlusion is drawn per overlay: an overlay with a depth buffer gets its buffers and its
+// darkening, a flat overlay beside it in the same viewport neither.
+TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32;
+  rendition->onViewportViewParamsModified(1, vp);
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
+  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  // The main overlay draws nothing; the groove is in the overlay under test.
+  HxSrVisFlatMetafileContainer& main = *device.container(20);
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  struct Case
+  {
+    const char* flags;
+    bool occluded;
+  };
+  int overlay = 4;
+  for (const Case& c : {Case{"0x1", false}, Case{"0x3", true}}) {
+    SCOPED_TRACE(c.flags);
+    const std::string id = std::to_string(++overlay), metafile = std::to_string(20 + overlay);
+    device.run("overlay+ " + id + " 1 " + c.flags + "\nmetafile+ " + metafile + "\nlist 1 " + id + " " + metafile);
+    groove(*device.container(std::uint64_t(20 + overlay)), false);
+    Pixel beside, far, plainBeside, plainFar;
+    rendition->onViewportSSAOChanged(1, false);
+    frame(plainBeside, plainFar, 30, 10);
+    EXPECT_EQ(rendition->overlayEffectBuffers(std::uint64_t(overlay)), 0u) << "no occlusion, no buffers";
+    rendition->onViewportSSAOChanged(1, true);
+    frame(beside, far, 30, 10);
+    EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kAmbientOcclusion)) << "the main overlay's";
+    EXPECT_EQ(rendition->overlayEffectBuffers(std::uint64_t(overlay)), c.occluded ? Effects::kAmbientOcclusion : 0u);
+    if (c.occluded)
+      EXPECT_LT(beside[0] + 20, plainBeside[0]) << "the overlay's own occlusion";
+    else
+      EXPECT_TRUE(near(beside, plainBeside, 2)) << "a flat overlay is not occluded";
+    device.run("overlay- " + id);
+  }
+}
+
 } // namespace
