@@ -112,6 +112,7 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     if (!gl)
       effects->abandon();
   m_overlayEffects.clear();
+  m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);
   m_overlayBuffers.clear();
@@ -335,7 +336,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   using G = HxSrGL2ScGeneratedShaders;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  m_depthMerger.setup(std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
   states.depth.setFunction(GL_LEQUAL);
   states.depth.setWriteMask(true);
   states.depth.enable(1.0f);
@@ -360,7 +361,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
         states.scissor.set(area);
         states.scissor.enable();
       }
-      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), runs, merge);
+      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), runs, merge);
       if (cover.overhangs)
         states.scissor.pop();
     }

@@ -1,5 +1,12 @@
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 
+#include "srvis/GLFunctions.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+
 HxSrRndNoGLOverlayDepthMerger::HxSrRndNoGLOverlayDepthMerger()
 {
   HxSrRndScreeningPointFormation::Config config;
@@ -9,18 +16,31 @@ HxSrRndNoGLOverlayDepthMerger::HxSrRndNoGLOverlayDepthMerger()
 
 HxSrRndNoGLOverlayDepthMerger::~HxSrRndNoGLOverlayDepthMerger()
 {
-  clear();
+  m_grid.setup(0, 0);
 }
 
-void HxSrRndNoGLOverlayDepthMerger::setup(std::uint32_t width, std::uint32_t height)
+void HxSrRndNoGLOverlayDepthMerger::setup(const GLFunctions& gl, std::uint32_t width, std::uint32_t height)
 {
+  if (width == m_width && height == m_height && m_buffer)
+    return;
+  clear(&gl);
   m_width = width;
   m_height = height;
   m_grid.setup(width, height);
+  const std::vector<float>& points = m_grid.floatMesh();
+  if (points.empty())
+    return;
+  gl.noglGenBuffers(1, &m_buffer);
+  gl.noglBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+  gl.noglBufferData(GL_ARRAY_BUFFER, std::ptrdiff_t(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
+  gl.noglBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void HxSrRndNoGLOverlayDepthMerger::clear()
+void HxSrRndNoGLOverlayDepthMerger::clear(const GLFunctions* gl)
 {
+  if (gl && m_buffer)
+    gl->noglDeleteBuffers(1, &m_buffer);
+  m_buffer = 0;
   m_width = m_height = 0;
   m_grid.setup(0, 0);
 }

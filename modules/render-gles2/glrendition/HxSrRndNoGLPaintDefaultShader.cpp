@@ -43,17 +43,21 @@ HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
 }
 
 void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv,
-                                              const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs)
+                                              const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs,
+                                              std::uint32_t buffer)
 {
   HxSrRndNoGLBaseShaderState& base = *m_reader.shaderBase();
   if (base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange)
     base.shaderState()->exchangeProgram();
   // Each attribute drawn from 2D client data, given back afterwards.
-  auto bind = [&base](G::Attrib attrib, const std::vector<float>& values) {
+  // Arrays of the points are read from `buffer` when there is one.
+  auto bind = [&base, &xy, buffer](G::Attrib attrib, const std::vector<float>& values) {
     HxSrRndNoGLBaseShaderState::VertexArray array;
     array.data = values.data();
     array.components = 2;
     array.dataSize = values.size();
+    if (&values == &xy)
+      array.buffer = buffer;
     base.bindArray(attrib, array);
     base.setAttribute(attrib);
   };
@@ -149,7 +153,7 @@ void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], s
   });
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawTexturedPoints(int unit, const std::vector<float>& xy,
+void HxSrRndNoGLPaintDefaultShader::drawTexturedPoints(int unit, const std::vector<float>& xy, std::uint32_t buffer,
                                                        const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs,
                                                        std::uint64_t filters)
 {
@@ -159,7 +163,7 @@ void HxSrRndNoGLPaintDefaultShader::drawTexturedPoints(int unit, const std::vect
     // The points' pixel positions are their texture coordinates, scaled to the texture.
     const float toTexture[16] = {1.0f / m_size[0], 0, 0, 0, 0, 1.0f / m_size[1], 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     m_reader.uniforms()->setFloats(G::u_TextureXformMatrix, toTexture, 16);
-    drawArray(GL_POINTS, xy, &xy, &runs);
+    drawArray(GL_POINTS, xy, &xy, &runs, buffer);
   });
 }
 

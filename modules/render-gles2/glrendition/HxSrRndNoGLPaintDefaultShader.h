@@ -33,9 +33,10 @@ public:
   // the like, which sample neighbours one texel apart).
   void drawTexture(int unit, const float rect[4], std::uint64_t filters);
 
-  // Points at pixel positions (x, y pairs, rows counted upward), each drawn with the texel of
-  // unit `unit` under it; only the runs (first point, count) are drawn, with `filters` added.
-  void drawTexturedPoints(int unit, const std::vector<float>& xy,
+  // Points at pixel positions (x, y pairs, rows counted upward; read from GL buffer `buffer`
+  // when it is not 0), each drawn with the texel of unit `unit` under it; only the runs (first
+  // point, count) are drawn, with `filters` added.
+  void drawTexturedPoints(int unit, const std::vector<float>& xy, std::uint32_t buffer,
                           const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs, std::uint64_t filters);
 
   // The whole surface covered with the panorama of six cube faces (texture units in the order
@@ -47,7 +48,8 @@ private:
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   // Draws `runs` of the arrays (all of them when null).
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr,
-                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr);
+                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr,
+                 std::uint32_t buffer = 0);
 
   HxSrRndNoGLMetafileReader& m_reader;
   std::uint64_t m_savedOptions;
