@@ -53,14 +53,16 @@ std::array<float, 16> occlusionProjection(const HxGeMatrix3d& worldToClip, const
 
 } // namespace
 
-// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
-// context has float and depth textures; never in the selection pass.
+// The viewport draws occlusion in this overlay (one with a depth buffer).
 bool HxSrRndNoGLLocalRendition::onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId)
 {
   const ViewportRec* viewport = findViewport(viewportId);
-  return viewport && viewport->overlayRefs.count(overlayId) && usesSsao(*viewport);
+  return viewport && viewport->overlayRefs.count(overlayId) &&
+         (viewportEffects(findOverlay(overlayId), *viewport) & HxSrRndNoGLOverlayEffectBuffers::kAmbientOcclusion);
 }
 
+// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
+// context has float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
   const bool lit = viewport.renderSettings &&

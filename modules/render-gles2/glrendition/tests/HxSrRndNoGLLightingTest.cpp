@@ -264,6 +264,8 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
     frame(beside, far, 30, 10);
     EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kAmbientOcclusion)) << "the main overlay's";
     EXPECT_EQ(rendition->overlayEffectBuffers(std::uint64_t(overlay)), c.occluded ? Effects::kAmbientOcclusion : 0u);
+    EXPECT_EQ(rendition->onPartialUpdateCheckLimit(1, std::uint64_t(overlay)), c.occluded)
+        << "only occlusion the overlay draws is redrawn whole";
     if (c.occluded)
       EXPECT_LT(beside[0] + 20, plainBeside[0]) << "the overlay's own occlusion";
     else
