@@ -303,9 +303,12 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
       clearTarget();
     } else {
+      // The depth is the opaque draws' (kept when the test is switched on): blended draws
+      // behind them are hidden.
       gl.noglClearColor(clearValue, clearValue, clearValue, clearValue);
-      gl.noglClearDepthf(1.0f);
-      gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl.noglClear(GL_COLOR_BUFFER_BIT);
+      HxSrRndNoGLDepthBufState& depth = m_reader.glStates().depth;
+      depth.setFlags(depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
     }
     m_reader.setTransparencyPass(drawn);
     presentViewportContents(context, ref, rect);

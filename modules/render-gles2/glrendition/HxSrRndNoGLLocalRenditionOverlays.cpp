@@ -339,6 +339,8 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
   states.depth.setFunction(GL_LEQUAL);
   states.depth.setWriteMask(true);
+  // The surface's depth holds what was merged before, whatever drew in between.
+  states.depth.setFlags(states.depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
   states.depth.enable(1.0f);
   // Mode bit 1 shows the depth in place of the colour.
   int shownUnit = colorUnit;

@@ -9,8 +9,10 @@
 #include <algorithm>
 
 HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
-                                                       std::uint32_t height, Format format, unsigned targets)
-  : m_gl(gl), m_width(width), m_height(height), m_format(format), m_targets(std::min(targets, 2u))
+                                                       std::uint32_t height, Format format, unsigned targets,
+                                                       std::uint32_t sharedDepth)
+  : m_gl(gl), m_width(width), m_height(height), m_format(format), m_targets(std::min(targets, 2u)),
+    m_sharedDepth(sharedDepth)
 {
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
@@ -26,10 +28,12 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, m_textures[i], 0);
   }
   gl.noglBindTexture(GL_TEXTURE_2D, 0);
-  gl.noglGenRenderbuffers(1, &m_depth);
-  gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-  gl.noglRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, int(width), int(height));
-  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+  if (!sharedDepth) {
+    gl.noglGenRenderbuffers(1, &m_depth);
+    gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    gl.noglRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, int(width), int(height));
+  }
+  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer());
   if (m_targets == 2) {
     HxSrRndNoGLExtensionsRegistry* registry = gl.extensionsRegistry();
     if (!registry || !registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::DrawBuffers))
@@ -48,7 +52,8 @@ HxSrRndNoGLOffscreenTarget::~HxSrRndNoGLOffscreenTarget()
     m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_gl.noglDeleteFramebuffers(1, &m_frameBuffer);
   m_gl.noglDeleteTextures(int(m_targets), m_textures);
-  m_gl.noglDeleteRenderbuffers(1, &m_depth);
+  if (m_depth)
+    m_gl.noglDeleteRenderbuffers(1, &m_depth);
 }
 
 void HxSrRndNoGLOffscreenTarget::bind()
@@ -62,7 +67,7 @@ void HxSrRndNoGLOffscreenTarget::bind()
 
 void HxSrRndNoGLOffscreenTarget::abandon()
 {
-  m_frameBuffer = m_depth = 0;
+  m_frameBuffer = m_depth = m_sharedDepth = 0;
   m_textures[0] = m_textures[1] = 0;
   m_complete = m_bound = false;
 }

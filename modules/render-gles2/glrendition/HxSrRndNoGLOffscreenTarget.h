@@ -14,18 +14,22 @@ class HxSrRndNoGLOffscreenTarget
 {
 public:
   enum Format { kRGBA8, kRGBA16, kRGBA16F };
-  // `targets`: 1 or 2 colour attachments of the format.
+  // `targets`: 1 or 2 colour attachments of the format. `sharedDepth`: the depth buffer of
+  // another target of the same size to draw against (not deleted with this one), or 0 for one
+  // of its own.
   HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width, std::uint32_t height, Format format,
-                             unsigned targets);
+                             unsigned targets, std::uint32_t sharedDepth = 0);
   ~HxSrRndNoGLOffscreenTarget();
   HxSrRndNoGLOffscreenTarget(const HxSrRndNoGLOffscreenTarget&) = delete;
   HxSrRndNoGLOffscreenTarget& operator=(const HxSrRndNoGLOffscreenTarget&) = delete;
 
   bool complete() const { return m_complete; }
-  bool fits(std::uint32_t width, std::uint32_t height, Format format) const
+  bool fits(std::uint32_t width, std::uint32_t height, Format format, std::uint32_t sharedDepth = 0) const
   {
-    return width == m_width && height == m_height && format == m_format;
+    return width == m_width && height == m_height && format == m_format && sharedDepth == m_sharedDepth;
   }
+  // The depth buffer drawn against (a renderbuffer).
+  std::uint32_t depthBuffer() const { return m_sharedDepth ? m_sharedDepth : m_depth; }
   // Binds the target again for drawing, remembering the frame buffer bound before.
   void bind();
   // The context went with the GL names: nothing is deleted.
@@ -47,5 +51,6 @@ private:
   std::uint32_t m_frameBuffer = 0;
   std::uint32_t m_textures[2] = {0, 0};
   std::uint32_t m_depth = 0;
+  std::uint32_t m_sharedDepth = 0;
   bool m_complete = false;
 };

@@ -35,12 +35,15 @@ HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndL
 {
   std::unique_ptr<HxSrRndNoGLOffscreenTarget>& target = m_targets[role];
   const auto format = formatOf(role);
-  if (target && target->fits(width, height, format)) {
+  // The blended draws of transparency are tested against the depth of the opaque ones.
+  const bool blended = role == kAccumulation || role == kRevealage;
+  const std::uint32_t sharedDepth = blended && m_targets[kOpaque] ? m_targets[kOpaque]->depthBuffer() : 0;
+  if (target && target->fits(width, height, format, sharedDepth)) {
     target->bind();
     return *target;
   }
   target.reset();
-  target = std::make_unique<HxSrRndNoGLOffscreenTarget>(gl, width, height, format, 1);
+  target = std::make_unique<HxSrRndNoGLOffscreenTarget>(gl, width, height, format, 1, sharedDepth);
   return *target;
 }
 

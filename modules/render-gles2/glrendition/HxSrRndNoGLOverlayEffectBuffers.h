@@ -29,6 +29,7 @@ public:
   static HxSrRndNoGLOffscreenTarget::Format formatOf(Role role);
 
   // The role's target bound for drawing, the previous binding remembered (`restorePrevious`).
+  // The targets of blended transparency draw against the depth of the opaque one, bound first.
   HxSrRndNoGLOffscreenTarget& bind(const HxSrRndLocalContext& gl, Role role, std::uint32_t width,
                                    std::uint32_t height);
   // Deletes the targets of the effects not in `effects`.

@@ -177,6 +177,29 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
   EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
 }
 
+// The blended passes test against the depth of the opaque draws: transparency behind an opaque
+// face is hidden, in front of it it blends.
+TEST_F(OverlayCompositionTest, OrderIndependentTransparencyIsHiddenBehindOpaqueGeometry)
+{
+  client.mode = 2;
+  device.run("metafile+ 20\nlist 1 0 20");
+  {
+    RecordWriter w(*device.container(20));
+    depthTested(w);
+    depthSquare(w, 8, 8, 40, 56, 0.0f, 255, 0, 0);
+    w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+    depthSquare(w, 24, 8, 56, 24, 0.5f, 0, 0, 255, 128);   // behind the red square
+    depthSquare(w, 24, 40, 56, 56, -0.5f, 0, 0, 255, 128); // in front of it
+  }
+  update();
+  EXPECT_TRUE(near(probe(16, 32), kRed));
+  EXPECT_TRUE(near(probe(32, 16), kRed)) << "hidden behind the opaque square";
+  const Pixel front = probe(32, 48);
+  EXPECT_NEAR(front[0], 128, 8) << "blended in front of it";
+  EXPECT_NEAR(front[2], 128, 8);
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency));
+}
+
 // A device that asks for partial updates.
 class PartialClient : public HxRenderHarnessClient
 {
