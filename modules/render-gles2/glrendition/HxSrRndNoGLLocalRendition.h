@@ -227,6 +227,8 @@ private:
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void beginNormalsPass(const ViewportRec& viewport);
+  int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
+                       int normalsUnit);
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
   static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;

@@ -15,6 +15,9 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
     m_sharedDepth(sharedDepth)
 {
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+  // Made while textures are bound for drawing: the active unit keeps its texture.
+  int boundTexture = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
   gl.noglGenTextures(int(m_targets), m_textures);
@@ -27,7 +30,7 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
     gl.noglTexImage2D(GL_TEXTURE_2D, 0, kInternal[format], int(width), int(height), 0, GL_RGBA, kType[format], nullptr);
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, m_textures[i], 0);
   }
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(boundTexture));
   if (!sharedDepth) {
     gl.noglGenRenderbuffers(1, &m_depth);
     gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);

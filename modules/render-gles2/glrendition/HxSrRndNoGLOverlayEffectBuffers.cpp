@@ -9,6 +9,8 @@ HxSrRndNoGLOverlayEffectBuffers::Effect HxSrRndNoGLOverlayEffectBuffers::effectO
     return kTransparency;
   case kOccludedColor:
   case kNormals:
+  case kOcclusion:
+  case kOcclusionBlur:
     return kAmbientOcclusion;
   default:
     return kAntiAliasing;

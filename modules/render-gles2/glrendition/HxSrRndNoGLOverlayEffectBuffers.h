@@ -21,6 +21,8 @@ public:
     kRevealage,     // transparency: what the blended draws let through
     kOccludedColor, // ambient occlusion: the colour to darken
     kNormals,       // ambient occlusion: eye-space normals and window depth
+    kOcclusion,     // ambient occlusion: the share of light each pixel gets
+    kOcclusionBlur, // ambient occlusion: the share blurred along rows, on its way back
     kAntiAliased,   // the colour the anti-aliasing filter reads
     kRoleCount
   };
@@ -32,6 +34,8 @@ public:
   // The targets of blended transparency draw against the depth of the opaque one, bound first.
   HxSrRndNoGLOffscreenTarget& bind(const HxSrRndLocalContext& gl, Role role, std::uint32_t width,
                                    std::uint32_t height);
+  // The colour texture of the role's target, or 0 when there is none.
+  std::uint32_t texture(Role role) const { return m_targets[role] ? m_targets[role]->colorTexture(0) : 0; }
   // Deletes the targets of the effects not in `effects`.
   void keepOnly(unsigned effects);
   // The effects that hold targets now.

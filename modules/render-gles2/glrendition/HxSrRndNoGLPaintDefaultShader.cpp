@@ -153,6 +153,14 @@ void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], s
   });
 }
 
+void HxSrRndNoGLPaintDefaultShader::drawRect(const float rect[4], std::uint64_t filters)
+{
+  drawFiltered(filters, [&] {
+    const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+    drawArray(GL_TRIANGLES, {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+  });
+}
+
 void HxSrRndNoGLPaintDefaultShader::drawTexturedPoints(int unit, const std::vector<float>& xy, std::uint32_t buffer,
                                                        const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs,
                                                        std::uint64_t filters)

@@ -33,6 +33,10 @@ public:
   // the like, which sample neighbours one texel apart).
   void drawTexture(int unit, const float rect[4], std::uint64_t filters);
 
+  // The rectangle (x0, y0, x1, y1 in pixels) in the paint colour, with the shader options
+  // `filters` added.
+  void drawRect(const float rect[4], std::uint64_t filters);
+
   // Points at pixel positions (x, y pairs, rows counted upward; read from GL buffer `buffer`
   // when it is not 0), each drawn with the texel of unit `unit` under it; only the runs (first
   // point, count) are drawn, with `filters` added.

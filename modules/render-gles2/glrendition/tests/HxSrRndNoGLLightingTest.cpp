@@ -274,4 +274,38 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
   }
 }
 
+// The occlusion is blurred ("SSAOBlurRadius") along the surface: the darkening beside the
+// crease spreads to pixels out of the occluders' reach, and a flat face stays unoccluded.
+TEST_F(GlLightingTest, AmbientOcclusionBlurSmoothsTheDarkeningAlongTheSurface)
+{
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32;
+  rendition->onViewportViewParamsModified(1, vp);
+  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
+  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  client.defineProperty(L"SSAOLoops", HxRxVariantValue(8u));
+  rendition->onViewportSSAOChanged(1, true);
+  // The red channel along the row through the middle of the left face.
+  auto row = [&](unsigned blur, bool flat) {
+    client.defineProperty(L"SSAOBlurRadius", HxRxVariantValue(blur));
+    groove(*device.container(20), flat);
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    std::vector<int> reds;
+    for (int x = 6; x < 32; ++x)
+      reds.push_back(client.pixel(x, 32)[0]);
+    return reds;
+  };
+  // Left face, x 6..31: untouched far from the crease at 32, darkest beside it.
+  const std::vector<int> sharp = row(0, false), soft = row(6, false);
+  const int plain = sharp.front();
+  EXPECT_EQ(soft.front(), plain) << "far from the crease nothing changes";
+  EXPECT_EQ(sharp[21], plain) << "x 27: out of reach of the occluders";
+  EXPECT_LT(soft[21], plain - 3) << "blurred, darkening reaches it from its neighbours";
+  EXPECT_LT(soft.back(), plain - 40) << "still dark beside the crease";
+  EXPECT_GT(soft.back(), sharp.back() + 3) << "the darkest pixel is lightened by its neighbours";
+  EXPECT_EQ(row(6, true), row(0, true)) << "a flat face stays unoccluded";
+}
+
 } // namespace
