@@ -354,16 +354,13 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
       const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
       if (cover.runs.empty())
         continue;
-      std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
-      for (const auto& run : cover.runs)
-        runs.emplace_back(run.first, run.count);
       // Blocks reaching past the rectangle are cut to it.
       if (cover.overhangs) {
         states.scissor.push();
         states.scissor.set(area);
         states.scissor.enable();
       }
-      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), runs, merge);
+      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), cover.runs, merge);
       if (cover.overhangs)
         states.scissor.pop();
     }

@@ -28,33 +28,33 @@ bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t wi
   return m_complete;
 }
 
+// Read texel for pixel when composed onto the surface: never filtered, never wrapped.
+std::uint32_t HxSrRndNoGLOverlayBuffer::makeTexture(const GLFunctions& gl, int internalFormat, unsigned format,
+                                                    unsigned type) const
+{
+  std::uint32_t texture = 0;
+  gl.noglGenTextures(1, &texture);
+  gl.noglBindTexture(GL_TEXTURE_2D, texture);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, internalFormat, int(m_width), int(m_height), 0, format, type, nullptr);
+  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, Depth depth)
 {
   int previous = 0;
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-  gl.noglGenTextures(1, &m_texture);
-  gl.noglBindTexture(GL_TEXTURE_2D, m_texture);
-  // Composed texel for pixel onto the surface: never filtered, never wrapped.
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, int(m_width), int(m_height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  m_texture = makeTexture(gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
   if (depth == kDepthTexture) {
     // Packed depth and stencil in a texture, so that the depth can be merged when composing.
-    gl.noglGenTextures(1, &m_depthTexture);
-    gl.noglBindTexture(GL_TEXTURE_2D, m_depthTexture);
-    gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, int(m_width), int(m_height), 0, GL_DEPTH_STENCIL,
-                      GL_UNSIGNED_INT_24_8, nullptr);
-    gl.noglBindTexture(GL_TEXTURE_2D, 0);
+    m_depthTexture = makeTexture(gl, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depthTexture, 0);
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_depthTexture, 0);
   } else {

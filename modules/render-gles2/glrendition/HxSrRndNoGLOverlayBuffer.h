@@ -40,6 +40,8 @@ public:
 private:
   enum Depth { kDepthTexture, kPackedRenderbuffer, kDepthRenderbuffer };
   bool create(const GLFunctions& gl, Depth depth);
+  // A texture of the buffer's size.
+  std::uint32_t makeTexture(const GLFunctions& gl, int internalFormat, unsigned format, unsigned type) const;
 
   const GLFunctions* m_gl = nullptr;
   std::uint32_t m_width = 0, m_height = 0;

@@ -59,7 +59,7 @@ HxSrRndNoGLOverlayDepthMerger::Cover HxSrRndNoGLOverlayDepthMerger::cover(const 
   if (!m_grid.computeQuery(inside, info))
     return cover;
   if (info.flags & Grid::kWholeSurface) {
-    cover.runs.push_back({0, m_grid.numPoints()});
+    cover.runs.emplace_back(0, m_grid.numPoints());
     return cover;
   }
   cover.overhangs = info.blockPoints != info.insidePoints;
@@ -67,6 +67,6 @@ HxSrRndNoGLOverlayDepthMerger::Cover HxSrRndNoGLOverlayDepthMerger::cover(const 
   m_grid.beginQueryInfoIterator(info, it);
   while (m_grid.nextQueryInfoIterator(info, it))
     if (it.numPoints)
-      cover.runs.push_back({it.firstPoint, it.numPoints});
+      cover.runs.emplace_back(it.firstPoint, it.numPoints);
   return cover;
 }

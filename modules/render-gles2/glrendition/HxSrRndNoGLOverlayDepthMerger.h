@@ -4,6 +4,7 @@
 #include "screening/HxSrRndScreeningPointFormation.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class GLFunctions;
@@ -14,14 +15,10 @@ class GLFunctions;
 class HxSrRndNoGLOverlayDepthMerger
 {
 public:
-  struct Run
-  {
-    std::uint64_t first = 0, count = 0;
-  };
-  // What covers one rectangle: the runs of points, and whether they reach past it.
+  // What covers one rectangle: the runs of points (first, count), and whether they reach past it.
   struct Cover
   {
-    std::vector<Run> runs;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
     bool overhangs = false;
   };
 

@@ -121,6 +121,17 @@ protected:
     vp.axes[2] = HxGeVector3d(0, 0, 1);
     return vp;
   }
+  // Occlusion on the device, sampled 6 units around, with depth along the view: window depth
+  // grows away from the viewer, 32 units to the unit.
+  void enableOcclusion()
+  {
+    HxSrVisViewParamsDef vp = viewParams();
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    rendition->onViewportViewParamsModified(1, vp);
+    client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+    client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
+    client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  }
   void setLights(const std::vector<HxSrVisLightDef>& lights)
   {
     rendition->onViewportDefaultLightsChanged(1, true, lights.data(), std::uint32_t(lights.size()));
@@ -187,13 +198,7 @@ TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
 
 TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
 {
-  // Depth along the view: window depth grows away from the viewer, 32 units to the unit.
-  HxSrVisViewParamsDef vp = viewParams();
-  vp.matrices[2](2, 2) = -1.0 / 32;
-  rendition->onViewportViewParamsModified(1, vp);
-  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
-  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
-  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  enableOcclusion();
   rendition->onViewportSSAOChanged(1, true);
   // Probes beside the crease and far from it on the left face, and on the right face near it.
   const unsigned kBeside = 30, kFar = 10;
@@ -235,12 +240,7 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
 TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  HxSrVisViewParamsDef vp = viewParams();
-  vp.matrices[2](2, 2) = -1.0 / 32;
-  rendition->onViewportViewParamsModified(1, vp);
-  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
-  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
-  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  enableOcclusion();
   // The main overlay draws nothing; the groove is in the overlay under test.
   HxSrVisFlatMetafileContainer& main = *device.container(20);
   main.freeBuffer();
@@ -278,12 +278,7 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
 // crease spreads to pixels out of the occluders' reach, and a flat face stays unoccluded.
 TEST_F(GlLightingTest, AmbientOcclusionBlurSmoothsTheDarkeningAlongTheSurface)
 {
-  HxSrVisViewParamsDef vp = viewParams();
-  vp.matrices[2](2, 2) = -1.0 / 32;
-  rendition->onViewportViewParamsModified(1, vp);
-  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
-  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
-  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  enableOcclusion();
   client.defineProperty(L"SSAOLoops", HxRxVariantValue(8u));
   rendition->onViewportSSAOChanged(1, true);
   // The red channel along the row through the middle of the left face.
