@@ -93,6 +93,9 @@ public:
   void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
+  // While on, text is written invisible: there to be found and copied, not seen.
+  void setHiddenText(bool on) { m_hiddenText = on; }
+  bool hiddenText() const { return m_hiddenText; }
   double pendingLineWeight() const { return m_lineWeight; }
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
@@ -212,6 +215,7 @@ private:
   ContourState m_contourState = kNoContour;
   uint32_t m_secondaryColor = 0;
   uint32_t m_drawFlags = 0;
+  bool m_hiddenText = false;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 

@@ -329,6 +329,8 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
 void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
                                   const std::string& bytes, TextRendering rendering)
 {
+  if (m_hiddenText)
+    rendering = kInvisibleText;
   GraphStateChanged();
   processModifiedTraits();
   // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
