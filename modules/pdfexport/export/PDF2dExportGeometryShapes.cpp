@@ -1,5 +1,6 @@
 // Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
 #include "export/PDF2dExportGeometry.h"
+#include "export/ImageResampling.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
@@ -377,11 +378,32 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
-void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v,
+uint16_t PDF2dExportGeometry::colorImagesDPI() const
+{
+  return m_colorImagesDPI != 0 || !m_pHolder ? m_colorImagesDPI : m_pHolder->params().m_colorImagesDPI;
+}
+
+void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
+{
+  const PDFExportParams& params = holder().params();
+  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : colorImagesDPI();
+  const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
+  const int width = int(image.width * s), height = int(image.height * s);
+  if (s == 1.0 || width < 1 || height < 1)
+    return;
+  u = u * (double(image.width) / width);
+  v = v * (double(image.height) / height);
+  image = resampleImage(image, width, height);
+}
+
+void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& pixelU, const HxGeVector2d& pixelV,
                                           SX_PDF::PDFImageData image)
 {
-  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
+  if (image.width <= 0 || image.height <= 0 || pixelU.length() == 0.0 || pixelV.length() == 0.0)
     return;
+  HxGeVector2d u = pixelU, v = pixelV;
+  if (!m_hatchDrawingMode && m_pHolder)
+    fitToImageResolution(image, u, v);
   GraphStateChanged();
   processModifiedTraits();
   const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];

@@ -385,6 +385,14 @@ bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const De
 void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
 {
   applyTraits();
+  // The pictures are made at the bitmap resolution and go out as they are.
+  PDF2dExportGeometry& g = pdfGeometry();
+  struct HatchDrawingMode
+  {
+    PDF2dExportGeometry& geometry;
+    ~HatchDrawingMode() { geometry.setHatchDrawingMode(false); }
+  } mode{g};
+  g.setHatchDrawingMode(true);
   for (const HatchImage& picture : images)
   {
     noteExtent(picture.minX, picture.minY);
