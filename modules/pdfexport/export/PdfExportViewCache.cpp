@@ -60,14 +60,15 @@ void PdfExportView::cachePass()
   beginViewVectorization();
   for (const HxGiDrawable* pDrawable : drawables())
   {
-    std::unique_ptr<PdfExportMetafile>& pMetafile = m_cache[pDrawable];
-    if (pMetafile)
+    if (m_cache.count(pDrawable))
       continue;
-    pMetafile = std::make_unique<PdfExportMetafile>();
+    // A drawable whose recording fails keeps no metafile: the next update records it again.
+    auto pMetafile = std::make_unique<PdfExportMetafile>();
     m_recordedTraits.reset();
     m_decisions.beginRecording(pMetafile.get());
     draw(pDrawable);
     m_decisions.endRecording();
+    m_cache[pDrawable] = std::move(pMetafile);
   }
   endViewVectorization();
 }

@@ -202,7 +202,6 @@ public:
   {
   }
   size_t recordSize() const override;
-  bool imagesMade() const { return m_imagesMade; }
 
 protected:
   void playInto(PdfExportView& view) const override;

@@ -5,6 +5,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportView.h"
 #include "gi/HxGiRasterImage.h"
+#include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,24 @@ TEST(ExportViewCache, ADrawableTakenOffTheViewLosesItsMetafile)
   EXPECT_NE(page.pView->cachedMetafile(&first), nullptr);
   EXPECT_EQ(second.m_draws, 1);
   EXPECT_NE(content.find(" l\n"), std::string::npos);
+}
+
+TEST(ExportViewCache, ADrawableWhoseRecordingFailsIsRecordedAgainNextTime)
+{
+  bool fail = true;
+  Sketch sketch([&](HxGiWorldDraw* pWd) {
+    frame(pWd);
+    if (fail)
+      throw HxError(kNullPtr);
+  });
+  Page page(true, 0, sketch);
+  EXPECT_THROW(page.update(), HxError);
+  EXPECT_EQ(page.pView->cachedMetafile(&sketch), nullptr);
+
+  fail = false;
+  Sketch plain(frame);
+  Page direct(false, 0, plain);
+  EXPECT_EQ(page.update(), direct.update());
+  EXPECT_EQ(sketch.m_draws, 2);
+  EXPECT_NE(page.pView->cachedMetafile(&sketch), nullptr);
 }
