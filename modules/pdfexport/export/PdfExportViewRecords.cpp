@@ -24,10 +24,9 @@ HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
 }
 } // namespace
 
-size_t RecTraits::recordSize() const
+size_t payloadSize(const PdfExportTraits& traits)
 {
-  return sizeof(*this) + stringSize(m_traits.layer) + stringSize(m_traits.hyperlink) +
-         stringSize(m_traits.subLocation);
+  return stringSize(traits.layer) + stringSize(traits.hyperlink) + stringSize(traits.subLocation);
 }
 
 void RecShell::playInto(PdfExportView& view) const
@@ -36,10 +35,10 @@ void RecShell::playInto(PdfExportView& view) const
                  nullptr, nullptr);
 }
 
-size_t RecNurbs::recordSize() const
+size_t payloadSize(const HxGeNurbCurve3d& curve)
 {
-  return sizeof(*this) + size_t(m_curve.numControlPoints()) * (sizeof(HxGePoint3d) + sizeof(double)) +
-         size_t(m_curve.knots().length()) * sizeof(double);
+  return size_t(curve.numControlPoints()) * (sizeof(HxGePoint3d) + sizeof(double)) +
+         size_t(curve.knots().length()) * sizeof(double);
 }
 
 RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,

@@ -25,19 +25,27 @@ protected:
   virtual void playInto(PdfExportView& view) const = 0;
 };
 
-// The traits the primitives after it were drawn with.
-class RecTraits : public PdfExportViewRecord
+// The memory a record's value takes beyond the record itself.
+size_t payloadSize(const PdfExportTraits& traits);
+size_t payloadSize(const HxGeNurbCurve3d& curve);
+
+// A record that hands one value to a view operation.
+template <class T, void (PdfExportView::*Play)(const T&)>
+class RecViewValue : public PdfExportViewRecord
 {
 public:
-  explicit RecTraits(const PdfExportTraits& traits) : m_traits(traits) {}
-  size_t recordSize() const override;
+  explicit RecViewValue(const T& value) : m_value(value) {}
+  size_t recordSize() const override { return sizeof(*this) + payloadSize(m_value); }
 
 protected:
-  void playInto(PdfExportView& view) const override { view.restoreTraits(m_traits); }
+  void playInto(PdfExportView& view) const override { (view.*Play)(m_value); }
 
 private:
-  PdfExportTraits m_traits;
+  T m_value;
 };
+
+// The traits the primitives after it were drawn with.
+using RecTraits = RecViewValue<PdfExportTraits, &PdfExportView::restoreTraits>;
 
 // Hands the traits in force to the page geometry.
 class RecExportTraits : public PdfExportViewRecord
@@ -83,18 +91,7 @@ private:
   std::vector<int> m_faceList;
 };
 
-class RecNurbs : public PdfExportViewRecord
-{
-public:
-  explicit RecNurbs(const HxGeNurbCurve3d& curve) : m_curve(curve) {}
-  size_t recordSize() const override;
-
-protected:
-  void playInto(PdfExportView& view) const override { view.nurbsProc(m_curve); }
-
-private:
-  HxGeNurbCurve3d m_curve;
-};
+using RecNurbs = RecViewValue<HxGeNurbCurve3d, &PdfExportView::nurbsProc>;
 
 class RecEllipArc : public PdfExportViewRecord
 {
