@@ -222,17 +222,27 @@ TEST_F(PdfExportDrawing, ThroughTheCacheThePlanIsTheSameFile)
   {
     const char* name;
     uint32_t flags, searchable;
+    // The walls frozen and the notes off, both exported.
+    bool hiddenLayers;
   };
   const Case cases[] = {
-    {"fonts-layers-links", kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, 0},
-    {"text-as-geometry-with-notes", kTrueTypeAsGeometry | kShxAsGeometry | kLayers | kHyperlinks, 0},
-    {"searchable-hidden-copy", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding | kHyperlinks, 1},
+    {"fonts-layers-links", kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, 0, false},
+    {"text-as-geometry-with-notes", kTrueTypeAsGeometry | kShxAsGeometry | kLayers | kHyperlinks, 0, false},
+    {"searchable-hidden-copy", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding | kHyperlinks, 1, false},
+    {"frozen-and-off-layers", kFontEmbedding | kLayers | kOffLayers | kHyperlinks, 0, true},
   };
   for (const Case& c : cases)
   {
     m_searchable = c.searchable;
+    // The test drawing keeps the layers the export showed; each export starts from the case's.
+    auto hideLayers = [&] {
+      m_pDrawing->m_layers[0]->m_frozen = c.hiddenLayers;
+      m_pDrawing->m_layers[1]->m_off = c.hiddenLayers;
+    };
+    hideLayers();
     m_useGsCache = false;
     const std::string direct = exportPlan(c.flags, std::string("plan-direct-") + c.name + ".pdf");
+    hideLayers();
     m_useGsCache = true;
     const std::string cached = exportPlan(c.flags, std::string("plan-cached-") + c.name + ".pdf");
     ASSERT_FALSE(direct.empty() || cached.empty()) << c.name;
@@ -241,6 +251,7 @@ TEST_F(PdfExportDrawing, ThroughTheCacheThePlanIsTheSameFile)
     const std::string objects = stableObjects(cached);
     EXPECT_EQ(objects, stableObjects(direct)) << c.name;
     EXPECT_NE(objects.find("/URI"), std::string::npos) << c.name;
+    EXPECT_EQ(objects.find("/OFF [") != std::string::npos, c.hiddenLayers) << c.name;
   }
 }
 
