@@ -11,7 +11,8 @@ namespace SX_PDF_2D_EXPORT
 
 // Records of an export view's cache pass. Each plays into the view that plays the metafile
 // in its display pass, which then writes what it would have written drawing directly;
-// played without a view they do nothing.
+// played without a view they do nothing. Records that make pictures keep them in
+// themselves on the first play, so a metafile is played by one thread at a time.
 class PdfExportViewRecord : public PdfExportMetafile::Record
 {
 public:
