@@ -100,9 +100,6 @@ public:
   // pictures the export renders itself already have the resolution they are meant to.
   void setHatchDrawingMode(bool on) { m_hatchDrawingMode = on; }
   bool hatchDrawingMode() const { return m_hatchDrawingMode; }
-  // The resolution colour images are brought to; 0 follows the parameters.
-  void setColorImagesDPI(uint16_t dpi) { m_colorImagesDPI = dpi; }
-  uint16_t colorImagesDPI() const;
   double pendingLineWeight() const { return m_lineWeight; }
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
@@ -227,7 +224,6 @@ private:
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
   bool m_hatchDrawingMode = false;
-  uint16_t m_colorImagesDPI = 0;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 

@@ -378,15 +378,10 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
-uint16_t PDF2dExportGeometry::colorImagesDPI() const
-{
-  return m_colorImagesDPI != 0 || !m_pHolder ? m_colorImagesDPI : m_pHolder->params().m_colorImagesDPI;
-}
-
 void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
 {
   const PDFExportParams& params = holder().params();
-  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : colorImagesDPI();
+  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : params.m_colorImagesDPI;
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
   const int width = int(image.width * s), height = int(image.height * s);
   if (s == 1.0 || width < 1 || height < 1)

@@ -114,10 +114,12 @@ TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
   EXPECT_EQ(writtenWidth("/Im2"), 8);
   geometry.setHatchDrawingMode(false);
 
-  geometry.setColorImagesDPI(600);
-  EXPECT_EQ(geometry.colorImagesDPI(), 600);
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  // Black and white goes by its own resolution.
+  holder.params().m_bwImagesDPI = 600;
+  SX_PDF::PDFImageData bw;
+  bw.width = bw.height = 8;
+  bw.components = 1;
+  bw.pixels.assign(8 * 8, '\xff');
+  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, bw);
   EXPECT_EQ(writtenWidth("/Im3"), 8);
-  geometry.setColorImagesDPI(0);
-  EXPECT_EQ(geometry.colorImagesDPI(), 300);
 }
