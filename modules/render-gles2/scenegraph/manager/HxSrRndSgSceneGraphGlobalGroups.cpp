@@ -22,13 +22,13 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(Hx
 }
 
 void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId) {
-  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
-  inPropsFrame([&] { m_stateBranches.stateBranchUpdated(branchId); });
+  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_pathsManager.stateBranchUpdated(branchId); });
 }
 
 void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId) {
-  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
-  inPropsFrame([&] { m_stateBranches.stateBranchDeleted(branchId); });
+  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_pathsManager.stateBranchDeleted(branchId); });
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders() {
