@@ -50,6 +50,9 @@ class GapRegistrar {
         }
         return;
       case kMrMetafile:
+        // A call after the pops of a run is outside that run: its gap is closed first,
+        // so the call does not stay behind in the copy.
+        if (m_state & kMatching) finalizeGap();
         if (!(m_state & kGapOpen)) {
           m_state |= kGapOpen;
           m_firstMeta = offset;

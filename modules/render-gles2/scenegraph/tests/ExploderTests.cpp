@@ -45,6 +45,7 @@ TEST(Exploder, GapsCoverNestedCallsWithTheirMatchedPushes) {
   const Case cases[] = {
       {"PMO", "0-12 ", 1},    // push (2 bytes), metafile (9), pop (1)
       {"PPMO", "2-14 ", 1},   // the unmatched first push stays in the copy
+      {"PMOM", "0-12 12-21 ", 2},  // a call after the pops gets a gap of its own
       {"MEM", "0-19 ", 2},    // one gap across an empty record
       {"MSM", "0-27 ", 2},    // ... and across a selection marker
       {"MDM", "0-9 19-28 ", 2},
