@@ -9,6 +9,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "manager/HxSrRndSgStateBranchController.h"
+#include "streams/HxSrRndSgRecords.h"
 
 class HxSrRndSgSceneGraph;
 class HxSrRndSgSceneGraphGlobal;
@@ -74,6 +75,19 @@ class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
   bool preDetachExplodedStreamCheck(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
   // The stream at the top of the expansion's path.
   static HxSrRndSgStream* unwindToParentStream(const HxSrRndSgExpand* expand);
+  // Visits the members of an exploded stream that are not exploded themselves, depth
+  // first from the newest child.
+  template <class Visit>
+  static void visitLeaves(HxSrRndSgExpand* expand, Visit visit) {
+    for (HxSrRndSgExpand* child = expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr; child;) {
+      HxSrRndSgExpand* next = child->m_pathData->m_nextSibling;
+      if (child->m_flags & HxSrRndSgExpand::kIntermediate)
+        visitLeaves(child, visit);
+      else
+        visit(child);
+      child = next;
+    }
+  }
   // Resets the state-branch properties of the top-level stream whose branches are no
   // longer managed.
   void safeUpdateParentStreamBranches(HxSrRndSgExpand* expand, HxSrRndSgSceneGraph* graph);
