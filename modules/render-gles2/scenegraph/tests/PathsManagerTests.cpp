@@ -198,6 +198,26 @@ TEST_F(PathsTest, MembersInheritVisibilityAndHighlightingAlongTheirPath) {
   }
 }
 
+TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
+  HxSrRndSgStream* a = leaf(0);
+  HxSrRndSgStream* hidden = leaf(1);
+  hidden->setDisplayFlags(0);
+  HxSrRndSgStream* ref = block({{block({{a}}, false), 2}, {hidden}}, false);
+  append(ref);
+  auto visible = [&] {
+    std::vector<bool> out;
+    for (HxSrRndSgRender* r : renders()) out.push_back(r->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
+    return out;
+  };
+  ASSERT_EQ(visible(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagVisibility, false));
+  EXPECT_EQ(visible(), (std::vector<bool>{false, false}));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagVisibility, true));
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
+  for (HxSrRndSgRender* r : renders()) EXPECT_TRUE(r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
+}
+
 TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* b = leaf(1);

@@ -38,6 +38,15 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
   }
   // A stream of triangles; a marker before the triangle at the same index when not 0.
   HxSrRndSgStream* metafile(const std::vector<Triangle>& tris, const std::vector<uint64_t>& markers = {}) {
+    HxSrRndSgStream* s = unattached(tris, markers);
+    const uint64_t ids[] = {id(s)};
+    graph->appendStreams(ids, 1);
+    return s;
+  }
+  // The same stream, not in the scene graph; a block reference calling the nested streams
+  // each shifted along x comes after its own triangles.
+  HxSrRndSgStream* unattached(const std::vector<Triangle>& tris, const std::vector<uint64_t>& markers = {},
+                              const std::vector<std::pair<HxSrRndSgStream*, double>>& calls = {}) {
     HxSrRndSgStream* s = addStream(HxGeExtents3d({-10, -10, -10}, {10, 10, 10}));
     std::vector<float> v;
     for (const Triangle& t : tris)
@@ -50,8 +59,12 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
       if (i < markers.size() && markers[i]) b.type(kMrSelectionMarker).put(markers[i]);
       b.type(kMrDrawArrays).put(uint8_t(4)).put(int32_t(3 * i)).put(int32_t(3));
     }
-    const uint64_t ids[] = {id(s)};
-    graph->appendStreams(ids, 1);
+    for (const auto& call : calls) {
+      b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({call.second, 0, 0}));
+      b.type(kMrMetafile).put(id(call.first));
+      b.type(kMrPopMatrix);
+    }
+    if (!calls.empty()) s->setDisplayFlags(HxSrRndSgStream::kVisible | HxSrRndSgStream::kBlockReference);
     return s;
   }
   // Picks with the box 0..4 x 0..4 x -20..20, distances measured down from z = 10.
@@ -172,6 +185,54 @@ TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
       EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, second, alone}));
     }
   }
+}
+
+// Reports every hit with its whole path, innermost first.
+struct PathReports : HxSrRndSgSelection {
+  int selected(const Result* path, uint32_t last, uint64_t, const Info&) override {
+    std::vector<const HxSrRndSgStream*> streams;
+    for (uint32_t i = 0; i <= last; ++i) streams.push_back(path[i].stream);
+    hits.push_back(streams);
+    return 1;
+  }
+  std::vector<std::vector<const HxSrRndSgStream*>> hits;
+};
+
+TEST_F(SelectionTest, MembersOfExplodedBlocksArePickedWherePlacedAndReportTheirBlock) {
+  // The second nested triangle lies at x 21 and is placed back into the box by its call;
+  // the first is placed out of it.
+  HxSrRndSgStream* out = unattached({tri(1, 1, 0)});
+  HxSrRndSgStream* in = unattached({tri(21, 1, 0)});
+  manager.setExtents(out, HxGeExtents3d({1, 1, 0}, {2, 2, 0}));
+  manager.setExtents(in, HxGeExtents3d({21, 1, 0}, {22, 2, 0}));
+  HxSrRndSgStream* block = unattached({tri(2, 2, 0)}, {}, {{out, 20}, {in, -20}});
+  const uint64_t ids[] = {id(block)};
+  graph->appendStreams(ids, 1);
+  ASSERT_EQ(graph->drawingOrder().first()->m_orderNext->m_orderNext->m_orderNext, nullptr);  // three members
+
+  auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+  auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
+  query->addRef();
+  HxSrRndSgSelection::Info info;
+  info.renderMode = 2;
+  PathReports reported;
+  {
+    HxSrRndSgSelector selector(query, info, &reported);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+  }
+  using Path = std::vector<const HxSrRndSgStream*>;
+  EXPECT_EQ(reported.hits, (std::vector<Path>{{in, block}, {block}}));
+
+  // Selected whole, the block is reported once for all its members.
+  reported.hits.clear();
+  info.flags = HxSrRndSgSelection::kBlocksWhole;
+  {
+    HxSrRndSgSelector selector(query, info, &reported);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+  }
+  EXPECT_EQ(reported.hits, (std::vector<Path>{{block}}));
 }
 
 }  // namespace
