@@ -16,6 +16,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "paths/HxSrRndSgJoinListFilter.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "queries/HxSrRndSgVolumes.h"
 #include "streams/HxSrRndSgTransferStream.h"
@@ -473,6 +474,46 @@ TEST(TransferStream, PlaysItsSourceAndForgetsItWhenReused) {
   EXPECT_EQ(reused->renderSource(), nullptr);
   manager.detachTransferStream(reused);
   source->release();
+}
+
+TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced) {
+  HxSrRndSgSceneGraphGlobal manager;
+  auto triangle = [](float x) {
+    auto* s = new HxSrRndSgStream();
+    s->addRef();
+    const float v[] = {x, 0, 0, x + 1, 0, 0, x, 1, 0};
+    s->appendArray();
+    s->array(0).setArray(HxSrVisArrayWrapper::kVertexes, v, 9, HxSrVisArrayWrapper::kDs32);
+    StreamBuilder b(*s);
+    b.type(kMrEnableArray).put(uint8_t(0)).put(uint32_t(0));
+    b.type(kMrDrawArrays).put(uint8_t(4)).put(int32_t(0)).put(int32_t(3));
+    return s;
+  };
+  HxSrRndSgStream* a = triangle(0);
+  HxSrRndSgStream* b = triangle(100);
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({10, 0, 0});
+  HxSrRndSgTransferStream* placed = manager.attachTransferStream(a, &shift);
+  placed->addRef();
+  HxSrRndSgTransferStream* unplaced = manager.attachTransferStream(a, nullptr);
+  unplaced->addRef();
+
+  HxSrVisMetafileSelector selector(manager.writersPool(), manager.dataPackSettings());
+  HxSrVisMetafileContainer joined;
+  {
+    HxSrRndSgJoinListFilter filter(selector);
+    const HxBaseMetafileContainer* sources[] = {placed, b, unplaced};
+    selector.join(sources, 3, &joined, &filter);
+  }
+  EXPECT_EQ(selector.filters().pop(), nullptr);  // the filter took its transform with it
+  std::multiset<float> xs;
+  for (const HxSrVisArrayWrapper& arr : joined.arrays())
+    if (arr.type() == HxSrVisArrayWrapper::kVertexes && arr.dataSize() == HxSrVisArrayWrapper::kDs32)
+      for (uint32_t i = 0; i < arr.count(); i += 3) xs.insert(arr.dataAs<float>()[i]);
+  EXPECT_EQ(xs, (std::multiset<float>{0, 0, 1, 10, 10, 11, 100, 100, 101}));
+  placed->release();
+  unplaced->release();
+  a->release();
+  b->release();
 }
 
 }  // namespace
