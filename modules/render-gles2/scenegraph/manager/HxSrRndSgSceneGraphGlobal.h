@@ -189,6 +189,7 @@ class HxSrRndSgSceneGraphGlobal {
     void filterAndDropModifiedRenders();
 
    private:
+    void addRenders(const HxSrRndSgExpand* expand);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
   };

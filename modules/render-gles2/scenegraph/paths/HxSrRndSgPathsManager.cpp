@@ -156,13 +156,37 @@ HxSrRndSgRender* HxSrRndSgPathsManager::attachRender(HxSrRndSgSceneGraph* graph,
     container->addRef();
   } else {
     expand->m_flags |= HxSrRndSgExpand::kMultiProps;
-    HxSrRndSgMultiPropsAccessor props(expand);
-    const uint32_t branches = (props.hasProperty(Props::kPropHighlightBranch) ? 0x400u : 0u) |
-                              (props.hasProperty(Props::kPropVisibilityBranch) ? 0x800u : 0u);
-    expand->m_flags = (expand->m_flags & ~0xc00u) | branches;
+    refreshBranchBits(expand);
     container->setDisplayFlags(loadParentMetafileFlags(container, true));
   }
   return render;
+}
+
+void HxSrRndSgPathsManager::refreshBranchBits(HxSrRndSgExpand* member) {
+  constexpr uint32_t kFirst = 0x400, kSecond = 0x800;
+  uint32_t bits = 0;
+  auto holds = [member](uint32_t type) {
+    if (member->m_flags & HxSrRndSgExpand::kMultiProps) return HxSrRndSgMultiPropsAccessor(member).hasProperty(type) != 0;
+    return member->m_props.hasNative(type) ||
+           (member->m_props.hasGroupLink() && (member->m_props.m_groupWord & (1u << type)));
+  };
+  if (holds(Props::kPropHighlightBranch)) bits |= kFirst;
+  if (holds(Props::kPropVisibilityBranch)) bits |= kSecond;
+  const uint32_t changed = (member->m_flags & (kFirst | kSecond)) ^ bits;
+  if (!changed) return;
+  member->m_flags ^= changed;
+  for (HxSrRndSgRender* r = member->m_firstRender; r; r = r->m_expandNext) {
+    HxSrRndSgUnion* u = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? r->m_union : nullptr;
+    if (!u) continue;
+    auto step = [&](uint32_t bit, HxSrRndSgUnion::Counter counter) {
+      if (!(changed & bit)) return;
+      uint16_t& count = u->m_counters[counter];
+      count = uint16_t((bits & bit) ? count + 1 : (count ? count - 1 : 0));
+    };
+    step(kFirst, HxSrRndSgUnion::kFirstBranch);
+    step(kSecond, HxSrRndSgUnion::kSecondBranch);
+    u->updateUnionFlags();
+  }
 }
 
 uint16_t HxSrRndSgPathsManager::loadParentMetafileFlags(HxSrRndSgStream* stream, bool mark) const {

@@ -69,6 +69,10 @@ class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
     return iterativeRenderFind(expand, graph, false);
   }
 
+  // Stores in a member's flags which state branches (bit 10 the first, bit 11 the
+  // second) its levels name, and keeps the counters of the unions holding its renders.
+  static void refreshBranchBits(HxSrRndSgExpand* member);
+
   // Whether the expansion of an exploded stream may be freed now. A top-level block
   // reference whose members are still attached stays, as its own parent, until the last
   // member leaves; a source stream's instances forget it.

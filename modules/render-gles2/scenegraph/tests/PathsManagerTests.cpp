@@ -16,6 +16,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "manager/HxSrRndStateBranchClientInterface.h"
 #include "paths/HxSrRndSgJoinListFilter.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "queries/HxSrRndSgVolumes.h"
@@ -33,8 +34,18 @@ struct KnownStreams : HxSrRndSgRendererConnection {
   }
   void registerStream(HxSrRndSgStream* s) override { EXPECT_TRUE(registered.insert(s).second); }
   void unregisterStream(HxSrRndSgStream* s) override { EXPECT_EQ(registered.erase(s), 1u); }
+  // Branches without children: a block's branch holds for everything nested in it.
+  struct FlatBranches : HxSrRndStateBranchClientInterface {
+    Branch stateBranchGetPtr(uint64_t id) const override { return id ? this : nullptr; }
+    uint64_t stateBranchId(Branch) const override { return 0; }
+    bool stateBranchIsEmpty(Branch) const override { return true; }
+    Branch stateBranchGetChild(Branch, uint64_t) const override { return nullptr; }
+  };
+  HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return &branches; }
+
   std::set<uint64_t> known;
   std::set<HxSrRndSgStream*> registered;
+  FlatBranches branches;
 };
 
 // One call of a block reference: the nested stream, placed by a translation or not.
@@ -217,6 +228,22 @@ TEST_F(PathsTest, FlagTogglesOfABlockReachTheMembersThatInheritThem) {
   EXPECT_EQ(visible(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(manager.toggleStreamFlag(ref, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, true));
   for (HxSrRndSgRender* r : renders()) EXPECT_TRUE(r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted);
+}
+
+TEST_F(PathsTest, MembersKnowTheStateBranchesTheirBlockNames) {
+  HxSrRndSgStream* ref = block({{leaf(0)}, {block({{leaf(1)}}, false), 4}}, false);
+  append(ref);
+  auto bits = [&] {
+    std::vector<uint32_t> out;
+    for (HxSrRndSgRender* r : renders()) out.push_back(r->expand()->m_flags & 0xc00);
+    return out;
+  };
+  ASSERT_EQ(bits(), (std::vector<uint32_t>{0, 0}));
+  const uint64_t branch = 77;
+  EXPECT_TRUE(manager.setStreamIdProperty(ref, HxSrRndSgStreamProps::kPropVisibilityBranch, &branch));
+  EXPECT_EQ(bits(), (std::vector<uint32_t>{0x800, 0x800}));
+  EXPECT_TRUE(manager.setStreamIdProperty(ref, HxSrRndSgStreamProps::kPropVisibilityBranch, nullptr));
+  EXPECT_EQ(bits(), (std::vector<uint32_t>{0, 0}));
 }
 
 TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
