@@ -24,13 +24,22 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModifi
   if (throughMembers) HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
 }
 
-void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand, uint64_t) {
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand,
+                                                                            uint64_t branchId) {
   addRenders(expand);
   if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
     HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) {
       HxSrRndSgPathsManager::refreshBranchBits(leaf);
       addRenders(leaf);
     });
+  // The branches the expansion names are (again) followed.
+  HxSrRndSgPathsManager& paths = m_manager->m_pathsManager;
+  if (branchId) {
+    paths.stateBranchAdded(branchId, expand);
+    return;
+  }
+  for (uint32_t which : {1u, 2u})
+    if (const uint64_t id = expand->getBranch(which)) paths.stateBranchAdded(id, expand);
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::addRenders(const HxSrRndSgExpand* expand) {

@@ -5,6 +5,7 @@
 #include "graph/HxSrRndSgExploder.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "manager/HxSrRndStateBranchClientInterface.h"
 #include "paths/HxSrRndSgFwdListBackwardIterator.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -370,4 +371,40 @@ void HxSrRndSgPathsManager::safeUpdateParentStreamBranches(HxSrRndSgExpand* expa
   if (!topExpand) return;
   resetUnmanagedBranches(top, topExpand, Props::kPropHighlightBranch);
   resetUnmanagedBranches(top, topExpand, Props::kPropVisibilityBranch);
+}
+
+void HxSrRndSgPathsManager::stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand) {
+  HxSrRndSgStateBranchController::stateBranchAdded(branchId, expand);
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kIntermediate) || !modificationReactor()) return;
+  HxSrRndStateBranchClientInterface* branches = m_manager->rendererConnection().stateBranchClientInterface();
+  if (!branches) return;
+  const void* branch = branches->stateBranchGetPtr(branchId);
+  if (!branch || branches->stateBranchIsEmpty(branch)) return;
+  requestCoordinators(*branches, branch, expand, branchId);
+}
+
+void HxSrRndSgPathsManager::requestCoordinators(HxSrRndStateBranchClientInterface& branches, const void* branch,
+                                                HxSrRndSgExpand* expand, uint64_t branchId) {
+  const HxSrRndSgStreamPropsManager& props = m_manager->streamPropsManager();
+  for (HxSrRndSgExpand* child = expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr; child;
+       child = nextSibling(child)) {
+    // The owner that names a child branch is the one of the block the child instantiates.
+    const HxSrRndSgStream* source = child->m_pathData->m_sourceStream;
+    const HxSrRndSgExpand* named = source ? hxSrRndSgFindExpand(source, m_manager) : child;
+    if (!named) named = child;
+    uint64_t owner = 0;
+    if (named->m_flags & HxSrRndSgExpand::kMultiProps) {
+      owner = HxSrRndSgMultiPropsAccessor(named).idValue(Props::kPropOwner, Props::kSourceAny);
+    } else if (const uint64_t* own = props.idProperty(named->m_props, Props::kPropOwner)) {
+      owner = *own;
+    } else if (named->m_props.hasGroupLink()) {
+      const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(named->m_props.m_head);
+      if (const uint64_t* inherited = props.idProperty(ref->m_group->m_props, Props::kPropOwner)) owner = *inherited;
+    }
+    const void* childBranch = branches.stateBranchGetChild(branch, owner);
+    if (!childBranch) continue;
+    const uint64_t childId = branches.stateBranchId(childBranch);
+    nestedStateBranchAdded(childId, branchId);
+    if (child->m_flags & HxSrRndSgExpand::kIntermediate) requestCoordinators(branches, childBranch, child, childId);
+  }
 }

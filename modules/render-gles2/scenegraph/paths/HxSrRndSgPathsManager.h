@@ -15,6 +15,7 @@ class HxSrRndSgSceneGraph;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 class HxSrRndSgExpand;
+class HxSrRndStateBranchClientInterface;
 struct HxSrRndSgRender;
 
 class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
@@ -69,6 +70,10 @@ class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
     return iterativeRenderFind(expand, graph, false);
   }
 
+  // Registers the branch for the expansion; for an exploded block reference also each
+  // nested block's child branch, whose changes then run this branch's actions.
+  void stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand) override;
+
   // Stores in a member's flags which state branches (bit 10 the first, bit 11 the
   // second) its levels name, and keeps the counters of the unions holding its renders.
   static void refreshBranchBits(HxSrRndSgExpand* member);
@@ -102,6 +107,8 @@ class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
   void unlinkChild(HxSrRndSgExpand* parent, HxSrRndSgExpand* child);
   void unlinkInstance(HxSrRndSgStream* source, HxSrRndSgExpand* instance);
   void resetUnmanagedBranches(HxSrRndSgStream* stream, HxSrRndSgExpand* expand, uint32_t type);
+  void requestCoordinators(HxSrRndStateBranchClientInterface& branches, const void* branch, HxSrRndSgExpand* expand,
+                           uint64_t branchId);
 
   HxSrRndSgSceneGraphGlobal* m_manager;
 };

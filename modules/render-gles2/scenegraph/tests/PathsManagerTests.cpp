@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -34,18 +35,27 @@ struct KnownStreams : HxSrRndSgRendererConnection {
   }
   void registerStream(HxSrRndSgStream* s) override { EXPECT_TRUE(registered.insert(s).second); }
   void unregisterStream(HxSrRndSgStream* s) override { EXPECT_EQ(registered.erase(s), 1u); }
-  // Branches without children: a block's branch holds for everything nested in it.
-  struct FlatBranches : HxSrRndStateBranchClientInterface {
-    Branch stateBranchGetPtr(uint64_t id) const override { return id ? this : nullptr; }
-    uint64_t stateBranchId(Branch) const override { return 0; }
-    bool stateBranchIsEmpty(Branch) const override { return true; }
-    Branch stateBranchGetChild(Branch, uint64_t) const override { return nullptr; }
+  // Branches by id with their children by owner id; a branch without children holds
+  // for everything nested in it.
+  struct BranchTree : HxSrRndStateBranchClientInterface {
+    Branch stateBranchGetPtr(uint64_t id) const override { return id ? reinterpret_cast<Branch>(id) : nullptr; }
+    uint64_t stateBranchId(Branch b) const override { return reinterpret_cast<uint64_t>(b); }
+    bool stateBranchIsEmpty(Branch b) const override {
+      auto it = children.find(stateBranchId(b));
+      return it == children.end() || it->second.empty();
+    }
+    Branch stateBranchGetChild(Branch b, uint64_t owner) const override {
+      auto it = children.find(stateBranchId(b));
+      if (it == children.end() || !it->second.count(owner)) return nullptr;
+      return stateBranchGetPtr(it->second.at(owner));
+    }
+    std::map<uint64_t, std::map<uint64_t, uint64_t>> children;
   };
   HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return &branches; }
 
   std::set<uint64_t> known;
   std::set<HxSrRndSgStream*> registered;
-  FlatBranches branches;
+  BranchTree branches;
 };
 
 // One call of a block reference: the nested stream, placed by a translation or not.
@@ -244,6 +254,33 @@ TEST_F(PathsTest, MembersKnowTheStateBranchesTheirBlockNames) {
   EXPECT_EQ(bits(), (std::vector<uint32_t>{0x800, 0x800}));
   EXPECT_TRUE(manager.setStreamIdProperty(ref, HxSrRndSgStreamProps::kPropVisibilityBranch, nullptr));
   EXPECT_EQ(bits(), (std::vector<uint32_t>{0, 0}));
+}
+
+TEST_F(PathsTest, BranchesOfNestedBlocksRunTheActionsOfTheirBlockReference) {
+  HxSrRndSgStream* first = block({{leaf(0)}}, false);
+  HxSrRndSgStream* second = block({{leaf(1)}}, false);
+  const uint64_t owners[] = {501, 502};
+  manager.setStreamIdProperty(first, HxSrRndSgStreamProps::kPropOwner, &owners[0]);
+  manager.setStreamIdProperty(second, HxSrRndSgStreamProps::kPropOwner, &owners[1]);
+  connection.branches.children[10] = {{501, 11}, {502, 12}};
+  HxSrRndSgStream* ref = block({{first}, {second, 3}}, false);
+  append(ref);
+
+  const uint64_t branch = 10;
+  manager.setStreamIdProperty(ref, HxSrRndSgStreamProps::kPropHighlightBranch, &branch);
+  HxSrRndSgStateBranchReactors& reactors = manager.stateBranchController().reactors();
+  for (uint64_t id : {10, 11, 12}) EXPECT_TRUE(manager.stateBranchController().doesStateBranchManaged(id)) << id;
+  ASSERT_NE(reactors.branch(10), nullptr);
+  EXPECT_EQ(reactors.branch(10)->size(), 1u);  // the block reference's own action
+  for (uint64_t id : {11, 12}) {
+    ASSERT_NE(reactors.branch(id), nullptr);
+    EXPECT_EQ(reactors.branch(id)->begin()->first.kind, 1);
+    EXPECT_EQ(reactors.branch(id)->begin()->first.data, 10u);
+  }
+  EXPECT_NE(reactors.branch(10)->begin()->first.data, 0u);
+  EXPECT_EQ(reinterpret_cast<HxSrRndSgExpand*>(reactors.branch(10)->begin()->first.data), expandOf(ref));
+  manager.stateBranchExternallyUpdated(11);  // reaches the block reference again
+  EXPECT_TRUE(manager.stateBranchController().doesStateBranchManaged(10));
 }
 
 TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
