@@ -286,7 +286,8 @@ void HxSrRndSgPathsManager::detachExplodedStream(HxSrRndSgStream* stream, HxSrRn
     throw;
   }
   expand->m_flags = (expand->m_flags & ~uint32_t(HxSrRndSgExpand::kKeptWhole)) | keptWhole;
-  if (!parentOf(expand)) return;
+  // Members still drawn by another scene graph keep their level in the tree.
+  if (!parentOf(expand) || expand->m_pathData->m_firstChild) return;
   detachOwnerStream(expand, graph);
   detachIntermediateStream(stream, graph);
 }

@@ -330,6 +330,27 @@ TEST_F(PathsTest, ReattachingAKnownBlockReusesItsMembersInTheirFirstOrder) {
   EXPECT_EQ(count(Counters::kTransferStreams), 3u);
 }
 
+TEST_F(PathsTest, ABlockShownByTwoGraphsStaysWholeInTheOtherWhenOneLetsGo) {
+  HxSrRndSgStream* ref = block({{block({{leaf(0)}, {leaf(1)}}, true), 5}, {leaf(2)}}, true);
+  append(ref);
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  const uint64_t ids[] = {id(ref)};
+  second->appendStreams(ids, 1);
+  const std::vector<HxSrRndSgStream*> members = shown(second);
+  ASSERT_EQ(members.size(), 5u);
+
+  graph->removeStreams(ids, 1);
+  EXPECT_TRUE(renders().empty());
+  EXPECT_EQ(shown(second), members);
+  for (HxSrRndSgRender* r : renders(second))
+    EXPECT_EQ(HxSrRndSgPathsManager::unwindToParentStream(r->expand()), ref);
+
+  second->removeStreams(ids, 1);
+  EXPECT_TRUE(renders(second).empty());
+  EXPECT_EQ(count(Counters::kTransferStreams), 0u);
+  EXPECT_EQ(count(Counters::kRenderStreams), 0u);
+}
+
 TEST_F(PathsTest, DetachingMembersAndTheBlockInEitherOrder) {
   HxSrRndSgStream* a = leaf(0);
   HxSrRndSgStream* b = leaf(1);
