@@ -58,6 +58,8 @@ class HxSrRndSgSceneGraphGlobal {
   void detachStreamExpand(HxSrRndSgStream* stream);
   // The path data of the stream's expansion, made on first need; it goes with the expansion.
   HxSrRndSgPathData* attachStreamPathData(HxSrRndSgStream* stream);
+  // Gives the expansion's path data back, when it has any.
+  void detachStreamPathData(HxSrRndSgExpand* expand);
 
   // A pooled stream that plays the source's data (none for a null source) under the
   // transform, when one is given; it comes with no reference.

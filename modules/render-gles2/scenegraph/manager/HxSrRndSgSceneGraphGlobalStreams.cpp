@@ -56,12 +56,15 @@ HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStre
   return expand->m_pathData;
 }
 
+void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand) {
+  if (!expand || !expand->m_pathData) return;
+  m_pathDataPool.give(expand->m_pathData);
+  expand->m_pathData = nullptr;
+}
+
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
   m_streamPropsManager.clearProperties(expand->m_props);
-  if (expand->m_pathData) {
-    m_pathDataPool.give(expand->m_pathData);
-    expand->m_pathData = nullptr;
-  }
+  detachStreamPathData(expand);
   HxSrRndSgExpand* prev = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
   if (prev)

@@ -523,6 +523,17 @@ TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
   EXPECT_EQ(count(Counters::kExpands), 0u);
 }
 
+TEST_F(PathsTest, PathDataDetachedTwiceGoesBackOnce) {
+  HxSrRndSgStream* s = leaf();
+  ASSERT_NE(manager.attachStreamPathData(s), nullptr);
+  EXPECT_EQ(manager.attachStreamPathData(s), expandOf(s)->m_pathData);  // one record per expansion
+  EXPECT_EQ(count(Counters::kPathData), 1u);
+  manager.detachStreamPathData(expandOf(s));
+  manager.detachStreamPathData(expandOf(s));
+  EXPECT_EQ(expandOf(s)->m_pathData, nullptr);
+  EXPECT_EQ(count(Counters::kPathData), 0u);
+}
+
 TEST(TransferStream, PlaysItsSourceAndForgetsItWhenReused) {
   HxSrRndSgSceneGraphGlobal manager;
   HxSrRndSgStream* source = new HxSrRndSgStream();
