@@ -73,6 +73,16 @@ void HxSrRndSgPathsManager::Definition::setContainer(HxSrRndSgStream* container)
   m_container = container;
 }
 
+bool HxSrRndSgPathsManager::instantiatesAnAncestor(const HxSrRndSgExpand* expand, HxSrRndSgStream* stream) {
+  const HxSrRndSgStream* content = stream->renderSource();
+  for (const HxSrRndSgExpand* level = parentOf(expand); level && level != expand; level = parentOf(level)) {
+    HxSrRndSgStream* own = level->m_pathData->m_stream;
+    if (own && own->renderSource() == content) return true;
+    if (parentOf(level) == level) break;
+  }
+  return false;
+}
+
 HxSrRndSgRender* HxSrRndSgPathsManager::explodeBlockRef(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* prevRender,
                                                         HxSrRndSgStream* stream) {
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
@@ -88,6 +98,11 @@ HxSrRndSgRender* HxSrRndSgPathsManager::explodeBlockRef(HxSrRndSgSceneGraph* gra
     return prevRender;
   }
 
+  if (instantiatesAnAncestor(expand, stream)) {
+    // A block that calls itself, directly or further down, would explode without end.
+    expand->m_flags |= HxSrRndSgExpand::kKeptWhole;
+    return graph->attachRender(prevRender, stream);
+  }
   HxSrRndSgRendererConnection& connection = m_manager->rendererConnection();
   HxSrRndSgExploder exploder(connection.ttfFontsCache() ? HxSrRndSgExploder::kFontCache : HxSrRndSgExploder::kIdentity);
   const bool nested = exploder.analyze(stream);

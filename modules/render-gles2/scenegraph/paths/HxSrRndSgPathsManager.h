@@ -104,6 +104,8 @@ class HxSrRndSgPathsManager : public HxSrRndSgStateBranchController {
  private:
   HxSrRndSgRender* iterativeRenderFind(const HxSrRndSgExpand* expand, const HxSrRndSgSceneGraph* graph,
                                        bool last) const;
+  // Whether the stream shows the content of a level above it in its path.
+  static bool instantiatesAnAncestor(const HxSrRndSgExpand* expand, HxSrRndSgStream* stream);
   void unlinkChild(HxSrRndSgExpand* parent, HxSrRndSgExpand* child);
   void unlinkInstance(HxSrRndSgStream* source, HxSrRndSgExpand* instance);
   void resetUnmanagedBranches(HxSrRndSgStream* stream, HxSrRndSgExpand* expand, uint32_t type);

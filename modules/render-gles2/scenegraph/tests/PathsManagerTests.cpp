@@ -405,6 +405,30 @@ TEST_F(PathsTest, UnresolvableNestedIdsAreLeftOut) {
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
 }
 
+TEST_F(PathsTest, ABlockThatCallsItselfStopsAtTheRepeatedLevel) {
+  HxSrRndSgStream* a = leaf(0);
+  HxSrRndSgStream* loop = block({{a}}, false);
+  // Rewritten to call itself after the leaf, directly and through a second block.
+  HxSrRndSgStream* via = block({{loop, 5}}, false);
+  loop->freeBuffer();
+  {
+    StreamBuilder b(*loop);
+    b.type(kMrMetafile).put(id(a));
+    b.type(kMrMetafile).put(id(loop));
+    b.type(kMrMetafile).put(id(via));
+  }
+  append(loop);
+  const std::vector<HxSrRndSgRender*> members = renders();
+  // The leaf, the repeated block drawn whole, and below the second block the same again.
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0]->m_stream->renderSource(), a);
+  EXPECT_EQ(members[1]->m_stream->renderSource(), loop);
+  EXPECT_TRUE(members[1]->expand()->m_flags & HxSrRndSgExpand::kKeptWhole);
+  EXPECT_EQ(members[2]->m_stream->renderSource(), loop);
+  graph->clearStreams();
+  EXPECT_EQ(count(Counters::kTransferStreams), 0u);
+}
+
 TEST_F(PathsTest, SolvedMembersCarryTheTransformOfTheirPlacement) {
   HxSrRndSgStream* a = leaf(0);
   append(block({{a, 40}}, false));
