@@ -304,9 +304,16 @@ TEST_F(PathsTest, VisualRendersAndInsertionsAroundAnExplodedBlock) {
   EXPECT_EQ(order.front(), before);
   EXPECT_EQ(order.back(), after);
 
+  // The block's members count as one managed stream, which is the block.
+  EXPECT_EQ(graph->drawingOrder().numManagedRenders(), 3u);
+  EXPECT_EQ(graph->getManagedStream(0), id(before));
+  EXPECT_EQ(graph->getManagedStream(1), id(ref));
+  EXPECT_EQ(graph->getManagedStream(2), id(after));
+
   // Removing what follows the first stream takes the whole block reference.
   graph->removeStreams(id(before), 1);
   EXPECT_EQ(shown(), (std::vector<HxSrRndSgStream*>{before, after}));
+  EXPECT_EQ(graph->drawingOrder().numManagedRenders(), 2u);
   EXPECT_FALSE(expandOf(ref)->m_flags & HxSrRndSgExpand::kIntermediate);
   EXPECT_EQ(count(Counters::kTransferStreams), 0u);
 }
@@ -516,6 +523,7 @@ TEST_F(PathsTest, NestedBlocksReachEveryLeafWithItsAccumulatedPlacement) {
     append(top->stream);
     const std::vector<HxSrRndSgRender*> members = renders();
     ASSERT_EQ(members.size(), expected.size());
+    EXPECT_EQ(graph->drawingOrder().numManagedRenders(), 1u);
     for (size_t i = 0; i < members.size(); ++i) {
       HxSrRndSgStream* stream = members[i]->m_stream;
       const HxSrRndSgExpand* e = expandOf(stream);
