@@ -233,6 +233,24 @@ TEST_F(SelectionTest, MembersOfExplodedBlocksArePickedWherePlacedAndReportTheirB
     EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
   }
   EXPECT_EQ(reported.hits, (std::vector<Path>{{block}}));
+
+  // In an owned group, the block's members select the group, once: the stream grouped
+  // with the block is not reported on its own.
+  HxSrRndSgStream* other = metafile({tri(3, 3, 0)});
+  auto& props = manager.streamPropsManager();
+  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
+  props.groupStreamAttach(group, block);
+  props.groupStreamAttach(group, other);
+  reported.hits.clear();
+  info.flags = 0;
+  {
+    HxSrRndSgSelector selector(query, info, &reported);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+  }
+  ASSERT_EQ(reported.hits.size(), 1u);
+  EXPECT_EQ(reported.hits[0].back(), block);
 }
 
 }  // namespace

@@ -74,11 +74,15 @@ int HxSrRndSgSelector::entrance(HxSrRndSgRender* render) {
 
 HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStream* stream) const {
   if (!m_sceneGraph || has(HxSrRndSgSelection::kIgnoreGroups)) return nullptr;
-  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->manager()->streamPropsManager();
-  HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream);
   const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
+  // A member of an exploded block reference is grouped as the block one level up.
+  if (expand && expand->m_pathData && expand->m_pathData->m_parent) expand = expand->m_pathData->m_parent;
   // Only a group that gives its streams an owner selects them as a whole.
-  if (!group || !expand || !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner))) return nullptr;
+  if (!expand || !expand->m_props.hasGroupLink() ||
+      !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner)))
+    return nullptr;
+  HxSrRndSgStreamPropsGroup* group = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group;
+  if (!group) return nullptr;
   if (!group->isPseudo()) return group;
   for (HxSrRndSgStreamPropsGroup* component : group->m_set)
     if (component->m_props.hasNative(HxSrRndSgStreamProps::kPropOwner)) return component;
