@@ -83,6 +83,14 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
     selector.addRef();  // on the stack: never deleted through its count
     return graph->solveSceneGraph(&selector);
   }
+  // A group whose owner property makes its streams selected as a whole.
+  HxSrRndSgStreamPropsGroup* ownedGroup(std::initializer_list<HxSrRndSgStream*> members) {
+    auto& props = manager.streamPropsManager();
+    HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+    props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
+    for (HxSrRndSgStream* s : members) props.groupStreamAttach(group, s);
+    return group;
+  }
   using Hits = std::vector<std::pair<const HxSrRndSgStream*, uint64_t>>;
   Reports reports;
 };
@@ -155,11 +163,7 @@ TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
   HxSrRndSgStream* first = metafile({tri(1, 1, 0)});
   HxSrRndSgStream* second = metafile({tri(2, 2, 0)});
   HxSrRndSgStream* alone = metafile({tri(3, 3, 0)});
-  auto& props = manager.streamPropsManager();
-  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
-  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
-  props.groupStreamAttach(group, first);
-  props.groupStreamAttach(group, second);
+  HxSrRndSgStreamPropsGroup* group = ownedGroup({first, second});
   GroupReports groupReports;
   auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
   auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
@@ -208,49 +212,35 @@ TEST_F(SelectionTest, MembersOfExplodedBlocksArePickedWherePlacedAndReportTheirB
   HxSrRndSgStream* block = unattached({tri(2, 2, 0)}, {}, {{out, 20}, {in, -20}});
   const uint64_t ids[] = {id(block)};
   graph->appendStreams(ids, 1);
-  ASSERT_EQ(graph->drawingOrder().first()->m_orderNext->m_orderNext->m_orderNext, nullptr);  // three members
+  size_t members = 0;
+  for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) ++members;
+  ASSERT_EQ(members, 3u);
 
   auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
   auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
   query->addRef();
-  HxSrRndSgSelection::Info info;
-  info.renderMode = 2;
-  PathReports reported;
-  {
-    HxSrRndSgSelector selector(query, info, &reported);
-    selector.addRef();
-    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
-  }
   using Path = std::vector<const HxSrRndSgStream*>;
-  EXPECT_EQ(reported.hits, (std::vector<Path>{{in, block}, {block}}));
-
-  // Selected whole, the block is reported once for all its members.
-  reported.hits.clear();
-  info.flags = HxSrRndSgSelection::kBlocksWhole;
-  {
+  auto picked = [&](uint32_t flags) {
+    HxSrRndSgSelection::Info info;
+    info.renderMode = 2;
+    info.flags = flags;
+    PathReports reported;
     HxSrRndSgSelector selector(query, info, &reported);
     selector.addRef();
     EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
-  }
-  EXPECT_EQ(reported.hits, (std::vector<Path>{{block}}));
+    return reported.hits;
+  };
+  EXPECT_EQ(picked(0), (std::vector<Path>{{in, block}, {block}}));
+  // Selected whole, the block is reported once for all its members.
+  EXPECT_EQ(picked(HxSrRndSgSelection::kBlocksWhole), (std::vector<Path>{{block}}));
 
   // In an owned group, the block's members select the group, once: the stream grouped
   // with the block is not reported on its own.
   HxSrRndSgStream* other = metafile({tri(3, 3, 0)});
-  auto& props = manager.streamPropsManager();
-  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
-  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
-  props.groupStreamAttach(group, block);
-  props.groupStreamAttach(group, other);
-  reported.hits.clear();
-  info.flags = 0;
-  {
-    HxSrRndSgSelector selector(query, info, &reported);
-    selector.addRef();
-    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
-  }
-  ASSERT_EQ(reported.hits.size(), 1u);
-  EXPECT_EQ(reported.hits[0].back(), block);
+  ownedGroup({block, other});
+  const std::vector<Path> grouped = picked(0);
+  ASSERT_EQ(grouped.size(), 1u);
+  EXPECT_EQ(grouped[0].back(), block);
 }
 
 }  // namespace
