@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
@@ -9,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <cstring>
+#include <optional>
 
 // One play of one container: the parser position and the registers local to the play.
 class HxSrRndNoGLMetafileReader::Play
@@ -476,19 +478,67 @@ private:
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
-    if (!(m_regs.flags & (kLineweight | kLinesAntiAlias)) ||
-        !m_r.drawThickLines(mode, start, end, order, antiAliased)) {
-      const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
-      const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
-      if (order)
-        m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
-      else
-        m_r.drawArrays(mode, int(start), int(end - start));
-      m_r.endLineSmoothing(smoothing);
-      m_r.endLineStippling(stippling);
-    }
+    if (mode == kPrimLines && (m_regs.flags & kLineExtensions))
+      drawExtendedLines(start, end, order);
+    else
+      drawLineEffects(mode, start, end, order);
     m_regs.flags = saved;
+  }
+
+  // A line list under the line extensions of the visual style: lengthened, jittered and drawn
+  // once per edge repetition, each pass with its own number.
+  void drawExtendedLines(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    struct Extensions
+    {
+      HxSrRndNoGLMetafileReader& r;
+      std::uint32_t flags;
+      const HxSrRndNoGLPixelViewportDims pixelDims;
+      unsigned prepared;
+      Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start,
+                 std::int64_t end, const HxSrVisArrayWrapper* order)
+        : r(reader), flags(registerFlags), pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
+          prepared(reader.prepareLineExtensions(registerFlags, start, end, order))
+      {
+      }
+      ~Extensions()
+      {
+        r.setOption(G::multipass, false);
+        r.completeLineExtensions(flags, prepared);
+      }
+    } extensions(m_r, m_regs.flags, start, end, order);
+    if (!(m_regs.flags & kEdgeRepetitions)) {
+      drawLineEffects(kPrimLines, start, end, order);
+      return;
+    }
+    m_r.setOption(G::multipass, true);
+    m_regs.flags |= kRepetitionPass;
+    for (int pass = 0; pass < int(m_r.m_edgeRepetitions); ++pass) {
+      m_r.m_uniforms->setInts(G::u_CurrentPass, &pass, 1);
+      drawLineEffects(kPrimLines, start, end, order);
+    }
+    m_regs.flags &= ~kRepetitionPass;
+  }
+
+  // Thick, stippled and smoothed lines, or the draw as it is.
+  void drawLineEffects(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
+    if ((m_regs.flags & (kLineweight | kLinesAntiAlias)) && m_r.drawThickLines(mode, start, end, order, antiAliased))
+      return;
+    // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
+    std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
+    const LineStipple stipple =
+        m_r.m_recorder ? LineStipple() : m_r.beginLineStippling(mode, start, end, order, m_regs.flags);
+    if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
+      pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
+    const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
+    if (order)
+      m_r.drawElements(mode, int(end - start), *order, unsigned(start));
+    else
+      m_r.drawArrays(mode, int(start), int(end - start));
+    m_r.endLineSmoothing(smoothing);
+    m_r.endLineStippling(stipple);
   }
 
   // The smallest marker position in [from, end) among the enabled arrays, and which hit it.

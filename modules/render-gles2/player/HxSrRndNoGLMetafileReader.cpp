@@ -234,6 +234,11 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   resetModifiersState(kModBase, kModNone);
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
+  // The line extensions of a pass end with it.
+  if (m_jitterUnit >= 0)
+    m_samplers.deactivateTextureUnit(m_jitterUnit);
+  m_jitterUnit = -1;
+  m_registers.flags &= ~kLineExtensions;
   for (unsigned type = 0; type < kArrNumTypes; ++type)
     disableArray(type);
   if (const GLFunctions* functions = gl())

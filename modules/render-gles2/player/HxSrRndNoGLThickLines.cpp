@@ -84,13 +84,18 @@ bool HxSrRndNoGLMetafileReader::drawingOrder(std::int64_t start, std::int64_t en
   return true;
 }
 
+double HxSrRndNoGLMetafileReader::coordinate(const VertexArray& positions, std::uint32_t v, int c)
+{
+  return positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
+                                    : static_cast<const double*>(positions.data)[3 * v + c];
+}
+
 bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v,
                                             HxGePoint3d& pixel) const
 {
   double p[3];
   for (int c = 0; c < 3; ++c)
-    p[c] = positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
-                                      : static_cast<const double*>(positions.data)[3 * v + c];
+    p[c] = coordinate(positions, v, c);
   const HxGeMatrix3d& m = m_transforms.current();
   double clip[4];
   for (int r = 0; r < 4; ++r)
