@@ -117,7 +117,11 @@ private:
     case kMrILine: {
       const std::uint32_t first = std::uint32_t(read<std::int32_t>());
       const std::uint32_t index[2] = {first, std::uint32_t(read<std::int32_t>())};
-      if (gated(kPrimLines))
+      if (!gated(kPrimLines))
+        break;
+      if (m_regs.flags & kExtendedDrawMask)
+        singleLine(index);
+      else
         m_r.drawIndexes(GL_LINES, index, 2);
       break;
     }
@@ -442,8 +446,48 @@ private:
     const std::uint8_t* data = field().data;
     if (vertices == 2)
       field();
-    if (gated(mode))
-      m_r.drawPoint(mode, data, vertices, doubles ? GL_DOUBLE : GL_FLOAT);
+    if (!gated(mode))
+      return;
+    const std::uint32_t glType = doubles ? GL_DOUBLE : GL_FLOAT;
+    if (mode != kPrimLines || !(m_regs.flags & kExtendedDrawMask)) {
+      m_r.drawPoint(mode, data, vertices, glType);
+      return;
+    }
+    // A single line takes the line effects of its registers, over the record's own vertices.
+    struct Swapped
+    {
+      HxSrRndNoGLMetafileReader& r;
+      const HxSrRndNoGLBaseShaderState::VertexArray saved;
+      ~Swapped() { r.restorePositions(saved); }
+    } swapped{m_r, m_r.swapPositions(data, vertices, glType)};
+    keyLineweightCache();
+    drawRange(kPrimLines, 0, 2, nullptr);
+  }
+
+  // A single indexed line with line effects, drawn through a list of its two indexes.
+  void singleLine(const std::uint32_t index[2])
+  {
+    HxSrVisArrayWrapper pair;
+    pair.setArray(HxSrVisArrayWrapper::kIndexes, index, 2, HxSrVisArrayWrapper::kDs32);
+    // The list lives for this draw only: no buffer object is cached for it.
+    struct NoStaticBuffers
+    {
+      bool& on;
+      const bool saved = on;
+      ~NoStaticBuffers() { on = saved; }
+    } noStaticBuffers{m_r.m_staticBuffers};
+    m_r.m_staticBuffers = false;
+    keyLineweightCache();
+    drawRange(kPrimLines, 0, 2, &pair);
+  }
+
+  // The lineweight cache knows a draw by its record, the marker that selects its range and
+  // its positions.
+  void keyLineweightCache()
+  {
+    m_r.m_lwdCache.setContainer(&m_container);
+    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
+                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
   }
 
   bool gated(unsigned mode)
@@ -454,10 +498,7 @@ private:
 
   void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
   {
-    // The lineweight cache knows a draw by its record and the marker that selects its range.
-    m_r.m_lwdCache.setContainer(&m_container);
-    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
-                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
+    keyLineweightCache();
     const bool splitting = m_regs.markersEnabled && m_inprocMarkers;
     if (splitting) {
       splitAtMarkers(mode, start, end, indexes);

@@ -604,6 +604,15 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   exchangeIfPending();
   if (m_markerHidden || skippedByTransparencyPass())
     return;
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = swapPositions(data, vertices, glType);
+  if (m_shaderState->validateDrawArrays(mode, 0, vertices))
+    m_context->glesSafeDrawArrays(mode, 0, vertices);
+  restorePositions(saved);
+}
+
+HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions(const void* data, int vertices,
+                                                                                 std::uint32_t glType)
+{
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
   swapped.data = data;
@@ -612,8 +621,11 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   swapped.type = glType;
   m_base->bindArray(G::a_VertPosition, swapped);
   m_base->setAttribute(G::a_VertPosition);
-  if (m_shaderState->validateDrawArrays(mode, 0, vertices))
-    m_context->glesSafeDrawArrays(mode, 0, vertices);
+  return saved;
+}
+
+void HxSrRndNoGLMetafileReader::restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
+{
   m_base->bindArray(G::a_VertPosition, saved);
   if (saved.data)
     m_base->setAttribute(G::a_VertPosition);

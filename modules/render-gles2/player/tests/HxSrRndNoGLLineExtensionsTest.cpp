@@ -4,10 +4,13 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "format/HxSrVisMetafileParser.h"
 #include "kit/HxRxObjectImpl.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -154,6 +157,23 @@ protected:
     return lit;
   }
 
+  // Columns [lo, hi) of row y show the dashes of linetype 1 along a line from x `from` to `to`
+  // lengthened by `overhang` at both ends, the pattern starting at x `origin`; answers the
+  // pixels probed (those at the end of a dash are left out).
+  static int expectDashes(int y, int from, int to, int overhang, double origin, int lo = 0, int hi = kSize)
+  {
+    int probed = 0;
+    for (int x = lo; x < hi; ++x) {
+      const double phase = std::fmod(x + 0.5 - origin + 4 * kDash, 2.0 * kDash);
+      if (std::fmod(phase, kDash) < 1 || std::fmod(phase, kDash) > kDash - 1)
+        continue;
+      const bool inside = x >= from - overhang && x < to + overhang;
+      EXPECT_EQ(pixel(x, y)[0] > 128, inside && phase < kDash) << "x " << x << ", row " << y;
+      ++probed;
+    }
+    return probed;
+  }
+
   HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
   RecordingSink sink;
   HxSrGL2ScShadersRuntime runtime;
@@ -215,21 +235,49 @@ TEST_F(LineExtensionsTest, StippledLineListsShowGapsWhereThePatternSays)
       HxSrVisFlatMetafileContainer m;
       whiteLines(m, kPrimLines, {8, 32.5f, 0, 56, 32.5f, 0}, 1);
       playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, overhang != 0, unsigned(overhang)); });
-      const double origin = geometryShader ? 8 - overhang : 8;
-      int probed = 0;
-      for (int x = 0; x < kSize; ++x) {
-        const double phase = std::fmod(x + 0.5 - origin + 4 * kDash, 2.0 * kDash);
-        if (std::fmod(phase, kDash) < 1 || std::fmod(phase, kDash) > kDash - 1)
-          continue; // a pixel at the end of a dash
-        const bool inside = x >= 8 - overhang && x < 56 + overhang;
-        EXPECT_EQ(pixel(x, 32)[0] > 128, inside && phase < kDash) << "x " << x << ", overhang " << overhang;
-        ++probed;
-      }
-      EXPECT_GT(probed, 40);
+      SCOPED_TRACE(overhang);
+      EXPECT_GT(expectDashes(32, 8, 56, overhang, geometryShader ? 8 - overhang : 8), 40);
     }
   }
   EXPECT_FALSE(reader.geometryShaderState().flags() & GS::kHolders);
   EXPECT_FALSE(reader.option(G::stippling));
+}
+
+TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
+{
+  // The writer makes a lone line a VLine record and two segments a DrawArrays of a list,
+  // both after the LStipple record of the linetype.
+  HxSrVisFlatMetafileContainer m;
+  HxSrVisMetafileWriter writer;
+  writer.beginWriting(&m, false);
+  writer.setLineStipple(nullptr, 1);
+  auto add = [&](const std::vector<HxGePoint3d>& points) {
+    HxSrVisMetafileWriter::Entry* e = writer.getPackEntry(kPrimLines, nullptr, HxSrVisMetafileWriter::kCreate);
+    writer.setColor(e, {255, 255, 255, 255});
+    writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
+    writer.releasePackEntry(e);
+  };
+  add({{8, 20.5, 0}, {56, 20.5, 0}});
+  add({{8, 44.5, 0}, {24, 44.5, 0}, {40, 44.5, 0}, {56, 44.5, 0}});
+  writer.completeWriting(false);
+  std::vector<std::uint8_t> types;
+  HxSrVisMetafileParser parser;
+  parser.initialize(&m, HxSrVisMetafileParser::kScheme1);
+  for (std::uint32_t t; (t = parser.nextStep(HxSrVisMetafileParser::kNextRecord).recType) != kMrNumTypes;)
+    types.push_back(std::uint8_t(t));
+  for (const HxSrVisMetaRecType wanted : {kMrLStipple, kMrVLine, kMrDrawArrays})
+    EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << "record type " << int(wanted);
+
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    const double origin = geometryShader ? 4 : 8;
+    EXPECT_GT(expectDashes(20, 8, 56, 4, origin), 40) << "the lone line";
+    // Each segment of the list is dashed from its own start.
+    EXPECT_GT(expectDashes(44, 8, 24, 4, origin, 0, 32), 20);
+    EXPECT_GT(expectDashes(44, 40, 56, 4, origin + 32, 32, kSize), 20);
+  }
 }
 
 TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKindFour)
