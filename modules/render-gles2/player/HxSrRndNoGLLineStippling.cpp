@@ -1,5 +1,6 @@
-// Linetype stippling along lines: every vertex of a line draw carries its distance in window
-// pixels from the start of its line, and the fragment stage samples the linetype pattern there.
+// Stippling: linetype patterns along lines, where every vertex of a line draw carries its
+// distance in window pixels from the start of its line (or the geometry stage measures it),
+// and fill patterns over faces, tiled in window space.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -16,19 +17,31 @@ namespace {
 
 using G = HxSrGL2ScGeneratedShaders;
 
-// The highlight linetype stands for every pattern register of 256 or more.
+// The highlight linetype and fill pattern stand for every pattern register of 256 or more.
 constexpr unsigned kHighlightLinetype = 31;
+constexpr unsigned kHighlightFilltype = 9;
 // Options-state bit of EnableShading kind 4: a line-list segment that starts where the last one
 // ended carries the pattern on.
 constexpr std::uint32_t kContinuedLineLists = 1u << 20;
 
 } // namespace
 
-HxSrRndNoGLMetafileReader::LineStipple HxSrRndNoGLMetafileReader::beginLineStippling(
+HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
     unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, std::uint32_t flags)
 {
-  LineStipple stipple;
-  if (mode < kPrimLines || mode > kPrimLineStrip || m_linePattern == 0 || m_viewportPixels[0] <= 0)
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  Stipple stipple;
+  if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
+    return stipple;
+  if (mode >= kPrimTriangles) {
+    // Faces take their fill pattern in window space.
+    if (m_polygonPattern != 0) {
+      const unsigned pattern = m_polygonPattern >= 256 ? kHighlightFilltype : m_polygonPattern;
+      stipple.unit = bindStipplePattern(Callback::kFilltype, pattern, false);
+    }
+    return stipple;
+  }
+  if (mode < kPrimLines || m_linePattern == 0)
     return stipple;
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
@@ -37,22 +50,16 @@ HxSrRndNoGLMetafileReader::LineStipple HxSrRndNoGLMetafileReader::beginLineStipp
   std::vector<std::uint32_t> order;
   if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return stipple;
-  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
-  const unsigned pattern = m_linePattern >= 256 ? kHighlightLinetype : m_linePattern;
-  m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kLinetype, pattern, binding);
-  if (!binding.name)
-    return stipple;
-
   // Segments of a line list that restart their pattern are measured by the geometry stage.
   const bool continued = m_optionsState & kContinuedLineLists;
   const bool geometryStage = mode == kPrimLines && !continued && geometryShaderExtendsLines(flags);
   std::vector<float> along;
   if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
     return stipple;
-  stipple.unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
+  const unsigned pattern = m_linePattern >= 256 ? kHighlightLinetype : m_linePattern;
+  stipple.unit = bindStipplePattern(Callback::kLinetype, pattern, true);
   if (stipple.unit < 0)
     return stipple;
-  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   if (geometryStage) {
     stipple.geometryShader = holdGeometryShaderForLines();
   } else {
@@ -63,15 +70,30 @@ HxSrRndNoGLMetafileReader::LineStipple HxSrRndNoGLMetafileReader::beginLineStipp
     enableArray(kArrStippleCoords, m_stippleCoords);
     m_staticBuffers = staticBuffers;
   }
-  // Pattern value 0 is a gap (discarded), any other keeps the line's own colour.
+  return stipple;
+}
+
+int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index, bool alongLine)
+{
+  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+  m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::PredefinedTextureType(type),
+                                                  index, binding);
+  if (!binding.name)
+    return -1;
+  const int unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
+  if (unit < 0)
+    return -1;
+  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Pattern value 0 is a gap (discarded), any other keeps the geometry's own colour.
   const float width = float(binding.paletteSize & 0xFFFF), height = float(binding.paletteSize >> 16);
-  const float size[4] = {width, height, 1, 0};
+  const float size[4] = {width, height, alongLine ? 1.0f : 0.0f, alongLine ? 0.0f : 1.0f};
   const float colors[8] = {0, 0, 0, 0, 0, 0, 0, 0.25f};
-  m_uniforms->setInts(G::u_StippleUnit, &stipple.unit, 1);
+  m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
   m_uniforms->setFloats(G::u_StippleSize, size, 4);
   m_uniforms->setFloats(G::u_StippleColor, colors, 8);
   setOption(G::stippling, true);
-  return stipple;
+  return unit;
 }
 
 bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
@@ -124,7 +146,7 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode, const HxSrRndNoG
   return true;
 }
 
-void HxSrRndNoGLMetafileReader::endLineStippling(const LineStipple& stipple)
+void HxSrRndNoGLMetafileReader::endStippling(const Stipple& stipple)
 {
   if (stipple.unit < 0)
     return;

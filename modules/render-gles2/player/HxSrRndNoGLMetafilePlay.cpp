@@ -561,7 +561,7 @@ private:
     m_regs.flags &= ~kRepetitionPass;
   }
 
-  // Thick, stippled and smoothed lines, or the draw as it is.
+  // Thick, stippled and smoothed lines, stippled faces, or the draw as it is.
   void drawLineEffects(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
   {
     const bool antiAliased = m_regs.flags & kLinesAntiAlias;
@@ -569,8 +569,7 @@ private:
       return;
     // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
     std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
-    const LineStipple stipple =
-        m_r.m_recorder ? LineStipple() : m_r.beginLineStippling(mode, start, end, order, m_regs.flags);
+    const Stipple stipple = m_r.m_recorder ? Stipple() : m_r.beginStippling(mode, start, end, order, m_regs.flags);
     if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
       pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
     const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
@@ -579,7 +578,7 @@ private:
     else
       m_r.drawArrays(mode, int(start), int(end - start));
     m_r.endLineSmoothing(smoothing);
-    m_r.endLineStippling(stipple);
+    m_r.endStippling(stipple);
   }
 
   // The smallest marker position in [from, end) among the enabled arrays, and which hit it.

@@ -371,17 +371,21 @@ private:
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
-  // Linetype stippling of a line draw along the line: the pattern of the line pattern register
-  // sampled at each fragment's pixel distance from the start, which the geometry stage works
-  // out for line lists where it may (`flags`: the draw's registers), else each vertex carries.
-  struct LineStipple
+  // Stippling of a draw: lines take the pattern of the line pattern register at each
+  // fragment's pixel distance from the start of its line, which the geometry stage works out
+  // for line lists where it may (`flags`: the draw's registers), else each vertex carries;
+  // faces take the fill pattern of the polygon pattern register tiled in window space.
+  struct Stipple
   {
     int unit = -1; // the pattern's texture unit, -1 when the draw is not stippled
     bool geometryShader = false; // the draw took the geometry shader for it
   };
-  LineStipple beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end,
-                                 const HxSrVisArrayWrapper* indexes, std::uint32_t flags);
-  void endLineStippling(const LineStipple& stipple);
+  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                         std::uint32_t flags);
+  void endStippling(const Stipple& stipple);
+  // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
+  // the texture unit, -1 when the pattern is missing.
+  int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
   // Each vertex's pixel distance along its line, into `along` (indexed by vertex); false when
   // a vertex lies on the eye plane. Line lists restart at every segment, unless it starts where
   // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into

@@ -24,13 +24,14 @@ using GS = HxSrRndNoGLGeometryShaderState;
 // Linetype 1 of the owner: 8 pixels drawn, 8 pixels left out.
 constexpr int kDash = 8;
 
-// The owner hands out a dashed linetype and a fixed noise texture, made on first use.
+// The owner hands out a dashed linetype, a fill pattern of 4-pixel squares in an 8-pixel tile
+// (fill 3) and a fixed noise texture, made on first use.
 class PatternOwner : public Callback
 {
 public:
   ~PatternOwner()
   {
-    for (GLuint name : {dash, noise})
+    for (GLuint name : {dash, quadrants, noise})
       if (name)
         glDeleteTextures(1, &name);
   }
@@ -45,6 +46,17 @@ public:
       }
       binding.name = dash;
       binding.paletteSize = 2 * kDash | (1u << 16);
+    } else if (type == kFilltype && index == 3) {
+      if (!quadrants) {
+        std::uint8_t texels[8 * 8 * 4] = {};
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x)
+            if ((x < 4) == (y < 4))
+              texels[4 * (8 * y + x)] = texels[4 * (8 * y + x) + 3] = 255;
+        quadrants = upload(8, 8, GL_RGBA, texels);
+      }
+      binding.name = quadrants;
+      binding.paletteSize = 8 | (8u << 16);
     } else if (type == kNoise) {
       if (!noise) {
         std::vector<std::uint8_t> texels(256 * 256 * 3);
@@ -59,7 +71,7 @@ public:
       ++noiseRequests;
     }
   }
-  GLuint dash = 0, noise = 0;
+  GLuint dash = 0, quadrants = 0, noise = 0;
   int noiseRequests = 0;
 
 private:
@@ -278,6 +290,31 @@ TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
     EXPECT_GT(expectDashes(44, 8, 24, 4, origin, 0, 32), 20);
     EXPECT_GT(expectDashes(44, 40, 56, 4, origin + 32, 32, kSize), 20);
   }
+}
+
+TEST_F(LineExtensionsTest, FacesTakeTheirFillPatternTiledInWindowSpace)
+{
+  // Two triangles over the whole window under a PStipple record.
+  auto draw = [&](std::uint8_t pattern) {
+    HxSrVisFlatMetafileContainer m;
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    w.withU8(kMrPStipple, pattern).color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    playPass(m);
+  };
+  draw(0);
+  EXPECT_EQ(litPixels(), kSize * kSize) << "no pattern: solid";
+  draw(3);
+  EXPECT_EQ(litPixels(), kSize * kSize / 2) << "half of every tile is left out";
+  int periodic = 0;
+  for (int y = 0; y + 8 < kSize; y += 3)
+    for (int x = 0; x + 8 < kSize; x += 3) {
+      const bool lit = pixel(x, y)[0] > 128;
+      periodic += lit == (pixel(x + 8, y)[0] > 128) && lit == (pixel(x, y + 8)[0] > 128);
+      EXPECT_NE(lit, pixel(x + 4, y)[0] > 128) << x << ", " << y;
+    }
+  EXPECT_EQ(periodic, 19 * 19) << "the tile repeats every 8 pixels across and up";
+  EXPECT_FALSE(reader.option(G::stippling));
 }
 
 TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKindFour)
