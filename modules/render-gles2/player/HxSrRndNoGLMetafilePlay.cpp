@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -469,6 +470,13 @@ private:
   {
     HxSrVisArrayWrapper pair;
     pair.setArray(HxSrVisArrayWrapper::kIndexes, index, 2, HxSrVisArrayWrapper::kDs32);
+    keyLineweightCache();
+    drawTemporaryList(pair);
+  }
+
+  // A line list made for one draw.
+  void drawTemporaryList(const HxSrVisArrayWrapper& list)
+  {
     // The list lives for this draw only: no buffer object is cached for it.
     struct NoStaticBuffers
     {
@@ -477,8 +485,7 @@ private:
       ~NoStaticBuffers() { on = saved; }
     } noStaticBuffers{m_r.m_staticBuffers};
     m_r.m_staticBuffers = false;
-    keyLineweightCache();
-    drawRange(kPrimLines, 0, 2, &pair);
+    drawRange(kPrimLines, 0, list.count(), &list);
   }
 
   // The lineweight cache knows a draw by its record, the marker that selects its range and
@@ -519,11 +526,55 @@ private:
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    if (mode == kPrimLines && (m_regs.flags & kLineExtensions))
+    const bool batched =
+        mode == kPrimLines && order && perVertexLineAttributes() && drawInBatches(start, end, *order);
+    if (!batched && mode == kPrimLines && (m_regs.flags & kLineExtensions))
       drawExtendedLines(start, end, order);
-    else
+    else if (!batched)
       drawLineEffects(mode, start, end, order);
     m_regs.flags = saved;
+  }
+
+  // Whether a line list gets attributes worked out per vertex: pattern distances or segment
+  // directions (thick and smoothed lines take other paths).
+  bool perVertexLineAttributes() const
+  {
+    if (m_regs.flags & (kLineweight | kLinesAntiAlias))
+      return false;
+    return (m_regs.flags & (kOverhang | kJitter)) || (m_r.m_linePattern != 0 && !m_r.m_recorder);
+  }
+
+  // An indexed line list whose segments share vertices is drawn in batches in which no vertex
+  // occurs twice, segments keeping their order within each batch, so that what is worked out
+  // per vertex belongs to one segment. False when no vertex is shared: the list is drawn whole.
+  bool drawInBatches(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& indexes)
+  {
+    std::vector<std::uint32_t> pending;
+    if (!drawingOrder(start, end, &indexes, ~std::size_t(0), pending) || pending.size() < 4)
+      return false;
+    pending.resize(pending.size() & ~std::size_t(1));
+    std::vector<bool> marked(*std::max_element(pending.begin(), pending.end()) + std::size_t(1));
+    std::vector<std::uint32_t> batch, deferred;
+    for (bool first = true; !pending.empty(); first = false) {
+      std::fill(marked.begin(), marked.end(), false);
+      batch.clear();
+      deferred.clear();
+      for (std::size_t k = 0; k < pending.size(); k += 2) {
+        const std::uint32_t a = pending[k], b = pending[k + 1];
+        std::vector<std::uint32_t>& to = marked[a] || marked[b] ? deferred : batch;
+        to.insert(to.end(), {a, b});
+        if (&to == &batch)
+          marked[a] = marked[b] = true;
+      }
+      if (first && deferred.empty())
+        return false;
+      HxSrVisArrayWrapper list;
+      list.setArray(HxSrVisArrayWrapper::kIndexes, batch.data(), std::uint32_t(batch.size()),
+                    HxSrVisArrayWrapper::kDs32);
+      drawTemporaryList(list);
+      pending.swap(deferred);
+    }
+    return true;
   }
 
   // A line list under the line extensions of the visual style: lengthened, jittered and drawn

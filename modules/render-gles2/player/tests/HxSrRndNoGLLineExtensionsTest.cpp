@@ -235,6 +235,33 @@ TEST_F(LineExtensionsTest, OverhangLengthensLineListsAtBothEndsByItsLength)
   EXPECT_FALSE(reader.option(G::overhang));
 }
 
+TEST_F(LineExtensionsTest, IndexedSegmentsSharingAVertexKeepTheirOwnDirectionsAndPattern)
+{
+  // An L of two indexed segments through vertex 1: across row 20 from x 8 to 30, then up
+  // column 30 to y 52; one of them stippled.
+  for (const bool stippled : {false, true}) {
+    SCOPED_TRACE(stippled ? "stippled" : "plain");
+    HxSrVisFlatMetafileContainer m;
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 20.5f, 0, 30.5f, 20.5f, 0, 30.5f, 52, 0});
+      const auto i = w.indexes({0, 1, 1, 2});
+      w.withU8(kMrLStipple, stippled ? 1 : 0).color(255, 255, 255).enableArray(kArrVertexes, v);
+      w.drawElements(kPrimLines, 4, i);
+    }
+    useGeometryShader(false);
+    gl->draws.clear();
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    EXPECT_EQ(gl->draws.size(), 2u) << "one batch a segment";
+    if (stippled) {
+      EXPECT_GT(expectDashes(20, 8, 31, 4, 8, 0, 29), 15) << "the pattern of the first segment, extensions too";
+    } else {
+      EXPECT_EQ(row(20).first, 4) << "lengthened to the left";
+      EXPECT_EQ(row(20).last, 33) << "and to the right, along the row";
+    }
+  }
+}
+
 TEST_F(LineExtensionsTest, StippledLineListsShowGapsWhereThePatternSays)
 {
   // A segment from x 8 to 56, dashes of 8 pixels. With an overhang the pattern runs on into
