@@ -616,11 +616,15 @@ private:
   void drawLineEffects(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
   {
     const bool antiAliased = m_regs.flags & kLinesAntiAlias;
-    if ((m_regs.flags & (kLineweight | kLinesAntiAlias)) && m_r.drawThickLines(mode, start, end, order, antiAliased))
-      return;
+    if (m_regs.flags & (kLineweight | kLinesAntiAlias)) {
+      // The geometry stage that widens lines carries each vertex's pattern distance along.
+      const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
+      if (m_r.drawThickLines(mode, start, end, order, antiAliased))
+        return;
+    }
+    const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
     // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
     std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
-    const Stipple stipple = m_r.m_recorder ? Stipple() : m_r.beginStippling(mode, start, end, order, m_regs.flags);
     if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
       pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
     const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
@@ -629,8 +633,22 @@ private:
     else
       m_r.drawArrays(mode, int(start), int(end - start));
     m_r.endLineSmoothing(smoothing);
-    m_r.endStippling(stipple);
   }
+
+  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    return m_r.m_recorder ? Stipple() : m_r.beginStippling(mode, start, end, order, m_regs.flags);
+  }
+
+  // The stippling of one draw, undone when it ends.
+  struct StippleScope : Stipple
+  {
+    StippleScope(HxSrRndNoGLMetafileReader& reader, const Stipple& stipple) : Stipple(stipple), r(reader) {}
+    ~StippleScope() { r.endStippling(*this); }
+    StippleScope(const StippleScope&) = delete;
+    StippleScope& operator=(const StippleScope&) = delete;
+    HxSrRndNoGLMetafileReader& r;
+  };
 
   // The smallest marker position in [from, end) among the enabled arrays, and which hit it.
   bool nextHit(std::int64_t from, std::int64_t end, std::int64_t& at, bool hit[2]) const

@@ -158,7 +158,10 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (client.triangles.empty())
     return true;
 
-  // Only positions are drawn: every other array is set aside for the triangles.
+  // Only positions are drawn: every other array is set aside for the triangles, and with it
+  // the pattern distances of a stippled draw, which is drawn solid.
+  const bool stippled = option(G::stippling);
+  setOption(G::stippling, false);
   std::array<VertexArray, G::kNumAttribs> saved;
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     saved[a] = m_base->array(G::Attrib(a));
@@ -180,6 +183,7 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
 
   m_staticBuffers = staticBuffers;
+  setOption(G::stippling, stippled);
   setXform();
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     if (saved[a].data) {

@@ -1027,6 +1027,39 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
+TEST_F(GlRenditionTest, ThickLinesWidenedByTheGeometryShaderKeepTheirLinetype)
+{
+  auto drawLine = [&](unsigned usage) {
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.withU8(kMrLStipple, 1);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    return litAndGaps(client);
+  };
+  const auto dashed = drawLine(1);
+  EXPECT_GE(dashed.second, 2) << "gaps along the line";
+  for (int x = 5; x < 60; ++x)
+    if (int run = whiteRun(client, x); run > 0) {
+      EXPECT_EQ(run, 6) << "a dash as wide as the lineweight, x " << x;
+      break;
+    }
+  // Widened on the processor the line is drawn solid, caps and all.
+  const auto cpu = drawLine(0);
+  EXPECT_EQ(cpu.second, 0);
+  EXPECT_GE(cpu.first, 56);
+  EXPECT_GT(dashed.first, cpu.first / 2) << "dashes longer than the gaps";
+  EXPECT_LT(dashed.first, cpu.first - 8);
+}
+
 } // namespace
 
 namespace {
