@@ -23,7 +23,8 @@ using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
 // The client that collects what the style client hands out as triangles in normalised device
-// coordinates, for one draw of the whole line draw.
+// coordinates, for one draw of the whole line draw; with `distances` (the pattern distance of
+// each polyline point) each triangle corner takes that of the point it comes from.
 class TriangleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
@@ -36,35 +37,61 @@ public:
       m_unit.emplace_back(std::cos(a), std::sin(a), 0);
     }
   }
+  // Widens the polyline of `count` points from point `first` of `pixels`.
+  void widen(const std::vector<HxGePoint3d>& pixels, std::size_t first, unsigned count)
+  {
+    m_first = first;
+    m_discIndex = 0;
+    process(&pixels[first], count);
+  }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
     for (unsigned i = 1; i + 1 < count; ++i) {
-      put(points[0]);
-      put(points[i]);
-      put(points[i + 1]);
+      put(points[0], outputIndices[0]);
+      put(points[i], outputIndices[i]);
+      put(points[i + 1], outputIndices[i + 1]);
     }
+    // A disc after this polygon sits at its far end: a join or the end cap.
+    m_discIndex = std::max(outputIndices[1], outputIndices[2]);
     return true;
   }
   bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
   {
     for (std::size_t i = 0; i + 1 < m_unit.size(); ++i) {
-      put(centre);
-      put(centre + m_unit[i] * radius);
-      put(centre + m_unit[i + 1] * radius);
+      put(centre, m_discIndex);
+      put(centre + m_unit[i] * radius, m_discIndex);
+      put(centre + m_unit[i + 1] * radius, m_discIndex);
     }
     return true;
   }
   std::vector<float> triangles;
+  const std::vector<float>* distances = nullptr;
+  std::vector<float> along;
 
 private:
   // Window pixels back to normalised device coordinates.
-  void put(const HxGePoint3d& p)
+  void put(const HxGePoint3d& p, std::uint32_t index)
   {
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
+    if (distances)
+      along.push_back((*distances)[m_first + index]);
   }
   double m_width, m_height;
   std::vector<HxGeVector3d> m_unit;
+  std::size_t m_first = 0;
+  std::uint32_t m_discIndex = 0;
 };
+
+// The pattern distance of each polyline point in window pixels: line lists restart at every
+// segment, strips and loops run on.
+std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsigned mode)
+{
+  std::vector<float> distances(pixels.size(), 0.0f);
+  for (std::size_t k = 1; k < pixels.size(); ++k)
+    if (mode != kPrimLines || k % 2)
+      distances[k] = distances[k - 1] + float(std::hypot(pixels[k].x - pixels[k - 1].x, pixels[k].y - pixels[k - 1].y));
+  return distances;
+}
 
 } // namespace
 
@@ -149,19 +176,22 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
   client.joinStyle = (style >> 5) & 7;
+  // A stippled draw carries the pattern on through the widened triangles.
+  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  const std::vector<float> distances = stippled ? patternDistances(pixels, mode) : std::vector<float>();
+  if (stippled)
+    client.distances = &distances;
   if (mode == kPrimLines) {
     for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
-      client.process(&pixels[i], 2);
+      client.widen(pixels, i, 2);
   } else {
-    client.process(pixels.data(), unsigned(pixels.size()));
+    client.widen(pixels, 0, unsigned(pixels.size()));
   }
   if (client.triangles.empty())
     return true;
 
-  // Only positions are drawn: every other array is set aside for the triangles, and with it
-  // the pattern distances of a stippled draw, which is drawn solid.
-  const bool stippled = option(G::stippling);
-  setOption(G::stippling, false);
+  // Only positions (and pattern distances) are drawn: every other array is set aside for the
+  // triangles.
   std::array<VertexArray, G::kNumAttribs> saved;
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     saved[a] = m_base->array(G::Attrib(a));
@@ -180,10 +210,17 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
+  HxSrVisArrayWrapper along;
+  if (stippled) {
+    along.setArray(HxSrVisArrayWrapper::kDepths, client.along.data(), std::uint32_t(client.along.size()),
+                   HxSrVisArrayWrapper::kDs32);
+    enableArray(kArrStippleCoords, along);
+  }
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
+  if (stippled)
+    disableArray(kArrStippleCoords);
 
   m_staticBuffers = staticBuffers;
-  setOption(G::stippling, stippled);
   setXform();
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     if (saved[a].data) {

@@ -1027,37 +1027,39 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
-TEST_F(GlRenditionTest, ThickLinesWidenedByTheGeometryShaderKeepTheirLinetype)
+TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
 {
-  auto drawLine = [&](unsigned usage) {
+  auto drawLine = [&](unsigned usage, std::uint8_t linetype) {
     client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
     HxSrVisFlatMetafileContainer& c = *device.container(20);
     c.freeBuffer();
     c.clearSrVisFlatContainer();
     {
       RecordWriter w(c);
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
       w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
-      w.withU8(kMrLStipple, 1);
-      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+      w.withU8(kMrLStipple, linetype);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
     }
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     return litAndGaps(client);
   };
-  const auto dashed = drawLine(1);
-  EXPECT_GE(dashed.second, 2) << "gaps along the line";
-  for (int x = 5; x < 60; ++x)
-    if (int run = whiteRun(client, x); run > 0) {
-      EXPECT_EQ(run, 6) << "a dash as wide as the lineweight, x " << x;
-      break;
-    }
-  // Widened on the processor the line is drawn solid, caps and all.
-  const auto cpu = drawLine(0);
-  EXPECT_EQ(cpu.second, 0);
-  EXPECT_GE(cpu.first, 56);
-  EXPECT_GT(dashed.first, cpu.first / 2) << "dashes longer than the gaps";
-  EXPECT_LT(dashed.first, cpu.first - 8);
+  // Widened on the processor, then by the geometry shader.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    const auto solid = drawLine(usage, 0);
+    EXPECT_EQ(solid.second, 0);
+    const auto dashed = drawLine(usage, 1);
+    EXPECT_GE(dashed.second, 2) << "gaps along the line, across its middle vertex";
+    EXPECT_GT(dashed.first, solid.first / 2) << "dashes longer than the gaps";
+    EXPECT_LT(dashed.first, solid.first - 8);
+    for (int x = 5; x < 60; ++x)
+      if (int run = whiteRun(client, x); run > 0) {
+        EXPECT_EQ(run, 6) << "a dash as wide as the lineweight, x " << x;
+        break;
+      }
+  }
 }
 
 } // namespace
