@@ -43,6 +43,11 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
   }
   if (mode < kPrimLines || m_linePattern == 0)
     return stipple;
+  if (m_linePattern >= 256 && (flags & kLineweight)) {
+    // Highlighted thick lines take the highlight fill pattern in window space.
+    stipple.unit = bindStipplePattern(Callback::kFilltype, kHighlightFilltype, false);
+    return stipple;
+  }
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return stipple;

@@ -1119,6 +1119,38 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
   }
 }
 
+TEST_F(GlRenditionTest, AStippledStyleFillsHighlightedThickLinesWithItsPatternInWindowSpace)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  StippledHighlightClient styled;
+  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, highlighted, 2);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+  // Inside the band (rows 28 to 35, x 8 to 55) the highlight fill tile of 4 x 4 pixels shows,
+  // the same every 4 pixels across and up whatever the line's direction.
+  int lit = 0, repeating = 0;
+  for (int y = 28; y < 32; ++y)
+    for (int x = 8; x < 52; ++x) {
+      const bool on = styled.pixel(x, y)[0] > 200;
+      lit += on;
+      repeating += on == (styled.pixel(x + 4, y)[0] > 200) && on == (styled.pixel(x, y + 4)[0] > 200);
+    }
+  EXPECT_EQ(repeating, 4 * 44);
+  EXPECT_GT(lit, 0);
+  EXPECT_LT(lit, 4 * 44 / 2) << "fewer lit pixels than left out in this tile";
+}
+
 } // namespace
 
 namespace {
