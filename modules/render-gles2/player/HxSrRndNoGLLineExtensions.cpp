@@ -153,12 +153,7 @@ unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, s
       directions[3 * b + c] = -d;
     }
   }
-  m_lineDirections.setArray(HxSrVisArrayWrapper::kNormals, directions.data(), std::uint32_t(directions.size()),
-                            HxSrVisArrayWrapper::kDs32);
-  const bool staticBuffers = m_staticBuffers;
-  m_staticBuffers = false; // the directions belong to this draw only
-  enableArray(kArrSecondaryNormals, m_lineDirections);
-  m_staticBuffers = staticBuffers;
+  enableDrawArray(kArrSecondaryNormals, m_lineDirections, HxSrVisArrayWrapper::kNormals, directions);
   return prepared | kDirectionsEnabled;
 }
 

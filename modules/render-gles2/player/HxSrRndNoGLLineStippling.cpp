@@ -65,16 +65,10 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
   stipple.unit = bindStipplePattern(Callback::kLinetype, pattern, true);
   if (stipple.unit < 0)
     return stipple;
-  if (geometryStage) {
+  if (geometryStage)
     stipple.geometryShader = holdGeometryShaderForLines();
-  } else {
-    m_stippleCoords.setArray(HxSrVisArrayWrapper::kDepths, along.data(), std::uint32_t(along.size()),
-                             HxSrVisArrayWrapper::kDs32);
-    const bool staticBuffers = m_staticBuffers;
-    m_staticBuffers = false; // the distances belong to this draw only
-    enableArray(kArrStippleCoords, m_stippleCoords);
-    m_staticBuffers = staticBuffers;
-  }
+  else
+    enableDrawArray(kArrStippleCoords, m_stippleCoords, HxSrVisArrayWrapper::kDepths, along);
   return stipple;
 }
 

@@ -504,6 +504,16 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   m_base->setAttribute(attrib);
 }
 
+void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper,
+                                                HxSrVisArrayWrapper::Type kind, const std::vector<float>& values)
+{
+  wrapper.setArray(kind, values.data(), std::uint32_t(values.size()), HxSrVisArrayWrapper::kDs32);
+  const bool staticBuffers = m_staticBuffers;
+  m_staticBuffers = false;
+  enableArray(type, wrapper);
+  m_staticBuffers = staticBuffers;
+}
+
 void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
                                        const void* data)
 {

@@ -340,6 +340,10 @@ private:
   void uninitSampler(unsigned channel);
   void resetCullingState(std::uint8_t culling);
   void enableArray(unsigned type, const HxSrVisArrayWrapper& array);
+  // Enables `values` as array `type` for this draw only, kept in `wrapper`: no buffer object
+  // is cached for it.
+  void enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper, HxSrVisArrayWrapper::Type kind,
+                       const std::vector<float>& values);
   void disableArray(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);

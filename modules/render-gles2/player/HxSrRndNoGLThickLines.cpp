@@ -211,11 +211,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
   HxSrVisArrayWrapper along;
-  if (stippled) {
-    along.setArray(HxSrVisArrayWrapper::kDepths, client.along.data(), std::uint32_t(client.along.size()),
-                   HxSrVisArrayWrapper::kDs32);
-    enableArray(kArrStippleCoords, along);
-  }
+  if (stippled)
+    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, client.along);
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);

@@ -91,15 +91,6 @@ private:
   }
 };
 
-// Window pixels to normalised device coordinates, row-major.
-HxGeMatrix3d pixelsToDevice()
-{
-  HxGeMatrix3d m;
-  m(0, 0) = m(1, 1) = 2.0 / 64;
-  m(0, 3) = m(1, 3) = -1;
-  return m;
-}
-
 // White lines of `mode` through `points` (window pixels), under line pattern `linetype`.
 void whiteLines(HxSrVisFlatMetafileContainer& c, HxSrVisGeomPrim mode, const std::vector<float>& points,
                 std::uint8_t linetype = 0)
@@ -112,20 +103,14 @@ void whiteLines(HxSrVisFlatMetafileContainer& c, HxSrVisGeomPrim mode, const std
   w.disableArray(kArrVertexes);
 }
 
-class LineExtensionsTest : public OffscreenGlTest
+class LineExtensionsTest : public ReaderTest
 {
 protected:
   void SetUp() override
   {
-    OffscreenGlTest::SetUp();
-    runtime.setRenderClient(&sink);
-    reader.setup(runtime, gl.get());
-    reader.setCallback(&owner);
-    persistent.deviceTransform = pixelsToDevice();
-    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
-    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+    ReaderTest::SetUp();
+    setUpReader(owner);
   }
-  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
 
   // Geometry-shader usage 2 lets the geometry stage stipple and extend line lists.
   void useGeometryShader(bool on) { reader.setGeometryShaderUsage(on ? 2 : 0, on, gl->isExtensionBasedEmulation()); }
@@ -186,12 +171,7 @@ protected:
     return probed;
   }
 
-  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  Reader reader;
   PatternOwner owner;
-  Reader::PersistentState persistent;
 };
 
 const char* pathName(bool geometryShader)
