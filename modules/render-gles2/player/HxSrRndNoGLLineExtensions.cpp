@@ -23,59 +23,48 @@ constexpr unsigned kGeometryShaderTaken = 0x2;
 
 } // namespace
 
-void HxSrRndNoGLMetafileReader::updateLineExtension(InprocRegisters& registers, InprocRegisters* mirror,
-                                                    std::uint32_t bit, bool on)
+bool HxSrRndNoGLMetafileReader::switchLineExtension(InprocRegisters& registers, InprocRegisters* mirror,
+                                                    std::uint32_t bit, bool on, unsigned value, std::uint8_t& kept,
+                                                    unsigned option)
 {
+  if (on)
+    kept = std::uint8_t(value & 0xFF);
+  if (bool(registers.flags & bit) == on)
+    return false;
   for (InprocRegisters* r : {&registers, mirror})
     if (r)
       r->flags = on ? r->flags | bit : r->flags & ~bit;
+  if (!on)
+    setOption(G::Option(option), false);
+  return true;
 }
 
 void HxSrRndNoGLMetafileReader::updateOverhangState(InprocRegisters& registers, InprocRegisters* mirror, bool on,
                                                     unsigned value)
 {
-  if (on)
-    m_overhangLength = std::uint8_t(value & 0xFF);
-  if (bool(registers.flags & kOverhang) == on)
-    return;
-  updateLineExtension(registers, mirror, kOverhang, on);
-  if (!on)
-    setOption(G::overhang, false);
+  switchLineExtension(registers, mirror, kOverhang, on, value, m_overhangLength, G::overhang);
 }
 
 void HxSrRndNoGLMetafileReader::updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror,
                                                            bool on, unsigned value)
 {
-  if (on)
-    m_edgeRepetitions = std::uint8_t(value & 0xFF);
-  if (bool(registers.flags & kEdgeRepetitions) == on)
-    return;
-  updateLineExtension(registers, mirror, kEdgeRepetitions, on);
-  if (!on)
-    setOption(G::multipass, false);
+  switchLineExtension(registers, mirror, kEdgeRepetitions, on, value, m_edgeRepetitions, G::multipass);
 }
 
 void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, InprocRegisters* mirror, bool on,
                                                   unsigned value)
 {
-  if (on)
-    m_jitterAmount = std::uint8_t(value & 0xFF);
-  if (bool(registers.flags & kJitter) == on)
+  if (!switchLineExtension(registers, mirror, kJitter, on, value, m_jitterAmount, G::jitter))
     return;
-  updateLineExtension(registers, mirror, kJitter, on);
-  if (on) {
-    if (m_jitterUnit < 0) {
-      HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
-      m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kNoise, 0, binding);
-      if (binding.name)
-        m_jitterUnit = m_samplers.activateTextureUnitForDraw(binding.name, 0, GL_TEXTURE_2D);
-    }
-    return;
-  }
-  setOption(G::jitter, false);
-  if (m_jitterUnit >= 0)
+  if (on && m_jitterUnit < 0) {
+    HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+    m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kNoise, 0, binding);
+    if (binding.name)
+      m_jitterUnit = m_samplers.activateTextureUnitForDraw(binding.name, 0, GL_TEXTURE_2D);
+  } else if (!on && m_jitterUnit >= 0) {
     m_samplers.deactivateTextureUnit(m_jitterUnit);
-  m_jitterUnit = -1;
+    m_jitterUnit = -1;
+  }
 }
 
 bool HxSrRndNoGLMetafileReader::geometryShaderExtendsLines(std::uint32_t flags)

@@ -410,7 +410,10 @@ private:
   unsigned prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,
                                  const HxSrVisArrayWrapper* indexes);
   void completeLineExtensions(std::uint32_t flags, unsigned prepared);
-  void updateLineExtension(InprocRegisters& registers, InprocRegisters* mirror, std::uint32_t bit, bool on);
+  // Keeps `value` in `kept` while on; when the switch changes, sets or clears `bit` in both
+  // register sets and, switching off, the shader option. Answers whether it changed.
+  bool switchLineExtension(InprocRegisters& registers, InprocRegisters* mirror, std::uint32_t bit, bool on,
+                           unsigned value, std::uint8_t& kept, unsigned option);
   // Smooths the lines of one draw while the registers' anti-aliasing bit is set: GL line
   // smoothing, its partly covered pixels blended over what lies below. Answers what to undo:
   // 0 nothing, 1 the smoothing, 2 the smoothing and the blending it pushed.
