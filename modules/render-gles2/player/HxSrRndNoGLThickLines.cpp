@@ -23,8 +23,8 @@ using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
 // The client that collects what the style client hands out as triangles in normalised device
-// coordinates, for one draw of the whole line draw; with `distances` (the pattern distance of
-// each polyline point) each triangle corner takes that of the point it comes from.
+// coordinates, for one draw of the whole line draw, and for each triangle corner the polyline
+// point whose vertex data it takes.
 class TriangleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
@@ -40,7 +40,7 @@ public:
   // Widens the polyline of `count` points from point `first` of `pixels`.
   void widen(const std::vector<HxGePoint3d>& pixels, std::size_t first, unsigned count)
   {
-    m_first = first;
+    m_first = std::uint32_t(first);
     m_discIndex = 0;
     process(&pixels[first], count);
   }
@@ -65,32 +65,46 @@ public:
     return true;
   }
   std::vector<float> triangles;
-  const std::vector<float>* distances = nullptr;
-  std::vector<float> along;
+  std::vector<std::uint32_t> sources; // the polyline point of each corner
 
 private:
   // Window pixels back to normalised device coordinates.
   void put(const HxGePoint3d& p, std::uint32_t index)
   {
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
-    if (distances)
-      along.push_back((*distances)[m_first + index]);
+    sources.push_back(m_first + index);
   }
   double m_width, m_height;
   std::vector<HxGeVector3d> m_unit;
-  std::size_t m_first = 0;
+  std::uint32_t m_first = 0;
   std::uint32_t m_discIndex = 0;
 };
 
-// The pattern distance of each polyline point in window pixels: line lists restart at every
-// segment, strips and loops run on.
-std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsigned mode)
+// The pattern distance of each corner in window pixels: line lists restart at every segment,
+// strips and loops run on.
+std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsigned mode,
+                                    const std::vector<std::uint32_t>& sources)
 {
   std::vector<float> distances(pixels.size(), 0.0f);
   for (std::size_t k = 1; k < pixels.size(); ++k)
     if (mode != kPrimLines || k % 2)
       distances[k] = distances[k - 1] + float(std::hypot(pixels[k].x - pixels[k - 1].x, pixels[k].y - pixels[k - 1].y));
-  return distances;
+  std::vector<float> along(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    along[i] = distances[sources[i]];
+  return along;
+}
+
+// The vertex colours of the corners, four components of the colour array's type each.
+template <class T>
+std::vector<T> cornerColors(const VertexArray& colors, const std::vector<std::uint32_t>& vertices,
+                            const std::vector<std::uint32_t>& sources)
+{
+  std::vector<T> out(4 * sources.size());
+  const T* in = static_cast<const T*>(colors.data);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    std::copy_n(in + 4 * std::size_t(vertices[sources[i]]), 4, &out[4 * i]);
+  return out;
 }
 
 } // namespace
@@ -176,11 +190,6 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
   client.joinStyle = (style >> 5) & 7;
-  // A stippled draw carries the pattern on through the widened triangles.
-  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
-  const std::vector<float> distances = stippled ? patternDistances(pixels, mode) : std::vector<float>();
-  if (stippled)
-    client.distances = &distances;
   if (mode == kPrimLines) {
     for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
       client.widen(pixels, i, 2);
@@ -190,8 +199,13 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (client.triangles.empty())
     return true;
 
-  // Only positions (and pattern distances) are drawn: every other array is set aside for the
-  // triangles.
+  // The widened triangles carry the pattern distances of a stippled draw and the vertex colours;
+  // every other array is set aside for them.
+  const VertexArray colors = m_base->array(G::a_VertColor);
+  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  const bool colored = colors.data && colors.components == 4 &&
+                       (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
+                       colors.elements() > *std::max_element(order.begin(), order.end());
   std::array<VertexArray, G::kNumAttribs> saved;
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     saved[a] = m_base->array(G::Attrib(a));
@@ -210,12 +224,30 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
-  HxSrVisArrayWrapper along;
+  HxSrVisArrayWrapper along, cornerColor;
   if (stippled)
-    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, client.along);
+    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths,
+                    patternDistances(pixels, mode, client.sources));
+  if (colored) {
+    // A loop's closing point is its first vertex.
+    std::vector<std::uint32_t> vertices(order);
+    if (mode == kPrimLineLoop)
+      vertices.push_back(order.front());
+    if (colors.type == GL_UNSIGNED_BYTE) {
+      const std::vector<std::uint8_t> bytes = cornerColors<std::uint8_t>(colors, vertices, client.sources);
+      cornerColor.setArray(HxSrVisArrayWrapper::kColors, bytes.data(), std::uint32_t(bytes.size()),
+                           HxSrVisArrayWrapper::kDs8);
+      enableArray(kArrColors, cornerColor);
+    } else {
+      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
+                      cornerColors<float>(colors, vertices, client.sources));
+    }
+  }
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);
+  if (colored)
+    disableArray(kArrColors);
 
   m_staticBuffers = staticBuffers;
   setXform();

@@ -1027,6 +1027,33 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
+TEST_F(GlRenditionTest, ThickLinesKeepTheirVertexColours)
+{
+  // A strip red at its first two vertices and green at its last, in a white colour record.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
+      const auto colours = w.bytes(HxSrVisArrayWrapper::kColors, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.color(255, 255, 255).withU8(kMrEnableShading, 0);
+      w.enableArray(kArrVertexes, v).enableArray(kArrColors, colours).drawArrays(kPrimLineStrip, 0, 3);
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_TRUE(near(probe(12, 32), kRed, 8)) << "between the red vertices";
+    EXPECT_TRUE(near(probe(12, 30), kRed, 8)) << "across the width too";
+    const Pixel end = probe(58, 32);
+    EXPECT_GT(end[1], 200) << "towards the green vertex";
+    EXPECT_LT(end[0], 40);
+  }
+}
+
 TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
 {
   auto drawLine = [&](unsigned usage, std::uint8_t linetype) {
