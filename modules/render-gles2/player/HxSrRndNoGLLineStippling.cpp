@@ -95,7 +95,8 @@ int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index,
   return unit;
 }
 
-bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
+bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
+                                                 const HxSrRndNoGLBaseShaderState::VertexArray& positions,
                                                  const std::vector<std::uint32_t>& order, std::uint32_t flags,
                                                  std::vector<float>& along) const
 {

@@ -394,7 +394,8 @@ private:
   // a vertex lies on the eye plane. Line lists restart at every segment, unless it starts where
   // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into
   // both extensions.
-  bool stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions, const std::vector<std::uint32_t>& order,
+  bool stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
+                        const std::vector<std::uint32_t>& order,
                         std::uint32_t flags, std::vector<float>& along) const;
   // Whether a line list may be stippled and extended by the geometry shader under `flags`:
   // supported, asked for by the device (or held by the shadow pass), not widening lines, and

@@ -305,7 +305,8 @@ TEST_F(LineExtensionsTest, FacesTakeTheirFillPatternTiledInWindowSpace)
   auto draw = [&](std::uint8_t pattern) {
     HxSrVisFlatMetafileContainer m;
     RecordWriter w(m);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
     w.withU8(kMrPStipple, pattern).color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
     playPass(m);
   };
