@@ -262,10 +262,11 @@ TEST_F(LineExtensionsTest, StippledLineListsShowGapsWhereThePatternSays)
   EXPECT_FALSE(reader.option(G::stippling));
 }
 
-TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
+TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended)
 {
   // The writer makes a lone line a VLine record and two segments a DrawArrays of a list,
-  // both after the LStipple record of the linetype.
+  // both after the LStipple record of the linetype, and a band of faces under fill style 67
+  // a DrawArrays after a PStipple record of fill pattern 3.
   HxSrVisFlatMetafileContainer m;
   HxSrVisMetafileWriter writer;
   writer.beginWriting(&m, false);
@@ -276,6 +277,13 @@ TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
     writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
     writer.releasePackEntry(e);
   };
+  constexpr std::uint32_t kTriangleList = 2;
+  HxSrVisMetafileWriter::Entry* band = writer.getPackEntry(kTriangleList, nullptr, HxSrVisMetafileWriter::kCreate);
+  writer.setColor(band, {255, 255, 255, 255});
+  writer.setPolygonStipple(band, 64 + 3);
+  const HxGePoint3d corners[6] = {{0, 0, 0}, {64, 0, 0}, {64, 8, 0}, {0, 0, 0}, {64, 8, 0}, {0, 8, 0}};
+  writer.addVertexes(band, 6, corners, nullptr, 0x20);
+  writer.releasePackEntry(band);
   add({{8, 20.5, 0}, {56, 20.5, 0}});
   add({{8, 44.5, 0}, {24, 44.5, 0}, {40, 44.5, 0}, {56, 44.5, 0}});
   writer.completeWriting(false);
@@ -284,7 +292,7 @@ TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
   parser.initialize(&m, HxSrVisMetafileParser::kScheme1);
   for (std::uint32_t t; (t = parser.nextStep(HxSrVisMetafileParser::kNextRecord).recType) != kMrNumTypes;)
     types.push_back(std::uint8_t(t));
-  for (const HxSrVisMetaRecType wanted : {kMrLStipple, kMrVLine, kMrDrawArrays})
+  for (const HxSrVisMetaRecType wanted : {kMrLStipple, kMrVLine, kMrDrawArrays, kMrPStipple})
     EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << "record type " << int(wanted);
 
   for (const bool geometryShader : {false, true}) {
@@ -296,6 +304,10 @@ TEST_F(LineExtensionsTest, LinesFromTheMetafileWriterPlayStippledAndExtended)
     // Each segment of the list is dashed from its own start.
     EXPECT_GT(expectDashes(44, 8, 24, 4, origin, 0, 32), 20);
     EXPECT_GT(expectDashes(44, 40, 56, 4, origin + 32, 32, kSize), 20);
+    int band = 0;
+    for (int y = 0; y < 8; ++y)
+      band += row(y).lit;
+    EXPECT_EQ(band, 8 * kSize / 2) << "the faces show half of every tile of fill pattern 3";
   }
 }
 
