@@ -208,6 +208,17 @@ TEST_F(LineExtensionsTest, OverhangLengthensLineListsAtBothEndsByItsLength)
       EXPECT_EQ(r.last, c.last) << c.what;
       EXPECT_EQ(row(36).lit, 0) << c.what << ": lengthened along the line only";
     }
+    // A single indexed line record takes the overhang too.
+    HxSrVisFlatMetafileContainer m;
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 20, 32.5f, 0, 44, 32.5f, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, v);
+      w.type(kMrILine).put(std::int32_t(1)).put(std::int32_t(2));
+    }
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    EXPECT_EQ(row(32).first, 16) << "ILine";
+    EXPECT_EQ(row(32).last, 47) << "ILine";
   }
   const std::uint32_t gs = reader.geometryShaderState().flags();
   EXPECT_TRUE(gs & GS::kSupported) << "the geometry stage ran";
