@@ -114,7 +114,10 @@ unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, s
     // The shaders take twice the length: a pixel is two units of the clip range over the viewport.
     const float length = 2.0f * m_overhangLength;
     m_uniforms->setFloats(G::u_OverhangLength, &length, 1);
-    if (geometryShaderExtendsLines(flags) && holdGeometryShaderForLines())
+    // The geometry stage restarts the pattern at every segment: a pattern carried on from
+    // segment to segment leaves the overhang to the vertex stage.
+    const bool carriedPattern = m_linePattern != 0 && (m_optionsState & kContinuedLineLists);
+    if (!carriedPattern && geometryShaderExtendsLines(flags) && holdGeometryShaderForLines())
       prepared |= kGeometryShaderTaken;
   }
   if ((flags & kJitter) && m_jitterUnit >= 0) {

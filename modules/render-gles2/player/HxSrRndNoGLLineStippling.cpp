@@ -20,9 +20,6 @@ using G = HxSrGL2ScGeneratedShaders;
 // The highlight linetype and fill pattern stand for every pattern register of 256 or more.
 constexpr unsigned kHighlightLinetype = 31;
 constexpr unsigned kHighlightFilltype = 9;
-// Options-state bit of EnableShading kind 4: a line-list segment that starts where the last one
-// ended carries the pattern on.
-constexpr std::uint32_t kContinuedLineLists = 1u << 20;
 
 } // namespace
 

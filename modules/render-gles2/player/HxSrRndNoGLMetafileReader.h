@@ -397,6 +397,9 @@ private:
   bool stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
                         const std::vector<std::uint32_t>& order,
                         std::uint32_t flags, std::vector<float>& along) const;
+  // Options-state bit of EnableShading kind 4: a line-list segment that starts where the last
+  // one ended carries the pattern on.
+  static constexpr std::uint32_t kContinuedLineLists = 1u << 20;
   // Whether a line list may be stippled and extended by the geometry shader under `flags`:
   // supported, asked for by the device (or held by the shadow pass), not widening lines, and
   // segments that restart their pattern (EnableShading kind 4 off).

@@ -367,6 +367,11 @@ TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKi
     // is 14 from the start (gap) and x 27 is 21 (dash).
     EXPECT_EQ(pixel(20, 32)[0] > 128, !continued) << (continued ? "carried on" : "restarted");
     EXPECT_EQ(pixel(27, 32)[0] > 128, continued) << (continued ? "carried on" : "restarted");
+    // With an overhang of 2 the pattern still runs on across the joint (x 27 is 21 from the
+    // first segment's start), and its first extension starts in the pattern's last gap.
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 2); });
+    EXPECT_EQ(pixel(27, 32)[0] > 128, continued) << (continued ? "carried on" : "restarted");
+    EXPECT_FALSE(pixel(4, 32)[0] > 128 && continued) << "x 4 lies 1.5 pixels before the start";
   }
 }
 
