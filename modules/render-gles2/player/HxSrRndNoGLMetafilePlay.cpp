@@ -549,8 +549,10 @@ private:
   // per vertex belongs to one segment. False when no vertex is shared: the list is drawn whole.
   bool drawInBatches(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& indexes)
   {
+    // A list naming a vertex past the positions is left to the whole draw, which refuses it.
     std::vector<std::uint32_t> pending;
-    if (!drawingOrder(start, end, &indexes, ~std::size_t(0), pending) || pending.size() < 4)
+    const std::size_t vertices = m_r.m_base->array(G::a_VertPosition).elements();
+    if (!drawingOrder(start, end, &indexes, vertices, pending) || pending.size() < 4)
       return false;
     pending.resize(pending.size() & ~std::size_t(1));
     std::vector<bool> marked(*std::max_element(pending.begin(), pending.end()) + std::size_t(1));
