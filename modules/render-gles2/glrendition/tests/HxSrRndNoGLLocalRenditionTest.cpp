@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <GL/glext.h>
 
@@ -1027,23 +1028,28 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
+// Writes the records of metafile `c` anew.
+void rewrite(HxSrVisFlatMetafileContainer& c, const std::function<void(RecordWriter&)>& records)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  records(w);
+}
+
 TEST_F(GlRenditionTest, ThickLinesKeepTheirVertexColours)
 {
   // A strip red at its first two vertices and green at its last, in a white colour record.
   for (const unsigned usage : {0u, 1u}) {
     SCOPED_TRACE(usage ? "geometry shader" : "CPU");
     client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
-    HxSrVisFlatMetafileContainer& c = *device.container(20);
-    c.freeBuffer();
-    c.clearSrVisFlatContainer();
-    {
-      RecordWriter w(c);
+    rewrite(*device.container(20), [](RecordWriter& w) {
       const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
       const auto colours = w.bytes(HxSrVisArrayWrapper::kColors, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255});
       w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
       w.color(255, 255, 255).withU8(kMrEnableShading, 0);
       w.enableArray(kArrVertexes, v).enableArray(kArrColors, colours).drawArrays(kPrimLineStrip, 0, 3);
-    }
+    });
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     EXPECT_TRUE(near(probe(12, 32), kRed, 8)) << "between the red vertices";
@@ -1058,16 +1064,12 @@ TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
 {
   auto drawLine = [&](unsigned usage, std::uint8_t linetype) {
     client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
-    HxSrVisFlatMetafileContainer& c = *device.container(20);
-    c.freeBuffer();
-    c.clearSrVisFlatContainer();
-    {
-      RecordWriter w(c);
+    rewrite(*device.container(20), [&](RecordWriter& w) {
       const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
       w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
       w.withU8(kMrLStipple, linetype);
       w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
-    }
+    });
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     return litAndGaps(client);
@@ -1109,16 +1111,22 @@ public:
   }
 };
 
+// A frame of metafile 20 as `words` order it, on a device whose style stipples lines.
+void updateStyled(HxSrRndNoGLLocalRendition& rendition, StippledHighlightClient& styled, const std::uint64_t words[2])
+{
+  HxRenderHarnessScriptedDevice styledDevice(rendition, styled);
+  rendition.onMetafileOrderChanged(1, 0, 0, 1, words, 2);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+}
+
 TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
+  rewrite(*device.container(20), [](RecordWriter& w) {
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32.5f, 0, 60, 32.5f, 0});
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
-  }
+  });
   const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
   const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
   struct Case
@@ -1130,11 +1138,7 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
   for (const Case& k : {Case{"highlighted", highlighted, true}, Case{"not highlighted", plain, false}}) {
     SCOPED_TRACE(k.name);
     StippledHighlightClient styled;
-    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-    rendition->onMetafileOrderChanged(1, 0, 0, 1, k.words, 2);
-    styledDevice.run("update");
-    ASSERT_TRUE(styled.readBack());
-    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    updateStyled(*rendition, styled, k.words);
     const auto [lit, gaps] = litAndGaps(styled);
     if (k.dashed) {
       EXPECT_GE(gaps, 5) << "three on, three off along the line";
@@ -1148,22 +1152,14 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
 
 TEST_F(GlRenditionTest, AStippledStyleFillsHighlightedThickLinesWithItsPatternInWindowSpace)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
+  rewrite(*device.container(20), [](RecordWriter& w) {
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
     w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
-  }
+  });
   const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
   StippledHighlightClient styled;
-  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-  rendition->onMetafileOrderChanged(1, 0, 0, 1, highlighted, 2);
-  styledDevice.run("update");
-  ASSERT_TRUE(styled.readBack());
-  EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+  updateStyled(*rendition, styled, highlighted);
   // Inside the band (rows 28 to 35, x 8 to 55) the highlight fill tile of 4 x 4 pixels shows,
   // the same every 4 pixels across and up whatever the line's direction.
   int lit = 0, repeating = 0;
