@@ -247,13 +247,17 @@ void ThickLinesFrame(benchmark::State& state)
 }
 BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
 
+// Stippled line lists: pattern distances worked out per vertex, then by the geometry stage;
+// then thick stippled lines widened on the processor.
 void StippledLinesFrame(benchmark::State& state)
 {
-  Scene scene(1, 1);
+  Scene scene(state.range(0) == 2 ? 5 : 1, 1);
+  if (state.range(0) == 1)
+    scene.client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(2u));
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(StippledLinesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(StippledLinesFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void FxaaFrame(benchmark::State& state)
 {
