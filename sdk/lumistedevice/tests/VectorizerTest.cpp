@@ -1,4 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
+#include "vectorizer/NurbsCurve.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "DeviceTestScene.h"
@@ -413,6 +414,12 @@ TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
     EXPECT_EQ(vertices(displayOf(v, solid), DisplayBatch::kTriangles), 36u) << "the B-rep's faceted cube";
   }
 
+  // A cylinder of one point makes no tube: it draws nothing.
+  pipeData.openAsCylinder(HxSk::kForWrite)->set({{0, 0, 0}}, {1.0});
+  DeviceVectorizer onePoint(device);
+  onePoint.update();
+  EXPECT_TRUE(displayOf(onePoint, pipe).batches.empty());
+
   DeviceVectorizer v(device);
   v.update();
   const DisplayBatch& shape = displayOf(v, patch).batches.front();
@@ -449,4 +456,44 @@ TEST_F(VectorizerTest, RcsPointCloudsAreDrawnAsPoints)
   EXPECT_TRUE(hasVertex(points, {1, 2, 3}));
   EXPECT_TRUE(hasVertex(points, {4, 5, 6}));
   EXPECT_EQ(points.color, 0x00FF00u);
+}
+
+TEST(NurbsCurve, DataThatMakesNoCurveIsRefusedAndParametersStayInRange)
+{
+  const std::vector<HxGePoint3d> three{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  struct Case
+  {
+    const char* name;
+    std::uint32_t degree;
+    std::vector<HxGePoint3d> points;
+    std::vector<double> weights, knots;
+  };
+  const Case refused[] = {
+      {"degree 0", 0, three, {}, {}},
+      {"too few points", 3, three, {}, {}},
+      {"a weight short", 2, three, {1, 1}, {}},
+      {"a zero weight", 2, three, {1, 0, 1}, {}},
+      {"a knot short", 2, three, {}, {0, 0, 0, 1, 1}},
+      {"decreasing knots", 2, three, {}, {0, 0, 1, 0, 1, 1}},
+      {"an empty range", 2, three, {}, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : refused)
+  {
+    NurbsCurve curve;
+    EXPECT_FALSE(curve.set(c.degree, c.points, c.weights, c.knots)) << c.name;
+  }
+  // Knots of their own: the range is theirs, and parameters outside it end at its ends.
+  NurbsCurve curve;
+  ASSERT_TRUE(curve.set(2, three, {}, {2, 2, 2, 6, 6, 6}));
+  EXPECT_DOUBLE_EQ(curve.first(), 2.0);
+  EXPECT_DOUBLE_EQ(curve.last(), 6.0);
+  EXPECT_EQ(curve.pointAt(-10), three.front());
+  EXPECT_EQ(curve.pointAt(10), three.back());
+  const HxGePoint3d middle = curve.pointAt(4);
+  EXPECT_NEAR(middle.x, 1.0, 1e-12);
+  EXPECT_NEAR(middle.y, 0.5, 1e-12);
+  const std::vector<HxGePoint3d> samples = curve.sample(6, 2, 4);
+  ASSERT_EQ(samples.size(), 5u);
+  EXPECT_EQ(samples.front(), three.front()) << "a reversed range is drawn from its lower end";
+  EXPECT_EQ(samples.back(), three.back());
 }
