@@ -553,6 +553,13 @@ TEST_F(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
     EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255})) << "upper left " << mode;
     EXPECT_EQ(pixel(48, 16), (Pixel{255, 255, 255})) << "upper right " << mode;
   }
+  // Highlighted in an opaque blue style, the pixels' own colours give way to the style's.
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(opaqueBlueStyle());
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_EQ(pixel(16, 48), (Pixel{0, 0, 255}));
+  EXPECT_EQ(pixel(48, 16), (Pixel{0, 0, 255}));
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), false);
   // Clipped to its left column, the right half of the view shows the background.
   placed.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {1, 2}});
   draw();
