@@ -527,3 +527,84 @@ TEST_F(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 24);
 }
+
+TEST_F(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsItsRest)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // 2 x 2 pixels: red, green in the bottom row, blue, white above; each pixel a world unit
+  // square, so the image fills the view (x and z from -0.5 to 1.5).
+  HxSkRasterImageDesc desc;
+  desc.type = HxSkRasterImage::kBinary;
+  desc.format = HxSkRasterImage::kRGB;
+  desc.width = 2;
+  desc.height = 2;
+  desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+  const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {-0.5, -1, -0.5}, {1, 0, 0}, {0, 0, 1});
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+  {
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    draw();
+    EXPECT_EQ(pixel(16, 48), (Pixel{255, 0, 0})) << "lower left " << mode;
+    EXPECT_EQ(pixel(48, 48), (Pixel{0, 255, 0})) << "lower right " << mode;
+    EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255})) << "upper left " << mode;
+    EXPECT_EQ(pixel(48, 16), (Pixel{255, 255, 255})) << "upper right " << mode;
+  }
+  // Highlighted in an opaque blue style, the pixels' own colours give way to the style's.
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(opaqueBlueStyle());
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_EQ(pixel(16, 48), (Pixel{0, 0, 255}));
+  EXPECT_EQ(pixel(48, 16), (Pixel{0, 0, 255}));
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), false);
+  // Clipped to its left column, the right half of the view shows the background.
+  placed.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {1, 2}});
+  draw();
+  EXPECT_EQ(pixel(16, 48), (Pixel{255, 0, 0}));
+  EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255}));
+  EXPECT_TRUE(isBackground(pixel(48, 48)));
+  EXPECT_TRUE(isBackground(pixel(48, 16)));
+}
+
+TEST_F(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  auto m = model.openObject(HxSk::kForWrite);
+  // An upright green cylinder of radius 0.25 through the middle of the view: 16 pixels wide.
+  const HxSkEntityId pipe = m->appendEntity(L"pipe");
+  auto p = pipe.openObject(HxSk::kForWrite);
+  p->appendCylinder({{0.5, 0.5, -1}, {0.5, 0.5, 2}}, {0.25, 0.25}, HxSkCylinderData::kBoth);
+  p->setColor(HxSkColorDef(0, 255, 0));
+  p = nullptr;
+  // A red quadratic in front, across the top of the view: from (x -0.5, z 1.25) through its
+  // middle point (0.5, 1.0) to (1.5, 1.25), its middle control point at (0.5, 0.75).
+  const HxSkEntityId bow = m->appendEntity(L"bow");
+  auto b = bow.openObject(HxSk::kForWrite);
+  b->appendNurbs(2, {{-0.5, -1, 1.25}, {0.5, -1, 0.75}, {1.5, -1, 1.25}}, {}, {});
+  b->setColor(HxSkColorDef(255, 0, 0));
+  b = nullptr;
+  m = nullptr;
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  draw();
+  auto isGreen = [](const Pixel& px) { return px[1] > 100 && px[0] < px[1] / 2 && px[2] < px[1] / 2; };
+  for (unsigned x = 28; x < 36; ++x)
+    EXPECT_TRUE(isGreen(pixel(x, 40))) << "inside the cylinder at " << x;
+  for (unsigned x : {10u, 54u})
+    EXPECT_TRUE(isBackground(pixel(x, 40))) << "outside the cylinder at " << x;
+  // The curve's middle point lies at row 16 and its ends at row 8 on the view's edges; the
+  // control point's row 24 stays clear.
+  auto redNear = [&](unsigned x, unsigned y) {
+    for (unsigned dy = y - 1; dy <= y + 1; ++dy)
+      if (isRed(pixel(x, dy)))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(redNear(32, 16));
+  EXPECT_TRUE(redNear(1, 8));
+  EXPECT_TRUE(redNear(62, 8));
+  EXPECT_FALSE(isRed(pixel(32, 24))) << "the control polygon is not drawn";
+}
