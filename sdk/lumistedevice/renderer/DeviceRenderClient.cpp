@@ -77,6 +77,8 @@ void DeviceRenderClient::takeDeviceOptions(const HxSkGsDevice& device)
   else
     m_properties[L"GPUSelectionLevel"] = HxRxVariantValue(0u);
   m_antiAliasingMode = device.getLineSmoothing() ? 1 : 0;
+  m_useSceneGraph = false;
+  device.getOption(D::UseSceneGraph, m_useSceneGraph);
   std::uint32_t blending = 0;
   if (device.getOption(D::BlendingMode, blending) == eHxSkOk)
     m_blendingMode = int(blending);

@@ -101,6 +101,7 @@ private:
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
                     const DisplayView& display);
   void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity);
   void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
   void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
                       const DisplayView& display);

@@ -287,6 +287,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // An id property of a metafile (its own, else its group's) or of a group; false when the
   // object is unknown or lacks the property.
   bool metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const;
+  // A stream's id property: its own value, else its group's.
+  bool streamIdProperty(const HxSrVisMetafileContainer* container, uint32_t type, uint64_t& value) const;
+  // The state branch a stream's branch property (highlighting or visibility) names, or null;
+  // the selection style its property names, 0 without one.
+  const StateBranchRec* streamBranch(const HxSrVisMetafileContainer* container, uint32_t type) const;
+  uint32_t streamSelectionStyle(const HxSrVisMetafileContainer* container) const;
   bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
   // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
   // viewport (all ones: by the layers' own properties); leaves the layer state behind.

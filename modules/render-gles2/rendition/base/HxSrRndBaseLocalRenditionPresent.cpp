@@ -347,9 +347,11 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     presentMetafile(container, true);
     return;
   }
-  // Without the scene graph's stream properties only the branches the reader chose apply.
-  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
-  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  // The metafile's stream properties name its branches, unless the reader chose its own.
+  if (!m_hlBranchProc.hasBranch)
+    m_hlBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_vsBranchProc.hasBranch)
+    m_vsBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kVisibilityBranch);
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t b = 0;
@@ -358,10 +360,22 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
   if (b & 0x8) return;  // an empty visibility branch hides the whole metafile
   if ((flags & 0x2) || (b & 0x4)) b |= 0x10;
   if (b & 0x11) {
-    uint32_t style = (hl && (b & 0x5)) ? hl->style : 0;
+    uint32_t style = (hl && (b & 0x5)) ? hl->style : streamSelectionStyle(container);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
   }
+  // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
+  // highlighting of the list around it stays as it was.
+  const bool ownHighlight = (b & 0x10) && m_metafileReader && !m_metafileReader->highlighted();
+  if (!ownHighlight) {
+    presentMetafile(container, false);
+    return;
+  }
+  m_metafileReader->setHighlight(true);
+  struct Unhighlight {
+    HxSrRndMetafileReaderIface& reader;
+    ~Unhighlight() { reader.setHighlight(false); }
+  } unhighlight{*m_metafileReader};
   presentMetafile(container, false);
 }
 

@@ -32,7 +32,12 @@ void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisProp
 
 bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const {
   auto entry = m_metafiles.byId(metafileId);
-  const HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  return entry && streamIdProperty(entry->container, type, value);
+}
+
+bool HxSrRndBaseLocalRendition::streamIdProperty(const HxSrVisMetafileContainer* container, uint32_t type,
+                                                 uint64_t& value) const {
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
   if (!stream) return false;
   const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
   const uint64_t* found = nullptr;
@@ -42,6 +47,17 @@ bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t
     if (const HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream)) found = props.idProperty(group->m_props, type);
   if (found) value = *found;
   return found != nullptr;
+}
+
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::streamBranch(const HxSrVisMetafileContainer* container,
+                                                              uint32_t type) const {
+  uint64_t id = 0;
+  return container && streamIdProperty(container, type, id) && id ? stateBranchGetPtr(id) : nullptr;
+}
+
+uint32_t HxSrRndBaseLocalRendition::streamSelectionStyle(const HxSrVisMetafileContainer* container) const {
+  uint64_t style = 0;
+  return container && streamIdProperty(container, HxSrVisPropertyDef::kSelectionStyle, style) ? uint32_t(style) : 0;
 }
 
 bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const {

@@ -44,10 +44,9 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
   if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
     return flags | kHidden;
-  // Without the scene graph's stream properties a part names no branch of its own: the
-  // branches the reader chose stay, and none is in force otherwise.
-  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
-  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  // A part takes the branches its stream properties name, unless the reader chose its own.
+  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t bits = 0;
@@ -59,7 +58,7 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   uint32_t answer = (bits & 0xC) ? flags | kHidden : flags & ~kHidden;
   if (metafile) answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
   if ((bits & 0x13) && !(answer & kHidden)) {
-    uint32_t style = (hl && (bits & 0x3)) ? hl->style : 0;
+    uint32_t style = (hl && (bits & 0x3)) ? hl->style : streamSelectionStyle(metafile);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
   }
