@@ -29,6 +29,8 @@ class HxSrVisRenderDataInvoke;
 class HxSrRndSceneGraphConnection;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
+class HxSrRndSgTraverseFilter;
+class HxSrVisRenderAbort;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
@@ -457,6 +459,12 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // Drops the reference's scene graph; one it owns passes to a reference that shares it.
   void dropSceneGraph(OverlayRef& ref);
   void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
+  // The traverse filter of the camera solve (null: none), with one reference for the caller.
+  HxSrRndSgTraverseFilter* intersectionsFilter() const;
+  // The processing client's abort object for presenting a reference, and whether the one of
+  // the reference being presented says stop.
+  HxSrVisRenderAbort* queryRenderAbort(const OverlayRef& ref) const;
+  bool renderAborted() const;
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);

@@ -6,6 +6,9 @@
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "base/HxSrRndSgTraverserInvocation.h"
+#include "srvis/HxSrVisRenderAbort.h"
+#include "traversal/HxSrRndSgTraverseFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +131,8 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
     if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible)) continue;
     HxGsDCRect rect;
     if (!computeClippedViewport(ref, rect)) continue;
+    // A client that has given this drawing up already gets nothing drawn for it.
+    if (const HxSrVisRenderAbort* abort = queryRenderAbort(*ref); abort && abort->isAborted()) continue;
     OverlayRef* saved = m_currentOverlayRef;
     m_currentOverlayRef = ref;
     try {
@@ -167,11 +172,16 @@ void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, 
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
                                                 const HxGsDCRect& rect) {
+  ref->renderAbort = queryRenderAbort(*ref);
   beginHighlightingPass();
   struct PassEnd {
     HxSrRndBaseLocalRendition& rendition;
-    ~PassEnd() { rendition.finalizeHighlightingPass(); }
-  } passEnd{*this};
+    OverlayRef& ref;
+    ~PassEnd() {
+      rendition.finalizeHighlightingPass();
+      ref.renderAbort = nullptr;  // the client's, valid for this presentation only
+    }
+  } passEnd{*this, *ref};
   // A scene graph wins over a direct accessor, which wins over a metafile list.
   if (ref->sceneGraph)
     presentSceneGraph(*ref, rect);
@@ -195,9 +205,40 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   camera.attachSurface(&m_surfaceDef.deviceRect);
   HxSrRndSgCameraQueryBuilder builder;
   HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
-  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, nullptr);
+  auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(intersectionsFilter());
+  if (ref.renderAbort) {
+    // Drawn as the solve meets the streams, so that the client can stop it part way.
+    HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, kSceneGraphQueryFlags);
+    traverser.addRef();  // lives on the stack: never deleted through its count
+    presentListPasses([this, &traverser] {
+      presentRenderData([&traverser](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(context); });
+    });
+    return;
+  }
+  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, filter.get());
   ref.metafileList = ref.sceneGraph->getRenderStream(&ref.metafileCount);
   presentMetafilesListMultiPass(ref.metafileList, ref.metafileCount);
+}
+
+// With an intersections pass in the render state, the solve queues the intersections of the
+// streams that carry the pass's display flags.
+HxSrRndSgTraverseFilter* HxSrRndBaseLocalRendition::intersectionsFilter() const {
+  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  if (!state || !state->settings) return nullptr;
+  const HxSrRndRenderSettings::Ptr& pass = state->settings->nextPass(HxSrRndRenderSettings::kMultiPassIntersections);
+  if (!pass) return nullptr;
+  return HxSrRndSgTraverseFilter::generateIntersectionsFilter(
+      uint16_t(pass->intValue(HxSrRndRenderSettings::kMetafilesFilter)), true);
+}
+
+HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef& ref) const {
+  if (!m_processingDevice) return nullptr;
+  HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> asked(ref.viewport->viewportId, ref.overlayId);
+  return m_processingDevice->queryRenderAbort(&asked, true);
+}
+
+bool HxSrRndBaseLocalRendition::renderAborted() const {
+  return m_currentOverlayRef && m_currentOverlayRef->renderAbort && m_currentOverlayRef->renderAbort->isAborted();
 }
 
 void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
@@ -280,7 +321,7 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
     if (entry && entry->container) presentListMetafile(entry->container, savedNestLevel, passMask);
-    return true;
+    return !renderAborted();  // stops the list or the traversal
   });
   try {
     feed(context);
