@@ -1199,7 +1199,8 @@ struct SceneGraphRun
     const auto p = client.pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
   }
-  // The device ids of the streams the last solve of the main overlay's scene graph played.
+  // The device ids of the streams the last solve of the main overlay's scene graph played,
+  // a union's members in its place; a stream the device does not know shows as -1.
   std::vector<std::int64_t> solved() const
   {
     const OverlayRef& ref = *rendition->viewports()[0]->overlayRefs.at(0);
@@ -1208,9 +1209,12 @@ struct SceneGraphRun
       return ids;
     std::uint32_t count = 0;
     const std::uint64_t* words = ref.sceneGraph->getRenderStream(&count);
+    std::vector<std::uint64_t> streams;
     for (std::uint32_t i = 0; i < count; ++i)
       if (words[i] > HxSrRndSgSceneGraph::kLargestCode)
-        ids.push_back(device.metafileIdOf(reinterpret_cast<const HxSrVisMetafileContainer*>(words[i])));
+        ref.sceneGraph->memberStreams(words[i], streams);
+    for (std::uint64_t stream : streams)
+      ids.push_back(device.metafileIdOf(reinterpret_cast<const HxSrVisMetafileContainer*>(stream)));
     return ids;
   }
 
@@ -1221,7 +1225,7 @@ struct SceneGraphRun
 };
 
 // The same edits of the same list, drawn from the list and through the overlay's scene graph,
-// give the same frames; the scene graph plays only what its camera sees, in the list's order.
+// give the same frames, also once the scene graph has joined streams into unions.
 TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
 {
   SceneGraphRun list(false), graph(true);
@@ -1247,7 +1251,11 @@ TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
     ASSERT_EQ(fromList.size(), fromGraph.size());
     for (std::size_t i = 0; i < fromList.size(); ++i)
       EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
-    EXPECT_EQ(graph.solved(), step.solved) << "metafile 22 lies outside the view";
+    // Metafile 22 lies outside the view: it comes only as a member of a union that the view
+    // sees; the others come in the list's order, a union's members in their place.
+    std::vector<std::int64_t> solved = graph.solved();
+    solved.erase(std::remove(solved.begin(), solved.end(), 22), solved.end());
+    EXPECT_EQ(solved, step.solved);
     EXPECT_TRUE(near(graph.at(24, 24), step.at24));
     EXPECT_TRUE(near(graph.at(50, 10), step.at50_10));
   }

@@ -13,6 +13,7 @@
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "streams/HxSrRndSgStream.h"
 
 #include <algorithm>
@@ -533,6 +534,10 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
 {
   using Ids = std::vector<std::uint64_t>;
   using Info = HxSrRndLocalRenderer::SelectionInfo;
+  // The squares are alike: the scene graph joins them into a union, and a selection still
+  // names the metafiles, never the union.
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  ASSERT_GT(base.viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
   EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
   EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "touching: 31 crosses the rectangle";

@@ -299,6 +299,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
   // viewport (all ones: by the layers' own properties); leaves the layer state behind.
   bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
+  bool hiddenByLayers(const HxSrVisMetafileContainer& part);
   enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
   uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
@@ -465,6 +466,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // the reference being presented says stop.
   HxSrVisRenderAbort* queryRenderAbort(const OverlayRef& ref) const;
   bool renderAborted() const;
+  HxSrVisMetafileContainer* sceneGraphMadeStream(uint64_t address) const;
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);

@@ -8,6 +8,7 @@
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "base/HxSrRndSgTraverserInvocation.h"
 #include "srvis/HxSrVisRenderAbort.h"
+#include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
 #include <algorithm>
@@ -237,6 +238,14 @@ HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef
   return m_processingDevice->queryRenderAbort(&asked, true);
 }
 
+// A stream of the presented reference's scene graph that it made itself (a union's joined
+// members, intersection lines); null for any other word.
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphMadeStream(uint64_t address) const {
+  const HxSrRndSgSceneGraph* graph = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
+  if (!graph || !graph->madeStream(address)) return nullptr;
+  return reinterpret_cast<HxSrRndSgStream*>(address);
+}
+
 bool HxSrRndBaseLocalRendition::renderAborted() const {
   return m_currentOverlayRef && m_currentOverlayRef->renderAbort && m_currentOverlayRef->renderAbort->isAborted();
 }
@@ -320,7 +329,10 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   // A word that names no live container is skipped, as every reader of a list does.
   PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
-    if (entry && entry->container) presentListMetafile(entry->container, savedNestLevel, passMask);
+    if (entry && entry->container)
+      presentListMetafile(entry->container, savedNestLevel, passMask);
+    else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
+      presentListMetafile(made, savedNestLevel, passMask);
     return !renderAborted();  // stops the list or the traversal
   });
   try {

@@ -53,7 +53,7 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   if (hl && !hl->markers.empty()) bits |= 0x1;
   if (hl && isEmpty(*hl)) bits |= 0x2;
   if (vs && isEmpty(*vs)) bits |= 0x4;
-  if (metafile && !(metafile->displayFlags() & 0x1)) bits |= 0x8;
+  if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile))) bits |= 0x8;
   if (metafile && (metafile->displayFlags() & 0x2)) bits |= 0x10;
   uint32_t answer = (bits & 0xC) ? flags | kHidden : flags & ~kHidden;
   if (metafile) answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
@@ -63,6 +63,15 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
   }
   return marker ? mfCheckMarker(marker, answer) : answer;
+}
+
+// A part (a union member) on a hidden layer is not drawn; the layer state of the metafile
+// being played stays as it was.
+bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& part) {
+  const uint8_t saved = m_layerState;
+  const bool visible = isLayerVisible(&part, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId);
+  m_layerState = saved;
+  return !visible;
 }
 
 bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id) {
