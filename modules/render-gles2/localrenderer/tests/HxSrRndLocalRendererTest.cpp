@@ -620,6 +620,33 @@ TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
   EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
 }
 
+// While the scene graph reports hits, the selected overlay reference is the rendition's
+// current one, as during its presentation; afterwards the one before is back.
+TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds)
+{
+  struct Watcher : Reactor {
+    std::int32_t onSelected(std::uint64_t viewportId, std::uint64_t overlayId,
+                            const std::vector<HxSrRndLocalRenderer::SelectionResult>& results, std::uint32_t last,
+                            std::uint64_t batch, const HxSrRndLocalRenderer::SelectionInfo& info,
+                            HxSrRndLocalRenderer* renderer) override
+    {
+      current.push_back(rendition->currentOverlayRef());
+      return Reactor::onSelected(viewportId, overlayId, results, last, batch, info, renderer);
+    }
+    const HxSrRndBaseLocalRendition* rendition = nullptr;
+    std::vector<const OverlayRef*> current;
+  } watcher;
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  watcher.rendition = &base;
+  const OverlayRef* ref = base.viewports()[0]->overlayRefs.at(0).get();
+  ASSERT_EQ(base.currentOverlayRef(), nullptr);
+  HxGsDCRect rect;
+  rect.m_min.x = 0, rect.m_min.y = 47, rect.m_max.x = 25, rect.m_max.y = 64;
+  EXPECT_EQ(viewer->select(1, 0, rect, HxSrRndLocalRenderer::SelectionInfo(), &watcher), 2u);
+  EXPECT_EQ(watcher.current, (std::vector<const OverlayRef*>{ref, ref}));
+  EXPECT_EQ(base.currentOverlayRef(), nullptr);
+}
+
 TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)
 {
   HxSrVisRendition& r = *viewer->rendition();

@@ -303,6 +303,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
   uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
+  // Makes a reference the current one, as its presentation does, until the scope ends; the
+  // branches in effect come back with the reference it replaced.
+  class CurrentOverlayScope;
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
   // viewport or the overlay is unknown), and undoes it.
@@ -549,3 +552,27 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndExtensionsQueue m_extensionsQueue;
   uint32_t m_nestLevel = 0;
 };
+
+class HxSrRndBaseLocalRendition::CurrentOverlayScope {
+ public:
+  CurrentOverlayScope(HxSrRndBaseLocalRendition& rendition, OverlayRef* ref)
+      : m_rendition(rendition),
+        m_ref(rendition.m_currentOverlayRef),
+        m_hl(rendition.m_hlBranchProc),
+        m_vs(rendition.m_vsBranchProc) {
+    rendition.m_currentOverlayRef = ref;
+  }
+  ~CurrentOverlayScope() {
+    m_rendition.m_currentOverlayRef = m_ref;
+    m_rendition.m_hlBranchProc = m_hl;
+    m_rendition.m_vsBranchProc = m_vs;
+  }
+  CurrentOverlayScope(const CurrentOverlayScope&) = delete;
+  CurrentOverlayScope& operator=(const CurrentOverlayScope&) = delete;
+
+ private:
+  HxSrRndBaseLocalRendition& m_rendition;
+  OverlayRef* m_ref;
+  StateBranchProc m_hl, m_vs;
+};
+
