@@ -1261,4 +1261,24 @@ TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
   }
 }
 
+// A metafile's transform property places it where the scene graph draws it; without the
+// property it is back where its records put it.
+TEST(GlRenditionSceneGraph, ATransformPropertyMovesTheMetafile)
+{
+  SceneGraphRun graph(true);
+  graph.frame("list 1 0 20");
+  EXPECT_TRUE(near(graph.at(10, 10), kRed));
+  HxSrVisPropertyDef moved;
+  moved.type = HxSrVisPropertyDef::kTransform;
+  moved.matrix = HxGeMatrix3d::translation(HxGeVector3d(32, 32, 0));
+  graph.rendition->onMetafilePropertyAttached(20, moved);
+  graph.frame("");
+  EXPECT_TRUE(near(graph.at(10, 10), kGrey));
+  EXPECT_TRUE(near(graph.at(40, 40), kRed));
+  graph.rendition->onMetafilePropertyDetached(20, HxSrVisPropertyDef::kTransform);
+  graph.frame("");
+  EXPECT_TRUE(near(graph.at(10, 10), kRed));
+  EXPECT_TRUE(near(graph.at(40, 40), kGrey));
+}
+
 } // namespace

@@ -475,6 +475,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
   void setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value);
+  void setMetafileValueProperty(uint64_t id, uint32_t type, const HxGeMatrix3d* matrix, const bool* flag);
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);

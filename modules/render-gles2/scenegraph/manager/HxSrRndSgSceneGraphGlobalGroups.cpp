@@ -90,6 +90,25 @@ bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uin
   });
 }
 
+bool HxSrRndSgSceneGraphGlobal::setStreamMatrixProperty(HxSrRndSgStream* stream, uint32_t type,
+                                                        const HxGeMatrix3d* value) {
+  if (!stream) return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  return inPropsFrame([&] {
+    return value ? m_streamPropsManager.setMatrixProperty(expand->m_props, type, *value, true)
+                 : m_streamPropsManager.resetProperty(expand->m_props, type);
+  });
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value) {
+  if (!stream) return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  return inPropsFrame([&] {
+    return value ? m_streamPropsManager.setBooleanProperty(expand->m_props, type, *value, true)
+                 : m_streamPropsManager.resetProperty(expand->m_props, type);
+  });
+}
+
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
                                                           const uint64_t* value) {
   return inPropsFrame([&] {
