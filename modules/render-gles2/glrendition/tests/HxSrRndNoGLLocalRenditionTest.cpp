@@ -89,6 +89,17 @@ void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, f
   w.color(r, g, b).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
 }
 
+// A view of the 64-pixel window: window pixels to normalised device coordinates.
+HxSrVisViewParamsDef windowPixelView()
+{
+  HxSrVisViewParamsDef vp;
+  vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+  vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+  vp.origin = HxGePoint3d(0, 0, 10);
+  vp.axes[2] = HxGeVector3d(0, 0, 1);
+  return vp;
+}
+
 // A device that asks for partial updates.
 class PartialUpdateClient : public BlendingClient
 {
@@ -108,13 +119,7 @@ protected:
     surface.backgroundColor = 0x404040; // grey, red in the low byte
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    HxSrVisViewParamsDef vp;
-    // Window pixels to normalised device coordinates.
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.origin = HxGePoint3d(0, 0, 10);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    rendition->onViewportViewParamsModified(1, vp);
+    rendition->onViewportViewParamsModified(1, windowPixelView());
     fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
   }
   void TearDown() override { rendition->destroyContext(); }
@@ -1170,12 +1175,7 @@ struct SceneGraphRun
     // The first update decides whether the overlay references keep scene graphs.
     device.run("update\nviewport+ 1\nmetafile+ 20 0 0 0 32 32 0\nmetafile+ 21 16 16 0 48 48 0\n"
                "metafile+ 22 100 100 0 120 120 0\nmetafile+ 23 40 0 0 60 20 0");
-    HxSrVisViewParamsDef vp;
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.origin = HxGePoint3d(0, 0, 10);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    rendition->onViewportViewParamsModified(1, vp);
+    rendition->onViewportViewParamsModified(1, windowPixelView());
     fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
     fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
     fillSquare(*device.container(22), 100, 100, 120, 120, 0, 255, 0);

@@ -201,6 +201,8 @@ class HxSrRndSgSceneGraphGlobal {
   // Runs a property or group change and then updates what it touched.
   template <class Work>
   auto inPropsFrame(Work work) -> decltype(work());
+  template <class Value, class Set>
+  bool setStreamProperty(HxSrRndSgStream* stream, uint32_t type, const Value* value, Set set);
 
   void attachRenderStream(HxSrRndSgStream* stream);
   void destroyRenderStream(HxSrRndSgStream* stream);
