@@ -1281,4 +1281,23 @@ TEST(GlRenditionSceneGraph, ATransformPropertyMovesTheMetafile)
   EXPECT_TRUE(near(graph.at(40, 40), kGrey));
 }
 
+// A pick on the GPU over a union names the member drawn at the pixel, at every level.
+TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
+{
+  for (const unsigned level : {1u, 2u, 3u}) {
+    SCOPED_TRACE(level);
+    SceneGraphRun graph(true);
+    graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
+    graph.frame("list 1 0 20 21 22 23");
+    ASSERT_GT(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
+    const std::pair<int, std::uint64_t> picks[] = {{10, 20}, {40, 21}, {60, 0}};
+    for (const auto& [at, id] : picks) {
+      HxArray<std::uint64_t> ids;
+      graph.rendition->getSelectedObject(1, at, 64 - at, ids, nullptr);
+      const std::vector<std::uint64_t> got(ids.begin(), ids.end());
+      EXPECT_EQ(got, id ? std::vector<std::uint64_t>{id} : std::vector<std::uint64_t>{}) << "at " << at;
+    }
+  }
+}
+
 } // namespace

@@ -470,6 +470,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrVisRenderAbort* queryRenderAbort(const OverlayRef& ref) const;
   bool renderAborted() const;
   HxSrVisMetafileContainer* sceneGraphMadeStream(uint64_t address) const;
+  // The same for any scene graph of a viewport's overlay references.
+  HxSrVisMetafileContainer* sceneGraphStreamOfViewport(uint64_t viewportId, uint64_t address) const;
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);

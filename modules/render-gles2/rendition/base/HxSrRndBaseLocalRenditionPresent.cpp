@@ -2,11 +2,11 @@
 // presentation order, each overlay's viewports, and each viewport's metafile list decoded
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrRndSgTraverserInvocation.h"
 
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
-#include "base/HxSrRndSgTraverserInvocation.h"
 #include "srvis/HxSrVisRenderAbort.h"
 #include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
@@ -244,6 +244,15 @@ HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphMadeStream(uint64
   const HxSrRndSgSceneGraph* graph = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
   if (!graph || !graph->madeStream(address)) return nullptr;
   return reinterpret_cast<HxSrRndSgStream*>(address);
+}
+
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphStreamOfViewport(uint64_t viewportId,
+                                                                              uint64_t address) const {
+  const ViewportRec* viewport = findViewport(viewportId);
+  if (!viewport) return nullptr;
+  for (const auto& [overlayId, ref] : viewport->overlayRefs)
+    if (ref->sceneGraph && ref->sceneGraph->madeStream(address)) return reinterpret_cast<HxSrRndSgStream*>(address);
+  return nullptr;
 }
 
 bool HxSrRndBaseLocalRendition::renderAborted() const {
