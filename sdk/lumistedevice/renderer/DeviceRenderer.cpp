@@ -110,9 +110,13 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
+  // A viewport keeps the way it was made: switching the scene graph on or off makes every
+  // viewport and its metafiles anew, so none keeps state of the other way.
+  const bool sceneGraphChanged = m_client.useSceneGraph() != m_drawnThroughSceneGraph;
+  m_drawnThroughSceneGraph = m_client.useSceneGraph();
   for (auto it = m_viewports.begin(); it != m_viewports.end();)
   {
-    if (views.count(it->first))
+    if (views.count(it->first) && !sceneGraphChanged)
       ++it;
     else
     {

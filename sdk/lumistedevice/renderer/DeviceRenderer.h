@@ -131,6 +131,8 @@ private:
   std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
   bool m_blocksCache = false;
+  // Whether the viewports were announced for drawing through scene graphs.
+  bool m_drawnThroughSceneGraph = false;
 };
 
 } // namespace lumistedevice

@@ -190,6 +190,28 @@ TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   EXPECT_EQ(m_pixels, plain);
 }
 
+// Switching the scene graph on or off between frames shows the same frames, and nothing of
+// the other way stays behind: a highlight set before the switch goes when it is cleared.
+TEST_P(DeviceDrawTest, SwitchingTheSceneGraphKeepsTheFrames)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  const std::vector<std::uint8_t> plain = m_pixels;
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  draw();
+  const std::vector<std::uint8_t> highlighted = m_pixels;
+  ASSERT_NE(highlighted, plain);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseSceneGraph, !GetParam());
+  draw();
+  EXPECT_EQ(m_pixels, highlighted);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+}
+
 TEST_P(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
