@@ -39,7 +39,10 @@ struct NamedOption
 };
 const NamedOption kBoolOptions[] = {{D::DiscardBackFaces, L"DiscardBackFaces"}, {D::SSAOEnable, L"SSAOEnable"},
                                     {D::SSAODynamicRadius, L"SSAODynamicRadius"}, {D::FXAAEnable, L"FXAAEnable"},
-                                    {D::FXAA2dEnable, L"FXAA2dEnable"}};
+                                    {D::FXAA2dEnable, L"FXAA2dEnable"},
+                                    // How the scene graphs process their work: at once or later.
+                                    {D::ForcePartialUpdate, L"ForcePartialUpdate"},
+                                    {D::DelaySceneGraphProc, L"DelaySceneGraphProc"}};
 const NamedOption kUnsignedOptions[] = {
     {D::GeometryShaderUsage, L"GeometryShaderUsage"}, {D::ShadowsRenderMode, L"ShadowsRenderMode"},
     {D::ShadowMapSoftnessOverride, L"ShadowMapSoftnessOverride"}, {D::ShadowMapSizeOverride, L"ShadowMapSizeOverride"},
