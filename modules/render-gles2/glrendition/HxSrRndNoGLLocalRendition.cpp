@@ -641,12 +641,17 @@ std::uint8_t HxSrRndNoGLLocalRendition::metafileCheckMarker(std::uint64_t marker
   return std::uint8_t(mfCheckMarker(marker, state));
 }
 
-std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetafileContainer* container,
-                                                               std::uint64_t marker, std::uint64_t,
-                                                               std::uint8_t state, bool keepStyle)
+// A metafile marker names the part that begins (a member of a union or a composite metafile)
+// by its container's address; the part's own flags and properties decide how it is drawn,
+// and the selection marker met last still applies inside it.
+std::uint8_t HxSrRndNoGLLocalRendition::metafileChangeMetafile(const HxBaseMetafileContainer*,
+                                                               std::uint64_t metafileMarker,
+                                                               std::uint64_t currentMarker, std::uint8_t state,
+                                                               bool keepStyle)
 {
-  return std::uint8_t(mfChangeMetafile(dynamic_cast<const HxSrVisMetafileContainer*>(container), marker, state,
-                                       keepStyle));
+  const auto entry = metafileMarker ? m_metafiles.byAddress(metafileMarker) : HxSrRndContainerRegistry::Handle();
+  const HxSrVisMetafileContainer* part = entry ? entry->container : nullptr;
+  return std::uint8_t(mfChangeMetafile(part, currentMarker, state, keepStyle));
 }
 
 void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* container)

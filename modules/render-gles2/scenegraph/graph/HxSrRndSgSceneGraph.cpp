@@ -98,6 +98,26 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
   return expand ? expand->renderIn(this) : nullptr;
 }
 
+bool HxSrRndSgSceneGraph::madeStream(uint64_t id) const {
+  const auto draws = [id](const HxSrRndSgRender* r) { return r && reinterpret_cast<uint64_t>(r->m_stream) == id; };
+  if (id <= kLargestCode) return false;
+  for (const HxSrRndSgUnion* u : m_unions)
+    if (draws(u)) return true;
+  for (const HxSrRndSgRender* r : m_auxiliary)
+    if (draws(r)) return true;
+  return draws(m_fpsRender) || draws(m_statsRender);
+}
+
+void HxSrRndSgSceneGraph::memberStreams(uint64_t id, std::vector<uint64_t>& out) const {
+  for (const HxSrRndSgUnion* u : m_unions)
+    if (reinterpret_cast<uint64_t>(u->m_stream) == id) {
+      for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
+        out.push_back(reinterpret_cast<uint64_t>(m->m_stream));
+      return;
+    }
+  out.push_back(id);
+}
+
 HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool first) const {
   HxSrRndSgStream* stream = streamOf(id);
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;

@@ -60,6 +60,11 @@ class HxSrRndSgSceneGraph {
   void destroyUnion(HxSrRndSgUnion* u);
   void destroyUnions();
   std::size_t numUnions() const { return m_unions.size(); }
+  // Whether the id names a stream the scene graph made itself: a union's joined stream, an
+  // auxiliary render's or a debug overlay's.
+  bool madeStream(uint64_t id) const;
+  // The streams a stream id stands for: a union's members in their order, else the id.
+  void memberStreams(uint64_t id, std::vector<uint64_t>& out) const;
   bool holdsUnion(HxSrRndSgUnion* u) const { return m_unions.count(u) != 0; }
 
   // The frame-rate and statistics overlays, rebuilt as the settings ask (solve flag 8),

@@ -124,6 +124,9 @@ class HxSrRndSgSceneGraphGlobal {
   // An id property of one stream (its expansion is made when missing) or of a group; a null
   // value resets it. True when anything changed.
   bool setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value);
+  // A matrix (the transform) or boolean property of one stream; a null value resets it.
+  bool setStreamMatrixProperty(HxSrRndSgStream* stream, uint32_t type, const HxGeMatrix3d* value);
+  bool setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value);
   bool setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const uint64_t* value);
 
   // The device changed or deleted a state branch; the expansions that name it hear of it.
@@ -211,6 +214,8 @@ class HxSrRndSgSceneGraphGlobal {
   // Runs a property or group change and then updates what it touched.
   template <class Work>
   auto inPropsFrame(Work work) -> decltype(work());
+  template <class Value, class Set>
+  bool setStreamProperty(HxSrRndSgStream* stream, uint32_t type, const Value* value, Set set);
 
   void attachRenderStream(HxSrRndSgStream* stream);
   void destroyRenderStream(HxSrRndSgStream* stream);

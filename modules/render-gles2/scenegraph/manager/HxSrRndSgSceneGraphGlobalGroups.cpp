@@ -106,16 +106,32 @@ bool HxSrRndSgSceneGraphGlobal::setStreamsGroupMatrixProperty(HxSrRndSgStreamPro
   return inPropsFrame([&] { return m_streamPropsManager.setGroupMatrixProperty(group, type, value, true); });
 }
 
-bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value) {
+// One property of one stream, set to the value or reset without one; its expansion is made
+// when missing.
+template <class Value, class Set>
+bool HxSrRndSgSceneGraphGlobal::setStreamProperty(HxSrRndSgStream* stream, uint32_t type, const Value* value, Set set) {
   if (!stream) return false;
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   return inPropsFrame([&] {
     const HxSrRndSgStreamProps previous = expand->m_props;
-    const bool changed = value ? m_streamPropsManager.setIdProperty(expand->m_props, type, *value, true)
+    const bool changed = value ? (m_streamPropsManager.*set)(expand->m_props, type, *value, true)
                                : m_streamPropsManager.resetProperty(expand->m_props, type);
     if (changed) m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
     return changed;
   });
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value) {
+  return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setIdProperty);
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamMatrixProperty(HxSrRndSgStream* stream, uint32_t type,
+                                                        const HxGeMatrix3d* value) {
+  return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setMatrixProperty);
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value) {
+  return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setBooleanProperty);
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,

@@ -1,12 +1,21 @@
 // Filter decisions, clones and the ready-made filters.
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
+#include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
 bool hits(uint32_t value, uint32_t mask, uint32_t expected, bool onEquality) {
   return ((value & mask) == expected) == onEquality;
+}
+
+// The filter's custom function: queues the intersections of a render that has none yet.
+int generateIntersectionsFunction(void* context, const HxSrRndSgRender* render) {
+  const auto* filter = static_cast<const HxSrRndSgTraverseFilter*>(context);
+  // The scene graph owns the render; the filter only reads it through its const view.
+  if (!render->m_intersections) sgGenerateIntersections(const_cast<HxSrRndSgRender*>(render), filter->m_streamFlagsValue);
+  return 1;
 }
 
 HxSrRndSgTraverseFilter* newFilter(uint32_t flags) {
@@ -82,5 +91,16 @@ HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateAuxRendersFilter(bool 
   HxSrRndSgTraverseFilter* f = newFilter(kRenderTest | (only ? kRenderTestEqual : 0));
   f->m_renderFlagsValue = HxSrRndSgRender::kUnordered;
   f->m_renderFlagsMask = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  return f;
+}
+
+HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateIntersectionsFilter(uint16_t kinds, bool generate) {
+  HxSrRndSgTraverseFilter* f = newFilter((kinds ? kStreamTest : 0u) | (generate ? kCustomFunction : 0u));
+  f->m_streamFlagsValue = kinds;
+  f->m_streamFlagsMask = kinds;
+  if (generate) {
+    f->m_function = &generateIntersectionsFunction;
+    f->m_context = f;
+  }
   return f;
 }

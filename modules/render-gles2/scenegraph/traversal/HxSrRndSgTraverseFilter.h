@@ -38,6 +38,9 @@ class HxSrRndSgTraverseFilter : public HxSrRndSgAbstractObject {
   // only false: rejects exactly the auxiliary renders (unordered, not unions); only
   // true: accepts only them.
   static HxSrRndSgTraverseFilter* generateAuxRendersFilter(bool only);
+  // Renders whose streams lack one of the kinds (stream flags) pass; those that carry them
+  // all pass once their intersections are queued (generate), or are rejected.
+  static HxSrRndSgTraverseFilter* generateIntersectionsFilter(uint16_t kinds, bool generate);
 
   uint16_t m_renderFlagsValue = 0, m_renderFlagsMask = 0;
   uint16_t m_streamFlagsValue = 0, m_streamFlagsMask = 0;
