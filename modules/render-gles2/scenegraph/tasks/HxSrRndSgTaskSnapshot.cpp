@@ -105,7 +105,10 @@ void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot
   if (!u || !target || !nodeHolds(target->node, target->render)) return;
   HxSrRndSgRender* r = target->render;
   if (!r->isUnion()) {
-    if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped)) u->appendGrouppedRender(r);
+    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) return;
+    u->appendGrouppedRender(r);
+    // Its geometry lives on in the union stream; the render's own copy can go.
+    subject->sceneGraph->manager()->requestRenderStreamPurge(r);
     return;
   }
   // A union joined into a bigger one hands over its members and goes.

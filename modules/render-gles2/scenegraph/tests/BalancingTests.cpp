@@ -113,6 +113,7 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
     expected.insert(expected.end(), xs.begin(), xs.end());
   }
   std::sort(expected.begin(), expected.end());
+  const auto kept = trianglesOf(renders[2]->m_stream);
   balance(renders[0]);
 
   ASSERT_EQ(graph->numUnions(), 1u);
@@ -122,6 +123,9 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   for (R* r : renders) {
     EXPECT_EQ(r->m_union, u);
     EXPECT_FALSE(r->m_renderFlags & kSgRenderAwaitingBalancing);
+    // Drawn only through the union, a member gives up its own copy of the data.
+    EXPECT_TRUE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
+    EXPECT_EQ(r->m_stream->size(), 0u);
   }
   EXPECT_EQ(trianglesOf(u->m_stream), expected);
   EXPECT_TRUE(u->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
@@ -129,15 +133,13 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again, a
-  // member whose data was purged with its data back.
-  const auto kept = trianglesOf(renders[2]->m_stream);
-  manager.requestRenderStreamPurge(renders[2]);
-  ASSERT_EQ(renders[2]->m_stream->size(), 0u);
+  // A member that leaves takes the union apart; the others are drawn alone again, with
+  // their data back.
   const uint64_t gone[] = {id(renders[1]->m_stream)};
   graph->removeStreams(gone, 1);
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
+  for (R* r : {renders[0], renders[2], renders[3]}) EXPECT_FALSE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
                                          id(renders[3]->m_stream)}));
@@ -145,6 +147,9 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   balance(renders[0]);
   EXPECT_EQ(graph->numUnions(), 1u);
   EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
+  std::vector<double> rejoined = expected;
+  rejoined.erase(std::find(rejoined.begin(), rejoined.end(), 1.0));
+  EXPECT_EQ(trianglesOf(renders[3]->m_union->m_stream), rejoined);
 }
 
 TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
