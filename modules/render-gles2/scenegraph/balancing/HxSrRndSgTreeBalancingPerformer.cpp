@@ -6,6 +6,7 @@
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "selector/HxSrVisMSColorOnVerticesFilter.h"
@@ -139,6 +140,12 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   if (!node) return;
   const Context context = contextOf(snapshot);
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  // Unions that lost members first drop their geometry, so that nothing joins it again.
+  for (HxSrRndSgRenderSnapshot* r = node->firstRender; r && node->numUnionsWithStubs > 0; r = r->next) {
+    if (!r->render || !r->render->isUnion() || r->numStubs == 0) continue;
+    cleanUnion(context, *r);
+    --node->numUnionsWithStubs;
+  }
   const bool below = node->firstChild && awaitingBelow(*node);
   if (!(node->numFlagged > 0 || (node->numRenders > 0 && below))) return;
 
@@ -209,6 +216,25 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
   }
   if (batches.back().renders.empty()) batches.pop_back();
   return batches;
+}
+
+void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const {
+  if (!u.stream) return;
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  selector.converter = &manager->rendererConnection().idConverter();
+  auto* stream = new HxSrRndSgStream();
+  stream->addRef();  // held by the union snapshot from here on
+  try {
+    HxSrRndSgStreamModifiersPerformer::processThroughRemover(selector, u, stream);
+  } catch (...) {
+    stream->release();
+    throw;
+  }
+  stream->setDisplayFlags(u.stream->streamFlags());
+  u.stream->release();
+  u.stream = stream;
+  context.snapshot->recordAction(HxSrRndSgTaskAction::kSubstituteStream, &u, &u);
 }
 
 void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,

@@ -99,5 +99,6 @@ void HxSrRndSgStreamModifiersPerformer::processThroughRemover(HxSrVisMetafileSel
   selector.remove(render.stream, removed.data(), uint32_t(removed.size()), stream);
   render.extents = extents;
   render.numMembers = uint16_t(kept.size());
+  render.numStubs = 0;
   render.members.swap(kept);
 }

@@ -24,8 +24,11 @@ class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor {
   int setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const override;
   void execute(HxSrRndSgTaskSnapshot& snapshot) const override;
 
- private:
-  void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
+  // Writes a union snapshot's stream without its stubs' geometry into stream, through the
+  // selector's filters; the snapshot keeps only its other members, their extents and count.
   static void processThroughRemover(HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render,
                                     HxSrRndSgStream* stream);
+
+ private:
+  void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
 };

@@ -310,7 +310,10 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       HxSrRndSgRenderSnapshot* rs = takeRender();
       append(out.firstRender, out.lastRender, rs);
       cloneRenderData(*rs, r);
-      if (onlyModified && r->isUnion()) cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+      if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
+        cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+        if (rs->numStubs) ++out.numUnionsWithStubs;
+      }
       ++out.numRenders;
       if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
     }
@@ -344,11 +347,13 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
 
 void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u) {
   out.members.clear();
+  out.numStubs = 0;
   for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext) {
     HxSrRndSgRenderSnapshot::Member member;
     member.stream = m->m_stream;
     member.order = m->m_depthKey;
     member.stub = (m->m_renderFlags & HxSrRndSgRender::kStub) != 0;
+    out.numStubs += member.stub;
     const HxSrRndSgExpand* expand = m->expand();
     if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
     out.members.push_back(member);

@@ -43,7 +43,8 @@ struct HxSrRndSgRenderSnapshot {
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
   uint16_t numMembers = 0;  // a union's members
-  // A union's members in member order, captured for stream modifiers.
+  uint16_t numStubs = 0;    // of which stubs
+  // A union's members in member order, captured with the union.
   struct Member {
     const HxSrRndSgStream* stream = nullptr;  // the id its geometry carries in the union stream
     double order = 0.0;
@@ -69,6 +70,7 @@ struct HxSrRndSgRootNodeShapshot {
   HxSrRndSgRenderSnapshot* lastRender = nullptr;
   uint32_t numRenders = 0;
   uint32_t numFlagged = 0;  // captured renders carrying flag 0x10
+  uint16_t numUnionsWithStubs = 0;
   uint16_t numChildren = 0;
 };
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);

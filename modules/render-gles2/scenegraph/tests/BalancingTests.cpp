@@ -215,6 +215,36 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   EXPECT_EQ(e.maxPoint().x, 3.0);
 }
 
+TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  balance(renders[0]);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  // The middle member leaves the way a tree node lets it go: its data back, a stub in
+  // its place.
+  ASSERT_TRUE(manager.restorePurgedStream(renders[1]->m_stream));
+  manager.attachGrouppedRenderStub(renders[1]);
+  graph->detachRender(renders[1], true);
+  ASSERT_EQ(u->counter(HxSrRndSgUnion::kStubs), 1);
+  HxSrRndSgStream* before = u->m_stream;
+
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
+  manager.tasksQueue().appendTask({node, renders[0]->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(renders[0]->m_union, u);
+  EXPECT_NE(u->m_stream, before);
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 2}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 2);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+  HxGeExtents3d e;
+  ASSERT_TRUE(manager.getExtents(u->m_stream, e));
+  EXPECT_EQ(e.minPoint().x, 0.0);
+  EXPECT_EQ(e.maxPoint().x, 3.0);
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+}
+
 // Balancing a generated scene as the scene graph queues it, on one thread and on four.
 struct BalancedScene {
   std::vector<double> drawn;  // the triangles the solve draws, by corner x
