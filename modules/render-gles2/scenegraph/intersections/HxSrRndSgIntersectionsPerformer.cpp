@@ -1,12 +1,13 @@
 // Intersection lines between the renders of different objects, computed as tasks.
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 
-#include <set>
 #include <vector>
 
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "intersections/HxSrRndSgRenderSnapshotsFilterForIntersections.h"
+#include "intersections/HxSrRndSgTraverserForIntersections.h"
 #include "intersections/HxSrRndSgIntersectionsCalculator.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "queries/HxSrRndSgQuery.h"
@@ -24,35 +25,6 @@ uint16_t kindsOf(const HxSrRndSgTask* task) { return uint16_t(reinterpret_cast<u
 bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds) {
   return r->m_stream && (r->m_stream->streamFlags() & kinds) == kinds;
 }
-
-// Collects the renders a root offers that carry the kinds; a union stands for its members.
-class Collector : public HxSrRndSgTraverser {
- public:
-  Collector(HxSrRndSgQuery* query, uint16_t kinds) : HxSrRndSgTraverser(query, nullptr, 1, nullptr), m_kinds(kinds) {
-    addRef();
-  }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
-    return nullptr;
-  }
-  int entrance(HxSrRndSgRender* render) override {
-    if (render->isUnion()) {
-      for (HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m; m = m->m_unionNext)
-        if (!(m->m_renderFlags & HxSrRndSgRender::kStub)) take(m);
-    } else {
-      take(render);
-    }
-    return 1;
-  }
-  std::vector<HxSrRndSgRender*> renders;
-
- private:
-  void take(HxSrRndSgRender* r) {
-    if (!carriesKinds(r, m_kinds) || (r->m_intersections && r->m_intersections->m_lines)) return;
-    if (m_seen.insert(r).second) renders.push_back(r);
-  }
-  uint16_t m_kinds;
-  std::set<HxSrRndSgRender*> m_seen;
-};
 
 HxGeExtents3d widened(const HxGeExtents3d& e) {
   const HxGeVector3d d = (e.maxPoint() - e.minPoint()) * 0.01;
@@ -99,22 +71,23 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
     box.addExt(hxSrRndSgTree::renderExtents(r));
   if (!box.isValidExtents()) return 0;
-  HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr);
-  query->addRef();
-  Collector collector(query, kindsOf(snapshot.task));
-  root->traverse(&collector);
-  query->release();
+  HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr));
+  // Exactly the renders whose streams carry every kind pass.
+  auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+      HxSrRndSgTraverseFilter::generateIntersectionsFilter(kindsOf(snapshot.task), false));
+  filter->m_filterFlags |= HxSrRndSgTraverseFilter::kDefaultAccept | HxSrRndSgTraverseFilter::kTestsReject;
+  auto* collected = new HxSrRndSgRenderSnapshotsFilterForIntersections(tree.node);
+  snapshot.filter = collected;
+  HxSrRndSgRef<HxSrRndSgTraverser> traverser(new HxSrRndSgTraverserForIntersections(
+      query.get(), filter.get(), HxSrRndSgTraverser::kModeSingle, nullptr, collected));
+  root->traverse(traverser.get());
 
   using F = HxSrRndSgTaskSnapshot;
   snapshot.captureFlags = F::kCaptureRenders | F::kCaptureIntersections | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
-  snapshot.captureList = collector.renders;
-  std::set<HxSrRndSgRootNode*> others;
-  for (HxSrRndSgRender* r : collector.renders)
-    if (HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(r); node && node != tree.node) others.insert(node);
   HxSrRndSgTasksQueue& queue = snapshot.manager->sceneGraphManager()->tasksQueue();
-  for (HxSrRndSgRootNode* node : others) setupTaskDependency(snapshot, node, queue);
-  return collector.renders.empty() ? 0 : 1;
+  for (HxSrRndSgRootNode* node : collected->otherRootNodes()) setupTaskDependency(snapshot, node, queue);
+  return collected->renders().empty() ? 0 : 1;
 }
 
 void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
@@ -191,7 +164,8 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   calculator.finalizeCalculations();
 }
 
-void sgGenerateIntersections(HxSrRndSgRender* render, uint16_t kinds) {
+void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFilter* filter) {
+  const uint16_t kinds = filter ? filter->m_streamFlagsValue : 0;
   HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
   if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections) return;
   HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();

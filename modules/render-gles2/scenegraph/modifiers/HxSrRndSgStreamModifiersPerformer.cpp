@@ -6,13 +6,19 @@
 #include "core/HxSrRndSgError.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "modifiers/HxSrVisMSReorderingFilter.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance() {
-  static const HxSrRndSgStreamModifiersPerformer performer;
-  return performer;
+  // Snapshots hold its filter part by reference; this one keeps it from ever being deleted.
+  static const HxSrRndSgStreamModifiersPerformer* performer = [] {
+    static HxSrRndSgStreamModifiersPerformer p;
+    p.addRef();
+    return &p;
+  }();
+  return *performer;
 }
 
 void HxSrRndSgStreamModifiersPerformer::install() {
@@ -31,9 +37,27 @@ bool HxSrRndSgStreamModifiersPerformer::checkDependency(HxSrRndSgTask*,
 
 int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr&) const {
   using F = HxSrRndSgTaskSnapshot;
-  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped | F::kOnlyModified;
+  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
+  snapshot.filter = this;
   return 1;
+}
+
+namespace {
+HxSrRndSgRender* firstModified(HxSrRndSgRender* r) {
+  while (r && !r->m_modifiers) r = r->m_nodeNext;
+  return r;
+}
+}  // namespace
+
+bool HxSrRndSgStreamModifiersPerformer::rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const {
+  it.current = node ? firstModified(node->firstRender()) : nullptr;
+  return it.current != nullptr;
+}
+
+bool HxSrRndSgStreamModifiersPerformer::nextRender(Iterator& it) const {
+  it.current = it.current ? firstModified(it.current->m_nodeNext) : nullptr;
+  return it.current != nullptr;
 }
 
 void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {

@@ -63,6 +63,7 @@ void HxSrRndSgTaskSnapshot::reconstruct() {
   type = -1;
   captureFlags = depthLimit = 0;
   manager = nullptr;
+  filter = {};
 }
 
 void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const {
@@ -292,32 +293,30 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if ((flags & HxSrRndSgTaskSnapshot::kCaptureRenders) && level == 0 && !snapshot.captureList.empty()) {
-    for (HxSrRndSgRender* r : snapshot.captureList) {
-      HxSrRndSgRenderSnapshot* rs = takeRender();
-      append(out.firstRender, out.lastRender, rs);
-      cloneRenderData(*rs, r);
-      if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
-        rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
-      ++out.numRenders;
-    }
-  } else if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
-    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
-      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
-        continue;
-      const bool onlyModified = flags & HxSrRndSgTaskSnapshot::kOnlyModified;
-      if (onlyModified && !r->m_modifiers) continue;
-      HxSrRndSgRenderSnapshot* rs = takeRender();
-      append(out.firstRender, out.lastRender, rs);
-      cloneRenderData(*rs, r);
-      if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
-        cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
-        if (rs->numStubs) ++out.numUnionsWithStubs;
-      }
-      ++out.numRenders;
-      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
-    }
+  if (!(flags & HxSrRndSgTaskSnapshot::kCaptureRenders)) return;
+  if (const HxSrRndSgRenderSnapshotFilter* filter = snapshot.filter.get()) {
+    HxSrRndSgRenderSnapshotFilter::Iterator it;
+    for (bool more = filter->rendersIterator(node, it); more; more = filter->nextRender(it))
+      captureRender(out, filter->getRender(it), flags);
+  } else {
+    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) captureRender(out, r, flags);
   }
+}
+
+void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* r,
+                                                  uint16_t flags) {
+  if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped)) return;
+  HxSrRndSgRenderSnapshot* rs = takeRender();
+  append(out.firstRender, out.lastRender, rs);
+  cloneRenderData(*rs, r);
+  if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
+    rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
+  if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
+    cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+    if (rs->numStubs) ++out.numUnionsWithStubs;
+  }
+  ++out.numRenders;
+  if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render) {

@@ -10,6 +10,7 @@
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
+#include "tasks/HxSrRndSgRenderSnapshotFilter.h"
 #include "tasks/HxSrRndSgTask.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStreamProps.h"
@@ -101,7 +102,6 @@ struct HxSrRndSgTaskSnapshot {
     kCaptureRenders = 0x8,
     kCaptureUnions = 0x10,
     kIncludeGrouped = 0x20,
-    kOnlyModified = 0x40,  // only renders and unions with requested stream modifiers, unions with members
   };
 
   HxSrRndSgTaskSnapshot() = default;
@@ -125,8 +125,8 @@ struct HxSrRndSgTaskSnapshot {
   HxSrRndSgTaskSnapshotsManager* manager = nullptr;
   HxSrRndSgTaskAction* firstAction = nullptr;
   HxSrRndSgTaskAction* lastAction = nullptr;
-  // When not empty, the renders captured for the root node instead of the node's own.
-  std::vector<HxSrRndSgRender*> captureList;
+  // When set, chooses the renders copied from each node instead of the node's own list.
+  HxSrRndSgRef<const HxSrRndSgRenderSnapshotFilter> filter;
 };
 
 // Applies recorded actions to the live scene graph.
@@ -159,6 +159,8 @@ class HxSrRndSgTaskSnapshotsManager {
   void cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
                          HxSrRndSgTaskSnapshot& snapshot, int level);
   void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
+  // Copies one render of a node (with its members and intersections, as the flags ask).
+  void captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* render, uint16_t flags);
   void cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
 
   // For executors on workers: list operations under the snapshots lock.

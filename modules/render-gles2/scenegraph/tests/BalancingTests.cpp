@@ -245,6 +245,28 @@ TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 }
 
+TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  renders[1]->m_modifiers = 1;
+  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
+  ASSERT_EQ(tree.node, HxSrRndSgRootNode::nodeOf(renders[1]));
+  HxSrRndSgTask task;
+  task.type = HxSrRndSgTask::kStreamModifiers;
+  task.node = tree.node;
+  task.treeIndex = tree.treeIndex;
+  task.sceneGraph = graph;
+  auto& snapshots = manager.tasksQueue().snapshotsManager();
+  HxSrRndSgTaskSnapshot snapshot;
+  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  ASSERT_NE(snapshot.rootSnapshot, nullptr);
+  EXPECT_EQ(snapshot.rootSnapshot->numRenders, 1u);
+  ASSERT_NE(snapshot.rootSnapshot->firstRender, nullptr);
+  EXPECT_EQ(snapshot.rootSnapshot->firstRender->render, renders[1]);
+  snapshots.finalizeTask(snapshot, false);
+  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+  renders[1]->m_modifiers = 0;
+}
+
 // Balancing a generated scene as the scene graph queues it, on one thread and on four.
 struct BalancedScene {
   std::vector<double> drawn;  // the triangles the solve draws, by corner x

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "SceneGraphTestUtil.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
+#include "queries/HxSrRndSgQuery.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "writer/HxSrVisMetafileWritersPool.h"
 
@@ -55,7 +57,9 @@ struct IntersectionsTest : ::testing::Test, SceneGraphFixture {
     return hxSrRndSgFindExpand(s, &manager)->renderIn(graph);
   }
   void generate(R* a) {
-    sgGenerateIntersections(a, kKinds);
+    auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+        HxSrRndSgTraverseFilter::generateIntersectionsFilter(kKinds, true));
+    sgGenerateIntersections(a, filter.get());
     manager.tasksQueue().beginQueueProcessing();
   }
   static R* lineBetween(R* a, R* b) {
@@ -105,6 +109,63 @@ TEST_F(IntersectionsTest, BoxesOfOneObjectOrWithoutTheKindsGetNoLines) {
   EXPECT_EQ(lineBetween(a, b), nullptr);
   EXPECT_EQ(lineBetween(b, a), nullptr);
   EXPECT_EQ(c->m_intersections, nullptr);
+}
+
+TEST_F(IntersectionsTest, IntersectionsFilterDecisions) {
+  R* a = box({0, 0, 0}, {2, 2, 2}, 1);
+  struct Case {
+    uint16_t kinds;
+    bool generate;
+    uint16_t streamFlags;
+    int accepted;
+    bool queued;
+  };
+  const Case cases[] = {
+      {kKinds, true, HxSrRndSgStream::kVisible | kKinds, 1, true},    // carries the kinds: queued, drawn
+      {kKinds, true, HxSrRndSgStream::kVisible, 1, false},            // lacks them: drawn as it is
+      {kKinds, false, HxSrRndSgStream::kVisible | kKinds, 0, false},  // carries them: rejected
+      {kKinds, false, HxSrRndSgStream::kVisible, 1, false},
+      {0, false, HxSrRndSgStream::kVisible, 0, false},  // no kinds: nothing passes
+      {0, true, HxSrRndSgStream::kVisible, 1, true},    // no kinds: everything is queued
+  };
+  manager.tasksQueue().beginQueueProcessing();  // what attaching the box queued
+  for (const Case& c : cases) {
+    auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+        HxSrRndSgTraverseFilter::generateIntersectionsFilter(c.kinds, c.generate));
+    a->m_stream->setDisplayFlags(c.streamFlags);
+    EXPECT_EQ(filter->accept(a), c.accepted) << c.kinds << " " << c.generate << " " << c.streamFlags;
+    EXPECT_EQ(manager.tasksQueue().numQueued(), c.queued ? 1u : 0u) << c.kinds << " " << c.generate;
+    manager.tasksQueue().beginQueueProcessing();
+    manager.detachRenderIntersections(a);
+  }
+}
+
+TEST_F(IntersectionsTest, ACameraSolveWithTheIntersectionsFilterQueuesTheLinesOfWhatItDraws) {
+  R* a = box({0, 0, 0}, {2, 2, 2}, 1);
+  R* b = box({1, 1, 1}, {3, 3, 3}, 2);
+  R* plain = box({1, 0, 0}, {3, 2, 2}, 3);
+  plain->m_stream->setDisplayFlags(HxSrRndSgStream::kVisible);
+  auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+      HxSrRndSgTraverseFilter::generateIntersectionsFilter(kKinds, true));
+  auto solve = [&] {
+    HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
+    EXPECT_EQ(graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, filter.get()), 1);
+    uint32_t n = 0;
+    const uint64_t* words = graph->getRenderStream(&n);
+    std::set<uint64_t> out;
+    for (uint32_t i = 0; i < n; ++i)
+      if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+    return out;
+  };
+  EXPECT_EQ(solve(), (std::set<uint64_t>{id(a->m_stream), id(b->m_stream), id(plain->m_stream)}));
+  EXPECT_GT(manager.tasksQueue().numQueued(), 0u);
+  manager.tasksQueue().beginQueueProcessing();
+  R* line = lineBetween(a, b) ? lineBetween(a, b) : lineBetween(b, a);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(plain->m_intersections, nullptr);
+  // Drawn again, the lines are drawn too and nothing more is queued.
+  EXPECT_EQ(solve(), (std::set<uint64_t>{id(a->m_stream), id(b->m_stream), id(plain->m_stream), id(line->m_stream)}));
+  EXPECT_EQ(manager.tasksQueue().numQueued(), 0u);
 }
 
 }  // namespace
