@@ -1,6 +1,7 @@
 // Intersection lines between the renders of different objects, computed as tasks.
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 
+#include <map>
 #include <vector>
 
 #include "core/HxSrRndSgError.h"
@@ -25,6 +26,34 @@ uint16_t kindsOf(const HxSrRndSgTask* task) { return uint16_t(reinterpret_cast<u
 bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds) {
   return r->m_stream && (r->m_stream->streamFlags() & kinds) == kinds;
 }
+
+// The geometry a render snapshot draws: its stream's own data, or, when that data was
+// purged into a union, the part of the union stream that came from it, taken out once.
+class GeometrySources {
+ public:
+  explicit GeometrySources(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+  ~GeometrySources() {
+    for (auto& entry : m_extracted) entry.second->release();
+  }
+  GeometrySources(const GeometrySources&) = delete;
+  GeometrySources& operator=(const GeometrySources&) = delete;
+
+  HxSrRndSgStream* of(const HxSrRndSgRenderSnapshot& s) {
+    if (!s.mergedInto || !s.stream) return s.stream;
+    auto found = m_extracted.find(&s);
+    if (found != m_extracted.end()) return found->second;
+    auto* out = new HxSrRndSgStream();
+    out->addRef();
+    m_extracted.emplace(&s, out);
+    HxSrVisMetafileSelector selector(m_manager->writersPool(), m_manager->dataPackSettings());
+    selector.extract(s.mergedInto, reinterpret_cast<uint64_t>(s.stream), out);
+    return out;
+  }
+
+ private:
+  HxSrRndSgSceneGraphGlobal* m_manager;
+  std::map<const HxSrRndSgRenderSnapshot*, HxSrRndSgStream*> m_extracted;
+};
 
 HxGeExtents3d widened(const HxGeExtents3d& e) {
   const HxGeVector3d d = (e.maxPoint() - e.minPoint()) * 0.01;
@@ -97,17 +126,19 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrRndSgTaskSnapshotsManager& snapshots = *snapshot.manager;
   HxSrRndSgRendererConnection& connection = manager->rendererConnection();
+  GeometrySources geometries(manager);  // outlives the calculator, which keeps their addresses
   HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());
   const double tol = 1e-10;
 
-  std::vector<HxSrRndSgRenderSnapshot*> sources;
-  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) sources.push_back(s);
+  std::vector<HxSrRndSgRenderSnapshot*> renders;
+  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) renders.push_back(s);
 
-  for (HxSrRndSgRenderSnapshot* s : sources) {
+  for (HxSrRndSgRenderSnapshot* s : renders) {
     if (!s->render || s->intersections || !s->stream) continue;
     HxSrRndSgExtentsCalculator counter(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
     uint64_t count = 0;
-    counter.getNumberOfTriangles(s->stream, count);
+    HxSrRndSgStream* geometry = geometries.of(*s);
+    counter.getNumberOfTriangles(geometry, count);
     const int64_t triangles = int64_t(count);
     if (triangles == 0 || !s->extents.isValidExtents()) continue;
     const HxGeExtents3d box = widened(s->extents);
@@ -118,20 +149,20 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
     if (id == 0) continue;
 
     std::vector<HxSrRndSgRenderSnapshot*> partners;
-    for (HxSrRndSgRenderSnapshot* p : sources) {
+    for (HxSrRndSgRenderSnapshot* p : renders) {
       if (p == s || !p->render || !p->intersections || !p->stream || s->intersections->m_partners.count(p->render))
         continue;
       if (objectId(p->stream, manager) == id || !p->extents.isValidExtents() || !overlap(p->extents, box, tol))
         continue;
-      calculator.prepareComputeIntersections(s->stream, box, triangles, p->stream, p->extents,
+      calculator.prepareComputeIntersections(geometry, box, triangles, geometries.of(*p), p->extents,
                                              p->intersections->m_triangles);
       partners.push_back(p);
     }
-    calculator.computeIntersections(s->stream, box);
+    calculator.computeIntersections(geometry, box);
     for (HxSrRndSgRenderSnapshot* p : partners) {
       HxSrVisMetafileDef def;
       def.extents = hxSrRndSgTree::invalidExtents();
-      if (!calculator.getIntersections(p->stream, def) || !def.metafile) continue;
+      if (!calculator.getIntersections(geometries.of(*p), def) || !def.metafile) continue;
       // The lines become a scene-graph stream of their own.
       auto* lines = new HxSrRndSgStream();
       lines->addRef();

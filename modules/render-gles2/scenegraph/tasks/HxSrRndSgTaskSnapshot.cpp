@@ -20,6 +20,7 @@ void append(T*& first, T*& last, T* item) {
 
 void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s) {
   if (s.stream) s.stream->release();
+  if (s.mergedInto) s.mergedInto->release();
   if (s.propsManager) s.propsManager->clearProperties(s.props);
   s = HxSrRndSgRenderSnapshot();
 }
@@ -332,6 +333,13 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.stream = render->m_stream;
   out.depthKey = render->m_depthKey;
   HxSrRndSgExpand* expand = render->expand();
+  HxSrRndSgStream* merged = nullptr;
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kPurged) && (render->m_renderFlags & HxSrRndSgRender::kGrouped) &&
+      render->m_union)
+    merged = render->m_union->m_stream;
+  if (merged) merged->addRef();
+  if (out.mergedInto) out.mergedInto->release();
+  out.mergedInto = merged;
   if (!expand || !expand->extents(out.extents)) out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   if (expand && m_manager) {
     out.propsManager = &m_manager->streamPropsManager();

@@ -34,6 +34,9 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrRndSgRender* render = nullptr;
   HxSrRndSgStream* stream = nullptr;  // holds one reference
+  // When the stream's data was purged into a union: that union's stream, which still
+  // holds it (one reference).
+  HxSrRndSgStream* mergedInto = nullptr;
   HxGeExtents3d extents;
   float depthKey = 0.0f;
   HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves

@@ -8,10 +8,12 @@
 
 #include "SceneGraphTestUtil.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "selector/HxSrVisMetafileSelector.h"
+#include "writer/HxSrVisMetafileWriter.h"
 #include "writer/HxSrVisMetafileWritersPool.h"
 
 namespace {
@@ -32,23 +34,34 @@ struct IntersectionsTest : ::testing::Test, SceneGraphFixture {
   IntersectionsTest() { manager.globalSettings().m_maxThreads = 0; }
   ~IntersectionsTest() override { manager.tasksQueue().finalize(); }
 
-  // A stream of the twelve surface triangles of a box, of the object id given.
-  R* box(const HxGePoint3d& lo, const HxGePoint3d& hi, uint64_t object) {
-    HxSmartPtr<HxSrVisMetafileBuilder> b = HxSrVisMetafileBuilder::createObject();
-    b->beginMetafileBuilding(nullptr, 0, 0, false);
-    b->setGeometryMarker(3);
+  // A stream of the twelve surface triangles of a box, of the object id given: joined
+  // from a built metafile (a composite stream), or written straight into the stream.
+  R* box(const HxGePoint3d& lo, const HxGePoint3d& hi, uint64_t object, bool composite = true) {
     auto c = [&](int i) { return HxGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
     const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& q : faces) {
-      const HxGePoint3d t[6] = {c(q[0]), c(q[1]), c(q[2]), c(q[0]), c(q[2]), c(q[3])};
-      b->wcsGeometry()->triangle(6, t, HxSrVisGeometryDraw::kTriangles);
-    }
-    b->setGeometryMarker(0);
-    HxSrVisMetafileDef def;
-    b->endMetafileBuilding(def, true);
+    std::vector<HxGePoint3d> t;
+    for (const auto& q : faces)
+      for (int k : {0, 1, 2, 0, 2, 3}) t.push_back(c(q[k]));
     HxSrRndSgStream* s = addStream(HxGeExtents3d(lo, hi), HxSrRndSgStream::kVisible | kKinds);
-    const HxBaseMetafileContainer* sources[] = {def.metafile.get()};
-    selector.join(sources, 1, s);
+    if (composite) {
+      HxSmartPtr<HxSrVisMetafileBuilder> b = HxSrVisMetafileBuilder::createObject();
+      b->beginMetafileBuilding(nullptr, 0, 0, false);
+      b->setGeometryMarker(3);
+      b->wcsGeometry()->triangle(uint32_t(t.size()), t.data(), HxSrVisGeometryDraw::kTriangles);
+      b->setGeometryMarker(0);
+      HxSrVisMetafileDef def;
+      b->endMetafileBuilding(def, true);
+      const HxBaseMetafileContainer* sources[] = {def.metafile.get()};
+      selector.join(sources, 1, s);
+    } else {
+      HxSrVisMetafileWriter w;
+      w.beginWriting(s, false);
+      auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+      w.setGeometryMarker(e, 3);
+      w.addVertexes(e, uint32_t(t.size()), t.data(), nullptr, 0x20);
+      w.releasePackEntry(e);
+      w.completeWriting(true);
+    }
     s->setDisplayFlags(HxSrRndSgStream::kVisible | kKinds);
     manager.streamPropsManager().setIdProperty(hxSrRndSgFindExpand(s, &manager)->m_props,
                                                HxSrRndSgStreamProps::kPropOwner, object, true);
@@ -166,6 +179,34 @@ TEST_F(IntersectionsTest, ACameraSolveWithTheIntersectionsFilterQueuesTheLinesOf
   // Drawn again, the lines are drawn too and nothing more is queued.
   EXPECT_EQ(solve(), (std::set<uint64_t>{id(a->m_stream), id(b->m_stream), id(plain->m_stream), id(line->m_stream)}));
   EXPECT_EQ(manager.tasksQueue().numQueued(), 0u);
+}
+
+TEST_F(IntersectionsTest, MembersWhoseDataWentIntoAUnionStillGetTheirLines) {
+  HxSrRndSgTreeBalancingPerformer::install();
+  R* a = box({0, 0, 0}, {2, 2, 2}, 1, false);
+  R* a2 = box({0, 0, 3}, {2, 2, 4}, 1, false);  // the same object: joins a
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_NE(a->m_union, nullptr);
+  ASSERT_EQ(a->m_union, a2->m_union);
+  ASSERT_EQ(a->m_stream->size(), 0u);  // drawn from the union only
+  R* b = box({1, 1, 1}, {3, 3, 3}, 2, false);
+  manager.tasksQueue().beginQueueProcessing();
+  generate(b);
+  R* line = lineBetween(a, b) ? lineBetween(a, b) : lineBetween(b, a);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(lineBetween(a2, b), nullptr);
+  EXPECT_EQ(lineBetween(b, a2), nullptr);
+  EXPECT_EQ(a->m_stream->size(), 0u);  // the task read the union's copy
+
+  // Composite streams join as well, but keep their own data: the union could not give
+  // it back.
+  R* c = box({5, 0, 0}, {6, 1, 1}, 3);
+  R* c2 = box({5, 0, 2}, {6, 1, 3}, 3);
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_NE(c->m_union, nullptr);
+  EXPECT_EQ(c->m_union, c2->m_union);
+  EXPECT_GT(c->m_stream->size(), 0u);
+  EXPECT_FALSE(c->expand()->m_flags & HxSrRndSgExpand::kPurged);
 }
 
 }  // namespace
