@@ -145,14 +145,14 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
-  HxSrRndSgRoot* root = render->m_treeId < kNumRoots ? m_roots[render->m_treeId].get() : nullptr;
+  HxSrRndSgRoot* root = rootAt(render->m_treeId);
   HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
   HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
   if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
   dropIntersections(render);
   m_auxiliary.erase(render);
-  if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
+  if (root) root->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   m_manager->detachSceneGraphRender(render);
 }
@@ -192,7 +192,6 @@ void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
 }
 
 const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render) {
-  if (!render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }

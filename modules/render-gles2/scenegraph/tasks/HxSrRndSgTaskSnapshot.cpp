@@ -136,10 +136,7 @@ void substituteStream(HxSrRndSgRenderSnapshot* s) {
   manager->swapRenderStream(u, s->stream);
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
-  if (HxSrRndSgRoot* root = u->m_treeId < HxSrRndSgSceneGraph::kNumRoots
-                                ? s->sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(u->m_treeId))
-                                : nullptr)
-    root->update(u);
+  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u)) root->update(u);
 }
 void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
   if (!subject || !subject->intersections) return;
