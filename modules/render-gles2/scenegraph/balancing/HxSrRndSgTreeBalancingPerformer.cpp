@@ -219,22 +219,10 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
 }
 
 void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const {
-  if (!u.stream) return;
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
   selector.converter = &manager->rendererConnection().idConverter();
-  auto* stream = new HxSrRndSgStream();
-  stream->addRef();  // held by the union snapshot from here on
-  try {
-    HxSrRndSgStreamModifiersPerformer::processThroughRemover(selector, u, stream);
-  } catch (...) {
-    stream->release();
-    throw;
-  }
-  stream->setDisplayFlags(u.stream->streamFlags());
-  u.stream->release();
-  u.stream = stream;
-  context.snapshot->recordAction(HxSrRndSgTaskAction::kSubstituteStream, &u, &u);
+  HxSrRndSgStreamModifiersPerformer::rewriteStream(context, selector, u);
 }
 
 void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,

@@ -84,6 +84,12 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
       reordering.setOrder(reinterpret_cast<uint64_t>(m.stream), m.order);
     selector.filters().push(&reordering);
   }
+  rewriteStream(context, selector, render);
+}
+
+void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
+                                                      HxSrRndSgRenderSnapshot& render) {
+  if (!render.stream) return;
   auto* stream = new HxSrRndSgStream();
   stream->addRef();  // held by the snapshot from here on
   try {

@@ -29,11 +29,15 @@ class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public H
   bool rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const override;
   bool nextRender(Iterator& it) const override;
 
-  // Writes a union snapshot's stream without its stubs' geometry into stream, through the
-  // selector's filters; the snapshot keeps only its other members, their extents and count.
-  static void processThroughRemover(HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render,
-                                    HxSrRndSgStream* stream);
+  // Rewrites a union snapshot's stream through the selector's filters, without the
+  // geometry of its stubs when it has any, and records the action that swaps it in.
+  static void rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
+                            HxSrRndSgRenderSnapshot& render);
 
  private:
   void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
+  // Writes the stream without its stubs' geometry; the snapshot keeps only its other
+  // members, their extents and count.
+  static void processThroughRemover(HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render,
+                                    HxSrRndSgStream* stream);
 };

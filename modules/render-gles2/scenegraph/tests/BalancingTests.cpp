@@ -60,20 +60,6 @@ HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& b
   return s;
 }
 
-// The streams a whole-scene solve writes.
-std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph) {
-  HxSrRndSgQuery* query = new HxSrRndSgQuery();
-  query->addRef();
-  graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
-  query->release();
-  uint32_t n = 0;
-  const uint64_t* words = graph->getRenderStream(&n);
-  std::set<uint64_t> out;
-  for (uint32_t i = 0; i < n; ++i)
-    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
-  return out;
-}
-
 struct BalancingTest : ::testing::Test, SceneGraphFixture {
   BalancingTest() {
     HxSrRndSgTreeBalancingPerformer::install();

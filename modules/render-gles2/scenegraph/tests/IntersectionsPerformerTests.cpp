@@ -160,16 +160,7 @@ TEST_F(IntersectionsTest, ACameraSolveWithTheIntersectionsFilterQueuesTheLinesOf
   plain->m_stream->setDisplayFlags(HxSrRndSgStream::kVisible);
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
       HxSrRndSgTraverseFilter::generateIntersectionsFilter(kKinds, true));
-  auto solve = [&] {
-    HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
-    EXPECT_EQ(graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, filter.get()), 1);
-    uint32_t n = 0;
-    const uint64_t* words = graph->getRenderStream(&n);
-    std::set<uint64_t> out;
-    for (uint32_t i = 0; i < n; ++i)
-      if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
-    return out;
-  };
+  auto solve = [&] { return solvedStreams(graph, filter.get()); };
   EXPECT_EQ(solve(), (std::set<uint64_t>{id(a->m_stream), id(b->m_stream), id(plain->m_stream)}));
   EXPECT_GT(manager.tasksQueue().numQueued(), 0u);
   manager.tasksQueue().beginQueueProcessing();

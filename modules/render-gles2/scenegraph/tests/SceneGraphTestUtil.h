@@ -3,10 +3,12 @@
 // tests. Streams are detached from the manager before they are freed.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "queries/HxSrRndSgQuery.h"
 #include "streams/HxSrRndSgStream.h"
 
 struct SceneGraphFixture {
@@ -46,3 +48,15 @@ struct SceneGraphFixture {
   HxSrRndSgSceneGraph* graph = nullptr;
   std::vector<std::unique_ptr<HxSrRndSgStream, Release>> streams;
 };
+
+// The streams a whole-scene ordering solve writes, through the filter when one is given.
+inline std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph, HxSrRndSgTraverseFilter* filter = nullptr) {
+  HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
+  graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, filter);
+  uint32_t n = 0;
+  const uint64_t* words = graph->getRenderStream(&n);
+  std::set<uint64_t> out;
+  for (uint32_t i = 0; i < n; ++i)
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+  return out;
+}
