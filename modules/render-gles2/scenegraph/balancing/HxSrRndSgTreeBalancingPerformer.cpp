@@ -4,6 +4,7 @@
 
 #include "balancing/HxSrRndSgWeightGraph.h"
 #include "core/HxSrRndSgError.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
@@ -11,6 +12,7 @@
 #include "roots/HxSrRndSgRootOctree.h"
 #include "selector/HxSrVisMSColorOnVerticesFilter.h"
 #include "selector/HxSrVisMSDepthFilter.h"
+#include "selector/HxSrVisMSStripsConvertionFilter.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
@@ -22,6 +24,7 @@ constexpr uint32_t kMaxUnionMembers = 65535;
 constexpr uint16_t kUnionStreamFlag = 0x1000;
 constexpr uint32_t kSettingFadeUnions = 0x4;
 constexpr uint32_t kSettingDepthFilter = 0x100;
+constexpr uint32_t kSettingLimitA = 0x10, kSettingLimitB = 0x20;
 
 // The relative depth of a node (scaled to the balancing depth's scale) and the number of
 // levels below it that a snapshot takes in.
@@ -232,7 +235,25 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSColorOnVerticesFilter colour;
-  if (batch.colourOnVertices) selector.filters().push(&colour);
+  if (batch.colourOnVertices) {
+    colour.skipper.skipPropertyState(HxSrVisWrTouchFlags::kColor);
+    colour.skipper.skipShadingState(0);
+    selector.filters().push(&colour);
+  }
+  // Short strips, loops and fans become lists, so that they merge with their neighbours.
+  HxSrVisMSStripsConvertionFilter strips;
+  if (settings.m_flags & (kSettingLimitA | kSettingLimitB)) {
+    strips.skipper.skipShadingState(4);
+    if (settings.m_flags & kSettingLimitA) {
+      strips.enable(kPrimLineStrip, settings.m_limitA);
+      strips.enable(kPrimLineLoop, settings.m_limitA);
+    }
+    if (settings.m_flags & kSettingLimitB) {
+      strips.enable(kPrimTriangleStrip, settings.m_limitB);
+      strips.enable(kPrimTriangleFan, settings.m_limitB);
+    }
+    selector.filters().push(&strips);
+  }
   std::vector<double> depths;
   if (settings.m_flags & kSettingDepthFilter)
     for (const HxSrRndSgRenderSnapshot* r : batch.renders) depths.push_back(r->depthKey);

@@ -138,6 +138,42 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   EXPECT_EQ(trianglesOf(renders[3]->m_union->m_stream), rejoined);
 }
 
+TEST_F(BalancingTest, ShortStripsJoinAsLists) {
+  // Two streams of a five-vertex line strip: under the limit they join, their lines as
+  // lists of 8 vertices each; over it they stay apart.
+  struct Case {
+    uint32_t limit;
+    bool joined;
+  };
+  const Case cases[] = {{16, true}, {4, false}};
+  for (const Case& c : cases) {
+    manager.globalSettings().m_limitA = c.limit;
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 2; ++i) {
+      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), HxSrRndSgStream::kVisible);
+      Writer w;
+      w.beginWriting(s, false);
+      const HxGePoint3d p[] = {{i + 0.0, 0, 0}, {i + 0.2, 1, 0}, {i + 0.4, 0, 0}, {i + 0.6, 1, 0}, {i + 0.8, 0, 0}};
+      auto* e = w.getPackEntry(9, nullptr, Writer::kCreate);
+      w.addVertexes(e, 5, p, nullptr, 0x20);
+      w.releasePackEntry(e);
+      w.completeWriting(true);
+      ids.push_back(id(s));
+    }
+    graph->appendStreams(ids.data(), 2);
+    R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
+    balance(first);
+    ASSERT_EQ(first->m_union != nullptr, c.joined) << c.limit;
+    if (c.joined) {
+      uint32_t vertices = 0;
+      for (const HxSrVisArrayWrapper& a : first->m_union->m_stream->arrays())
+        if (a.type() == HxSrVisArrayWrapper::kVertexes) vertices += a.count() / 3;
+      EXPECT_EQ(vertices, 16u);
+    }
+    graph->removeStreams(ids.data(), 2);
+  }
+}
+
 TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
   const std::vector<R*> renders = build({9, 9, 9});
   manager.streamPropsManager().setIdProperty(renders[1]->expand()->m_props, HxSrRndSgStreamProps::kPropLayer, 4, true);
