@@ -61,9 +61,10 @@ void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
-  // A stream drawn here on its own needs back the data it gave up to a union.
-  if (m_manager->attachStreamExpand(stream)->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  // A stream drawn here on its own needs back the data it gave up to a union. Once its
+  // render is listed no worker purges it any more, so the check comes after.
+  m_manager->restorePurgedStream(stream);
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.
   const HxSrRndSgExpand* expand = render->expand();

@@ -201,6 +201,8 @@ HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
 bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
   if (!stream) return false;
   HxSrVisAutoLock lock(m_streamsLock);
+  const HxSrRndSgExpand* first = stream->firstExpand();
+  if (!first || !(first->m_flags & HxSrRndSgExpand::kPurged)) return false;  // its data is there
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);
