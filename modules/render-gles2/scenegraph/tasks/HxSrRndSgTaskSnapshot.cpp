@@ -93,6 +93,13 @@ HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
   return s->sceneGraph->holdsUnion(u) ? u : nullptr;
 }
 
+void resetRenderStatus(HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->render) return;
+  s->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
+  // The states learnt while weighing stay with the render for the next balancing.
+  if (s->connections.input()) s->render->m_connections = s->connections;
+}
+
 void appendUnion(HxSrRndSgRenderSnapshot* s) {
   if (!s || !s->stream || !s->sceneGraph) hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
@@ -100,6 +107,7 @@ void appendUnion(HxSrRndSgRenderSnapshot* s) {
   HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
   if (s->propsManager) s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
+  s->render->m_connections = s->connections;
 }
 
 void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
@@ -170,9 +178,7 @@ void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, H
   (void)snapshot;
   switch (action.type) {
     case HxSrRndSgTaskAction::kEmpty: return;
-    case HxSrRndSgTaskAction::kResetRenderStatus:
-      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
-      return;
+    case HxSrRndSgTaskAction::kResetRenderStatus: return resetRenderStatus(action.subject);
     case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
     case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
     case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
@@ -329,6 +335,7 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   if (out.stream) out.stream->release();
   out.stream = render->m_stream;
   out.depthKey = render->m_depthKey;
+  out.connections = render->m_connections;
   HxSrRndSgExpand* expand = render->expand();
   HxSrRndSgStream* merged = nullptr;
   if (expand && (expand->m_flags & HxSrRndSgExpand::kPurged) && (render->m_renderFlags & HxSrRndSgRender::kGrouped) &&

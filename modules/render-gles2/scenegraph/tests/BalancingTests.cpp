@@ -182,6 +182,29 @@ TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
   ASSERT_NE(renders[0]->m_union, nullptr);
   EXPECT_EQ(renders[0]->m_union, renders[2]->m_union);
   EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing);  // seen, left alone
+  // The states learnt while weighing stay with the render and the union, shared with
+  // what the weights map makes of the same stream.
+  HxSrRndSgStreamConnections learnt;
+  manager.weightsMap().updateStreamConnections(renders[1]->m_stream, learnt);
+  ASSERT_NE(learnt.input(), nullptr);
+  EXPECT_EQ(renders[1]->m_connections.input(), learnt.input());
+  EXPECT_EQ(renders[1]->m_connections.output(), learnt.output());
+  EXPECT_EQ(renders[0]->m_union->m_connections.input(), learnt.input());
+  // A snapshot takes them over instead of replaying the stream.
+  HxSrRndSgTaskSnapshot snapshot;
+  HxSrRndSgTask task;
+  task.type = HxSrRndSgTask::kTreeBalancing;
+  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[1]), renders[1]->m_treeId, graph};
+  task.node = tree.node;
+  task.treeIndex = tree.treeIndex;
+  task.sceneGraph = graph;
+  auto& snapshots = manager.tasksQueue().snapshotsManager();
+  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  const HxSrRndSgRenderSnapshot* copy = snapshot.rootSnapshot->firstRender;
+  while (copy && copy->render != renders[1]) copy = copy->next;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->connections.input(), learnt.input());
+  snapshots.finalizeTask(snapshot, false);
 }
 
 TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
