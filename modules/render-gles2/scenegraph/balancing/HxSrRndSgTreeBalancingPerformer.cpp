@@ -64,7 +64,7 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
   // Unions first, then the single renders.
   for (int pass = 0; pass < 2; ++pass)
     for (HxSrRndSgRenderSnapshot* r = node.firstRender; r; r = r->next)
-      if ((r->render && r->render->isUnion()) == (pass == 0)) graph.addRender(r);
+      if (r->isUnion() == (pass == 0)) graph.addRender(r);
   if (nested)
     for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling) addRenders(graph, *c, true);
 }
@@ -145,7 +145,7 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   // Unions that lost members first drop their geometry, so that nothing joins it again.
   for (HxSrRndSgRenderSnapshot* r = node->firstRender; r && node->numUnionsWithStubs > 0; r = r->next) {
-    if (!r->render || !r->render->isUnion() || r->numStubs == 0) continue;
+    if (!r->isUnion() || r->numStubs == 0) continue;
     cleanUnion(context, *r);
     --node->numUnionsWithStubs;
   }
@@ -191,7 +191,7 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
     HxSrRndSgRenderSnapshot* r = graph.renderOf(it.node());
     if (!r) hxSrRndSgFail(kSgMissingObject);
     Batch* batch = &batches.back();
-    const uint32_t members = r->render && r->render->isUnion() ? r->numMembers : 1;
+    const uint32_t members = r->isUnion() ? r->numMembers : 1;
     const uint64_t estimate = estimateBytes(*r);
     // A transition that is neither refused nor identical says whether colours must move
     // onto the vertices; a batch that moved them takes no render that keeps them.
@@ -266,7 +266,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
     sources.push_back(r->stream);
-    if (r->stream) flags |= r->stream->streamFlags();
+    flags |= r->streamFlags;
     extents.addExt(r->extents);
   }
   if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
@@ -288,6 +288,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->sceneGraph = node.tree.sceneGraph;
   u->renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
   u->stream = stream;
+  u->streamFlags = flags;
   u->extents = extents;
   u->propsManager = first->propsManager;
   if (u->propsManager)

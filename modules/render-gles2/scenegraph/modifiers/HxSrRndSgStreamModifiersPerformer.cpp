@@ -69,7 +69,7 @@ void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot)
   uint32_t k = 0;
   for (HxSrRndSgRenderSnapshot* r = node->firstRender; r; r = r->next, ++k) {
     if (k > 0 && k % step == 0 && context.isAborted()) return;
-    if (r->render && r->render->isUnion()) processRender(context, *r);
+    if (r->isUnion()) processRender(context, *r);
   }
 }
 
@@ -105,7 +105,7 @@ void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, Hx
     stream->release();
     throw;
   }
-  stream->setDisplayFlags(render.stream->streamFlags());
+  stream->setDisplayFlags(render.streamFlags);
   render.stream->release();
   render.stream = stream;
   context.snapshot->recordAction(HxSrRndSgTaskAction::kSubstituteStream, &render, &render);

@@ -334,6 +334,7 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   if (render->m_stream) render->m_stream->addRef();
   if (out.stream) out.stream->release();
   out.stream = render->m_stream;
+  out.streamFlags = out.stream ? out.stream->streamFlags() : 0;
   out.depthKey = render->m_depthKey;
   out.connections = render->m_connections;
   HxSrRndSgExpand* expand = render->expand();

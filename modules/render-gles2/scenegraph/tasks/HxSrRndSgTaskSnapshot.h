@@ -27,6 +27,12 @@ struct HxSrRndSgUnion;
 constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
 
 struct HxSrRndSgRenderSnapshot {
+  // Workers read the copied flags, never the live render's, which actions change meanwhile.
+  bool isUnion() const {
+    constexpr uint16_t kUnionBits = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+    return (renderFlags & kUnionBits) == kUnionBits;
+  }
+
   HxSrRndSgRootNode* node = nullptr;
   uint16_t renderFlags = 0;
   uint8_t treeIndex = HxSrRndSgRootTreePtr::kNoTree;
@@ -34,6 +40,7 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrRndSgRender* render = nullptr;
   HxSrRndSgStream* stream = nullptr;  // holds one reference
+  uint16_t streamFlags = 0;           // the stream's flags word when it was copied
   // When the stream's data was purged into a union: that union's stream, which still
   // holds it (one reference).
   HxSrRndSgStream* mergedInto = nullptr;
