@@ -258,6 +258,13 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   ASSERT_TRUE(manager.getExtents(u->m_stream, e));
   EXPECT_EQ(e.minPoint().x, 0.0);
   EXPECT_EQ(e.maxPoint().x, 3.0);
+
+  // The rewritten stream still gives its members their data back.
+  ASSERT_TRUE(renders[2]->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  const uint64_t gone[] = {id(renders[0]->m_stream)};
+  graph->removeStreams(gone, 1);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(trianglesOf(renders[2]->m_stream), (std::vector<double>{2}));
 }
 
 TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
