@@ -45,21 +45,6 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
   return xs;
 }
 
-// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
-HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
-  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
-  Writer w;
-  w.beginWriting(s, false);
-  w.setColor(nullptr, {red, 0, 0, 255});
-  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
-  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
-  auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
-  w.addVertexes(e, 3, p, nullptr, 0x20);
-  w.releasePackEntry(e);
-  w.completeWriting(true);
-  return s;
-}
-
 struct BalancingTest : ::testing::Test, SceneGraphFixture {
   BalancingTest() {
     HxSrRndSgTreeBalancingPerformer::install();

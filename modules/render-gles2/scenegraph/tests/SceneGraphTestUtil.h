@@ -10,6 +10,7 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "streams/HxSrRndSgStream.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 struct SceneGraphFixture {
   SceneGraphFixture() { graph = manager.createSceneGraph(); }
@@ -59,4 +60,19 @@ inline std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph, HxSrRndSgTra
   for (uint32_t i = 0; i < n; ++i)
     if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
   return out;
+}
+
+// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
+inline HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
+  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
+  HxSrVisMetafileWriter w;
+  w.beginWriting(s, false);
+  w.setColor(nullptr, {red, 0, 0, 255});
+  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
+  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(true);
+  return s;
 }
