@@ -74,6 +74,18 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
     ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
   }
   std::set<uint64_t> solved() { return solvedStreams(graph); }
+  // Copies the render's tree node for a task of the type, as a worker would.
+  bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, R* render, int32_t type) {
+    HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(render), render->m_treeId, graph};
+    task.type = type;
+    task.node = tree.node;
+    task.treeIndex = tree.treeIndex;
+    task.sceneGraph = graph;
+    return manager.tasksQueue().snapshotsManager().initializeTask(snapshot, tree, &task);
+  }
+  HxSrRndSgTaskSnapshotsManager& snapshots() { return manager.tasksQueue().snapshotsManager(); }
+
+  HxSrRndSgTask task;
 };
 
 TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
@@ -177,38 +189,24 @@ TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
   EXPECT_EQ(renders[0]->m_union->m_connections.input(), learnt.input());
   // A snapshot takes them over instead of replaying the stream.
   HxSrRndSgTaskSnapshot snapshot;
-  HxSrRndSgTask task;
-  task.type = HxSrRndSgTask::kTreeBalancing;
-  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[1]), renders[1]->m_treeId, graph};
-  task.node = tree.node;
-  task.treeIndex = tree.treeIndex;
-  task.sceneGraph = graph;
-  auto& snapshots = manager.tasksQueue().snapshotsManager();
-  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  ASSERT_TRUE(initializeTask(snapshot, renders[1], HxSrRndSgTask::kTreeBalancing));
   const HxSrRndSgRenderSnapshot* copy = snapshot.rootSnapshot->firstRender;
   while (copy && copy->render != renders[1]) copy = copy->next;
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->connections.input(), learnt.input());
-  snapshots.finalizeTask(snapshot, false);
+  snapshots().finalizeTask(snapshot, false);
 }
 
 TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
   const std::vector<R*> renders = build({9, 9});
   HxSrRndSgTaskSnapshot snapshot;
-  HxSrRndSgTask task;
-  task.type = HxSrRndSgTask::kTreeBalancing;
-  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
-  task.node = tree.node;
-  task.treeIndex = tree.treeIndex;
-  task.sceneGraph = graph;
-  auto& snapshots = manager.tasksQueue().snapshotsManager();
-  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kTreeBalancing));
   HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
   EXPECT_GE(snapshot.numActions(), 3u);  // append union, move both
-  snapshots.finalizeTask(snapshot, false);
+  snapshots().finalizeTask(snapshot, false);
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(renders[0]->m_union, nullptr);
-  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+  EXPECT_EQ(snapshots().numLiveRecords(), 0u);
 }
 
 TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs) {
@@ -285,22 +283,15 @@ TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
 TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem) {
   const std::vector<R*> renders = build({9, 9, 9});
   renders[1]->m_modifiers = 1;
-  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
-  ASSERT_EQ(tree.node, HxSrRndSgRootNode::nodeOf(renders[1]));
-  HxSrRndSgTask task;
-  task.type = HxSrRndSgTask::kStreamModifiers;
-  task.node = tree.node;
-  task.treeIndex = tree.treeIndex;
-  task.sceneGraph = graph;
-  auto& snapshots = manager.tasksQueue().snapshotsManager();
+  ASSERT_EQ(HxSrRndSgRootNode::nodeOf(renders[0]), HxSrRndSgRootNode::nodeOf(renders[1]));
   HxSrRndSgTaskSnapshot snapshot;
-  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kStreamModifiers));
   ASSERT_NE(snapshot.rootSnapshot, nullptr);
   EXPECT_EQ(snapshot.rootSnapshot->numRenders, 1u);
   ASSERT_NE(snapshot.rootSnapshot->firstRender, nullptr);
   EXPECT_EQ(snapshot.rootSnapshot->firstRender->render, renders[1]);
-  snapshots.finalizeTask(snapshot, false);
-  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+  snapshots().finalizeTask(snapshot, false);
+  EXPECT_EQ(snapshots().numLiveRecords(), 0u);
   renders[1]->m_modifiers = 0;
 }
 
