@@ -78,16 +78,12 @@ const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance
 void HxSrRndSgTreeBalancingPerformer::install() { installImplementor(HxSrRndSgTask::kTreeBalancing, &instance()); }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(const HxSrRndSgRootTreePtr& tree) {
-  if (!tree.node) return {1, 1};
-  uint32_t depth = 1;
-  for (const HxSrRndSgRootNode* n = tree.node->parentNode(); n; n = n->parentNode()) ++depth;
-  uint32_t levels = depth;
+  // Read from what the roots publish: tasks ask before they hold the tree's locks.
+  std::pair<uint32_t, uint32_t> d{1, 1};
   const HxSrRndSgRoot* root = tree.root();
-  if (const HxSrRndSgRender* r = tree.node->firstRender()) {
-    if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) levels = kd->indicateDepth(r).second;
-    if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) levels = oc->indicateDepth(r).second;
-  }
-  return {depth, std::max(levels, depth)};
+  if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) d = kd->indicateDepth(tree.node);
+  if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) d = oc->indicateDepth(tree.node);
+  return {d.first, std::max(d.second, d.first)};
 }
 
 bool HxSrRndSgTreeBalancingPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
