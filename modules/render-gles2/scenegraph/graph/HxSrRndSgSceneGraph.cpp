@@ -67,9 +67,10 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
       (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kExplodeBlockRefs) &&
       !(attached->m_flags & HxSrRndSgExpand::kKeptWhole))
     return m_manager->pathsManager().explodeBlockRef(this, after, stream);
-  // A stream drawn here on its own needs back the data it gave up to a union.
-  if (attached->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  // A stream drawn here on its own needs back the data it gave up to a union. Once its
+  // render is listed no worker purges it any more, so the check comes after.
+  m_manager->restorePurgedStream(stream);
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.
   const HxSrRndSgExpand* expand = render->expand();
@@ -200,14 +201,14 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
-  HxSrRndSgRoot* root = render->m_treeId < kNumRoots ? m_roots[render->m_treeId].get() : nullptr;
+  HxSrRndSgRoot* root = rootAt(render->m_treeId);
   HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
   HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
   if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
   dropIntersections(render);
   m_auxiliary.erase(render);
-  if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
+  if (root) root->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   if (const HxSrRndSgExpand* expand = render->expand())
     if (expand->m_pathData && expand->m_pathData->m_parent) m_manager->pathsManager().detachSubStream(render, false);
@@ -253,7 +254,6 @@ void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
 }
 
 const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render) {
-  if (!render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }

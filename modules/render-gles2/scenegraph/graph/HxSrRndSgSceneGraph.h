@@ -91,6 +91,10 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgSceneGraphGlobal* manager() const { return m_manager; }
   const HxSrRndSgDrawingOrder& drawingOrder() const { return m_drawingOrder; }
   HxSrRndSgRoot* root(SceneRootType type) const { return m_roots[type].get(); }
+  // The root of a render's tree index, or null for an index outside the roots.
+  HxSrRndSgRoot* rootAt(uint32_t treeIndex) const {
+    return treeIndex < kNumRoots ? m_roots[treeIndex].get() : nullptr;
+  }
   uint64_t id() const { return m_id; }
 
  private:
@@ -121,6 +125,8 @@ class HxSrRndSgSceneGraph {
 // Marks the render with the stream modifier and queues a stream-modifiers task at its
 // tree node; nothing when the modifier is pending already or the render is in no tree.
 void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+// The root that holds the render, or null.
+HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render);
 // The tree node that holds the render, or null when its root keeps no nodes.
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render);
 

@@ -102,7 +102,7 @@ class HxSrRndSgSceneGraphGlobal {
   // Releases a stream's data at once.
   void emptyRenderStream(HxSrRndSgStream* stream);
   // Rebuilds a purged stream's data from the union stream one of its renders was merged
-  // into; false when no render of it sits in a union.
+  // into; false when it is not purged or no render of it sits in a union.
   bool restorePurgedStream(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
 

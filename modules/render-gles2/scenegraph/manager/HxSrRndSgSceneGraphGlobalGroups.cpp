@@ -60,9 +60,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
   std::set<HxSrRndSgRender*> renders;
   renders.swap(m_modifiedRenders);
   for (HxSrRndSgRender* r : renders)
-    if (r->m_sceneGraph && r->m_treeId < HxSrRndSgSceneGraph::kNumRoots)
-      if (HxSrRndSgRoot* root = r->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(r->m_treeId)))
-        root->update(r);
+    if (HxSrRndSgRoot* root = hxSrRndSgRootOf(r)) root->update(r);
 }
 
 template <class Work>

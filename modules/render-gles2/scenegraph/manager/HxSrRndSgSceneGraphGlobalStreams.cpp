@@ -4,6 +4,7 @@
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgCompositeStream.h"
 
 HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* stream) {
   if (!stream) hxSrRndSgFail(kSgMissingObject);
@@ -196,6 +197,9 @@ void HxSrRndSgSceneGraphGlobal::requestRenderStreamPurge(HxSrRndSgRender* render
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
       if (r != render && !(r->m_renderFlags & HxSrRndSgRender::kGrouped)) return;
   }
+  // A union keeps a composite stream's geometry under its parts' markers: it could not
+  // be given back.
+  if (hxSrRndSgIsCompositeStream(stream, rendererConnection().ttfFontsCache() != nullptr)) return;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) e->m_flags |= HxSrRndSgExpand::kPurged;
   purgeRenderStream(render);
 }
@@ -229,6 +233,8 @@ HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
 bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
   if (!stream) return false;
   HxSrVisAutoLock lock(m_streamsLock);
+  const HxSrRndSgExpand* first = stream->firstExpand();
+  if (!first || !(first->m_flags & HxSrRndSgExpand::kPurged)) return false;  // its data is there
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);

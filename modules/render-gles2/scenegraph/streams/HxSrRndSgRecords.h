@@ -9,6 +9,7 @@
 #include "ge/HxGeExtents3d.h"
 #include "spatialindex/HxSiSpatialIndex.h"
 #include "streams/HxSrRndSgStreamProps.h"
+#include "transitions/HxSrRndSgStreamConnections.h"
 
 class HxSrRndSgSceneGraph;
 class HxSrRndSgSceneGraphGlobal;
@@ -127,6 +128,8 @@ struct HxSrRndSgRender {
   uint8_t m_modifiers = 0;
   HxSrRndSgUnion* m_union = nullptr;
   float m_depthKey = 0.0f;
+  // The states the stream expects and leaves, once tree balancing has learnt them.
+  HxSrRndSgStreamConnections m_connections;
 };
 
 // A render whose stream merges its members' streams. Its counters describe the members,

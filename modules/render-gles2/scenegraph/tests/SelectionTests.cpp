@@ -9,6 +9,7 @@
 #include "SceneGraphTestUtil.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "queries/HxSrRndSgVolumes.h"
+#include "selector/HxSrVisMetafileSelector.h"
 #include "traversal/HxSrRndSgSelector.h"
 
 namespace {
@@ -241,6 +242,43 @@ TEST_F(SelectionTest, MembersOfExplodedBlocksArePickedWherePlacedAndReportTheirB
   const std::vector<Path> grouped = picked(0);
   ASSERT_EQ(grouped.size(), 1u);
   EXPECT_EQ(grouped[0].back(), block);
+}
+
+TEST_F(SelectionTest, AStreamPurgedIntoItsUnionIsPickedFromTheUnionStream) {
+  HxSrRndSgStream* member = metafile({tri(1, 1, 0)});
+  HxSrRndSgStream* other = metafile({tri(8, 8, 0)});  // outside the pick box
+  HxSrRndSgStream* unionStream = addStream();
+  HxSrVisMetafileSelector joiner(manager.writersPool(), manager.dataPackSettings());
+  const HxBaseMetafileContainer* members[] = {member, other};
+  joiner.join(members, 2, unionStream);
+  HxSrRndSgUnion u;
+  u.m_stream = unionStream;
+  u.m_sceneGraph = graph;
+  u.m_renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+  HxSrRndSgRender* render = hxSrRndSgFindExpand(member, &manager)->renderIn(graph);
+  HxSrRndSgRender* otherRender = hxSrRndSgFindExpand(other, &manager)->renderIn(graph);
+  u.appendGrouppedRender(render);
+  u.appendGrouppedRender(otherRender);
+  manager.requestRenderStreamPurge(render);
+  manager.requestRenderStreamPurge(otherRender);
+  ASSERT_EQ(member->size(), 0u);
+
+  // Offered on their own, each plays its part of the union stream only.
+  auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+  HxSrRndSgSelection::Info info;
+  info.mode = 0;
+  info.renderMode = 2;
+  HxSrRndSgSelector selector(query, info, &reports);
+  selector.addRef();  // on the stack: never deleted through its count
+  ASSERT_EQ(selector.beginTraversing(graph), 1);
+  EXPECT_EQ(selector.entrance(otherRender), 1);
+  EXPECT_EQ(selector.entrance(render), 1);
+  selector.completeTraversing(graph);
+  EXPECT_EQ(reports.hits, (Hits{{member, 0}}));
+
+  u.removeGrouppedRender(render);
+  u.removeGrouppedRender(otherRender);
+  u.m_stream = nullptr;
 }
 
 }  // namespace

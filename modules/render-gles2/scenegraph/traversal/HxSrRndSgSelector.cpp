@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
@@ -135,16 +136,16 @@ int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPr
   if (group) {
     // Every stream of the group plays into this one layer.
     struct PlayAll : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
-      HxSrRndSgMetafilePlayback* playback;
+      HxSrRndSgSelector* selector;
       bool groupStreamCallback(HxSrRndSgStream* s) override {
-        playback->play(s, true, false);
+        selector->selectMetafileStream(s);
         return true;
       }
     } all;
-    all.playback = m_playback.get();
+    all.selector = this;
     m_sceneGraph->manager()->streamPropsManager().traverseGroupStreams(group, &all);
   } else {
-    m_playback->play(stream, true, false);
+    selectMetafileStream(stream);
   }
   if (!markers) return processSelection();
   Layer& layer = *m_curLayer;
@@ -168,6 +169,25 @@ bool HxSrRndSgSelector::unwindNestedStream(HxSrRndSgSelectionResults& out, const
     if (!path->m_parent || path->m_parent == e) return true;
     e = path->m_parent;
   }
+}
+
+bool HxSrRndSgSelector::selectMetafileStream(HxSrRndSgStream* stream) {
+  const HxSrRndSgExpand* expand = m_sceneGraph ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kPurged)) return m_playback->play(stream, true, false);
+  const HxSrRndSgRender* render = expand->renderIn(m_sceneGraph);
+  const HxSrRndSgUnion* u = render ? render->m_union : nullptr;
+  if (!u || !u->m_stream) return true;  // nothing of it is drawn here
+  std::set<uint64_t>& parts = m_playback->metafileMarkers();
+  parts = {reinterpret_cast<uint64_t>(stream)};
+  bool done = false;
+  try {
+    done = m_playback->play(u->m_stream, true, false);
+  } catch (...) {
+    parts.clear();
+    throw;
+  }
+  parts.clear();
+  return done;
 }
 
 void HxSrRndSgSelector::applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const {

@@ -89,6 +89,9 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
 
   int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
   int playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers);
+  // Plays one stream into the current layer; a stream whose data was purged into its
+  // union plays its part of the union stream. True when the playback ran through.
+  bool selectMetafileStream(HxSrRndSgStream* stream);
   // The group through which the stream is selected as a whole, or null.
   HxSrRndSgStreamPropsGroup* getPropsGroup(const HxSrRndSgStream* stream) const;
   int processSelection();

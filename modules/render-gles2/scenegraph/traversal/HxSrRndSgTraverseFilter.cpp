@@ -10,14 +10,6 @@ bool hits(uint32_t value, uint32_t mask, uint32_t expected, bool onEquality) {
   return ((value & mask) == expected) == onEquality;
 }
 
-// The filter's custom function: queues the intersections of a render that has none yet.
-int generateIntersectionsFunction(void* context, const HxSrRndSgRender* render) {
-  const auto* filter = static_cast<const HxSrRndSgTraverseFilter*>(context);
-  // The scene graph owns the render; the filter only reads it through its const view.
-  if (!render->m_intersections) sgGenerateIntersections(const_cast<HxSrRndSgRender*>(render), filter->m_streamFlagsValue);
-  return 1;
-}
-
 HxSrRndSgTraverseFilter* newFilter(uint32_t flags) {
   auto* f = new HxSrRndSgTraverseFilter();
   f->m_filterFlags = flags;
@@ -95,12 +87,17 @@ HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateAuxRendersFilter(bool 
 }
 
 HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateIntersectionsFilter(uint16_t kinds, bool generate) {
-  HxSrRndSgTraverseFilter* f = newFilter((kinds ? kStreamTest : 0u) | (generate ? kCustomFunction : 0u));
-  f->m_streamFlagsValue = kinds;
-  f->m_streamFlagsMask = kinds;
+  HxSrRndSgTraverseFilter* f = newFilter((kinds ? kStreamTest : 0) | (generate ? kCustomFunction : 0));
+  f->m_streamFlagsValue = f->m_streamFlagsMask = kinds;
   if (generate) {
-    f->m_function = &generateIntersectionsFunction;
+    f->m_function = sgGenerateIntersectionsFilterFunction;
     f->m_context = f;
   }
   return f;
+}
+
+int sgGenerateIntersectionsFilterFunction(void* context, const HxSrRndSgRender* render) {
+  if (!render->m_intersections)
+    sgGenerateIntersections(const_cast<HxSrRndSgRender*>(render), static_cast<HxSrRndSgTraverseFilter*>(context));
+  return 1;
 }
