@@ -252,29 +252,34 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   auto it = m_viewportGL.find(viewport.viewportId);
   const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
   {
-    using Effects = HxSrRndNoGLOverlayEffectBuffers;
     ClipStencil limit(*this, clip);
-    const unsigned effects = viewportEffects(findOverlay(ref->overlayId), viewport);
-    if (effects & Effects::kTransparency)
-      presentViewportOit(context, ref, rect);
-    else if (effects & Effects::kAmbientOcclusion)
-      presentViewportSsao(context, ref, rect);
-    else if (effects & Effects::kAntiAliasing)
-      presentViewportFxaa(context, ref, rect);
-    else
-      presentViewportContents(context, ref, rect);
+    presentViewportEffects(context, ref, rect, viewportEffects(findOverlay(ref->overlayId), *ref));
   }
   if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(it->second.clip);
 }
 
-// Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
-// viewport's anti-aliasing value has bit 1, on a context with float and depth textures; never in
-// the selection pass.
+// Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
+// that transparency composes.
+void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref,
+                                                      const HxGsDCRect& rect, unsigned effects)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  if (effects & Effects::kAntiAliasing)
+    presentViewportFxaa(context, ref, rect, effects & ~Effects::kAntiAliasing);
+  else if (effects & Effects::kAmbientOcclusion)
+    presentViewportSsao(context, ref, rect, effects & ~Effects::kAmbientOcclusion);
+  else if (effects & Effects::kTransparency)
+    presentViewportOit(context, ref, rect);
+  else
+    presentViewportContents(context, ref, rect);
+}
+
+// Screen-space anti-aliasing: the viewport's anti-aliasing value has bit 1, on a context with
+// float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
-  return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
-         m_blending.capability != 0 && !m_selection.recording;
+  return (viewport.antiAliasing & 2) && m_blending.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -293,7 +298,6 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
   using Target = HxSrRndNoGLOffscreenTarget;
   const HxSrRndLocalContext& gl = *m_localContext;
-  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   struct AllDraws
   {
     HxSrRndNoGLMetafileReader& reader;
@@ -347,27 +351,27 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
       samplers.deactivateTextureUnit(unit);
 }
 
-// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
-// The viewport drawn over the background into `target`; straight onto the surface (and false)
-// when the target cannot be drawn into.
+// The viewport drawn over the background, with its `effects`, into `target`; straight into the
+// previous target (and false) when `target` cannot be drawn into.
 bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
                                                     OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect)
+                                                    const HxGsDCRect& rect, unsigned effects)
 {
   if (target.complete())
     clearTarget();
   else
     target.restorePrevious();
-  presentViewportContents(context, ref, rect);
+  presentViewportEffects(context, ref, rect, effects);
   target.restorePrevious();
   return target.complete();
 }
 
+// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect)
+                                                    const HxGsDCRect& rect, unsigned effects)
 {
   const HxSrRndNoGLOffscreenTarget& target = effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
-  if (!presentViewportInto(target, context, ref, rect))
+  if (!presentViewportInto(target, context, ref, rect, effects))
     return;
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)

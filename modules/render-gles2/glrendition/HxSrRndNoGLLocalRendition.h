@@ -157,7 +157,9 @@ private:
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
   // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
   // (one without a depth buffer) or in the selection pass.
-  unsigned viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const;
+  unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
+  // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
+  unsigned viewportMode(const OverlayRef& ref);
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
   // The target of `role` in the buffers of the overlay, bound for drawing.
@@ -219,13 +221,18 @@ private:
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void releaseShadowUnits();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
+  void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                              unsigned effects);
   bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
-                           OverlayRef* ref, const HxGsDCRect& rect);
-  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+                           OverlayRef* ref, const HxGsDCRect& rect, unsigned effects);
+  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                           unsigned effects);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
   // depth, its colour darkened where the normals and depth show nearby occluders.
-  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                           unsigned effects);
   void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);

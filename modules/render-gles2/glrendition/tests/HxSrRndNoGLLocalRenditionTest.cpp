@@ -6,6 +6,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "ViewportShading.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -896,6 +897,8 @@ int blended(const HxRenderHarnessClient& client)
   return count;
 }
 
+// Anti-aliasing follows "FXAAEnable" in viewports drawn in three dimensions and "FXAA2dEnable"
+// in flat ones.
 TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 {
   HxSrVisFlatMetafileContainer& c = *device.container(20);
@@ -911,13 +914,34 @@ TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
   EXPECT_EQ(blended(client), 0) << "hard edges without FXAA";
   EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
 
-  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
-  update();
-  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-  EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
-  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
-  EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+  struct Case
+  {
+    const char* what;
+    bool threeD, enable, enable2d, softened;
+  };
+  const Case cases[] = {
+      {"3D viewport, FXAAEnable", true, true, false, true},
+      {"3D viewport, FXAA2dEnable alone", true, false, true, false},
+      {"flat viewport, FXAA2dEnable", false, false, true, true},
+      {"flat viewport, FXAAEnable alone", false, true, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    setViewportShading(*rendition, 1, k.threeD, k.threeD);
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(k.enable));
+    client.defineProperty(L"FXAA2dEnable", HxRxVariantValue(k.enable2d));
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    if (k.softened)
+      EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
+    else
+      EXPECT_EQ(blended(client), 0);
+    EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
+    EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+  }
 
+  setViewportShading(*rendition, 1, true, true);
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
   rendition->onViewportAntiAliasingChanged(1, 1);
   update();
   EXPECT_EQ(blended(client), 0) << "a viewport without screen-space anti-aliasing";
@@ -962,6 +986,7 @@ bool close(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 
   return true;
 }
 
+// Transparency is ordered independently in viewports drawn in three dimensions.
 TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
 {
   client.mode = 1;
@@ -969,6 +994,11 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
   EXPECT_FALSE(close(plainRedFirst, plainBlueFirst, 8)) << "plain blending depends on the order";
 
   client.mode = 2;
+  const auto flatRedFirst = overlap(true), flatBlueFirst = overlap(false);
+  EXPECT_FALSE(close(flatRedFirst, flatBlueFirst, 8)) << "a flat viewport blends in drawing order";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
+
+  setViewportShading(*rendition, 1, true, true);
   const auto redFirst = overlap(true), blueFirst = overlap(false);
   EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
                                              << int(blueFirst[0]) << "," << int(blueFirst[2]);

@@ -7,6 +7,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "ViewportShading.h"
 #include "kit/HxRxObjectImpl.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
   client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
   // The main overlay (with a depth buffer) on the left, a flat overlay on the right.
   device.run("metafile+ 20\nlist 1 0 20\noverlay+ 5 1 0x1\nmetafile+ 21\nlist 1 5 21");
   std::array<std::uint8_t, 4> main[2], flat[2];
@@ -182,6 +184,7 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
 TEST_F(OverlayCompositionTest, OrderIndependentTransparencyIsHiddenBehindOpaqueGeometry)
 {
   client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
   device.run("metafile+ 20\nlist 1 0 20");
   {
     RecordWriter w(*device.container(20));

@@ -5,6 +5,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "ViewportShading.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -54,13 +55,7 @@ protected:
   }
 
   // Smooth shading, or a wireframe that draws no lighting.
-  void shade(bool shaded)
-  {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, std::uint8_t(shaded), 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
-  }
+  void shade(bool shaded) { setViewportShading(*rendition, 1, true, shaded); }
 
   LitViewportClient client{64, 64};
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
