@@ -1011,6 +1011,53 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
                                                       << int(redAlone[1]) << "," << int(redAlone[2]);
 }
 
+// A viewport that asks for transparency and anti-aliasing draws both: its transparent quads
+// blend alike in either order and the slanted edge of its opaque triangle is softened.
+TEST_F(OitRenditionTest, TransparencyAndAntiAliasingCombine)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  auto frame = [&](bool redFirst) {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto slanted = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 28, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, slanted).drawArrays(kPrimTriangles, 0, 3);
+      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 36, 30, 60));
+      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(20, 36, 42, 60));
+      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+      for (int i = 0; i < 2; ++i) {
+        const bool drawRed = (i == 0) == redFirst;
+        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
+        w.drawArrays(kPrimTriangles, 0, 6);
+      }
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    int softened = 0;
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 32; ++y) {
+        const int r = client.pixel(x, y)[0];
+        softened += r > 72 && r < 248;
+      }
+    return std::make_pair(client.pixel(25, 48), softened);
+  };
+  EXPECT_EQ(frame(true).second, 0) << "a hard edge without anti-aliasing";
+
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  const auto [redFirst, softened] = frame(true);
+  const auto blueFirst = frame(false).first;
+  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
+                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
+  EXPECT_GT(redFirst[2], 64) << "so does blue";
+  EXPECT_GT(softened, 10) << "the slanted edge is blended";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency | Effects::kAntiAliasing));
+}
+
 } // namespace
 
 namespace {

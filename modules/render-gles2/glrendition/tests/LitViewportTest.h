@@ -13,13 +13,15 @@
 
 #include <algorithm>
 
-// A harness client that may ask for partial updates.
+// A harness client that may ask for partial updates and for a blending mode.
 class LitViewportClient : public HxRenderHarnessClient
 {
 public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   bool usePartialUpdate() const override { return partial; }
+  int blendingMode() const override { return blending; }
   bool partial = false;
+  int blending = 0;
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
