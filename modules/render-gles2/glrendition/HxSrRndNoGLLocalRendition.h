@@ -162,6 +162,11 @@ private:
   unsigned viewportMode(const OverlayRef& ref);
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
+  // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40
+  // transparency, 0x80 occlusion, 0x100 anti-aliasing).
+  static constexpr unsigned kOverlayEffectsShift = 6;
+  static constexpr std::uint16_t kOverlayEffectsMask = 0x7 << kOverlayEffectsShift;
+  void switchOverlayEffects(OverlayRec& overlay, unsigned effects);
   // The target of `role` in the buffers of the overlay, bound for drawing.
   HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role);
   // The overlay definition's bit for an overlay whose depth is merged into the surface's when

@@ -73,12 +73,38 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
         continue;
       wanted |= viewportEffects(overlay.get(), *ref);
     }
+    switchOverlayEffects(*overlay, wanted);
     auto it = m_overlayEffects.find(id);
     if (it != m_overlayEffects.end()) {
       it->second->keepOnly(wanted);
       if (!it->second->effects())
         m_overlayEffects.erase(it);
     }
+  }
+}
+
+// The overlay's picture holds its effects: when they change, the overlay is drawn again whole
+// and composed over the whole surface. An overlay with effects draws into its own buffer; the
+// only overlay goes back to drawing straight onto the surface when its last effect goes.
+void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsigned effects)
+{
+  const std::uint16_t bits = std::uint16_t(effects << kOverlayEffectsShift);
+  std::uint16_t& flags = overlay.overlayFlags;
+  if ((flags & kOverlayEffectsMask) == bits)
+    return;
+  flags |= OverlayRec::kSetChanged;
+  if (HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay.overlayId))
+    buffer->hasPicture = false;
+  const bool had = flags & OverlayRec::kOwnBuffer;
+  flags = std::uint16_t((flags & ~kOverlayEffectsMask) | bits);
+  if (had && !effects) {
+    flags &= ~OverlayRec::kOwnBuffer;
+    if (overlays().size() == 1)
+      flags |= OverlayRec::kSingle;
+  } else if (!had && effects) {
+    if (flags & OverlayRec::kSingle)
+      flags |= OverlayRec::kRedrawSingle;
+    flags = std::uint16_t((flags & ~OverlayRec::kSingle) | OverlayRec::kOwnBuffer);
   }
 }
 
@@ -177,8 +203,11 @@ void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
       m_processingDevice->emitError("The overlay's frame buffer is incomplete: the overlay is drawn onto the surface.");
     return;
   }
-  const bool whole = !(m_renderProcCaps & kPartialUpdate) || (overlay->overlayFlags & OverlayRec::kInvalid) ||
+  // An overlay that was drawn straight onto the surface left nothing in its buffer.
+  const bool whole = !(m_renderProcCaps & kPartialUpdate) ||
+                     (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kRedrawSingle)) ||
                      !buffer.hasPicture;
+  overlay->overlayFlags &= ~OverlayRec::kRedrawSingle;
   if (!whole && overlay->invalidRects.isEmpty())
     return;
 

@@ -123,21 +123,33 @@ public:
   ~Scene() { rendition->destroyContext(); }
 
   void frame() { device.run("update"); }
+  // The viewport drawn in three dimensions and shaded, as the screen-space effects need.
+  void shade()
+  {
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+  }
   // Screen-space anti-aliasing: the device enables it and the viewport asks for it.
   void antiAlias()
   {
+    shade();
     client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
     rendition->onViewportAntiAliasingChanged(1, 2);
   }
   // Ambient occlusion of the viewport, shaded and lit.
   void ambientOcclusion()
   {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    shade();
     client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
     rendition->onViewportSSAOChanged(1, true);
+  }
+  // Order-independent transparency in separate passes.
+  void transparency()
+  {
+    shade();
+    client.mode = 2;
   }
   // Thick lines widened by the geometry shader; anti-aliased lines when `level` is not 0.
   void geometryShaderLines(double level)
@@ -151,10 +163,7 @@ public:
   // A shaded viewport lit by one light of `type` (0 distant, 1 point) that casts shadows.
   void shadows(std::uint32_t type)
   {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    shade();
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(kSize, kSize, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
@@ -276,11 +285,37 @@ BENCHMARK(SsaoFrame)->Unit(benchmark::kMillisecond);
 void OitFrame(benchmark::State& state)
 {
   Scene scene(1);
-  scene.client.mode = 2;
+  scene.transparency();
   for (auto _ : state)
     scene.frame();
 }
 BENCHMARK(OitFrame)->Unit(benchmark::kMillisecond);
+
+// Shaded in three dimensions without effects: what the effect frames draw before their passes.
+void ShadedFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.shade();
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(ShadedFrame)->Unit(benchmark::kMillisecond);
+
+// Several effects in one viewport, nested: bit 0 transparency, bit 1 ambient occlusion, bit 2
+// anti-aliasing.
+void CombinedEffectsFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  if (state.range(0) & 1)
+    scene.transparency();
+  if (state.range(0) & 2)
+    scene.ambientOcclusion();
+  if (state.range(0) & 4)
+    scene.antiAlias();
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(CombinedEffectsFrame)->Arg(3)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
 void ThickLinesGeometryShaderFrame(benchmark::State& state)
 {
@@ -366,7 +401,7 @@ void TwoOverlaysFrame(benchmark::State& state)
 {
   Scene scene(1);
   if (state.range(0) == 1)
-    scene.client.mode = 2;
+    scene.transparency();
   else if (state.range(0) == 2)
     scene.ambientOcclusion();
   scene.splitOverlays(state.range(1) ? 0x3 : 0x1);
