@@ -52,6 +52,39 @@ TEST(ViewportModeTest, ShadingSwitchesOrOverridingSettingsGiveTheMode)
   }
 }
 
+// A style with every property its settings read: shaded faces (lighting 2) in three
+// dimensions, or the same drawn flat.
+HxSrVisVisualStyle style(bool twoDimensional)
+{
+  HxSrVisVisualStyle s;
+  for (std::uint32_t n : {2u, 3u, 8u, 11u, 12u, 14u, 18u, 19u, 21u, 22u, 25u, 27u})
+    s.property(n).set(std::int32_t(0), true);
+  for (std::uint32_t n : {0u, 1u, 7u})
+    s.property(n).set(std::int32_t(2), true);
+  s.property(17).set(std::int32_t(1), true);
+  for (std::uint32_t n : {4u, 5u, 13u, 16u})
+    s.property(n).set(0.0, true);
+  for (std::uint32_t n : {6u, 9u, 10u, 15u, 20u})
+    s.property(n).setColor(0, true);
+  s.property(28).set(twoDimensional, true);
+  return s;
+}
+
+TEST(ViewportModeTest, AVisualStyleInUseGivesTheModeOverTheSwitches)
+{
+  HxSrRndVisualStyleManager styles;
+  ASSERT_TRUE(styles.addVisualStyle(1, style(false)));
+  ASSERT_TRUE(styles.addVisualStyle(2, style(true)));
+  ViewportRec viewport(1, HxSrVisViewportDef{});
+  viewport.shading.flags[0] = 0; // flat switches
+  viewport.shading.visualStyleId = 1;
+  EXPECT_EQ(M::of(viewport, &styles, false), unsigned(M::k3d | M::kShaded));
+  EXPECT_EQ(M::of(viewport, nullptr, false), unsigned(M::k2d)) << "styles not in use: the switches";
+  viewport.shading.flags[0] = viewport.shading.flags[3] = 1;
+  viewport.shading.visualStyleId = 2;
+  EXPECT_EQ(M::of(viewport, &styles, true), unsigned(M::k2d | M::k2dSortedTransparency));
+}
+
 TEST(ViewportModeTest, AViewportWithoutSettingsOfItsOwnFollowsItsSwitches)
 {
   ViewportRec viewport(1, HxSrVisViewportDef{});
