@@ -253,7 +253,11 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
   {
     ClipStencil limit(*this, clip);
-    presentViewportEffects(context, ref, rect, viewportEffects(findOverlay(ref->overlayId), *ref));
+    const OverlayRec* overlay = findOverlay(ref->overlayId);
+    const unsigned effects = viewportEffects(overlay, *ref);
+    presentViewportEffects(context, ref, rect, effects);
+    if (effects && mergesDepth(*overlay))
+      presentViewportDepth(context, ref, rect, effects);
   }
   if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(it->second.clip);
@@ -273,6 +277,36 @@ void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContex
     presentViewportOit(context, ref, rect);
   else
     presentViewportContents(context, ref, rect);
+}
+
+// Effects put only colours into the overlay's buffer; an overlay whose depths are merged into
+// the surface's gets the viewport's depths from a pass that writes no colour. Transparency
+// leaves the depths of the opaque draws.
+void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect, unsigned effects)
+{
+  HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
+  const bool locked = color.locked();
+  color.push();
+  color.lock(false);
+  color.setColorMask(0);
+  color.lock(true);
+  struct Leave
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    HxSrRndNoGLColorBufState& color;
+    bool locked;
+    ~Leave()
+    {
+      reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
+      color.lock(false);
+      color.pop();
+      color.lock(locked);
+    }
+  } leave{m_reader, color, locked};
+  if (effects & HxSrRndNoGLOverlayEffectBuffers::kTransparency)
+    m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);
+  presentViewportContents(context, ref, rect);
 }
 
 // Screen-space anti-aliasing: the viewport's anti-aliasing value has bit 1, on a context with

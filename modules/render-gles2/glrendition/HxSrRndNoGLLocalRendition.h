@@ -229,6 +229,8 @@ private:
   // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
   void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                               unsigned effects);
+  void presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                            unsigned effects);
   bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
                            OverlayRef* ref, const HxGsDCRect& rect, unsigned effects);
   void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,

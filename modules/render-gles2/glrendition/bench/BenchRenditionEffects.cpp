@@ -416,16 +416,20 @@ BENCHMARK(TwoOverlaysFrame)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Two overlays composed with their depths merged into the surface's (1) or over each other (0).
+// Two overlays composed with their depths merged into the surface's (1) or over each other (0);
+// drawn plain (0) or with transparency (1), whose overlays draw their depths in a pass of their
+// own when merged.
 void DepthMergeFrame(benchmark::State& state)
 {
   Scene scene(1);
   scene.client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::uint32_t(state.range(0))));
+  if (state.range(1))
+    scene.transparency();
   scene.splitOverlays(0x7);
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(DepthMergeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DepthMergeFrame)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

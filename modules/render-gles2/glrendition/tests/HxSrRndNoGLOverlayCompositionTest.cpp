@@ -119,16 +119,30 @@ TEST_F(OverlayCompositionTest, MergedOverlaysAreHiddenBehindNearerMainGeometryAn
   }
 }
 
+// The depths merged are those the overlays drew, whatever screen-space effect they draw with.
 TEST_F(OverlayCompositionTest, MergeModeBitOneShowsTheMergedDepths)
 {
   client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::int32_t(3)));
   mergeScene(device);
   device.run("overlay+ 5 1 0x7\nlist 1 5 21");
-  update();
-  // Window depth (z + 1) / 2 of the nearest surface drawn, in the red channel.
-  EXPECT_NEAR(probe(8, 16)[0], 128, 3) << "main overlay at z 0";
-  EXPECT_NEAR(probe(40, 16)[0], 204, 3) << "overlay 5's far square at z 0.6";
-  EXPECT_NEAR(probe(24, 48)[0], 51, 3) << "overlay 5's near square at z -0.6";
+  setViewportShading(*rendition, 1, true, false);
+  struct Case
+  {
+    const char* name;
+    int blending;
+    bool fxaa;
+  };
+  for (const Case& c : {Case{"no effect", 0, false}, Case{"transparency", 2, false}, Case{"anti-aliasing", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    client.mode = c.blending;
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(c.fxaa));
+    update();
+    // Window depth (z + 1) / 2 of the nearest surface drawn, in the red channel.
+    EXPECT_NEAR(probe(8, 16)[0], 128, 3) << "main overlay at z 0";
+    EXPECT_NEAR(probe(40, 16)[0], 204, 3) << "overlay 5's far square at z 0.6";
+    EXPECT_NEAR(probe(24, 48)[0], 51, 3) << "overlay 5's near square at z -0.6";
+    EXPECT_EQ(rendition->overlayEffectBuffers(5) != 0, c.blending != 0 || c.fxaa);
+  }
 }
 
 // Half-transparent red over x0..x0+20 and blue over x0+8..x0+28 (rows 8..40), in the order asked.
