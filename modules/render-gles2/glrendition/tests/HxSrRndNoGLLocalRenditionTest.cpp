@@ -948,7 +948,8 @@ TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 }
 
 // An overlay's kept picture holds its effects: a partial update that switches an effect on or
-// off draws the overlay again whole, and the surface takes all of it.
+// off draws the overlay again whole, and the surface takes all of it. The only overlay draws
+// straight onto the surface under "SingleOverlayMutation" while it has no effect.
 TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdates)
 {
   HxSrVisFlatMetafileContainer& c = *device.container(20);
@@ -961,28 +962,28 @@ TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdat
   }
   client.partial = true;
   setViewportShading(*rendition, 1, true, true);
-  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
   update();
-  EXPECT_GT(blended(client), 10);
   const OverlayRec& overlay = *rendition->findOverlay(0);
-  EXPECT_TRUE(overlay.overlayFlags & OverlayRec::kOwnBuffer);
-  EXPECT_FALSE(overlay.overlayFlags & OverlayRec::kSingle) << "an overlay with effects draws into its own buffer";
-
-  // Each frame invalidates only a corner far from the slanted edge.
-  for (bool on : {false, true}) {
-    SCOPED_TRACE(on ? "switched on again" : "switched off");
-    client.defineProperty(L"FXAAEnable", HxRxVariantValue(on));
-    rendition->onPartialUpdateInvalidRects(0, windowRects({{56, 0, 64, 16}}), false);
-    update();
-    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-    if (on)
-      EXPECT_GT(blended(client), 10) << "the edge is softened again";
-    else
-      EXPECT_EQ(blended(client), 0) << "no softened pixel is left from the kept picture";
-    EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
-    EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kOwnBuffer), on);
-    EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kSingle), !on)
-        << "the only overlay draws straight onto the surface without effects";
+  for (bool single : {false, true}) {
+    SCOPED_TRACE(single ? "single overlay mutation" : "overlays in buffers");
+    client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(single));
+    // Each frame invalidates only a corner far from the slanted edge.
+    for (bool on : {true, false, true, false}) {
+      SCOPED_TRACE(on ? "switched on" : "switched off");
+      client.defineProperty(L"FXAAEnable", HxRxVariantValue(on));
+      rendition->onPartialUpdateInvalidRects(0, windowRects({{56, 0, 64, 16}}), false);
+      update();
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+      if (on)
+        EXPECT_GT(blended(client), 10) << "the edge is softened all along";
+      else
+        EXPECT_EQ(blended(client), 0) << "no softened pixel is left from the kept picture";
+      EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
+      EXPECT_TRUE(near(probe(56, 56), kGrey));
+      EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kOwnBuffer), on);
+      EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kSingle), !on)
+          << "the only overlay draws straight onto the surface without effects";
+    }
   }
 }
 
