@@ -1051,6 +1051,29 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
                                                       << int(redAlone[1]) << "," << int(redAlone[2]);
 }
 
+// Viewports of one overlay are put into its buffer in their order, each with its effects done:
+// a later viewport covers the transparency of an earlier one where they overlap.
+TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
+{
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  HxSrVisViewParamsDef vp;
+  vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+  vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+  vp.origin = HxGePoint3d(0, 0, 10);
+  vp.axes[2] = HxGeVector3d(0, 0, 1);
+  rendition->onViewportViewParamsModified(2, vp);
+  fillSquare(*device.container(22), 28, 28, 36, 36, 0, 255, 0);
+  const auto redFirst = overlap(true), blueFirst = overlap(false);
+  EXPECT_TRUE(close(redFirst, {0, 255, 0, 255}, 2)) << "the later viewport on top";
+  EXPECT_TRUE(close(blueFirst, redFirst, 2));
+  const auto beside = client.pixel(26, 26);
+  EXPECT_GT(beside[0], 64) << "the earlier viewport's transparency beside it";
+  EXPECT_GT(beside[2], 64);
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency));
+}
+
 // A viewport that asks for transparency and anti-aliasing draws both: its transparent quads
 // blend alike in either order and the slanted edge of its opaque triangle is softened.
 TEST_F(OitRenditionTest, TransparencyAndAntiAliasingCombine)
