@@ -264,48 +264,13 @@ void StippledLinesFrame(benchmark::State& state)
 }
 BENCHMARK(StippledLinesFrame)->Unit(benchmark::kMillisecond);
 
-void FxaaFrame(benchmark::State& state)
-{
-  Scene scene(1);
-  scene.antiAlias();
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(FxaaFrame)->Unit(benchmark::kMillisecond);
-
-void SsaoFrame(benchmark::State& state)
-{
-  Scene scene(1);
-  scene.ambientOcclusion();
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(SsaoFrame)->Unit(benchmark::kMillisecond);
-
-void OitFrame(benchmark::State& state)
-{
-  Scene scene(1);
-  scene.transparency();
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(OitFrame)->Unit(benchmark::kMillisecond);
-
-// Shaded in three dimensions without effects: what the effect frames draw before their passes.
-void ShadedFrame(benchmark::State& state)
+// The viewport shaded in three dimensions with its screen-space effects, nested where there are
+// several: bit 0 transparency, bit 1 ambient occlusion, bit 2 anti-aliasing (0: none, what the
+// effects add to).
+void EffectsFrame(benchmark::State& state)
 {
   Scene scene(1);
   scene.shade();
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(ShadedFrame)->Unit(benchmark::kMillisecond);
-
-// Several effects in one viewport, nested: bit 0 transparency, bit 1 ambient occlusion, bit 2
-// anti-aliasing.
-void CombinedEffectsFrame(benchmark::State& state)
-{
-  Scene scene(1);
   if (state.range(0) & 1)
     scene.transparency();
   if (state.range(0) & 2)
@@ -315,7 +280,7 @@ void CombinedEffectsFrame(benchmark::State& state)
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(CombinedEffectsFrame)->Arg(3)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectsFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void ThickLinesGeometryShaderFrame(benchmark::State& state)
 {

@@ -108,14 +108,19 @@ protected:
     surface.backgroundColor = 0x404040; // grey, red in the low byte
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    viewWindowPixels(1);
+    fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
+  }
+  // The viewport shows the window's pixels.
+  void viewWindowPixels(std::uint64_t viewport)
+  {
     HxSrVisViewParamsDef vp;
     // Window pixels to normalised device coordinates.
     vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
     vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
     vp.origin = HxGePoint3d(0, 0, 10);
     vp.axes[2] = HxGeVector3d(0, 0, 1);
-    rendition->onViewportViewParamsModified(1, vp);
-    fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
+    rendition->onViewportViewParamsModified(viewport, vp);
   }
   void TearDown() override { rendition->destroyContext(); }
 
@@ -897,19 +902,21 @@ int blended(const HxRenderHarnessClient& client)
   return count;
 }
 
+// The only contents of `c`: a white triangle whose long edge is a staircase at a slant.
+void slantedTriangle(HxSrVisFlatMetafileContainer& c)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
+}
+
 // Anti-aliasing follows "FXAAEnable" in viewports drawn in three dimensions and "FXAA2dEnable"
 // in flat ones.
 TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
-    // A triangle whose long edge is a staircase at a slant.
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
-  }
+  slantedTriangle(*device.container(20));
   update();
   EXPECT_EQ(blended(client), 0) << "hard edges without FXAA";
   EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
@@ -952,14 +959,7 @@ TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
 // straight onto the surface under "SingleOverlayMutation" while it has no effect.
 TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdates)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
-  }
+  slantedTriangle(*device.container(20));
   client.partial = true;
   setViewportShading(*rendition, 1, true, true);
   update();
@@ -991,6 +991,20 @@ TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdat
 
 namespace {
 
+// Half-transparent red and blue squares (x0, y0, x1, y1), blending on, drawn in the order asked.
+void transparentSquares(RecordWriter& w, const std::array<float, 4>& red, const std::array<float, 4>& blue,
+                        bool redFirst)
+{
+  const auto r = w.floats(HxSrVisArrayWrapper::kVertexes, square(red[0], red[1], red[2], red[3]));
+  const auto b = w.floats(HxSrVisArrayWrapper::kVertexes, square(blue[0], blue[1], blue[2], blue[3]));
+  w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+  for (int i = 0; i < 2; ++i) {
+    const bool drawRed = (i == 0) == redFirst;
+    w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? r : b);
+    w.drawArrays(kPrimTriangles, 0, 6);
+  }
+}
+
 class OitRenditionTest : public GlRenditionTest
 {
 protected:
@@ -1002,14 +1016,7 @@ protected:
     c.clearSrVisFlatContainer();
     {
       RecordWriter w(c);
-      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 8, 40, 40));
-      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(24, 24, 56, 56));
-      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
-      for (int i = 0; i < 2; ++i) {
-        const bool drawRed = (i == 0) == redFirst;
-        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
-        w.drawArrays(kPrimTriangles, 0, 6);
-      }
+      transparentSquares(w, {8, 8, 40, 40}, {24, 24, 56, 56}, redFirst);
     }
     device.run("update");
     EXPECT_TRUE(client.readBack());
@@ -1058,12 +1065,7 @@ TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
   client.mode = 2;
   setViewportShading(*rendition, 1, true, true);
   device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
-  HxSrVisViewParamsDef vp;
-  vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-  vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-  vp.origin = HxGePoint3d(0, 0, 10);
-  vp.axes[2] = HxGeVector3d(0, 0, 1);
-  rendition->onViewportViewParamsModified(2, vp);
+  viewWindowPixels(2);
   fillSquare(*device.container(22), 28, 28, 36, 36, 0, 255, 0);
   const auto redFirst = overlap(true), blueFirst = overlap(false);
   EXPECT_TRUE(close(redFirst, {0, 255, 0, 255}, 2)) << "the later viewport on top";
@@ -1089,14 +1091,7 @@ TEST_F(OitRenditionTest, TransparencyAndAntiAliasingCombine)
       RecordWriter w(c);
       const auto slanted = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 28, 0});
       w.color(255, 255, 255).enableArray(kArrVertexes, slanted).drawArrays(kPrimTriangles, 0, 3);
-      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 36, 30, 60));
-      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(20, 36, 42, 60));
-      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
-      for (int i = 0; i < 2; ++i) {
-        const bool drawRed = (i == 0) == redFirst;
-        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
-        w.drawArrays(kPrimTriangles, 0, 6);
-      }
+      transparentSquares(w, {8, 36, 30, 60}, {20, 36, 42, 60}, redFirst);
     }
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
