@@ -104,13 +104,20 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     gl.noglClearDepthf(1.0f);
     gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    struct NormalsPass
+    {
+      HxSrRndNoGLLocalRendition& r;
+      ~NormalsPass()
+      {
+        r.m_normalsPass = false;
+        r.m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
+      }
+    } normalsPass{*this};
     // What transparency lets through is not an occluder.
     if (effects & Effects::kTransparency)
       m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);
     m_normalsPass = true;
     presentViewportContents(context, ref, rect);
-    m_normalsPass = false;
-    m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
   }
   normals.restorePrevious();
 
