@@ -182,11 +182,27 @@ void HxSrRndNoGLLocalRendition::render()
   }
 }
 
-void HxSrRndNoGLLocalRendition::clearTarget()
+void HxSrRndNoGLLocalRendition::clearEffectTarget()
 {
-  SurfaceInvalidateData whole;
-  whole.wholeSurface = true;
-  clear(whole);
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLMultiBufOperation::clear(&states.color, &states.depth, nullptr, 0, 1.0f, 0);
+}
+
+void HxSrRndNoGLLocalRendition::composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4],
+                                              std::uint64_t options)
+{
+  HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
+  blending.push();
+  if (!(blending.flags() & HxSrRndNoGLBlendingState::kLocked)) {
+    blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blending.enable();
+  }
+  struct Pop
+  {
+    HxSrRndNoGLBlendingState& blending;
+    ~Pop() { blending.pop(); }
+  } pop{blending};
+  paint.drawTexture(unit, area, options);
 }
 
 void HxSrRndNoGLLocalRendition::querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y,
@@ -339,7 +355,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   } allDraws{m_reader};
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
-      clearTarget();
+      clearEffectTarget();
     } else {
       // The depth is the opaque draws' (kept when the test is switched on): blended draws
       // behind them are hidden.
@@ -378,7 +394,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
     const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
-    paint.drawTexture(units[0], area, compose | desktopOption());
+    composeEffect(paint, units[0], area, compose | desktopOption());
   }
   for (int unit : units)
     if (unit >= 0)
@@ -392,7 +408,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
                                                     const HxGsDCRect& rect, unsigned effects)
 {
   if (target.complete())
-    clearTarget();
+    clearEffectTarget();
   else
     target.restorePrevious();
   presentViewportEffects(context, ref, rect, effects);
@@ -415,7 +431,7 @@ void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& 
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
     // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
-    paint.drawTexture(unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
+    composeEffect(paint, unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
   }
   m_reader.samplers().deactivateTextureUnit(unit);
 }

@@ -193,8 +193,11 @@ private:
     HxSrRndNoGLLocalRendition& m_rendition;
     bool m_active = false;
   };
-  // The whole current target cleared to the background, as the surface of a whole frame.
-  void clearTarget();
+  // An effect target holds colours multiplied by alpha over transparent black, so that what it
+  // draws is composed over what lies beneath (earlier viewports, lower overlays, the surface).
+  void clearEffectTarget();
+  // Draws an effect target's texture over the current target.
+  void composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4], std::uint64_t options);
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).
   void releaseOverlayBuffers(const GLFunctions* gl, bool all);
   // Window rectangles (rows counted downward) drawn in the paint shader's current colour.

@@ -160,10 +160,10 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     if (occlusion >= 0) {
       const int postprocess[2] = {occlusion, units[1]};
       m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, postprocess, 2);
-      paint.drawTexture(units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
+      composeEffect(paint, units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
       samplers.deactivateTextureUnit(occlusion);
     } else {
-      paint.drawTexture(units[0], area, filters);
+      composeEffect(paint, units[0], area, filters);
     }
   }
   for (int unit : units)

@@ -193,6 +193,37 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
   EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
 }
 
+// An upper overlay that draws effects covers only what it draws: the overlay beneath shows
+// around its geometry.
+TEST_F(OverlayCompositionTest, AnUpperOverlayWithEffectsShowsTheOneBeneathAroundItsGeometry)
+{
+  setViewportShading(*rendition, 1, true, true);
+  device.run("metafile+ 20\nlist 1 0 20\noverlay+ 5 1 0x3\nmetafile+ 21\nlist 1 5 21");
+  {
+    RecordWriter w(*device.container(20));
+    depthSquare(w, 0, 0, 32, 64, 0.0f, 255, 0, 0);
+  }
+  transparentPair(*device.container(21), 34, true);
+  struct Case
+  {
+    const char* name;
+    int blending;
+    bool fxaa;
+  };
+  for (const Case& c : {Case{"transparency", 2, false}, Case{"anti-aliasing", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    client.mode = c.blending;
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(c.fxaa));
+    update();
+    EXPECT_NE(rendition->overlayEffectBuffers(5), 0u);
+    EXPECT_TRUE(near(probe(16, 24), kRed)) << "the main overlay beneath";
+    EXPECT_TRUE(near(probe(16, 56), kRed));
+    EXPECT_TRUE(near(probe(56, 56), Pixel{64, 64, 64, 255})) << "the background";
+    const Pixel upper = probe(50, 24);
+    EXPECT_GT(upper[2], 100) << "the upper overlay's blue";
+  }
+}
+
 // The blended passes test against the depth of the opaque draws: transparency behind an opaque
 // face is hidden, in front of it it blends.
 TEST_F(OverlayCompositionTest, OrderIndependentTransparencyIsHiddenBehindOpaqueGeometry)
