@@ -182,11 +182,27 @@ void HxSrRndNoGLLocalRendition::render()
   }
 }
 
-void HxSrRndNoGLLocalRendition::clearTarget()
+void HxSrRndNoGLLocalRendition::clearEffectTarget()
 {
-  SurfaceInvalidateData whole;
-  whole.wholeSurface = true;
-  clear(whole);
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLMultiBufOperation::clear(&states.color, &states.depth, nullptr, 0, 1.0f, 0);
+}
+
+void HxSrRndNoGLLocalRendition::composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4],
+                                              std::uint64_t options)
+{
+  HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
+  blending.push();
+  if (!(blending.flags() & HxSrRndNoGLBlendingState::kLocked)) {
+    blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blending.enable();
+  }
+  struct Pop
+  {
+    HxSrRndNoGLBlendingState& blending;
+    ~Pop() { blending.pop(); }
+  } pop{blending};
+  paint.drawTexture(unit, area, options);
 }
 
 void HxSrRndNoGLLocalRendition::querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y,
@@ -252,29 +268,68 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   auto it = m_viewportGL.find(viewport.viewportId);
   const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
   {
-    using Effects = HxSrRndNoGLOverlayEffectBuffers;
     ClipStencil limit(*this, clip);
-    const unsigned effects = viewportEffects(findOverlay(ref->overlayId), viewport);
-    if (effects & Effects::kTransparency)
-      presentViewportOit(context, ref, rect);
-    else if (effects & Effects::kAmbientOcclusion)
-      presentViewportSsao(context, ref, rect);
-    else if (effects & Effects::kAntiAliasing)
-      presentViewportFxaa(context, ref, rect);
-    else
-      presentViewportContents(context, ref, rect);
+    const OverlayRec* overlay = findOverlay(ref->overlayId);
+    const unsigned effects = viewportEffects(overlay, *ref);
+    presentViewportEffects(context, ref, rect, effects);
+    if (effects && mergesDepth(*overlay))
+      presentViewportDepth(context, ref, rect, effects);
   }
   if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(it->second.clip);
 }
 
-// Screen-space anti-aliasing: the device asks for it ("FXAAEnable", "FXAA2dEnable") and the
-// viewport's anti-aliasing value has bit 1, on a context with float and depth textures; never in
-// the selection pass.
+// Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
+// that transparency composes.
+void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref,
+                                                      const HxGsDCRect& rect, unsigned effects)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  if (effects & Effects::kAntiAliasing)
+    presentViewportFxaa(context, ref, rect, effects & ~Effects::kAntiAliasing);
+  else if (effects & Effects::kAmbientOcclusion)
+    presentViewportSsao(context, ref, rect, effects & ~Effects::kAmbientOcclusion);
+  else if (effects & Effects::kTransparency)
+    presentViewportOit(context, ref, rect);
+  else
+    presentViewportContents(context, ref, rect);
+}
+
+// Effects put only colours into the overlay's buffer; an overlay whose depths are merged into
+// the surface's gets the viewport's depths from a pass that writes no colour. Transparency
+// leaves the depths of the opaque draws.
+void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref,
+                                                    const HxGsDCRect& rect, unsigned effects)
+{
+  HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
+  const bool locked = color.locked();
+  color.push();
+  color.lock(false);
+  color.setColorMask(0);
+  color.lock(true);
+  struct Leave
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    HxSrRndNoGLColorBufState& color;
+    bool locked;
+    ~Leave()
+    {
+      reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
+      color.lock(false);
+      color.pop();
+      color.lock(locked);
+    }
+  } leave{m_reader, color, locked};
+  if (effects & HxSrRndNoGLOverlayEffectBuffers::kTransparency)
+    m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);
+  presentViewportContents(context, ref, rect);
+}
+
+// Screen-space anti-aliasing: the viewport's anti-aliasing value has bit 1, on a context with
+// float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
-  return (m_properties.fxaaEnable || m_properties.fxaa2dEnable) && (viewport.antiAliasing & 2) &&
-         m_blending.capability != 0 && !m_selection.recording;
+  return (viewport.antiAliasing & 2) && m_blending.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -293,7 +348,6 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   using Pass = HxSrRndNoGLMetafileReader::TransparencyPass;
   using Target = HxSrRndNoGLOffscreenTarget;
   const HxSrRndLocalContext& gl = *m_localContext;
-  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   struct AllDraws
   {
     HxSrRndNoGLMetafileReader& reader;
@@ -301,7 +355,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   } allDraws{m_reader};
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
-      clearTarget();
+      clearEffectTarget();
     } else {
       // The depth is the opaque draws' (kept when the test is switched on): blended draws
       // behind them are hidden.
@@ -340,34 +394,34 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
     const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
-    paint.drawTexture(units[0], area, compose | desktopOption());
+    composeEffect(paint, units[0], area, compose | desktopOption());
   }
   for (int unit : units)
     if (unit >= 0)
       samplers.deactivateTextureUnit(unit);
 }
 
-// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
-// The viewport drawn over the background into `target`; straight onto the surface (and false)
-// when the target cannot be drawn into.
+// The viewport drawn over the background, with its `effects`, into `target`; straight into the
+// previous target (and false) when `target` cannot be drawn into.
 bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTarget& target,
                                                     OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect)
+                                                    const HxGsDCRect& rect, unsigned effects)
 {
   if (target.complete())
-    clearTarget();
+    clearEffectTarget();
   else
     target.restorePrevious();
-  presentViewportContents(context, ref, rect);
+  presentViewportEffects(context, ref, rect, effects);
   target.restorePrevious();
   return target.complete();
 }
 
+// The viewport drawn into a texture of its own, then onto the surface through the FXAA filter.
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect)
+                                                    const HxGsDCRect& rect, unsigned effects)
 {
   const HxSrRndNoGLOffscreenTarget& target = effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
-  if (!presentViewportInto(target, context, ref, rect))
+  if (!presentViewportInto(target, context, ref, rect, effects))
     return;
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
   if (unit < 0)
@@ -377,7 +431,7 @@ void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& 
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
     // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
-    paint.drawTexture(unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
+    composeEffect(paint, unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
   }
   m_reader.samplers().deactivateTextureUnit(unit);
 }

@@ -158,9 +158,16 @@ private:
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
   // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
   // (one without a depth buffer) or in the selection pass.
-  unsigned viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const;
+  unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
+  // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
+  unsigned viewportMode(const OverlayRef& ref);
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
+  // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40
+  // transparency, 0x80 occlusion, 0x100 anti-aliasing).
+  static constexpr unsigned kOverlayEffectsShift = 6;
+  static constexpr std::uint16_t kOverlayEffectsMask = 0x7 << kOverlayEffectsShift;
+  void switchOverlayEffects(OverlayRec& overlay, unsigned effects);
   // The target of `role` in the buffers of the overlay, bound for drawing.
   HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role);
   // The overlay definition's bit for an overlay whose depth is merged into the surface's when
@@ -187,8 +194,11 @@ private:
     HxSrRndNoGLLocalRendition& m_rendition;
     bool m_active = false;
   };
-  // The whole current target cleared to the background, as the surface of a whole frame.
-  void clearTarget();
+  // An effect target holds colours multiplied by alpha over transparent black, so that what it
+  // draws is composed over what lies beneath (earlier viewports, lower overlays, the surface).
+  void clearEffectTarget();
+  // Draws an effect target's texture over the current target.
+  void composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4], std::uint64_t options);
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).
   void releaseOverlayBuffers(const GLFunctions* gl, bool all);
   // Window rectangles (rows counted downward) drawn in the paint shader's current colour.
@@ -220,13 +230,20 @@ private:
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
   void releaseShadowUnits();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
+  void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                              unsigned effects);
+  void presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                            unsigned effects);
   bool presentViewportInto(const HxSrRndNoGLOffscreenTarget& target, OverlayPresentationContext& context,
-                           OverlayRef* ref, const HxGsDCRect& rect);
-  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+                           OverlayRef* ref, const HxGsDCRect& rect, unsigned effects);
+  void presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                           unsigned effects);
   void presentViewportOit(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Ambient occlusion: the viewport drawn once in colour and once as eye-space normals and
   // depth, its colour darkened where the normals and depth show nearby occluders.
-  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                           unsigned effects);
   void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);

@@ -5,7 +5,6 @@
 
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
-#include "transitions/HxSrRndTransitionSettings.h"
 
 #include <GL/gl.h>
 
@@ -57,17 +56,18 @@ std::array<float, 16> occlusionProjection(const HxGeMatrix3d& worldToClip, const
 bool HxSrRndNoGLLocalRendition::onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId)
 {
   const ViewportRec* viewport = findViewport(viewportId);
-  return viewport && viewport->overlayRefs.count(overlayId) &&
-         (viewportEffects(findOverlay(overlayId), *viewport) & HxSrRndNoGLOverlayEffectBuffers::kAmbientOcclusion);
+  if (!viewport)
+    return false;
+  auto ref = viewport->overlayRefs.find(overlayId);
+  return ref != viewport->overlayRefs.end() && ref->second &&
+         (viewportEffects(findOverlay(overlayId), *ref->second) & HxSrRndNoGLOverlayEffectBuffers::kAmbientOcclusion);
 }
 
-// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
-// context has float and depth textures; never in the selection pass.
+// The device asks for it ("SSAOEnable"), the viewport switched it on and the context has float
+// and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
-  const bool lit = viewport.renderSettings &&
-                   (viewport.renderSettings->optionWord() >> HxSrRndTransitionSettings::kDrawLighting) & 1u;
-  return m_properties.ssaoEnable && lit && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
+  return m_properties.ssaoEnable && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
          m_blending.capability != 0 && !m_selection.recording;
 }
 
@@ -88,14 +88,14 @@ void HxSrRndNoGLLocalRendition::beginNormalsPass(const ViewportRec& viewport)
 }
 
 void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect)
+                                                    const HxGsDCRect& rect, unsigned effects)
 {
   using Target = HxSrRndNoGLOffscreenTarget;
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
   const HxSrRndLocalContext& gl = *m_localContext;
   const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   const Target& colour = effectTarget(ref->overlayId, Effects::kOccludedColor);
-  if (!presentViewportInto(colour, context, ref, rect))
+  if (!presentViewportInto(colour, context, ref, rect, effects))
     return;
 
   const Target& normals = effectTarget(ref->overlayId, Effects::kNormals);
@@ -104,9 +104,20 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     gl.noglClearDepthf(1.0f);
     gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    struct NormalsPass
+    {
+      HxSrRndNoGLLocalRendition& r;
+      ~NormalsPass()
+      {
+        r.m_normalsPass = false;
+        r.m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
+      }
+    } normalsPass{*this};
+    // What transparency lets through is not an occluder.
+    if (effects & Effects::kTransparency)
+      m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);
     m_normalsPass = true;
     presentViewportContents(context, ref, rect);
-    m_normalsPass = false;
   }
   normals.restorePrevious();
 
@@ -149,10 +160,10 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     if (occlusion >= 0) {
       const int postprocess[2] = {occlusion, units[1]};
       m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, postprocess, 2);
-      paint.drawTexture(units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
+      composeEffect(paint, units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
       samplers.deactivateTextureUnit(occlusion);
     } else {
-      paint.drawTexture(units[0], area, filters);
+      composeEffect(paint, units[0], area, filters);
     }
   }
   for (int unit : units)

@@ -8,6 +8,8 @@
 #include "HxSrRndNoGLOverlayBuffer.h"
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
+#include "HxSrRndNoGLViewportMode.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -31,40 +33,78 @@ HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t
   return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
 }
 
-unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const
+unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
+{
+  // The scene graph orders a flat viewport's transparency where it keeps the viewport's data.
+  const bool sorted = ref.sceneGraph && sceneGraphInUse() && (sceneGraph().globalSettings().m_flags & 0x100);
+  HxSrRndVisualStyleManager* styles = (m_renderProcCaps & kVisualStyles) ? &visualStyles() : nullptr;
+  return HxSrRndNoGLViewportMode::of(*ref.viewport, styles, sorted);
+}
+
+// Transparency is ordered independently in three-dimensional viewports (and flat ones the scene
+// graph sorts), occlusion darkens shaded ones, and anti-aliasing follows "FXAAEnable" in three
+// dimensions and "FXAA2dEnable" in two.
+unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, const OverlayRef& ref)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  if (!overlay || !(overlay->def.flags & kOverlayHasDepth) || m_selection.recording)
+  using Mode = HxSrRndNoGLViewportMode;
+  if (!overlay || !(overlay->def.flags & kOverlayHasDepth) || m_selection.recording || !ref.viewport)
     return 0;
+  const ViewportRec& viewport = *ref.viewport;
+  const unsigned mode = viewportMode(ref);
   unsigned effects = 0;
-  if (m_blending.oit())
+  if (m_blending.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
     effects |= Effects::kTransparency;
-  if (usesSsao(viewport))
+  if ((mode & Mode::kShaded) && usesSsao(viewport))
     effects |= Effects::kAmbientOcclusion;
-  if (usesFxaa(viewport))
+  const unsigned fxaaModes = (m_properties.fxaaEnable ? Mode::k3d : 0u) | (m_properties.fxaa2dEnable ? Mode::k2d : 0u);
+  if ((mode & fxaaModes) && usesFxaa(viewport))
     effects |= Effects::kAntiAliasing;
   return effects;
 }
 
-// An effect is drawn by the first of transparency, occlusion and anti-aliasing that the
-// viewport asks for; an overlay holds the buffers of the effects its visible viewports draw.
+// An overlay holds the buffers of the effects its visible viewports draw.
 void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
 {
-  using Effects = HxSrRndNoGLOverlayEffectBuffers;
   for (const auto& [id, overlay] : overlays()) {
     unsigned wanted = 0;
     for (const auto& [viewportId, ref] : overlay->viewportRefs) {
       if (!ref || !ref->viewport || !(ref->viewport->viewportFlags() & ViewportRec::kVisible))
         continue;
-      const unsigned effects = viewportEffects(overlay.get(), *ref->viewport);
-      wanted |= effects & (0u - effects); // the lowest bit: the one drawn
+      wanted |= viewportEffects(overlay.get(), *ref);
     }
+    switchOverlayEffects(*overlay, wanted);
     auto it = m_overlayEffects.find(id);
     if (it != m_overlayEffects.end()) {
       it->second->keepOnly(wanted);
       if (!it->second->effects())
         m_overlayEffects.erase(it);
     }
+  }
+}
+
+// The overlay's picture holds its effects: when they change, the overlay is drawn again whole
+// and composed over the whole surface. An overlay with effects draws into its own buffer; the
+// only overlay goes back to drawing straight onto the surface when its last effect goes.
+void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsigned effects)
+{
+  const std::uint16_t bits = std::uint16_t(effects << kOverlayEffectsShift);
+  std::uint16_t& flags = overlay.overlayFlags;
+  if ((flags & kOverlayEffectsMask) == bits)
+    return;
+  flags |= OverlayRec::kSetChanged;
+  if (HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay.overlayId))
+    buffer->hasPicture = false;
+  const bool had = flags & OverlayRec::kOwnBuffer;
+  flags = std::uint16_t((flags & ~kOverlayEffectsMask) | bits);
+  if (had && !effects) {
+    flags &= ~OverlayRec::kOwnBuffer;
+    if (overlays().size() == 1)
+      flags |= OverlayRec::kSingle;
+  } else if (!had && effects) {
+    if (flags & OverlayRec::kSingle)
+      flags |= OverlayRec::kRedrawSingle;
+    flags = std::uint16_t((flags & ~OverlayRec::kSingle) | OverlayRec::kOwnBuffer);
   }
 }
 
@@ -163,8 +203,11 @@ void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
       m_processingDevice->emitError("The overlay's frame buffer is incomplete: the overlay is drawn onto the surface.");
     return;
   }
-  const bool whole = !(m_renderProcCaps & kPartialUpdate) || (overlay->overlayFlags & OverlayRec::kInvalid) ||
+  // An overlay that was drawn straight onto the surface left nothing in its buffer.
+  const bool whole = !(m_renderProcCaps & kPartialUpdate) ||
+                     (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kRedrawSingle)) ||
                      !buffer.hasPicture;
+  overlay->overlayFlags &= ~OverlayRec::kRedrawSingle;
   if (!whole && overlay->invalidRects.isEmpty())
     return;
 

@@ -123,21 +123,33 @@ public:
   ~Scene() { rendition->destroyContext(); }
 
   void frame() { device.run("update"); }
+  // The viewport drawn in three dimensions and shaded, as the screen-space effects need.
+  void shade()
+  {
+    HxSrVisViewportShadingDef shading;
+    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
+    std::copy(flags, flags + 5, shading.flags);
+    rendition->onViewportShadingModified(1, shading);
+  }
   // Screen-space anti-aliasing: the device enables it and the viewport asks for it.
   void antiAlias()
   {
+    shade();
     client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
     rendition->onViewportAntiAliasingChanged(1, 2);
   }
   // Ambient occlusion of the viewport, shaded and lit.
   void ambientOcclusion()
   {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    shade();
     client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
     rendition->onViewportSSAOChanged(1, true);
+  }
+  // Order-independent transparency in separate passes.
+  void transparency()
+  {
+    shade();
+    client.mode = 2;
   }
   // Thick lines widened by the geometry shader; anti-aliased lines when `level` is not 0.
   void geometryShaderLines(double level)
@@ -151,10 +163,7 @@ public:
   // A shaded viewport lit by one light of `type` (0 distant, 1 point) that casts shadows.
   void shadows(std::uint32_t type)
   {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, 1, 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
+    shade();
     HxSrVisExtentsDef extents;
     extents.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(kSize, kSize, 16));
     rendition->onOverlayExtentsOverride(1, 0, extents);
@@ -259,32 +268,23 @@ void StippledLinesFrame(benchmark::State& state)
 }
 BENCHMARK(StippledLinesFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void FxaaFrame(benchmark::State& state)
+// The viewport shaded in three dimensions with its screen-space effects, nested where there are
+// several: bit 0 transparency, bit 1 ambient occlusion, bit 2 anti-aliasing (0: none, what the
+// effects add to).
+void EffectsFrame(benchmark::State& state)
 {
   Scene scene(1);
-  scene.antiAlias();
+  scene.shade();
+  if (state.range(0) & 1)
+    scene.transparency();
+  if (state.range(0) & 2)
+    scene.ambientOcclusion();
+  if (state.range(0) & 4)
+    scene.antiAlias();
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(FxaaFrame)->Unit(benchmark::kMillisecond);
-
-void SsaoFrame(benchmark::State& state)
-{
-  Scene scene(1);
-  scene.ambientOcclusion();
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(SsaoFrame)->Unit(benchmark::kMillisecond);
-
-void OitFrame(benchmark::State& state)
-{
-  Scene scene(1);
-  scene.client.mode = 2;
-  for (auto _ : state)
-    scene.frame();
-}
-BENCHMARK(OitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectsFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void ThickLinesGeometryShaderFrame(benchmark::State& state)
 {
@@ -370,7 +370,7 @@ void TwoOverlaysFrame(benchmark::State& state)
 {
   Scene scene(1);
   if (state.range(0) == 1)
-    scene.client.mode = 2;
+    scene.transparency();
   else if (state.range(0) == 2)
     scene.ambientOcclusion();
   scene.splitOverlays(state.range(1) ? 0x3 : 0x1);
@@ -385,16 +385,20 @@ BENCHMARK(TwoOverlaysFrame)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Two overlays composed with their depths merged into the surface's (1) or over each other (0).
+// Two overlays composed with their depths merged into the surface's (1) or over each other (0);
+// drawn plain (0) or with transparency (1), whose overlays draw their depths in a pass of their
+// own when merged.
 void DepthMergeFrame(benchmark::State& state)
 {
   Scene scene(1);
   scene.client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::uint32_t(state.range(0))));
+  if (state.range(1))
+    scene.transparency();
   scene.splitOverlays(0x7);
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(DepthMergeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DepthMergeFrame)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

@@ -235,6 +235,25 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 0));
 }
 
+// Order-independent transparency does not keep a viewport from being occluded: the groove
+// darkens beside its crease as it does without it.
+TEST_F(GlLightingTest, AmbientOcclusionCombinesWithOrderIndependentTransparency)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  enableOcclusion();
+  client.blending = 2;
+  groove(*device.container(20), false);
+  Pixel beside, far, plainBeside, plainFar;
+  rendition->onViewportSSAOChanged(1, false);
+  frame(plainBeside, plainFar, 30, 10);
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency));
+  rendition->onViewportSSAOChanged(1, true);
+  frame(beside, far, 30, 10);
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency | Effects::kAmbientOcclusion));
+  EXPECT_LT(beside[0] + 20, plainBeside[0]) << "occluded beside the crease";
+  EXPECT_TRUE(near(far, plainFar, 2)) << "not far from it";
+}
+
 // Occlusion is drawn per overlay: an overlay with a depth buffer gets its buffers and its
 // darkening, a flat overlay beside it in the same viewport neither.
 TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)

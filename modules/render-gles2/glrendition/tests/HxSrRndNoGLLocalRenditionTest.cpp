@@ -7,6 +7,7 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "ViewportShading.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -120,8 +121,13 @@ protected:
     surface.backgroundColor = 0x404040; // grey, red in the low byte
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    rendition->onViewportViewParamsModified(1, windowPixelView());
+    viewWindowPixels(1);
     fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
+  }
+  // The viewport shows the window's pixels.
+  void viewWindowPixels(std::uint64_t viewport)
+  {
+    rendition->onViewportViewParamsModified(viewport, windowPixelView());
   }
   void TearDown() override { rendition->destroyContext(); }
 
@@ -903,36 +909,108 @@ int blended(const HxRenderHarnessClient& client)
   return count;
 }
 
-TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
+// The only contents of `c`: a white triangle whose long edge is a staircase at a slant.
+void slantedTriangle(HxSrVisFlatMetafileContainer& c)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
   c.freeBuffer();
   c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
-    // A triangle whose long edge is a staircase at a slant.
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
-    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
-  }
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 44, 0});
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3);
+}
+
+// Anti-aliasing follows "FXAAEnable" in viewports drawn in three dimensions and "FXAA2dEnable"
+// in flat ones.
+TEST_F(GlRenditionTest, FxaaSoftensEdgesOfViewportsThatAskForIt)
+{
+  slantedTriangle(*device.container(20));
   update();
   EXPECT_EQ(blended(client), 0) << "hard edges without FXAA";
   EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
 
-  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
-  update();
-  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-  EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
-  EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
-  EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+  struct Case
+  {
+    const char* what;
+    bool threeD, enable, enable2d, softened;
+  };
+  const Case cases[] = {
+      {"3D viewport, FXAAEnable", true, true, false, true},
+      {"3D viewport, FXAA2dEnable alone", true, false, true, false},
+      {"flat viewport, FXAA2dEnable", false, false, true, true},
+      {"flat viewport, FXAAEnable alone", false, true, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    setViewportShading(*rendition, 1, k.threeD, k.threeD);
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(k.enable));
+    client.defineProperty(L"FXAA2dEnable", HxRxVariantValue(k.enable2d));
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    if (k.softened)
+      EXPECT_GT(blended(client), 10) << "the slanted edge is blended";
+    else
+      EXPECT_EQ(blended(client), 0);
+    EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255})) << "inside stays white";
+    EXPECT_TRUE(near(probe(56, 56), kGrey)) << "the background stays";
+  }
 
+  setViewportShading(*rendition, 1, true, true);
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
   rendition->onViewportAntiAliasingChanged(1, 1);
   update();
   EXPECT_EQ(blended(client), 0) << "a viewport without screen-space anti-aliasing";
 }
 
+// An overlay's kept picture holds its effects: a partial update that switches an effect on or
+// off draws the overlay again whole, and the surface takes all of it. The only overlay draws
+// straight onto the surface under "SingleOverlayMutation" while it has no effect.
+TEST_F(GlRenditionTest, SwitchingAnEffectRedrawsTheWholeOverlayUnderPartialUpdates)
+{
+  slantedTriangle(*device.container(20));
+  client.partial = true;
+  setViewportShading(*rendition, 1, true, true);
+  update();
+  const OverlayRec& overlay = *rendition->findOverlay(0);
+  for (bool single : {false, true}) {
+    SCOPED_TRACE(single ? "single overlay mutation" : "overlays in buffers");
+    client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(single));
+    // Each frame invalidates only a corner far from the slanted edge.
+    for (bool on : {true, false, true, false}) {
+      SCOPED_TRACE(on ? "switched on" : "switched off");
+      client.defineProperty(L"FXAAEnable", HxRxVariantValue(on));
+      rendition->onPartialUpdateInvalidRects(0, windowRects({{56, 0, 64, 16}}), false);
+      update();
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+      if (on)
+        EXPECT_GT(blended(client), 10) << "the edge is softened all along";
+      else
+        EXPECT_EQ(blended(client), 0) << "no softened pixel is left from the kept picture";
+      EXPECT_TRUE(near(probe(10, 10), Pixel{255, 255, 255, 255}));
+      EXPECT_TRUE(near(probe(56, 56), kGrey));
+      EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kOwnBuffer), on);
+      EXPECT_EQ(bool(overlay.overlayFlags & OverlayRec::kSingle), !on)
+          << "the only overlay draws straight onto the surface without effects";
+    }
+  }
+}
+
 } // namespace
 
 namespace {
+
+// Half-transparent red and blue squares (x0, y0, x1, y1), blending on, drawn in the order asked.
+void transparentSquares(RecordWriter& w, const std::array<float, 4>& red, const std::array<float, 4>& blue,
+                        bool redFirst)
+{
+  const auto r = w.floats(HxSrVisArrayWrapper::kVertexes, square(red[0], red[1], red[2], red[3]));
+  const auto b = w.floats(HxSrVisArrayWrapper::kVertexes, square(blue[0], blue[1], blue[2], blue[3]));
+  w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+  for (int i = 0; i < 2; ++i) {
+    const bool drawRed = (i == 0) == redFirst;
+    w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? r : b);
+    w.drawArrays(kPrimTriangles, 0, 6);
+  }
+}
 
 class OitRenditionTest : public GlRenditionTest
 {
@@ -945,14 +1023,7 @@ protected:
     c.clearSrVisFlatContainer();
     {
       RecordWriter w(c);
-      const auto red = w.floats(HxSrVisArrayWrapper::kVertexes, square(8, 8, 40, 40));
-      const auto blue = w.floats(HxSrVisArrayWrapper::kVertexes, square(24, 24, 56, 56));
-      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
-      for (int i = 0; i < 2; ++i) {
-        const bool drawRed = (i == 0) == redFirst;
-        w.color(drawRed ? 255 : 0, 0, drawRed ? 0 : 255, 128).enableArray(kArrVertexes, drawRed ? red : blue);
-        w.drawArrays(kPrimTriangles, 0, 6);
-      }
+      transparentSquares(w, {8, 8, 40, 40}, {24, 24, 56, 56}, redFirst);
     }
     device.run("update");
     EXPECT_TRUE(client.readBack());
@@ -969,6 +1040,7 @@ bool close(const std::array<std::uint8_t, 4>& a, const std::array<std::uint8_t, 
   return true;
 }
 
+// Transparency is ordered independently in viewports drawn in three dimensions.
 TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
 {
   client.mode = 1;
@@ -976,6 +1048,11 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
   EXPECT_FALSE(close(plainRedFirst, plainBlueFirst, 8)) << "plain blending depends on the order";
 
   client.mode = 2;
+  const auto flatRedFirst = overlap(true), flatBlueFirst = overlap(false);
+  EXPECT_FALSE(close(flatRedFirst, flatBlueFirst, 8)) << "a flat viewport blends in drawing order";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
+
+  setViewportShading(*rendition, 1, true, true);
   const auto redFirst = overlap(true), blueFirst = overlap(false);
   EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
                                              << int(blueFirst[0]) << "," << int(blueFirst[2]);
@@ -986,6 +1063,64 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
   const auto redAlone = client.pixel(12, 12);
   EXPECT_TRUE(close(redAlone, {160, 32, 32, 255}, 6)) << "half red over grey: " << int(redAlone[0]) << ","
                                                       << int(redAlone[1]) << "," << int(redAlone[2]);
+}
+
+// Viewports of one overlay are put into its buffer in their order, each with its effects done:
+// a later viewport covers the transparency of an earlier one where they overlap.
+TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
+{
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  viewWindowPixels(2);
+  fillSquare(*device.container(22), 28, 28, 36, 36, 0, 255, 0);
+  const auto redFirst = overlap(true), blueFirst = overlap(false);
+  EXPECT_TRUE(close(redFirst, {0, 255, 0, 255}, 2)) << "the later viewport on top";
+  EXPECT_TRUE(close(blueFirst, redFirst, 2));
+  const auto beside = client.pixel(26, 26);
+  EXPECT_GT(beside[0], 64) << "the earlier viewport's transparency beside it";
+  EXPECT_GT(beside[2], 64);
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency));
+}
+
+// A viewport that asks for transparency and anti-aliasing draws both: its transparent quads
+// blend alike in either order and the slanted edge of its opaque triangle is softened.
+TEST_F(OitRenditionTest, TransparencyAndAntiAliasingCombine)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  auto frame = [&](bool redFirst) {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    {
+      RecordWriter w(c);
+      const auto slanted = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 4, 0, 60, 4, 0, 4, 28, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, slanted).drawArrays(kPrimTriangles, 0, 3);
+      transparentSquares(w, {8, 36, 30, 60}, {20, 36, 42, 60}, redFirst);
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    int softened = 0;
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 32; ++y) {
+        const int r = client.pixel(x, y)[0];
+        softened += r > 72 && r < 248;
+      }
+    return std::make_pair(client.pixel(25, 48), softened);
+  };
+  EXPECT_EQ(frame(true).second, 0) << "a hard edge without anti-aliasing";
+
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  const auto [redFirst, softened] = frame(true);
+  const auto blueFirst = frame(false).first;
+  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
+                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
+  EXPECT_GT(redFirst[2], 64) << "so does blue";
+  EXPECT_GT(softened, 10) << "the slanted edge is blended";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency | Effects::kAntiAliasing));
 }
 
 } // namespace

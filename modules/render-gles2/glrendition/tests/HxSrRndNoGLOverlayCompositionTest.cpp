@@ -7,6 +7,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "ViewportShading.h"
 #include "kit/HxRxObjectImpl.h"
 
 namespace {
@@ -118,16 +119,30 @@ TEST_F(OverlayCompositionTest, MergedOverlaysAreHiddenBehindNearerMainGeometryAn
   }
 }
 
+// The depths merged are those the overlays drew, whatever screen-space effect they draw with.
 TEST_F(OverlayCompositionTest, MergeModeBitOneShowsTheMergedDepths)
 {
   client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::int32_t(3)));
   mergeScene(device);
   device.run("overlay+ 5 1 0x7\nlist 1 5 21");
-  update();
-  // Window depth (z + 1) / 2 of the nearest surface drawn, in the red channel.
-  EXPECT_NEAR(probe(8, 16)[0], 128, 3) << "main overlay at z 0";
-  EXPECT_NEAR(probe(40, 16)[0], 204, 3) << "overlay 5's far square at z 0.6";
-  EXPECT_NEAR(probe(24, 48)[0], 51, 3) << "overlay 5's near square at z -0.6";
+  setViewportShading(*rendition, 1, true, false);
+  struct Case
+  {
+    const char* name;
+    int blending;
+    bool fxaa;
+  };
+  for (const Case& c : {Case{"no effect", 0, false}, Case{"transparency", 2, false}, Case{"anti-aliasing", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    client.mode = c.blending;
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(c.fxaa));
+    update();
+    // Window depth (z + 1) / 2 of the nearest surface drawn, in the red channel.
+    EXPECT_NEAR(probe(8, 16)[0], 128, 3) << "main overlay at z 0";
+    EXPECT_NEAR(probe(40, 16)[0], 204, 3) << "overlay 5's far square at z 0.6";
+    EXPECT_NEAR(probe(24, 48)[0], 51, 3) << "overlay 5's near square at z -0.6";
+    EXPECT_EQ(rendition->overlayEffectBuffers(5) != 0, c.blending != 0 || c.fxaa);
+  }
 }
 
 // Half-transparent red over x0..x0+20 and blue over x0+8..x0+28 (rows 8..40), in the order asked.
@@ -148,6 +163,7 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
   client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
   // The main overlay (with a depth buffer) on the left, a flat overlay on the right.
   device.run("metafile+ 20\nlist 1 0 20\noverlay+ 5 1 0x1\nmetafile+ 21\nlist 1 5 21");
   std::array<std::uint8_t, 4> main[2], flat[2];
@@ -177,11 +193,43 @@ TEST_F(OverlayCompositionTest, OnlyOverlaysThatDrawTransparencyOrderIndependentl
   EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
 }
 
+// An upper overlay that draws effects covers only what it draws: the overlay beneath shows
+// around its geometry.
+TEST_F(OverlayCompositionTest, AnUpperOverlayWithEffectsShowsTheOneBeneathAroundItsGeometry)
+{
+  setViewportShading(*rendition, 1, true, true);
+  device.run("metafile+ 20\nlist 1 0 20\noverlay+ 5 1 0x3\nmetafile+ 21\nlist 1 5 21");
+  {
+    RecordWriter w(*device.container(20));
+    depthSquare(w, 0, 0, 32, 64, 0.0f, 255, 0, 0);
+  }
+  transparentPair(*device.container(21), 34, true);
+  struct Case
+  {
+    const char* name;
+    int blending;
+    bool fxaa;
+  };
+  for (const Case& c : {Case{"transparency", 2, false}, Case{"anti-aliasing", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    client.mode = c.blending;
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(c.fxaa));
+    update();
+    EXPECT_NE(rendition->overlayEffectBuffers(5), 0u);
+    EXPECT_TRUE(near(probe(16, 24), kRed)) << "the main overlay beneath";
+    EXPECT_TRUE(near(probe(16, 56), kRed));
+    EXPECT_TRUE(near(probe(56, 56), Pixel{64, 64, 64, 255})) << "the background";
+    const Pixel upper = probe(50, 24);
+    EXPECT_GT(upper[2], 100) << "the upper overlay's blue";
+  }
+}
+
 // The blended passes test against the depth of the opaque draws: transparency behind an opaque
 // face is hidden, in front of it it blends.
 TEST_F(OverlayCompositionTest, OrderIndependentTransparencyIsHiddenBehindOpaqueGeometry)
 {
   client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
   device.run("metafile+ 20\nlist 1 0 20");
   {
     RecordWriter w(*device.container(20));

@@ -5,6 +5,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "ViewportShading.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -12,13 +13,15 @@
 
 #include <algorithm>
 
-// A harness client that may ask for partial updates.
+// A harness client that may ask for partial updates and for a blending mode.
 class LitViewportClient : public HxRenderHarnessClient
 {
 public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   bool usePartialUpdate() const override { return partial; }
+  int blendingMode() const override { return blending; }
   bool partial = false;
+  int blending = 0;
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
@@ -54,13 +57,7 @@ protected:
   }
 
   // Smooth shading, or a wireframe that draws no lighting.
-  void shade(bool shaded)
-  {
-    HxSrVisViewportShadingDef shading;
-    const std::uint8_t flags[5] = {1, 0, 0, std::uint8_t(shaded), 0};
-    std::copy(flags, flags + 5, shading.flags);
-    rendition->onViewportShadingModified(1, shading);
-  }
+  void shade(bool shaded) { setViewportShading(*rendition, 1, true, shaded); }
 
   LitViewportClient client{64, 64};
   ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
