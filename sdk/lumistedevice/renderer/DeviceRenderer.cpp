@@ -261,17 +261,14 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
-  std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
+  std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
-  const bool sectioning = !display.cuttingPlanes.empty();
   viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
-    // A cut entity draws its blocks in its own metafile: the planes cut world space only.
-    const bool cut = entity->sectionable && sectioning;
-    const bool shares = m_blocksCache && !cut && !entity->placements.empty();
+    const bool shares = m_blocksCache && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity && found->second.sectionable == entity->sectionable &&
         found->second.sharesBlocks == shares)
@@ -290,7 +287,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     order.push_back(metafile.id);
     viewport.extents.addExt(metafile.extents);
     if (shares)
-      placeBlocks(viewport, keptBlocks, *entity, HxGeMatrix3d(), order, viewport.extents);
+      placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), order, viewport.extents);
     if (entity->highlighted)
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
@@ -335,17 +332,18 @@ void DeviceRenderer::announceSectioning(Viewport& viewport, const HxSkGsView& vi
   viewport.sectioning = std::move(sectioning);
 }
 
-void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
-                                 const DisplayEntity& entity, const HxGeMatrix3d& transform,
+void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
+                                 const DisplayEntity& entity, bool sectionable, const HxGeMatrix3d& transform,
                                  std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
   for (const DisplayPlacement& placement : entity.placements)
   {
     const DisplayEntity* block = placement.block.get();
-    BlockMetafile& metafile = kept[block];
+    const BlockKey key{block, sectionable};
+    BlockMetafile& metafile = kept[key];
     if (!metafile.id)
     {
-      if (const auto found = viewport.blocks.find(block); found != viewport.blocks.end())
+      if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end())
       {
         metafile = found->second;
         viewport.blocks.erase(found);
@@ -354,7 +352,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
       {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, false);
+        metafile.extents = buildMetafile(metafile.id, block->batches, sectionable);
       }
     }
     // Nested placements get their whole matrix: the lists do not compose matrices.
@@ -371,7 +369,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
     order.push_back(metafile.id);
     order.push_back(kPopMatrix);
     extents.addExt(transformedExtents(metafile.extents, placed));
-    placeBlocks(viewport, kept, *block, placed, order, extents);
+    placeBlocks(viewport, kept, *block, sectionable, placed, order, extents);
   }
 }
 
