@@ -314,7 +314,8 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   };
   const HxSkBlockId knobBlock = database->createBlock(hx("Knob"));
   const HxSkEntityId knob = knobBlock.openObject(HxSk::kForWrite)->appendEntity(hx("knob"));
-  knob.openObject(HxSk::kForWrite)->appendShell(squareOf(0.25).first, squareOf(0.25).second);
+  const HxSkGeometryDataId knobShell =
+      knob.openObject(HxSk::kForWrite)->appendShell(squareOf(0.25).first, squareOf(0.25).second);
   const HxSkBlockId frame = database->createBlock(hx("Frame"));
   const HxSkEntityId post = frame.openObject(HxSk::kForWrite)->appendEntity(hx("post"));
   const HxSkGeometryDataId postShell = post.openObject(HxSk::kForWrite)->appendShell(squareOf(0.5).first, squareOf(0.5).second);
@@ -375,4 +376,24 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   // A crossing over both posts at the geometry level gives the one shell twice, once per insert.
   set = rect({-3.4, 1.3}, {0.7, 1.4}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kGeometry);
   EXPECT_EQ(entityPaths(set), (Paths{{a, post}, {b, post}}));
+
+  // An entity "holder" with a shell grouped in a sub-entity (at -3.5, -1.8) and the knob block
+  // placed where it stands by a sub-insert: the geometry paths go through both.
+  const HxSkEntityId holder = model.openObject(HxSk::kForWrite)->appendEntity(hx("holder"));
+  auto h = holder.openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId held =
+      h->appendShell({{-3.5, -1.8, 0}, {-3, -1.8, 0}, {-3, -1.3, 0}, {-3.5, -1.3, 0}}, {4, 0, 1, 2, 3});
+  const HxSkGeometryDataId group = h->appendSubEntity({held});
+  const HxSkGeometryDataId subInsert = h->appendSubInsert(knobBlock);
+  h = nullptr;
+  const HxGePoint3d onHeld = toDevice({-3.25, -1.5, 0}), onKnob = toDevice({0.2, 0.2, 0});
+  EXPECT_EQ(names(pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"holder"});
+  set = pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{holder, knob}));
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{subInsert, knobShell}));
+  set = pick({{onHeld.x, onHeld.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.entities, std::vector<HxSkEntityId>{holder});
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{group, held}));
 }
