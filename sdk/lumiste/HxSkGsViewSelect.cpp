@@ -41,19 +41,21 @@ bool picksOnGpu(const HxSkSelectionOptions& options, const HxSkModelId& model)
          model.isNull() && hxSkGsDeviceDriver();
 }
 
-// The sub-item path of a picked geometry: the top-level entity alone at entity level, the
-// entities down to the one holding the geometry at the nested level, and the geometries too
-// from the geometry level on.
+// The sub-item path of a picked geometry, innermost first: the top-level entity alone at
+// entity level, the entities from the one holding the geometry out to the top-level one at
+// the nested level, and the geometries too from the geometry level on.
 HxSkSubItemPath subItemPathOf(const std::shared_ptr<DatabaseData>& db, const ShownPath& shown,
                               HxSkSelectionOptions::Level level)
 {
   HxSkSubItemPath path;
-  const std::size_t entities = level == HxSkSelectionOptions::kEntity ? 1 : shown.entities.size();
-  for (std::size_t i = 0; i < entities; ++i)
-    path.entities.push_back(HxSkEntityId(db, shown.entities[i]));
+  if (level == HxSkSelectionOptions::kEntity)
+    path.entities.push_back(HxSkEntityId(db, shown.entities.front()));
+  else
+    for (auto e = shown.entities.rbegin(); e != shown.entities.rend(); ++e)
+      path.entities.push_back(HxSkEntityId(db, *e));
   if (level >= HxSkSelectionOptions::kGeometry)
-    for (Handle g : shown.geometries)
-      path.geometries.push_back(HxSkGeometryDataId(db, g));
+    for (auto g = shown.geometries.rbegin(); g != shown.geometries.rend(); ++g)
+      path.geometries.push_back(HxSkGeometryDataId(db, *g));
   return path;
 }
 
@@ -148,7 +150,7 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
     HxSkSubItemPath path = subItemPathOf(dataPtr(), shown, level);
     if (faces)
       path.subGeometry = {HxSkSubGeometry::kFaces, *faces};
-    set->append(path.entities.front(), path);
+    set->append(path.entities.back(), path);
   };
 
   if (pointPick)
@@ -186,12 +188,14 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
 
 namespace {
 
+// A record lists the path's entities outermost first, led by the highlighted entity.
 HighlightPath toRecord(const HxSkEntityId& entity, const HxSkSubItemPath& path)
 {
   HighlightPath r;
-  r.entities.push_back(entity.getHandle());
-  for (std::size_t i = 1; i < path.entities.size(); ++i)
-    r.entities.push_back(path.entities[i].getHandle());
+  for (auto e = path.entities.rbegin(); e != path.entities.rend(); ++e)
+    r.entities.push_back(e->getHandle());
+  if (r.entities.empty() || r.entities.front() != entity.getHandle())
+    r.entities.insert(r.entities.begin(), entity.getHandle());
   for (const HxSkGeometryDataId& g : path.geometries)
     r.geometries.push_back(g.getHandle());
   r.subType = path.subGeometry.type;
@@ -247,8 +251,8 @@ std::vector<HxSkSubItemPath> HxSkGsView::getHighlighted() const
   for (const HighlightPath& r : record().highlighted)
   {
     HxSkSubItemPath path;
-    for (Handle e : r.entities)
-      path.entities.push_back(makeId<HxSkEntityId>(e));
+    for (auto e = r.entities.rbegin(); e != r.entities.rend(); ++e)
+      path.entities.push_back(makeId<HxSkEntityId>(*e));
     for (Handle g : r.geometries)
       path.geometries.push_back(makeId<HxSkGeometryDataId>(g));
     path.subGeometry = {HxSkSubGeometry::Type(r.subType), r.indexes};

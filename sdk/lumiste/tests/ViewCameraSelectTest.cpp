@@ -337,7 +337,7 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
     std::vector<std::vector<HxSkEntityId>> out;
     for (const HxSkSelectionItem& item : *set)
     {
-      EXPECT_EQ(item.entity, item.path.entities.front()) << "the item is the top-level insert";
+      EXPECT_EQ(item.entity, item.path.entities.back()) << "the item is the top-level insert";
       out.push_back(item.path.entities);
     }
     return out;
@@ -347,35 +347,35 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   // A window around A's whole frame takes A alone; B, placed from the same block, stays out.
   EXPECT_EQ(names(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow)), std::vector<std::string>{"A"});
   EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{a, post}, {a, knobInsert, knob}}));
+            (Paths{{post, a}, {knob, knobInsert, a}}));
   // A window that leaves A's knob out takes only the post at the nested level, nothing whole.
   EXPECT_TRUE(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow)->isEmpty());
   EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{a, post}}));
+            (Paths{{post, a}}));
 
   // A crossing over the right edge of B's knob (at x 1.625) picks B through two levels of
   // blocks; a window of the same rectangle holds nothing whole.
   EXPECT_EQ(names(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing)), std::vector<std::string>{"B"});
   EXPECT_EQ(entityPaths(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{b, knobInsert, knob}}));
+            (Paths{{knob, knobInsert, b}}));
   EXPECT_TRUE(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kWindow)->isEmpty());
   // Where A's knob would be at B's scale there is nothing of B's.
   EXPECT_TRUE(rect({1.65, 1.1}, {1.8, 1.2}, HxSkSelectionOptions::kCrossing)->isEmpty());
 
-  // Point picks: the insert at entity level, the path down to the geometry at geometry level,
+  // Point picks: the insert at entity level, the path out from the geometry at geometry level,
   // the face below it at sub-geometry level.
   const HxGePoint3d onPostB = toDevice({0.9, 1.3, 0});
   EXPECT_EQ(names(pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"B"});
   auto set = pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
   ASSERT_EQ(set->numItems(), 1u);
-  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{b, post}));
+  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{post, b}));
   EXPECT_EQ(set->items()[0].path.geometries, std::vector<HxSkGeometryDataId>{postShell});
   set = pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kSubGeometry);
   ASSERT_EQ(set->numItems(), 1u);
   EXPECT_EQ(set->items()[0].path.subGeometry.indexes, std::vector<std::int32_t>{0});
   // A crossing over both posts at the geometry level gives the one shell twice, once per insert.
   set = rect({-3.4, 1.3}, {0.7, 1.4}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kGeometry);
-  EXPECT_EQ(entityPaths(set), (Paths{{a, post}, {b, post}}));
+  EXPECT_EQ(entityPaths(set), (Paths{{post, a}, {post, b}}));
 
   // An entity "holder" with a shell grouped in a sub-entity (at -3.5, -1.8) and the knob block
   // placed where it stands by a sub-insert: the geometry paths go through both.
@@ -390,10 +390,20 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   EXPECT_EQ(names(pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"holder"});
   set = pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
   ASSERT_EQ(set->numItems(), 1u);
-  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{holder, knob}));
-  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{subInsert, knobShell}));
+  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{knob, holder}));
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{knobShell, subInsert}));
+  EXPECT_TRUE(set->isMember(knobShell));
+  EXPECT_FALSE(set->isMember(subInsert));
+  // A nested path highlights its top-level entity and comes back as it went in.
+  const HxSkSubItemPath nested = set->items()[0].path;
+  view->highlight(holder, nested, true, 1);
+  EXPECT_EQ(view->getHighlightStyleIndex(holder), 1);
+  ASSERT_EQ(view->getHighlighted().size(), 1u);
+  EXPECT_EQ(view->getHighlighted()[0], nested);
+  view->highlight(nested.entities.back(), view->getHighlighted()[0], false);
+  EXPECT_FALSE(view->isHighlighted(holder));
   set = pick({{onHeld.x, onHeld.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
   ASSERT_EQ(set->numItems(), 1u);
   EXPECT_EQ(set->items()[0].path.entities, std::vector<HxSkEntityId>{holder});
-  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{group, held}));
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{held, group}));
 }
