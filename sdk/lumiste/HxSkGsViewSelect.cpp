@@ -65,12 +65,14 @@ template <typename Append>
 void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionOptions& options, Append append)
 {
   const bool nested = options.getLevel() == HxSkSelectionOptions::kNestedEntity;
+  const auto itemOf = [nested](const ShownPath& path) {
+    return nested ? path.entities : std::vector<Handle>{path.entities.front()};
+  };
   std::map<std::vector<Handle>, ItemHits> items;
   std::vector<const ShownPath*> order;
   for (const GeometryHit& hit : hits)
   {
-    std::vector<Handle> key = nested ? hit.path.entities : std::vector<Handle>{hit.path.entities.front()};
-    const auto [found, added] = items.try_emplace(std::move(key));
+    const auto [found, added] = items.try_emplace(itemOf(hit.path));
     if (added)
       order.push_back(&hit.path);
     found->second.crosses = found->second.crosses || hit.pick.crosses;
@@ -79,7 +81,7 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   const bool window = options.getMode() == HxSkSelectionOptions::kWindow;
   for (const ShownPath* path : order)
   {
-    const ItemHits& item = items[nested ? path->entities : std::vector<Handle>{path->entities.front()}];
+    const ItemHits& item = items[itemOf(*path)];
     if (window ? item.inside : item.crosses)
       append(*path, nullptr);
   }
