@@ -28,7 +28,7 @@ SideFilter filterOf(const HxSkSelectionSet& set, const DatabaseData& db)
     const HxSkSubItemPath& path = item.path;
     std::set<Handle>& geometries = filter.members[handleIn(item.entity, db)];
     if (!path.geometries.empty())
-      geometries.insert(handleIn(path.geometries.back(), db));
+      geometries.insert(handleIn(path.geometries.front(), db));
   }
   return filter;
 }

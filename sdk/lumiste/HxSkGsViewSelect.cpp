@@ -14,11 +14,19 @@ using namespace lumiste;
 
 namespace {
 
-struct EntityHits
+// One geometry against the pick rectangle, with where it lies.
+struct GeometryHit
+{
+  ShownPath path;
+  GeometryPick pick;
+};
+
+// What a window or crossing gathers for one item: an entity, or at the nested level one
+// entity inside an insert.
+struct ItemHits
 {
   bool crosses = false;
   bool inside = true;
-  std::vector<std::pair<Handle, GeometryPick>> geometries;
 };
 
 bool wanted(const GeometryPick& pick, HxSkSelectionOptions::Mode mode)
@@ -31,6 +39,52 @@ bool picksOnGpu(const HxSkSelectionOptions& options, const HxSkModelId& model)
 {
   return options.getMode() == HxSkSelectionOptions::kPoint && options.getLevel() == HxSkSelectionOptions::kEntity &&
          model.isNull() && hxSkGsDeviceDriver();
+}
+
+// The sub-item path of a picked geometry, innermost first: the top-level entity alone at
+// entity level, the entities from the one holding the geometry out to the top-level one at
+// the nested level, and the geometries too from the geometry level on.
+HxSkSubItemPath subItemPathOf(const std::shared_ptr<DatabaseData>& db, const ShownPath& shown,
+                              HxSkSelectionOptions::Level level)
+{
+  HxSkSubItemPath path;
+  if (level == HxSkSelectionOptions::kEntity)
+    path.entities.push_back(HxSkEntityId(db, shown.entities.front()));
+  else
+    for (auto e = shown.entities.rbegin(); e != shown.entities.rend(); ++e)
+      path.entities.push_back(HxSkEntityId(db, *e));
+  if (level >= HxSkSelectionOptions::kGeometry)
+    for (auto g = shown.geometries.rbegin(); g != shown.geometries.rend(); ++g)
+      path.geometries.push_back(HxSkGeometryDataId(db, *g));
+  return path;
+}
+
+// A window takes the items whose every geometry lies inside, a crossing those touched; an
+// item is a top-level entity, or at the nested level an entity inside an insert.
+template <typename Append>
+void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionOptions& options, Append append)
+{
+  const bool nested = options.getLevel() == HxSkSelectionOptions::kNestedEntity;
+  const auto itemOf = [nested](const ShownPath& path) {
+    return nested ? path.entities : std::vector<Handle>{path.entities.front()};
+  };
+  std::map<std::vector<Handle>, ItemHits> items;
+  std::vector<const ShownPath*> order;
+  for (const GeometryHit& hit : hits)
+  {
+    const auto [found, added] = items.try_emplace(itemOf(hit.path));
+    if (added)
+      order.push_back(&hit.path);
+    found->second.crosses = found->second.crosses || hit.pick.crosses;
+    found->second.inside = found->second.inside && hit.pick.inside;
+  }
+  const bool window = options.getMode() == HxSkSelectionOptions::kWindow;
+  for (const ShownPath* path : order)
+  {
+    const ItemHits& item = items[itemOf(*path)];
+    if (window ? item.inside : item.crosses)
+      append(*path, nullptr);
+  }
 }
 
 } // namespace
@@ -85,69 +139,48 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
 
   const HxGeMatrix3d toEye = worldToEyeMatrix();
   const HxGeMatrix3d eyeToDevice = screenMatrix() * projectionMatrix();
-  std::map<Handle, EntityHits> hits;
-  std::vector<Handle> order;
+  std::vector<GeometryHit> hits;
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
-  forEachShownGeometry(data().store, record(), modelHandle, [&](Handle e, Handle g, const GeometryRecord& geometry, const CutTest* cut) {
-    GeometryPick pick = pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
-    if (!hits.count(e))
-      order.push_back(e);
-    EntityHits& entity = hits[e];
-    entity.crosses = entity.crosses || pick.crosses;
-    entity.inside = entity.inside && pick.inside;
-    entity.geometries.emplace_back(g, std::move(pick));
-  });
+  forEachShownGeometryPath(data().store, record(), modelHandle,
+                           [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+                             hits.push_back({path, pickGeometry(geometry, toEye, eyeToDevice, rect, cut)});
+                           });
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
   const auto level = options.getLevel();
-  auto pathOf = [&](Handle e, Handle g) {
-    HxSkSubItemPath path;
-    path.entities.push_back(makeId<HxSkEntityId>(e));
-    if (level >= HxSkSelectionOptions::kGeometry && g != kNullHandle)
-      path.geometries.push_back(makeId<HxSkGeometryDataId>(g));
-    return path;
+  const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* faces) {
+    HxSkSubItemPath path = subItemPathOf(dataPtr(), shown, level);
+    if (faces)
+      path.subGeometry = {HxSkSubGeometry::kFaces, *faces};
+    set->append(path.entities.back(), path);
   };
 
   if (pointPick)
   {
     // The nearest geometry under the point wins.
-    Handle bestEntity = kNullHandle, bestGeometry = kNullHandle;
-    const GeometryPick* best = nullptr;
-    for (Handle e : order)
-      for (const auto& [g, pick] : hits[e].geometries)
-        if (pick.crosses && (!best || pick.nearestDepth > best->nearestDepth))
-          best = &pick, bestEntity = e, bestGeometry = g;
+    const GeometryHit* best = nullptr;
+    for (const GeometryHit& hit : hits)
+      if (hit.pick.crosses && (!best || hit.pick.nearestDepth > best->pick.nearestDepth))
+        best = &hit;
     if (best)
     {
-      HxSkSubItemPath path = pathOf(bestEntity, bestGeometry);
-      if (level == HxSkSelectionOptions::kSubGeometry && best->nearestFace >= 0)
-        path.subGeometry = {HxSkSubGeometry::kFaces, {best->nearestFace}};
-      set->append(makeId<HxSkEntityId>(bestEntity), path);
+      const std::vector<std::int32_t> face{best->pick.nearestFace};
+      append(best->path, level == HxSkSelectionOptions::kSubGeometry && best->pick.nearestFace >= 0 ? &face : nullptr);
     }
   }
+  else if (level < HxSkSelectionOptions::kGeometry)
+    appendWholeItems(hits, options, append);
   else
   {
     const auto mode = options.getMode();
-    for (Handle e : order)
+    for (const GeometryHit& hit : hits)
     {
-      const EntityHits& entity = hits[e];
-      if (level < HxSkSelectionOptions::kGeometry)
-      {
-        if (mode == HxSkSelectionOptions::kWindow ? entity.inside : entity.crosses)
-          set->append(makeId<HxSkEntityId>(e), pathOf(e, kNullHandle));
-        continue;
-      }
-      for (const auto& [g, pick] : entity.geometries)
-      {
-        HxSkSubItemPath path = pathOf(e, g);
-        const std::vector<std::int32_t>& faces =
-            mode == HxSkSelectionOptions::kWindow ? pick.insideFaces : pick.crossingFaces;
-        if (level == HxSkSelectionOptions::kSubGeometry && !faces.empty())
-          path.subGeometry = {HxSkSubGeometry::kFaces, faces};
-        else if (!wanted(pick, mode))
-          continue;
-        set->append(makeId<HxSkEntityId>(e), path);
-      }
+      const std::vector<std::int32_t>& faces =
+          mode == HxSkSelectionOptions::kWindow ? hit.pick.insideFaces : hit.pick.crossingFaces;
+      if (level == HxSkSelectionOptions::kSubGeometry && !faces.empty())
+        append(hit.path, &faces);
+      else if (wanted(hit.pick, mode))
+        append(hit.path, nullptr);
     }
   }
   if (pResult)
@@ -157,12 +190,14 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
 
 namespace {
 
+// A record lists the path's entities outermost first, led by the highlighted entity.
 HighlightPath toRecord(const HxSkEntityId& entity, const HxSkSubItemPath& path)
 {
   HighlightPath r;
-  r.entities.push_back(entity.getHandle());
-  for (std::size_t i = 1; i < path.entities.size(); ++i)
-    r.entities.push_back(path.entities[i].getHandle());
+  for (auto e = path.entities.rbegin(); e != path.entities.rend(); ++e)
+    r.entities.push_back(e->getHandle());
+  if (r.entities.empty() || r.entities.front() != entity.getHandle())
+    r.entities.insert(r.entities.begin(), entity.getHandle());
   for (const HxSkGeometryDataId& g : path.geometries)
     r.geometries.push_back(g.getHandle());
   r.subType = path.subGeometry.type;
@@ -218,8 +253,8 @@ std::vector<HxSkSubItemPath> HxSkGsView::getHighlighted() const
   for (const HighlightPath& r : record().highlighted)
   {
     HxSkSubItemPath path;
-    for (Handle e : r.entities)
-      path.entities.push_back(makeId<HxSkEntityId>(e));
+    for (auto e = r.entities.rbegin(); e != r.entities.rend(); ++e)
+      path.entities.push_back(makeId<HxSkEntityId>(*e));
     for (Handle g : r.geometries)
       path.geometries.push_back(makeId<HxSkGeometryDataId>(g));
     path.subGeometry = {HxSkSubGeometry::Type(r.subType), r.indexes};

@@ -24,7 +24,7 @@ bool HxSkSelectionSet::isMember(const HxSkSubItemPath& path) const
 bool HxSkSelectionSet::isMember(const HxSkGeometryDataId& geometry) const
 {
   return std::any_of(m_items.begin(), m_items.end(), [&](const HxSkSelectionItem& i) {
-    return !i.path.geometries.empty() && i.path.geometries.back() == geometry;
+    return !i.path.geometries.empty() && i.path.geometries.front() == geometry;
   });
 }
 
@@ -36,7 +36,7 @@ std::vector<std::int32_t> HxSkSelectionSet::heldSubGeometry(const HxSkSubItemPat
   for (const HxSkSelectionItem& item : m_items)
   {
     const HxSkSubItemPath& p = item.path;
-    if (p.geometries.empty() || p.geometries.back() != path.geometries.back()
+    if (p.geometries.empty() || p.geometries.front() != path.geometries.front()
         || p.subGeometry.type != path.subGeometry.type)
       continue;
     for (std::int32_t index : path.subGeometry.indexes)

@@ -20,8 +20,10 @@ struct HxSkSubGeometry
   bool operator==(const HxSkSubGeometry& o) const { return type == o.type && indexes == o.indexes; }
 };
 
-// The path from a top-level entity down to what is picked: the entities (an insert, then
-// the entities inside it), the geometries, and the faces or edges of the last geometry.
+// Where a picked item lies, both lists innermost first: the entities from the one holding the
+// item out through the inserts that place it to the top-level entity (the last), the
+// geometries from the picked one out through the sub-entities or sub-inserts that hold it,
+// and the faces or edges of the first geometry.
 struct HxSkSubItemPath
 {
   std::vector<HxSkEntityId> entities;

@@ -14,7 +14,7 @@ void HxSkUIBaseView::resetBrowserSl()
   // Nothing stays highlighted once the explorers forget the selection.
   if (HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr())
     for (const HxSkSubItemPath& path : view->getHighlighted())
-      view->highlight(path.entities.front(), path, false);
+      view->highlight(path.entities.back(), path, false);
   m_highlightedSet.release();
   update();
   emit resetBrowserSg();

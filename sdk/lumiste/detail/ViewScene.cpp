@@ -47,12 +47,13 @@ namespace {
 // Nested inserts deeper than this are left out.
 constexpr int kMaxBlockDepth = 64;
 
-// The geometry an entity shows, reported under the top-level entity: its own list with what
-// its sub-entities hold, and for an insert the visible entities of its block moved into
-// place.
-void visitEntity(const SceneStore& store, Handle top, const EntityRecord& entity, const HxGeMatrix3d* transform,
-                 int depth, const CutTest* cut, const ShownGeometryVisitor& visit)
+// The geometry an entity shows: its own list with what its sub-entities hold, and for an
+// insert the visible entities of its block moved into place. The path grows and shrinks with
+// the walk.
+void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& entity, const HxGeMatrix3d* transform,
+                 int depth, const CutTest* cut, ShownPath& path, const ShownPathVisitor& visit)
 {
+  path.entities.push_back(handle);
   const auto visitBlock = [&](Handle blockHandle, const HxGeMatrix3d& placement) {
     const ContainerRecord* block = store.blocks.find(blockHandle);
     if (!block || depth >= kMaxBlockDepth)
@@ -60,11 +61,16 @@ void visitEntity(const SceneStore& store, Handle top, const EntityRecord& entity
     const HxGeMatrix3d combined = transform ? *transform * placement : placement;
     for (Handle e : block->entities)
       if (const EntityRecord* inner = store.entities.find(e); inner && inner->visible)
-        visitEntity(store, top, *inner, &combined, depth + 1, cut, visit);
+        visitEntity(store, e, *inner, &combined, depth + 1, cut, path, visit);
   };
   if (entity.kind == 1)
   {
+    // The entities of an insert's block start their geometry paths afresh.
+    std::vector<Handle> outer;
+    outer.swap(path.geometries);
     visitBlock(entity.insert.block, blockTransformOf(entity.insert));
+    path.geometries.swap(outer);
+    path.entities.pop_back();
     return;
   }
   const std::function<void(const std::vector<Handle>&)> visitList = [&](const std::vector<Handle>& list) {
@@ -73,24 +79,28 @@ void visitEntity(const SceneStore& store, Handle top, const EntityRecord& entity
       const GeometryRecord* geometry = store.geometries.find(g);
       if (!geometry || geometry->hidden())
         continue;
+      path.geometries.push_back(g);
       if (geometry->type == GeometryType::SubInsert)
         visitBlock(geometry->block, HxGeMatrix3d());
       visitList(geometry->subGeometries);
       if (transform)
-        visit(top, g, transformedGeometry(*geometry, *transform), cut);
+        visit(path, transformedGeometry(*geometry, *transform), cut);
       else
-        visit(top, g, *geometry, cut);
+        visit(path, *geometry, cut);
+      path.geometries.pop_back();
     }
   };
   visitList(entity.geometries);
+  path.entities.pop_back();
 }
 
 } // namespace
 
-void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
-                          const ShownGeometryVisitor& visit)
+void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, Handle model,
+                              const ShownPathVisitor& visit)
 {
   const CutTest cut(view);
+  ShownPath path;
   for (Handle m : view.models)
   {
     const ContainerRecord* container = store.models.find(m);
@@ -101,9 +111,17 @@ void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handl
       const EntityRecord* entity = store.entities.find(e);
       if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity))
         continue;
-      visitEntity(store, e, *entity, nullptr, 0, container->sectionable && cut.cuts() ? &cut : nullptr, visit);
+      visitEntity(store, e, *entity, nullptr, 0, container->sectionable && cut.cuts() ? &cut : nullptr, path, visit);
     }
   }
+}
+
+void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
+                          const ShownGeometryVisitor& visit)
+{
+  forEachShownGeometryPath(store, view, model, [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+    visit(path.entities.front(), path.geometries.back(), geometry, cut);
+  });
 }
 
 } // namespace lumiste

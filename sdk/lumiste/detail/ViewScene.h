@@ -42,4 +42,18 @@ using ShownGeometryVisitor =
 void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
                           const ShownGeometryVisitor& visit);
 
+// Where a shown geometry lies, outermost first: the entities from the model's entity down
+// through inserts to the entity that holds the geometry, and the geometries from the
+// outermost sub-entity or sub-insert down to the geometry itself.
+struct ShownPath
+{
+  std::vector<Handle> entities;
+  std::vector<Handle> geometries;
+};
+using ShownPathVisitor = std::function<void(const ShownPath&, const GeometryRecord&, const CutTest* cut)>;
+
+// The same walk as forEachShownGeometry, with each geometry's whole path.
+void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, Handle model,
+                              const ShownPathVisitor& visit);
+
 } // namespace lumiste

@@ -300,3 +300,110 @@ TEST_F(ViewCameraSelect, AnInsertIsPickedAndFramedWhereItsBlockLands)
   const HxGePoint3d onTile = toDevice({-3, 1, 0});
   EXPECT_EQ(names(pick({{onTile.x, onTile.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"placed"});
 }
+
+// A block "Frame" (a half-unit square "post" and, at its right, a quarter-unit "knob" placed
+// by a nested insert) placed twice above the squares: by "A" at (-3.5, 1) and by "B" at
+// (0.5, 1) one and a half times as large. Its knob spans x -3 .. -2.75 under A and
+// 1.25 .. 1.625 under B.
+TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  const auto squareOf = [](double size) {
+    return std::make_pair(std::vector<HxGePoint3d>{{0, 0, 0}, {size, 0, 0}, {size, size, 0}, {0, size, 0}},
+                          std::vector<std::int32_t>{4, 0, 1, 2, 3});
+  };
+  const HxSkBlockId knobBlock = database->createBlock(hx("Knob"));
+  const HxSkEntityId knob = knobBlock.openObject(HxSk::kForWrite)->appendEntity(hx("knob"));
+  const HxSkGeometryDataId knobShell =
+      knob.openObject(HxSk::kForWrite)->appendShell(squareOf(0.25).first, squareOf(0.25).second);
+  const HxSkBlockId frame = database->createBlock(hx("Frame"));
+  const HxSkEntityId post = frame.openObject(HxSk::kForWrite)->appendEntity(hx("post"));
+  const HxSkGeometryDataId postShell = post.openObject(HxSk::kForWrite)->appendShell(squareOf(0.5).first, squareOf(0.5).second);
+  const HxSkEntityId knobInsert = frame.openObject(HxSk::kForWrite)->appendInsert(knobBlock, hx("knob insert"));
+  knobInsert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(0.5, 0, 0));
+  const HxSkEntityId a = model.openObject(HxSk::kForWrite)->appendInsert(frame, hx("A"));
+  a.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-3.5, 1, 0));
+  const HxSkEntityId b = model.openObject(HxSk::kForWrite)->appendInsert(frame, hx("B"));
+  b.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(0.5, 1, 0));
+  b.openObjectAsInsert(HxSk::kForWrite)->setScaleFactors(HxGeScale3d(1.5, 1.5, 1));
+  database = nullptr;
+
+  const auto rect = [this](HxGePoint2d lo, HxGePoint2d hi, HxSkSelectionOptions::Mode mode,
+                           HxSkSelectionOptions::Level level = HxSkSelectionOptions::kEntity) {
+    const HxGePoint3d p = toDevice({lo.x, lo.y, 0}), q = toDevice({hi.x, hi.y, 0});
+    return pick({{p.x, p.y}, {q.x, q.y}}, mode, level);
+  };
+  const auto entityPaths = [](const HxSkSelectionSetPtr& set) {
+    std::vector<std::vector<HxSkEntityId>> out;
+    for (const HxSkSelectionItem& item : *set)
+    {
+      EXPECT_EQ(item.entity, item.path.entities.back()) << "the item is the top-level insert";
+      out.push_back(item.path.entities);
+    }
+    return out;
+  };
+  using Paths = std::vector<std::vector<HxSkEntityId>>;
+
+  // A window around A's whole frame takes A alone; B, placed from the same block, stays out.
+  EXPECT_EQ(names(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow)), std::vector<std::string>{"A"});
+  EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
+            (Paths{{post, a}, {knob, knobInsert, a}}));
+  // A window that leaves A's knob out takes only the post at the nested level, nothing whole.
+  EXPECT_TRUE(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow)->isEmpty());
+  EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
+            (Paths{{post, a}}));
+
+  // A crossing over the right edge of B's knob (at x 1.625) picks B through two levels of
+  // blocks; a window of the same rectangle holds nothing whole.
+  EXPECT_EQ(names(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing)), std::vector<std::string>{"B"});
+  EXPECT_EQ(entityPaths(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kNestedEntity)),
+            (Paths{{knob, knobInsert, b}}));
+  EXPECT_TRUE(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kWindow)->isEmpty());
+  // Where A's knob would be at B's scale there is nothing of B's.
+  EXPECT_TRUE(rect({1.65, 1.1}, {1.8, 1.2}, HxSkSelectionOptions::kCrossing)->isEmpty());
+
+  // Point picks: the insert at entity level, the path out from the geometry at geometry level,
+  // the face below it at sub-geometry level.
+  const HxGePoint3d onPostB = toDevice({0.9, 1.3, 0});
+  EXPECT_EQ(names(pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"B"});
+  auto set = pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{post, b}));
+  EXPECT_EQ(set->items()[0].path.geometries, std::vector<HxSkGeometryDataId>{postShell});
+  set = pick({{onPostB.x, onPostB.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kSubGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.subGeometry.indexes, std::vector<std::int32_t>{0});
+  // A crossing over both posts at the geometry level gives the one shell twice, once per insert.
+  set = rect({-3.4, 1.3}, {0.7, 1.4}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kGeometry);
+  EXPECT_EQ(entityPaths(set), (Paths{{post, a}, {post, b}}));
+
+  // An entity "holder" with a shell grouped in a sub-entity (at -3.5, -1.8) and the knob block
+  // placed where it stands by a sub-insert: the geometry paths go through both.
+  const HxSkEntityId holder = model.openObject(HxSk::kForWrite)->appendEntity(hx("holder"));
+  auto h = holder.openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId held =
+      h->appendShell({{-3.5, -1.8, 0}, {-3, -1.8, 0}, {-3, -1.3, 0}, {-3.5, -1.3, 0}}, {4, 0, 1, 2, 3});
+  const HxSkGeometryDataId group = h->appendSubEntity({held});
+  const HxSkGeometryDataId subInsert = h->appendSubInsert(knobBlock);
+  h = nullptr;
+  const HxGePoint3d onHeld = toDevice({-3.25, -1.5, 0}), onKnob = toDevice({0.2, 0.2, 0});
+  EXPECT_EQ(names(pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"holder"});
+  set = pick({{onKnob.x, onKnob.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.entities, (std::vector<HxSkEntityId>{knob, holder}));
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{knobShell, subInsert}));
+  EXPECT_TRUE(set->isMember(knobShell));
+  EXPECT_FALSE(set->isMember(subInsert));
+  // A nested path highlights its top-level entity and comes back as it went in.
+  const HxSkSubItemPath nested = set->items()[0].path;
+  view->highlight(holder, nested, true, 1);
+  EXPECT_EQ(view->getHighlightStyleIndex(holder), 1);
+  ASSERT_EQ(view->getHighlighted().size(), 1u);
+  EXPECT_EQ(view->getHighlighted()[0], nested);
+  view->highlight(nested.entities.back(), view->getHighlighted()[0], false);
+  EXPECT_FALSE(view->isHighlighted(holder));
+  set = pick({{onHeld.x, onHeld.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].path.entities, std::vector<HxSkEntityId>{holder});
+  EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{held, group}));
+}

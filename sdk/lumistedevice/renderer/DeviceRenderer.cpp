@@ -265,10 +265,9 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
 {
   std::map<std::uint64_t, EntityMetafile> kept;
-  std::map<const DisplayEntity*, BlockMetafile> keptBlocks;
+  std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
-  const bool sectioning = !display.cuttingPlanes.empty();
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const bool sceneGraph = m_client.useSceneGraph();
@@ -276,9 +275,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
-    // A cut entity draws its blocks in its own metafile: the planes cut world space only.
-    const bool cut = entity->sectionable && sectioning;
-    const bool shares = m_blocksCache && !cut && !sceneGraph && !entity->placements.empty();
+    const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity && found->second.sectionable == entity->sectionable &&
         found->second.sharesBlocks == shares)
@@ -305,7 +302,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     order.push_back(metafile.id);
     viewport.extents.addExt(metafile.extents);
     if (shares)
-      placeBlocks(viewport, keptBlocks, *entity, HxGeMatrix3d(), order, viewport.extents);
+      placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), order, viewport.extents);
     if (entity->highlighted)
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
@@ -366,17 +363,18 @@ void DeviceRenderer::announceSectioning(Viewport& viewport, const HxSkGsView& vi
   viewport.sectioning = std::move(sectioning);
 }
 
-void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
-                                 const DisplayEntity& entity, const HxGeMatrix3d& transform,
+void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
+                                 const DisplayEntity& entity, bool sectionable, const HxGeMatrix3d& transform,
                                  std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
   for (const DisplayPlacement& placement : entity.placements)
   {
     const DisplayEntity* block = placement.block.get();
-    BlockMetafile& metafile = kept[block];
+    const BlockKey key{block, sectionable};
+    BlockMetafile& metafile = kept[key];
     if (!metafile.id)
     {
-      if (const auto found = viewport.blocks.find(block); found != viewport.blocks.end())
+      if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end())
       {
         metafile = found->second;
         viewport.blocks.erase(found);
@@ -385,7 +383,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
       {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, false);
+        metafile.extents = buildMetafile(metafile.id, block->batches, sectionable);
       }
     }
     // Nested placements get their whole matrix: the lists do not compose matrices.
@@ -402,7 +400,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<const DisplayEntit
     order.push_back(metafile.id);
     order.push_back(kPopMatrix);
     extents.addExt(transformedExtents(metafile.extents, placed));
-    placeBlocks(viewport, kept, *block, placed, order, extents);
+    placeBlocks(viewport, kept, *block, sectionable, placed, order, extents);
   }
 }
 

@@ -24,8 +24,8 @@ class HxSkGsView;
 // its section fill and the entities' highlighting are announced as they change: the rendition
 // cuts the sectionable entities' metafiles and caps the cuts, and highlights with the device's
 // highlight style. With the device's blocks cache on, a block an entity places gets one
-// metafile of its own, drawn under each placement's matrix; a sectionable entity draws its
-// blocks inside its own metafile while the view has cutting planes.
+// metafile of its own, drawn under each placement's matrix; a block placed both by sectionable
+// entities and by others gets one metafile for each, so that the cut takes only the first.
 namespace lumistedevice {
 
 class DeviceRenderer
@@ -70,10 +70,12 @@ private:
     std::shared_ptr<const DisplayEntity> display;
     HxGeExtents3d extents;
   };
+  // A block's metafile is kept per block and per whether the view's cutting planes cut it.
+  using BlockKey = std::pair<const DisplayEntity*, bool>;
   struct Viewport
   {
     std::map<std::uint64_t, EntityMetafile> entities;
-    std::map<const DisplayEntity*, BlockMetafile> blocks;
+    std::map<BlockKey, BlockMetafile> blocks;
     // Metafile ids and the display codes around the placed blocks.
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
@@ -113,8 +115,9 @@ private:
   EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks);
   // Appends the placements' block metafiles under their matrices to the order, and their
   // extents to the entity's.
-  void placeBlocks(Viewport& viewport, std::map<const DisplayEntity*, BlockMetafile>& kept,
-                   const DisplayEntity& entity, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
+  // Blocks placed by a sectionable entity are cut like it.
+  void placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept, const DisplayEntity& entity,
+                   bool sectionable, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
                    HxGeExtents3d& extents);
   // Builds a metafile of the batches under the id; answers its extents.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable);

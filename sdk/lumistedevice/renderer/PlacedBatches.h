@@ -5,7 +5,7 @@
 #include "ge/HxGeExtents3d.h"
 
 // Blocks an entity places, drawn as its own geometry: for an entity whose placements cannot
-// share their block's metafile (the cache is off, or the entity is highlighted or cut).
+// share their block's metafile (the blocks cache is off).
 namespace lumistedevice {
 
 // The batch with its positions moved by the matrix and its normals turned with them.

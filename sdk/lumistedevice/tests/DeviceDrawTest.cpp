@@ -97,6 +97,9 @@ protected:
   static bool isRed(const Pixel& p) { return p[0] > 100 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
   static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
   const lumistedevice::DeviceRenderer& renderer() const { return *m_driver->rendererOf(device); }
+  // Cuts the cube through its middle with the plane facing away from the viewer, in the
+  // section fill, crosshatched, open, and with its model not sectionable.
+  void expectCutFaceCapped();
   // A highlight style that paints faces and edges opaque blue.
   HxSkHighlightStyleId opaqueBlueStyle()
   {
@@ -130,6 +133,46 @@ INSTANTIATE_TEST_SUITE_P(ListsAndSceneGraph, DeviceDrawTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "SceneGraph" : "Lists";
                          });
+
+void DeviceDrawTest::expectCutFaceCapped()
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxGePlane plane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0));
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(plane);
+    v->setSectionFilling(true, 0x00FF00); // green; the caps are drawn opaque
+  }
+  draw();
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const auto isBlack = [](const Pixel& p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; };
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
+  EXPECT_TRUE(isBackground(pixel(8, 32)));
+
+  // A crosshatch in black over the fill: both show on the cut face.
+  view.openObject(HxSk::kForWrite)->setSectionFillPattern(true, HxSkGsView::kCrosshatch, 0);
+  draw();
+  const int hatched = countInside(isBlack), filled = countInside(isGreen);
+  EXPECT_GT(hatched, 24);
+  EXPECT_GT(filled, 24 * 12);
+  EXPECT_EQ(hatched + filled, 24 * 24);
+
+  // Without the fill the cut stays open: the cube's inner faces show through it.
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setSectionFillPattern(false, HxSkGsView::kCrosshatch, 0);
+    v->setSectionFilling(false, 0x00FF00);
+  }
+  draw();
+  EXPECT_EQ(countInside(isGreen), 0);
+  EXPECT_EQ(countInside(isBackground), 0);
+
+  // A model that is not sectionable is drawn whole and capless.
+  view.openObject(HxSk::kForWrite)->setSectionFilling(true, 0x00FF00);
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+}
 
 TEST_P(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
 {
@@ -520,42 +563,60 @@ TEST_P(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
 // the cut face shows the view's section fill, or the cube's inside with the fill off.
 TEST_P(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
 {
-  wall.openObject(HxSk::kForWrite)->setVisibility(false);
-  const HxGePlane plane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0));
-  {
-    auto v = view.openObject(HxSk::kForWrite);
-    v->addCuttingPlane(plane);
-    v->setSectionFilling(true, 0x00FF00); // green; the caps are drawn opaque
-  }
-  draw();
+  expectCutFaceCapped();
+}
+
+// The same cut when the cube is a block's, placed by an insert and drawn from the blocks
+// cache: the block's cached metafile is cut as it is, neither rebuilt nor vectorized again
+// when planes come, move or go.
+TEST_P(DeviceDrawTest, ABlockPlacedByASectionableInsertIsCutFromTheBlocksCache)
+{
   const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
-  const auto isBlack = [](const Pixel& p) { return p[0] < 30 && p[1] < 30 && p[2] < 30; };
-  EXPECT_EQ(countInside(isGreen), 24 * 24);
-  EXPECT_TRUE(isBackground(pixel(8, 32)));
-
-  // A crosshatch in black over the fill: both show on the cut face.
-  view.openObject(HxSk::kForWrite)->setSectionFillPattern(true, HxSkGsView::kCrosshatch, 0);
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = database->createBlock(L"Cube");
+  appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+  auto m = model.openObject(HxSk::kForWrite);
+  m->removeEntity(cube);
+  const HxSkEntityId insert = m->appendInsert(block);
+  m = nullptr;
+  database = nullptr;
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, true);
   draw();
-  const int hatched = countInside(isBlack), filled = countInside(isGreen);
-  EXPECT_GT(hatched, 24);
-  EXPECT_GT(filled, 24 * 12);
-  EXPECT_EQ(hatched + filled, 24 * 24);
-
-  // Without the fill the cut stays open: the cube's inner faces show through it.
+  ASSERT_EQ(countInside(isRed), 24 * 24);
+  const std::uint64_t built = renderer().metafilesBuilt();
+  const std::uint64_t vectorized = m_driver->vectorizerOf(device)->blockVectorizations();
+  for (const double y : {0.5, 0.25})
   {
     auto v = view.openObject(HxSk::kForWrite);
-    v->setSectionFillPattern(false, HxSkGsView::kCrosshatch, 0);
-    v->setSectionFilling(false, 0x00FF00);
+    v->removeCuttingPlane(0);
+    v->addCuttingPlane(HxGePlane(HxGePoint3d(0, y, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
+    v->setSectionFilling(true, 0x00FF00);
+    v = nullptr;
+    draw();
+    EXPECT_EQ(countInside(isGreen), 24 * 24) << y;
   }
+  // The insert is what a pick on the GPU finds on the cut face.
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
-  EXPECT_EQ(countInside(isGreen), 0);
-  EXPECT_EQ(countInside(isBackground), 0);
-
-  // A model that is not sectionable is drawn whole and capless.
-  view.openObject(HxSk::kForWrite)->setSectionFilling(true, 0x00FF00);
-  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  std::uint64_t picked = 0;
+  ASSERT_TRUE(m_driver->pickEntity(device, view, 32, 32, picked));
+  EXPECT_EQ(picked, insert.getHandle());
+  // The view's own pick of the same pixel agrees.
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
+  HxSkSelectionOptions point;
+  point.setMode(HxSkSelectionOptions::kPoint);
+  const HxGePoint2d centre(32, 32);
+  const HxSkSelectionSetPtr set = view.openObject()->select(&centre, 1, point);
+  ASSERT_EQ(set->numItems(), 1u);
+  EXPECT_EQ(set->items()[0].entity, insert);
+  view.openObject(HxSk::kForWrite)->removeCuttingPlane(0);
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 24);
+  EXPECT_EQ(renderer().metafilesBuilt(), built);
+  EXPECT_EQ(m_driver->vectorizerOf(device)->blockVectorizations(), vectorized);
+
+  expectCutFaceCapped();
 }
 
 TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsItsRest)

@@ -164,7 +164,7 @@ void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item)
   const HxSkEntityId copy = m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(name.toStdWString().c_str()));
   auto target = copy.openObject(HxSk::kForWrite);
   const std::vector<HxSkGeometryDataId> geometries =
-      item.path.geometries.empty() ? source->getGeometryDataList() : std::vector<HxSkGeometryDataId>{item.path.geometries.back()};
+      item.path.geometries.empty() ? source->getGeometryDataList() : std::vector<HxSkGeometryDataId>{item.path.geometries.front()};
   for (const HxSkGeometryDataId& g : geometries)
   {
     copyShell(g, *target);

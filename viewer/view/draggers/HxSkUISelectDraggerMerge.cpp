@@ -54,7 +54,7 @@ void HxSkUISelectDragger::mergeWithControl(const HxSkSelectionSetPtr& picked)
       isNew = !fresh.empty() && set.append(item.entity, added);
     }
     else if (!path.geometries.empty())
-      isNew = !set.isMember(path.geometries.back()) && set.append(item.entity, path);
+      isNew = !set.isMember(path.geometries.front()) && set.append(item.entity, path);
     else
       isNew = !set.isMember(item.entity) && set.append(item.entity, path);
     if (isNew)
