@@ -14,7 +14,13 @@ int findSpan(int degree, const HxGeKnotVector& knots, int numControlPoints, doub
 {
   const int n = numControlPoints - 1;
   if (t >= knots[n + 1])
-    return n;
+  {
+    // The last span that is not empty: knots repeated at the end leave empty ones behind it.
+    int span = n;
+    while (span > degree && knots[span] >= knots[n + 1])
+      --span;
+    return span;
+  }
   if (t <= knots[degree])
   {
     int span = degree;

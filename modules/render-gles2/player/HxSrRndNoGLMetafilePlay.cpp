@@ -618,7 +618,9 @@ private:
   void drawLineEffects(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
   {
     const bool antiAliased = m_regs.flags & kLinesAntiAlias;
-    if (m_regs.flags & (kLineweight | kLinesAntiAlias)) {
+    // Only lines are widened: faces take their stippling once, below.
+    const bool lines = mode >= kPrimLines && mode <= kPrimLineStrip;
+    if (lines && (m_regs.flags & (kLineweight | kLinesAntiAlias))) {
       // The geometry stage that widens lines carries each vertex's pattern distance along.
       const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
       if (m_r.drawThickLines(mode, start, end, order, antiAliased))

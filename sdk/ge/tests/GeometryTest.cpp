@@ -66,6 +66,17 @@ TEST(Nurbs, InconsistentDataIsInvalidAndHarmless)
   }
 }
 
+TEST(Nurbs, KnotsRepeatedBeyondTheRangeEndTheCurveOnItsLastSpan)
+{
+  // Linear: the range ends at knot 2, and the empty span [2, 2) behind it draws nothing.
+  const std::vector<HxGePoint2d> points = {{0, 0}, {1, 1}, {2, 0}, {3, 3}};
+  const HxGeNurbCurve2d curve(1, HxGeKnotVector(std::vector<double>{0, 0, 1, 2, 2, 3}), points, std::vector<double>());
+  ASSERT_TRUE(curve.isValid());
+  EXPECT_DOUBLE_EQ(curve.endParam(), 2.0);
+  EXPECT_TRUE(curve.evalPoint(1.5).isEqualTo(HxGePoint2d(1.5, 0.5)));
+  EXPECT_TRUE(curve.evalPoint(2.0).isEqualTo(HxGePoint2d(2, 0)));
+}
+
 TEST(Nurbs, SurfacePointsAndTheirParameters)
 {
   const HxGeNurbSurface patch = bilinearPatch();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeNurbCurve3d.h"
 #include "ge/HxGePoint3d.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@ public:
            const std::vector<double>& knots);
 
   // The parameter range the knots define.
-  double first() const { return m_knots[m_degree]; }
-  double last() const { return m_knots[m_points.size()]; }
+  double first() const { return m_curve.startParam(); }
+  double last() const { return m_curve.endParam(); }
   // The point at a parameter, taken into the range.
   HxGePoint3d pointAt(double t) const;
   // Points from start to end (both taken into the range): every knot between them is met,
@@ -27,12 +28,7 @@ public:
   std::vector<HxGePoint3d> sample(double start, double end, int stepsPerSpan) const;
 
 private:
-  std::size_t spanOf(double t) const;
-
-  std::size_t m_degree = 0;
-  std::vector<HxGePoint3d> m_points;
-  std::vector<double> m_weights;
-  std::vector<double> m_knots;
+  HxGeNurbCurve3d m_curve;
 };
 
 } // namespace lumistedevice

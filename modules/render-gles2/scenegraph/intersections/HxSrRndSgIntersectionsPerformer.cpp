@@ -81,15 +81,7 @@ bool HxSrRndSgIntersectionsPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgT
 uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream,
                                                    const HxSrRndSgSceneGraphGlobal* manager) {
   const HxSrRndSgExpand* e = stream ? hxSrRndSgFindExpand(stream, manager) : nullptr;
-  if (!e || !e->m_owner) return 0;
-  if (e->m_flags & HxSrRndSgExpand::kMultiProps)
-    return HxSrRndSgMultiPropsAccessor(e).idValue(HxSrRndSgStreamProps::kPropOwner, HxSrRndSgStreamProps::kSourceAny);
-  const HxSrRndSgStreamPropsManager& props = e->m_owner->streamPropsManager();
-  if (const uint64_t* own = props.idProperty(e->m_props, HxSrRndSgStreamProps::kPropOwner)) return *own;
-  if (!e->m_props.hasGroupLink()) return 0;
-  const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(e->m_props.m_head);
-  const uint64_t* inherited = props.idProperty(ref->m_group->m_props, HxSrRndSgStreamProps::kPropOwner);
-  return inherited ? *inherited : 0;
+  return HxSrRndSgMultiPropsAccessor::expandIdValue(e, HxSrRndSgStreamProps::kPropOwner);
 }
 
 int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {

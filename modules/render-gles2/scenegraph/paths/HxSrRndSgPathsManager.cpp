@@ -401,22 +401,13 @@ void HxSrRndSgPathsManager::stateBranchAdded(uint64_t branchId, HxSrRndSgExpand*
 
 void HxSrRndSgPathsManager::requestCoordinators(HxSrRndStateBranchClientInterface& branches, const void* branch,
                                                 HxSrRndSgExpand* expand, uint64_t branchId) {
-  const HxSrRndSgStreamPropsManager& props = m_manager->streamPropsManager();
   for (HxSrRndSgExpand* child = expand->m_pathData ? expand->m_pathData->m_firstChild : nullptr; child;
        child = nextSibling(child)) {
     // The owner that names a child branch is the one of the block the child instantiates.
     const HxSrRndSgStream* source = child->m_pathData->m_sourceStream;
     const HxSrRndSgExpand* named = source ? hxSrRndSgFindExpand(source, m_manager) : child;
     if (!named) named = child;
-    uint64_t owner = 0;
-    if (named->m_flags & HxSrRndSgExpand::kMultiProps) {
-      owner = HxSrRndSgMultiPropsAccessor(named).idValue(Props::kPropOwner, Props::kSourceAny);
-    } else if (const uint64_t* own = props.idProperty(named->m_props, Props::kPropOwner)) {
-      owner = *own;
-    } else if (named->m_props.hasGroupLink()) {
-      const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(named->m_props.m_head);
-      if (const uint64_t* inherited = props.idProperty(ref->m_group->m_props, Props::kPropOwner)) owner = *inherited;
-    }
+    const uint64_t owner = HxSrRndSgMultiPropsAccessor::expandIdValue(named, Props::kPropOwner);
     const void* childBranch = branches.stateBranchGetChild(branch, owner);
     if (!childBranch) continue;
     const uint64_t childId = branches.stateBranchId(childBranch);

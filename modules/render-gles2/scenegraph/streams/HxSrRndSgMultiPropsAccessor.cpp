@@ -33,6 +33,18 @@ HxSrRndSgMultiPropsAccessor::HxSrRndSgMultiPropsAccessor(const HxSrRndSgExpand* 
   }
 }
 
+uint64_t HxSrRndSgMultiPropsAccessor::expandIdValue(const HxSrRndSgExpand* expand, uint32_t type) {
+  if (!expand || !expand->m_owner) return 0;
+  if (expand->m_flags & HxSrRndSgExpand::kMultiProps)
+    return HxSrRndSgMultiPropsAccessor(expand).idValue(type, HxSrRndSgStreamProps::kSourceAny);
+  const HxSrRndSgStreamPropsManager& props = expand->m_owner->streamPropsManager();
+  if (const uint64_t* own = props.idProperty(expand->m_props, type)) return *own;
+  if (!expand->m_props.hasGroupLink()) return 0;
+  const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head);
+  const uint64_t* inherited = props.idProperty(ref->m_group->m_props, type);
+  return inherited ? *inherited : 0;
+}
+
 uint64_t HxSrRndSgMultiPropsAccessor::concatenateIdProp(uint32_t type, PropSource source) const {
   return concatenateableIdValue(type, m_ownerKey, source);
 }

@@ -32,6 +32,10 @@ class HxSrRndSgMultiPropsAccessor : public HxSrRndSgMultiPropsStorage {
   using HxSrRndSgMultiPropsStorage::booleanValue;
   uint64_t concatenateIdProp(uint32_t type, PropSource source) const;
 
+  // An id property of any expansion: combined over its path when its properties come from
+  // several levels, else its own value, else its group's; 0 for none.
+  static uint64_t expandIdValue(const HxSrRndSgExpand* expand, uint32_t type);
+
  private:
   uint32_t branchOr(uint32_t type, PropSource source, uint32_t count) const;
 
