@@ -66,6 +66,54 @@ void addPoint(std::vector<float>& out, const HxGePoint3d& p)
   out.insert(out.end(), {float(p.x), float(p.y), float(p.z)});
 }
 
+double cross(const HxGePoint2d& o, const HxGePoint2d& a, const HxGePoint2d& b)
+{
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double signedArea(const std::vector<HxGePoint2d>& polygon)
+{
+  double area = 0;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    area += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+  return area / 2;
+}
+
+bool convex(const std::vector<HxGePoint2d>& polygon)
+{
+  bool left = false, right = false;
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i)
+  {
+    const double turn = cross(polygon[i], polygon[(i + 1) % n], polygon[(i + 2) % n]);
+    left = left || turn > 0;
+    right = right || turn < 0;
+  }
+  return !(left && right);
+}
+
+// The part of a counter-clockwise convex polygon on the inner side of the line where
+// coordinate axis (0 x, 1 y) equals limit; keep says which side: below (-1) or above (+1).
+std::vector<HxGePoint2d> keepSide(const std::vector<HxGePoint2d>& polygon, int axis, double limit, int keep)
+{
+  auto coord = [axis](const HxGePoint2d& p) { return axis == 0 ? p.x : p.y; };
+  auto in = [&](const HxGePoint2d& p) { return (coord(p) - limit) * keep >= 0; };
+  std::vector<HxGePoint2d> out;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+  {
+    const HxGePoint2d& a = polygon[j];
+    const HxGePoint2d& b = polygon[i];
+    if (in(a) != in(b))
+    {
+      const double t = (limit - coord(a)) / (coord(b) - coord(a));
+      out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    if (in(b))
+      out.push_back(b);
+  }
+  return out;
+}
+
 } // namespace
 
 ImagePixels decodePixels(const HxSkRasterImage& image)
@@ -141,6 +189,32 @@ void imageTriangles(const ImagePixels& pixels, const ImagePlacement& placement, 
         addPoint(triangles.positions, *p);
       triangles.colors.insert(triangles.colors.end(), 6, pixels.at((x + x1 - 1) / 2, (y + y1 - 1) / 2));
     }
+}
+
+bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlacement& placement,
+               DisplayBatch& triangles)
+{
+  if (!pixels || pixels->empty())
+    return true;
+  const double w = pixels->width, h = pixels->height;
+  std::vector<HxGePoint2d> region = clipPolygon(placement.clip);
+  if (region.size() < 3)
+    region = {HxGePoint2d(0, 0), HxGePoint2d(w, 0), HxGePoint2d(w, h), HxGePoint2d(0, h)};
+  else if (placement.clipInverted || !convex(region))
+    return false;
+  if (signedArea(region) < 0)
+    std::reverse(region.begin(), region.end());
+  region = keepSide(keepSide(keepSide(keepSide(region, 0, 0, 1), 0, w, -1), 1, 0, 1), 1, h, -1);
+  triangles.texture = pixels;
+  if (region.size() < 3)
+    return true;
+  for (std::size_t i = 1; i + 1 < region.size(); ++i)
+    for (const HxGePoint2d* p : {&region[0], &region[i], &region[i + 1]})
+    {
+      addPoint(triangles.positions, placement.origin + placement.u * p->x + placement.v * p->y);
+      triangles.texCoords.insert(triangles.texCoords.end(), {float(p->x / w), float(p->y / h)});
+    }
+  return true;
 }
 
 void imageFrame(double width, double height, const ImagePlacement& placement, DisplayBatch& lines)
