@@ -212,7 +212,7 @@ double texturedArea(const DisplayBatch& b, const ImagePixels& pixels, const Imag
 
 } // namespace
 
-TEST_F(RasterImageDisplayTest, TexturedImagesCoverWhatTheirConvexClipKeeps)
+TEST_F(RasterImageDisplayTest, TexturedImagesCoverWhatTheirClipKeeps)
 {
   auto pixels = std::make_shared<ImagePixels>();
   pixels->width = 2;
@@ -233,7 +233,13 @@ TEST_F(RasterImageDisplayTest, TexturedImagesCoverWhatTheirConvexClipKeeps)
       {"clockwise square reaching past the image", {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, false, true, 1},
       {"outside the image", {{5, 5}, {6, 5}, {6, 6}}, false, true, 0},
       {"inverted rectangle", {{0, 0}, {1, 2}}, true, false, 0},
-      {"concave L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false, false, 0},
+      {"concave L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false, true, 3},
+      {"concave U leaving and entering the image",
+       {{-1, -1}, {3, -1}, {3, 3}, {1.5, 3}, {1.5, 1}, {0.5, 1}, {0.5, 3}, {-1, 3}},
+       false,
+       true,
+       3},
+      {"bow tie crossing itself", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false, false, 0},
   };
   for (const Case& c : cases)
   {

@@ -42,8 +42,11 @@ struct ImagePlacement
   bool clipInverted = false;
 };
 
-// The image as textured triangles: its whole rectangle, or the part of it a convex clip
-// boundary keeps. False, with nothing added, for an inverted or concave boundary.
+// The image as textured triangles: its whole rectangle, or the part of it a clip boundary
+// keeps. False, with nothing added, for an inverted boundary or one that crosses or touches
+// itself, which the cells draw, as they draw boundaries of more than kMaxTexturedClipCorners
+// corners (triangulating them costs more).
+constexpr std::size_t kMaxTexturedClipCorners = 256;
 bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlacement& placement,
                DisplayBatch& triangles);
 
