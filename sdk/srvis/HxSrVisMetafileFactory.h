@@ -21,6 +21,14 @@ public:
   virtual void addTo(HxSrVisRendition& rendition, std::uint64_t id) const = 0;
 };
 
+// A texture the module made from pixels; metafiles draw it by the id it is announced under.
+class HxSrVisBuiltTexture : public HxRxObject
+{
+public:
+  // onTextureAdded(id, ...) with this texture's definition.
+  virtual void addTo(HxSrVisRendition& rendition, std::uint64_t id) const = 0;
+};
+
 // Builds one metafile at a time: begin, the drawing calls, end. Colours are words red |
 // green << 8 | blue << 16; arrays hold x, y, z per vertex and are read during the call only.
 class HxSrVisMetafileFactory : public HxRxObject
@@ -40,6 +48,14 @@ public:
   // Separate segments, two vertices each.
   virtual void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
   virtual void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
+  // A texture of width x height colours (alpha 255), its first row at texture coordinate v 0;
+  // callable outside a build. Null where the module draws no textures or the size is empty.
+  virtual HxSmartPtr<HxSrVisBuiltTexture> texture(std::uint32_t width, std::uint32_t height,
+                                                  const std::uint32_t* colors) = 0;
+  // Unlit triangles, three vertices each, showing the texture announced under textureId
+  // times the colour; texCoords hold u, v per vertex, 0 to 1 across the texture.
+  virtual void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
+                                 const float* texCoords) = 0;
   // The metafile drawn since begin; null outside a build.
   virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
 };

@@ -760,7 +760,8 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
     return 0;
   gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(w), int(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  // Texels seen closer than a pixel stay sharp; farther ones blend rather than flicker.
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   m_reader.samplers().deactivateTextureUnit(unit);
   return name;

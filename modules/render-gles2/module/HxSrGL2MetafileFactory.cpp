@@ -1,9 +1,12 @@
 #include "HxSrGL2MetafileFactory.h"
 
+#include "HxSrGL2BuiltTexture.h"
+
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
 #include "streams/HxSrRndSgStream.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 namespace {
 
@@ -184,6 +187,31 @@ void HxSrGL2MetafileFactory::points(std::uint32_t vertexCount, const float* posi
   const HxSrVisVertexData data = stage(vertexCount, positions, colors);
   switchLighting(false);
   m_builder->wcsGeometry()->polypoint(vertexCount, m_points.data(), data);
+}
+
+HxSmartPtr<HxSrVisBuiltTexture> HxSrGL2MetafileFactory::texture(std::uint32_t width, std::uint32_t height,
+                                                                 const std::uint32_t* colors)
+{
+  return hxSrGL2BuildTexture(width, height, colors);
+}
+
+// The texture is bound for these triangles only: the player leaves it bound until unbound.
+void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount,
+                                               const float* positions, const float* texCoords)
+{
+  if (!m_building || vertexCount < 3 || !texCoords)
+    return;
+  vertexCount -= vertexCount % 3;
+  HxSrVisVertexData data = stage(vertexCount, positions, nullptr);
+  switchLighting(false);
+  m_texCoords.resize(vertexCount);
+  for (std::uint32_t i = 0; i < vertexCount; ++i)
+    m_texCoords[i] = HxGePoint2d(texCoords[2 * i], texCoords[2 * i + 1]);
+  data.diffuseTexCoords = m_texCoords.data();
+  HxSrVisMetafileWriter* writer = m_builder->underlyingMetafileWriter();
+  writer->appendInitTexture(textureId, false);
+  m_builder->wcsGeometry()->triangle(vertexCount, m_points.data(), HxSrVisGeometryDraw::kTriangles, data);
+  writer->appendUninitTexture();
 }
 
 HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()

@@ -21,6 +21,10 @@ public:
                  const std::uint32_t* colors) override;
   void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
   void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
+  HxSmartPtr<HxSrVisBuiltTexture> texture(std::uint32_t width, std::uint32_t height,
+                                          const std::uint32_t* colors) override;
+  void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
+                         const float* texCoords) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
@@ -40,5 +44,6 @@ private:
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;
+  std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
 };

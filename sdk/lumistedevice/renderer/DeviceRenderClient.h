@@ -34,6 +34,8 @@ public:
   bool useSceneGraph() const override { return m_useSceneGraph; }
   int antiAliasingMode() const override { return m_antiAliasingMode; }
   int blendingMode() const override { return m_blendingMode; }
+  // Images show the highlight style like the rest of their entity.
+  bool rasterImageContentsHighlight() const override { return true; }
   int outputWindowWidth() const override { return m_width; }
   int outputWindowHeight() const override { return m_height; }
   bool hasDirectRenderBuffer(bool* readBack) const override;

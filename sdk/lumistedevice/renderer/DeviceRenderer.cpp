@@ -4,6 +4,7 @@
 #include "renderer/DeviceLighting.h"
 #include "renderer/PlacedBatches.h"
 #include "renderer/DeviceSectioning.h"
+#include "vectorizer/RasterImageDisplay.h"
 
 #include "kit/HxError.h"
 #include "lumiste/HxSkDCRect.h"
@@ -317,9 +318,9 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   }
   // Metafiles go once no list names them.
   for (const auto& [entity, metafile] : viewport.entities)
-    m_rendition->onMetafileDeleted(metafile.id);
+    deleteMetafile(metafile.id);
   for (const auto& [block, metafile] : viewport.blocks)
-    m_rendition->onMetafileDeleted(metafile.id);
+    deleteMetafile(metafile.id);
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
 }
@@ -432,6 +433,8 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
     switch (batch.kind)
     {
     case DisplayBatch::kTriangles:
+      if (batch.texture && batch.texCoords.size() == 2 * std::size_t(count) && texturedTriangles(id, batch))
+        break;
       m_factory->triangles(count, batch.positions.data(),
                            batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
       break;
@@ -447,6 +450,33 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
   built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
   return built->extents();
+}
+
+bool DeviceRenderer::texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch)
+{
+  const ImagePixels& image = *batch.texture;
+  const HxSmartPtr<HxSrVisBuiltTexture> texture = m_factory->texture(image.width, image.height, image.colors.data());
+  if (texture.isNull())
+    return false;
+  const std::uint64_t textureId = m_nextTextureId++;
+  texture->addTo(*m_rendition, textureId);
+  m_metafileTextures[metafileId].push_back(textureId);
+  // White leaves the texture's colours as they are.
+  m_factory->setColor(0xFFFFFF, batch.transparency);
+  m_factory->texturedTriangles(textureId, std::uint32_t(batch.vertexCount()), batch.positions.data(),
+                               batch.texCoords.data());
+  return true;
+}
+
+void DeviceRenderer::deleteMetafile(std::uint64_t id)
+{
+  m_rendition->onMetafileDeleted(id);
+  const auto textures = m_metafileTextures.find(id);
+  if (textures == m_metafileTextures.end())
+    return;
+  for (const std::uint64_t texture : textures->second)
+    m_rendition->onTextureDeleted(texture);
+  m_metafileTextures.erase(textures);
 }
 
 bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity)
@@ -522,9 +552,9 @@ void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities)
-    m_rendition->onMetafileDeleted(metafile.id);
+    deleteMetafile(metafile.id);
   for (const auto& [block, metafile] : viewport.blocks)
-    m_rendition->onMetafileDeleted(metafile.id);
+    deleteMetafile(metafile.id);
   m_rendition->onViewportDeleted(id);
 }
 

@@ -121,6 +121,11 @@ private:
                    HxGeExtents3d& extents);
   // Builds a metafile of the batches under the id; answers its extents.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable);
+  // Draws an image batch with a texture of its pixels, owned by the metafile; false where
+  // the module makes no textures.
+  bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);
+  // Deletes the metafile and the textures it draws.
+  void deleteMetafile(std::uint64_t id);
   void dropViewport(std::uint64_t id, Viewport& viewport);
 
   HxSrRndLocalRenderModule& m_module;
@@ -132,6 +137,9 @@ private:
   // Words below 16 in a metafile list are display codes, not metafiles.
   std::uint64_t m_nextMetafileId = 16;
   std::uint64_t m_nextLightId = 1;
+  std::uint64_t m_nextTextureId = 1;
+  // The textures each metafile draws, by metafile id.
+  std::map<std::uint64_t, std::vector<std::uint64_t>> m_metafileTextures;
   std::uint64_t m_metafilesBuilt = 0;
   bool m_blocksCache = false;
   // Whether the viewports were announced for drawing through scene graphs.

@@ -660,6 +660,42 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
   EXPECT_TRUE(isBackground(pixel(48, 16)));
 }
 
+TEST_P(DeviceDrawTest, ALargeImageZoomedInShowsEachPixelSharpInItsOwnColour)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // 1024 x 1024 pixels, grey but for a checker of single black and white pixels from pixel
+  // (512, 512) to (527, 527); a pixel is a quarter unit, so the view's two units show the 8 x 8
+  // pixels from (512, 512) at 8 x 8 screen pixels each.
+  constexpr std::uint32_t kSize = 1024, kFirst = 512;
+  HxSkRasterImageDesc desc;
+  desc.type = HxSkRasterImage::kBinary;
+  desc.format = HxSkRasterImage::kRGB;
+  desc.width = kSize;
+  desc.height = kSize;
+  desc.pixels.assign(std::size_t(kSize) * kSize * 3, 128);
+  for (std::uint32_t y = kFirst; y < kFirst + 16; ++y)
+    for (std::uint32_t x = kFirst; x < kFirst + 16; ++x)
+      std::fill_n(desc.pixels.begin() + std::ptrdiff_t((std::size_t(y) * kSize + x) * 3), 3, (x + y) % 2 ? 255 : 0);
+  const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(L"checker", desc);
+  const double corner = -0.5 - kFirst * 0.25;
+  model.openObject(HxSk::kForWrite)
+      ->appendEntity(L"photo")
+      .openObject(HxSk::kForWrite)
+      ->appendRasterImage(image, {corner, -1, corner}, {0.25, 0, 0}, {0, 0, 0.25});
+  draw();
+  // Every screen pixel of an image pixel, edges included, shows that pixel's colour exactly.
+  for (std::uint32_t j = 0; j < 8; ++j)
+    for (std::uint32_t i = 0; i < 8; ++i)
+    {
+      const std::uint8_t level = (i + j) % 2 ? 255 : 0;
+      for (const std::uint32_t dx : {0u, 4u, 7u})
+        for (const std::uint32_t dy : {0u, 4u, 7u})
+          ASSERT_EQ(pixel(8 * i + dx, 63 - (8 * j + dy)), (Pixel{level, level, level}))
+              << "image pixel " << i << ", " << j << " at " << dx << ", " << dy;
+    }
+}
+
 TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
 {
   cube.openObject(HxSk::kForWrite)->setVisibility(false);

@@ -1,4 +1,4 @@
-// Raster images drawn as cells of their pixels' colours: the pixel formats, the placement,
+// Raster images drawn textured or as cells of their pixels' colours: the pixel formats, the placement,
 // the clip boundary and the cell budget of large images.
 #include "vectorizer/RasterImageDisplay.h"
 
@@ -182,4 +182,92 @@ TEST_F(RasterImageDisplayTest, LargeImagesAreDrawnInBlocksOfPixels)
     ASSERT_TRUE(rightEdge <= 500.0f || left >= 500.0f) << "no cell straddles the halves here";
     ASSERT_EQ(cellColor(cells, cell), rightEdge <= 500.0f ? kRed : kBlue) << "cell " << cell;
   }
+}
+
+namespace {
+
+// The area the triangles cover in pixel units, from their texture coordinates; each vertex's
+// position must be where its texture coordinates put it.
+double texturedArea(const DisplayBatch& b, const ImagePixels& pixels, const ImagePlacement& placement)
+{
+  double area = 0;
+  EXPECT_EQ(b.texCoords.size(), 2 * b.vertexCount());
+  for (std::size_t k = 0; k + 2 < b.vertexCount(); k += 3)
+  {
+    double x[3], y[3];
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+      x[c] = b.texCoords[2 * (k + c)] * pixels.width;
+      y[c] = b.texCoords[2 * (k + c) + 1] * pixels.height;
+      const HxGePoint3d at = placement.origin + placement.u * x[c] + placement.v * y[c];
+      for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(b.positions[3 * (k + c) + std::size_t(a)], a == 0 ? at.x : a == 1 ? at.y : at.z, 1e-4);
+    }
+    const double twice = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    EXPECT_GE(twice, -1e-9) << "triangles turn the way the pixel cells do";
+    area += twice / 2;
+  }
+  return area;
+}
+
+} // namespace
+
+TEST_F(RasterImageDisplayTest, TexturedImagesCoverWhatTheirClipKeeps)
+{
+  auto pixels = std::make_shared<ImagePixels>();
+  pixels->width = 2;
+  pixels->height = 2;
+  pixels->colors = {kRed, kGreen, kBlue, kWhite};
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint2d> clip;
+    bool inverted;
+    bool textured;
+    double area;
+  };
+  const Case cases[] = {
+      {"no clip", {}, false, true, 4},
+      {"rectangle by two corners", {{0, 0}, {1, 2}}, false, true, 2},
+      {"triangle", {{0, 0}, {1.8, 0}, {0, 1.8}}, false, true, 1.62},
+      {"clockwise square reaching past the image", {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, false, true, 1},
+      {"outside the image", {{5, 5}, {6, 5}, {6, 6}}, false, true, 0},
+      {"inverted rectangle", {{0, 0}, {1, 2}}, true, false, 0},
+      {"concave L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false, true, 3},
+      {"concave U leaving and entering the image",
+       {{-1, -1}, {3, -1}, {3, 3}, {1.5, 3}, {1.5, 1}, {0.5, 1}, {0.5, 3}, {-1, 3}},
+       false,
+       true,
+       3},
+      {"bow tie crossing itself", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false, false, 0},
+  };
+  for (const Case& c : cases)
+  {
+    ImagePlacement placement;
+    placement.origin = {10, 0, 0};
+    placement.u = {0.5, 0, 0};
+    placement.v = {0, 0, 3};
+    placement.clip = c.clip;
+    placement.clipInverted = c.inverted;
+    DisplayBatch batch;
+    ASSERT_EQ(imageQuad(pixels, placement, batch), c.textured) << c.name;
+    EXPECT_EQ(batch.texture != nullptr, c.textured) << c.name;
+    EXPECT_NEAR(texturedArea(batch, *pixels, placement), c.area, 1e-5) << c.name;
+  }
+}
+
+TEST_F(RasterImageDisplayTest, ALargeTexturedImageIsOneQuad)
+{
+  auto pixels = std::make_shared<ImagePixels>();
+  pixels->width = 1024;
+  pixels->height = 1024;
+  pixels->colors.assign(std::size_t(pixels->width) * pixels->height, kWhite);
+  ImagePlacement placement;
+  placement.u = {1, 0, 0};
+  placement.v = {0, 1, 0};
+  DisplayBatch batch;
+  ASSERT_TRUE(imageQuad(pixels, placement, batch));
+  EXPECT_EQ(batch.vertexCount(), 6u);
+  EXPECT_EQ(batch.texture, pixels);
+  EXPECT_NEAR(texturedArea(batch, *pixels, placement), 1024.0 * 1024.0, 1e-6);
 }

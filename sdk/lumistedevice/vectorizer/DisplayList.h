@@ -13,6 +13,8 @@
 // world coordinates, each in one colour.
 namespace lumistedevice {
 
+struct ImagePixels;
+
 struct DisplayBatch
 {
   enum Kind : std::uint8_t
@@ -27,6 +29,9 @@ struct DisplayBatch
   std::vector<float> positions; // x, y, z per vertex
   std::vector<float> normals;   // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
+  // Triangles showing an image: its pixels, and u, v per vertex across it.
+  std::shared_ptr<const ImagePixels> texture;
+  std::vector<float> texCoords;
 
   std::size_t vertexCount() const { return positions.size() / 3; }
 };

@@ -367,10 +367,11 @@ void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, Display
   placement.clip = raster.getClipBoundary();
   placement.clipInverted = raster.isClipInverted();
   const HxSkRasterImageId imageId = raster.getImage();
-  const ImagePixels pixels = imageId.isNull() ? ImagePixels() : decodePixels(*imageId.openObject());
+  const auto pixels =
+      std::make_shared<const ImagePixels>(imageId.isNull() ? ImagePixels() : decodePixels(*imageId.openObject()));
   DisplayBatch batch;
   batch.color = color;
-  if (pixels.empty())
+  if (pixels->empty())
   {
     double width = 0, height = 0;
     raster.getImageSize(width, height);
@@ -380,7 +381,8 @@ void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, Display
   else
   {
     batch.kind = DisplayBatch::kTriangles;
-    imageTriangles(pixels, placement, batch);
+    if (!imageQuad(pixels, placement, batch))
+      imageTriangles(*pixels, placement, batch);
   }
   out.batches.push_back(std::move(batch));
 }

@@ -66,6 +66,117 @@ void addPoint(std::vector<float>& out, const HxGePoint3d& p)
   out.insert(out.end(), {float(p.x), float(p.y), float(p.z)});
 }
 
+double cross(const HxGePoint2d& o, const HxGePoint2d& a, const HxGePoint2d& b)
+{
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double signedArea(const std::vector<HxGePoint2d>& polygon)
+{
+  double area = 0;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    area += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+  return area / 2;
+}
+
+// Drops repeated corners and corners on a straight run (or turning back on themselves).
+std::vector<HxGePoint2d> withoutStraightCorners(std::vector<HxGePoint2d> polygon, double tolerance)
+{
+  bool dropped = true;
+  while (dropped && polygon.size() >= 3)
+  {
+    dropped = false;
+    for (std::size_t i = 0; i < polygon.size() && polygon.size() >= 3; ++i)
+    {
+      const HxGePoint2d& prev = polygon[(i + polygon.size() - 1) % polygon.size()];
+      const HxGePoint2d& next = polygon[(i + 1) % polygon.size()];
+      if (std::abs(cross(prev, polygon[i], next)) <= tolerance)
+      {
+        polygon.erase(polygon.begin() + std::ptrdiff_t(i));
+        dropped = true;
+      }
+    }
+  }
+  return polygon;
+}
+
+// Whether two edges cross at a point inside both.
+bool crossing(const HxGePoint2d& a, const HxGePoint2d& b, const HxGePoint2d& c, const HxGePoint2d& d)
+{
+  const double abc = cross(a, b, c), abd = cross(a, b, d), cda = cross(c, d, a), cdb = cross(c, d, b);
+  return ((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) && ((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0));
+}
+
+bool crossesItself(const std::vector<HxGePoint2d>& polygon)
+{
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = i + 2; k < n; ++k)
+      if ((k + 1) % n != i && crossing(polygon[i], polygon[(i + 1) % n], polygon[k], polygon[(k + 1) % n]))
+        return true;
+  return false;
+}
+
+bool inTriangle(const HxGePoint2d& p, const HxGePoint2d& a, const HxGePoint2d& b, const HxGePoint2d& c)
+{
+  return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+}
+
+// Ear clipping of a counter-clockwise simple polygon; false where it finds no ear (the
+// polygon crosses itself or touches itself).
+bool triangulate(const std::vector<HxGePoint2d>& polygon, std::vector<HxGePoint2d>& triangles)
+{
+  std::vector<HxGePoint2d> rest = polygon;
+  while (rest.size() > 3)
+  {
+    const std::size_t n = rest.size();
+    bool clipped = false;
+    for (std::size_t i = 0; i < n && !clipped; ++i)
+    {
+      const HxGePoint2d& a = rest[(i + n - 1) % n];
+      const HxGePoint2d& b = rest[i];
+      const HxGePoint2d& c = rest[(i + 1) % n];
+      if (cross(a, b, c) <= 0)
+        continue;
+      bool empty = true;
+      for (std::size_t k = 0; k < n && empty; ++k)
+        if (k != i && k != (i + n - 1) % n && k != (i + 1) % n)
+          empty = !inTriangle(rest[k], a, b, c);
+      if (!empty)
+        continue;
+      triangles.insert(triangles.end(), {a, b, c});
+      rest.erase(rest.begin() + std::ptrdiff_t(i));
+      clipped = true;
+    }
+    if (!clipped)
+      return false;
+  }
+  triangles.insert(triangles.end(), rest.begin(), rest.end());
+  return true;
+}
+
+// The part of a counter-clockwise polygon on the inner side of the line where
+// coordinate axis (0 x, 1 y) equals limit; keep says which side: below (-1) or above (+1).
+std::vector<HxGePoint2d> keepSide(const std::vector<HxGePoint2d>& polygon, int axis, double limit, int keep)
+{
+  auto coord = [axis](const HxGePoint2d& p) { return axis == 0 ? p.x : p.y; };
+  auto in = [&](const HxGePoint2d& p) { return (coord(p) - limit) * keep >= 0; };
+  std::vector<HxGePoint2d> out;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+  {
+    const HxGePoint2d& a = polygon[j];
+    const HxGePoint2d& b = polygon[i];
+    if (in(a) != in(b))
+    {
+      const double t = (limit - coord(a)) / (coord(b) - coord(a));
+      out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    if (in(b))
+      out.push_back(b);
+  }
+  return out;
+}
+
 } // namespace
 
 ImagePixels decodePixels(const HxSkRasterImage& image)
@@ -141,6 +252,34 @@ void imageTriangles(const ImagePixels& pixels, const ImagePlacement& placement, 
         addPoint(triangles.positions, *p);
       triangles.colors.insert(triangles.colors.end(), 6, pixels.at((x + x1 - 1) / 2, (y + y1 - 1) / 2));
     }
+}
+
+bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlacement& placement,
+               DisplayBatch& triangles)
+{
+  if (!pixels || pixels->empty())
+    return true;
+  const double w = pixels->width, h = pixels->height;
+  std::vector<HxGePoint2d> region = clipPolygon(placement.clip);
+  if (region.size() < 3)
+    region = {HxGePoint2d(0, 0), HxGePoint2d(w, 0), HxGePoint2d(w, h), HxGePoint2d(0, h)};
+  else if (placement.clipInverted || region.size() > kMaxTexturedClipCorners || crossesItself(region))
+    return false;
+  if (signedArea(region) < 0)
+    std::reverse(region.begin(), region.end());
+  region = keepSide(keepSide(keepSide(keepSide(region, 0, 0, 1), 0, w, -1), 1, 0, 1), 1, h, -1);
+  // Clipping a concave boundary to the image can leave edges running back along its sides.
+  region = withoutStraightCorners(region, 1e-12 * w * h);
+  std::vector<HxGePoint2d> corners;
+  if (region.size() >= 3 && !triangulate(region, corners))
+    return false;
+  triangles.texture = pixels;
+  for (const HxGePoint2d& p : corners)
+  {
+    addPoint(triangles.positions, placement.origin + placement.u * p.x + placement.v * p.y);
+    triangles.texCoords.insert(triangles.texCoords.end(), {float(p.x / w), float(p.y / h)});
+  }
+  return true;
 }
 
 void imageFrame(double width, double height, const ImagePlacement& placement, DisplayBatch& lines)

@@ -7,11 +7,13 @@
 #include "ge/HxGeVector3d.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class HxSkRasterImage;
 
-// A raster image placed in the scene, drawn as cells of its own pixels' colours.
+// A raster image placed in the scene, drawn textured with its pixels, or as cells of its
+// pixels' colours where its clip boundary needs them.
 namespace lumistedevice {
 
 // An image's pixels as colours 0x00BBGGRR, row by row from the bottom row up.
@@ -39,6 +41,14 @@ struct ImagePlacement
   std::vector<HxGePoint2d> clip;
   bool clipInverted = false;
 };
+
+// The image as textured triangles: its whole rectangle, or the part of it a clip boundary
+// keeps. False, with nothing added, for an inverted boundary or one that crosses or touches
+// itself, which the cells draw, as they draw boundaries of more than kMaxTexturedClipCorners
+// corners (triangulating them costs more).
+constexpr std::size_t kMaxTexturedClipCorners = 256;
+bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlacement& placement,
+               DisplayBatch& triangles);
 
 // Triangles, two per cell, each cell in its pixel's colour. Large images are drawn with one
 // cell per square block of pixels, so no image makes more than about kMaxImageCells cells.

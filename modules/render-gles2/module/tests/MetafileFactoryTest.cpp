@@ -1,0 +1,135 @@
+// The device's metafile factory: textures made from pixels, and textured triangles written
+// between the records that bind and unbind the texture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "HxSrGL2MetafileFactory.h"
+#include "MetafileTestUtil.h"
+#include "kit/HxRxObjectImpl.h"
+#include "playback/HxSrVisMetafilePlayback.h"
+#include "srvis/HxSrVisRendition.h"
+#include "textures/HxSrVisTextureDef.h"
+
+namespace {
+
+// Keeps what the factory's results announce.
+class Announcements : public HxSrVisRendition
+{
+public:
+  bool isContextCreated() const override { return false; }
+  void makeCurrentContext(HxSrVisRenderClient*) override {}
+  void finalizeCurrentContext(HxSrVisRenderClient*) override {}
+  void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) override { metafiles[id] = def; }
+  void onTextureAdded(std::uint64_t id, const HxSrVisTextureDef& def) override { textures[id] = def; }
+  std::map<std::uint64_t, HxSrVisMetafileDef> metafiles;
+  std::map<std::uint64_t, HxSrVisTextureDef> textures;
+};
+
+// Counts the triangles that cover something (the factory's empty triangle switching depth
+// testing on covers nothing).
+struct TriangleCount : HxSrVisMetafilePlaybackCallback
+{
+  int count = 0;
+  bool metafilePlayMetafile(std::uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d* p) override
+  {
+    count += (p[1] - p[0]).crossProduct(p[2] - p[0]).length() > 0 ? 1 : 0;
+    return true;
+  }
+};
+
+std::size_t indexStarting(const std::vector<std::string>& records, const std::string& prefix)
+{
+  const auto it = std::find_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+  return std::size_t(it - records.begin());
+}
+
+class MetafileFactoryTest : public ::testing::Test
+{
+protected:
+  HxSmartPtr<HxSrGL2MetafileFactory> factory = HxRxObjectImpl<HxSrGL2MetafileFactory>::createObject();
+  HxSmartPtr<Announcements> rendition = HxRxObjectImpl<Announcements>::createObject();
+};
+
+TEST_F(MetafileFactoryTest, ATextureKeepsItsPixelsRowsAndSizeOpaque)
+{
+  // Red, green in the first row; blue, white in the second.
+  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+  const HxSmartPtr<HxSrVisBuiltTexture> built = factory->texture(2, 2, colors);
+  ASSERT_FALSE(built.isNull());
+  built->addTo(*rendition, 7);
+  ASSERT_EQ(rendition->textures.count(7), 1u);
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(rendition->textures[7].texture.get());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_EQ(texture->width(), 2u);
+  ASSERT_EQ(texture->height(), 2u);
+  std::vector<HxSrVisTexture::TextureColor> texels(4);
+  texture->getScanline(0, 2, texels.data());
+  const int expected[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(int(texels[std::size_t(i)].uint(c)), expected[i][c]) << "texel " << i << " channel " << c;
+
+  EXPECT_TRUE(factory->texture(0, 2, colors).isNull());
+  EXPECT_TRUE(factory->texture(2, 2, nullptr).isNull());
+}
+
+TEST_F(MetafileFactoryTest, TexturedTrianglesAreBoundToTheirTextureAndReadBack)
+{
+  const float square[] = {0, 0, 0, 4, 0, 0, 4, 0, 4, 0, 0, 0, 4, 0, 4, 0, 0, 4};
+  const float uv[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+  factory->begin();
+  factory->setColor(0xFFFFFF, 0);
+  factory->texturedTriangles(7, 6, square, uv);
+  const HxSmartPtr<HxSrVisBuiltMetafile> built = factory->end();
+  ASSERT_FALSE(built.isNull());
+  built->addTo(*rendition, 30);
+  HxSrVisMetafileContainer* container = rendition->metafiles[30].metafile.get();
+  ASSERT_NE(container, nullptr);
+  EXPECT_DOUBLE_EQ(built->extents().maxPoint().x, 4.0);
+  EXPECT_DOUBLE_EQ(built->extents().maxPoint().z, 4.0);
+
+  const std::vector<std::string> records = describeRecords(*container);
+  const std::size_t bind = indexStarting(records, "InitTexture 7 0");
+  const std::size_t unbind = indexStarting(records, "UninitTexture");
+  ASSERT_LT(bind, records.size()) << ::testing::PrintToString(records);
+  ASSERT_LT(unbind, records.size());
+  // Between the two, the six corners drawn with the texture coordinates' array enabled.
+  const std::vector<std::string> bound(records.begin() + std::ptrdiff_t(bind), records.begin() + std::ptrdiff_t(unbind));
+  const std::size_t texCoords = indexStarting(bound, "EnableArray 2 ");
+  ASSERT_LT(texCoords, bound.size()) << ::testing::PrintToString(records);
+  EXPECT_LT(indexStarting(bound, "DrawArrays 4 0 6"), bound.size()) << ::testing::PrintToString(records);
+  const HxSrVisArrayWrapper& array = container->array(std::uint32_t(std::stoul(bound[texCoords].substr(14))));
+  ASSERT_EQ(array.type(), HxSrVisArrayWrapper::kTexCoords);
+  ASSERT_EQ(array.count(), 12u); // u, v of six corners
+  const float* written = array.dataAs<float>();
+  EXPECT_TRUE(std::equal(uv, uv + 12, written));
+
+  TriangleCount triangles;
+  HxSrVisMetafilePlayback playback;
+  playback.setCallback(&triangles);
+  playback.play(container, false, false);
+  EXPECT_EQ(triangles.count, 2) << "one quad";
+}
+
+TEST_F(MetafileFactoryTest, TexturedTrianglesNeedABuildAndTextureCoordinates)
+{
+  const float triangle[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float uv[] = {0, 0, 1, 0, 0, 1};
+  factory->texturedTriangles(7, 3, triangle, uv);
+  EXPECT_TRUE(factory->end().isNull()) << "nothing outside a build";
+  factory->begin();
+  factory->texturedTriangles(7, 3, triangle, nullptr);
+  factory->texturedTriangles(7, 2, triangle, uv);
+  factory->end()->addTo(*rendition, 31);
+  // Nothing was drawn: no container, or one without a texture bound.
+  HxSrVisMetafileContainer* container = rendition->metafiles[31].metafile.get();
+  const std::vector<std::string> records = container ? describeRecords(*container) : std::vector<std::string>();
+  EXPECT_EQ(indexStarting(records, "InitTexture"), records.size()) << ::testing::PrintToString(records);
+}
+
+} // namespace
