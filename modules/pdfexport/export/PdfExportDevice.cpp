@@ -70,6 +70,7 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
     m_geometry.dc_pushClip(1, &count, m_clipOutline);
   }
   m_geometry.clearPrcViewports();
+  updateRenderedViews();
   HxGsBaseVectorizeDevice::update(pUpdatedRect);
   if (clipped)
     m_geometry.dc_popClip();

@@ -31,7 +31,7 @@ PDF2dExportGeometry& PdfExportView::pdfGeometry()
 
 HxGeMatrix3d PdfExportView::worldToDevice() const
 {
-  const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
+  const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
                                 fieldHeight() > 0 ? height / fieldHeight() : 1.0);

@@ -43,7 +43,7 @@ TestDrawing& drawing(HxRxObject* pDb) { return *static_cast<TestDrawing*>(pDb); 
 class DrawingPE : public HxDbBaseDatabasePE
 {
 public:
-  HxDbBaseHostAppServices* appServices(HxRxObject*) const override { return nullptr; }
+  HxDbBaseHostAppServices* appServices(HxRxObject* pDb) const override { return drawing(pDb).m_pServices; }
   HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) const override
   {
     return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
@@ -61,6 +61,18 @@ public:
           pView->add(pDrawable);
         pDevice->addView(pView);
       }
+    for (const TestViewport& viewport : d.m_viewports)
+    {
+      HxGsViewImplPtr pView = pDevice->createView();
+      pView->setViewport(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
+      pView->setViewportObjectId(viewport.objectId);
+      pView->setMode(viewport.renderMode);
+      pView->setView(viewport.center + HxGeVector3d::kZAxis, viewport.center, HxGeVector3d::kYAxis, viewport.width,
+                     viewport.height);
+      for (const HxGiDrawable* pDrawable : viewport.drawables)
+        pView->add(pDrawable);
+      pDevice->addView(pView);
+    }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
   void startTransaction(HxRxObject* pDb) const override

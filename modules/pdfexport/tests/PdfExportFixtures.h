@@ -37,6 +37,18 @@ class TestLayer : public HxRxObject
   bool m_frozen = false;
 };
 
+// A viewport of a layout: where it lies on the paper (fractions from the lower left), the
+// viewport entity it stands for, its render mode and what it shows over which field.
+struct TestViewport
+{
+  double minX = 0.0, minY = 0.0, maxX = 1.0, maxY = 1.0;
+  uint64_t objectId = 0;
+  int renderMode = 0;
+  std::vector<const HxGiDrawable*> drawables;
+  HxGePoint3d center;
+  double width = 1.0, height = 1.0;
+};
+
 // A drawing with layouts and layers that counts its transactions.
 class TestDrawing : public HxRxObject
 {
@@ -48,6 +60,10 @@ class TestDrawing : public HxRxObject
   std::vector<const HxGiDrawable*> m_drawables;
   HxGePoint3d m_viewCenter;
   double m_viewWidth = 210.0, m_viewHeight = 297.0;
+  // Further views every layout shows, after the one above.
+  std::vector<TestViewport> m_viewports;
+  // The host's services (not owned); none when null.
+  HxDbBaseHostAppServices* m_pServices = nullptr;
   HxString m_current;
   HxString m_fileName;
   int m_openTransactions = 0;

@@ -1,0 +1,249 @@
+// Shaded viewports drawn by render devices of their own: tiles that join, the choice and
+// sharing of devices, the render scale, and whole pages with two shaded viewports.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "export/BmpTilesGen.h"
+#include "export/PdfExportDevice.h"
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxRxObjectImpl.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A render device whose views paint their viewports: solid colours, or a ramp that
+// encodes each pixel's column and row inside the viewport.
+class PaintingDevice : public HxGsDevice
+{
+public:
+  std::vector<std::array<uint8_t, 3>> m_colors;
+  bool m_ramp = false;
+  std::vector<ViewArea> m_drawn;
+
+protected:
+  void drawView(int view, const ViewArea& area, HxGiRasterImageRGB& image) override
+  {
+    m_drawn.push_back(area);
+    for (int y = area.partTop; y < area.partTop + area.partHeight; ++y)
+      for (int x = area.partLeft; x < area.partLeft + area.partWidth; ++x)
+      {
+        if (m_ramp)
+          image.setPixel(unsigned(x), unsigned(y), uint8_t(x + 0.5 - area.left), uint8_t(y + 0.5 - area.top), 7);
+        else
+        {
+          const auto& c = m_colors.at(size_t(view));
+          image.setPixel(unsigned(x), unsigned(y), c[0], c[1], c[2]);
+        }
+      }
+  }
+};
+
+HxGsDCRect rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+  HxGsDCRect r;
+  r.m_min = {x0, y0};
+  r.m_max = {x1, y1};
+  return r;
+}
+
+std::array<int, 3> pixel(const HxGiRasterImage& image, unsigned x, unsigned y)
+{
+  const uint8_t* p = image.scanLine(y) + 3 * x;
+  return {p[0], p[1], p[2]};
+}
+
+TEST(BmpTilesGen, AdjacentTilesJoinIntoTheWholePicture)
+{
+  auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
+  pDevice->m_ramp = true;
+  pDevice->addView(0.1, 0.2, 0.9, 0.8);
+  BmpTilesGen tiles(pDevice.get(), rect(0, 60, 200, 0));
+  const auto whole = tiles.regenTile(rect(0, 60, 200, 0));
+  // Rows counted top-down: the left tile and the right one, each over the lower 40 rows.
+  const auto left = tiles.regenTile(rect(0, 60, 120, 20));
+  const auto right = tiles.regenTile(rect(120, 60, 200, 20));
+  ASSERT_TRUE(whole && left && right);
+  ASSERT_EQ(left->pixelWidth(), 120u);
+  ASSERT_EQ(right->pixelWidth(), 80u);
+  ASSERT_EQ(right->pixelHeight(), 40u);
+  for (unsigned y = 0; y < 40; ++y)
+    for (unsigned x = 0; x < 200; ++x)
+      ASSERT_EQ(x < 120 ? pixel(*left, x, y) : pixel(*right, x - 120, y), pixel(*whole, x, y + 20)) << x << "," << y;
+  // The viewport's left edge lies at column 20 of the whole picture.
+  EXPECT_EQ(pixel(*whole, 19, 30), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(pixel(*whole, 20, 30)[0], 0);
+
+  // Corners given swapped in x still describe the same tile, shifted by the smaller x.
+  const auto swapped = tiles.regenTile(rect(200, 60, 120, 20));
+  EXPECT_EQ(pDevice->outputRect().m_min.x, 80);
+  EXPECT_EQ(pDevice->outputRect().m_max.x, 0);
+  EXPECT_EQ(pixel(*swapped, 10, 10), pixel(*right, 10, 10));
+}
+
+TEST(BmpTilesGen, DeviceWithoutPictureGivesNone)
+{
+  auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
+  EXPECT_FALSE(pDevice->rasterImage());
+  EXPECT_THROW(pDevice->showView(0, false), HxError_InvalidIndex);
+}
+
+TEST(PdfExportRenderDevices, RenderScaleAndColourBits)
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder(document);
+  PDFExportParams& params = holder.params();
+  auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
+  pDevice->setParams(&holder);
+  struct Case
+  {
+    int exportMode;
+    unsigned width, height;
+    double multiplier;
+    ShadedViewportExportMode mode;
+  } cases[] = {
+      {0, 595, 842, 200.0 / 96.0, ShadedViewportExportMode::kBands},
+      {0, 3000, 2000, 4096.0 / 3000.0, ShadedViewportExportMode::kBands},
+      {1, 3000, 2000, 0.5, ShadedViewportExportMode::kTiles},
+      {2, 50000, 100, 20000.0 / 50000.0, ShadedViewportExportMode::kBands},
+  };
+  for (const Case& c : cases)
+  {
+    params.m_shadedViewportMode = c.exportMode;
+    ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
+    EXPECT_DOUBLE_EQ(pDevice->renderAreaMultiplier(c.width, c.height, mode), c.multiplier) << c.width;
+    EXPECT_EQ(mode, c.mode) << c.width;
+  }
+  const std::pair<int, int> bits[] = {{4, 8}, {8, 8}, {12, 1}, {16, 24}, {24, 24}, {32, 32}, {1, 1}};
+  for (const auto& [in, out] : bits)
+    EXPECT_EQ(PdfExportDevice::getSupportedColorBits(in, true), out) << in;
+  EXPECT_THROW(pDevice->renderDeviceAt(0), HxError_InvalidIndex);
+}
+
+// The host's services: one painting device per call, mirroring the views of the layout.
+class PaintingServices : public HxDbBaseHostAppServices
+{
+public:
+  mutable int m_calls = 0;
+  mutable std::vector<uint32_t> m_flags;
+  HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t flags) const override
+  {
+    ++m_calls;
+    m_flags.push_back(flags);
+    auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
+    HxGsBaseVectorizeDevice* pLayout = pView->device();
+    const std::array<uint8_t, 3> colors[] = {{230, 0, 0}, {0, 0, 230}, {0, 200, 0}};
+    for (int i = 0; i < pLayout->numViews(); ++i)
+    {
+      double x0, y0, x1, y1;
+      pLayout->viewAt(i)->getViewport(x0, y0, x1, y1);
+      pDevice->addView(x0, y0, x1, y1);
+      pDevice->m_colors.push_back(colors[i % 3]);
+    }
+    return HxRxObjectPtr(pDevice.get());
+  }
+};
+
+class ShadedViewports : public ::testing::Test
+{
+protected:
+  TestClasses m_classes;
+  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+  PaintingServices m_services;
+
+  ShadedViewports()
+  {
+    m_pModule->initApp();
+    m_pDrawing->addLayout(L"Sheet");
+    m_pDrawing->m_pServices = &m_services;
+    // Lower left and upper right quarters of the sheet, two viewport entities.
+    TestViewport first;
+    first.minX = 0.1, first.minY = 0.1, first.maxX = 0.4, first.maxY = 0.4;
+    first.objectId = 0x100;
+    first.renderMode = 4;
+    TestViewport second = first;
+    second.minX = 0.6, second.minY = 0.6, second.maxX = 0.9, second.maxY = 0.9;
+    second.objectId = 0x200;
+    m_pDrawing->m_viewports = {first, second};
+  }
+  ~ShadedViewports() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+  std::string exportSheet(const std::string& name, bool noImages = false)
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = 0;
+    params.m_noShadedViewportImages = noImages;
+    params.m_layouts.append(HxString(L"Sheet"));
+    params.m_pageParams.append(HxGsPageParams(200, 200));
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u);
+    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+  }
+  // Whether the colour at a point of the sheet (fractions from its lower left) is that one,
+  // give or take the renderer's rounding.
+  static bool shows(const PdfTest::RenderedPixels& page, double x, double y, std::array<int, 3> color)
+  {
+    const std::array<int, 3> c = at(page, x, y);
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(c[i] - color[i]) > 3)
+        return false;
+    return true;
+  }
+  static std::array<int, 3> at(const PdfTest::RenderedPixels& page, double x, double y)
+  {
+    return page.at(int(x * page.width), int((1.0 - y) * page.height));
+  }
+};
+
+TEST_F(ShadedViewports, EachViewportIsDrawnByItsOwnDeviceWhereItLies)
+{
+  const std::string path = exportSheet("two-shaded-viewports.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  EXPECT_EQ(m_services.m_calls, 2) << "one render device per viewport entity";
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  const std::array<int, 3> white{255, 255, 255};
+  EXPECT_TRUE(shows(page, 0.25, 0.25, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230}));
+  // Each picture shows only its own viewport: the other's colour is not painted over it.
+  for (auto [x, y] : {std::pair{0.75, 0.25}, {0.25, 0.75}, {0.5, 0.5}, {0.05, 0.05}, {0.95, 0.95}})
+    EXPECT_TRUE(shows(page, x, y, white)) << x << "," << y;
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 4) << images;
+}
+
+TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)
+{
+  m_pDrawing->m_viewports[1].objectId = m_pDrawing->m_viewports[0].objectId;
+  m_pDrawing->m_viewports.push_back(m_pDrawing->m_viewports[0]);
+  m_pDrawing->m_viewports[2].objectId = 0x300;
+  m_pDrawing->m_viewports[2].renderMode = 0;
+  const std::string path = exportSheet("shared-render-device.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(m_services.m_calls, 1) << "a 2D view needs no device; one entity, one device";
+  ASSERT_EQ(m_services.m_flags.size(), 1u);
+  EXPECT_EQ(m_services.m_flags[0], 2u) << "no hidden-line removal asked";
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  EXPECT_TRUE(shows(page, 0.25, 0.25, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230}));
+
+  m_services.m_calls = 0;
+  const std::string none = exportSheet("no-shaded-images.pdf", true);
+  EXPECT_EQ(m_services.m_calls, 0);
+  const std::string images = PdfTest::run("pdfimages -list '" + none + "'").output;
+  EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
+
+} // namespace
