@@ -161,7 +161,8 @@ protected:
   ShadedViewports()
   {
     m_pModule->initApp();
-    m_pDrawing->addLayout(L"Sheet");
+    TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
+    sheet.m_width = sheet.m_height = 200.0;
     m_pDrawing->m_pServices = &m_services;
     // Lower left and upper right quarters of the sheet, two viewport entities.
     TestViewport first;
