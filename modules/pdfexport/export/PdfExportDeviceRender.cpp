@@ -4,6 +4,7 @@
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "export/BmpTilesGen.h"
+#include "export/NrcClipUnion.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
 #include "module/HxPdfExport.h"
@@ -267,10 +268,8 @@ void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExt
       clipOpen = false;
       continue;
     }
-    // The outlines of the views are kept side by side; filled by the nonzero rule they
-    // cover what either covers.
-    clipCounts.insert(clipCounts.end(), pView->viewportClipCounts().begin(), pView->viewportClipCounts().end());
-    clipPoints.insert(clipPoints.end(), pView->viewportClipPoints().begin(), pView->viewportClipPoints().end());
+    unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
+                  clipPoints);
   }
   if (!found)
     return;

@@ -66,6 +66,7 @@ public:
       HxGsViewImplPtr pView = pDevice->createView();
       pView->setViewport(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
       pView->setViewportObjectId(viewport.objectId);
+      pView->setViewportClipRegion(viewport.clipCounts, viewport.clipPoints);
       pView->setMode(viewport.renderMode);
       pView->setView(viewport.center + HxGeVector3d::kZAxis, viewport.center, HxGeVector3d::kYAxis, viewport.width,
                      viewport.height);

@@ -47,6 +47,9 @@ struct TestViewport
   std::vector<const HxGiDrawable*> drawables;
   HxGePoint3d center;
   double width = 1.0, height = 1.0;
+  // An outline the viewport is clipped to, in device units; none when empty.
+  std::vector<int> clipCounts;
+  std::vector<HxGsDCPoint> clipPoints;
 };
 
 // A drawing with layouts and layers that counts its transactions.

@@ -4,6 +4,7 @@
 #include "PdfExportFixtures.h"
 
 #include "export/BmpTilesGen.h"
+#include "export/NrcClipUnion.h"
 #include "export/PdfExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxRxObjectImpl.h"
@@ -225,6 +226,26 @@ TEST_F(ShadedViewports, EachViewportIsDrawnByItsOwnDeviceWhereItLies)
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 4) << images;
 }
 
+TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
+{
+  // A triangle over the lower viewport's lower-left half; the sheet is 200 mm at 600 units
+  // an inch.
+  const double units = 200.0 / 25.4 * 600.0;
+  const auto corner = [units](double x, double y) { return HxGsDCPoint{int64_t(x * units), int64_t(y * units)}; };
+  m_pDrawing->m_viewports[0].clipCounts = {3};
+  m_pDrawing->m_viewports[0].clipPoints = {corner(0.1, 0.1), corner(0.4, 0.1), corner(0.1, 0.4)};
+  const std::string path = exportSheet("clipped-shaded-viewport.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  EXPECT_TRUE(shows(page, 0.15, 0.15, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.2, 0.25, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.35, 0.35, {255, 255, 255})) << "beyond the outline";
+  EXPECT_TRUE(shows(page, 0.3, 0.25, {255, 255, 255})) << "beyond the outline";
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230})) << "the other viewport is not clipped";
+}
+
 TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)
 {
   m_pDrawing->m_viewports[1].objectId = m_pDrawing->m_viewports[0].objectId;
@@ -247,4 +268,102 @@ TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
 }
 
+} // namespace
+
+namespace
+{
+using Contours = std::pair<std::vector<int>, std::vector<HxGsDCPoint>>;
+
+Contours square(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+  return {{4}, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+}
+
+Contours both(const Contours& a, const Contours& b)
+{
+  Contours c = a;
+  c.first.insert(c.first.end(), b.first.begin(), b.first.end());
+  c.second.insert(c.second.end(), b.second.begin(), b.second.end());
+  return c;
+}
+
+// Area by the shoelace formula, and coverage of a point counted by the nonzero rule.
+double area(const Contours& c)
+{
+  double sum = 0.0;
+  size_t next = 0;
+  for (int n : c.first)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const HxGsDCPoint& a = c.second[next + size_t(i)];
+      const HxGsDCPoint& b = c.second[next + size_t((i + 1) % n)];
+      sum += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    next += size_t(n);
+  }
+  return sum / 2.0;
+}
+
+bool covers(const Contours& c, double x, double y)
+{
+  int winding = 0;
+  size_t next = 0;
+  for (int n : c.first)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      const HxGsDCPoint& a = c.second[next + size_t(i)];
+      const HxGsDCPoint& b = c.second[next + size_t((i + 1) % n)];
+      if ((a.y <= y) != (b.y <= y))
+      {
+        const double xc = double(a.x) + (y - double(a.y)) * double(b.x - a.x) / double(b.y - a.y);
+        if (xc > x)
+          winding += b.y > a.y ? 1 : -1;
+      }
+    }
+    next += size_t(n);
+  }
+  return winding != 0;
+}
+
+TEST(NrcClipUnion, ClipsUniteAndContoursOfOneClipCancel)
+{
+  const Contours triangle = {{3}, {{0, 0}, {20, 0}, {10, 20}}};
+  struct Case
+  {
+    const char* name;
+    Contours first, second;
+    double area;
+    std::vector<std::pair<double, double>> in, out;
+  } cases[] = {
+      {"overlapping squares", square(0, 0, 10, 10), square(5, 5, 15, 15), 175.0, {{2, 2}, {12, 12}, {7, 7}}, {{12, 2}, {2, 12}}},
+      {"a hole", both(square(0, 0, 10, 10), square(3, 3, 7, 7)), {}, 84.0, {{1, 1}, {8, 5}}, {{5, 5}}},
+      {"hole filled by the other clip", both(square(0, 0, 10, 10), square(3, 3, 7, 7)), square(2, 2, 8, 8), 100.0,
+       {{5, 5}}, {{11, 5}}},
+      {"crossing edges", triangle, square(5, -5, 15, 5), 200.0 + 100.0 - 50.0, {{10, 15}, {6, -4}, {14, 4}}, {{2, 10}, {18, 10}}},
+      {"nothing and nothing", {}, {}, 0.0, {}, {{0, 0}}},
+  };
+  for (const Case& c : cases)
+  {
+    Contours out;
+    unionNrcClips(c.first.first, c.first.second, c.second.first, c.second.second, out.first, out.second);
+    EXPECT_NEAR(area(out), c.area, 1.0) << c.name;
+    for (auto [x, y] : c.in)
+      EXPECT_TRUE(covers(out, x, y)) << c.name << " " << x << "," << y;
+    for (auto [x, y] : c.out)
+      EXPECT_FALSE(covers(out, x, y)) << c.name << " " << x << "," << y;
+  }
+  // The outputs may be the first clip's own arrays.
+  Contours acc = square(0, 0, 4, 4);
+  const Contours other = square(10, 0, 14, 4);
+  unionNrcClips(acc.first, acc.second, other.first, other.second, acc.first, acc.second);
+  EXPECT_DOUBLE_EQ(area(acc), 32.0);
+
+  const std::vector<int> tooMany = {5};
+  const std::vector<HxGsDCPoint> four = square(0, 0, 1, 1).second;
+  std::vector<int> counts;
+  std::vector<HxGsDCPoint> points;
+  EXPECT_THROW(unionNrcClips(tooMany, four, {}, {}, counts, points), HxError_InvalidIndex);
+}
 } // namespace
