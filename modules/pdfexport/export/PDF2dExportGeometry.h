@@ -135,7 +135,9 @@ public:
   // An image placed by the lower-left corner of its bottom row and the steps of one pixel
   // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
   // the viewport box first; one wholly outside writes nothing.
-  void dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData image);
+  // A turned image with square pixels loses them the same way, by way of an axis-aligned
+  // copy, when that copy is no larger.
+  void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
   void dc_nurb(const HxGeNurbCurve2d& curve);
@@ -179,6 +181,14 @@ protected:
   bool m_layerBracketOpen = false;
 
 private:
+  // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.
+  bool cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                      SX_PDF::PDFImageData& image) const;
+  // The part of a turned image with square pixels that meets the viewport box, as an
+  // axis-aligned copy with pixels of the same size, transparent where the image is not;
+  // false when none of it is in the box.
+  bool turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                        SX_PDF::PDFImageData& image) const;
   static constexpr int kBufferSize = 7;
   void writePolyline();
   bool writeAsRectangle();
