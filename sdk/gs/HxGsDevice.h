@@ -38,6 +38,7 @@ public:
   bool isViewVisible(int view) const;
   void showView(int view, bool visible);
 
+  // The colour the picture starts from, as 0xRRGGBB.
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
   std::uint32_t getBackgroundColor() const { return m_background; }
 

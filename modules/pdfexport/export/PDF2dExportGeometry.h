@@ -79,6 +79,10 @@ public:
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
 
   void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
+  // The bracket of one update pass: an open layer is closed at either end, and a page
+  // whose background (red in the low byte) is not white is filled with it first.
+  void beginOutput(uint32_t background);
+  void endOutput();
   const HxGsDCRect& paperBox() const { return m_paperBox; }
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
   double lineweightScale() const { return m_lineweightScale; }

@@ -41,6 +41,7 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
     resources = m_pHolder->m_currentPage.getKey("/Resources");
   m_geometry.setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
   m_geometry.setRecording(true);
+  m_geometry.beginOutput(m_pHolder->params().m_background);
   struct RecordingOff
   {
     PDF2dExportGeometry& geometry;
@@ -76,6 +77,7 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
     m_geometry.dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)
     finishPRCVectorization();
+  m_geometry.endOutput();
 }
 
 void PdfExportDevice::finishPRCVectorization()

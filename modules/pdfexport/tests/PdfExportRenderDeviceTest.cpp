@@ -133,6 +133,7 @@ class PaintingServices : public HxDbBaseHostAppServices
 public:
   mutable int m_calls = 0;
   mutable std::vector<uint32_t> m_flags;
+  mutable std::vector<HxSmartPtr<PaintingDevice>> m_devices;
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t flags) const override
   {
     ++m_calls;
@@ -147,6 +148,7 @@ public:
       pDevice->addView(x0, y0, x1, y1);
       pDevice->m_colors.push_back(colors[i % 3]);
     }
+    m_devices.push_back(pDevice);
     return HxRxObjectPtr(pDevice.get());
   }
 };
@@ -180,9 +182,10 @@ protected:
     m_pModule->uninitApp();
     m_pModule->deleteModule();
   }
-  std::string exportSheet(const std::string& name, bool noImages = false)
+  std::string exportSheet(const std::string& name, bool noImages = false, uint32_t background = 0xFFFFFF)
   {
     PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_background = background;
     params.m_flags = 0;
     params.m_noShadedViewportImages = noImages;
     params.m_layouts.append(HxString(L"Sheet"));
@@ -224,6 +227,24 @@ TEST_F(ShadedViewports, EachViewportIsDrawnByItsOwnDeviceWhereItLies)
     EXPECT_TRUE(shows(page, x, y, white)) << x << "," << y;
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 4) << images;
+}
+
+TEST_F(ShadedViewports, ThePagesBackgroundFillsThePaperAndTheRenderDevices)
+{
+  // Red in the low byte: a dark red page.
+  const std::string path = exportSheet("dark-red-sheet.pdf", false, 0x000080);
+  ASSERT_FALSE(path.empty());
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  EXPECT_TRUE(shows(page, 0.5, 0.5, {128, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.01, 0.99, {128, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.25, 0.25, {230, 0, 0})) << "the viewports' pictures lie over it";
+  ASSERT_EQ(m_services.m_devices.size(), 2u);
+  for (const auto& pDevice : m_services.m_devices)
+    EXPECT_EQ(pDevice->getBackgroundColor(), 0x800000u);
+  // The paper outline is filled on a coloured page only.
+  const std::string paper = "0 0 m\n4724 0 l\n4724 4724 l\n0 4724 l\nb\n";
+  EXPECT_NE(PdfTest::objectsText(path).find(paper), std::string::npos);
+  EXPECT_EQ(PdfTest::objectsText(exportSheet("white-sheet.pdf")).find(paper), std::string::npos);
 }
 
 TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
