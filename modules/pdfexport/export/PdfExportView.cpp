@@ -1,6 +1,7 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PdfExportView.h"
 
+#include "export/ImageResampling.h"
 #include "export/PdfExportParamsHolder.h"
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -259,14 +261,28 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
   pdfGeometry().dc_ellipse(arc);
 }
 
-void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& column, const HxGeVector3d& row,
                                     const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
                                     double, double)
 {
+  HxGeVector3d u = column, v = row;
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
     return;
   applyTraits();
+  // An image much finer than the export's image resolution goes out at that resolution.
+  const PDFExportParams& params = pHolder->params();
+  const double targetDPI = params.m_colorPolicy == 1 ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  unsigned width = 0, height = 0;
+  std::unique_ptr<HxGiRasterImageRGB> pResampled;
+  if (resampledImageSize(pImage->pixelWidth(), pImage->pixelHeight(), HxGeVector2d{u.x, u.y}.length(),
+                         params.m_geomDPI, targetDPI, params.m_upsampleImages, width, height))
+  {
+    u = u * (double(pImage->pixelWidth()) / width);
+    v = v * (double(pImage->pixelHeight()) / height);
+    pResampled = std::make_unique<HxGiRasterImageRGB>(resampleImage(*pImage, width, height));
+    pImage = pResampled.get();
+  }
   SX_PDF::PDFImageData data;
   data.width = int(pImage->pixelWidth());
   data.height = int(pImage->pixelHeight());

@@ -303,6 +303,40 @@ TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
   EXPECT_EQ(objects.find("/URI"), std::string::npos);
 }
 
+// A 200 x 200 image over 10 mm: about 508 dots per inch, half green, half magenta.
+class FineImage : public HxGiDrawable
+{
+public:
+  FineImage() : m_image(200, 200)
+  {
+    for (unsigned y = 0; y < 200; ++y)
+      for (unsigned x = 0; x < 200; ++x)
+        x < 100 ? m_image.setPixel(x, y, 0, 200, 0) : m_image.setPixel(x, y, 200, 0, 200);
+  }
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().rasterImage({100, 100, 0}, {0.05, 0, 0}, {0, 0.05, 0}, &m_image);
+  }
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+TEST_F(PdfExportDrawing, FineImagesGoOutAtTheImageResolution)
+{
+  FineImage image;
+  m_pDrawing->m_drawables = {&image};
+  const std::string path = exportPlan(0, "fine-image.pdf");
+  ASSERT_FALSE(path.empty());
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("   157   157  rgb"), std::string::npos) << images;
+  const RenderedPage page = RenderedPage::render(path);
+  EXPECT_NEAR(page.at(102, 105)[1], 200, 30) << "left half green";
+  EXPECT_NEAR(page.at(108, 105)[0], 200, 30) << "right half magenta";
+  EXPECT_NEAR(page.at(108, 105)[1], 0, 30);
+  EXPECT_EQ(page.at(115, 105), (std::array<int, 3>{255, 255, 255})) << "beside the image";
+}
+
 TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
 {
   m_pDrawing->m_fileName = L"/plans/house.dwg";
