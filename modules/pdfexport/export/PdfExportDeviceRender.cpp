@@ -6,6 +6,7 @@
 #include "export/BmpTilesGen.h"
 #include "export/NrcClipUnion.h"
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportView.h"
 #include "kit/HxError.h"
 #include "module/HxPdfExport.h"
 
@@ -185,14 +186,18 @@ bool PdfExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int
 
 void PdfExportDevice::setupViewsVisibility()
 {
+  const bool searchableText = m_pHolder && m_pHolder->params().m_deviceOption2;
   for (int i = 0; i < numRenderDevices(); ++i)
   {
     HxGsDevice* pDevice = drawingDeviceAt(i);
     // Views pair by position: the j-th view of the render device draws the j-th view here.
     for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j)
     {
+      auto* pView = dynamic_cast<PdfExportView*>(viewAt(j));
       if (!viewHasMatchingRenderDevice(viewAt(j), i))
         pDevice->showView(j, false);
+      else if (searchableText && pView)
+        pView->setExportSearchableTextOnly();
       else
         viewAt(j)->hide();
     }

@@ -162,6 +162,8 @@ void PdfExportView::noteExtent(double x, double y)
 
 void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
 {
+  if (m_searchableTextOnly)
+    return;
   if (count <= 0 || !points)
     return;
   applyTraits();
@@ -178,6 +180,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
                               const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                               const HxGiVertexData* pVertexData)
 {
+  if (m_searchableTextOnly)
+    return;
   if (fillType() != kHxFillAlways)
   {
     HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
@@ -227,6 +231,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
 
 void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
+  if (m_searchableTextOnly)
+    return;
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
@@ -244,6 +250,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                  const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
+  if (m_searchableTextOnly)
+    return;
   applyTraits();
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};
@@ -265,6 +273,8 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
                                     const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
                                     double, double)
 {
+  if (m_searchableTextOnly)
+    return;
   HxGeVector3d u = column, v = row;
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)

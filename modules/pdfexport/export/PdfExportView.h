@@ -37,6 +37,9 @@ class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxG
 {
 public:
   void setGeometry(PDF2dExportGeometry* pGeometry) { m_pGeometry = pGeometry; }
+  // A view whose picture is rendered leaves only its text, invisible, for searching.
+  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
+  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
 
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
@@ -98,9 +101,10 @@ private:
   // TrueType text in a Type 0 font; invisible over its own outlines when it is to be searchable.
   void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style, bool invisible);
-  // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
+  // Stroke-font text: as Type 3 text in runs of one font each (invisible when asked), or
+  // as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                 const HxString& text, const HxGiTextStyle& style);
+                 const HxString& text, const HxGiTextStyle& style, bool invisible);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
   void noteExtent(double x, double y);
@@ -119,6 +123,7 @@ private:
   HatchPath hatchLoopPath(int loop, int style) const;
 
   PDF2dExportGeometry* m_pGeometry = nullptr;
+  bool m_searchableTextOnly = false;
   // The hatch being drawn as paths and its extension; set only while it is drawn.
   const HxGiDrawable* m_pHatchShell = nullptr;
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;

@@ -64,6 +64,8 @@ private:
 
 void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
+  if (m_searchableTextOnly)
+    return;
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   if (!pHolder)
     throw HxError(kNullPtr);
@@ -91,6 +93,8 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
                           const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                           const HxGiVertexData* pVertexData)
 {
+  if (m_searchableTextOnly)
+    return;
   if (m_bSolidShellDrawing && numVertices > 0 && vertices)
   {
     std::vector<HxGePoint2d> points;

@@ -29,9 +29,18 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
   const PDFExportParams& params = pHolder->params();
   m_textBox[0] = m_textBox[1] = HUGE_VAL;
   m_textBox[2] = m_textBox[3] = -HUGE_VAL;
+  if (m_searchableTextOnly)
+  {
+    // Over a rendered viewport's picture the text is there only to be found.
+    if (style.shapeFont)
+      shapeText(position, direction, up, text, style, true);
+    else
+      trueTypeText(position, direction, up, text, style, true);
+    return;
+  }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
-    shapeText(position, direction, up, text, style);
+    shapeText(position, direction, up, text, style, false);
   else if (asGeometry)
   {
     trueTypeOutlines(position, direction, up, text, style);
@@ -72,7 +81,7 @@ void PdfExportView::writeTextNote(const HxString& text)
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                              const HxString& text, const HxGiTextStyle& style)
+                              const HxString& text, const HxGiTextStyle& style, bool invisible)
 {
   PdfExportParamsHolder* pHolder = pdfGeometry().params();
   std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
@@ -87,7 +96,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
                        position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
   };
   HxGePoint2d pen; // in font units from the text's position
-  if (pHolder->params().hasFlag(kShxAsGeometry))
+  if (pHolder->params().hasFlag(kShxAsGeometry) && !invisible)
   {
     std::vector<std::vector<HxGePoint2d>> strokes;
     HxGePoint2d advance;
@@ -120,7 +129,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
     const HxGePoint2d at = place(runStart, {0, 0});
     const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
     g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
-              PDF2dExportGeometry::kFillText);
+              invisible ? PDF2dExportGeometry::kInvisibleText : PDF2dExportGeometry::kFillText);
     runBytes.clear();
   };
   for (wchar_t c : text.str())

@@ -153,6 +153,23 @@ public:
   }
 };
 
+// What a shaded viewport shows: a black frame and a line of TrueType text.
+class RoomLabel : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(3.0);
+    const HxGePoint3d frame[] = {{-45, -45, 0}, {45, -45, 0}, {45, 45, 0}, {-45, 45, 0}, {-45, -45, 0}};
+    pWd->geometry().polyline(5, frame);
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 10.0;
+    pWd->geometry().text({-40, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"KITCHEN", style);
+  }
+};
+
 class ShadedViewports : public ::testing::Test
 {
 protected:
@@ -182,10 +199,12 @@ protected:
     m_pModule->uninitApp();
     m_pModule->deleteModule();
   }
-  std::string exportSheet(const std::string& name, bool noImages = false, uint32_t background = 0xFFFFFF)
+  std::string exportSheet(const std::string& name, bool noImages = false, uint32_t background = 0xFFFFFF,
+                          bool searchableText = false)
   {
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_background = background;
+    params.m_deviceOption2 = searchableText;
     params.m_flags = 0;
     params.m_noShadedViewportImages = noImages;
     params.m_layouts.append(HxString(L"Sheet"));
@@ -245,6 +264,34 @@ TEST_F(ShadedViewports, ThePagesBackgroundFillsThePaperAndTheRenderDevices)
   const std::string paper = "0 0 m\n4724 0 l\n4724 4724 l\n0 4724 l\nb\n";
   EXPECT_NE(PdfTest::objectsText(path).find(paper), std::string::npos);
   EXPECT_EQ(PdfTest::objectsText(exportSheet("white-sheet.pdf")).find(paper), std::string::npos);
+}
+
+TEST_F(ShadedViewports, TextOfARenderedViewportStaysSearchableWhenAsked)
+{
+  RoomLabel label;
+  for (TestViewport& viewport : m_pDrawing->m_viewports)
+  {
+    viewport.drawables = {&label};
+    viewport.width = viewport.height = 100.0;
+  }
+  const std::string hidden = exportSheet("shaded-without-text.pdf");
+  EXPECT_EQ(PdfTest::run("pdftotext '" + hidden + "' -").output.find("KITCHEN"), std::string::npos)
+      << "a rendered viewport leaves no line work or text of its own";
+  const std::string path = exportSheet("shaded-with-text.pdf", false, 0xFFFFFF, true);
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'K'), 2) << text;
+  // Invisible over the pictures, and the frame is not drawn over them either.
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  EXPECT_TRUE(shows(page, 0.16, 0.25, {230, 0, 0})) << "under the text";
+  EXPECT_TRUE(shows(page, 0.115, 0.25, {230, 0, 0})) << "under the frame";
+  const PdfTest::RenderedPixels vectors =
+      PdfTest::renderFirstPage(exportSheet("unrendered-viewports.pdf", true, 0xFFFFFF, true), 50);
+  EXPECT_TRUE(shows(vectors, 0.115, 0.25, {0, 0, 0})) << "the frame where no picture stands for it";
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("3 Tr"), std::string::npos);
 }
 
 TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
