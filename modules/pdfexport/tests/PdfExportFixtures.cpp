@@ -12,6 +12,15 @@ HX_CONS_DEFINE_MEMBERS(TestLayout, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestLayer, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestDrawing, HxRxObject)
 
+TestViewport shadedViewport(double minX, double minY, double maxX, double maxY, uint64_t objectId)
+{
+  TestViewport viewport;
+  viewport.minX = minX, viewport.minY = minY, viewport.maxX = maxX, viewport.maxY = maxY;
+  viewport.objectId = objectId;
+  viewport.renderMode = 4;
+  return viewport;
+}
+
 TestLayout& TestDrawing::addLayout(const wchar_t* name)
 {
   m_layouts.push_back(TestLayout::createObject());

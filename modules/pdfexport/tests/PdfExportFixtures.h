@@ -52,6 +52,9 @@ struct TestViewport
   std::vector<HxGsDCPoint> clipPoints;
 };
 
+// A shaded (Gouraud) viewport over that part of the paper.
+TestViewport shadedViewport(double minX, double minY, double maxX, double maxY, uint64_t objectId);
+
 // A drawing with layouts and layers that counts its transactions.
 class TestDrawing : public HxRxObject
 {

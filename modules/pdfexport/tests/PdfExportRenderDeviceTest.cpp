@@ -185,14 +185,7 @@ protected:
     sheet.m_width = sheet.m_height = 200.0;
     m_pDrawing->m_pServices = &m_services;
     // Lower left and upper right quarters of the sheet, two viewport entities.
-    TestViewport first;
-    first.minX = 0.1, first.minY = 0.1, first.maxX = 0.4, first.maxY = 0.4;
-    first.objectId = 0x100;
-    first.renderMode = 4;
-    TestViewport second = first;
-    second.minX = 0.6, second.minY = 0.6, second.maxX = 0.9, second.maxY = 0.9;
-    second.objectId = 0x200;
-    m_pDrawing->m_viewports = {first, second};
+    m_pDrawing->m_viewports = {shadedViewport(0.1, 0.1, 0.4, 0.4, 0x100), shadedViewport(0.6, 0.6, 0.9, 0.9, 0x200)};
   }
   ~ShadedViewports() override
   {
@@ -355,43 +348,39 @@ Contours both(const Contours& a, const Contours& b)
   return c;
 }
 
-// Area by the shoelace formula, and coverage of a point counted by the nonzero rule.
-double area(const Contours& c)
+// Every edge of every contour, closing each.
+template <class Visit>
+void forEachEdge(const Contours& c, Visit visit)
 {
-  double sum = 0.0;
   size_t next = 0;
   for (int n : c.first)
   {
     for (int i = 0; i < n; ++i)
-    {
-      const HxGsDCPoint& a = c.second[next + size_t(i)];
-      const HxGsDCPoint& b = c.second[next + size_t((i + 1) % n)];
-      sum += double(a.x) * double(b.y) - double(b.x) * double(a.y);
-    }
+      visit(c.second[next + size_t(i)], c.second[next + size_t((i + 1) % n)]);
     next += size_t(n);
   }
+}
+
+// Area by the shoelace formula, and coverage of a point counted by the nonzero rule.
+double area(const Contours& c)
+{
+  double sum = 0.0;
+  forEachEdge(c, [&](const HxGsDCPoint& a, const HxGsDCPoint& b) {
+    sum += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+  });
   return sum / 2.0;
 }
 
 bool covers(const Contours& c, double x, double y)
 {
   int winding = 0;
-  size_t next = 0;
-  for (int n : c.first)
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      const HxGsDCPoint& a = c.second[next + size_t(i)];
-      const HxGsDCPoint& b = c.second[next + size_t((i + 1) % n)];
-      if ((a.y <= y) != (b.y <= y))
-      {
-        const double xc = double(a.x) + (y - double(a.y)) * double(b.x - a.x) / double(b.y - a.y);
-        if (xc > x)
-          winding += b.y > a.y ? 1 : -1;
-      }
-    }
-    next += size_t(n);
-  }
+  forEachEdge(c, [&](const HxGsDCPoint& a, const HxGsDCPoint& b) {
+    if ((a.y <= y) == (b.y <= y))
+      return;
+    const double xc = double(a.x) + (y - double(a.y)) * double(b.x - a.x) / double(b.y - a.y);
+    if (xc > x)
+      winding += b.y > a.y ? 1 : -1;
+  });
   return winding != 0;
 }
 

@@ -83,14 +83,7 @@ protected:
     TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
     sheet.m_width = sheet.m_height = 200.0;
     m_pDrawing->m_pServices = &m_services;
-    TestViewport lower;
-    lower.minX = 0.1, lower.minY = 0.1, lower.maxX = 0.4, lower.maxY = 0.4;
-    lower.objectId = 0x10;
-    lower.renderMode = 4;
-    TestViewport upper = lower;
-    upper.minX = 0.5, upper.minY = 0.5, upper.maxX = 0.95, upper.maxY = 0.9;
-    upper.objectId = 0x20;
-    m_pDrawing->m_viewports = {lower, upper};
+    m_pDrawing->m_viewports = {shadedViewport(0.1, 0.1, 0.4, 0.4, 0x10), shadedViewport(0.5, 0.5, 0.95, 0.9, 0x20)};
   }
   void TearDown() override
   {
