@@ -144,18 +144,31 @@ HxGsDevicePtr PdfExportDevice::createRenderDevice(HxGsViewImpl* pView) const
 void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
 {
   // A host that registered the exporter's extension may make the devices itself.
+  HxArray<HxGsDevicePtr> given;
   HxSmartPtr<HxPdfExportPE> pExtension = pdfExportExtension();
-  if (pExtension && pExtension->gsBitmapDevices(this, m_pHolder ? m_pHolder->params().m_database : nullptr,
-                                                m_useHLR ? 1u : 0u) == 0)
-    return;
-  std::vector<HxGsDevicePtr> devices;
-  HxGsDevicePtr first;
-  for (HxGsViewImpl* pView : views)
+  bool hostMade = false;
+  if (pExtension)
   {
-    // Views of a viewport object that already has a device draw through it.
-    const auto known = m_viewportDevices.find(pView->viewportObjectId());
-    HxGsDevicePtr pDevice = known != m_viewportDevices.end() ? m_renderDevices[size_t(known->second)].device
-                                                              : createRenderDevice(pView);
+    HxArray<HxRxObjectPtr> asked;
+    for (HxGsViewImpl* pView : views)
+      asked.append(HxRxObjectPtr(pView));
+    hostMade = pExtension->gsBitmapDevices(asked, m_pHolder ? m_pHolder->params().m_database : nullptr,
+                                           m_useHLR ? 1u : 0u, given) == 0;
+  }
+  HxGsDevicePtr first;
+  for (size_t i = 0; i < views.size(); ++i)
+  {
+    HxGsViewImpl* pView = views[i];
+    HxGsDevicePtr pDevice;
+    if (hostMade)
+      pDevice = i < given.length() ? given.at(i) : HxGsDevicePtr();
+    else
+    {
+      // Views of a viewport object that already has a device draw through it.
+      const auto known = m_viewportDevices.find(pView->viewportObjectId());
+      pDevice = known != m_viewportDevices.end() ? m_renderDevices[size_t(known->second)].device
+                                                 : createRenderDevice(pView);
+    }
     if (!pDevice)
       pDevice = first;
     if (!first)

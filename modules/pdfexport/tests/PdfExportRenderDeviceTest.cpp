@@ -8,6 +8,7 @@
 #include "export/PdfExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxRxObjectImpl.h"
+#include "module/HxPdfExport.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,50 @@ TEST_F(ShadedViewports, TextOfARenderedViewportStaysSearchableWhenAsked)
   EXPECT_TRUE(shows(vectors, 0.115, 0.25, {0, 0, 0})) << "the frame where no picture stands for it";
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_NE(objects.find("3 Tr"), std::string::npos);
+}
+
+// A host that makes the render devices itself: one painting device for every view asked.
+class DeviceMakingHost : public HxPdfExportPE
+{
+public:
+  const PaintingServices* m_pServices = nullptr;
+  size_t m_viewsAsked = 0;
+  uint32_t m_useHLR = 7;
+
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) override { return nullptr; }
+  void collectLayoutDrawables(HxGsBaseVectorizeDevice*, HxArray<const HxGiDrawable*>&) override {}
+  void layoutHelperReady(HxGsBaseVectorizeDevice*) override {}
+  void applyPageSetup(uint32_t) override {}
+  uint32_t gsBitmapDevices(const HxArray<HxRxObjectPtr>& views, HxRxObject* pDb, uint32_t useHLR,
+                           HxArray<HxGsDevicePtr>& devices) override
+  {
+    m_viewsAsked = views.length();
+    m_useHLR = useHLR;
+    auto* pView = dynamic_cast<HxGsViewImpl*>(views.at(0).get());
+    const HxRxObjectPtr pDevice = m_pServices->gsBitmapDevice(pView, pDb, 2);
+    devices.append(HxGsDevicePtr(dynamic_cast<HxGsDevice*>(pDevice.get())));
+    return 0;
+  }
+};
+
+TEST_F(ShadedViewports, AHostExtensionMayMakeTheRenderDevices)
+{
+  auto pHost = HxRxObjectImpl<DeviceMakingHost, HxPdfExportPE>::createObject();
+  auto& host = static_cast<DeviceMakingHost&>(*pHost);
+  PaintingServices hostServices;
+  host.m_pServices = &hostServices;
+  HxPdfExport::desc()->addX(HxPdfExportPE::desc(), pHost.get());
+  const std::string path = exportSheet("host-render-devices.pdf");
+  HxPdfExport::desc()->delX(HxPdfExportPE::desc());
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(host.m_viewsAsked, 2u);
+  EXPECT_EQ(host.m_useHLR, 0u);
+  EXPECT_EQ(m_services.m_calls, 0) << "the database's services are not asked";
+  // One device given for the first view draws the second as well.
+  EXPECT_EQ(hostServices.m_calls, 1);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  EXPECT_TRUE(shows(page, 0.25, 0.25, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230}));
 }
 
 TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
