@@ -119,6 +119,18 @@ void PdfExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_links.clear();
+  // A view over part of the page keeps its drawing inside its viewport.
+  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
+                         rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
+  if (m_viewportClipPushed)
+  {
+    const int four = 4;
+    pdfGeometry().dc_pushClip(1, &four,
+                              {{rect.m_min.x, rect.m_min.y}, {rect.m_max.x, rect.m_min.y}, {rect.m_max.x, rect.m_max.y},
+                               {rect.m_min.x, rect.m_max.y}});
+  }
   pdfGeometry().StartOptimizator();
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
@@ -126,6 +138,9 @@ void PdfExportView::beginViewVectorization()
 void PdfExportView::endViewVectorization()
 {
   pdfGeometry().StopOptimizator();
+  if (m_viewportClipPushed)
+    pdfGeometry().dc_popClip();
+  m_viewportClipPushed = false;
   writeHyperlinks();
   HxGsBaseVectorizer::endViewVectorization();
 }

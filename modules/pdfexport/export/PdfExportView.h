@@ -124,6 +124,7 @@ private:
 
   PDF2dExportGeometry* m_pGeometry = nullptr;
   bool m_searchableTextOnly = false;
+  bool m_viewportClipPushed = false;
   // The hatch being drawn as paths and its extension; set only while it is drawn.
   const HxGiDrawable* m_pHatchShell = nullptr;
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;

@@ -332,6 +332,36 @@ TEST_F(ShadedViewports, AHostExtensionMayMakeTheRenderDevices)
   EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230}));
 }
 
+// A line across the whole field and far beyond it.
+class LongLine : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(4.0);
+    const HxGePoint3d line[] = {{-300, 0, 0}, {300, 0, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+};
+
+TEST_F(ShadedViewports, ADrawnViewportKeepsItsLinesInsideIt)
+{
+  LongLine line;
+  m_pDrawing->m_viewports = {shadedViewport(0.3, 0.3, 0.7, 0.7, 0x100)};
+  m_pDrawing->m_viewports[0].renderMode = 0;
+  m_pDrawing->m_viewports[0].drawables = {&line};
+  m_pDrawing->m_viewports[0].width = m_pDrawing->m_viewports[0].height = 100.0;
+  const std::string path = exportSheet("drawn-viewport.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(m_services.m_calls, 0);
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  for (double x : {0.32, 0.5, 0.68})
+    EXPECT_TRUE(shows(page, x, 0.5, {0, 0, 0})) << x;
+  for (double x : {0.1, 0.27, 0.73, 0.9})
+    EXPECT_TRUE(shows(page, x, 0.5, {255, 255, 255})) << x;
+}
+
 TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
 {
   // A triangle over the lower viewport's lower-left half; the sheet is 200 mm at 600 units
