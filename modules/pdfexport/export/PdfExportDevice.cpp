@@ -116,7 +116,15 @@ void PdfExportDevice::finishPRCVectorization()
     content.data.resize(size_t(pStream->length()));
     pStream->rewind();
     pStream->getBytes(content.data.data(), uint32_t(content.data.size()));
-    content.centerOfOrbit = (hi - lo).length();
+    // The camera looks at the middle of the box from its diagonal's distance, in the
+    // view's frame (right, up, towards the viewer).
+    const HxGeMatrix3d axes = pView->viewAxes();
+    const double diagonal = (hi - lo).length();
+    const HxGeVector3d x = axes.getCsXAxis(), y = axes.getCsYAxis(), z = axes.getCsZAxis();
+    const HxGePoint3d eye = axes.transformPoint(lo + (hi - lo) * 0.5) + z * diagonal;
+    content.cameraToWorld = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z, eye.x, eye.y, eye.z};
+    content.centerOfOrbit = diagonal;
+    content.orthoScale = diagonal > 0.0 ? 1.0 / diagonal : 1.0;
     SX_PDF::add3DAnnotation(m_pHolder->document(), m_pHolder->m_currentPage,
                             {std::min(a.x, b.x) * toPoints, std::min(a.y, b.y) * toPoints,
                              std::max(a.x, b.x) * toPoints, std::max(a.y, b.y) * toPoints},

@@ -322,6 +322,29 @@ private:
   HxGiRasterImageRGB m_image;
 };
 
+TEST_F(PdfExportDrawing, LinksAndNotesOfAPdfAFileArePrintableAndNotesHaveAnAppearance)
+{
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = kHyperlinks | kTrueTypeAsGeometry | kShxAsGeometry;
+  params.m_pdfAMode = 2;
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-pdfa.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Square"), 2u) << "a note over each text drawn as geometry";
+  EXPECT_EQ(occurrences(objects, "/F 4\n"), 3u);
+  EXPECT_EQ(occurrences(objects, "/AP"), 2u);
+  EXPECT_NE(objects.find("/H /I"), std::string::npos);
+
+  const std::string plain = exportPlan(kHyperlinks | kTrueTypeAsGeometry | kShxAsGeometry, "plan-not-pdfa.pdf");
+  const std::string plainObjects = PdfTest::objectsText(plain);
+  EXPECT_EQ(occurrences(plainObjects, "/F 4\n"), 0u);
+  EXPECT_EQ(occurrences(plainObjects, "/AP"), 0u);
+}
+
 TEST_F(PdfExportDrawing, FineImagesGoOutAtTheImageResolution)
 {
   FineImage image;
