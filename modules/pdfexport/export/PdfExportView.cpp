@@ -159,9 +159,10 @@ void PdfExportView::applyTraits()
     g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
   const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
   const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation;
+  const bool same = !m_links.empty() && m_links.back().name == name &&
+                    m_links.back().subLocation == subLocation && m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
-    m_links.push_back({name, subLocation, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+    m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
 }
 
 void PdfExportView::noteExtent(double x, double y)

@@ -88,6 +88,8 @@ private:
   {
     HxString name;
     HxString subLocation;
+    // The layer the linked drawing lies on: the link shows and hides with it.
+    HxString layer;
     double minX, minY, maxX, maxY;
   };
   // The page a link into the document opens, or -1.
@@ -111,6 +113,8 @@ private:
   // A note titled "Text" over text drawn as geometry, so that its words stay readable.
   void writeTextNote(const HxString& text);
   void writeHyperlinks();
+  // Ties an annotation to the optional content group of its layer, when layers are exported.
+  void tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.

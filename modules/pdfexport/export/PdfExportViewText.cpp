@@ -71,13 +71,7 @@ void PdfExportView::writeTextNote(const HxString& text)
     border.appendItem(SX_PDF::PDFObjects::integer(0));
   note.replaceKey("/Border", border);
   // The note belongs to the layer of its text.
-  const HxString layerName = layer();
-  if (pHolder->params().hasFlag(kLayers) && !layerName.isEmpty())
-  {
-    SX_PDF::PDFObject group = pHolder->document().ocManager().getOCGbyName(layerName.toStdString());
-    if (!group.isNull())
-      note.replaceKey("/OC", group);
-  }
+  tieToLayer(note, layer());
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,

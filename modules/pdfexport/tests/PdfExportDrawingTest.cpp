@@ -210,6 +210,11 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
   EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
+  // The link shows and hides with the layer of its text.
+  const size_t link = objects.find("/Subtype /Link");
+  ASSERT_NE(link, std::string::npos);
+  const size_t start = objects.rfind(" obj", link), end = objects.find("endobj", link);
+  EXPECT_NE(objects.substr(start, end - start).find("/OC "), std::string::npos);
 }
 
 TEST_F(PdfExportDrawing, AnOffLayerExportedAnywayStartsHidden)
