@@ -135,6 +135,42 @@ TEST_F(SceneViewports, EachModelIsShadedInItsOwnViewport)
     EXPECT_TRUE(isWhite(at(page, x, y))) << x << "," << y;
 }
 
+TEST_F(SceneViewports, AnObjSampleIsShadedInItsViewport)
+{
+  const std::string sample = std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/cube.obj";
+  HxSkResult imported = eHxSkOk;
+  const HxSkDatabaseId cube = hxSkGetFactory().importFile(HxString(sample.c_str()), nullptr, nullptr, &imported);
+  ASSERT_FALSE(cube.isNull()) << imported;
+  auto database = cube.openObject(HxSk::kForWrite);
+  auto device = database->createGsDevice(L"Sheet").openObject(HxSk::kForWrite);
+  const HxSkGsViewId viewId = device->createView();
+  auto view = viewId.openObject(HxSk::kForWrite);
+  for (const HxSkModelId& model : database->getModels())
+    view->addModel(model);
+  view->setRenderMode(HxSkGsView::kGouraudShaded);
+  // The 2-unit cube's red side (x = 2) faces the camera, framed in the middle half.
+  view->setView({10, 1, 1}, {1, 1, 1}, {0, 0, 1}, 4.0, 4.0);
+  m_services.m_sceneViews = {viewId};
+  m_pDrawing->m_viewports = {shadedViewport(0.5, 0.1, 0.9, 0.5, 0x30)};
+
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = 0;
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_pageParams.append(HxGsPageParams(200, 200));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("obj-viewport.pdf", outputBytes(params));
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  const Rgb side = at(page, 0.7, 0.3);
+  EXPECT_GT(side[0], 100);
+  EXPECT_LT(side[1], side[0] / 2);
+  EXPECT_LT(side[2], side[0] / 2);
+  for (auto [x, y] : {std::pair{0.54, 0.14}, {0.86, 0.46}, {0.3, 0.3}, {0.7, 0.7}})
+    EXPECT_TRUE(isWhite(at(page, x, y))) << x << "," << y;
+}
+
 TEST_F(SceneViewports, TilesOfOneViewJoinLikeTheWholePicture)
 {
   auto pDevice = HxRxObjectImpl<lumistepdf::LumisteBitmapDevice>::createObject();
