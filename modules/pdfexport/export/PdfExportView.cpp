@@ -112,6 +112,14 @@ bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
   return true;
 }
 
+void PdfExportView::update()
+{
+  const HxGsDCRect rect = viewportRect();
+  if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
+    return;
+  HxGsViewImpl::update();
+}
+
 void PdfExportView::beginViewVectorization()
 {
   HxGsBaseVectorizer::beginViewVectorization();

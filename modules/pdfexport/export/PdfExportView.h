@@ -41,6 +41,8 @@ public:
   void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
   bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
 
+  // A view whose viewport is less than one device unit wide or high is not vectorized.
+  void update() override;
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
 

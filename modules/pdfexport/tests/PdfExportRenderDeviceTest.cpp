@@ -360,6 +360,12 @@ TEST_F(ShadedViewports, ADrawnViewportKeepsItsLinesInsideIt)
     EXPECT_TRUE(shows(page, x, 0.5, {0, 0, 0})) << x;
   for (double x : {0.1, 0.27, 0.73, 0.9})
     EXPECT_TRUE(shows(page, x, 0.5, {255, 255, 255})) << x;
+
+  // A viewport of no width draws nothing at all.
+  m_pDrawing->m_viewports[0].maxX = m_pDrawing->m_viewports[0].minX;
+  const std::string empty = exportSheet("empty-viewport.pdf");
+  EXPECT_EQ(PdfTest::objectsText(empty).find(" l\nS"), std::string::npos);
+  EXPECT_NE(PdfTest::objectsText(path).find(" l\nS"), std::string::npos);
 }
 
 TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
