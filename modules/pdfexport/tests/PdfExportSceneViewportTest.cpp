@@ -94,6 +94,24 @@ protected:
   }
   ~SceneViewports() override { m_pModule->deleteModule(); }
 
+  // The sheet exported, checked by qpdf and rendered at 50 dots per inch; no pixels when
+  // the export fails.
+  PdfTest::RenderedPixels exportSheet(const std::string& name)
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = 0;
+    params.m_layouts.append(HxString(L"Sheet"));
+    params.m_pageParams.append(HxGsPageParams(200, 200));
+    const uint32_t result = m_pModule->create()->exportPdf(params);
+    EXPECT_EQ(result, 0u);
+    if (result)
+      return {};
+    const std::string path = PdfTest::writeFile(name, outputBytes(params));
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    return PdfTest::renderFirstPage(path, 50);
+  }
+
   // The colour at a point of the sheet, as fractions from its lower left.
   static Rgb at(const PdfTest::RenderedPixels& page, double x, double y)
   {
@@ -109,18 +127,9 @@ protected:
 
 TEST_F(SceneViewports, EachModelIsShadedInItsOwnViewport)
 {
-  PDFExportParams params = paramsFor(m_pDrawing.get());
-  params.m_flags = 0;
-  params.m_layouts.append(HxString(L"Sheet"));
-  params.m_pageParams.append(HxGsPageParams(200, 200));
-  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
-  const std::string path = PdfTest::writeFile("scene-viewports.pdf", outputBytes(params));
-  std::string report;
-  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
-  EXPECT_EQ(m_services.m_calls, 2);
-
-  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  const PdfTest::RenderedPixels page = exportSheet("scene-viewports.pdf");
   ASSERT_GT(page.width, 100);
+  EXPECT_EQ(m_services.m_calls, 2);
   // The lower viewport spans 0.1..0.4 of the sheet: its square covers 0.175..0.325.
   EXPECT_TRUE(isRed(at(page, 0.25, 0.25)));
   EXPECT_TRUE(isRed(at(page, 0.19, 0.31)));
@@ -153,15 +162,7 @@ TEST_F(SceneViewports, AnObjSampleIsShadedInItsViewport)
   m_services.m_sceneViews = {viewId};
   m_pDrawing->m_viewports = {shadedViewport(0.5, 0.1, 0.9, 0.5, 0x30)};
 
-  PDFExportParams params = paramsFor(m_pDrawing.get());
-  params.m_flags = 0;
-  params.m_layouts.append(HxString(L"Sheet"));
-  params.m_pageParams.append(HxGsPageParams(200, 200));
-  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
-  const std::string path = PdfTest::writeFile("obj-viewport.pdf", outputBytes(params));
-  std::string report;
-  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
-  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  const PdfTest::RenderedPixels page = exportSheet("obj-viewport.pdf");
   ASSERT_GT(page.width, 100);
   const Rgb side = at(page, 0.7, 0.3);
   EXPECT_GT(side[0], 100);
