@@ -10,7 +10,8 @@ namespace lumistepdf {
 // A render device whose views draw views of a scene database: each shows its scene view's
 // models in that view's render mode, the view's field fitted into its viewport. Only the
 // part of a viewport that falls on the picture is drawn, through a camera moved onto it,
-// so that a picture cut into tiles joins without seams.
+// so that a picture cut into tiles joins without seams; a perspective view (up to 4096
+// pixels a side) is drawn whole and cut instead.
 class LumisteBitmapDevice : public HxGsDevice
 {
 public:

@@ -206,6 +206,26 @@ TEST_F(SceneViewports, TilesOfOneViewJoinLikeTheWholePicture)
   EXPECT_TRUE(isRed({seamRight[0], seamRight[1], seamRight[2]}));
   const uint8_t* outside = right->scanLine(60) + 3 * 40;
   EXPECT_TRUE(isWhite({outside[0], outside[1], outside[2]}));
+
+  // A perspective view as well, framed beyond the square so that moving the camera would
+  // move the square by another amount than its frame: the tiles still join.
+  {
+    auto view = m_services.m_sceneViews[0].openObject(HxSk::kForWrite);
+    view->setView({0, 0, 10}, {0, 0, -10}, {0, 1, 0}, 16.0, 16.0, HxSkGsView::kPerspective);
+  }
+  const auto wholeSeen = tile(0, 160), leftSeen = tile(0, 80), rightSeen = tile(80, 160);
+  ASSERT_TRUE(wholeSeen && leftSeen && rightSeen);
+  int apart = 0;
+  for (unsigned y = 0; y < 120; ++y)
+    for (unsigned x = 0; x < 160; ++x)
+    {
+      const uint8_t* a = wholeSeen->scanLine(y) + 3 * x;
+      const uint8_t* b = x < 80 ? leftSeen->scanLine(y) + 3 * x : rightSeen->scanLine(y) + 3 * (x - 80);
+      apart += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[2]) - int(b[2])) > 60;
+    }
+  EXPECT_EQ(apart, 0);
+  const uint8_t* middle = wholeSeen->scanLine(60) + 3 * 80;
+  EXPECT_TRUE(isRed({middle[0], middle[1], middle[2]}));
 }
 
 } // namespace
