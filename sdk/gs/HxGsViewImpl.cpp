@@ -50,11 +50,14 @@ HxGsDCRect HxGsViewImpl::viewportRect() const
   const HxGsDCRect device = m_pDevice ? m_pDevice->outputRect() : HxGsDCRect();
   const double width = double(device.m_max.x - device.m_min.x);
   const double height = double(device.m_max.y - device.m_min.y);
+  const std::int64_t x0 = device.m_min.x + std::int64_t(std::llround(width * m_viewport[0]));
+  const std::int64_t y0 = device.m_min.y + std::int64_t(std::llround(height * m_viewport[1]));
+  const std::int64_t x1 = device.m_min.x + std::int64_t(std::llround(width * m_viewport[2]));
+  const std::int64_t y1 = device.m_min.y + std::int64_t(std::llround(height * m_viewport[3]));
+  // Corners given the wrong way round still describe the same rectangle.
   HxGsDCRect rect;
-  rect.m_min = {device.m_min.x + std::int64_t(std::llround(width * m_viewport[0])),
-                device.m_min.y + std::int64_t(std::llround(height * m_viewport[1]))};
-  rect.m_max = {device.m_min.x + std::int64_t(std::llround(width * m_viewport[2])),
-                device.m_min.y + std::int64_t(std::llround(height * m_viewport[3]))};
+  rect.m_min = {std::min(x0, x1), std::min(y0, y1)};
+  rect.m_max = {std::max(x0, x1), std::max(y0, y1)};
   return rect;
 }
 

@@ -43,7 +43,7 @@ public:
   // (lower left, upper right); the whole device unless set.
   void setViewport(double minX, double minY, double maxX, double maxY);
   void getViewport(double& minX, double& minY, double& maxX, double& maxY) const;
-  // The view's part of the device's output rectangle, in device units.
+  // The view's part of the device's output rectangle, in device units, minimum corner first.
   HxGsDCRect viewportRect() const;
   // The drawing object the view shows (a viewport entity); views of one object share it.
   // 0 when the view stands for no object.
