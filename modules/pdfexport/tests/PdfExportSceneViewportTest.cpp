@@ -186,18 +186,22 @@ TEST_F(SceneViewports, TilesOfOneViewJoinLikeTheWholePicture)
     r.m_max = {x1, 0};
     return tiles.regenTile(r);
   };
+  // How many pixels of the whole picture the two halves show clearly otherwise.
+  auto pixelsApart = [](const auto& whole, const auto& left, const auto& right) {
+    int apart = 0;
+    for (unsigned y = 0; y < 120; ++y)
+      for (unsigned x = 0; x < 160; ++x)
+      {
+        const uint8_t* a = whole->scanLine(y) + 3 * x;
+        const uint8_t* b = x < 80 ? left->scanLine(y) + 3 * x : right->scanLine(y) + 3 * (x - 80);
+        apart += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[2]) - int(b[2])) > 60;
+      }
+    return apart;
+  };
   const auto whole = tile(0, 160), left = tile(0, 80), right = tile(80, 160);
   ASSERT_TRUE(whole && left && right);
-  int differing = 0;
-  for (unsigned y = 0; y < 120; ++y)
-    for (unsigned x = 0; x < 160; ++x)
-    {
-      const uint8_t* a = whole->scanLine(y) + 3 * x;
-      const uint8_t* b = x < 80 ? left->scanLine(y) + 3 * x : right->scanLine(y) + 3 * (x - 80);
-      differing += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[2]) - int(b[2])) > 60;
-    }
   // Only edge pixels of the square may round differently.
-  EXPECT_LT(differing, 160);
+  EXPECT_LT(pixelsApart(whole, left, right), 160);
   // The 120-pixel-high view fits its 8-unit field at 15 pixels a unit: the square spans
   // columns 50..110, across the seam at 80.
   const uint8_t* seamLeft = left->scanLine(60) + 3 * 78;
@@ -215,15 +219,7 @@ TEST_F(SceneViewports, TilesOfOneViewJoinLikeTheWholePicture)
   }
   const auto wholeSeen = tile(0, 160), leftSeen = tile(0, 80), rightSeen = tile(80, 160);
   ASSERT_TRUE(wholeSeen && leftSeen && rightSeen);
-  int apart = 0;
-  for (unsigned y = 0; y < 120; ++y)
-    for (unsigned x = 0; x < 160; ++x)
-    {
-      const uint8_t* a = wholeSeen->scanLine(y) + 3 * x;
-      const uint8_t* b = x < 80 ? leftSeen->scanLine(y) + 3 * x : rightSeen->scanLine(y) + 3 * (x - 80);
-      apart += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[2]) - int(b[2])) > 60;
-    }
-  EXPECT_EQ(apart, 0);
+  EXPECT_EQ(pixelsApart(wholeSeen, leftSeen, rightSeen), 0);
   const uint8_t* middle = wholeSeen->scanLine(60) + 3 * 80;
   EXPECT_TRUE(isRed({middle[0], middle[1], middle[2]}));
 }
