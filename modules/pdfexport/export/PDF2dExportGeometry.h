@@ -144,6 +144,8 @@ public:
   void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
+  // Whether every image is cropped, whatever the parameters say: until a view begins.
+  void setAlwaysCrop(bool always) { m_alwaysCrop = always; }
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
   enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
@@ -230,6 +232,7 @@ private:
   bool m_indexedSpaceUsed = false;
 
   double m_viewportBox[4] = {1.0, 1.0, 0.0, 0.0};
+  bool m_alwaysCrop = true;
   bool m_darkenCreated = false;
   std::string m_lastStateName;
 

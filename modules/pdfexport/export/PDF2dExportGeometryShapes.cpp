@@ -454,7 +454,10 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
     return;
   GraphStateChanged();
   processModifiedTraits();
-  const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
+  // Views crop only when the parameters ask; pictures drawn before them always are.
+  const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder &&
+                                     m_pHolder->params().m_clipRasterImages);
+  const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0)
   {
     if (!cropToViewport(origin, u, v, image))

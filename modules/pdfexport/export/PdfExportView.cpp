@@ -140,6 +140,7 @@ void PdfExportView::beginViewVectorization()
                                {rect.m_min.x, rect.m_max.y}});
   }
   pdfGeometry().StartOptimizator();
+  pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 

@@ -350,6 +350,39 @@ TEST_F(PdfExportDrawing, LinksAndNotesOfAPdfAFileArePrintableAndNotesHaveAnAppea
   EXPECT_EQ(occurrences(plainObjects, "/AP"), 0u);
 }
 
+// A 4 x 4 image of 10 mm, its right half beyond the page's right edge: cropped, it keeps
+// the visible columns and the one the edge cuts.
+class ImageOverTheEdge : public HxGiDrawable
+{
+public:
+  ImageOverTheEdge() : m_image(4, 4) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().rasterImage({205, 100, 0}, {2.5, 0, 0}, {0, 2.5, 0}, &m_image);
+  }
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+TEST_F(PdfExportDrawing, ImagesLoseWhatLiesOffThePageOnlyWhenAsked)
+{
+  ImageOverTheEdge image;
+  m_pDrawing->m_drawables = {&image};
+  for (bool crop : {true, false})
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = 0;
+    params.m_clipRasterImages = crop;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    const std::string path = PdfTest::writeFile(crop ? "edge-cropped.pdf" : "edge-whole.pdf", outputBytes(params));
+    const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+    EXPECT_NE(images.find(crop ? "     3     4  rgb" : "     4     4  rgb"), std::string::npos) << crop << images;
+  }
+}
+
 TEST_F(PdfExportDrawing, FineImagesGoOutAtTheImageResolution)
 {
   FineImage image;
