@@ -315,7 +315,7 @@ HxGeExtents3d HxSkDatabase::getExtents() const
   for (const auto& [h, model] : store.models.all())
     for (Handle e : model.entities)
       for (Handle g : store.entities.find(e)->geometries)
-        extents.addExt(extentsOf(*store.geometries.find(g)));
+        extents.addExt(extentsOf(*store.geometries.find(g), store));
   return extents;
 }
 

@@ -298,7 +298,7 @@ HxGeExtents3d HxSkEntity::getExtents() const
     for (Handle h : list)
     {
       const GeometryRecord& geometry = *data().store.geometries.find(h);
-      extents.addExt(extentsOf(geometry));
+      extents.addExt(extentsOf(geometry, data().store));
       add(geometry.subGeometries);
     }
   };

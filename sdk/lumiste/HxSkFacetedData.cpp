@@ -43,6 +43,7 @@ void HxSkColoredShapeData::set(const std::vector<HxGePoint3d>& vertices, const s
 
 double HxSkBrepData::getFacetRes() const { return record().facetResolution; }
 bool HxSkBrepData::getCachingEnabled() const { return record().caching; }
+std::vector<std::int32_t> HxSkBrepData::getFacetFaces() const { return record().faces; }
 std::uint32_t HxSkBrepData::getFacetsCount() const { return faceCount(record().faces); }
 
 void HxSkBrepData::setFacetRes(double resolution)

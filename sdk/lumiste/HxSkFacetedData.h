@@ -34,5 +34,7 @@ public:
   bool getCachingEnabled() const;
   void setCachingEnabled(bool enabled);
   std::vector<HxGePoint3d> getFacetVertices() const { return points(); }
+  // The facets over getFacetVertices(), as a shell's face list.
+  std::vector<std::int32_t> getFacetFaces() const;
   std::uint32_t getFacetsCount() const;
 };

@@ -22,7 +22,7 @@ HxSkGeometryDataId HxSkGeometryData::getId() const { return makeId<HxSkGeometryD
 HxSkGeometryData::GeometryTypes HxSkGeometryData::getType() const { return GeometryTypes(record().type); }
 HxSkEntityId HxSkGeometryData::getOwnerEntity() const { return makeId<HxSkEntityId>(record().entity); }
 HxSkColorDef HxSkGeometryData::getColor() const { return toColorDef(record().color); }
-HxGeExtents3d HxSkGeometryData::getExtents() const { return extentsOf(record()); }
+HxGeExtents3d HxSkGeometryData::getExtents() const { return extentsOf(record(), data().store); }
 std::vector<HxGePoint3d> HxSkGeometryData::points() const { return toGePoints(record().points); }
 
 void HxSkGeometryData::setColor(const HxSkColorDef& color)

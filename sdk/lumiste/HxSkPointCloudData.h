@@ -27,6 +27,7 @@ class HxSkRcsPointCloudData : public HxSkGeometryData
 public:
   using HxSkGeometryData::HxSkGeometryData;
 
+  std::vector<HxGePoint3d> getPoints() const { return points(); }
   std::int32_t getDrawnPointsCount() const;
   // The voxels that hold at least one point.
   std::int32_t getVisibleVoxelsCount() const;

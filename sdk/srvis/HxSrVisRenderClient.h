@@ -8,6 +8,7 @@
 using HxRxVariantValue = HxRxValue;
 
 class HxSrVisDirectRenderPartialUpdateInvocation;
+class HxSrVisRenderAbort;
 
 // The device's view of one drawing surface, handed to the renderer with every update. The
 // device implements it; the renderer reads its properties by name.
@@ -41,9 +42,12 @@ public:
   virtual bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const = 0;
   virtual void* ttfFontsCache() const = 0;
   virtual void* sharingProvider() const = 0;
-  virtual bool queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool beginning)
+  // The abort object for drawing the viewport and overlay of the invocation (null: the
+  // drawing cannot be given up); `beginning` when a presentation starts. The device keeps
+  // the object.
+  virtual HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool beginning)
   {
-    return false;
+    return nullptr;
   }
 
   // Typed property access: the value when the client has the property and it converts.

@@ -16,6 +16,13 @@ std::uint64_t number(const std::vector<std::string>& words, size_t at)
   return std::stoull(words[at]);
 }
 
+double real(const std::vector<std::string>& words, size_t at)
+{
+  if (at >= words.size())
+    throw std::invalid_argument("missing operand in: " + words[0]);
+  return std::stod(words[at]);
+}
+
 HxSrVisLightDef whiteLight()
 {
   HxSrVisLightDef def;
@@ -91,6 +98,8 @@ void HxRenderHarnessScriptedDevice::command(const std::vector<std::string>& w)
     HxSrVisOverlayDef def;
     def.flags = HxSrVisOverlayDef::kVisible;
     def.renderOrder = std::int16_t(std::stoll(w.at(2)));
+    if (w.size() > 3)
+      def.flags = std::uint16_t(std::stoul(w[3], nullptr, 0));
     m_rendition.onOverlayAdded(number(w, 1), def);
   } else if (c == "overlay-") {
     m_rendition.onOverlayDeleted(number(w, 1));
@@ -120,6 +129,9 @@ void HxRenderHarnessScriptedDevice::command(const std::vector<std::string>& w)
     HxSrVisMetafileDef def;
     def.metafile = metafile;
     def.extents = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(1, 1, 1));
+    if (w.size() >= 8)
+      def.extents = HxGeExtents3d(HxGePoint3d(real(w, 2), real(w, 3), real(w, 4)),
+                                  HxGePoint3d(real(w, 5), real(w, 6), real(w, 7)));
     m_rendition.onMetafileAdded(m_directIds ? std::uint64_t(reinterpret_cast<std::uintptr_t>(metafile)) : id, def);
   } else if (c == "metafile-") {
     std::uint64_t id = number(w, 1);

@@ -1,5 +1,6 @@
 // Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
 #include "export/PDF2dExportGeometry.h"
+#include "export/ImageResampling.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
@@ -329,6 +330,8 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
 void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
                                   const std::string& bytes, TextRendering rendering)
 {
+  if (m_hiddenText)
+    rendering = kInvisibleText;
   GraphStateChanged();
   processModifiedTraits();
   // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
@@ -446,12 +449,27 @@ bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector
   return true;
 }
 
+void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
+{
+  const PDFExportParams& params = holder().params();
+  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
+  const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
+  if (s == 1.0 || width < 1 || height < 1)
+    return;
+  u = u * (double(image.width) / width);
+  v = v * (double(image.height) / height);
+  image = resampleImage(image, width, height);
+}
+
 void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v,
                                           SX_PDF::PDFImageData image)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0 ||
       image.pixels.size() < size_t(image.width) * size_t(image.height) * size_t(image.components))
     return;
+  if (!m_hatchDrawingMode && m_pHolder)
+    fitToImageResolution(image, u, v);
   GraphStateChanged();
   processModifiedTraits();
   // Views crop only when the parameters ask; pictures drawn before them always are.

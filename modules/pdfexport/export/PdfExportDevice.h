@@ -40,6 +40,10 @@ public:
   // the pictures are cut (never kNone here).
   double renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const;
   static int getSupportedColorBits(int colorBits, bool transparency);
+  // Block cache: views record their drawables into metafiles in a cache pass and play
+  // them into the page in the display pass that follows.
+  void enableBlockCachSupport(bool on) { m_blockCache = on; }
+  bool supportPartialUpdate() const { return m_blockCache; }
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
@@ -89,6 +93,7 @@ private:
   // Viewport object ids to indices of m_renderDevices.
   std::map<uint64_t, int> m_viewportDevices;
   bool m_useHLR = true;
+  bool m_blockCache = false;
   std::vector<HxGsDCPoint> m_clipOutline;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
 };

@@ -1,8 +1,8 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PdfExportView.h"
 
-#include "export/ImageResampling.h"
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -78,7 +78,7 @@ void PdfExportView::draw(const HxGiDrawable* pDrawable)
 
 bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
@@ -112,20 +112,16 @@ bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
   return true;
 }
 
-void PdfExportView::update()
-{
-  const HxGsDCRect rect = viewportRect();
-  if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
-    return;
-  HxGsViewImpl::update();
-}
-
 void PdfExportView::beginViewVectorization()
 {
   HxGsBaseVectorizer::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
+  m_decisions.attachGeometry(m_pGeometry);
+  // A cache pass writes nothing into the page.
+  if (!m_pGeometry)
+    return;
   m_links.clear();
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
@@ -146,11 +142,14 @@ void PdfExportView::beginViewVectorization()
 
 void PdfExportView::endViewVectorization()
 {
-  pdfGeometry().StopOptimizator();
-  if (m_viewportClipPushed)
-    pdfGeometry().dc_popClip();
+  if (m_pGeometry)
+  {
+    pdfGeometry().StopOptimizator();
+    if (m_viewportClipPushed)
+      pdfGeometry().dc_popClip();
+    writeHyperlinks();
+  }
   m_viewportClipPushed = false;
-  writeHyperlinks();
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -191,6 +190,8 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (count <= 0 || !points)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecPolyline>(count, points));
   applyTraits();
   m_points2d.clear();
   for (int i = 0; i < count; ++i)
@@ -207,6 +208,12 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
 {
   if (m_searchableTextOnly)
     return;
+  if (isRecording())
+  {
+    if (vertices && faceList && numVertices > 0 && faceListSize > 0)
+      record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList));
+    return;
+  }
   if (fillType() != kHxFillAlways)
   {
     HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
@@ -258,6 +265,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
   if (m_searchableTextOnly)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecNurbs>(curve));
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
@@ -277,6 +286,8 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
 {
   if (m_searchableTextOnly)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
   applyTraits();
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};
@@ -294,30 +305,20 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
   pdfGeometry().dc_ellipse(arc);
 }
 
-void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& column, const HxGeVector3d& row,
-                                    const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
-                                    double, double)
+void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary,
+                                    unsigned numBoundary, bool transparency, double brightness, double contrast,
+                                    double fade)
 {
   if (m_searchableTextOnly)
     return;
-  HxGeVector3d u = column, v = row;
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecRasterImage>(origin, u, v, *pImage, boundary, numBoundary, transparency,
+                                                   brightness, contrast, fade));
   applyTraits();
-  // An image much finer than the export's image resolution goes out at that resolution.
-  const PDFExportParams& params = pHolder->params();
-  const double targetDPI = params.m_colorPolicy == 1 ? params.m_bwImagesDPI : params.m_colorImagesDPI;
-  unsigned width = 0, height = 0;
-  std::unique_ptr<HxGiRasterImageRGB> pResampled;
-  if (resampledImageSize(pImage->pixelWidth(), pImage->pixelHeight(), HxGeVector2d{u.x, u.y}.length(),
-                         params.m_geomDPI, targetDPI, params.m_upsampleImages, width, height))
-  {
-    u = u * (double(pImage->pixelWidth()) / width);
-    v = v * (double(pImage->pixelHeight()) / height);
-    pResampled = std::make_unique<HxGiRasterImageRGB>(resampleImage(*pImage, width, height));
-    pImage = pResampled.get();
-  }
   SX_PDF::PDFImageData data;
   data.width = int(pImage->pixelWidth());
   data.height = int(pImage->pixelHeight());

@@ -32,7 +32,7 @@ std::string escapeLinkAddress(const HxString& address)
 
 int PdfExportView::linkedPage(const LinkArea& link)
 {
-  const PDFExportParams& params = pdfGeometry().params()->params();
+  const PDFExportParams& params = paramsHolder()->params();
   auto* pDevice = dynamic_cast<PdfExportDevice*>(device());
   if (pDevice && pDevice->layoutPages())
   {
@@ -56,7 +56,7 @@ int PdfExportView::linkedPage(const LinkArea& link)
 
 void PdfExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const
 {
-  PdfExportParamsHolder* pHolder = m_pGeometry ? m_pGeometry->params() : nullptr;
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pHolder->params().hasFlag(kLayers) || layerName.isEmpty() || annotation.isNull())
     return;
   SX_PDF::PDFOCManager& groups = pHolder->document().ocManager();
@@ -68,7 +68,7 @@ void PdfExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& lay
 
 void PdfExportView::writeHyperlinks()
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pHolder->m_currentPage.isDictionary())
     return;
   const double toPoints = 72.0 / pHolder->params().m_geomDPI;

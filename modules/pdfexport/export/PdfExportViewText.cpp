@@ -23,40 +23,42 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
 {
   if (text.isEmpty())
     return;
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  m_textBox[0] = m_textBox[1] = HUGE_VAL;
-  m_textBox[2] = m_textBox[3] = -HUGE_VAL;
   if (m_searchableTextOnly)
   {
     // Over a rendered viewport's picture the text is there only to be found.
-    if (style.shapeFont)
-      shapeText(position, direction, up, text, style, true);
-    else
-      trueTypeText(position, direction, up, text, style, true);
+    setHiddenText(true);
+    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text,
+              style);
+    setHiddenText(false);
     return;
   }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
-    shapeText(position, direction, up, text, style, false);
+    textPiece(TextPiece::kShapeText, position, direction, up, text, style);
   else if (asGeometry)
   {
-    trueTypeOutlines(position, direction, up, text, style);
+    textPiece(TextPiece::kTrueTypeOutlines, position, direction, up, text, style);
     if (params.m_searchableText)
-      trueTypeText(position, direction, up, text, style, true);
+    {
+      setHiddenText(true);
+      textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
+      setHiddenText(false);
+    }
   }
   else
-    trueTypeText(position, direction, up, text, style, false);
+    textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
   // Text that went out as geometry and has no hidden copy keeps its words in a note.
   if (asGeometry && !params.m_searchableText)
-    writeTextNote(text);
+    passTextAnnotation(text, layer());
 }
 
-void PdfExportView::writeTextNote(const HxString& text)
+void PdfExportView::writeTextNote(const HxString& text, const HxString& layerName)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
     return;
   const double toPoints = 72.0 / pHolder->params().m_geomDPI;
@@ -71,13 +73,13 @@ void PdfExportView::writeTextNote(const HxString& text)
     border.appendItem(SX_PDF::PDFObjects::integer(0));
   note.replaceKey("/Border", border);
   // The note belongs to the layer of its text.
-  tieToLayer(note, layer());
+  tieToLayer(note, layerName);
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                              const HxString& text, const HxGiTextStyle& style, bool invisible)
+                              const HxString& text, const HxGiTextStyle& style)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
   if (!font)
     return;
@@ -90,7 +92,8 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
                        position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
   };
   HxGePoint2d pen; // in font units from the text's position
-  if (pHolder->params().hasFlag(kShxAsGeometry) && !invisible)
+  // Hidden text is never drawn as strokes: it is there only to be found.
+  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText())
   {
     std::vector<std::vector<HxGePoint2d>> strokes;
     HxGePoint2d advance;
@@ -123,7 +126,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
     const HxGePoint2d at = place(runStart, {0, 0});
     const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
     g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
-              invisible ? PDF2dExportGeometry::kInvisibleText : PDF2dExportGeometry::kFillText);
+              PDF2dExportGeometry::kFillText);
     runBytes.clear();
   };
   for (wchar_t c : text.str())
@@ -150,7 +153,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
 void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
                                      const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
-  std::shared_ptr<SX_PDF::PDFFontProgram> program = pdfGeometry().params()->fontProgram(style.fontFile);
+  std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
   if (!program)
     return;
   applyTraits();
@@ -188,9 +191,9 @@ void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVect
 }
 
 void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                                 const HxString& text, const HxGiTextStyle& style, bool invisible)
+                                 const HxString& text, const HxGiTextStyle& style)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     return;
   auto font = pHolder->trueTypeFont(style.fontFile);
@@ -209,10 +212,9 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
   noteExtent(position.x, position.y);
   noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
              position.y + (up.y + direction.y * w * characters.size()) * h);
+  // The geometry's hidden-text switch makes it the invisible copy over text drawn as outlines.
   pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
-                        invisible    ? PDF2dExportGeometry::kInvisibleText
-                        : style.bold ? PDF2dExportGeometry::kBoldText
-                                     : PDF2dExportGeometry::kFillText);
+                        style.bold ? PDF2dExportGeometry::kBoldText : PDF2dExportGeometry::kFillText);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,5 +1,4 @@
 // The content the export geometry writes for each primitive, compared operator by operator.
-#include "export/ImageResampling.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportParamsHolder.h"
 
@@ -364,58 +363,3 @@ TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
   EXPECT_THROW(fixture.geometry.dc_gouraud_polytriangle(vertices, 4, faces, colors), SX_PDF::PdfException);
 }
 
-namespace
-{
-TEST(ImageResampling, ImagesFarFromTheImageResolutionAreResized)
-{
-  struct Case
-  {
-    const char* name;
-    unsigned width, height;
-    double pixelUnits, targetDPI;
-    bool upsample;
-    bool changed;
-    unsigned newWidth, newHeight;
-  };
-  // 600 device units an inch throughout.
-  const Case cases[] = {
-      {"1000 dpi down to 400", 100, 50, 0.6, 400, false, true, 40, 20},
-      {"440 dpi is within a tenth", 100, 50, 600.0 / 440, 400, false, false, 0, 0},
-      {"450 dpi is not", 90, 90, 600.0 / 450, 400, false, true, 80, 80},
-      {"100 dpi stays without upsampling", 100, 50, 6.0, 400, false, false, 0, 0},
-      {"100 dpi up to 400 when asked", 100, 50, 6.0, 400, true, true, 400, 200},
-      {"an upsampled copy stays below 80 million bytes", 5000, 5000, 6.0, 400, true, true, 5084, 5084},
-      {"no pixels", 0, 50, 0.6, 400, false, false, 0, 0},
-  };
-  for (const Case& c : cases)
-  {
-    unsigned w = 0, h = 0;
-    EXPECT_EQ(resampledImageSize(c.width, c.height, c.pixelUnits, 600, c.targetDPI, c.upsample, w, h), c.changed)
-        << c.name;
-    if (c.changed)
-    {
-      EXPECT_EQ(w, c.newWidth) << c.name;
-      EXPECT_EQ(h, c.newHeight) << c.name;
-    }
-  }
-}
-
-TEST(ImageResampling, NewPixelsAverageTheSourcePixelsTheyCover)
-{
-  // Columns 0..3 red, 4..5 blue, 6..7 white; every row alike.
-  HxGiRasterImageRGB source(8, 2);
-  for (unsigned y = 0; y < 2; ++y)
-    for (unsigned x = 0; x < 8; ++x)
-      x < 4 ? source.setPixel(x, y, 200, 0, 0) : x < 6 ? source.setPixel(x, y, 0, 0, 200) : source.setPixel(x, y, 255, 255, 255);
-  const HxGiRasterImageRGB half = resampleImage(source, 4, 1);
-  const std::array<int, 3> expected[] = {{200, 0, 0}, {200, 0, 0}, {0, 0, 200}, {255, 255, 255}};
-  for (unsigned x = 0; x < 4; ++x)
-  {
-    const uint8_t* p = half.scanLine(0) + 3 * x;
-    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), expected[x]) << x;
-  }
-  const HxGiRasterImageRGB three = resampleImage(source, 3, 2);
-  const uint8_t* mixed = three.scanLine(1) + 3 * 1; // columns 2..4: two red, one blue
-  EXPECT_EQ((std::array<int, 3>{mixed[0], mixed[1], mixed[2]}), (std::array<int, 3>{133, 0, 67}));
-}
-} // namespace

@@ -12,7 +12,11 @@ class HxSrVisMetafileWriter;
 
 class HxSrVisMetafileBuilder : public HxRxObject {
 public:
-  static HxSmartPtr<HxSrVisMetafileBuilder> createObject();
+  // Makes the empty container a build writes into; a builder without one makes plain
+  // containers. Callers whose metafiles a scene graph may hold pass a maker of streams.
+  using ContainerMaker = HxSrVisMetafileContainer* (*)();
+
+  static HxSmartPtr<HxSrVisMetafileBuilder> createObject(ContainerMaker makeContainer = nullptr);
 
   virtual void beginMetafileBuilding(const HxSrVisCamera* camera, std::uint64_t viewportId, std::uint64_t overlayId,
                                      bool depthOff) = 0;

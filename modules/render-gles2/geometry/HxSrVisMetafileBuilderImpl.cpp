@@ -16,6 +16,7 @@ constexpr std::uint16_t kBuiltDisplayFlags = 5;
 
 class HxSrVisMetafileBuilderImpl : public HxSrVisMetafileBuilder {
 public:
+  explicit HxSrVisMetafileBuilderImpl(ContainerMaker makeContainer) : m_makeContainer(makeContainer) {}
   ~HxSrVisMetafileBuilderImpl() override { rollback(true); }
 
   bool inProcess() const { return m_pContainer && m_pWriter; }
@@ -156,7 +157,7 @@ private:
   void begin(const HxSrVisCamera* camera, std::uint64_t viewportId, std::uint64_t overlayId, bool depthOff)
   {
     delete m_pContainer;
-    m_pContainer = new HxSrVisMetafileContainer();
+    m_pContainer = m_makeContainer ? m_makeContainer() : new HxSrVisMetafileContainer();
     m_pContainer->setDisplayFlags(kBuiltDisplayFlags);
     m_pWriter->beginWriting(m_pContainer, false);
     if (depthOff)
@@ -191,6 +192,7 @@ private:
   }
 
   HxSmartPtr<HxSrVisGeometryDraw> m_world, m_eye, m_screen, m_base;
+  ContainerMaker m_makeContainer = nullptr;
   HxSrVisMetafileContainer* m_pContainer = nullptr;
   HxSrVisMetafileWriter* m_pWriter = nullptr;
   bool m_bBlendingByColor = false;
@@ -204,7 +206,7 @@ private:
 
 } // namespace
 
-HxSmartPtr<HxSrVisMetafileBuilder> HxSrVisMetafileBuilder::createObject()
+HxSmartPtr<HxSrVisMetafileBuilder> HxSrVisMetafileBuilder::createObject(ContainerMaker makeContainer)
 {
-  return HxRxObjectImpl<HxSrVisMetafileBuilderImpl, HxSrVisMetafileBuilder>::createObject();
+  return HxRxObjectImpl<HxSrVisMetafileBuilderImpl, HxSrVisMetafileBuilder>::createObject(makeContainer);
 }

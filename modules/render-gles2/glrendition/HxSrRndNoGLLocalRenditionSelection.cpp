@@ -61,11 +61,24 @@ void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArra
   GPUSelection::owners(m_selection.list, hit.index, metafile, explicitId);
   std::uint64_t id1 = explicitId ? explicitId->value : 0;
   std::uint64_t id2 = metafile ? streamId(metafile->value) : 0;
-  if (marker && metafile && m_selection.level >= 2) {
+  // A stream the scene graph joined (a union) is no metafile of the device: its metafile
+  // markers name the part drawn at the pixel.
+  const HxSrVisFlatMetafileContainer* container = nullptr;
+  if (metafile) {
+    if (const auto entry = m_metafiles.byAddress(metafile->value))
+      container = dynamic_cast<const HxSrVisFlatMetafileContainer*>(entry->container);
+    else if (HxSrVisMetafileContainer* joined = sceneGraphStreamOfViewport(m_selection.viewportId, metafile->value))
+      container = joined;
+  }
+  const bool joined = metafile && !id2 && container;
+  // Marker ranges need the primitive numbers of the levels above 1.
+  const bool byRanges = metafile && (joined || marker) && m_selection.level >= 2;
+  if (!byRanges) {
+    if (joined && nearest.found[Kind::kMetafileMarker])
+      id2 = streamId(nearest.value[Kind::kMetafileMarker]);
+  } else {
     const std::uint64_t vertex = nearest.value[Kind::kDraw] + hit.primitiveStart;
     std::uint64_t picked = nearest.value[Kind::kMarker];
-    const auto entry = m_metafiles.byAddress(metafile->value);
-    const auto* container = entry ? dynamic_cast<const HxSrVisFlatMetafileContainer*>(entry->container) : nullptr;
     // The range of marker array k of the picked metafile holding the vertex; arrays that are
     // not there are ignored.
     auto range = [&](Kind kind) -> const HxSrVisMarker* {
@@ -80,11 +93,12 @@ void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArra
       picked = r->marker;
     if (const HxSrVisMarker* r = range(Kind::kMetafileMarkerArray))
       if (const std::uint64_t nested = streamId(r->marker))
-        id1 = nested;
+        (joined ? id2 : id1) = nested;
     if (nearest.found[Kind::kMetafileMarker])
       if (const std::uint64_t nested = streamId(nearest.value[Kind::kMetafileMarker]))
         id2 = nested;
-    *marker = picked;
+    if (marker)
+      *marker = picked;
   }
   if (id1)
     ids.push_back(id1);

@@ -557,6 +557,7 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, s
   OverlayRef* ref = viewport ? getOverlay(viewport->viewportId, overlayId) : nullptr;
   if (!ref || !ref->sceneGraph)
     return 0;
+  HxSrRndBaseLocalRendition::CurrentOverlayScope current(*r, ref);
   m_selectionInfo = info;
   m_selectionViewport = viewportId;
   m_selectionOverlay = overlayId;

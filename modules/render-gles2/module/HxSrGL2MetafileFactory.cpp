@@ -3,6 +3,7 @@
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 
@@ -32,9 +33,16 @@ public:
   HxSrVisMetafileDef m_def;
 };
 
+// The device's metafiles are streams, so that a rendition drawing through scene graphs
+// takes them into its overlays' drawing order.
+HxSrVisMetafileContainer* makeStream()
+{
+  return new HxSrRndSgStream();
+}
+
 } // namespace
 
-HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject()) {}
+HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject(&makeStream)) {}
 
 void HxSrGL2MetafileFactory::begin()
 {

@@ -33,8 +33,11 @@ GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMat
 // A transform as the store keeps it (16 values, row-major) and back.
 HxGeMatrix3d toMatrix(const std::array<double, 16>& values);
 std::array<double, 16> toValues(const HxGeMatrix3d& matrix);
-// The box around the geometry's points; none for a grid.
-HxGeExtents3d extentsOf(const GeometryRecord& geometry);
+class SceneStore;
+
+// The box around the geometry's points, a raster image's around its placed pixels; none for
+// a grid.
+HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store);
 // A circle; a zero normal or a negative radius raises HxSkError(eHxSkInvalidInput).
 GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal, double radius);
 // A grid of the given points and counts, with the other grid parameters at their defaults.

@@ -11,7 +11,7 @@ double automaticGridStep(const SceneStore& store)
   HxGeExtents3d extents;
   for (const auto& [h, g] : store.geometries.all())
     if (g.type != GeometryType::Grid)
-      extents.addExt(extentsOf(g));
+      extents.addExt(extentsOf(g, store));
   if (!extents.isValidExtents())
     return 1.0;
   const double diagonal = (extents.maxPoint() - extents.minPoint()).length();

@@ -137,6 +137,10 @@ TEST_F(InsertsAndShapes, RasterImagesCheckTheirDataAndGoWithWhatShowsThem)
   const HxSkGeometryDataId placed = entity->appendRasterImage(image, {1, 1, 0}, {0.5, 0, 0}, {0, 0.5, 0});
   const auto raster = placed.openAsRasterImage(HxSk::kForWrite);
   EXPECT_EQ(raster->getImage(), image);
+  // Three half-unit pixels across, two up: the placed image, not only its origin.
+  EXPECT_EQ(raster->getExtents().minPoint(), HxGePoint3d(1, 1, 0));
+  EXPECT_EQ(raster->getExtents().maxPoint(), HxGePoint3d(2.5, 2, 0));
+  EXPECT_EQ(entity->getExtents().maxPoint(), HxGePoint3d(2.5, 2, 0));
   EXPECT_FALSE(raster->isClipped());
   raster->setClipBoundary({{0, 0}, {2, 0}, {2, 1}});
   EXPECT_TRUE(raster->isClipped());

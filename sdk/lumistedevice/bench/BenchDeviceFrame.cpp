@@ -140,7 +140,10 @@ void BM_DrawnFirstFrame(benchmark::State& state)
   Output& out = output();
   if (!out.context || !out.renderModule)
     return state.SkipWithError("no offscreen GL or no SrGL2");
-  scene.device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::CreateGLContext, false);
+  auto device = scene.device.openObject(HxSk::kForWrite);
+  device->setOption(HxSkGsDevice::CreateGLContext, false);
+  device->setOption(HxSkGsDevice::UseSceneGraph, false);  // the viewer's default
+  device = nullptr;
   for (auto _ : state)
   {
     DeviceVectorizer vectorizer(scene.device);
@@ -157,7 +160,11 @@ void BM_DrawnOrbitFrame(benchmark::State& state)
   Output& out = output();
   if (!out.context || !out.renderModule)
     return state.SkipWithError("no offscreen GL or no SrGL2");
-  scene.device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::CreateGLContext, false);
+  // Argument 1: the rendition keeps the lists as scene graphs and draws what the camera sees.
+  auto device = scene.device.openObject(HxSk::kForWrite);
+  device->setOption(HxSkGsDevice::CreateGLContext, false);
+  device->setOption(HxSkGsDevice::UseSceneGraph, state.range(0) != 0);
+  device = nullptr;
   DeviceVectorizer vectorizer(scene.device);
   DeviceRenderer renderer(*out.renderModule);
   vectorizer.update();
@@ -242,6 +249,6 @@ void BM_BareGlDraw(benchmark::State& state)
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrbitFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrawnOrbitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnOrbitFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_BareGlDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -39,7 +39,10 @@ struct NamedOption
 };
 const NamedOption kBoolOptions[] = {{D::DiscardBackFaces, L"DiscardBackFaces"}, {D::SSAOEnable, L"SSAOEnable"},
                                     {D::SSAODynamicRadius, L"SSAODynamicRadius"}, {D::FXAAEnable, L"FXAAEnable"},
-                                    {D::FXAA2dEnable, L"FXAA2dEnable"}};
+                                    {D::FXAA2dEnable, L"FXAA2dEnable"},
+                                    // How the scene graphs process their work: at once or later.
+                                    {D::ForcePartialUpdate, L"ForcePartialUpdate"},
+                                    {D::DelaySceneGraphProc, L"DelaySceneGraphProc"}};
 const NamedOption kUnsignedOptions[] = {
     {D::GeometryShaderUsage, L"GeometryShaderUsage"}, {D::ShadowsRenderMode, L"ShadowsRenderMode"},
     {D::ShadowMapSoftnessOverride, L"ShadowMapSoftnessOverride"}, {D::ShadowMapSizeOverride, L"ShadowMapSizeOverride"},
@@ -77,6 +80,8 @@ void DeviceRenderClient::takeDeviceOptions(const HxSkGsDevice& device)
   else
     m_properties[L"GPUSelectionLevel"] = HxRxVariantValue(0u);
   m_antiAliasingMode = device.getLineSmoothing() ? 1 : 0;
+  m_useSceneGraph = false;
+  device.getOption(D::UseSceneGraph, m_useSceneGraph);
   std::uint32_t blending = 0;
   if (device.getOption(D::BlendingMode, blending) == eHxSkOk)
     m_blendingMode = int(blending);

@@ -21,13 +21,17 @@ public:
   void setOutputSize(int width, int height);
   void setOwnContext(bool own);
   // The device's options that the renderer reads as properties (anti-aliasing, shadows,
-  // ambient occlusion, back faces, geometry shaders, GPU selection), its line smoothing and
-  // its blending mode.
+  // ambient occlusion, back faces, geometry shaders, GPU selection), its line smoothing, its
+  // blending mode and its scene-graph switch.
   void takeDeviceOptions(const HxSkGsDevice& device);
 
   bool hasProperty(const wchar_t* name) const override;
   HxRxVariantValue getProperty(const wchar_t* name) const override;
   void setProperty(const wchar_t* name, const HxRxVariantValue& value) override;
+  // With the device's scene-graph option the rendition keeps each overlay's drawing order
+  // in a scene graph and draws what the camera sees of it; it asks for partial updates too.
+  bool usePartialUpdate() const override { return m_useSceneGraph; }
+  bool useSceneGraph() const override { return m_useSceneGraph; }
   int antiAliasingMode() const override { return m_antiAliasingMode; }
   int blendingMode() const override { return m_blendingMode; }
   int outputWindowWidth() const override { return m_width; }
@@ -48,6 +52,7 @@ private:
   int m_width = 0;
   int m_height = 0;
   bool m_ownContext = false;
+  bool m_useSceneGraph = false;
   int m_antiAliasingMode = 0;
   int m_blendingMode = 0;
   std::vector<HxSrVisSelectionStyle> m_selectionStyles;

@@ -110,9 +110,13 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
 
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
+  // A viewport keeps the way it was made: switching the scene graph on or off makes every
+  // viewport and its metafiles anew, so none keeps state of the other way.
+  const bool sceneGraphChanged = m_client.useSceneGraph() != m_drawnThroughSceneGraph;
+  m_drawnThroughSceneGraph = m_client.useSceneGraph();
   for (auto it = m_viewports.begin(); it != m_viewports.end();)
   {
-    if (views.count(it->first))
+    if (views.count(it->first) && !sceneGraphChanged)
       ++it;
     else
     {
@@ -265,13 +269,16 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   std::vector<std::uint64_t> order;
   order.reserve(display.entities.size());
   const bool sectioning = !display.cuttingPlanes.empty();
+  // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
+  // and a style property of the metafile, and placed blocks are drawn in their entity's.
+  const bool sceneGraph = m_client.useSceneGraph();
   viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
   {
     EntityMetafile metafile;
     // A cut entity draws its blocks in its own metafile: the planes cut world space only.
     const bool cut = entity->sectionable && sectioning;
-    const bool shares = m_blocksCache && !cut && !entity->placements.empty();
+    const bool shares = m_blocksCache && !cut && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity && found->second.sectionable == entity->sectionable &&
         found->second.sharesBlocks == shares)
@@ -281,6 +288,14 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     }
     else
       metafile = entityMetafile(entity, shares);
+    if (sceneGraph)
+    {
+      announceHighlight(metafile.id, *entity);
+      order.push_back(metafile.id);
+      viewport.extents.addExt(metafile.extents);
+      kept[entity->entity] = metafile;
+      continue;
+    }
     // The rendition draws what lies between the codes in the device's highlight style that the
     // entity's highlight names; a pick
     // on the GPU gives the entity named before the metafiles drawn for it.
@@ -310,6 +325,22 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     m_rendition->onMetafileDeleted(metafile.id);
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
+}
+
+// Highlighting through the metafile's flag and its selection-style property; the rendition
+// ignores what does not change.
+void DeviceRenderer::announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity)
+{
+  if (entity.highlighted)
+  {
+    HxSrVisPropertyDef style;
+    style.type = HxSrVisPropertyDef::kSelectionStyle;
+    style.id = entity.highlightStyle;
+    m_rendition->onMetafilePropertyAttached(metafileId, style);
+  }
+  else
+    m_rendition->onMetafilePropertyDetached(metafileId, HxSrVisPropertyDef::kSelectionStyle);
+  m_rendition->onMetafileHighlightingChanged(metafileId, entity.highlighted);
 }
 
 // The rendition closes the cuts inside the scene's box.
@@ -440,6 +471,14 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
       entity = id & ~kEntityIdTag;
       return true;
     }
+  // Drawn through a scene graph, the pick names the metafile.
+  for (std::uint64_t id : ids)
+    for (const auto& [handle, metafile] : viewport->second.entities)
+      if (metafile.id == id)
+      {
+        entity = handle;
+        return true;
+      }
   return false;
 }
 

@@ -101,6 +101,7 @@ private:
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
                     const DisplayView& display);
   void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity);
   void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
   void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,
                       const DisplayView& display);
@@ -130,6 +131,8 @@ private:
   std::uint64_t m_nextLightId = 1;
   std::uint64_t m_metafilesBuilt = 0;
   bool m_blocksCache = false;
+  // Whether the viewports were announced for drawing through scene graphs.
+  bool m_drawnThroughSceneGraph = false;
 };
 
 } // namespace lumistedevice

@@ -23,8 +23,10 @@ constexpr std::uint32_t kBackground = 0x402010; // red 0x10, green 0x20, blue 0x
 
 using Pixel = std::array<int, 3>;
 
-// A unit cube (red) seen from the front, filling the middle half of a 64 x 64 view.
-class DeviceDrawTest : public ::testing::Test
+// A unit cube (red) seen from the front, filling the middle half of a 64 x 64 view. Every
+// case runs twice: the rendition draws the device's lists as they are, and through the
+// scene graph it keeps of them; both must show the same frame.
+class DeviceDrawTest : public ::testing::TestWithParam<bool>
 {
 protected:
   void SetUp() override
@@ -49,6 +51,7 @@ protected:
     d->setBackgroundColor(kBackground);
     // The device draws into the context the caller keeps current.
     d->setOption(HxSkGsDevice::CreateGLContext, false);
+    d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
     view = d->createView();
     auto v = view.openObject(HxSk::kForWrite);
     v->addModel(model);
@@ -123,7 +126,12 @@ protected:
 
 } // namespace
 
-TEST_F(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
+INSTANTIATE_TEST_SUITE_P(ListsAndSceneGraph, DeviceDrawTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SceneGraph" : "Lists";
+                         });
+
+TEST_P(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
 {
   for (const bool perspective : {false, true})
   {
@@ -142,7 +150,7 @@ TEST_F(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOuts
   EXPECT_EQ(countInside(isRed), 24 * 24);
 }
 
-TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
+TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 {
   draw();
   const std::uint64_t built = renderer().metafilesBuilt();
@@ -156,7 +164,7 @@ TEST_F(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
   EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
 }
 
-TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
+TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
   // The cube alone: its metafile is the only one the frame plays.
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
@@ -182,7 +190,29 @@ TEST_F(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   EXPECT_EQ(m_pixels, plain);
 }
 
-TEST_F(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
+// Switching the scene graph on or off between frames shows the same frames, and nothing of
+// the other way stays behind: a highlight set before the switch goes when it is cleared.
+TEST_P(DeviceDrawTest, SwitchingTheSceneGraphKeepsTheFrames)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  const std::vector<std::uint8_t> plain = m_pixels;
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  draw();
+  const std::vector<std::uint8_t> highlighted = m_pixels;
+  ASSERT_NE(highlighted, plain);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseSceneGraph, !GetParam());
+  draw();
+  EXPECT_EQ(m_pixels, highlighted);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
+  draw();
+  EXPECT_EQ(m_pixels, plain);
+}
+
+TEST_P(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   auto styles = device.openObject()->getHighlightStyles();
@@ -200,7 +230,7 @@ TEST_F(DeviceDrawTest, AHighlightShowsInTheDeviceStyleItNames)
   EXPECT_LT(pixel(32, 32)[2], 100);
 }
 
-TEST_F(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
+TEST_P(DeviceDrawTest, AMissingRenderModuleIsReportedOnceAndTheDisplayKeptUpToDate)
 {
   lumistedevice::LumisteDeviceDriver driver(HxString(L"NoSuchRenderModule"));
   EXPECT_THROW(driver.update(device, nullptr), HxError);
@@ -234,7 +264,7 @@ std::vector<int> largeAreas(const std::map<int, int>& levels, int pixels)
 
 } // namespace
 
-TEST_F(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWireframeIsNot)
+TEST_P(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWireframeIsNot)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   // The cube from the front right, above: three faces, each turned another way.
@@ -268,7 +298,7 @@ TEST_F(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWirefra
   EXPECT_GT(redLevels(m_pixels).count(255), 0u) << "edges in full red";
 }
 
-TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
+TEST_P(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   {
@@ -304,7 +334,7 @@ TEST_F(DeviceDrawTest, TheScenesLightsLightTheViewWhenDefaultLightingIsOff)
   EXPECT_EQ(largeAreas(redLevels(m_pixels), 60).size(), 3u);
 }
 
-TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
+TEST_P(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
 {
   draw();
   ASSERT_EQ(countInside(isRed), 24 * 24);
@@ -334,7 +364,7 @@ TEST_F(DeviceDrawTest, CuttingPlanesCutTheSectionableModelsOnly)
   EXPECT_EQ(countInside(isRed), 24 * 24);
 }
 
-TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
+TEST_P(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
@@ -357,7 +387,7 @@ TEST_F(DeviceDrawTest, TheDevicesAntiAliasingOptionReachesTheRenderer)
 
 // A block of the red cube at half size, placed by two inserts into the lower left and upper
 // right quarters of the cube's square; the wall shows in the other two.
-TEST_F(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTheBlocksCache)
+TEST_P(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTheBlocksCache)
 {
   const std::pair<unsigned, unsigned> placed[] = {{24, 40}, {40, 24}}, empty[] = {{40, 40}, {24, 24}};
   model.openObject(HxSk::kForWrite)->removeEntity(cube);
@@ -410,7 +440,7 @@ TEST_F(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTh
 // The cube's edges seen slanted: without smoothing every pixel is the background or the
 // edges' red; smoothed lines leave pixels in between. A view drawn in 3D smooths only with
 // an anti-alias level set.
-TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenOn)
+TEST_P(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenOn)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
@@ -452,7 +482,7 @@ TEST_F(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
 // With the device's GPU selection on, a point pick is answered from the frame drawn; the
 // entities match the view's own pick, also where the camera moved since the frame (the GPU
 // has no answer then and the view picks by itself).
-TEST_F(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
+TEST_P(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
 {
   const std::pair<unsigned, unsigned> points[] = {{32, 32}, {22, 40}, {5, 5}, {60, 33}};
   auto entitiesAt = [this](unsigned x, unsigned y) {
@@ -488,7 +518,7 @@ TEST_F(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
 
 // A plane through the cube's middle, facing away from the viewer: the front half goes and
 // the cut face shows the view's section fill, or the cube's inside with the fill off.
-TEST_F(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
+TEST_P(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
 {
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   const HxGePlane plane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0));
@@ -526,4 +556,85 @@ TEST_F(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
   model.openObject(HxSk::kForWrite)->setSectionable(false);
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 24);
+}
+
+TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsItsRest)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  // 2 x 2 pixels: red, green in the bottom row, blue, white above; each pixel a world unit
+  // square, so the image fills the view (x and z from -0.5 to 1.5).
+  HxSkRasterImageDesc desc;
+  desc.type = HxSkRasterImage::kBinary;
+  desc.format = HxSkRasterImage::kRGB;
+  desc.width = 2;
+  desc.height = 2;
+  desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+  const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {-0.5, -1, -0.5}, {1, 0, 0}, {0, 0, 1});
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+  {
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    draw();
+    EXPECT_EQ(pixel(16, 48), (Pixel{255, 0, 0})) << "lower left " << mode;
+    EXPECT_EQ(pixel(48, 48), (Pixel{0, 255, 0})) << "lower right " << mode;
+    EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255})) << "upper left " << mode;
+    EXPECT_EQ(pixel(48, 16), (Pixel{255, 255, 255})) << "upper right " << mode;
+  }
+  // Highlighted in an opaque blue style, the pixels' own colours give way to the style's.
+  device.openObject(HxSk::kForWrite)->setHighlightStyle(opaqueBlueStyle());
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_EQ(pixel(16, 48), (Pixel{0, 0, 255}));
+  EXPECT_EQ(pixel(48, 16), (Pixel{0, 0, 255}));
+  view.openObject(HxSk::kForWrite)->highlight(picture, HxSkSubItemPath(), false);
+  // Clipped to its left column, the right half of the view shows the background.
+  placed.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {1, 2}});
+  draw();
+  EXPECT_EQ(pixel(16, 48), (Pixel{255, 0, 0}));
+  EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255}));
+  EXPECT_TRUE(isBackground(pixel(48, 48)));
+  EXPECT_TRUE(isBackground(pixel(48, 16)));
+}
+
+TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  auto m = model.openObject(HxSk::kForWrite);
+  // An upright green cylinder of radius 0.25 through the middle of the view: 16 pixels wide.
+  const HxSkEntityId pipe = m->appendEntity(L"pipe");
+  auto p = pipe.openObject(HxSk::kForWrite);
+  p->appendCylinder({{0.5, 0.5, -1}, {0.5, 0.5, 2}}, {0.25, 0.25}, HxSkCylinderData::kBoth);
+  p->setColor(HxSkColorDef(0, 255, 0));
+  p = nullptr;
+  // A red quadratic in front, across the top of the view: from (x -0.5, z 1.25) through its
+  // middle point (0.5, 1.0) to (1.5, 1.25), its middle control point at (0.5, 0.75).
+  const HxSkEntityId bow = m->appendEntity(L"bow");
+  auto b = bow.openObject(HxSk::kForWrite);
+  b->appendNurbs(2, {{-0.5, -1, 1.25}, {0.5, -1, 0.75}, {1.5, -1, 1.25}}, {}, {});
+  b->setColor(HxSkColorDef(255, 0, 0));
+  b = nullptr;
+  m = nullptr;
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  draw();
+  auto isGreen = [](const Pixel& px) { return px[1] > 100 && px[0] < px[1] / 2 && px[2] < px[1] / 2; };
+  for (unsigned x = 28; x < 36; ++x)
+    EXPECT_TRUE(isGreen(pixel(x, 40))) << "inside the cylinder at " << x;
+  for (unsigned x : {10u, 54u})
+    EXPECT_TRUE(isBackground(pixel(x, 40))) << "outside the cylinder at " << x;
+  // The curve's middle point lies at row 16 and its ends at row 8 on the view's edges; the
+  // control point's row 24 stays clear.
+  auto redNear = [&](unsigned x, unsigned y) {
+    for (unsigned dy = y - 1; dy <= y + 1; ++dy)
+      if (isRed(pixel(x, dy)))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(redNear(32, 16));
+  EXPECT_TRUE(redNear(1, 8));
+  EXPECT_TRUE(redNear(62, 8));
+  EXPECT_FALSE(isRed(pixel(32, 24))) << "the control polygon is not drawn";
 }

@@ -1,4 +1,5 @@
 #include "vectorizer/DeviceVectorizer.h"
+#include "vectorizer/NurbsCurve.h"
 
 #include "kit/HxRxDynamicLinker.h"
 #include "DeviceTestScene.h"
@@ -310,4 +311,189 @@ TEST_F(VectorizerTest, LightEntitiesBecomeTheViewsLightsAndDrawNothing)
   lamp.openObject(HxSk::kForWrite)->setVisibility(false);
   v.update();
   EXPECT_EQ(v.views().at(view.getHandle()).lights.size(), 1u);
+}
+
+namespace {
+
+bool near(const float* p, const HxGePoint3d& q, double tolerance = 1e-5)
+{
+  return std::fabs(p[0] - q.x) < tolerance && std::fabs(p[1] - q.y) < tolerance && std::fabs(p[2] - q.z) < tolerance;
+}
+
+bool hasVertex(const DisplayBatch& b, const HxGePoint3d& q, double tolerance = 1e-5)
+{
+  for (std::size_t i = 0; i < b.vertexCount(); ++i)
+    if (near(&b.positions[3 * i], q, tolerance))
+      return true;
+  return false;
+}
+
+} // namespace
+
+TEST_F(VectorizerTest, NurbsCurvesAreDrawnAlongTheCurveBetweenTheirStartAndEnd)
+{
+  auto m = model.openObject(HxSk::kForWrite);
+  // A quarter of the unit circle: a rational quadratic whose middle weight is cos 45 degrees.
+  const HxSkEntityId arc = m->appendEntity(L"arc");
+  arc.openObject(HxSk::kForWrite)->appendNurbs(2, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {1, std::sqrt(0.5), 1}, {});
+  // A quadratic B-spline of four points: at its one inner knot it passes half way along the
+  // middle leg of its control polygon.
+  const HxSkEntityId spline = m->appendEntity(L"spline");
+  const HxSkGeometryDataId splineCurve = spline.openObject(HxSk::kForWrite)->appendNurbs(
+      2, {{0, 0, 0}, {2, 4, 0}, {6, 4, 0}, {8, 0, 0}}, {}, {});
+  DeviceVectorizer v(device);
+  v.update();
+
+  const DisplayBatch& quarter = displayOf(v, arc).batches.front();
+  ASSERT_EQ(quarter.kind, DisplayBatch::kLines);
+  ASSERT_GT(quarter.vertexCount(), 8u);
+  for (std::size_t i = 0; i < quarter.vertexCount(); ++i)
+    EXPECT_NEAR(std::hypot(quarter.positions[3 * i], quarter.positions[3 * i + 1]), 1.0, 1e-5) << "vertex " << i;
+  EXPECT_TRUE(near(&quarter.positions[0], {1, 0, 0}));
+  EXPECT_TRUE(near(&quarter.positions[quarter.positions.size() - 3], {0, 1, 0}));
+  EXPECT_TRUE(hasVertex(quarter, {std::sqrt(0.5), std::sqrt(0.5), 0}));
+  EXPECT_FALSE(hasVertex(quarter, {1, 1, 0}, 0.1)) << "the control polygon is not drawn";
+
+  const DisplayBatch& whole = displayOf(v, spline).batches.front();
+  EXPECT_TRUE(near(&whole.positions[0], {0, 0, 0}));
+  EXPECT_TRUE(near(&whole.positions[whole.positions.size() - 3], {8, 0, 0}));
+  EXPECT_TRUE(hasVertex(whole, {4, 4, 0}));
+  EXPECT_FALSE(hasVertex(whole, {2, 4, 0}, 0.1));
+
+  // Drawn from the inner knot on, it starts half way along the middle leg.
+  splineCurve.openAsNurbs(HxSk::kForWrite)->setStartEnd(0.5, 1.0);
+  DeviceVectorizer trimmed(device);
+  trimmed.update();
+  const DisplayBatch& half = displayOf(trimmed, spline).batches.front();
+  EXPECT_TRUE(near(&half.positions[0], {4, 4, 0}));
+  EXPECT_TRUE(near(&half.positions[half.positions.size() - 3], {8, 0, 0}));
+  for (std::size_t i = 0; i < half.vertexCount(); ++i)
+    EXPECT_GE(half.positions[3 * i], 4.0f - 1e-5f);
+}
+
+TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
+{
+  setMode(HxSkGsView::kGouraudShaded);
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId pipe = m->appendEntity(L"pipe");
+  const HxSkGeometryDataId pipeData =
+      pipe.openObject(HxSk::kForWrite)->appendCylinder({{0, 0, 0}, {0, 0, 4}}, {1.0, 1.0}, HxSkCylinderData::kNone);
+  const HxSkEntityId solid = m->appendEntity(L"solid");
+  solid.openObject(HxSk::kForWrite)
+      ->appendBrep({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                   {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7}, 0.1);
+  const HxSkEntityId patch = m->appendEntity(L"patch");
+  patch.openObject(HxSk::kForWrite)
+      ->appendColoredShape({{0, 0, 9}, {1, 0, 9}, {0, 1, 9}}, {3, 0, 1, 2},
+                           {HxSkRGBColor{255, 0, 0}, HxSkRGBColor{0, 255, 0}, HxSkRGBColor{0, 0, 255}});
+  m = nullptr;
+
+  std::size_t openTriangles = 0;
+  for (const bool capped : {false, true})
+  {
+    if (capped)
+      pipeData.openAsCylinder(HxSk::kForWrite)->setCaps(HxSkCylinderData::kBoth);
+    DeviceVectorizer v(device);
+    v.update();
+    const DisplayBatch& tube = displayOf(v, pipe).batches.front();
+    ASSERT_EQ(tube.kind, DisplayBatch::kTriangles);
+    float lowest = 1e9f, highest = -1e9f;
+    for (std::size_t i = 0; i < tube.vertexCount(); ++i)
+    {
+      EXPECT_NEAR(std::hypot(tube.positions[3 * i], tube.positions[3 * i + 1]), 1.0, 1e-5);
+      lowest = std::min(lowest, tube.positions[3 * i + 2]);
+      highest = std::max(highest, tube.positions[3 * i + 2]);
+    }
+    EXPECT_FLOAT_EQ(lowest, 0.0f);
+    EXPECT_FLOAT_EQ(highest, 4.0f);
+    if (!capped)
+      openTriangles = tube.vertexCount();
+    else
+      EXPECT_GT(tube.vertexCount(), openTriangles) << "the caps close both ends";
+
+    EXPECT_EQ(vertices(displayOf(v, solid), DisplayBatch::kTriangles), 36u) << "the B-rep's faceted cube";
+  }
+
+  // A cylinder of one point makes no tube: it draws nothing.
+  pipeData.openAsCylinder(HxSk::kForWrite)->set({{0, 0, 0}}, {1.0});
+  DeviceVectorizer onePoint(device);
+  onePoint.update();
+  EXPECT_TRUE(displayOf(onePoint, pipe).batches.empty());
+
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayBatch& shape = displayOf(v, patch).batches.front();
+  ASSERT_EQ(shape.vertexCount(), 3u);
+  ASSERT_EQ(shape.colors.size(), 3u);
+  // Each corner keeps its vertex's colour: red at (0, 0), green at (1, 0), blue at (0, 1).
+  for (std::size_t i = 0; i < 3; ++i)
+  {
+    const float x = shape.positions[3 * i], y = shape.positions[3 * i + 1];
+    const std::uint32_t expected = x > 0.5f ? 0x00FF00u : y > 0.5f ? 0xFF0000u : 0x0000FFu;
+    EXPECT_EQ(shape.colors[i], expected) << "corner " << i;
+  }
+
+  // Hidden line fills the shape in the background, not in its vertices' colours.
+  setMode(HxSkGsView::kHiddenLine);
+  DeviceVectorizer hidden(device);
+  hidden.update();
+  for (const DisplayBatch& b : displayOf(hidden, patch).batches)
+    EXPECT_TRUE(b.colors.empty());
+}
+
+TEST_F(VectorizerTest, RcsPointCloudsAreDrawnAsPoints)
+{
+  const HxSkEntityId scan = model.openObject(HxSk::kForWrite)->appendEntity(L"scan");
+  auto s = scan.openObject(HxSk::kForWrite);
+  s->appendRcsPointCloud({{0, 0, 0}, {1, 2, 3}, {4, 5, 6}}, 0.5);
+  s->setColor(HxSkColorDef(0, 255, 0));
+  s = nullptr;
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayBatch& points = displayOf(v, scan).batches.front();
+  ASSERT_EQ(points.kind, DisplayBatch::kPoints);
+  ASSERT_EQ(points.vertexCount(), 3u);
+  EXPECT_TRUE(hasVertex(points, {1, 2, 3}));
+  EXPECT_TRUE(hasVertex(points, {4, 5, 6}));
+  EXPECT_EQ(points.color, 0x00FF00u);
+}
+
+TEST(NurbsCurve, DataThatMakesNoCurveIsRefusedAndParametersStayInRange)
+{
+  const std::vector<HxGePoint3d> three{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  struct Case
+  {
+    const char* name;
+    std::uint32_t degree;
+    std::vector<HxGePoint3d> points;
+    std::vector<double> weights, knots;
+  };
+  const Case refused[] = {
+      {"degree 0", 0, three, {}, {}},
+      {"too few points", 3, three, {}, {}},
+      {"a weight short", 2, three, {1, 1}, {}},
+      {"a zero weight", 2, three, {1, 0, 1}, {}},
+      {"a knot short", 2, three, {}, {0, 0, 0, 1, 1}},
+      {"decreasing knots", 2, three, {}, {0, 0, 1, 0, 1, 1}},
+      {"an empty range", 2, three, {}, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : refused)
+  {
+    NurbsCurve curve;
+    EXPECT_FALSE(curve.set(c.degree, c.points, c.weights, c.knots)) << c.name;
+  }
+  // Knots of their own: the range is theirs, and parameters outside it end at its ends.
+  NurbsCurve curve;
+  ASSERT_TRUE(curve.set(2, three, {}, {2, 2, 2, 6, 6, 6}));
+  EXPECT_DOUBLE_EQ(curve.first(), 2.0);
+  EXPECT_DOUBLE_EQ(curve.last(), 6.0);
+  EXPECT_EQ(curve.pointAt(-10), three.front());
+  EXPECT_EQ(curve.pointAt(10), three.back());
+  const HxGePoint3d middle = curve.pointAt(4);
+  EXPECT_NEAR(middle.x, 1.0, 1e-12);
+  EXPECT_NEAR(middle.y, 0.5, 1e-12);
+  const std::vector<HxGePoint3d> samples = curve.sample(6, 2, 4);
+  ASSERT_EQ(samples.size(), 5u);
+  EXPECT_EQ(samples.front(), three.front()) << "a reversed range is drawn from its lower end";
+  EXPECT_EQ(samples.back(), three.back());
 }

@@ -3,6 +3,7 @@
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -11,11 +12,16 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "lumiste/HxSkMeshData.h"
+#include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkSolidData.h"
 #include "lumiste/HxSkVisualStyle.h"
+#include "lumiste/geom/TubeShell.h"
+#include "vectorizer/NurbsCurve.h"
+#include "vectorizer/RasterImageDisplay.h"
 
 #include <algorithm>
 #include <iterator>
@@ -146,9 +152,12 @@ std::vector<HxGeVector3d> cornerNormals(std::size_t vertexCount, const Faces& fa
   return result;
 }
 
+// Triangles of the faces, fanned from each face's first corner; with colours per vertex,
+// each corner keeps its vertex's colour.
 void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& vertexNormals,
-                  bool smooth, DisplayBatch& batch)
+                  const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
+  const bool coloured = vertexColors.size() == v.size();
   std::vector<HxGeVector3d> normals(faces.size());
   for (std::size_t f = 0; f < faces.size(); ++f)
     normals[f] = faceNormal(v, faces[f]);
@@ -169,6 +178,8 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
       {
         addVertex(batch.positions, v[std::size_t(face[at])]);
         addNormal(batch.normals, normalAt(at));
+        if (coloured)
+          batch.colors.push_back(vertexColors[std::size_t(face[at])]);
       }
     corner += face.size();
   }
@@ -210,7 +221,8 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
 }
 
 void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& normals,
-                    std::uint32_t color, const VectorizeContext& context, DisplayEntity& out)
+                    std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
+                    const std::vector<std::uint32_t>& vertexColors = {})
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
@@ -222,7 +234,9 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
                  : look.mono && look.monoColorSet ? look.monoColor
                                                   : color;
     fill.transparency = look.transparency;
-    addTriangles(v, faces, normals, gouraud(mode), fill);
+    // A single face colour, or the hidden line's background, covers the vertices' own.
+    const bool ownColors = shaded(mode) && !look.mono;
+    addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
   if (withEdges(mode) && !look.noEdges)
@@ -311,6 +325,79 @@ void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& face
   faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 }
 
+constexpr int kCylinderSegments = 32;
+
+// A cylinder as the tube through its points; one that makes no tube (fewer than two points,
+// a path of no length) draws nothing.
+bool cylinderSurface(const HxSkCylinderData& cylinder, std::vector<HxGePoint3d>& v, Faces& faces)
+{
+  lumiste::TubeShell tube;
+  if (!lumiste::makeTubeShell(cylinder.getPoints(), cylinder.getRadii(), int(cylinder.getCaps()), kCylinderSegments,
+                              tube))
+    return false;
+  v = std::move(tube.vertices);
+  faces = shellFaces(tube.faces);
+  return true;
+}
+
+constexpr int kNurbsStepsPerSpan = 16;
+
+// A NURBS curve as segments along the curve between its start and end parameters.
+void nurbsLines(const HxSkNurbsData& nurbs, DisplayBatch& lines)
+{
+  NurbsCurve curve;
+  if (!curve.set(nurbs.getDegree(), nurbs.getControlPoints(), nurbs.getWeights(), nurbs.getKnots()))
+    return;
+  double start = 0, end = 0;
+  nurbs.getStartEnd(start, end);
+  const std::vector<HxGePoint3d> points = curve.sample(start, end, kNurbsStepsPerSpan);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+  {
+    addVertex(lines.positions, points[i]);
+    addVertex(lines.positions, points[i + 1]);
+  }
+}
+
+// A raster image in its pixels' colours, drawn alike in every render mode; an image whose
+// pixels are not at hand shows its outline in the geometry's colour.
+void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, DisplayEntity& out)
+{
+  ImagePlacement placement;
+  raster.getOrientation(placement.origin, placement.u, placement.v);
+  placement.clip = raster.getClipBoundary();
+  placement.clipInverted = raster.isClipInverted();
+  const HxSkRasterImageId imageId = raster.getImage();
+  const ImagePixels pixels = imageId.isNull() ? ImagePixels() : decodePixels(*imageId.openObject());
+  DisplayBatch batch;
+  batch.color = color;
+  if (pixels.empty())
+  {
+    double width = 0, height = 0;
+    raster.getImageSize(width, height);
+    batch.kind = DisplayBatch::kLines;
+    imageFrame(width, height, placement, batch);
+  }
+  else
+  {
+    batch.kind = DisplayBatch::kTriangles;
+    imageTriangles(pixels, placement, batch);
+  }
+  out.batches.push_back(std::move(batch));
+}
+
+void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors, std::uint32_t color,
+                DisplayEntity& out)
+{
+  DisplayBatch batch;
+  batch.kind = DisplayBatch::kPoints;
+  batch.color = color;
+  for (const HxGePoint3d& p : points)
+    addVertex(batch.positions, p);
+  for (const HxSkRGBColor& c : colors)
+    batch.colors.push_back(c.packed());
+  out.batches.push_back(std::move(batch));
+}
+
 void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
            DisplayEntity& out)
 {
@@ -363,16 +450,47 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kPointCloud:
   {
     HxSkSmartPtr<HxSkPointCloudData> cloud = id.openAsPointCloud();
-    DisplayBatch points;
-    points.kind = DisplayBatch::kPoints;
-    points.color = color;
-    for (const HxGePoint3d& p : cloud->getPoints())
-      addVertex(points.positions, p);
-    for (const HxSkRGBColor& c : cloud->getColors())
-      points.colors.push_back(c.packed());
-    out.batches.push_back(std::move(points));
+    pointBatch(cloud->getPoints(), cloud->getColors(), color, out);
     break;
   }
+  case HxSkGeometryData::kRcsPointCloud: pointBatch(id.openAsRcsPointCloud()->getPoints(), {}, color, out); break;
+  case HxSkGeometryData::kBrep:
+  {
+    // A B-rep shows its faceted shell.
+    HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
+    vectorizeFaces(brep->getFacetVertices(), shellFaces(brep->getFacetFaces()), {}, color, context, out);
+    break;
+  }
+  case HxSkGeometryData::kColoredShape:
+  {
+    HxSkSmartPtr<HxSkColoredShapeData> shape = id.openAsColoredShape();
+    std::vector<HxGePoint3d> v;
+    std::vector<std::int32_t> list;
+    shape->getVerticesAndFaces(v, list);
+    std::vector<std::uint32_t> colors;
+    for (const HxSkRGBColor& c : shape->getVertexColors())
+      colors.push_back(c.packed());
+    vectorizeFaces(v, shellFaces(list), {}, color, context, out, colors);
+    break;
+  }
+  case HxSkGeometryData::kCylinder:
+  {
+    std::vector<HxGePoint3d> v;
+    Faces faces;
+    if (cylinderSurface(*id.openAsCylinder(), v, faces))
+      vectorizeFaces(v, faces, {}, color, context, out);
+    break;
+  }
+  case HxSkGeometryData::kNurbs:
+  {
+    DisplayBatch lines;
+    lines.kind = DisplayBatch::kLines;
+    lines.color = color;
+    nurbsLines(*id.openAsNurbs(), lines);
+    out.batches.push_back(std::move(lines));
+    break;
+  }
+  case HxSkGeometryData::kRasterImage: rasterImage(*id.openAsRasterImage(), color, out); break;
   case HxSkGeometryData::kSphere:
   case HxSkGeometryData::kBox:
   {

@@ -227,3 +227,40 @@ TEST(MetafileBuilder, IndexedDrawsSurvivePendingSwitches)
     EXPECT_EQ(play(def).triangles.size(), 4u);
   }
 }
+
+namespace {
+// A container class of the caller's, counting the live ones.
+struct CallersContainer : HxSrVisMetafileContainer {
+  static inline int live = 0;
+  CallersContainer() { ++live; }
+  ~CallersContainer() override { --live; }
+};
+HxSrVisMetafileContainer* makeCallersContainer() { return new CallersContainer(); }
+} // namespace
+
+// A builder given a maker writes into the maker's containers; a dropped build frees them.
+TEST(MetafileBuilder, BuildsIntoTheContainersItsMakerMakes)
+{
+  auto builder = HxSrVisMetafileBuilder::createObject(&makeCallersContainer);
+  builder->beginMetafileBuilding(nullptr, 0, 0, false);
+  const HxGePoint3d tri[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  builder->wcsGeometry()->triangle(3, tri, HxSrVisGeometryDraw::kTriangles);
+  HxSrVisMetafileDef def;
+  builder->endMetafileBuilding(def, false);
+  ASSERT_NE(dynamic_cast<CallersContainer*>(def.metafile.get()), nullptr);
+  EXPECT_EQ(def.metafile->displayFlags(), 5u);
+  EXPECT_EQ(play(def).triangles.size(), 1u);
+
+  builder->beginMetafileBuilding(nullptr, 0, 0, false);
+  EXPECT_EQ(CallersContainer::live, 2);
+  builder->rollback(true);
+  EXPECT_EQ(CallersContainer::live, 1) << "the dropped build's container is freed";
+  def.metafile = nullptr;
+  EXPECT_EQ(CallersContainer::live, 0);
+
+  HxSrVisMetafileDef plain;
+  auto defaultBuilder = HxSrVisMetafileBuilder::createObject();
+  defaultBuilder->beginMetafileBuilding(nullptr, 0, 0, false);
+  defaultBuilder->endMetafileBuilding(plain, true);
+  EXPECT_EQ(dynamic_cast<CallersContainer*>(plain.metafile.get()), nullptr);
+}

@@ -6,6 +6,7 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <GL/glext.h>
 
@@ -88,6 +90,17 @@ void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, f
   w.color(r, g, b).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
 }
 
+// A view of the 64-pixel window: window pixels to normalised device coordinates.
+HxSrVisViewParamsDef windowPixelView()
+{
+  HxSrVisViewParamsDef vp;
+  vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
+  vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+  vp.origin = HxGePoint3d(0, 0, 10);
+  vp.axes[2] = HxGeVector3d(0, 0, 1);
+  return vp;
+}
+
 // A device that asks for partial updates.
 class PartialUpdateClient : public BlendingClient
 {
@@ -107,13 +120,7 @@ protected:
     surface.backgroundColor = 0x404040; // grey, red in the low byte
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
-    HxSrVisViewParamsDef vp;
-    // Window pixels to normalised device coordinates.
-    vp.matrices[2](0, 0) = vp.matrices[2](1, 1) = 2.0 / 64;
-    vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
-    vp.origin = HxGePoint3d(0, 0, 10);
-    vp.axes[2] = HxGeVector3d(0, 0, 1);
-    rendition->onViewportViewParamsModified(1, vp);
+    rendition->onViewportViewParamsModified(1, windowPixelView());
     fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
   }
   void TearDown() override { rendition->destroyContext(); }
@@ -1027,6 +1034,69 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
+// Writes the records of metafile `c` anew.
+void rewrite(HxSrVisFlatMetafileContainer& c, const std::function<void(RecordWriter&)>& records)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  records(w);
+}
+
+TEST_F(GlRenditionTest, ThickLinesKeepTheirVertexColours)
+{
+  // A strip red at its first two vertices and green at its last, in a white colour record.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    rewrite(*device.container(20), [](RecordWriter& w) {
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
+      const auto colours = w.bytes(HxSrVisArrayWrapper::kColors, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.color(255, 255, 255).withU8(kMrEnableShading, 0);
+      w.enableArray(kArrVertexes, v).enableArray(kArrColors, colours).drawArrays(kPrimLineStrip, 0, 3);
+    });
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_TRUE(near(probe(12, 32), kRed, 8)) << "between the red vertices";
+    EXPECT_TRUE(near(probe(12, 30), kRed, 8)) << "across the width too";
+    const Pixel end = probe(58, 32);
+    EXPECT_GT(end[1], 200) << "towards the green vertex";
+    EXPECT_LT(end[0], 40);
+  }
+}
+
+TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
+{
+  auto drawLine = [&](unsigned usage, std::uint8_t linetype) {
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    rewrite(*device.container(20), [&](RecordWriter& w) {
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.withU8(kMrLStipple, linetype);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
+    });
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    return litAndGaps(client);
+  };
+  // Widened on the processor, then by the geometry shader.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    const auto solid = drawLine(usage, 0);
+    EXPECT_EQ(solid.second, 0);
+    const auto dashed = drawLine(usage, 1);
+    EXPECT_GE(dashed.second, 2) << "gaps along the line, across its middle vertex";
+    EXPECT_GT(dashed.first, solid.first / 2) << "dashes longer than the gaps";
+    EXPECT_LT(dashed.first, solid.first - 8);
+    for (int x = 5; x < 60; ++x)
+      if (int run = whiteRun(client, x); run > 0) {
+        EXPECT_EQ(run, 6) << "a dash as wide as the lineweight, x " << x;
+        break;
+      }
+  }
+}
+
 } // namespace
 
 namespace {
@@ -1047,16 +1117,22 @@ public:
   }
 };
 
+// A frame of metafile 20 as `words` order it, on a device whose style stipples lines.
+void updateStyled(HxSrRndNoGLLocalRendition& rendition, StippledHighlightClient& styled, const std::uint64_t words[2])
+{
+  HxRenderHarnessScriptedDevice styledDevice(rendition, styled);
+  rendition.onMetafileOrderChanged(1, 0, 0, 1, words, 2);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+}
+
 TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
+  rewrite(*device.container(20), [](RecordWriter& w) {
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32.5f, 0, 60, 32.5f, 0});
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
-  }
+  });
   const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
   const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
   struct Case
@@ -1068,11 +1144,7 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
   for (const Case& k : {Case{"highlighted", highlighted, true}, Case{"not highlighted", plain, false}}) {
     SCOPED_TRACE(k.name);
     StippledHighlightClient styled;
-    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-    rendition->onMetafileOrderChanged(1, 0, 0, 1, k.words, 2);
-    styledDevice.run("update");
-    ASSERT_TRUE(styled.readBack());
-    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    updateStyled(*rendition, styled, k.words);
     const auto [lit, gaps] = litAndGaps(styled);
     if (k.dashed) {
       EXPECT_GE(gaps, 5) << "three on, three off along the line";
@@ -1082,6 +1154,30 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
       EXPECT_EQ(gaps, 0);
     }
   }
+}
+
+TEST_F(GlRenditionTest, AStippledStyleFillsHighlightedThickLinesWithItsPatternInWindowSpace)
+{
+  rewrite(*device.container(20), [](RecordWriter& w) {
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  });
+  const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  StippledHighlightClient styled;
+  updateStyled(*rendition, styled, highlighted);
+  // Inside the band (rows 28 to 35, x 8 to 55) the highlight fill tile of 4 x 4 pixels shows,
+  // the same every 4 pixels across and up whatever the line's direction.
+  int lit = 0, repeating = 0;
+  for (int y = 28; y < 32; ++y)
+    for (int x = 8; x < 52; ++x) {
+      const bool on = styled.pixel(x, y)[0] > 200;
+      lit += on;
+      repeating += on == (styled.pixel(x + 4, y)[0] > 200) && on == (styled.pixel(x, y + 4)[0] > 200);
+    }
+  EXPECT_EQ(repeating, 4 * 44);
+  EXPECT_GT(lit, 0);
+  EXPECT_LT(lit, 4 * 44 / 2) << "fewer lit pixels than left out in this tile";
 }
 
 } // namespace
@@ -1147,6 +1243,150 @@ TEST_F(GlRenditionTest, TheSecondHighlightingPassShowsHighlightedFacesThroughOcc
     EXPECT_TRUE(near(at(12, 32), kRed));
     EXPECT_TRUE(near(at(50, 32), kGreen));
     EXPECT_TRUE(near(at(32, 32), secondPass ? kRed : kGreen)) << "where the two overlap";
+  }
+}
+
+} // namespace
+
+namespace {
+
+// One rendition with its device, drawing through scene graphs when asked: the squares of
+// the scene below, each metafile's extents its square's.
+struct SceneGraphRun
+{
+  explicit SceneGraphRun(bool sceneGraph)
+  {
+    client.useSceneGraph(sceneGraph);
+    client.partial = sceneGraph;
+    rendition->setupClientContext(&renditionClient, nullptr);
+    HxSrVisSurfaceDef surface;
+    surface.backgroundColor = 0x404040;
+    rendition->onSurfaceChanged(surface);
+    // The first update decides whether the overlay references keep scene graphs.
+    device.run("update\nviewport+ 1\nmetafile+ 20 0 0 0 32 32 0\nmetafile+ 21 16 16 0 48 48 0\n"
+               "metafile+ 22 100 100 0 120 120 0\nmetafile+ 23 40 0 0 60 20 0");
+    rendition->onViewportViewParamsModified(1, windowPixelView());
+    fillSquare(*device.container(20), 0, 0, 32, 32, 255, 0, 0);
+    fillSquare(*device.container(21), 16, 16, 48, 48, 0, 0, 255);
+    fillSquare(*device.container(22), 100, 100, 120, 120, 0, 255, 0);
+    fillSquare(*device.container(23), 40, 0, 60, 20, 0, 255, 0);
+  }
+  ~SceneGraphRun() { rendition->destroyContext(); }
+
+  std::vector<Pixel> frame(const std::string& script)
+  {
+    device.run(script + "\nupdate");
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    std::vector<Pixel> probes;
+    for (int y = 4; y < 64; y += 8)
+      for (int x = 4; x < 64; x += 8)
+        probes.push_back(at(x, y));
+    return probes;
+  }
+  Pixel at(int x, int y) const
+  {
+    const auto p = client.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // The device ids of the streams the last solve of the main overlay's scene graph played,
+  // a union's members in its place; a stream the device does not know shows as -1.
+  std::vector<std::int64_t> solved() const
+  {
+    const OverlayRef& ref = *rendition->viewports()[0]->overlayRefs.at(0);
+    std::vector<std::int64_t> ids;
+    if (!ref.sceneGraph)
+      return ids;
+    std::uint32_t count = 0;
+    const std::uint64_t* words = ref.sceneGraph->getRenderStream(&count);
+    std::vector<std::uint64_t> streams;
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (words[i] > HxSrRndSgSceneGraph::kLargestCode)
+        ref.sceneGraph->memberStreams(words[i], streams);
+    for (std::uint64_t stream : streams)
+      ids.push_back(device.metafileIdOf(reinterpret_cast<const HxSrVisMetafileContainer*>(stream)));
+    return ids;
+  }
+
+  PartialUpdateClient client{64, 64};
+  RenditionClient renditionClient;
+  HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+  HxRenderHarnessScriptedDevice device{*rendition, client};
+};
+
+// The same edits of the same list, drawn from the list and through the overlay's scene graph,
+// give the same frames, also once the scene graph has joined streams into unions.
+TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
+{
+  SceneGraphRun list(false), graph(true);
+  ASSERT_FALSE(list.rendition->sceneGraphInUse());
+  ASSERT_TRUE(graph.rendition->sceneGraphInUse());
+  using Ids = std::vector<std::int64_t>;
+  struct Step
+  {
+    const char* script;
+    Ids solved;
+    Pixel at24, at50_10;
+  };
+  const Step steps[] = {
+      {"list 1 0 20 21 22 23", {20, 21, 23}, kBlue, kGreen},
+      {"list 1 0 21 20 22 23", {21, 20, 23}, kRed, kGreen},  // the order decides what lies on top
+      {"metafile-hide 23", {21, 20, 23}, kRed, kGrey},  // solved, but the presentation skips it
+      {"metafile-show 23\nlist 1 0 21 23", {21, 23}, kBlue, kGreen},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.script);
+    const std::vector<Pixel> fromList = list.frame(step.script);
+    const std::vector<Pixel> fromGraph = graph.frame(step.script);
+    ASSERT_EQ(fromList.size(), fromGraph.size());
+    for (std::size_t i = 0; i < fromList.size(); ++i)
+      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+    // Metafile 22 lies outside the view: it comes only as a member of a union that the view
+    // sees; the others come in the list's order, a union's members in their place.
+    std::vector<std::int64_t> solved = graph.solved();
+    solved.erase(std::remove(solved.begin(), solved.end(), 22), solved.end());
+    EXPECT_EQ(solved, step.solved);
+    EXPECT_TRUE(near(graph.at(24, 24), step.at24));
+    EXPECT_TRUE(near(graph.at(50, 10), step.at50_10));
+  }
+}
+
+// A metafile's transform property places it where the scene graph draws it; without the
+// property it is back where its records put it.
+TEST(GlRenditionSceneGraph, ATransformPropertyMovesTheMetafile)
+{
+  SceneGraphRun graph(true);
+  graph.frame("list 1 0 20");
+  EXPECT_TRUE(near(graph.at(10, 10), kRed));
+  HxSrVisPropertyDef moved;
+  moved.type = HxSrVisPropertyDef::kTransform;
+  moved.matrix = HxGeMatrix3d::translation(HxGeVector3d(32, 32, 0));
+  graph.rendition->onMetafilePropertyAttached(20, moved);
+  graph.frame("");
+  EXPECT_TRUE(near(graph.at(10, 10), kGrey));
+  EXPECT_TRUE(near(graph.at(40, 40), kRed));
+  graph.rendition->onMetafilePropertyDetached(20, HxSrVisPropertyDef::kTransform);
+  graph.frame("");
+  EXPECT_TRUE(near(graph.at(10, 10), kRed));
+  EXPECT_TRUE(near(graph.at(40, 40), kGrey));
+}
+
+// A pick on the GPU over a union names the member drawn at the pixel, at every level.
+TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
+{
+  for (const unsigned level : {1u, 2u, 3u}) {
+    SCOPED_TRACE(level);
+    SceneGraphRun graph(true);
+    graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
+    graph.frame("list 1 0 20 21 22 23");
+    ASSERT_GT(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
+    const std::pair<int, std::uint64_t> picks[] = {{10, 20}, {40, 21}, {60, 0}};
+    for (const auto& [at, id] : picks) {
+      HxArray<std::uint64_t> ids;
+      graph.rendition->getSelectedObject(1, at, 64 - at, ids, nullptr);
+      const std::vector<std::uint64_t> got(ids.begin(), ids.end());
+      EXPECT_EQ(got, id ? std::vector<std::uint64_t>{id} : std::vector<std::uint64_t>{}) << "at " << at;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "streams/HxSrRndSgStream.h"
 
 #include <algorithm>
@@ -533,6 +534,10 @@ TEST_F(SceneGraphSelectionFixture, ARectangleSelectsWhatLiesInsideOrCrossesItAsT
 {
   using Ids = std::vector<std::uint64_t>;
   using Info = HxSrRndLocalRenderer::SelectionInfo;
+  // The squares are alike: the scene graph joins them into a union, and a selection still
+  // names the metafiles, never the union.
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  ASSERT_GT(base.viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
   EXPECT_EQ(select(0, 47, 17, 64, 1), (Ids{30})) << "the hidden square over it is never reported";
   EXPECT_EQ(select(0, 0, 17, 20, 1), (Ids{32})) << "rows count down: the top of the window";
   EXPECT_EQ(select(0, 47, 25, 64, 0), (Ids{30, 31})) << "touching: 31 crosses the rectangle";
@@ -613,6 +618,33 @@ TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
   ASSERT_TRUE(client.readBack());
   const auto nested = client.pixel(45, 10);
   EXPECT_TRUE(near({nested[0], nested[1], nested[2], nested[3]}, {255, 0, 0, 255}));
+}
+
+// While the scene graph reports hits, the selected overlay reference is the rendition's
+// current one, as during its presentation; afterwards the one before is back.
+TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds)
+{
+  struct Watcher : Reactor {
+    std::int32_t onSelected(std::uint64_t viewportId, std::uint64_t overlayId,
+                            const std::vector<HxSrRndLocalRenderer::SelectionResult>& results, std::uint32_t last,
+                            std::uint64_t batch, const HxSrRndLocalRenderer::SelectionInfo& info,
+                            HxSrRndLocalRenderer* renderer) override
+    {
+      current.push_back(rendition->currentOverlayRef());
+      return Reactor::onSelected(viewportId, overlayId, results, last, batch, info, renderer);
+    }
+    const HxSrRndBaseLocalRendition* rendition = nullptr;
+    std::vector<const OverlayRef*> current;
+  } watcher;
+  const HxSrRndBaseLocalRendition& base = *dynamic_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  watcher.rendition = &base;
+  const OverlayRef* ref = base.viewports()[0]->overlayRefs.at(0).get();
+  ASSERT_EQ(base.currentOverlayRef(), nullptr);
+  HxGsDCRect rect;
+  rect.m_min.x = 0, rect.m_min.y = 47, rect.m_max.x = 25, rect.m_max.y = 64;
+  EXPECT_EQ(viewer->select(1, 0, rect, HxSrRndLocalRenderer::SelectionInfo(), &watcher), 2u);
+  EXPECT_EQ(watcher.current, (std::vector<const OverlayRef*>{ref, ref}));
+  EXPECT_EQ(base.currentOverlayRef(), nullptr);
 }
 
 TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSelected)

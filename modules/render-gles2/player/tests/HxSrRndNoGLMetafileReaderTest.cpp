@@ -58,15 +58,6 @@ public:
   int pushes = 0, pops = 0;
 };
 
-// Window pixels to normalised device coordinates, row-major.
-HxGeMatrix3d pixelsToDevice()
-{
-  HxGeMatrix3d m;
-  m(0, 0) = m(1, 1) = 2.0 / 64;
-  m(0, 3) = m(1, 3) = -1;
-  return m;
-}
-
 std::vector<float> square(float x0, float y0, float x1, float y1)
 {
   return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
@@ -102,22 +93,16 @@ void markedPoints(HxSrVisFlatMetafileContainer& c, const std::vector<std::pair<s
   w.drawArrays(kPrimPoints, 0, 100);
 }
 
-class MetafileReaderTest : public OffscreenGlTest
+class MetafileReaderTest : public ReaderTest
 {
 protected:
   void SetUp() override
   {
-    OffscreenGlTest::SetUp();
-    runtime.setRenderClient(&sink);
-    reader.setup(runtime, gl.get());
-    reader.setCallback(&owner);
+    ReaderTest::SetUp();
+    setUpReader(owner);
     owner.reader = &reader;
-    persistent.deviceTransform = pixelsToDevice();
-    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
-    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
     clear(0, 0, 0);
   }
-  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
 
   void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
   {
@@ -130,12 +115,7 @@ protected:
     glFinish();
   }
 
-  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  Reader reader;
   Owner owner;
-  Reader::PersistentState persistent;
 };
 
 struct Probe

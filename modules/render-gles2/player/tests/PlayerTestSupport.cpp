@@ -61,6 +61,20 @@ void OffscreenGlTest::SetUp()
   glViewport(0, 0, kSize, kSize);
 }
 
+void ReaderTest::setUpReader(HxSrRndNoGLMetafileReaderCallback& owner)
+{
+  runtime.setRenderClient(&sink);
+  reader.setup(runtime, gl.get());
+  reader.setCallback(&owner);
+  // Window pixels to normalised device coordinates, row-major.
+  HxGeMatrix3d pixelsToDevice;
+  pixelsToDevice(0, 0) = pixelsToDevice(1, 1) = 2.0 / kSize;
+  pixelsToDevice(0, 3) = pixelsToDevice(1, 3) = -1;
+  persistent.deviceTransform = pixelsToDevice;
+  persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
+  persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+}
+
 std::array<int, 4> OffscreenGlTest::pixel(int x, int y)
 {
   std::uint8_t rgba[4] = {};

@@ -5,6 +5,8 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "GlTestContext.h"
+#include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,21 @@ protected:
   // The colour at window pixel (x, y), bottom row 0.
   static std::array<int, 4> pixel(int x, int y);
   static void clear(float r, float g, float b);
+};
+
+// A metafile reader drawing into the offscreen context, its persistent state taking window
+// pixels; a shader that fails to build fails the test.
+class ReaderTest : public OffscreenGlTest
+{
+protected:
+  void setUpReader(HxSrRndNoGLMetafileReaderCallback& owner);
+  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+
+  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
+  RecordingSink sink;
+  HxSrGL2ScShadersRuntime runtime;
+  HxSrRndNoGLMetafileReader reader;
+  HxSrRndNoGLMetafileReader::PersistentState persistent;
 };
 
 // Colours compare within one step of rounding.

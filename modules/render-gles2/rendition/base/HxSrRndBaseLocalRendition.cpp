@@ -28,9 +28,6 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
     : m_sceneGraphConnection(std::make_unique<HxSrRndSceneGraphConnection>(*this)),
       m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
   m_sceneGraph->setRendererConnection(m_sceneGraphConnection.get());
-  // Renders are not joined into unions here yet: the rendition's selection and queries name
-  // the metafiles a render draws, and a union would answer for its members.
-  m_sceneGraph->globalSettings().m_weightFunction = 0;
   // What a rendition reports before a GL rendition asks its context.
   m_clientSettings.maxTextureSize = 2048;
   m_clientSettings.value = 4;

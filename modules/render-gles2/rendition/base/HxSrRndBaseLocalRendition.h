@@ -29,6 +29,8 @@ class HxSrVisRenderDataInvoke;
 class HxSrRndSceneGraphConnection;
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
+class HxSrRndSgTraverseFilter;
+class HxSrVisRenderAbort;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
@@ -287,13 +289,23 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // An id property of a metafile (its own, else its group's) or of a group; false when the
   // object is unknown or lacks the property.
   bool metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const;
+  // A stream's id property: its own value, else its group's.
+  bool streamIdProperty(const HxSrVisMetafileContainer* container, uint32_t type, uint64_t& value) const;
+  // The state branch a stream's branch property (highlighting or visibility) names, or null;
+  // the selection style its property names, 0 without one.
+  const StateBranchRec* streamBranch(const HxSrVisMetafileContainer* container, uint32_t type) const;
+  uint32_t streamSelectionStyle(const HxSrVisMetafileContainer* container) const;
   bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
   // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
   // viewport (all ones: by the layers' own properties); leaves the layer state behind.
   bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
+  bool hiddenByLayers(const HxSrVisMetafileContainer& part);
   enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
   uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
+  // Makes a reference the current one, as its presentation does, until the scope ends; the
+  // branches in effect come back with the reference it replaced.
+  class CurrentOverlayScope;
 
   // Binding of an overlay into a viewport: finds or creates the reference (null when the
   // viewport or the overlay is unknown), and undoes it.
@@ -451,11 +463,21 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // Drops the reference's scene graph; one it owns passes to a reference that shares it.
   void dropSceneGraph(OverlayRef& ref);
   void presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect);
+  // The traverse filter of the camera solve (null: none), with one reference for the caller.
+  HxSrRndSgTraverseFilter* intersectionsFilter() const;
+  // The processing client's abort object for presenting a reference, and whether the one of
+  // the reference being presented says stop.
+  HxSrVisRenderAbort* queryRenderAbort(const OverlayRef& ref) const;
+  bool renderAborted() const;
+  HxSrVisMetafileContainer* sceneGraphMadeStream(uint64_t address) const;
+  // The same for any scene graph of a viewport's overlay references.
+  HxSrVisMetafileContainer* sceneGraphStreamOfViewport(uint64_t viewportId, uint64_t address) const;
   static constexpr uint32_t kSceneGraphQueryFlags = 8;
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
   void setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value);
+  void setMetafileValueProperty(uint64_t id, uint32_t type, const HxGeMatrix3d* matrix, const bool* flag);
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);
@@ -533,3 +555,27 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndExtensionsQueue m_extensionsQueue;
   uint32_t m_nestLevel = 0;
 };
+
+class HxSrRndBaseLocalRendition::CurrentOverlayScope {
+ public:
+  CurrentOverlayScope(HxSrRndBaseLocalRendition& rendition, OverlayRef* ref)
+      : m_rendition(rendition),
+        m_ref(rendition.m_currentOverlayRef),
+        m_hl(rendition.m_hlBranchProc),
+        m_vs(rendition.m_vsBranchProc) {
+    rendition.m_currentOverlayRef = ref;
+  }
+  ~CurrentOverlayScope() {
+    m_rendition.m_currentOverlayRef = m_ref;
+    m_rendition.m_hlBranchProc = m_hl;
+    m_rendition.m_vsBranchProc = m_vs;
+  }
+  CurrentOverlayScope(const CurrentOverlayScope&) = delete;
+  CurrentOverlayScope& operator=(const CurrentOverlayScope&) = delete;
+
+ private:
+  HxSrRndBaseLocalRendition& m_rendition;
+  OverlayRef* m_ref;
+  StateBranchProc m_hl, m_vs;
+};
+

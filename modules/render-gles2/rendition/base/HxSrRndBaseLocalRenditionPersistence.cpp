@@ -14,6 +14,7 @@
 #include "persistence/HxSrVisRenditionDefPersistence.h"
 #include "persistence/HxSrVisViewportDefPersistence.h"
 #include "state/HxSrRndRenderSettings.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 constexpr uint8_t kStateTag = 76;
@@ -196,7 +197,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state) 
     idMap.translate(kIdMetafile, m.id);
     m.key = filer.rdUInt64();
     if (m.key < HxSrRndBaseLocalRendition::kFirstMetafileWord) return false;
-    auto* container = new HxSrVisMetafileContainer();
+    auto* container = new HxSrRndSgStream();  // loaded metafiles may enter scene graphs too
     container->addRef();
     m.container.reset(container);
     if (!hxSrVisLoadMetafileData(filer, *container, nullptr)) return false;

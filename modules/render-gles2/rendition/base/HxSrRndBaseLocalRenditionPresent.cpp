@@ -2,10 +2,14 @@
 // presentation order, each overlay's viewports, and each viewport's metafile list decoded
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrRndSgTraverserInvocation.h"
 
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "srvis/HxSrVisRenderAbort.h"
+#include "streams/HxSrRndSgStream.h"
+#include "traversal/HxSrRndSgTraverseFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +132,8 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
     if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible)) continue;
     HxGsDCRect rect;
     if (!computeClippedViewport(ref, rect)) continue;
+    // A client that has given this drawing up already gets nothing drawn for it.
+    if (const HxSrVisRenderAbort* abort = queryRenderAbort(*ref); abort && abort->isAborted()) continue;
     OverlayRef* saved = m_currentOverlayRef;
     m_currentOverlayRef = ref;
     try {
@@ -167,11 +173,16 @@ void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, 
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
                                                 const HxGsDCRect& rect) {
+  ref->renderAbort = queryRenderAbort(*ref);
   beginHighlightingPass();
   struct PassEnd {
     HxSrRndBaseLocalRendition& rendition;
-    ~PassEnd() { rendition.finalizeHighlightingPass(); }
-  } passEnd{*this};
+    OverlayRef& ref;
+    ~PassEnd() {
+      rendition.finalizeHighlightingPass();
+      ref.renderAbort = nullptr;  // the client's, valid for this presentation only
+    }
+  } passEnd{*this, *ref};
   // A scene graph wins over a direct accessor, which wins over a metafile list.
   if (ref->sceneGraph)
     presentSceneGraph(*ref, rect);
@@ -195,9 +206,57 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   camera.attachSurface(&m_surfaceDef.deviceRect);
   HxSrRndSgCameraQueryBuilder builder;
   HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
-  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, nullptr);
+  auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(intersectionsFilter());
+  if (ref.renderAbort) {
+    // Drawn as the solve meets the streams, so that the client can stop it part way.
+    HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, kSceneGraphQueryFlags);
+    traverser.addRef();  // lives on the stack: never deleted through its count
+    presentListPasses([this, &traverser] {
+      presentRenderData([&traverser](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(context); });
+    });
+    return;
+  }
+  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, filter.get());
   ref.metafileList = ref.sceneGraph->getRenderStream(&ref.metafileCount);
   presentMetafilesListMultiPass(ref.metafileList, ref.metafileCount);
+}
+
+// With an intersections pass in the render state, the solve queues the intersections of the
+// streams that carry the pass's display flags.
+HxSrRndSgTraverseFilter* HxSrRndBaseLocalRendition::intersectionsFilter() const {
+  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  if (!state || !state->settings) return nullptr;
+  const HxSrRndRenderSettings::Ptr& pass = state->settings->nextPass(HxSrRndRenderSettings::kMultiPassIntersections);
+  if (!pass) return nullptr;
+  return HxSrRndSgTraverseFilter::generateIntersectionsFilter(
+      uint16_t(pass->intValue(HxSrRndRenderSettings::kMetafilesFilter)), true);
+}
+
+HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef& ref) const {
+  if (!m_processingDevice) return nullptr;
+  HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> asked(ref.viewport->viewportId, ref.overlayId);
+  return m_processingDevice->queryRenderAbort(&asked, true);
+}
+
+// A stream of the presented reference's scene graph that it made itself (a union's joined
+// members, intersection lines); null for any other word.
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphMadeStream(uint64_t address) const {
+  const HxSrRndSgSceneGraph* graph = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
+  if (!graph || !graph->madeStream(address)) return nullptr;
+  return reinterpret_cast<HxSrRndSgStream*>(address);
+}
+
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphStreamOfViewport(uint64_t viewportId,
+                                                                              uint64_t address) const {
+  const ViewportRec* viewport = findViewport(viewportId);
+  if (!viewport) return nullptr;
+  for (const auto& [overlayId, ref] : viewport->overlayRefs)
+    if (ref->sceneGraph && ref->sceneGraph->madeStream(address)) return reinterpret_cast<HxSrRndSgStream*>(address);
+  return nullptr;
+}
+
+bool HxSrRndBaseLocalRendition::renderAborted() const {
+  return m_currentOverlayRef && m_currentOverlayRef->renderAbort && m_currentOverlayRef->renderAbort->isAborted();
 }
 
 void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
@@ -279,8 +338,11 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   // A word that names no live container is skipped, as every reader of a list does.
   PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
-    if (entry && entry->container) presentListMetafile(entry->container, savedNestLevel, passMask);
-    return true;
+    if (entry && entry->container)
+      presentListMetafile(entry->container, savedNestLevel, passMask);
+    else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
+      presentListMetafile(made, savedNestLevel, passMask);
+    return !renderAborted();  // stops the list or the traversal
   });
   try {
     feed(context);
@@ -347,9 +409,11 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     presentMetafile(container, true);
     return;
   }
-  // Without the scene graph's stream properties only the branches the reader chose apply.
-  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
-  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  // The metafile's stream properties name its branches, unless the reader chose its own.
+  if (!m_hlBranchProc.hasBranch)
+    m_hlBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_vsBranchProc.hasBranch)
+    m_vsBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kVisibilityBranch);
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t b = 0;
@@ -358,10 +422,22 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
   if (b & 0x8) return;  // an empty visibility branch hides the whole metafile
   if ((flags & 0x2) || (b & 0x4)) b |= 0x10;
   if (b & 0x11) {
-    uint32_t style = (hl && (b & 0x5)) ? hl->style : 0;
+    uint32_t style = (hl && (b & 0x5)) ? hl->style : streamSelectionStyle(container);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
   }
+  // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
+  // highlighting of the list around it stays as it was.
+  const bool ownHighlight = (b & 0x10) && m_metafileReader && !m_metafileReader->highlighted();
+  if (!ownHighlight) {
+    presentMetafile(container, false);
+    return;
+  }
+  m_metafileReader->setHighlight(true);
+  struct Unhighlight {
+    HxSrRndMetafileReaderIface& reader;
+    ~Unhighlight() { reader.setHighlight(false); }
+  } unhighlight{*m_metafileReader};
   presentMetafile(container, false);
 }
 

@@ -3,6 +3,8 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
+#include "streams/HxSrRndSgRecords.h"
 
 void HxSrRndBaseLocalRendition::setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value) {
   auto entry = m_metafiles.byId(id);
@@ -12,18 +14,44 @@ void HxSrRndBaseLocalRendition::setMetafileIdProperty(uint64_t id, uint32_t type
     invalidateAllOverlays();
 }
 
-// Only id-valued properties are kept; the others have no reader in the rendition.
+// Ids, the transform (drawn by the scene graphs) and the boolean flag are kept; a name has
+// no reader in the rendition.
 void HxSrRndBaseLocalRendition::onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
-  if (def.isIdValued()) setMetafileIdProperty(id, def.type, &def.id);
+  if (def.isIdValued())
+    setMetafileIdProperty(id, def.type, &def.id);
+  else if (def.type == HxSrVisPropertyDef::kTransform)
+    setMetafileValueProperty(id, def.type, &def.matrix, nullptr);
+  else if (def.type == HxSrVisPropertyDef::kBoolean)
+    setMetafileValueProperty(id, def.type, nullptr, &def.flag);
 }
 
 void HxSrRndBaseLocalRendition::onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
-  setMetafileIdProperty(id, type, nullptr);
+  if (type == HxSrVisPropertyDef::kTransform || type == HxSrVisPropertyDef::kBoolean)
+    setMetafileValueProperty(id, type, nullptr, nullptr);
+  else
+    setMetafileIdProperty(id, type, nullptr);
+}
+
+void HxSrRndBaseLocalRendition::setMetafileValueProperty(uint64_t id, uint32_t type, const HxGeMatrix3d* matrix,
+                                                         const bool* flag) {
+  auto entry = m_metafiles.byId(id);
+  HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  if (!stream) return;
+  const bool changed = type == HxSrVisPropertyDef::kTransform
+                           ? m_sceneGraph->setStreamMatrixProperty(stream, type, matrix)
+                           : m_sceneGraph->setStreamBooleanProperty(stream, type, flag);
+  if (changed && (m_renditionFlags & kSceneGraphInUse)) invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
-  if (HxSrRndSgStreamPropsGroup* group = findGroup(id))
-    if (def.isIdValued()) m_sceneGraph->setStreamsGroupIdProperty(group, def.type, &def.id);
+  HxSrRndSgStreamPropsGroup* group = findGroup(id);
+  if (!group) return;
+  if (def.isIdValued())
+    m_sceneGraph->setStreamsGroupIdProperty(group, def.type, &def.id);
+  else if (def.type == HxSrVisPropertyDef::kTransform &&
+           m_sceneGraph->setStreamsGroupMatrixProperty(group, def.type, def.matrix) &&
+           (m_renditionFlags & kSceneGraphInUse))
+    invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
@@ -32,16 +60,38 @@ void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisProp
 
 bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const {
   auto entry = m_metafiles.byId(metafileId);
-  const HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  return entry && streamIdProperty(entry->container, type, value);
+}
+
+bool HxSrRndBaseLocalRendition::streamIdProperty(const HxSrVisMetafileContainer* container, uint32_t type,
+                                                 uint64_t& value) const {
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
   if (!stream) return false;
   const HxSrRndSgStreamPropsManager& props = m_sceneGraph->streamPropsManager();
-  const uint64_t* found = nullptr;
-  if (const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
-    found = props.idProperty(expand->m_props, type);
+  const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph.get());
+  // A stream of an exploded path, or a union's, has its properties on several levels.
+  if (expand && (expand->m_pathData || (expand->m_firstRender && expand->m_firstRender->isUnion()))) {
+    const HxSrRndSgMultiPropsAccessor levels(expand);
+    if (!levels.hasProperty(type)) return false;
+    value = levels.idValue(type, HxSrRndSgStreamProps::kSourceAny);
+    return true;
+  }
+  const uint64_t* found = expand ? props.idProperty(expand->m_props, type) : nullptr;
   if (!found)
     if (const HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream)) found = props.idProperty(group->m_props, type);
   if (found) value = *found;
   return found != nullptr;
+}
+
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::streamBranch(const HxSrVisMetafileContainer* container,
+                                                              uint32_t type) const {
+  uint64_t id = 0;
+  return container && streamIdProperty(container, type, id) && id ? stateBranchGetPtr(id) : nullptr;
+}
+
+uint32_t HxSrRndBaseLocalRendition::streamSelectionStyle(const HxSrVisMetafileContainer* container) const {
+  uint64_t style = 0;
+  return container && streamIdProperty(container, HxSrVisPropertyDef::kSelectionStyle, style) ? uint32_t(style) : 0;
 }
 
 bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const {

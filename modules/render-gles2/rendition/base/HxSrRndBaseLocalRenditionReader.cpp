@@ -44,26 +44,34 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
   if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
     return flags | kHidden;
-  // Without the scene graph's stream properties a part names no branch of its own: the
-  // branches the reader chose stay, and none is in force otherwise.
-  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = nullptr;
-  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = nullptr;
+  // A part takes the branches its stream properties name, unless the reader chose its own.
+  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t bits = 0;
   if (hl && !hl->markers.empty()) bits |= 0x1;
   if (hl && isEmpty(*hl)) bits |= 0x2;
   if (vs && isEmpty(*vs)) bits |= 0x4;
-  if (metafile && !(metafile->displayFlags() & 0x1)) bits |= 0x8;
+  if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile))) bits |= 0x8;
   if (metafile && (metafile->displayFlags() & 0x2)) bits |= 0x10;
   uint32_t answer = (bits & 0xC) ? flags | kHidden : flags & ~kHidden;
   if (metafile) answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
   if ((bits & 0x13) && !(answer & kHidden)) {
-    uint32_t style = (hl && (bits & 0x3)) ? hl->style : 0;
+    uint32_t style = (hl && (bits & 0x3)) ? hl->style : streamSelectionStyle(metafile);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
   }
   return marker ? mfCheckMarker(marker, answer) : answer;
+}
+
+// A part (a union member) on a hidden layer is not drawn; the layer state of the metafile
+// being played stays as it was.
+bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& part) {
+  const uint8_t saved = m_layerState;
+  const bool visible = isLayerVisible(&part, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId);
+  m_layerState = saved;
+  return !visible;
 }
 
 bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id) {

@@ -41,7 +41,10 @@ void HxSrRndBaseLocalRendition::detachMetafileFromSceneGraphs(HxSrVisMetafileCon
   HxSrRndSgStream* stream = sceneGraphStream(container);
   if (!stream || !hxSrRndSgFindExpand(stream, m_sceneGraph.get())) return;
   const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(stream));
-  forEachOwnSceneGraph(m_viewports, [id](OverlayRef& ref) { ref.sceneGraph->removeStreams(&id, 1); });
+  // Only the scene graphs that still show it: an order edit may have taken it out already.
+  forEachOwnSceneGraph(m_viewports, [id](OverlayRef& ref) {
+    if (ref.sceneGraph->openLastRender(id, false)) ref.sceneGraph->removeStreams(&id, 1);
+  });
   m_sceneGraph->detachStreamExpand(stream);
 }
 

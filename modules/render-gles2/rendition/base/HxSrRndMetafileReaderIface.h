@@ -22,6 +22,8 @@ class HxSrRndMetafileReaderIface {
   virtual void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) {}
   // The state changes of a display stream, in stream order, between the metafiles.
   virtual void setHighlight(bool on) {}
+  // Whether the reader draws highlighted now.
+  virtual bool highlighted() const { return false; }
   // 16 doubles to push, or null to pop.
   virtual void setTransform(const double* matrix) {}
   virtual void setFade(int64_t kind, bool on) {}

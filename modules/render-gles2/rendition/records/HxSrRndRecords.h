@@ -21,6 +21,7 @@
 
 class HxSrRndRenderSettings;
 class HxSrRndSgSceneGraph;
+class HxSrVisRenderAbort;
 struct OverlayRef;
 struct ViewportRec;
 struct LightRec;
@@ -60,6 +61,8 @@ struct OverlayRef : HxSrRndRecordBase {
   // Owned unless kInheritedSceneGraph; the manager releases it.
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrVisViewParamsDef viewParams;  // in force while refFlags has kOwnViewParams
+  // The client's, asked while the reference is presented; not owned.
+  HxSrVisRenderAbort* renderAbort = nullptr;
   OverlayRef* nextRef = nullptr;
   OverlayRef* prevRef = nullptr;
 

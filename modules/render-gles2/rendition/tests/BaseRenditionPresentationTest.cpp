@@ -6,6 +6,7 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
+#include "srvis/HxSrVisRenderAbort.h"
 
 using Log = std::vector<std::string>;
 
@@ -118,11 +119,16 @@ TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresen
 }
 
 // A render client that draws viewport 10 through invocations.
+struct NeverAbort : HxSrVisRenderAbort {
+  bool isAborted() const override { return false; }
+};
+
 struct DirectClient : HxRenderHarnessClient {
   using HxRenderHarnessClient::HxRenderHarnessClient;
-  bool queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
-    return invocation && invocation->viewportId() == 10;
+  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
+    return invocation && invocation->viewportId() == 10 ? &abort : nullptr;
   }
+  NeverAbort abort;
 };
 
 TEST(BaseRenditionPresentation, DirectInvocationsAreOfferedByTheClientBeingProcessed) {
@@ -342,4 +348,59 @@ TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
   EXPECT_NE(refOf(30).sceneGraph, refOf(20).sceneGraph);
   EXPECT_FALSE(refOf(30).refFlags & OverlayRef::kInheritedSceneGraph);
   EXPECT_EQ(refOf(30).sceneGraph->drawingOrder().numManagedRenders(), 0u);
+}
+
+namespace {
+// Says stop once it has been asked more than `allowed` times.
+struct AbortAfter : HxSrVisRenderAbort {
+  bool isAborted() const override { return ++asked > allowed; }
+  int allowed = 0;
+  mutable int asked = 0;
+};
+
+struct AbortingClient : HxRenderHarnessClient {
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
+    return offer && invocation && invocation->viewportId() == 10 ? &abort : nullptr;
+  }
+  bool offer = false;
+  AbortAfter abort;
+};
+}  // namespace
+
+// A client that offers an abort object has the scene graph drawn as the solve meets its
+// streams; the drawing stops at the first metafile after which the object says stop, and a
+// viewport it has given up already is not presented at all.
+TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles) {
+  ScriptedRendition r;
+  AbortingClient client(64, 32);
+  client.useSceneGraph(true);
+  auto update = [&] {
+    r.rendition.log.clear();
+    r.rendition.onDeviceUpdateBegin(&client);
+    r.rendition.onDeviceUpdateEnd(&client, true);
+    return r.rendition.log;
+  };
+  update();
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
+  struct Case {
+    bool offer;
+    int allowed;
+    Log expected;
+  };
+  const Log all = {"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "clear", "blit 0"};
+  const Case cases[] = {
+      {false, 0, all},  // solved at once
+      {true, 10, all},  // through the traverser, never stopped
+      // Asked once before the viewport, then after each metafile.
+      {true, 2, {"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}},
+      {true, 0, {"overlay 0", "clear", "blit 0"}},
+  };
+  for (const Case& c : cases) {
+    client.offer = c.offer;
+    client.abort.allowed = c.allowed;
+    client.abort.asked = 0;
+    EXPECT_EQ(update(), c.expected) << "offered " << c.offer << ", allowed " << c.allowed;
+  }
+  EXPECT_EQ(r.rendition.viewports()[0]->overlayRefs.at(0)->renderAbort, nullptr) << "not kept after presenting";
 }

@@ -201,6 +201,35 @@ TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding) {
   EXPECT_EQ(r.rendition.mfCheckMarker(6, 0x2), 0x3u) << "a branch without markers leaves the hidden bit";
 }
 
+// Without branches the reader chose, a metafile's stream properties name its branches: a part
+// takes them when its marker is met, a metafile of the list when it is presented.
+TEST(ReaderCallbacks, StreamPropertiesNameTheBranchesOfAMetafile) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
+  HxSrVisStateBranchDef marked;
+  marked.markers = {5};
+  r.rendition.onStateBranchAdded(1, marked);
+  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{});  // empty: the whole metafile
+  auto attach = [&](uint64_t metafile, HxSrVisPropertyDef::PropertyType type, uint64_t branch) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = branch;
+    r.rendition.onMetafilePropertyAttached(metafile, def);
+  };
+  attach(100, HxSrVisPropertyDef::kHighlightBranch, 1);
+  const HxSrVisMetafileContainer* part = r.device.container(100);
+  EXPECT_EQ(r.rendition.mfChangeMetafile(part, 5, 0, true), 0x1u) << "the named branch has the marker";
+  EXPECT_EQ(r.rendition.mfChangeMetafile(part, 7, 0, true), 0x0u);
+  EXPECT_EQ(r.rendition.mfChangeMetafile(r.device.container(101), 5, 0, true), 0x0u) << "101 names none";
+
+  attach(101, HxSrVisPropertyDef::kVisibilityBranch, 2);
+  EXPECT_EQ(r.rendition.mfChangeMetafile(r.device.container(101), 0, 0, true) & 0x2, 0x2u);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "clear", "blit 0"}))
+      << "an empty visibility branch hides the metafile of the list";
+  r.rendition.onMetafilePropertyDetached(101, HxSrVisPropertyDef::kVisibilityBranch);
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}));
+}
+
 TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
   ScriptedRendition r;
   r.run("metafile+ 100");

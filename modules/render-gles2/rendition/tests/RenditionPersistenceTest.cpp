@@ -9,6 +9,7 @@
 #include "gs/HxGsFiler.h"
 #include "persistence/HxSrVisIdMap.h"
 #include "state/HxSrRndRenderSettings.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 std::vector<uint8_t> saved(const HxSrRndBaseLocalRendition& rendition) {
@@ -66,6 +67,10 @@ TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
   copy.onDeviceUpdateBegin(&client);
   copy.onDeviceUpdateEnd(&client, true);
   EXPECT_EQ(std::count(copy.log.begin(), copy.log.end(), "play -1"), 3);
+  // Loaded metafiles can enter scene graphs as the device's can.
+  copy.metafiles().forEach([](const HxSrRndContainerRegistry::Entry& entry) {
+    EXPECT_NE(dynamic_cast<const HxSrRndSgStream*>(entry.container), nullptr) << entry.id;
+  });
 }
 
 TEST(RenditionPersistence, ListCodesAreCheckedAndRemapped) {

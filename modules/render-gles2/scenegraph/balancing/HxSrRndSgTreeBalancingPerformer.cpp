@@ -4,12 +4,16 @@
 
 #include "balancing/HxSrRndSgWeightGraph.h"
 #include "core/HxSrRndSgError.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
+#include "paths/HxSrRndSgJoinListFilter.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "selector/HxSrVisMSColorOnVerticesFilter.h"
 #include "selector/HxSrVisMSDepthFilter.h"
+#include "selector/HxSrVisMSStripsConvertionFilter.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
@@ -21,6 +25,7 @@ constexpr uint32_t kMaxUnionMembers = 65535;
 constexpr uint16_t kUnionStreamFlag = 0x1000;
 constexpr uint32_t kSettingFadeUnions = 0x4;
 constexpr uint32_t kSettingDepthFilter = 0x100;
+constexpr uint32_t kSettingLimitA = 0x10, kSettingLimitB = 0x20;
 
 // The relative depth of a node (scaled to the balancing depth's scale) and the number of
 // levels below it that a snapshot takes in.
@@ -60,7 +65,7 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
   // Unions first, then the single renders.
   for (int pass = 0; pass < 2; ++pass)
     for (HxSrRndSgRenderSnapshot* r = node.firstRender; r; r = r->next)
-      if ((r->render && r->render->isUnion()) == (pass == 0)) graph.addRender(r);
+      if (r->isUnion() == (pass == 0)) graph.addRender(r);
   if (nested)
     for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling) addRenders(graph, *c, true);
 }
@@ -74,16 +79,12 @@ const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance
 void HxSrRndSgTreeBalancingPerformer::install() { installImplementor(HxSrRndSgTask::kTreeBalancing, &instance()); }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(const HxSrRndSgRootTreePtr& tree) {
-  if (!tree.node) return {1, 1};
-  uint32_t depth = 1;
-  for (const HxSrRndSgRootNode* n = tree.node->parentNode(); n; n = n->parentNode()) ++depth;
-  uint32_t levels = depth;
+  // Read from what the roots publish: tasks ask before they hold the tree's locks.
+  std::pair<uint32_t, uint32_t> d{1, 1};
   const HxSrRndSgRoot* root = tree.root();
-  if (const HxSrRndSgRender* r = tree.node->firstRender()) {
-    if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) levels = kd->indicateDepth(r).second;
-    if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) levels = oc->indicateDepth(r).second;
-  }
-  return {depth, std::max(levels, depth)};
+  if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) d = kd->indicateDepth(tree.node);
+  if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) d = oc->indicateDepth(tree.node);
+  return {d.first, std::max(d.second, d.first)};
 }
 
 bool HxSrRndSgTreeBalancingPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
@@ -139,6 +140,12 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   if (!node) return;
   const Context context = contextOf(snapshot);
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  // Unions that lost members first drop their geometry, so that nothing joins it again.
+  for (HxSrRndSgRenderSnapshot* r = node->firstRender; r && node->numUnionsWithStubs > 0; r = r->next) {
+    if (!r->isUnion() || r->numStubs == 0) continue;
+    cleanUnion(context, *r);
+    --node->numUnionsWithStubs;
+  }
   const bool below = node->firstChild && awaitingBelow(*node);
   if (!(node->numFlagged > 0 || (node->numRenders > 0 && below))) return;
 
@@ -181,7 +188,7 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
     HxSrRndSgRenderSnapshot* r = graph.renderOf(it.node());
     if (!r) hxSrRndSgFail(kSgMissingObject);
     Batch* batch = &batches.back();
-    const uint32_t members = r->render && r->render->isUnion() ? r->numMembers : 1;
+    const uint32_t members = r->isUnion() ? r->numMembers : 1;
     const uint64_t estimate = estimateBytes(*r);
     // A transition that is neither refused nor identical says whether colours must move
     // onto the vertices; a batch that moved them takes no render that keeps them.
@@ -211,6 +218,13 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
   return batches;
 }
 
+void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const {
+  HxSrRndSgSceneGraphGlobal* manager = context.manager;
+  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  selector.converter = &manager->rendererConnection().idConverter();
+  HxSrRndSgStreamModifiersPerformer::rewriteStream(context, selector, u);
+}
+
 void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,
                                                    const Batch& batch) const {
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
@@ -218,7 +232,25 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSColorOnVerticesFilter colour;
-  if (batch.colourOnVertices) selector.filters().push(&colour);
+  if (batch.colourOnVertices) {
+    colour.skipper.skipPropertyState(HxSrVisWrTouchFlags::kColor);
+    colour.skipper.skipShadingState(0);
+    selector.filters().push(&colour);
+  }
+  // Short strips, loops and fans become lists, so that they merge with their neighbours.
+  HxSrVisMSStripsConvertionFilter strips;
+  if (settings.m_flags & (kSettingLimitA | kSettingLimitB)) {
+    strips.skipper.skipShadingState(4);
+    if (settings.m_flags & kSettingLimitA) {
+      strips.enable(kPrimLineStrip, settings.m_limitA);
+      strips.enable(kPrimLineLoop, settings.m_limitA);
+    }
+    if (settings.m_flags & kSettingLimitB) {
+      strips.enable(kPrimTriangleStrip, settings.m_limitB);
+      strips.enable(kPrimTriangleFan, settings.m_limitB);
+    }
+    selector.filters().push(&strips);
+  }
   std::vector<double> depths;
   if (settings.m_flags & kSettingDepthFilter)
     for (const HxSrRndSgRenderSnapshot* r : batch.renders) depths.push_back(r->depthKey);
@@ -231,7 +263,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   for (const HxSrRndSgRenderSnapshot* r : batch.renders) {
     sources.push_back(r->stream);
-    if (r->stream) flags |= r->stream->streamFlags();
+    flags |= r->streamFlags;
     extents.addExt(r->extents);
   }
   if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
@@ -239,7 +271,8 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   auto* stream = new HxSrRndSgStream();
   stream->addRef();  // held by the union snapshot
   try {
-    selector.join(sources.data(), uint32_t(sources.size()), stream);
+    HxSrRndSgJoinListFilter placeTransfers(selector);
+    selector.join(sources.data(), uint32_t(sources.size()), stream, &placeTransfers);
   } catch (...) {
     stream->release();
     throw;
@@ -253,6 +286,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->sceneGraph = node.tree.sceneGraph;
   u->renderFlags = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
   u->stream = stream;
+  u->streamFlags = flags;
   u->extents = extents;
   u->propsManager = first->propsManager;
   if (u->propsManager)

@@ -42,6 +42,8 @@ class HxSrRndSgTreeBalancingPerformer : public HxSrRndSgTaskExecutor {
   static std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRootTreePtr& tree);
 
  private:
+  // Rewrites a union's stream without the geometry of its stubs before it is weighed.
+  void cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const;
   void createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node, const Batch& batch) const;
   static void resetRenderStatus(const Context& context, HxSrRndSgRenderSnapshot* render);
 };

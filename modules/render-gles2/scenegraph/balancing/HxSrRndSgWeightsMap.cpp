@@ -23,16 +23,12 @@ std::vector<HxSrRndSgTraitsChainState> chainOf(const std::vector<HxSrVisWrPackag
   return chain;
 }
 
-bool sameChain(const std::vector<HxSrVisWrPackager::Snapshot>& a, const std::vector<HxSrVisWrPackager::Snapshot>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].lastPackFlags != b[i].lastPackFlags) return false;
-    HxSrRndSgTransitionStreamWriter wa, wb;
-    sgTraitsStateToTransitionStream(wa, a[i].state);
-    sgTraitsStateToTransitionStream(wb, b[i].state);
-    if (wa.asStream()->compare(*wb.asStream()) != 0) return false;
-  }
-  return true;
+// Equal states share one registered transition stream, so chains compare by pointer.
+bool sameStates(const std::vector<HxSrRndSgWeightsMap::AttachedState>& a,
+                const std::vector<HxSrRndSgWeightsMap::AttachedState>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.stream == y.stream && x.word == y.word;
+  });
 }
 
 // Takes this very item out of the set, not an equal one another owner registered.
@@ -80,13 +76,18 @@ void HxSrRndSgWeightsMap::updateStreamConnections(const HxSrRndSgStream* stream,
   const HxSrVisWrPackager& packager = writer->packager();
   // Connections found in the map carry no reference until they are stored: finding and
   // storing them is one step for workers that release connections meanwhile.
+  // Each state of either branch is coded once.
   HxSrVisAutoLock lock(m_connectionsLock);
-  HxSrRndSgStreamConnection* input = computeConnection(chainOf(packager.storedBranch), mask);
+  const std::vector<AttachedState> stored = attachStates(chainOf(packager.storedBranch), mask);
+  const std::vector<AttachedState> current = attachStates(chainOf(packager.currentBranch), mask);
+  HxSrRndSgStreamConnection* input = connectStates(stored);
   connections.setInput(input);
-  if (sameChain(packager.storedBranch, packager.currentBranch))
+  if (sameStates(stored, current)) {
+    for (const AttachedState& s : current) m_manager->detachTransitionStream(s.stream, true, false);
     connections.setOutput(input);
-  else
-    connections.setOutput(computeConnection(chainOf(packager.currentBranch), mask));
+  } else {
+    connections.setOutput(connectStates(current));
+  }
 }
 
 HxSrRndSgWeightsMap::HxSrRndSgWeightsMap() : m_function(&HxSrRndSgWeightFunctionDefStub::instance()) {
@@ -237,9 +238,14 @@ bool HxSrRndSgWeightsMap::releaseStreamConnection(HxSrRndSgStreamConnection* con
 HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::computeConnection(const std::vector<HxSrRndSgTraitsChainState>& chain,
                                                                   uint32_t mask) {
   if (chain.empty() || !m_manager) return nullConnection();
-  HxSrRndSgTsWritersPoolLocker stateWriter(*this), multiWriter(*this);
-  HxSrRndSgTransitionStream* last = nullptr;
-  uint32_t lastWord = 0, encoded = 0;
+  return connectStates(attachStates(chain, mask));
+}
+
+std::vector<HxSrRndSgWeightsMap::AttachedState> HxSrRndSgWeightsMap::attachStates(
+    const std::vector<HxSrRndSgTraitsChainState>& chain, uint32_t mask) {
+  std::vector<AttachedState> states;
+  if (chain.empty() || !m_manager) return states;
+  HxSrRndSgTsWritersPoolLocker stateWriter(*this);
   for (const HxSrRndSgTraitsChainState& item : chain) {
     const uint32_t strips = stripMaskBit(item.word);
     if (strips && !(strips & mask)) continue;
@@ -247,25 +253,25 @@ HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::computeConnection(const std::vec
     w.clear();
     sgTraitsStateToTransitionStream(w, *item.traits);
     if (w.isEmpty()) continue;
-    HxSrRndSgTransitionStream* stream = m_manager->attachTransitionStream(w, true, false);
-    if (!stream) continue;
-    if (encoded == 1)
-      HxSrRndSgStreamConnectionUtils::writeMultistreamElement(
-          multiWriter.lock(), last, HxSrRndSgStreamConnectionUtils::codeFromType(lastWord));
-    if (encoded >= 1)
-      HxSrRndSgStreamConnectionUtils::writeMultistreamElement(
-          multiWriter.lock(), stream, HxSrRndSgStreamConnectionUtils::codeFromType(item.word));
-    last = stream;
-    lastWord = item.word;
-    ++encoded;
+    if (HxSrRndSgTransitionStream* stream = m_manager->attachTransitionStream(w, true, false))
+      states.push_back({stream, item.word});
   }
-  if (encoded == 0) return nullConnection();
-  if (encoded > 1) {
-    HxSrRndSgTransitionStream* multi = m_manager->attachTransitionStream(multiWriter.lock(), true, true);
-    return m_manager->attachStreamConnection(multi, 0);
+  return states;
+}
+
+HxSrRndSgStreamConnection* HxSrRndSgWeightsMap::connectStates(const std::vector<AttachedState>& states) {
+  if (states.empty() || !m_manager) return nullConnection();
+  if (states.size() == 1) {
+    const uint16_t value = uint16_t(states.front().word & 0xFFE7);
+    return m_manager->attachStreamConnection(states.front().stream, value ? value : 32);
   }
-  const uint16_t value = uint16_t(lastWord & 0xFFE7);
-  return m_manager->attachStreamConnection(last, value ? value : 32);
+  // The multistream takes over the references on its elements.
+  HxSrRndSgTsWritersPoolLocker multiWriter(*this);
+  for (const AttachedState& s : states)
+    HxSrRndSgStreamConnectionUtils::writeMultistreamElement(multiWriter.lock(), s.stream,
+                                                            HxSrRndSgStreamConnectionUtils::codeFromType(s.word));
+  HxSrRndSgTransitionStream* multi = m_manager->attachTransitionStream(multiWriter.lock(), true, true);
+  return m_manager->attachStreamConnection(multi, 0);
 }
 
 HxSrRndSgTransitionStreamWriter& HxSrRndSgTsWritersPoolLocker::lock() {

@@ -60,6 +60,16 @@ class HxSrRndSgWeightsMap {
   // The connection of a traits chain: one transition stream for one coded state, a
   // multistream for several; the null connection for none.
   HxSrRndSgStreamConnection* computeConnection(const std::vector<HxSrRndSgTraitsChainState>& chain, uint32_t mask);
+  // A coded state of a chain: its registered transition stream, with one reference
+  // for the caller, and its pack flags.
+  struct AttachedState {
+    HxSrRndSgTransitionStream* stream = nullptr;
+    uint32_t word = 0;
+  };
+  // Codes the states of a chain that count under the mask, each once.
+  std::vector<AttachedState> attachStates(const std::vector<HxSrRndSgTraitsChainState>& chain, uint32_t mask);
+  // The connection of coded states; it takes over their references.
+  HxSrRndSgStreamConnection* connectStates(const std::vector<AttachedState>& states);
   // Replays the stream to learn the states it expects and leaves, and gives the
   // connections their connections (one for both when they are the same state). A stream
   // that cannot be replayed throws kSgMissingObject.

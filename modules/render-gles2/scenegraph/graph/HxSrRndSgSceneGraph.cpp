@@ -61,9 +61,16 @@ void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
-  // A stream drawn here on its own needs back the data it gave up to a union.
-  if (m_manager->attachStreamExpand(stream)->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
+  HxSrRndSgExpand* attached = m_manager->attachStreamExpand(stream);
+  // A block reference is drawn as the streams it is made of, unless it is kept whole.
+  if ((stream->streamFlags() & HxSrRndSgStream::kBlockReference) &&
+      (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kExplodeBlockRefs) &&
+      !(attached->m_flags & HxSrRndSgExpand::kKeptWhole))
+    return m_manager->pathsManager().explodeBlockRef(this, after, stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
+  // A stream drawn here on its own needs back the data it gave up to a union. Once its
+  // render is listed no worker purges it any more, so the check comes after.
+  m_manager->restorePurgedStream(stream);
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.
   const HxSrRndSgExpand* expand = render->expand();
@@ -92,7 +99,36 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
   return expand ? expand->renderIn(this) : nullptr;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool) const { return renderOf(id); }
+bool HxSrRndSgSceneGraph::madeStream(uint64_t id) const {
+  const auto draws = [id](const HxSrRndSgRender* r) { return r && reinterpret_cast<uint64_t>(r->m_stream) == id; };
+  if (id <= kLargestCode) return false;
+  for (const HxSrRndSgUnion* u : m_unions)
+    if (draws(u)) return true;
+  for (const HxSrRndSgRender* r : m_auxiliary)
+    if (draws(r)) return true;
+  return draws(m_fpsRender) || draws(m_statsRender);
+}
+
+void HxSrRndSgSceneGraph::memberStreams(uint64_t id, std::vector<uint64_t>& out) const {
+  for (const HxSrRndSgUnion* u : m_unions)
+    if (reinterpret_cast<uint64_t>(u->m_stream) == id) {
+      for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
+        out.push_back(reinterpret_cast<uint64_t>(m->m_stream));
+      return;
+    }
+  out.push_back(id);
+}
+
+HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool first) const {
+  HxSrRndSgStream* stream = streamOf(id);
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
+  if (!expand) return nullptr;
+  if (HxSrRndSgRender* render = expand->renderIn(this)) return render;
+  if (!(expand->m_flags & HxSrRndSgExpand::kIntermediate)) return nullptr;
+  // An exploded block reference stands at the place of its members.
+  HxSrRndSgPathsManager& paths = m_manager->pathsManager();
+  return first ? paths.firstVisualRender(expand, this) : paths.lastVisualRender(expand, this);
+}
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i)
@@ -119,7 +155,7 @@ void HxSrRndSgSceneGraph::removeStreams(uint64_t afterId, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     HxSrRndSgRender* next = anchor ? anchor->m_orderNext : m_drawingOrder.first();
     if (!next) break;
-    detachRender(next, true);
+    detachEntireExplodedRenderBranch(next);
   }
 }
 
@@ -127,7 +163,7 @@ void HxSrRndSgSceneGraph::removeStreams(uint32_t count, uint64_t beforeId) {
   HxSrRndSgRender* anchor = openLastRender(beforeId, true);
   for (uint32_t i = 0; anchor && i < count; ++i) {
     if (!anchor->m_orderPrev) break;
-    detachRender(anchor->m_orderPrev, true);
+    detachEntireExplodedRenderBranch(anchor->m_orderPrev);
   }
 }
 
@@ -137,23 +173,45 @@ void HxSrRndSgSceneGraph::removeStreams(const uint64_t* ids, uint32_t count) {
 }
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
-  if (!hxSrRndSgFindExpand(stream, m_manager)) return;
-  detachRender(renderOf(reinterpret_cast<uint64_t>(stream)), true);
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
+  if (!expand) return;
+  if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
+    m_manager->pathsManager().detachExplodedStream(stream, this);
+  else
+    detachRender(expand->renderIn(this), true);
+}
+
+void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* render) {
+  HxSrRndSgExpand* expand = render ? render->expand() : nullptr;
+  if (!expand || !expand->m_pathData || !expand->m_pathData->m_parent) {
+    detachRender(render, true);
+    return;
+  }
+  // A member goes with the whole block reference it was exploded from.
+  HxSrRndSgStream* top = HxSrRndSgPathsManager::unwindToParentStream(expand);
+  HxSrRndSgExpand* topExpand = top ? hxSrRndSgFindExpand(top, m_manager) : nullptr;
+  if (!topExpand) return;
+  if (topExpand->m_flags & HxSrRndSgExpand::kIntermediate)
+    m_manager->pathsManager().detachExplodedStream(top, this);
+  else
+    detachRender(topExpand->renderIn(this), true);
 }
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (!render) hxSrRndSgFail(kSgNoSuchRender);
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
-  HxSrRndSgRoot* root = render->m_treeId < kNumRoots ? m_roots[render->m_treeId].get() : nullptr;
+  HxSrRndSgRoot* root = rootAt(render->m_treeId);
   HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
   HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
   if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
   dropIntersections(render);
   m_auxiliary.erase(render);
-  if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
+  if (root) root->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
+  if (const HxSrRndSgExpand* expand = render->expand())
+    if (expand->m_pathData && expand->m_pathData->m_parent) m_manager->pathsManager().detachSubStream(render, false);
   m_manager->detachSceneGraphRender(render);
 }
 
@@ -168,7 +226,11 @@ void HxSrRndSgSceneGraph::clearStreams() {
 
 uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const {
   HxSrRndSgRender* render = m_drawingOrder.getManagedRenderByIndex(index);
-  return render ? reinterpret_cast<uint64_t>(render->m_stream) : 0;
+  if (!render) return 0;
+  const HxSrRndSgExpand* expand = render->expand();
+  if (expand && expand->m_pathData && expand->m_pathData->m_parent)
+    return reinterpret_cast<uint64_t>(HxSrRndSgPathsManager::unwindToParentStream(expand));
+  return reinterpret_cast<uint64_t>(render->m_stream);
 }
 
 void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config) {
@@ -192,7 +254,6 @@ void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
 }
 
 const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render) {
-  if (!render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }

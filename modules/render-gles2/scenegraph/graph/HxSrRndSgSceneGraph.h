@@ -40,7 +40,11 @@ class HxSrRndSgSceneGraph {
   void removeStreams(uint64_t afterId, uint32_t count);
   void removeStreams(uint32_t count, uint64_t beforeId);
   void removeStreams(const uint64_t* ids, uint32_t count);
+  // Detaches the stream's render, or every member of an exploded block reference.
   void detachRender(HxSrRndSgStream* stream);
+  // Detaches the render, or when it is a member of an exploded block reference the whole
+  // outermost block reference.
+  void detachEntireExplodedRenderBranch(HxSrRndSgRender* render);
   // Throws kSgNoSuchRender for a null render.
   void detachRender(HxSrRndSgRender* render, bool update);
   HxSrRndSgRender* attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream);
@@ -56,6 +60,11 @@ class HxSrRndSgSceneGraph {
   void destroyUnion(HxSrRndSgUnion* u);
   void destroyUnions();
   std::size_t numUnions() const { return m_unions.size(); }
+  // Whether the id names a stream the scene graph made itself: a union's joined stream, an
+  // auxiliary render's or a debug overlay's.
+  bool madeStream(uint64_t id) const;
+  // The streams a stream id stands for: a union's members in their order, else the id.
+  void memberStreams(uint64_t id, std::vector<uint64_t>& out) const;
   bool holdsUnion(HxSrRndSgUnion* u) const { return m_unions.count(u) != 0; }
 
   // The frame-rate and statistics overlays, rebuilt as the settings ask (solve flag 8),
@@ -82,6 +91,10 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgSceneGraphGlobal* manager() const { return m_manager; }
   const HxSrRndSgDrawingOrder& drawingOrder() const { return m_drawingOrder; }
   HxSrRndSgRoot* root(SceneRootType type) const { return m_roots[type].get(); }
+  // The root of a render's tree index, or null for an index outside the roots.
+  HxSrRndSgRoot* rootAt(uint32_t treeIndex) const {
+    return treeIndex < kNumRoots ? m_roots[treeIndex].get() : nullptr;
+  }
   uint64_t id() const { return m_id; }
 
  private:
@@ -112,6 +125,8 @@ class HxSrRndSgSceneGraph {
 // Marks the render with the stream modifier and queues a stream-modifiers task at its
 // tree node; nothing when the modifier is pending already or the render is in no tree.
 void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+// The root that holds the render, or null.
+HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render);
 // The tree node that holds the render, or null when its root keeps no nodes.
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render);
 

@@ -8,10 +8,11 @@
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex) {
-  if (!stream || rootIndex >= kNumRoots || !m_roots[rootIndex]) hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgRoot* root = rootAt(rootIndex);
+  if (!stream || !root) hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgUnion* u = m_manager->attachSceneGraphUnion(stream, this);
   m_unions.insert(u);
-  m_roots[rootIndex]->attach(u);
+  root->attach(u);
   return u;
 }
 
@@ -31,7 +32,7 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
       member->m_renderFlags |= kSgRenderAwaitingBalancing;
     }
   }
-  if (u->m_treeId < kNumRoots && m_roots[u->m_treeId]) m_roots[u->m_treeId]->detach(u);
+  if (HxSrRndSgRoot* root = rootAt(u->m_treeId)) root->detach(u);
   m_manager->detachSceneGraphUnion(u);
 }
 
@@ -69,9 +70,12 @@ void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render) {
     if (m_auxiliary.count(line)) detachRender(line, true);
 }
 
+HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render) {
+  return render && render->m_sceneGraph ? render->m_sceneGraph->rootAt(render->m_treeId) : nullptr;
+}
+
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render) {
-  if (!render || !render->m_sceneGraph || render->m_treeId >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  const HxSrRndSgRoot* root = render->m_sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(render->m_treeId));
+  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
 }
 

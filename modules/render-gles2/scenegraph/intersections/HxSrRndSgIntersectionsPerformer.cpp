@@ -1,12 +1,14 @@
 // Intersection lines between the renders of different objects, computed as tasks.
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 
-#include <set>
+#include <map>
 #include <vector>
 
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgExtentsCalculator.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "intersections/HxSrRndSgRenderSnapshotsFilterForIntersections.h"
+#include "intersections/HxSrRndSgTraverserForIntersections.h"
 #include "intersections/HxSrRndSgIntersectionsCalculator.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "queries/HxSrRndSgQuery.h"
@@ -25,33 +27,32 @@ bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds) {
   return r->m_stream && (r->m_stream->streamFlags() & kinds) == kinds;
 }
 
-// Collects the renders a root offers that carry the kinds; a union stands for its members.
-class Collector : public HxSrRndSgTraverser {
+// The geometry a render snapshot draws: its stream's own data, or, when that data was
+// purged into a union, the part of the union stream that came from it, taken out once.
+class GeometrySources {
  public:
-  Collector(HxSrRndSgQuery* query, uint16_t kinds) : HxSrRndSgTraverser(query, nullptr, 1, nullptr), m_kinds(kinds) {
-    addRef();
+  explicit GeometrySources(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
+  ~GeometrySources() {
+    for (auto& entry : m_extracted) entry.second->release();
   }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
-    return nullptr;
+  GeometrySources(const GeometrySources&) = delete;
+  GeometrySources& operator=(const GeometrySources&) = delete;
+
+  HxSrRndSgStream* of(const HxSrRndSgRenderSnapshot& s) {
+    if (!s.mergedInto || !s.stream) return s.stream;
+    auto found = m_extracted.find(&s);
+    if (found != m_extracted.end()) return found->second;
+    auto* out = new HxSrRndSgStream();
+    out->addRef();
+    m_extracted.emplace(&s, out);
+    HxSrVisMetafileSelector selector(m_manager->writersPool(), m_manager->dataPackSettings());
+    selector.extract(s.mergedInto, reinterpret_cast<uint64_t>(s.stream), out);
+    return out;
   }
-  int entrance(HxSrRndSgRender* render) override {
-    if (render->isUnion()) {
-      for (HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m; m = m->m_unionNext)
-        if (!(m->m_renderFlags & HxSrRndSgRender::kStub)) take(m);
-    } else {
-      take(render);
-    }
-    return 1;
-  }
-  std::vector<HxSrRndSgRender*> renders;
 
  private:
-  void take(HxSrRndSgRender* r) {
-    if (!carriesKinds(r, m_kinds) || (r->m_intersections && r->m_intersections->m_lines)) return;
-    if (m_seen.insert(r).second) renders.push_back(r);
-  }
-  uint16_t m_kinds;
-  std::set<HxSrRndSgRender*> m_seen;
+  HxSrRndSgSceneGraphGlobal* m_manager;
+  std::map<const HxSrRndSgRenderSnapshot*, HxSrRndSgStream*> m_extracted;
 };
 
 HxGeExtents3d widened(const HxGeExtents3d& e) {
@@ -99,22 +100,23 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
     box.addExt(hxSrRndSgTree::renderExtents(r));
   if (!box.isValidExtents()) return 0;
-  HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr);
-  query->addRef();
-  Collector collector(query, kindsOf(snapshot.task));
-  root->traverse(&collector);
-  query->release();
+  HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr));
+  // Exactly the renders whose streams carry every kind pass.
+  auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+      HxSrRndSgTraverseFilter::generateIntersectionsFilter(kindsOf(snapshot.task), false));
+  filter->m_filterFlags |= HxSrRndSgTraverseFilter::kDefaultAccept | HxSrRndSgTraverseFilter::kTestsReject;
+  auto* collected = new HxSrRndSgRenderSnapshotsFilterForIntersections(tree.node);
+  snapshot.filter = collected;
+  HxSrRndSgRef<HxSrRndSgTraverser> traverser(new HxSrRndSgTraverserForIntersections(
+      query.get(), filter.get(), HxSrRndSgTraverser::kModeSingle, nullptr, collected));
+  root->traverse(traverser.get());
 
   using F = HxSrRndSgTaskSnapshot;
   snapshot.captureFlags = F::kCaptureRenders | F::kCaptureIntersections | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
-  snapshot.captureList = collector.renders;
-  std::set<HxSrRndSgRootNode*> others;
-  for (HxSrRndSgRender* r : collector.renders)
-    if (HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(r); node && node != tree.node) others.insert(node);
   HxSrRndSgTasksQueue& queue = snapshot.manager->sceneGraphManager()->tasksQueue();
-  for (HxSrRndSgRootNode* node : others) setupTaskDependency(snapshot, node, queue);
-  return collector.renders.empty() ? 0 : 1;
+  for (HxSrRndSgRootNode* node : collected->otherRootNodes()) setupTaskDependency(snapshot, node, queue);
+  return collected->renders().empty() ? 0 : 1;
 }
 
 void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
@@ -124,17 +126,19 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrRndSgTaskSnapshotsManager& snapshots = *snapshot.manager;
   HxSrRndSgRendererConnection& connection = manager->rendererConnection();
+  GeometrySources geometries(manager);  // outlives the calculator, which keeps their addresses
   HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());
   const double tol = 1e-10;
 
-  std::vector<HxSrRndSgRenderSnapshot*> sources;
-  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) sources.push_back(s);
+  std::vector<HxSrRndSgRenderSnapshot*> renders;
+  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) renders.push_back(s);
 
-  for (HxSrRndSgRenderSnapshot* s : sources) {
+  for (HxSrRndSgRenderSnapshot* s : renders) {
     if (!s->render || s->intersections || !s->stream) continue;
     HxSrRndSgExtentsCalculator counter(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
     uint64_t count = 0;
-    counter.getNumberOfTriangles(s->stream, count);
+    HxSrRndSgStream* geometry = geometries.of(*s);
+    counter.getNumberOfTriangles(geometry, count);
     const int64_t triangles = int64_t(count);
     if (triangles == 0 || !s->extents.isValidExtents()) continue;
     const HxGeExtents3d box = widened(s->extents);
@@ -145,20 +149,20 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
     if (id == 0) continue;
 
     std::vector<HxSrRndSgRenderSnapshot*> partners;
-    for (HxSrRndSgRenderSnapshot* p : sources) {
+    for (HxSrRndSgRenderSnapshot* p : renders) {
       if (p == s || !p->render || !p->intersections || !p->stream || s->intersections->m_partners.count(p->render))
         continue;
       if (objectId(p->stream, manager) == id || !p->extents.isValidExtents() || !overlap(p->extents, box, tol))
         continue;
-      calculator.prepareComputeIntersections(s->stream, box, triangles, p->stream, p->extents,
+      calculator.prepareComputeIntersections(geometry, box, triangles, geometries.of(*p), p->extents,
                                              p->intersections->m_triangles);
       partners.push_back(p);
     }
-    calculator.computeIntersections(s->stream, box);
+    calculator.computeIntersections(geometry, box);
     for (HxSrRndSgRenderSnapshot* p : partners) {
       HxSrVisMetafileDef def;
       def.extents = hxSrRndSgTree::invalidExtents();
-      if (!calculator.getIntersections(p->stream, def) || !def.metafile) continue;
+      if (!calculator.getIntersections(geometries.of(*p), def) || !def.metafile) continue;
       // The lines become a scene-graph stream of their own.
       auto* lines = new HxSrRndSgStream();
       lines->addRef();
@@ -191,7 +195,8 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   calculator.finalizeCalculations();
 }
 
-void sgGenerateIntersections(HxSrRndSgRender* render, uint16_t kinds) {
+void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFilter* filter) {
+  const uint16_t kinds = filter ? filter->m_streamFlagsValue : 0;
   HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
   if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections) return;
   HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();

@@ -10,6 +10,7 @@
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
 struct HxSrRndSgRender;
+class HxSrRndSgTraverseFilter;
 class HxSrRndSgStream;
 struct HxSrRndSgRenderSnapshot;
 
@@ -28,6 +29,6 @@ class HxSrRndSgIntersectionsPerformer : public HxSrRndSgTaskExecutor {
   static uint64_t objectId(const HxSrRndSgStream* stream, const HxSrRndSgSceneGraphGlobal* manager);
 };
 
-// Queues an intersections task for the render's tree node; kinds are the stream flags a
-// render must all carry to take part.
-void sgGenerateIntersections(HxSrRndSgRender* render, uint16_t kinds);
+// Queues an intersections task for the render's tree node. The filter's stream-flags value
+// holds the kinds a render must all carry to take part (none without a filter).
+void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFilter* filter);

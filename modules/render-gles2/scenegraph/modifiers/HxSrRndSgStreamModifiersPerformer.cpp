@@ -6,13 +6,19 @@
 #include "core/HxSrRndSgError.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "modifiers/HxSrVisMSReorderingFilter.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance() {
-  static const HxSrRndSgStreamModifiersPerformer performer;
-  return performer;
+  // Snapshots hold its filter part by reference; this one keeps it from ever being deleted.
+  static const HxSrRndSgStreamModifiersPerformer* performer = [] {
+    static HxSrRndSgStreamModifiersPerformer p;
+    p.addRef();
+    return &p;
+  }();
+  return *performer;
 }
 
 void HxSrRndSgStreamModifiersPerformer::install() {
@@ -31,9 +37,27 @@ bool HxSrRndSgStreamModifiersPerformer::checkDependency(HxSrRndSgTask*,
 
 int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr&) const {
   using F = HxSrRndSgTaskSnapshot;
-  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped | F::kOnlyModified;
+  snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
+  snapshot.filter = this;
   return 1;
+}
+
+namespace {
+HxSrRndSgRender* firstModified(HxSrRndSgRender* r) {
+  while (r && !r->m_modifiers) r = r->m_nodeNext;
+  return r;
+}
+}  // namespace
+
+bool HxSrRndSgStreamModifiersPerformer::rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const {
+  it.current = node ? firstModified(node->firstRender()) : nullptr;
+  return it.current != nullptr;
+}
+
+bool HxSrRndSgStreamModifiersPerformer::nextRender(Iterator& it) const {
+  it.current = it.current ? firstModified(it.current->m_nodeNext) : nullptr;
+  return it.current != nullptr;
 }
 
 void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
@@ -45,7 +69,7 @@ void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot)
   uint32_t k = 0;
   for (HxSrRndSgRenderSnapshot* r = node->firstRender; r; r = r->next, ++k) {
     if (k > 0 && k % step == 0 && context.isAborted()) return;
-    if (r->render && r->render->isUnion()) processRender(context, *r);
+    if (r->isUnion()) processRender(context, *r);
   }
 }
 
@@ -60,6 +84,12 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
       reordering.setOrder(reinterpret_cast<uint64_t>(m.stream), m.order);
     selector.filters().push(&reordering);
   }
+  rewriteStream(context, selector, render);
+}
+
+void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
+                                                      HxSrRndSgRenderSnapshot& render) {
+  if (!render.stream) return;
   auto* stream = new HxSrRndSgStream();
   stream->addRef();  // held by the snapshot from here on
   try {
@@ -75,7 +105,7 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
     stream->release();
     throw;
   }
-  stream->setDisplayFlags(render.stream->streamFlags());
+  stream->setDisplayFlags(render.streamFlags);
   render.stream->release();
   render.stream = stream;
   context.snapshot->recordAction(HxSrRndSgTaskAction::kSubstituteStream, &render, &render);
@@ -99,5 +129,6 @@ void HxSrRndSgStreamModifiersPerformer::processThroughRemover(HxSrVisMetafileSel
   selector.remove(render.stream, removed.data(), uint32_t(removed.size()), stream);
   render.extents = extents;
   render.numMembers = uint16_t(kept.size());
+  render.numStubs = 0;
   render.members.swap(kept);
 }

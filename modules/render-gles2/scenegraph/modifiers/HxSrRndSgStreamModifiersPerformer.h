@@ -4,13 +4,15 @@
 // rewritten on a worker, with each member's draw order stamped on its vertices and the
 // stubs' geometry taken out. The new stream is swapped in by an action.
 
+#include "tasks/HxSrRndSgRenderSnapshotFilter.h"
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
 class HxSrRndSgStream;
 class HxSrVisMetafileSelector;
 struct HxSrRndSgRenderSnapshot;
 
-class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor {
+// Its snapshot filter part copies only the renders and unions with requested modifiers.
+class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public HxSrRndSgRenderSnapshotFilter {
  public:
   // Modifier 0: the members' draw orders are stamped anew.
   enum StreamModifier : uint8_t { kReorder = 0 };
@@ -24,8 +26,18 @@ class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor {
   int setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const override;
   void execute(HxSrRndSgTaskSnapshot& snapshot) const override;
 
+  bool rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const override;
+  bool nextRender(Iterator& it) const override;
+
+  // Rewrites a union snapshot's stream through the selector's filters, without the
+  // geometry of its stubs when it has any, and records the action that swaps it in.
+  static void rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
+                            HxSrRndSgRenderSnapshot& render);
+
  private:
   void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
+  // Writes the stream without its stubs' geometry; the snapshot keeps only its other
+  // members, their extents and count.
   static void processThroughRemover(HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render,
                                     HxSrRndSgStream* stream);
 };

@@ -352,9 +352,13 @@ void HxSrRndSgRootKDTree::updateStats() {
 }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgRootKDTree::indicateDepth(const HxSrRndSgRender* render) const {
-  auto* node = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(render));
+  return indicateDepth(HxSrRndSgRootNode::nodeOf(render));
+}
+
+std::pair<uint32_t, uint32_t> HxSrRndSgRootKDTree::indicateDepth(const HxSrRndSgRootNode* node) const {
   if (!node) return {1, 1};
-  return {node->m_depth + 1, m_deepestLevel + 1};
+  // A node's depth is fixed when it is made.
+  return {static_cast<const HxSrRndSgKDTreeNode*>(node)->m_depth + 1, m_deepestLevel.load() + 1};
 }
 
 HxGeExtents3d HxSrRndSgRootKDTree::calculateBoundingBox(const HxSrRndSgRender* render) const {

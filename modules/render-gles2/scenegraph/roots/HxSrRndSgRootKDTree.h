@@ -4,6 +4,7 @@
 // picks a plane by sampling and pushes the renders lying wholly on one side down.
 // Removals merge small subtrees back.
 
+#include <atomic>
 #include <vector>
 
 #include "core/HxSrRndSgPrefetcher.h"
@@ -69,7 +70,8 @@ class HxSrRndSgKDTreeContext : public HxSrRndSgMtAwareTree {
 
   const HxSrRndSgRootConfig& m_config;
   HxSrRndSgPrefetcher<HxSrRndSgKDTreeNode, 128> m_nodes;
-  uint32_t m_deepestLevel = 0;
+  // Read by tasks that weigh a node's depth without the tree's locks.
+  std::atomic<uint32_t> m_deepestLevel{0};
   std::vector<uint32_t> m_levelCounts;
 };
 
@@ -89,6 +91,8 @@ class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext 
   void updateStats() override;
   // (depth of the render's node + 1, levels in use); (1, 1) without a node.
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
+  // The node's depth (1 at the top) and the number of levels; safe without the tree's locks.
+  std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRootNode* node) const;
   HxGeExtents3d calculateBoundingBox(const HxSrRndSgRender* render) const;
   HxSrRndSgKDTreeNode* topNode() const { return m_top; }
 

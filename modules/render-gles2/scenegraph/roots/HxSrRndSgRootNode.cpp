@@ -85,8 +85,12 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
   const HxSrRndSgQuery* query = traverser->query();
   for (HxSrRndSgRender* r = first; r;) {
     HxSrRndSgRender* next = r->m_nodeNext;  // entrance may not move r, but stay safe
-    // A grouped render is drawn through its union, which the tree offers itself.
-    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) {
+    // The tree holds a union beside the renders grouped into it: a traverser of unions
+    // meets the union, one of single renders (selection) the members.
+    const uint32_t wanted = r->isUnion() ? HxSrRndSgTraverser::kModeUnions
+                            : (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? HxSrRndSgTraverser::kModeSingle
+                                                                             : HxSrRndSgTraverser::kModeMask;
+    if (!(traverser->traverseMode() & wanted)) {
       r = next;
       continue;
     }

@@ -51,6 +51,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
     level = &m_levels.front();
   }
   ++level->m_numNodes;
+  publishLevels();
   HxSrRndSgOctreeNode* node = m_nodes.take();
   node->setup(*this, centre, edge, parent, octant, level);
   return node;
@@ -68,8 +69,14 @@ void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node) {
       ++m_top;
     }
     if (m_levels.empty()) m_top = m_bottom = 0;
+    publishLevels();
   }
   m_nodes.give(node);
+}
+
+void HxSrRndSgOctreeContext::publishLevels() {
+  m_publishedTop.store(m_top);
+  m_publishedLevels.store(numLevels());
 }
 
 // ---- node
@@ -378,9 +385,14 @@ void HxSrRndSgRootOctree::updateStats() {
 }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRender* render) const {
-  auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render));
+  return indicateDepth(HxSrRndSgRootNode::nodeOf(render));
+}
+
+std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRootNode* node) const {
   if (!node) return {1, 1};
-  return {uint32_t(depthOf(node)), uint32_t(numLevels())};
+  // A node stays on its level; levels come and go at the top and the bottom.
+  const int32_t level = static_cast<const HxSrRndSgOctreeNode*>(node)->m_level->m_number;
+  return {uint32_t(level - m_publishedTop.load() + 1), uint32_t(m_publishedLevels.load())};
 }
 
 HxGeExtents3d HxSrRndSgRootOctree::calculateBoundingBox(const HxSrRndSgRender* render) const {

@@ -5,6 +5,7 @@
 // renders outside it, shrinks towards its content, and the depth stays within the bound
 // by merging the deepest level.
 
+#include <atomic>
 #include <list>
 
 #include "core/HxSrRndSgPrefetcher.h"
@@ -70,6 +71,7 @@ class HxSrRndSgOctreeContext : public HxSrRndSgMtAwareTree {
       : m_config(config), m_pRootBox(rootBox) {}
   HxSrRndSgOctreeNode* newNode(const HxGePoint3d& centre, double edge, HxSrRndSgOctreeNode* parent, int octant);
   void deleteNode(HxSrRndSgOctreeNode* node);
+  void publishLevels();
   // Levels from the top one down; bottom - top + 1 of them.
   int32_t numLevels() const { return int32_t(m_levels.size()); }
   int32_t depthOf(const HxSrRndSgOctreeNode* node) const { return node->m_level->m_number - m_top + 1; }
@@ -80,6 +82,10 @@ class HxSrRndSgOctreeContext : public HxSrRndSgMtAwareTree {
   int32_t m_top = 0;
   int32_t m_bottom = 0;
   std::list<HxSrRndSgOctreeLevel> m_levels;
+  // The top level's number and the number of levels, for tasks that weigh a node's depth
+  // without the tree's locks.
+  std::atomic<int32_t> m_publishedTop{0};
+  std::atomic<int32_t> m_publishedLevels{0};
 
  private:
   HxSrRndSgPrefetcher<HxSrRndSgOctreeNode, 128> m_nodes;
@@ -101,6 +107,8 @@ class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext 
   void grow(int direction);
   void shrink();
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
+  // The node's depth (1 at the top) and the number of levels; safe without the tree's locks.
+  std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRootNode* node) const;
   HxGeExtents3d calculateBoundingBox(const HxSrRndSgRender* render) const;
   HxSrRndSgOctreeNode* topNode() const { return m_topNode; }
 

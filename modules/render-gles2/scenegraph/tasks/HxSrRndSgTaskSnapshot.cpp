@@ -20,6 +20,7 @@ void append(T*& first, T*& last, T* item) {
 
 void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s) {
   if (s.stream) s.stream->release();
+  if (s.mergedInto) s.mergedInto->release();
   if (s.propsManager) s.propsManager->clearProperties(s.props);
   s = HxSrRndSgRenderSnapshot();
 }
@@ -63,6 +64,7 @@ void HxSrRndSgTaskSnapshot::reconstruct() {
   type = -1;
   captureFlags = depthLimit = 0;
   manager = nullptr;
+  filter = {};
 }
 
 void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const {
@@ -91,6 +93,13 @@ HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
   return s->sceneGraph->holdsUnion(u) ? u : nullptr;
 }
 
+void resetRenderStatus(HxSrRndSgRenderSnapshot* s) {
+  if (!s || !s->render) return;
+  s->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
+  // The states learnt while weighing stay with the render for the next balancing.
+  if (s->connections.input()) s->render->m_connections = s->connections;
+}
+
 void appendUnion(HxSrRndSgRenderSnapshot* s) {
   if (!s || !s->stream || !s->sceneGraph) hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
@@ -98,6 +107,7 @@ void appendUnion(HxSrRndSgRenderSnapshot* s) {
   HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
   if (s->propsManager) s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
+  s->render->m_connections = s->connections;
 }
 
 void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
@@ -105,7 +115,10 @@ void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot
   if (!u || !target || !nodeHolds(target->node, target->render)) return;
   HxSrRndSgRender* r = target->render;
   if (!r->isUnion()) {
-    if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped)) u->appendGrouppedRender(r);
+    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) return;
+    u->appendGrouppedRender(r);
+    // Its geometry lives on in the union stream; the render's own copy can go.
+    subject->sceneGraph->manager()->requestRenderStreamPurge(r);
     return;
   }
   // A union joined into a bigger one hands over its members and goes.
@@ -131,10 +144,7 @@ void substituteStream(HxSrRndSgRenderSnapshot* s) {
   manager->swapRenderStream(u, s->stream);
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
-  if (HxSrRndSgRoot* root = u->m_treeId < HxSrRndSgSceneGraph::kNumRoots
-                                ? s->sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(u->m_treeId))
-                                : nullptr)
-    root->update(u);
+  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u)) root->update(u);
 }
 void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
   if (!subject || !subject->intersections) return;
@@ -168,9 +178,7 @@ void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, H
   (void)snapshot;
   switch (action.type) {
     case HxSrRndSgTaskAction::kEmpty: return;
-    case HxSrRndSgTaskAction::kResetRenderStatus:
-      if (action.subject && action.subject->render) action.subject->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
-      return;
+    case HxSrRndSgTaskAction::kResetRenderStatus: return resetRenderStatus(action.subject);
     case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
     case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
     case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
@@ -289,29 +297,30 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if ((flags & HxSrRndSgTaskSnapshot::kCaptureRenders) && level == 0 && !snapshot.captureList.empty()) {
-    for (HxSrRndSgRender* r : snapshot.captureList) {
-      HxSrRndSgRenderSnapshot* rs = takeRender();
-      append(out.firstRender, out.lastRender, rs);
-      cloneRenderData(*rs, r);
-      if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
-        rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
-      ++out.numRenders;
-    }
-  } else if (flags & HxSrRndSgTaskSnapshot::kCaptureRenders) {
-    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
-      if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
-        continue;
-      const bool onlyModified = flags & HxSrRndSgTaskSnapshot::kOnlyModified;
-      if (onlyModified && !r->m_modifiers) continue;
-      HxSrRndSgRenderSnapshot* rs = takeRender();
-      append(out.firstRender, out.lastRender, rs);
-      cloneRenderData(*rs, r);
-      if (onlyModified && r->isUnion()) cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
-      ++out.numRenders;
-      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
-    }
+  if (!(flags & HxSrRndSgTaskSnapshot::kCaptureRenders)) return;
+  if (const HxSrRndSgRenderSnapshotFilter* filter = snapshot.filter.get()) {
+    HxSrRndSgRenderSnapshotFilter::Iterator it;
+    for (bool more = filter->rendersIterator(node, it); more; more = filter->nextRender(it))
+      captureRender(out, filter->getRender(it), flags);
+  } else {
+    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) captureRender(out, r, flags);
   }
+}
+
+void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* r,
+                                                  uint16_t flags) {
+  if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped)) return;
+  HxSrRndSgRenderSnapshot* rs = takeRender();
+  append(out.firstRender, out.lastRender, rs);
+  cloneRenderData(*rs, r);
+  if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
+    rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
+  if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
+    cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+    if (rs->numStubs) ++out.numUnionsWithStubs;
+  }
+  ++out.numRenders;
+  if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render) {
@@ -325,8 +334,17 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   if (render->m_stream) render->m_stream->addRef();
   if (out.stream) out.stream->release();
   out.stream = render->m_stream;
+  out.streamFlags = out.stream ? out.stream->streamFlags() : 0;
   out.depthKey = render->m_depthKey;
+  out.connections = render->m_connections;
   HxSrRndSgExpand* expand = render->expand();
+  HxSrRndSgStream* merged = nullptr;
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kPurged) && (render->m_renderFlags & HxSrRndSgRender::kGrouped) &&
+      render->m_union)
+    merged = render->m_union->m_stream;
+  if (merged) merged->addRef();
+  if (out.mergedInto) out.mergedInto->release();
+  out.mergedInto = merged;
   if (!expand || !expand->extents(out.extents)) out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   if (expand && m_manager) {
     out.propsManager = &m_manager->streamPropsManager();
@@ -341,11 +359,13 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
 
 void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u) {
   out.members.clear();
+  out.numStubs = 0;
   for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext) {
     HxSrRndSgRenderSnapshot::Member member;
     member.stream = m->m_stream;
     member.order = m->m_depthKey;
     member.stub = (m->m_renderFlags & HxSrRndSgRender::kStub) != 0;
+    out.numStubs += member.stub;
     const HxSrRndSgExpand* expand = m->expand();
     if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
     out.members.push_back(member);

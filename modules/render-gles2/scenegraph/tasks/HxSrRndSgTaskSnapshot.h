@@ -10,6 +10,7 @@
 
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
+#include "tasks/HxSrRndSgRenderSnapshotFilter.h"
 #include "tasks/HxSrRndSgTask.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStreamProps.h"
@@ -26,6 +27,12 @@ struct HxSrRndSgUnion;
 constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
 
 struct HxSrRndSgRenderSnapshot {
+  // Workers read the copied flags, never the live render's, which actions change meanwhile.
+  bool isUnion() const {
+    constexpr uint16_t kUnionBits = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
+    return (renderFlags & kUnionBits) == kUnionBits;
+  }
+
   HxSrRndSgRootNode* node = nullptr;
   uint16_t renderFlags = 0;
   uint8_t treeIndex = HxSrRndSgRootTreePtr::kNoTree;
@@ -33,6 +40,10 @@ struct HxSrRndSgRenderSnapshot {
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrRndSgRender* render = nullptr;
   HxSrRndSgStream* stream = nullptr;  // holds one reference
+  uint16_t streamFlags = 0;           // the stream's flags word when it was copied
+  // When the stream's data was purged into a union: that union's stream, which still
+  // holds it (one reference).
+  HxSrRndSgStream* mergedInto = nullptr;
   HxGeExtents3d extents;
   float depthKey = 0.0f;
   HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves
@@ -43,7 +54,8 @@ struct HxSrRndSgRenderSnapshot {
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
   uint16_t numMembers = 0;  // a union's members
-  // A union's members in member order, captured for stream modifiers.
+  uint16_t numStubs = 0;    // of which stubs
+  // A union's members in member order, captured with the union.
   struct Member {
     const HxSrRndSgStream* stream = nullptr;  // the id its geometry carries in the union stream
     double order = 0.0;
@@ -69,6 +81,7 @@ struct HxSrRndSgRootNodeShapshot {
   HxSrRndSgRenderSnapshot* lastRender = nullptr;
   uint32_t numRenders = 0;
   uint32_t numFlagged = 0;  // captured renders carrying flag 0x10
+  uint16_t numUnionsWithStubs = 0;
   uint16_t numChildren = 0;
 };
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);
@@ -99,7 +112,6 @@ struct HxSrRndSgTaskSnapshot {
     kCaptureRenders = 0x8,
     kCaptureUnions = 0x10,
     kIncludeGrouped = 0x20,
-    kOnlyModified = 0x40,  // only renders and unions with requested stream modifiers, unions with members
   };
 
   HxSrRndSgTaskSnapshot() = default;
@@ -123,8 +135,8 @@ struct HxSrRndSgTaskSnapshot {
   HxSrRndSgTaskSnapshotsManager* manager = nullptr;
   HxSrRndSgTaskAction* firstAction = nullptr;
   HxSrRndSgTaskAction* lastAction = nullptr;
-  // When not empty, the renders captured for the root node instead of the node's own.
-  std::vector<HxSrRndSgRender*> captureList;
+  // When set, chooses the renders copied from each node instead of the node's own list.
+  HxSrRndSgRef<const HxSrRndSgRenderSnapshotFilter> filter;
 };
 
 // Applies recorded actions to the live scene graph.
@@ -157,6 +169,8 @@ class HxSrRndSgTaskSnapshotsManager {
   void cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
                          HxSrRndSgTaskSnapshot& snapshot, int level);
   void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
+  // Copies one render of a node (with its members and intersections, as the flags ask).
+  void captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* render, uint16_t flags);
   void cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
 
   // For executors on workers: list operations under the snapshots lock.

@@ -64,8 +64,7 @@ void hxSrRndSgReset(HxSrRndSgTask& t) {
 void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair) { pair = HxSrRndSgTasksQueue::TaskRefsPair(); }
 
 HxSrRndSgRoot* HxSrRndSgRootTreePtr::root() const {
-  if (!sceneGraph || treeIndex >= HxSrRndSgSceneGraph::kNumRoots) return nullptr;
-  return sceneGraph->root(HxSrRndSgSceneGraph::SceneRootType(treeIndex));
+  return sceneGraph ? sceneGraph->rootAt(treeIndex) : nullptr;
 }
 
 const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const {

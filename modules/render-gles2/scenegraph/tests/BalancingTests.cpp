@@ -45,35 +45,6 @@ std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
   return xs;
 }
 
-// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
-HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
-  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
-  Writer w;
-  w.beginWriting(s, false);
-  w.setColor(nullptr, {red, 0, 0, 255});
-  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
-  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
-  auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
-  w.addVertexes(e, 3, p, nullptr, 0x20);
-  w.releasePackEntry(e);
-  w.completeWriting(true);
-  return s;
-}
-
-// The streams a whole-scene solve writes.
-std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph) {
-  HxSrRndSgQuery* query = new HxSrRndSgQuery();
-  query->addRef();
-  graph->solveSceneGraph(query, HxSrRndSgSceneGraph::kOrderingQuery, nullptr);
-  query->release();
-  uint32_t n = 0;
-  const uint64_t* words = graph->getRenderStream(&n);
-  std::set<uint64_t> out;
-  for (uint32_t i = 0; i < n; ++i)
-    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
-  return out;
-}
-
 struct BalancingTest : ::testing::Test, SceneGraphFixture {
   BalancingTest() {
     HxSrRndSgTreeBalancingPerformer::install();
@@ -103,6 +74,18 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
     ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
   }
   std::set<uint64_t> solved() { return solvedStreams(graph); }
+  // Copies the render's tree node for a task of the type, as a worker would.
+  bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, R* render, int32_t type) {
+    HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(render), render->m_treeId, graph};
+    task.type = type;
+    task.node = tree.node;
+    task.treeIndex = tree.treeIndex;
+    task.sceneGraph = graph;
+    return manager.tasksQueue().snapshotsManager().initializeTask(snapshot, tree, &task);
+  }
+  HxSrRndSgTaskSnapshotsManager& snapshots() { return manager.tasksQueue().snapshotsManager(); }
+
+  HxSrRndSgTask task;
 };
 
 TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
@@ -113,6 +96,7 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
     expected.insert(expected.end(), xs.begin(), xs.end());
   }
   std::sort(expected.begin(), expected.end());
+  const auto kept = trianglesOf(renders[2]->m_stream);
   balance(renders[0]);
 
   ASSERT_EQ(graph->numUnions(), 1u);
@@ -122,6 +106,9 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   for (R* r : renders) {
     EXPECT_EQ(r->m_union, u);
     EXPECT_FALSE(r->m_renderFlags & kSgRenderAwaitingBalancing);
+    // Drawn only through the union, a member gives up its own copy of the data.
+    EXPECT_TRUE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
+    EXPECT_EQ(r->m_stream->size(), 0u);
   }
   EXPECT_EQ(trianglesOf(u->m_stream), expected);
   EXPECT_TRUE(u->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
@@ -129,15 +116,13 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again, a
-  // member whose data was purged with its data back.
-  const auto kept = trianglesOf(renders[2]->m_stream);
-  manager.requestRenderStreamPurge(renders[2]);
-  ASSERT_EQ(renders[2]->m_stream->size(), 0u);
+  // A member that leaves takes the union apart; the others are drawn alone again, with
+  // their data back.
   const uint64_t gone[] = {id(renders[1]->m_stream)};
   graph->removeStreams(gone, 1);
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
+  for (R* r : {renders[0], renders[2], renders[3]}) EXPECT_FALSE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
                                          id(renders[3]->m_stream)}));
@@ -145,6 +130,45 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   balance(renders[0]);
   EXPECT_EQ(graph->numUnions(), 1u);
   EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
+  std::vector<double> rejoined = expected;
+  rejoined.erase(std::find(rejoined.begin(), rejoined.end(), 1.0));
+  EXPECT_EQ(trianglesOf(renders[3]->m_union->m_stream), rejoined);
+}
+
+TEST_F(BalancingTest, ShortStripsJoinAsLists) {
+  // Two streams of a five-vertex line strip: under the limit they join, their lines as
+  // lists of 8 vertices each; over it they stay apart.
+  struct Case {
+    uint32_t limit;
+    bool joined;
+  };
+  const Case cases[] = {{16, true}, {4, false}};
+  for (const Case& c : cases) {
+    manager.globalSettings().m_limitA = c.limit;
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 2; ++i) {
+      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), HxSrRndSgStream::kVisible);
+      Writer w;
+      w.beginWriting(s, false);
+      const HxGePoint3d p[] = {{i + 0.0, 0, 0}, {i + 0.2, 1, 0}, {i + 0.4, 0, 0}, {i + 0.6, 1, 0}, {i + 0.8, 0, 0}};
+      auto* e = w.getPackEntry(9, nullptr, Writer::kCreate);
+      w.addVertexes(e, 5, p, nullptr, 0x20);
+      w.releasePackEntry(e);
+      w.completeWriting(true);
+      ids.push_back(id(s));
+    }
+    graph->appendStreams(ids.data(), 2);
+    R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
+    balance(first);
+    ASSERT_EQ(first->m_union != nullptr, c.joined) << c.limit;
+    if (c.joined) {
+      uint32_t vertices = 0;
+      for (const HxSrVisArrayWrapper& a : first->m_union->m_stream->arrays())
+        if (a.type() == HxSrVisArrayWrapper::kVertexes) vertices += a.count() / 3;
+      EXPECT_EQ(vertices, 16u);
+    }
+    graph->removeStreams(ids.data(), 2);
+  }
 }
 
 TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
@@ -155,25 +179,34 @@ TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
   ASSERT_NE(renders[0]->m_union, nullptr);
   EXPECT_EQ(renders[0]->m_union, renders[2]->m_union);
   EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing);  // seen, left alone
+  // The states learnt while weighing stay with the render and the union, shared with
+  // what the weights map makes of the same stream.
+  HxSrRndSgStreamConnections learnt;
+  manager.weightsMap().updateStreamConnections(renders[1]->m_stream, learnt);
+  ASSERT_NE(learnt.input(), nullptr);
+  EXPECT_EQ(renders[1]->m_connections.input(), learnt.input());
+  EXPECT_EQ(renders[1]->m_connections.output(), learnt.output());
+  EXPECT_EQ(renders[0]->m_union->m_connections.input(), learnt.input());
+  // A snapshot takes them over instead of replaying the stream.
+  HxSrRndSgTaskSnapshot snapshot;
+  ASSERT_TRUE(initializeTask(snapshot, renders[1], HxSrRndSgTask::kTreeBalancing));
+  const HxSrRndSgRenderSnapshot* copy = snapshot.rootSnapshot->firstRender;
+  while (copy && copy->render != renders[1]) copy = copy->next;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->connections.input(), learnt.input());
+  snapshots().finalizeTask(snapshot, false);
 }
 
 TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
   const std::vector<R*> renders = build({9, 9});
   HxSrRndSgTaskSnapshot snapshot;
-  HxSrRndSgTask task;
-  task.type = HxSrRndSgTask::kTreeBalancing;
-  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, graph};
-  task.node = tree.node;
-  task.treeIndex = tree.treeIndex;
-  task.sceneGraph = graph;
-  auto& snapshots = manager.tasksQueue().snapshotsManager();
-  ASSERT_TRUE(snapshots.initializeTask(snapshot, tree, &task));
+  ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kTreeBalancing));
   HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
   EXPECT_GE(snapshot.numActions(), 3u);  // append union, move both
-  snapshots.finalizeTask(snapshot, false);
+  snapshots().finalizeTask(snapshot, false);
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(renders[0]->m_union, nullptr);
-  EXPECT_EQ(snapshots.numLiveRecords(), 0u);
+  EXPECT_EQ(snapshots().numLiveRecords(), 0u);
 }
 
 TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs) {
@@ -208,6 +241,58 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   ASSERT_TRUE(manager.getExtents(u->m_stream, e));
   EXPECT_EQ(e.minPoint().x, 0.0);
   EXPECT_EQ(e.maxPoint().x, 3.0);
+
+  // The rewritten stream still gives its members their data back.
+  ASSERT_TRUE(renders[2]->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  const uint64_t gone[] = {id(renders[0]->m_stream)};
+  graph->removeStreams(gone, 1);
+  EXPECT_EQ(graph->numUnions(), 0u);
+  EXPECT_EQ(trianglesOf(renders[2]->m_stream), (std::vector<double>{2}));
+}
+
+TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  balance(renders[0]);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  // The middle member leaves the way a tree node lets it go: its data back, a stub in
+  // its place.
+  ASSERT_TRUE(manager.restorePurgedStream(renders[1]->m_stream));
+  manager.attachGrouppedRenderStub(renders[1]);
+  graph->detachRender(renders[1], true);
+  ASSERT_EQ(u->counter(HxSrRndSgUnion::kStubs), 1);
+  HxSrRndSgStream* before = u->m_stream;
+
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
+  manager.tasksQueue().appendTask({node, renders[0]->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(renders[0]->m_union, u);
+  EXPECT_NE(u->m_stream, before);
+  EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 2}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 2);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+  HxGeExtents3d e;
+  ASSERT_TRUE(manager.getExtents(u->m_stream, e));
+  EXPECT_EQ(e.minPoint().x, 0.0);
+  EXPECT_EQ(e.maxPoint().x, 3.0);
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+}
+
+TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem) {
+  const std::vector<R*> renders = build({9, 9, 9});
+  renders[1]->m_modifiers = 1;
+  ASSERT_EQ(HxSrRndSgRootNode::nodeOf(renders[0]), HxSrRndSgRootNode::nodeOf(renders[1]));
+  HxSrRndSgTaskSnapshot snapshot;
+  ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kStreamModifiers));
+  ASSERT_NE(snapshot.rootSnapshot, nullptr);
+  EXPECT_EQ(snapshot.rootSnapshot->numRenders, 1u);
+  ASSERT_NE(snapshot.rootSnapshot->firstRender, nullptr);
+  EXPECT_EQ(snapshot.rootSnapshot->firstRender->render, renders[1]);
+  snapshots().finalizeTask(snapshot, false);
+  EXPECT_EQ(snapshots().numLiveRecords(), 0u);
+  renders[1]->m_modifiers = 0;
 }
 
 // Balancing a generated scene as the scene graph queues it, on one thread and on four.

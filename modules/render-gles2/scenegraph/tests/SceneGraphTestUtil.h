@@ -3,11 +3,14 @@
 // tests. Streams are detached from the manager before they are freed.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "queries/HxSrRndSgQuery.h"
 #include "streams/HxSrRndSgStream.h"
+#include "writer/HxSrVisMetafileWriter.h"
 
 struct SceneGraphFixture {
   SceneGraphFixture() { graph = manager.createSceneGraph(); }
@@ -46,3 +49,30 @@ struct SceneGraphFixture {
   HxSrRndSgSceneGraph* graph = nullptr;
   std::vector<std::unique_ptr<HxSrRndSgStream, Release>> streams;
 };
+
+// The streams a whole-scene ordering solve writes, through the filter when one is given.
+inline std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph, HxSrRndSgTraverseFilter* filter = nullptr) {
+  HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
+  graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, filter);
+  uint32_t n = 0;
+  const uint64_t* words = graph->getRenderStream(&n);
+  std::set<uint64_t> out;
+  for (uint32_t i = 0; i < n; ++i)
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+  return out;
+}
+
+// A visible stream of the scene drawing one triangle at the box's corner in the colour given.
+inline HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
+  HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
+  HxSrVisMetafileWriter w;
+  w.beginWriting(s, false);
+  w.setColor(nullptr, {red, 0, 0, 255});
+  const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
+  const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
+  auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+  w.addVertexes(e, 3, p, nullptr, 0x20);
+  w.releasePackEntry(e);
+  w.completeWriting(true);
+  return s;
+}

@@ -8,6 +8,7 @@
 #include "CollectingTraverser.h"
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
+#include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "queries/HxSrRndSgVolumes.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
@@ -94,6 +95,17 @@ TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
   scene.root()->updateStats();
   EXPECT_EQ(scene.root()->stats().renders, scene.renders().size());
   EXPECT_GT(scene.root()->stats().levels, 2u);
+
+  // The depth tasks read without the tree's locks matches a walk up the tree.
+  for (HxSrRndSgRender* r : scene.renders()) {
+    HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(r);
+    ASSERT_NE(node, nullptr);
+    uint32_t depth = 1;
+    for (const HxSrRndSgRootNode* n = node->parentNode(); n; n = n->parentNode()) ++depth;
+    const auto indicated = HxSrRndSgTreeBalancingPerformer::indicateDepth({node, r->m_treeId, scene.graph});
+    ASSERT_EQ(indicated.first, depth);
+    ASSERT_EQ(indicated.second, scene.root()->stats().levels);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeVersusScan, ::testing::Values(Settings::kOctree, Settings::kKdTree));

@@ -8,6 +8,8 @@
 #include "core/HxSrRndSgError.h"
 #include "kit/HxError.h"
 #include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
+#include "traversal/HxSrRndSgTraverseFilter.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
@@ -124,6 +126,30 @@ TEST(TraverseFilter, DecisionsByFlags) {
   custom->m_function = [](void*, const HxSrRndSgRender* r) { return int(r->m_depthKey > 1); };
   ordered.m_depthKey = 2;
   EXPECT_EQ(custom->accept(&ordered), 0);
+}
+
+// The intersections filter passes what lacks one of its kinds; what carries them all passes
+// only when the filter queues its intersections.
+TEST(TraverseFilter, IntersectionsFilterSelectsByTheKindsItCarries) {
+  HxSrRndSgStream plain, marked;
+  plain.setDisplayFlags(0x01);
+  marked.setDisplayFlags(0x81);
+  HxSrRndSgRender lacking, carrying;
+  lacking.m_stream = &plain;
+  carrying.m_stream = &marked;
+  struct Case {
+    uint16_t kinds;
+    bool generate;
+    int lackingAccepted, carryingAccepted;
+  };
+  const Case cases[] = {{0x81, false, 1, 0}, {0x81, true, 1, 1}, {0, false, 0, 0}, {0, true, 1, 1}};
+  for (const Case& c : cases) {
+    auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
+        HxSrRndSgTraverseFilter::generateIntersectionsFilter(c.kinds, c.generate));
+    EXPECT_EQ(filter->accept(&lacking), c.lackingAccepted) << c.kinds << " " << c.generate;
+    EXPECT_EQ(filter->accept(&carrying), c.carryingAccepted) << c.kinds << " " << c.generate;
+  }
+  lacking.m_stream = carrying.m_stream = nullptr;  // the streams are not counted here
 }
 
 TEST(TraverseFilter, ChainsAreSharedAndEdited) {

@@ -1,6 +1,7 @@
 // Filter decisions, clones and the ready-made filters.
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
+#include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 
@@ -83,4 +84,20 @@ HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateAuxRendersFilter(bool 
   f->m_renderFlagsValue = HxSrRndSgRender::kUnordered;
   f->m_renderFlagsMask = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
   return f;
+}
+
+HxSrRndSgTraverseFilter* HxSrRndSgTraverseFilter::generateIntersectionsFilter(uint16_t kinds, bool generate) {
+  HxSrRndSgTraverseFilter* f = newFilter((kinds ? kStreamTest : 0) | (generate ? kCustomFunction : 0));
+  f->m_streamFlagsValue = f->m_streamFlagsMask = kinds;
+  if (generate) {
+    f->m_function = sgGenerateIntersectionsFilterFunction;
+    f->m_context = f;
+  }
+  return f;
+}
+
+int sgGenerateIntersectionsFilterFunction(void* context, const HxSrRndSgRender* render) {
+  if (!render->m_intersections)
+    sgGenerateIntersections(const_cast<HxSrRndSgRender*>(render), static_cast<HxSrRndSgTraverseFilter*>(context));
+  return 1;
 }

@@ -38,6 +38,9 @@ class HxSrRndSgTraverseFilter : public HxSrRndSgAbstractObject {
   // only false: rejects exactly the auxiliary renders (unordered, not unions); only
   // true: accepts only them.
   static HxSrRndSgTraverseFilter* generateAuxRendersFilter(bool only);
+  // Renders whose stream flags lack one of the kinds pass; one that carries them all
+  // passes after its intersections were queued (generate) or is rejected (no generate).
+  static HxSrRndSgTraverseFilter* generateIntersectionsFilter(uint16_t kinds, bool generate);
 
   uint16_t m_renderFlagsValue = 0, m_renderFlagsMask = 0;
   uint16_t m_streamFlagsValue = 0, m_streamFlagsMask = 0;
@@ -47,3 +50,7 @@ class HxSrRndSgTraverseFilter : public HxSrRndSgAbstractObject {
   void* m_context = nullptr;
   HxSrRndSgRef<HxSrRndSgTraverseFilter> m_child;
 };
+
+// The custom function of an intersections filter (the filter is its context): queues the
+// intersections of a render that has none yet, and lets it pass.
+int sgGenerateIntersectionsFilterFunction(void* context, const HxSrRndSgRender* render);
