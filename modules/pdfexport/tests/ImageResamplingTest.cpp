@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -21,6 +22,30 @@ SX_PDF::PDFImageData greyImage(int width, int height, const std::string& samples
   image.pixels = samples;
   return image;
 }
+
+// A geometry writing into a bare document at 600 device units an inch.
+struct ImageGeometry
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder{document};
+  SX_PDF::PDFContentText content;
+  PDF2dExportGeometry geometry;
+  SX_PDF::PDFObject resources = document.newDictionary(true);
+
+  ImageGeometry()
+  {
+    holder.params().m_geomDPI = 600;
+    geometry.setParams(&holder);
+    geometry.setContent(&content);
+    geometry.setResources(resources);
+  }
+  // The pixel size an image was written at.
+  std::pair<int, int> writtenSize(const char* name)
+  {
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey(name).getDict();
+    return {written.getKey("/Width").getIntValue(), written.getKey("/Height").getIntValue()};
+  }
+};
 
 std::string bytes(std::initializer_list<int> values)
 {
@@ -77,25 +102,15 @@ TEST(ImageResampling, GeometryResizesImagesFarFromTheImageResolution)
   };
   for (const Case& c : cases)
   {
-    SX_PDF::PDFDocument document;
-    PdfExportParamsHolder holder{document};
-    holder.params().m_geomDPI = 600;
-    holder.params().m_colorImagesDPI = uint16_t(c.targetDPI);
-    holder.params().m_upsampleImages = c.upsample;
-    SX_PDF::PDFContentText content;
-    PDF2dExportGeometry geometry;
-    geometry.setParams(&holder);
-    geometry.setContent(&content);
-    SX_PDF::PDFObject resources = document.newDictionary(true);
-    geometry.setResources(resources);
+    ImageGeometry page;
+    page.holder.params().m_colorImagesDPI = uint16_t(c.targetDPI);
+    page.holder.params().m_upsampleImages = c.upsample;
     SX_PDF::PDFImageData image;
     image.width = c.width;
     image.height = c.height;
     image.pixels.assign(size_t(c.width) * c.height * 3, '\x30');
-    geometry.dc_raster_image({0, 0}, {c.pixelUnits, 0}, {0, c.pixelUnits}, image);
-    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey("/Im1").getDict();
-    EXPECT_EQ(written.getKey("/Width").getIntValue(), c.newWidth) << c.name;
-    EXPECT_EQ(written.getKey("/Height").getIntValue(), c.newHeight) << c.name;
+    page.geometry.dc_raster_image({0, 0}, {c.pixelUnits, 0}, {0, c.pixelUnits}, image);
+    EXPECT_EQ(page.writtenSize("/Im1"), std::make_pair(c.newWidth, c.newHeight)) << c.name;
   }
   // An RGB copy grown from 5000 x 5000 stays below 80 million bytes: 5084 pixels a side.
   SX_PDF::PDFImageData large;
@@ -147,28 +162,20 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
 
 TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
 {
-  SX_PDF::PDFDocument document;
-  PdfExportParamsHolder holder{document};
-  holder.params().m_geomDPI = 600;
+  ImageGeometry page;
+  PdfExportParamsHolder& holder = page.holder;
+  PDF2dExportGeometry& geometry = page.geometry;
   holder.params().m_colorImagesDPI = 300;
-  SX_PDF::PDFContentText content;
-  PDF2dExportGeometry geometry;
-  geometry.setParams(&holder);
-  geometry.setContent(&content);
-  SX_PDF::PDFObject resources = document.newDictionary(true);
-  geometry.setResources(resources);
 
   // One device unit per pixel: 600 dots per inch, twice the colour resolution.
   SX_PDF::PDFImageData image;
   image.width = image.height = 8;
   image.pixels.assign(8 * 8 * 3, '\x7f');
-  auto writtenWidth = [&](const char* name) {
-    return resources.getKey("/XObject").getKey(name).getDict().getKey("/Width").getIntValue();
-  };
+  auto writtenWidth = [&](const char* name) { return page.writtenSize(name).first; };
   geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
   EXPECT_EQ(writtenWidth("/Im1"), 4);
   // The image keeps its place: twice the pixel step for half the pixels.
-  EXPECT_NE(content.text().find("8 0 0 8 0 0 cm"), std::string::npos) << content.text();
+  EXPECT_NE(page.content.text().find("8 0 0 8 0 0 cm"), std::string::npos) << page.content.text();
 
   geometry.setHatchDrawingMode(true);
   geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);

@@ -178,6 +178,7 @@ protected:
   HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
   HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   PaintingServices m_services;
+  bool m_useGsCache = false;
 
   ShadedViewports()
   {
@@ -201,6 +202,7 @@ protected:
     params.m_deviceOption2 = searchableText;
     params.m_flags = 0;
     params.m_noShadedViewportImages = noImages;
+    params.m_useGsCache = m_useGsCache;
     params.m_layouts.append(HxString(L"Sheet"));
     params.m_pageParams.append(HxGsPageParams(200, 200));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -386,6 +388,47 @@ TEST_F(ShadedViewports, AClippedViewportShowsOnlyInsideItsOutline)
   EXPECT_TRUE(shows(page, 0.35, 0.35, {255, 255, 255})) << "beyond the outline";
   EXPECT_TRUE(shows(page, 0.3, 0.25, {255, 255, 255})) << "beyond the outline";
   EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230})) << "the other viewport is not clipped";
+}
+
+TEST_F(ShadedViewports, ThroughTheCacheTheSheetIsTheSame)
+{
+  // Two shaded viewports with text, the lower one clipped to a triangle, and a drawn one
+  // whose line runs far beyond it.
+  RoomLabel label;
+  LongLine line;
+  for (TestViewport& viewport : m_pDrawing->m_viewports)
+  {
+    viewport.drawables = {&label};
+    viewport.width = viewport.height = 100.0;
+  }
+  const double units = 200.0 / 25.4 * 600.0;
+  const auto corner = [units](double x, double y) { return HxGsDCPoint{int64_t(x * units), int64_t(y * units)}; };
+  m_pDrawing->m_viewports[0].clipCounts = {3};
+  m_pDrawing->m_viewports[0].clipPoints = {corner(0.1, 0.1), corner(0.4, 0.1), corner(0.1, 0.4)};
+  TestViewport drawn = shadedViewport(0.6, 0.1, 0.9, 0.4, 0x300);
+  drawn.renderMode = 0;
+  drawn.drawables = {&line};
+  drawn.width = drawn.height = 100.0;
+  m_pDrawing->m_viewports.push_back(drawn);
+
+  const std::string direct = exportSheet("sheet-direct.pdf", false, 0xFFFFFF, true);
+  m_useGsCache = true;
+  const std::string cached = exportSheet("sheet-cached.pdf", false, 0xFFFFFF, true);
+  ASSERT_FALSE(direct.empty() || cached.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(cached, &report)) << report;
+  // The pictures make the files megabytes long: compare them without printing them.
+  EXPECT_TRUE(stableObjects(cached) == stableObjects(direct)) << "the cached sheet differs from the direct one";
+
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(cached, 50);
+  EXPECT_TRUE(shows(page, 0.15, 0.15, {230, 0, 0}));
+  EXPECT_TRUE(shows(page, 0.35, 0.35, {255, 255, 255})) << "beyond the clip outline";
+  EXPECT_TRUE(shows(page, 0.75, 0.75, {0, 0, 230}));
+  EXPECT_TRUE(shows(page, 0.75, 0.25, {0, 0, 0})) << "the drawn viewport's line";
+  for (double x : {0.5, 0.95})
+    EXPECT_TRUE(shows(page, x, 0.25, {255, 255, 255})) << "the line stays inside its viewport at " << x;
+  const std::string text = PdfTest::run("pdftotext '" + cached + "' -").output;
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'K'), 2) << text;
 }
 
 TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)
