@@ -119,29 +119,20 @@ struct RenderedPage
   }
 };
 
-class PdfExportDrawing : public ::testing::Test
+class PdfExportDrawing : public ModuleTest
 {
 protected:
-  TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestPlan m_plan;
   uint32_t m_searchable = 0;
   bool m_useGsCache = false;
 
   PdfExportDrawing()
   {
-    m_pModule->initApp();
     m_pDrawing->addLayout(L"Plan");
     m_pDrawing->addLayer(L"Walls", false, false);
     m_pDrawing->addLayer(L"Notes", false, false);
     m_pDrawing->m_drawables.push_back(&m_plan);
     m_pDrawing->m_viewCenter = {105, 148.5, 0};
-  }
-  ~PdfExportDrawing() override
-  {
-    m_pModule->uninitApp();
-    m_pModule->deleteModule();
   }
   std::string exportPlan(uint32_t flags, const std::string& name)
   {

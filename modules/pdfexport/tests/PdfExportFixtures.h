@@ -4,6 +4,10 @@
 #include "dbroot/HxDbBaseLayoutPE.h"
 #include "export/PDFExportParams.h"
 #include "gi/HxGiDrawable.h"
+#include "kit/HxRxModule.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -92,6 +96,23 @@ HxSmartPtr<TestDrawing> newDrawing();
 SX_PDF_2D_EXPORT::PDFExportParams paramsFor(TestDrawing* pDrawing);
 // The bytes the export wrote to the params' output stream.
 std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params);
+// A test with the export module loaded and a drawing of its own for the test to fill.
+class ModuleTest : public ::testing::Test
+{
+protected:
+  ModuleTest() { m_pModule->initApp(); }
+  ~ModuleTest() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+
+  TestClasses m_classes;
+  using Module = HxRxMacModule<SX_PDF_2D_EXPORT::HxPdfExportModule>;
+  Module* m_pModule = Module::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+};
+
 // A file's objects as qpdf lists them, without what differs from one run to the next
 // (dates, the file id, the metadata's ids).
 std::string stableObjects(const std::string& path);

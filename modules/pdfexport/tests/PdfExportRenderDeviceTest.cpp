@@ -171,28 +171,19 @@ public:
   }
 };
 
-class ShadedViewports : public ::testing::Test
+class ShadedViewports : public ModuleTest
 {
 protected:
-  TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   PaintingServices m_services;
   bool m_useGsCache = false;
 
   ShadedViewports()
   {
-    m_pModule->initApp();
     TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
     sheet.m_width = sheet.m_height = 200.0;
     m_pDrawing->m_pServices = &m_services;
     // Lower left and upper right quarters of the sheet, two viewport entities.
     m_pDrawing->m_viewports = {shadedViewport(0.1, 0.1, 0.4, 0.4, 0x100), shadedViewport(0.6, 0.6, 0.9, 0.9, 0x200)};
-  }
-  ~ShadedViewports() override
-  {
-    m_pModule->uninitApp();
-    m_pModule->deleteModule();
   }
   std::string exportSheet(const std::string& name, bool noImages = false, uint32_t background = 0xFFFFFF,
                           bool searchableText = false)
