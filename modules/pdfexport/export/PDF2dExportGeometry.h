@@ -148,7 +148,12 @@ public:
   // the viewport box first; one wholly outside writes nothing.
   // A turned image with square pixels loses them the same way, by way of an axis-aligned
   // copy, when that copy is no larger.
+  // Pictures the export renders at their own resolution (rendered viewports) come here
+  // and go out as given.
   void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // An image of the drawing: brought to the image resolutions first, unless a hatch's
+  // pictures are being drawn, then written as dc_raster_image writes it.
+  void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
   // Whether every image is cropped, whatever the parameters say: until a view begins.

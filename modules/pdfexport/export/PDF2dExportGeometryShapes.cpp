@@ -462,14 +462,21 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   image = resampleImage(image, width, height);
 }
 
+void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)
+{
+  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
+    return;
+  if (!m_hatchDrawingMode && m_pHolder)
+    fitToImageResolution(image, u, v);
+  dc_raster_image(origin, u, v, std::move(image));
+}
+
 void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v,
                                           SX_PDF::PDFImageData image)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0 ||
       image.pixels.size() < size_t(image.width) * size_t(image.height) * size_t(image.components))
     return;
-  if (!m_hatchDrawingMode && m_pHolder)
-    fitToImageResolution(image, u, v);
   GraphStateChanged();
   processModifiedTraits();
   // Views crop only when the parameters ask; pictures drawn before them always are.

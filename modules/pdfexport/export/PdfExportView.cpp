@@ -342,7 +342,7 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
   const double w = data.width, h = data.height;
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
-  pdfGeometry().dc_raster_image({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
+  pdfGeometry().rasterImage({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
 }
 
 } // namespace SX_PDF_2D_EXPORT

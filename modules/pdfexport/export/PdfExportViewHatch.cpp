@@ -402,7 +402,7 @@ void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
     noteExtent(picture.minX, picture.minY);
     noteExtent(picture.maxX, picture.maxY);
     const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
-    pdfGeometry().dc_raster_image({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
+    pdfGeometry().rasterImage({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
                                   {0.0, height / double(picture.image.height)}, picture.image);
   }
 }

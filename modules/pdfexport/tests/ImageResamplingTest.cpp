@@ -1,5 +1,6 @@
 // Images brought to the export's image resolutions: which are resampled, to what size and
-// with what pixels; pictures drawn in the hatch-drawing mode go out as they come.
+// with what pixels; pictures drawn in the hatch-drawing mode, and rendered ones, go out as they
+// come.
 #include "export/ImageResampling.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportParamsHolder.h"
@@ -109,7 +110,7 @@ TEST(ImageResampling, GeometryResizesImagesFarFromTheImageResolution)
     image.width = c.width;
     image.height = c.height;
     image.pixels.assign(size_t(c.width) * c.height * 3, '\x30');
-    page.geometry.dc_raster_image({0, 0}, {c.pixelUnits, 0}, {0, c.pixelUnits}, image);
+    page.geometry.rasterImage({0, 0}, {c.pixelUnits, 0}, {0, c.pixelUnits}, image);
     EXPECT_EQ(page.writtenSize("/Im1"), std::make_pair(c.newWidth, c.newHeight)) << c.name;
   }
   // An RGB copy grown from 5000 x 5000 stays below 80 million bytes: 5084 pixels a side.
@@ -160,7 +161,7 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
   EXPECT_EQ(third, bytes({100, 0, 100}));
 }
 
-TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
+TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatchOrRendered)
 {
   ImageGeometry page;
   PdfExportParamsHolder& holder = page.holder;
@@ -172,15 +173,18 @@ TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
   image.width = image.height = 8;
   image.pixels.assign(8 * 8 * 3, '\x7f');
   auto writtenWidth = [&](const char* name) { return page.writtenSize(name).first; };
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, image);
   EXPECT_EQ(writtenWidth("/Im1"), 4);
   // The image keeps its place: twice the pixel step for half the pixels.
   EXPECT_NE(page.content.text().find("8 0 0 8 0 0 cm"), std::string::npos) << page.content.text();
 
   geometry.setHatchDrawingMode(true);
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, image);
   EXPECT_EQ(writtenWidth("/Im2"), 8);
   geometry.setHatchDrawingMode(false);
+  // Rendered pictures are placed as given, whatever their resolution.
+  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  EXPECT_EQ(writtenWidth("/Im3"), 8);
 
   // Black and white goes by its own resolution.
   holder.params().m_bwImagesDPI = 600;
@@ -188,6 +192,6 @@ TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
   bw.width = bw.height = 8;
   bw.components = 1;
   bw.pixels.assign(8 * 8, '\xff');
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, bw);
-  EXPECT_EQ(writtenWidth("/Im3"), 8);
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, bw);
+  EXPECT_EQ(writtenWidth("/Im4"), 8);
 }
