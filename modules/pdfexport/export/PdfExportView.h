@@ -81,7 +81,8 @@ public:
   // With the device's block cache on, a cache pass first records every drawable not
   // recorded yet into its own metafile (nothing reaches the page), then a display pass
   // plays the metafiles into the page; otherwise the drawables go to the page directly.
-  // A view whose viewport is less than one device unit wide or high is not vectorized.
+  // A hidden view, or one whose viewport is less than one device unit wide or high, is
+  // not vectorized.
   void update() override;
   // The metafile a drawable was recorded into; null when it was not.
   const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;

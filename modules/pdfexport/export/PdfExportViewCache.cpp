@@ -21,6 +21,8 @@ bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 
 void PdfExportView::update()
 {
+  if (!isVisible())
+    return;
   const HxGsDCRect rect = viewportRect();
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
