@@ -103,3 +103,8 @@ HxRxObjectPtr HxDbBaseHostAppServices::modelerGeometryCreator() const
 {
   return HxRxObjectPtr();
 }
+
+HxRxObjectPtr HxDbBaseHostAppServices::gsBitmapDevice(HxGsViewImpl*, HxRxObject*, std::uint32_t) const
+{
+  return HxRxObjectPtr();
+}

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class HxGsViewImpl;
+
 // What a database asks of the application that hosts it: where its files are, what the
 // product is called, how many threads a multithreaded mode may use. The viewer and the
 // modules it loads (the exporters among them) share this one class.
@@ -49,6 +51,10 @@ public:
   // The service that builds modeler (solid) geometry for the databases; null when the
   // application offers none, and a database then keeps such geometry as it was read.
   virtual HxRxObjectPtr modelerGeometryCreator() const;
+  // A device (an HxGsDevice) that draws the view into pixels for an export that cannot
+  // vectorize it (a shaded viewport); null when the application draws none. Flags: 2
+  // always, 1 when hidden lines are removed, 4 for a hidden-line view doing so.
+  virtual HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject* pDb, std::uint32_t flags) const;
 
   // Folders findFile searches first, in the order added. Set them up before the services
   // are handed to other threads.

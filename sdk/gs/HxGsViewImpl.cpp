@@ -3,6 +3,7 @@
 #include "gs/HxGsBaseVectorizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 HxGsViewImpl::~HxGsViewImpl() = default;
 
@@ -34,8 +35,48 @@ bool HxGsViewImpl::erase(const HxGiDrawable* pDrawable)
   return true;
 }
 
+void HxGsViewImpl::setViewport(double minX, double minY, double maxX, double maxY)
+{
+  m_viewport[0] = minX, m_viewport[1] = minY, m_viewport[2] = maxX, m_viewport[3] = maxY;
+}
+
+void HxGsViewImpl::getViewport(double& minX, double& minY, double& maxX, double& maxY) const
+{
+  minX = m_viewport[0], minY = m_viewport[1], maxX = m_viewport[2], maxY = m_viewport[3];
+}
+
+HxGsDCRect HxGsViewImpl::viewportRect() const
+{
+  const HxGsDCRect device = m_pDevice ? m_pDevice->outputRect() : HxGsDCRect();
+  const double width = double(device.m_max.x - device.m_min.x);
+  const double height = double(device.m_max.y - device.m_min.y);
+  const std::int64_t x0 = device.m_min.x + std::int64_t(std::llround(width * m_viewport[0]));
+  const std::int64_t y0 = device.m_min.y + std::int64_t(std::llround(height * m_viewport[1]));
+  const std::int64_t x1 = device.m_min.x + std::int64_t(std::llround(width * m_viewport[2]));
+  const std::int64_t y1 = device.m_min.y + std::int64_t(std::llround(height * m_viewport[3]));
+  // Corners given the wrong way round still describe the same rectangle.
+  HxGsDCRect rect;
+  rect.m_min = {std::min(x0, x1), std::min(y0, y1)};
+  rect.m_max = {std::max(x0, x1), std::max(y0, y1)};
+  return rect;
+}
+
+void HxGsViewImpl::setViewportClipRegion(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
+{
+  m_clipCounts = counts;
+  m_clipPoints = points;
+}
+
+bool HxGsViewImpl::isViewportOnScreen() const
+{
+  return m_viewport[2] > 0.0 && m_viewport[0] < 1.0 && m_viewport[3] > 0.0 && m_viewport[1] < 1.0 &&
+         m_viewport[2] > m_viewport[0] && m_viewport[3] > m_viewport[1];
+}
+
 void HxGsViewImpl::update()
 {
+  if (!m_visible)
+    return;
   for (int i = 0; i < numVectorizers(); ++i)
   {
     HxGsBaseVectorizer* pVectorizer = getVectorizer(i);

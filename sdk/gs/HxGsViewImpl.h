@@ -6,6 +6,7 @@
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
+#include <cstdint>
 #include <vector>
 
 class HxGiDrawable;
@@ -38,6 +39,28 @@ public:
   bool erase(const HxGiDrawable* pDrawable);
   const std::vector<const HxGiDrawable*>& drawables() const { return m_drawables; }
 
+  // Where the view lies on its device, as fractions of the device's output rectangle
+  // (lower left, upper right); the whole device unless set.
+  void setViewport(double minX, double minY, double maxX, double maxY);
+  void getViewport(double& minX, double& minY, double& maxX, double& maxY) const;
+  // The view's part of the device's output rectangle, in device units, minimum corner first.
+  HxGsDCRect viewportRect() const;
+  // The drawing object the view shows (a viewport entity); views of one object share it.
+  // 0 when the view stands for no object.
+  void setViewportObjectId(std::uint64_t id) { m_viewportObjectId = id; }
+  std::uint64_t viewportObjectId() const { return m_viewportObjectId; }
+  // A non-rectangular outline the view is clipped to: contour sizes and their device
+  // points in order; empty when the whole rectangle is visible.
+  void setViewportClipRegion(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points);
+  const std::vector<int>& viewportClipCounts() const { return m_clipCounts; }
+  const std::vector<HxGsDCPoint>& viewportClipPoints() const { return m_clipPoints; }
+  // A hidden view is left out of the device's updates.
+  void show() { m_visible = true; }
+  void hide() { m_visible = false; }
+  bool isVisible() const { return m_visible; }
+  // True when some of the view's viewport lies on its device.
+  bool isViewportOnScreen() const;
+
   virtual void update();
   virtual int numVectorizers() const = 0;
   virtual HxGsBaseVectorizer* getVectorizer(int index) = 0;
@@ -53,6 +76,11 @@ private:
   double m_fieldHeight = 1.0;
   Projection m_projection = kParallel;
   std::vector<const HxGiDrawable*> m_drawables;
+  double m_viewport[4] = {0.0, 0.0, 1.0, 1.0};
+  std::uint64_t m_viewportObjectId = 0;
+  std::vector<int> m_clipCounts;
+  std::vector<HxGsDCPoint> m_clipPoints;
+  bool m_visible = true;
 };
 
 typedef HxSmartPtr<HxGsViewImpl> HxGsViewImplPtr;

@@ -18,33 +18,30 @@ namespace {
 const wchar_t* const kDeviceModule = L"ExLumisteDevice.sxv";
 const wchar_t* const kSnapshotDevice = L"$PdfExportDevice";
 
-// The camera of the source view on the snapshot's viewport; framed on the shown geometry
-// when asked, keeping the viewing direction and up vector.
-void copyCamera(const HxSkGsView& source, HxSkGsView& target, bool zoomToExtents)
+// The camera of the source view, framed on the shown geometry when asked, keeping the
+// viewing direction and up vector.
+ViewCamera sourceCamera(const HxSkGsView& source, bool zoomToExtents)
 {
-  HxGePoint3d position = source.position();
-  HxGePoint3d eyeTarget = source.target();
-  double fieldWidth = source.fieldWidth();
-  double fieldHeight = source.fieldHeight();
+  ViewCamera camera{source.position(), source.target(), source.upVector(), source.fieldWidth(), source.fieldHeight()};
   HxGeBoundBlock3d box;
   if (zoomToExtents && source.getViewExtents(box))
   {
     const HxGeExtents3d eye = box.extents();
     const HxGePoint3d centre = source.eyeToWorldMatrix().transformPoint(
         eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5);
-    const HxGeVector3d toCamera = position - eyeTarget;
-    eyeTarget = centre;
-    position = centre + toCamera;
+    const HxGeVector3d toCamera = camera.position - camera.target;
+    camera.target = centre;
+    camera.position = centre + toCamera;
     // A small margin keeps the outline off the page's edge.
-    fieldWidth = std::max((eye.maxPoint().x - eye.minPoint().x) * 1.05, 1e-9);
-    fieldHeight = std::max((eye.maxPoint().y - eye.minPoint().y) * 1.05, 1e-9);
+    camera.fieldWidth = std::max((eye.maxPoint().x - eye.minPoint().x) * 1.05, 1e-9);
+    camera.fieldHeight = std::max((eye.maxPoint().y - eye.minPoint().y) * 1.05, 1e-9);
   }
-  target.setView(position, eyeTarget, source.upVector(), fieldWidth, fieldHeight, source.getProjection());
+  return camera;
 }
 
-// A device of the database that shows what the source view shows.
+// A device of the database that shows what the source view shows, through the camera.
 HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
-                                  bool zoomToExtents)
+                                  const ViewCamera& camera)
 {
   auto database = source.getDatabase().openObject(HxSk::kForWrite);
   const HxSkGsDeviceId id = database->createGsDevice(HxString(kSnapshotDevice));
@@ -56,7 +53,8 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
     view->addModel(model);
   view->setRenderMode(source.getRenderMode());
   view->setDeviceRect(HxSkDCRect(0, int(width), 0, int(height)));
-  copyCamera(source, *view, zoomToExtents);
+  view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
+                source.getProjection());
   return id;
 }
 
@@ -74,7 +72,14 @@ HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned
   auto source = sourceId.isNull() ? HxSkSmartPtr<HxSkGsView>() : sourceId.openObject();
   if (!source)
     return eHxSkInvalidObjectId;
+  return drawView(*source, width, height, background, sourceCamera(*source, zoomToExtents), image);
+}
 
+HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
+                    const ViewCamera& camera, ViewImage& image)
+{
+  if (width == 0 || height == 0)
+    return eHxSkInvalidInput;
   HxRxModulePtr module;
   if (!hxSkGsDeviceDriver())
     module = hxrxDynamicLinker()->loadModule(HxString(kDeviceModule));
@@ -84,7 +89,7 @@ HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned
   if (!gl)
     return eHxSkNotInitialized;
 
-  const HxSkGsDeviceId snapshot = makeSnapshotDevice(*source, width, height, background, zoomToExtents);
+  const HxSkGsDeviceId snapshot = makeSnapshotDevice(source, width, height, background, camera);
   HxSkResult result = eHxSkOk;
   try
   {
@@ -106,7 +111,7 @@ HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned
   }
   gl->makeCurrent();
   driver->release(snapshot);
-  source->getDatabase().openObject(HxSk::kForWrite)->removeGsDevice(snapshot);
+  source.getDatabase().openObject(HxSk::kForWrite)->removeGsDevice(snapshot);
   return result;
 }
 

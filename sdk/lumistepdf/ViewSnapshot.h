@@ -2,6 +2,10 @@
 
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkResult.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+
+class HxSkGsView;
 
 #include <cstdint>
 #include <string>
@@ -15,6 +19,21 @@ struct ViewImage
   unsigned height = 0;
   std::string rgb;
 };
+
+// Where a view looks from and what it frames.
+struct ViewCamera
+{
+  HxGePoint3d position;
+  HxGePoint3d target;
+  HxGeVector3d upVector;
+  double fieldWidth = 1.0;
+  double fieldHeight = 1.0;
+};
+
+// Draws what the view shows through the camera, at the given size, in an offscreen GL
+// context of its own by way of a temporary device of the view's database.
+HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
+                    const ViewCamera& camera, ViewImage& image);
 
 // Draws the device's active view at the given size through the registered GS device driver,
 // in an offscreen GL context of its own, by way of a temporary device of the same database

@@ -9,7 +9,12 @@
 namespace SX_PDF
 {
 
-// A link that opens a URI when clicked; appended to the page's /Annots.
+// Annotation flags (/F).
+constexpr int kAnnotationPrint = 4;
+constexpr int kAnnotationReadOnly = 64;
+
+// A link that opens a URI when clicked; appended to the page's /Annots. Links and notes of
+// a PDF/A document are printable, and a note then has an appearance.
 PDFObject addLinkAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
                             const std::string& uri);
 // A link to another page of the document, shown fitted in the window.
@@ -19,18 +24,21 @@ PDFObject addGoToAnnotation(PDFDocument& document, PDFObject page, const std::ar
 PDFObject addSquareAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
                               const std::array<double, 3>& color, const std::wstring& contents);
 
-// What a 3D annotation shows: the 3D data stream (/Subtype PRC or U3D), the name and
-// camera-to-world matrix of its default view, the render mode (empty for none).
+// What a 3D annotation shows: the 3D data stream (/Subtype PRC or U3D), the name,
+// camera-to-world matrix, orbit distance and orthographic scale of its default view, the
+// render mode (empty for none).
 struct PDF3DContent
 {
   std::string subtype = "PRC";
   std::string data;
-  std::string viewName = "Default";
+  std::string viewName = "Default View";
   std::array<double, 12> cameraToWorld{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   double centerOfOrbit = 0.0;
+  double orthoScale = 1.0;
   std::string renderMode;
 };
-// A 3D annotation activated when the page opens.
+// A printable, read-only 3D annotation (its rectangle in whole units) activated when the
+// page opens.
 PDFObject add3DAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
                           const PDF3DContent& content);
 

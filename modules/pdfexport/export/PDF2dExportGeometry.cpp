@@ -191,6 +191,25 @@ void PDF2dExportGeometry::StopOptimizator()
   }
 }
 
+void PDF2dExportGeometry::beginOutput(uint32_t background)
+{
+  StopOptimizator();
+  if ((background & 0xFFFFFF) == 0xFFFFFF || !holder().m_currentPage.isDictionary() ||
+      m_paperBox.m_max.x < m_paperBox.m_min.x)
+    return;
+  const double w = double(m_paperBox.m_max.x - m_paperBox.m_min.x);
+  const double h = double(m_paperBox.m_max.y - m_paperBox.m_min.y);
+  const HxGePoint2d paper[] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+  setTrueColor(background & 0xFFFFFF);
+  processModifiedTraits();
+  dc_polygon(4, paper);
+}
+
+void PDF2dExportGeometry::endOutput()
+{
+  StopOptimizator();
+}
+
 void PDF2dExportGeometry::saveGraphState(const PDFDevicePoint& point)
 {
   m_polylineOpen = true;

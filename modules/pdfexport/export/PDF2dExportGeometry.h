@@ -79,6 +79,10 @@ public:
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
 
   void setPaperBox(const HxGsDCRect& box) { m_paperBox = box; }
+  // The bracket of one update pass: an open layer is closed at either end, and a page
+  // whose background (red in the low byte) is not white is filled with it first.
+  void beginOutput(uint32_t background);
+  void endOutput();
   const HxGsDCRect& paperBox() const { return m_paperBox; }
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
   double lineweightScale() const { return m_lineweightScale; }
@@ -142,9 +146,18 @@ public:
   // An image placed by the lower-left corner of its bottom row and the steps of one pixel
   // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
   // the viewport box first; one wholly outside writes nothing.
-  void dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData image);
+  // A turned image with square pixels loses them the same way, by way of an axis-aligned
+  // copy, when that copy is no larger.
+  // Pictures the export renders at their own resolution (rendered viewports) come here
+  // and go out as given.
+  void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // An image of the drawing: brought to the image resolutions first, unless a hatch's
+  // pictures are being drawn, then written as dc_raster_image writes it.
+  void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
+  // Whether every image is cropped, whatever the parameters say: until a view begins.
+  void setAlwaysCrop(bool always) { m_alwaysCrop = always; }
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
   enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
@@ -186,6 +199,14 @@ protected:
   bool m_layerBracketOpen = false;
 
 private:
+  // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.
+  bool cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                      SX_PDF::PDFImageData& image) const;
+  // The part of a turned image with square pixels that meets the viewport box, as an
+  // axis-aligned copy with pixels of the same size, transparent where the image is not;
+  // false when none of it is in the box.
+  bool turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                        SX_PDF::PDFImageData& image) const;
   static constexpr int kBufferSize = 7;
   void writePolyline();
   // Resamples an image finer than its target resolution (or coarser, when the parameters
@@ -228,6 +249,7 @@ private:
   bool m_indexedSpaceUsed = false;
 
   double m_viewportBox[4] = {1.0, 1.0, 0.0, 0.0};
+  bool m_alwaysCrop = true;
   bool m_darkenCreated = false;
   std::string m_lastStateName;
 

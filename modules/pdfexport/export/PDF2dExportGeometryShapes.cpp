@@ -378,12 +378,83 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
+bool PDF2dExportGeometry::cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                         SX_PDF::PDFImageData& image) const
+{
+  const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
+  // Counted from the bottom row up; the pixel rows run from the top.
+  const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
+  if (c0 >= c1 || b0 >= b1)
+    return false;
+  if (c1 - c0 == image.width && b1 - b0 == image.height)
+    return true;
+  SX_PDF::PDFImageData cropped = image;
+  cropped.width = c1 - c0;
+  cropped.height = b1 - b0;
+  cropped.pixels.clear();
+  cropped.alpha.clear();
+  for (int row = image.height - b1; row < image.height - b0; ++row)
+  {
+    cropped.pixels.append(image.pixels, (size_t(row) * image.width + c0) * image.components,
+                          size_t(cropped.width) * image.components);
+    if (!image.alpha.empty())
+      cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
+  }
+  origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
+  image = std::move(cropped);
+  return true;
+}
+
+bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                           SX_PDF::PDFImageData& image) const
+{
+  const double step = u.length();
+  const double det = u.x * v.y - u.y * v.x;
+  if (!(step > 0.0) || det == 0.0)
+    return false;
+  // The grid of the copy starts at the lower left of the turned image's bounding box.
+  const HxGeVector2d across = u * double(image.width), up = v * double(image.height);
+  const double minX = origin.x + std::min({0.0, across.x, up.x, across.x + up.x});
+  const double maxX = origin.x + std::max({0.0, across.x, up.x, across.x + up.x});
+  const double minY = origin.y + std::min({0.0, across.y, up.y, across.y + up.y});
+  const double maxY = origin.y + std::max({0.0, across.y, up.y, across.y + up.y});
+  const int columns = int(std::ceil((maxX - minX) / step - 1e-9));
+  const int rows = int(std::ceil((maxY - minY) / step - 1e-9));
+  const auto [c0, c1] = visibleCells(minX, step, columns, m_viewportBox[0], m_viewportBox[2]);
+  const auto [b0, b1] = visibleCells(minY, step, rows, m_viewportBox[1], m_viewportBox[3]);
+  if (c0 >= c1 || b0 >= b1)
+    return false;
+
+  SX_PDF::PDFImageData copy = image;
+  copy.width = c1 - c0;
+  copy.height = b1 - b0;
+  copy.pixels.assign(size_t(copy.width) * size_t(copy.height) * size_t(image.components), char(0xFF));
+  copy.alpha.assign(size_t(copy.width) * size_t(copy.height), char(0));
+  for (int b = b0; b < b1; ++b)
+    for (int c = c0; c < c1; ++c)
+    {
+      // The source cell under the centre of this one.
+      const double dx = minX + (c + 0.5) * step - origin.x, dy = minY + (b + 0.5) * step - origin.y;
+      const double i = (dx * v.y - dy * v.x) / det, j = (u.x * dy - u.y * dx) / det;
+      if (i < 0.0 || j < 0.0 || i >= image.width || j >= image.height)
+        continue;
+      const size_t from = size_t(image.height - 1 - int(j)) * size_t(image.width) + size_t(i);
+      const size_t to = size_t(b1 - 1 - b) * size_t(copy.width) + size_t(c - c0);
+      copy.pixels.replace(to * size_t(image.components), size_t(image.components), image.pixels,
+                          from * size_t(image.components), size_t(image.components));
+      copy.alpha[to] = image.alpha.empty() ? char(0xFF) : image.alpha[from];
+    }
+  origin = {minX + c0 * step, minY + b0 * step};
+  image = std::move(copy);
+  return true;
+}
+
 void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
 {
   const PDFExportParams& params = holder().params();
   const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : params.m_colorImagesDPI;
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
-  const int width = int(image.width * s), height = int(image.height * s);
+  const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
   if (s == 1.0 || width < 1 || height < 1)
     return;
   u = u * (double(image.width) / width);
@@ -391,40 +462,47 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   image = resampleImage(image, width, height);
 }
 
-void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& pixelU, const HxGeVector2d& pixelV,
-                                          SX_PDF::PDFImageData image)
+void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)
 {
-  if (image.width <= 0 || image.height <= 0 || pixelU.length() == 0.0 || pixelV.length() == 0.0)
+  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
     return;
-  HxGeVector2d u = pixelU, v = pixelV;
   if (!m_hatchDrawingMode && m_pHolder)
     fitToImageResolution(image, u, v);
+  dc_raster_image(origin, u, v, std::move(image));
+}
+
+void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v,
+                                          SX_PDF::PDFImageData image)
+{
+  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0 ||
+      image.pixels.size() < size_t(image.width) * size_t(image.height) * size_t(image.components))
+    return;
   GraphStateChanged();
   processModifiedTraits();
-  const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
+  // Views crop only when the parameters ask; pictures drawn before them always are.
+  const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder &&
+                                     m_pHolder->params().m_clipRasterImages);
+  const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0)
   {
-    const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
-    // Counted from the bottom row up; the pixel rows run from the top.
-    const auto [b0, b1] = visibleCells(origin.y, v.y, image.height, m_viewportBox[1], m_viewportBox[3]);
-    if (c0 >= c1 || b0 >= b1)
+    if (!cropToViewport(origin, u, v, image))
       return;
-    if (c1 - c0 != image.width || b1 - b0 != image.height)
+  }
+  else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10)
+  {
+    // A turned image goes out as an axis-aligned copy of its visible part when that has no
+    // more pixels than the image itself.
+    HxGePoint2d turnedOrigin = origin;
+    SX_PDF::PDFImageData turned = image;
+    if (!turnedToViewport(turnedOrigin, u, v, turned))
+      return;
+    if (int64_t(turned.width) * turned.height <= int64_t(image.width) * image.height)
     {
-      SX_PDF::PDFImageData cropped = image;
-      cropped.width = c1 - c0;
-      cropped.height = b1 - b0;
-      cropped.pixels.clear();
-      cropped.alpha.clear();
-      for (int row = image.height - b1; row < image.height - b0; ++row)
-      {
-        cropped.pixels.append(image.pixels, (size_t(row) * image.width + c0) * image.components,
-                              size_t(cropped.width) * image.components);
-        if (!image.alpha.empty())
-          cropped.alpha.append(image.alpha, size_t(row) * image.width + c0, size_t(cropped.width));
-      }
-      origin = {origin.x + c0 * u.x, origin.y + b0 * v.y};
-      image = std::move(cropped);
+      const double step = u.length();
+      origin = turnedOrigin;
+      u = {step, 0.0};
+      v = {0.0, step};
+      image = std::move(turned);
     }
   }
   const std::string resource = SX_PDF::addNewImage(holder().document(), resources(), image);

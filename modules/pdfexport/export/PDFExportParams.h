@@ -96,6 +96,7 @@ struct PDFExportParams
   bool m_useGsCache = false;
   bool m_deviceCacheOption = false;
   bool m_deviceOption1 = false;
+  // Text of rendered viewports stays, invisible, over their pictures for searching.
   bool m_deviceOption2 = false;
   uint16_t m_layoutSetupBits = 0;
 

@@ -41,6 +41,7 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
     resources = m_pHolder->m_currentPage.getKey("/Resources");
   m_geometry.setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
   m_geometry.setRecording(true);
+  m_geometry.beginOutput(m_pHolder->params().m_background);
   struct RecordingOff
   {
     PDF2dExportGeometry& geometry;
@@ -70,11 +71,13 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
     m_geometry.dc_pushClip(1, &count, m_clipOutline);
   }
   m_geometry.clearPrcViewports();
+  updateRenderedViews();
   HxGsBaseVectorizeDevice::update(pUpdatedRect);
   if (clipped)
     m_geometry.dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)
     finishPRCVectorization();
+  m_geometry.endOutput();
 }
 
 void PdfExportDevice::finishPRCVectorization()
@@ -113,7 +116,15 @@ void PdfExportDevice::finishPRCVectorization()
     content.data.resize(size_t(pStream->length()));
     pStream->rewind();
     pStream->getBytes(content.data.data(), uint32_t(content.data.size()));
-    content.centerOfOrbit = (hi - lo).length();
+    // The camera looks at the middle of the box from its diagonal's distance, in the
+    // view's frame (right, up, towards the viewer).
+    const HxGeMatrix3d axes = pView->viewAxes();
+    const double diagonal = (hi - lo).length();
+    const HxGeVector3d x = axes.getCsXAxis(), y = axes.getCsYAxis(), z = axes.getCsZAxis();
+    const HxGePoint3d eye = axes.transformPoint(lo + (hi - lo) * 0.5) + z * diagonal;
+    content.cameraToWorld = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z, eye.x, eye.y, eye.z};
+    content.centerOfOrbit = diagonal;
+    content.orthoScale = diagonal > 0.0 ? 1.0 / diagonal : 1.0;
     SX_PDF::add3DAnnotation(m_pHolder->document(), m_pHolder->m_currentPage,
                             {std::min(a.x, b.x) * toPoints, std::min(a.y, b.y) * toPoints,
                              std::max(a.x, b.x) * toPoints, std::max(a.y, b.y) * toPoints},

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -32,7 +33,7 @@ PDF2dExportGeometry& PdfExportView::pdfGeometry()
 
 HxGeMatrix3d PdfExportView::worldToDevice() const
 {
-  const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
+  const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
   const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
                                 fieldHeight() > 0 ? height / fieldHeight() : 1.0);
@@ -122,7 +123,20 @@ void PdfExportView::beginViewVectorization()
   if (!m_pGeometry)
     return;
   m_links.clear();
+  // A view over part of the page keeps its drawing inside its viewport.
+  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
+                         rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
+  if (m_viewportClipPushed)
+  {
+    const int four = 4;
+    pdfGeometry().dc_pushClip(1, &four,
+                              {{rect.m_min.x, rect.m_min.y}, {rect.m_max.x, rect.m_min.y}, {rect.m_max.x, rect.m_max.y},
+                               {rect.m_min.x, rect.m_max.y}});
+  }
   pdfGeometry().StartOptimizator();
+  pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 
@@ -131,8 +145,11 @@ void PdfExportView::endViewVectorization()
   if (m_pGeometry)
   {
     pdfGeometry().StopOptimizator();
+    if (m_viewportClipPushed)
+      pdfGeometry().dc_popClip();
     writeHyperlinks();
   }
+  m_viewportClipPushed = false;
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -150,9 +167,10 @@ void PdfExportView::applyTraits()
     g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
   const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
   const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation;
+  const bool same = !m_links.empty() && m_links.back().name == name &&
+                    m_links.back().subLocation == subLocation && m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
-    m_links.push_back({name, subLocation, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+    m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
 }
 
 void PdfExportView::noteExtent(double x, double y)
@@ -168,6 +186,8 @@ void PdfExportView::noteExtent(double x, double y)
 
 void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
 {
+  if (m_searchableTextOnly)
+    return;
   if (count <= 0 || !points)
     return;
   if (isRecording())
@@ -186,6 +206,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
                               const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                               const HxGiVertexData* pVertexData)
 {
+  if (m_searchableTextOnly)
+    return;
   if (isRecording())
   {
     if (vertices && faceList && numVertices > 0 && faceListSize > 0)
@@ -241,6 +263,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
 
 void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
+  if (m_searchableTextOnly)
+    return;
   if (isRecording())
     return record(std::make_unique<RecNurbs>(curve));
   applyTraits();
@@ -260,6 +284,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                  const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
+  if (m_searchableTextOnly)
+    return;
   if (isRecording())
     return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
   applyTraits();
@@ -284,6 +310,8 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
                                     unsigned numBoundary, bool transparency, double brightness, double contrast,
                                     double fade)
 {
+  if (m_searchableTextOnly)
+    return;
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
     return;
@@ -314,7 +342,7 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
   const double w = data.width, h = data.height;
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
-  pdfGeometry().dc_raster_image({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
+  pdfGeometry().rasterImage({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -81,6 +81,8 @@ public:
   // With the device's block cache on, a cache pass first records every drawable not
   // recorded yet into its own metafile (nothing reaches the page), then a display pass
   // plays the metafiles into the page; otherwise the drawables go to the page directly.
+  // A hidden view, or one whose viewport is less than one device unit wide or high, is
+  // not vectorized.
   void update() override;
   // The metafile a drawable was recorded into; null when it was not.
   const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
@@ -115,6 +117,10 @@ public:
   bool ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                       const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
   void placeOwnerDrawImage(const OwnerDrawImage& image);
+
+  // A view whose picture is rendered leaves only its text, invisible, for searching.
+  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
+  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
 
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
@@ -163,6 +169,8 @@ private:
   {
     HxString name;
     HxString subLocation;
+    // The layer the linked drawing lies on: the link shows and hides with it.
+    HxString layer;
     double minX, minY, maxX, maxY;
   };
   // The page a link into the document opens, or -1.
@@ -176,7 +184,8 @@ private:
   // TrueType text in a Type 0 font; invisible while the geometry's hidden-text switch is on.
   void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style);
-  // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
+  // Stroke-font text: as Type 3 text in runs of one font each (invisible while the
+  // hidden-text switch is on), or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
@@ -191,6 +200,8 @@ private:
   // A note titled "Text" over text drawn as geometry, so that its words stay readable.
   void writeTextNote(const HxString& text, const HxString& layerName);
   void writeHyperlinks();
+  // Ties an annotation to the optional content group of its layer, when layers are exported.
+  void tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
@@ -207,6 +218,8 @@ private:
   // The device's geometry, and the same while a display pass writes into it.
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
+  bool m_searchableTextOnly = false;
+  bool m_viewportClipPushed = false;
   PdfExportDecisions m_decisions;
   // Per root drawable, what a cache pass recorded of it.
   std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;

@@ -6,6 +6,7 @@
 #include "kit/HxError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace SX_PDF_2D_EXPORT
@@ -20,6 +21,11 @@ bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 
 void PdfExportView::update()
 {
+  if (!isVisible())
+    return;
+  const HxGsDCRect rect = viewportRect();
+  if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
+    return;
   const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
   if (!pDevice || !pDevice->supportPartialUpdate())
   {

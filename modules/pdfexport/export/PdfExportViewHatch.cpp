@@ -65,6 +65,8 @@ private:
 
 void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
+  if (m_searchableTextOnly)
+    return;
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
@@ -92,6 +94,8 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
                           const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                           const HxGiVertexData* pVertexData)
 {
+  if (m_searchableTextOnly)
+    return;
   if (m_bSolidShellDrawing && numVertices > 0 && vertices)
   {
     std::vector<HxGePoint2d> points;
@@ -398,7 +402,7 @@ void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
     noteExtent(picture.minX, picture.minY);
     noteExtent(picture.maxX, picture.maxY);
     const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
-    pdfGeometry().dc_raster_image({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
+    pdfGeometry().rasterImage({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
                                   {0.0, height / double(picture.image.height)}, picture.image);
   }
 }

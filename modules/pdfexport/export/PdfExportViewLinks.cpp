@@ -5,6 +5,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFOCManager.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,18 @@ int PdfExportView::linkedPage(const LinkArea& link)
   return -1;
 }
 
+void PdfExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const
+{
+  PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder || !pHolder->params().hasFlag(kLayers) || layerName.isEmpty() || annotation.isNull())
+    return;
+  SX_PDF::PDFOCManager& groups = pHolder->document().ocManager();
+  SX_PDF::PDFObject group = groups.getOCGbyName(layerName.toStdString());
+  if (group.isNull())
+    group = groups.createOCG(layerName.toStdString(), pHolder->isLayerOriginallyVisible(layerName));
+  annotation.replaceKey("/OC", group);
+}
+
 void PdfExportView::writeHyperlinks()
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -80,7 +93,7 @@ void PdfExportView::writeHyperlinks()
       std::replace(target.begin(), target.end(), L'\\', L'/');
       const std::string address = PDF2dExportGeometry::encodeFileURL(escapeLinkAddress(HxString(target)));
       if (!address.empty())
-        SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage, rect, address);
+        tieToLayer(SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage, rect, address), link.layer);
       continue;
     }
     const int page = linkedPage(link);
@@ -89,7 +102,8 @@ void PdfExportView::writeHyperlinks()
       continue;
     if (page >= kids.getArrayNItems())
       throw HxError_InvalidIndex();
-    SX_PDF::addGoToAnnotation(pHolder->document(), pHolder->m_currentPage, rect, kids.getArrayItem(page));
+    tieToLayer(SX_PDF::addGoToAnnotation(pHolder->document(), pHolder->m_currentPage, rect, kids.getArrayItem(page)),
+               link.layer);
   }
   m_links.clear();
 }

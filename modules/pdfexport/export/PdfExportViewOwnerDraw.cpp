@@ -58,6 +58,8 @@ bool PdfExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight, 
 void PdfExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                 const HxGiSelfGdiDrawable* pDrawable, bool, bool)
 {
+  if (m_searchableTextOnly)
+    return;
   if (mode() != 0 || !pDrawable)
     return;
   if (isRecording())

@@ -27,6 +27,15 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
+  if (m_searchableTextOnly)
+  {
+    // Over a rendered viewport's picture the text is there only to be found.
+    setHiddenText(true);
+    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text,
+              style);
+    setHiddenText(false);
+    return;
+  }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
     textPiece(TextPiece::kShapeText, position, direction, up, text, style);
@@ -64,12 +73,7 @@ void PdfExportView::writeTextNote(const HxString& text, const HxString& layerNam
     border.appendItem(SX_PDF::PDFObjects::integer(0));
   note.replaceKey("/Border", border);
   // The note belongs to the layer of its text.
-  if (pHolder->params().hasFlag(kLayers) && !layerName.isEmpty())
-  {
-    SX_PDF::PDFObject group = pHolder->document().ocManager().getOCGbyName(layerName.toStdString());
-    if (!group.isNull())
-      note.replaceKey("/OC", group);
-  }
+  tieToLayer(note, layerName);
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -88,7 +92,8 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
                        position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
   };
   HxGePoint2d pen; // in font units from the text's position
-  if (pHolder->params().hasFlag(kShxAsGeometry))
+  // Hidden text is never drawn as strokes: it is there only to be found.
+  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText())
   {
     std::vector<std::vector<HxGePoint2d>> strokes;
     HxGePoint2d advance;

@@ -23,7 +23,7 @@ void HxPdfExportPE::evaluateFields(HxRxObject* pDb) const
   HxDbBaseDatabasePEPtr(pDb)->evaluateFields(pDb, 4);
 }
 
-uint32_t HxPdfExportPE::gsBitmapDevices(HxGsBaseVectorizeDevice*, HxRxObject*, uint32_t)
+uint32_t HxPdfExportPE::gsBitmapDevices(const HxArray<HxRxObjectPtr>&, HxRxObject*, uint32_t, HxArray<HxGsDevicePtr>&)
 {
   return 3;
 }

@@ -5,6 +5,7 @@
 
 #include "export/PDFExportParams.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
+#include "gs/HxGsDevice.h"
 #include "kit/HxRxClass.h"
 
 class HxGiDrawable;
@@ -43,8 +44,11 @@ class HxPdfExportPE : public HxRxObject
   virtual void addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
                             const void* pModel);
   virtual void evaluateFields(HxRxObject* pDb) const;
-  // 0 when the host made the render devices; any other value lets the export make them.
-  virtual uint32_t gsBitmapDevices(HxGsBaseVectorizeDevice* pDevice, HxRxObject* pDb, uint32_t useHLR);
+  // Render devices for the views that need them, one per view in `devices` (a null one
+  // leaves its view to the first device given); 0 when the host made them, any other
+  // value lets the export make them.
+  virtual uint32_t gsBitmapDevices(const HxArray<HxRxObjectPtr>& views, HxRxObject* pDb, uint32_t useHLR,
+                                   HxArray<HxGsDevicePtr>& devices);
 };
 
 // The extension registered on HxPdfExport's class, or null.

@@ -1,10 +1,14 @@
 // Images brought to the export's image resolutions: which are resampled, to what size and
-// with what pixels; pictures drawn in the hatch-drawing mode go out as they come.
+// with what pixels; pictures drawn in the hatch-drawing mode, and rendered ones, go out as they
+// come.
 #include "export/ImageResampling.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportParamsHolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using namespace SX_PDF_2D_EXPORT;
 
@@ -19,6 +23,30 @@ SX_PDF::PDFImageData greyImage(int width, int height, const std::string& samples
   image.pixels = samples;
   return image;
 }
+
+// A geometry writing into a bare document at 600 device units an inch.
+struct ImageGeometry
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder{document};
+  SX_PDF::PDFContentText content;
+  PDF2dExportGeometry geometry;
+  SX_PDF::PDFObject resources = document.newDictionary(true);
+
+  ImageGeometry()
+  {
+    holder.params().m_geomDPI = 600;
+    geometry.setParams(&holder);
+    geometry.setContent(&content);
+    geometry.setResources(resources);
+  }
+  // The pixel size an image was written at.
+  std::pair<int, int> writtenSize(const char* name)
+  {
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey(name).getDict();
+    return {written.getKey("/Width").getIntValue(), written.getKey("/Height").getIntValue()};
+  }
+};
 
 std::string bytes(std::initializer_list<int> values)
 {
@@ -55,6 +83,43 @@ TEST(ImageResampling, ScaleFollowsTheTargetResolutionOutsideATenthOfTheImages)
   EXPECT_LE(s * s * 4000.0 * 4000.0, 8e7);
 }
 
+TEST(ImageResampling, GeometryResizesImagesFarFromTheImageResolution)
+{
+  struct Case
+  {
+    const char* name;
+    int width, height;
+    double pixelUnits, targetDPI;
+    bool upsample;
+    int newWidth, newHeight;
+  };
+  // 600 device units an inch throughout; an image that stays keeps its size.
+  const Case cases[] = {
+    {"1000 dpi down to 400", 100, 50, 0.6, 400, false, 40, 20},
+    {"440 dpi is within a tenth", 100, 50, 600.0 / 440, 400, false, 100, 50},
+    {"450 dpi is not", 90, 90, 600.0 / 450, 400, false, 80, 80},
+    {"100 dpi stays without upsampling", 100, 50, 6.0, 400, false, 100, 50},
+    {"100 dpi up to 400 when asked", 100, 50, 6.0, 400, true, 400, 200},
+  };
+  for (const Case& c : cases)
+  {
+    ImageGeometry page;
+    page.holder.params().m_colorImagesDPI = uint16_t(c.targetDPI);
+    page.holder.params().m_upsampleImages = c.upsample;
+    SX_PDF::PDFImageData image;
+    image.width = c.width;
+    image.height = c.height;
+    image.pixels.assign(size_t(c.width) * c.height * 3, '\x30');
+    page.geometry.rasterImage({0, 0}, {c.pixelUnits, 0}, {0, c.pixelUnits}, image);
+    EXPECT_EQ(page.writtenSize("/Im1"), std::make_pair(c.newWidth, c.newHeight)) << c.name;
+  }
+  // An RGB copy grown from 5000 x 5000 stays below 80 million bytes: 5084 pixels a side.
+  SX_PDF::PDFImageData large;
+  large.width = large.height = 5000;
+  const double s = resamplingScale(large, 100, 400, true);
+  EXPECT_EQ(std::lround(5000 * s), 5084);
+}
+
 TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoColour)
 {
   // 4 x 2 grey: each 2 x 2 block shrinks to its mean.
@@ -82,37 +147,44 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
   rgb.height = 1;
   rgb.pixels = bytes({255, 0, 0, 0, 0, 255});
   EXPECT_EQ(resampleImage(rgb, 1, 1).pixels, bytes({128, 0, 128}));
+
+  // 8 x 2 RGB: columns 0..3 red, 4..5 blue, 6..7 white; every row alike.
+  SX_PDF::PDFImageData stripes;
+  stripes.width = 8;
+  stripes.height = 2;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 8; ++x)
+      stripes.pixels += x < 4 ? bytes({200, 0, 0}) : x < 6 ? bytes({0, 0, 200}) : bytes({255, 255, 255});
+  EXPECT_EQ(resampleImage(stripes, 4, 1).pixels, bytes({200, 0, 0, 200, 0, 0, 0, 0, 200, 255, 255, 255}));
+  // Three columns of 2.67 source columns each: the middle one covers red and blue alike.
+  const std::string third = resampleImage(stripes, 3, 2).pixels.substr(3 * 4, 3);
+  EXPECT_EQ(third, bytes({100, 0, 100}));
 }
 
-TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
+TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatchOrRendered)
 {
-  SX_PDF::PDFDocument document;
-  PdfExportParamsHolder holder{document};
-  holder.params().m_geomDPI = 600;
+  ImageGeometry page;
+  PdfExportParamsHolder& holder = page.holder;
+  PDF2dExportGeometry& geometry = page.geometry;
   holder.params().m_colorImagesDPI = 300;
-  SX_PDF::PDFContentText content;
-  PDF2dExportGeometry geometry;
-  geometry.setParams(&holder);
-  geometry.setContent(&content);
-  SX_PDF::PDFObject resources = document.newDictionary(true);
-  geometry.setResources(resources);
 
   // One device unit per pixel: 600 dots per inch, twice the colour resolution.
   SX_PDF::PDFImageData image;
   image.width = image.height = 8;
   image.pixels.assign(8 * 8 * 3, '\x7f');
-  auto writtenWidth = [&](const char* name) {
-    return resources.getKey("/XObject").getKey(name).getDict().getKey("/Width").getIntValue();
-  };
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  auto writtenWidth = [&](const char* name) { return page.writtenSize(name).first; };
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, image);
   EXPECT_EQ(writtenWidth("/Im1"), 4);
   // The image keeps its place: twice the pixel step for half the pixels.
-  EXPECT_NE(content.text().find("8 0 0 8 0 0 cm"), std::string::npos) << content.text();
+  EXPECT_NE(page.content.text().find("8 0 0 8 0 0 cm"), std::string::npos) << page.content.text();
 
   geometry.setHatchDrawingMode(true);
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, image);
   EXPECT_EQ(writtenWidth("/Im2"), 8);
   geometry.setHatchDrawingMode(false);
+  // Rendered pictures are placed as given, whatever their resolution.
+  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, image);
+  EXPECT_EQ(writtenWidth("/Im3"), 8);
 
   // Black and white goes by its own resolution.
   holder.params().m_bwImagesDPI = 600;
@@ -120,6 +192,6 @@ TEST(ImageResampling, GeometryWritesImagesAtTheirResolutionUnlessDrawingAHatch)
   bw.width = bw.height = 8;
   bw.components = 1;
   bw.pixels.assign(8 * 8, '\xff');
-  geometry.dc_raster_image({0, 0}, {1, 0}, {0, 1}, bw);
-  EXPECT_EQ(writtenWidth("/Im3"), 8);
+  geometry.rasterImage({0, 0}, {1, 0}, {0, 1}, bw);
+  EXPECT_EQ(writtenWidth("/Im4"), 8);
 }

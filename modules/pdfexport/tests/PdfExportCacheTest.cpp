@@ -204,6 +204,19 @@ TEST(ExportViewCache, ADrawableTakenOffTheViewLosesItsMetafile)
   EXPECT_NE(content.find(" l\n"), std::string::npos);
 }
 
+TEST(ExportViewCache, AHiddenViewIsNeitherRecordedNorDrawn)
+{
+  for (bool cache : {false, true})
+  {
+    Sketch sketch(frame);
+    Page page(cache, 0, sketch);
+    page.pView->hide();
+    EXPECT_EQ(page.update().find(" l\n"), std::string::npos) << cache;
+    EXPECT_EQ(sketch.m_draws, 0) << cache;
+    EXPECT_EQ(page.pView->cachedMetafile(&sketch), nullptr) << cache;
+  }
+}
+
 TEST(ExportViewCache, ADrawableWhoseRecordingFailsIsRecordedAgainNextTime)
 {
   bool fail = true;

@@ -125,12 +125,9 @@ public:
   } m_other;
 };
 
-class DrawnContent : public ::testing::Test
+class DrawnContent : public ModuleTest
 {
 protected:
-  TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestHatch m_hatch;
   HxRxObjectPtr m_pHatchPE;
   HxRxObjectPtr m_pOleHandler;
@@ -138,7 +135,6 @@ protected:
 
   DrawnContent()
   {
-    m_pModule->initApp();
     HxDbBaseHatchPE::rxInit();
     TestHatch::s_pClass = newHxRxClass(L"TestHatch", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
                                        HxString::kEmpty, nullptr, 0, nullptr, nullptr);
@@ -163,8 +159,6 @@ protected:
     deleteHxRxClass(TestHatch::s_pClass);
     TestHatch::s_pClass = nullptr;
     HxDbBaseHatchPE::rxUninit();
-    m_pModule->uninitApp();
-    m_pModule->deleteModule();
   }
   std::string exportWith(int solidMode, int hatchMode, const std::string& name)
   {

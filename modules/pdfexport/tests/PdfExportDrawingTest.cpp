@@ -119,29 +119,20 @@ struct RenderedPage
   }
 };
 
-class PdfExportDrawing : public ::testing::Test
+class PdfExportDrawing : public ModuleTest
 {
 protected:
-  TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestPlan m_plan;
   uint32_t m_searchable = 0;
   bool m_useGsCache = false;
 
   PdfExportDrawing()
   {
-    m_pModule->initApp();
     m_pDrawing->addLayout(L"Plan");
     m_pDrawing->addLayer(L"Walls", false, false);
     m_pDrawing->addLayer(L"Notes", false, false);
     m_pDrawing->m_drawables.push_back(&m_plan);
     m_pDrawing->m_viewCenter = {105, 148.5, 0};
-  }
-  ~PdfExportDrawing() override
-  {
-    m_pModule->uninitApp();
-    m_pModule->deleteModule();
   }
   std::string exportPlan(uint32_t flags, const std::string& name)
   {
@@ -212,6 +203,11 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
   EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
+  // The link shows and hides with the layer of its text.
+  const size_t link = objects.find("/Subtype /Link");
+  ASSERT_NE(link, std::string::npos);
+  const size_t start = objects.rfind(" obj", link), end = objects.find("endobj", link);
+  EXPECT_NE(objects.substr(start, end - start).find("/OC "), std::string::npos);
 }
 
 // Through the graphics cache the plan is recorded into metafiles and played into the page:
@@ -344,6 +340,96 @@ TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_EQ(occurrences(objects, "/S /GoTo"), 2u) << "one link on each page";
   EXPECT_EQ(objects.find("/URI"), std::string::npos);
+}
+
+// A 200 x 200 image over 10 mm: about 508 dots per inch, half green, half magenta.
+class FineImage : public HxGiDrawable
+{
+public:
+  FineImage() : m_image(200, 200)
+  {
+    for (unsigned y = 0; y < 200; ++y)
+      for (unsigned x = 0; x < 200; ++x)
+        x < 100 ? m_image.setPixel(x, y, 0, 200, 0) : m_image.setPixel(x, y, 200, 0, 200);
+  }
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().rasterImage({100, 100, 0}, {0.05, 0, 0}, {0, 0.05, 0}, &m_image);
+  }
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+TEST_F(PdfExportDrawing, LinksAndNotesOfAPdfAFileArePrintableAndNotesHaveAnAppearance)
+{
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = kHyperlinks | kTrueTypeAsGeometry | kShxAsGeometry;
+  params.m_pdfAMode = 2;
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("plan-pdfa.pdf", outputBytes(params));
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Square"), 2u) << "a note over each text drawn as geometry";
+  EXPECT_EQ(occurrences(objects, "/F 4\n"), 3u);
+  EXPECT_EQ(occurrences(objects, "/AP"), 2u);
+  EXPECT_NE(objects.find("/H /I"), std::string::npos);
+
+  const std::string plain = exportPlan(kHyperlinks | kTrueTypeAsGeometry | kShxAsGeometry, "plan-not-pdfa.pdf");
+  const std::string plainObjects = PdfTest::objectsText(plain);
+  EXPECT_EQ(occurrences(plainObjects, "/F 4\n"), 0u);
+  EXPECT_EQ(occurrences(plainObjects, "/AP"), 0u);
+}
+
+// A 4 x 4 image of 10 mm, its right half beyond the page's right edge: cropped, it keeps
+// the visible columns and the one the edge cuts.
+class ImageOverTheEdge : public HxGiDrawable
+{
+public:
+  ImageOverTheEdge() : m_image(4, 4) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().rasterImage({205, 100, 0}, {2.5, 0, 0}, {0, 2.5, 0}, &m_image);
+  }
+
+private:
+  HxGiRasterImageRGB m_image;
+};
+
+TEST_F(PdfExportDrawing, ImagesLoseWhatLiesOffThePageOnlyWhenAsked)
+{
+  ImageOverTheEdge image;
+  m_pDrawing->m_drawables = {&image};
+  for (bool crop : {true, false})
+  {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = 0;
+    params.m_clipRasterImages = crop;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    const std::string path = PdfTest::writeFile(crop ? "edge-cropped.pdf" : "edge-whole.pdf", outputBytes(params));
+    const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+    EXPECT_NE(images.find(crop ? "     3     4  rgb" : "     4     4  rgb"), std::string::npos) << crop << images;
+  }
+}
+
+TEST_F(PdfExportDrawing, FineImagesGoOutAtTheImageResolution)
+{
+  FineImage image;
+  m_pDrawing->m_drawables = {&image};
+  const std::string path = exportPlan(0, "fine-image.pdf");
+  ASSERT_FALSE(path.empty());
+  const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+  EXPECT_NE(images.find("   157   157  rgb"), std::string::npos) << images;
+  const RenderedPage page = RenderedPage::render(path);
+  EXPECT_NEAR(page.at(102, 105)[1], 200, 30) << "left half green";
+  EXPECT_NEAR(page.at(108, 105)[0], 200, 30) << "right half magenta";
+  EXPECT_NEAR(page.at(108, 105)[1], 0, 30);
+  EXPECT_EQ(page.at(115, 105), (std::array<int, 3>{255, 255, 255})) << "beside the image";
 }
 
 TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)

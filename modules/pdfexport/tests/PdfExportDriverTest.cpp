@@ -34,23 +34,14 @@ private:
   uint64_t m_kept = 0;
 };
 
-class PdfExportDriver : public ::testing::Test
+class PdfExportDriver : public ModuleTest
 {
 protected:
-  TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
 
   PdfExportDriver()
   {
-    m_pModule->initApp();
     m_pDrawing->addLayout(L"Sheet1");
     m_pDrawing->addLayout(L"Sheet2");
-  }
-  ~PdfExportDriver() override
-  {
-    m_pModule->uninitApp();
-    m_pModule->deleteModule();
   }
   PDFExportParams twoLayouts()
   {

@@ -15,6 +15,15 @@ HX_CONS_DEFINE_MEMBERS(TestLayout, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestLayer, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestDrawing, HxRxObject)
 
+TestViewport shadedViewport(double minX, double minY, double maxX, double maxY, uint64_t objectId)
+{
+  TestViewport viewport;
+  viewport.minX = minX, viewport.minY = minY, viewport.maxX = maxX, viewport.maxY = maxY;
+  viewport.objectId = objectId;
+  viewport.renderMode = 4;
+  return viewport;
+}
+
 TestLayout& TestDrawing::addLayout(const wchar_t* name)
 {
   m_layouts.push_back(TestLayout::createObject());
@@ -46,7 +55,7 @@ TestDrawing& drawing(HxRxObject* pDb) { return *static_cast<TestDrawing*>(pDb); 
 class DrawingPE : public HxDbBaseDatabasePE
 {
 public:
-  HxDbBaseHostAppServices* appServices(HxRxObject*) const override { return nullptr; }
+  HxDbBaseHostAppServices* appServices(HxRxObject* pDb) const override { return drawing(pDb).m_pServices; }
   HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) const override
   {
     return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
@@ -64,6 +73,19 @@ public:
           pView->add(pDrawable);
         pDevice->addView(pView);
       }
+    for (const TestViewport& viewport : d.m_viewports)
+    {
+      HxGsViewImplPtr pView = pDevice->createView();
+      pView->setViewport(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
+      pView->setViewportObjectId(viewport.objectId);
+      pView->setViewportClipRegion(viewport.clipCounts, viewport.clipPoints);
+      pView->setMode(viewport.renderMode);
+      pView->setView(viewport.center + HxGeVector3d::kZAxis, viewport.center, HxGeVector3d::kYAxis, viewport.width,
+                     viewport.height);
+      for (const HxGiDrawable* pDrawable : viewport.drawables)
+        pView->add(pDrawable);
+      pDevice->addView(pView);
+    }
     return HxGsBaseVectorizeDevicePtr(pDevice);
   }
   void startTransaction(HxRxObject* pDb) const override

@@ -4,6 +4,10 @@
 #include "dbroot/HxDbBaseLayoutPE.h"
 #include "export/PDFExportParams.h"
 #include "gi/HxGiDrawable.h"
+#include "kit/HxRxModule.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +41,24 @@ class TestLayer : public HxRxObject
   bool m_frozen = false;
 };
 
+// A viewport of a layout: where it lies on the paper (fractions from the lower left), the
+// viewport entity it stands for, its render mode and what it shows over which field.
+struct TestViewport
+{
+  double minX = 0.0, minY = 0.0, maxX = 1.0, maxY = 1.0;
+  uint64_t objectId = 0;
+  int renderMode = 0;
+  std::vector<const HxGiDrawable*> drawables;
+  HxGePoint3d center;
+  double width = 1.0, height = 1.0;
+  // An outline the viewport is clipped to, in device units; none when empty.
+  std::vector<int> clipCounts;
+  std::vector<HxGsDCPoint> clipPoints;
+};
+
+// A shaded (Gouraud) viewport over that part of the paper.
+TestViewport shadedViewport(double minX, double minY, double maxX, double maxY, uint64_t objectId);
+
 // A drawing with layouts and layers that counts its transactions.
 class TestDrawing : public HxRxObject
 {
@@ -48,6 +70,10 @@ class TestDrawing : public HxRxObject
   std::vector<const HxGiDrawable*> m_drawables;
   HxGePoint3d m_viewCenter;
   double m_viewWidth = 210.0, m_viewHeight = 297.0;
+  // Further views every layout shows, after the one above.
+  std::vector<TestViewport> m_viewports;
+  // The host's services (not owned); none when null.
+  HxDbBaseHostAppServices* m_pServices = nullptr;
   HxString m_current;
   HxString m_fileName;
   int m_openTransactions = 0;
@@ -70,6 +96,23 @@ HxSmartPtr<TestDrawing> newDrawing();
 SX_PDF_2D_EXPORT::PDFExportParams paramsFor(TestDrawing* pDrawing);
 // The bytes the export wrote to the params' output stream.
 std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params);
+// A test with the export module loaded and a drawing of its own for the test to fill.
+class ModuleTest : public ::testing::Test
+{
+protected:
+  ModuleTest() { m_pModule->initApp(); }
+  ~ModuleTest() override
+  {
+    m_pModule->uninitApp();
+    m_pModule->deleteModule();
+  }
+
+  TestClasses m_classes;
+  using Module = HxRxMacModule<SX_PDF_2D_EXPORT::HxPdfExportModule>;
+  Module* m_pModule = Module::createModule(nullptr, L"SX_PdfExport");
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
+};
+
 // A file's objects as qpdf lists them, without what differs from one run to the next
 // (dates, the file id, the metadata's ids).
 std::string stableObjects(const std::string& path);

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace SX_PDF_2D_EXPORT;
@@ -291,6 +293,58 @@ TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
   }
 }
 
+// A 4 x 4 image turned by atan(4/3), pixels of 10 units: rows top to bottom abcd efgh
+// ijkl mnop, so the bottom row's first two cells (m, n) lie at (9, 17) and (15, 25).
+TEST(GeometryImages, TurnedImagesBecomeAxisAlignedCopiesWhenThatSavesPixels)
+{
+  SX_PDF::PDFImageData image;
+  image.width = 4, image.height = 4, image.components = 1;
+  for (int i = 0; i < 16; ++i)
+    image.pixels += char('a' + i);
+  // The fixtures keep the written images alive until the end of the test.
+  std::vector<std::unique_ptr<GeometryFixture>> fixtures;
+  auto draw = [&](double x0, double y0, double x1, double y1, SX_PDF::PDFObject& written) {
+    GeometryFixture& fixture = *fixtures.emplace_back(std::make_unique<GeometryFixture>(true));
+    SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+    fixture.geometry.setResources(resources);
+    fixture.geometry.setViewportBox(x0, y0, x1, y1);
+    fixture.geometry.dc_raster_image({10, 10}, {6, 8}, {-8, 6}, image);
+    SX_PDF::PDFObject images = resources.getKey("/XObject");
+    written = images.isDictionary() ? images.getKey("/Im1") : images;
+    return fixture.finish();
+  };
+  auto bytes = [](SX_PDF::PDFObject stream) {
+    const auto data = stream.getStreamData(qpdf_dl_all);
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  };
+
+  // Wholly visible, the copy would need 6 x 6 pixels: the image keeps its turned placement.
+  SX_PDF::PDFObject whole;
+  EXPECT_EQ(draw(-100, -100, 200, 200, whole), "q\n24 32 -32 24 10 10 cm\n/Im1 Do\nQ\n");
+  ASSERT_TRUE(whole.isStream());
+  EXPECT_EQ(bytes(whole), "abcdefghijklmnop");
+  EXPECT_FALSE(whole.getDict().hasKey("/SMask"));
+
+  // Cut to x 0..40, y 0..40 the copy is 4 x 3 cells from (-2, 10): upright, smaller, and
+  // transparent where the turned image does not reach.
+  SX_PDF::PDFObject cut;
+  EXPECT_EQ(draw(0, 0, 40, 40, cut), "q\n40 0 0 30 -2 10 cm\n/Im1 Do\nQ\n");
+  ASSERT_TRUE(cut.isStream());
+  const std::string pixels = bytes(cut);
+  ASSERT_EQ(pixels.size(), 12u);
+  EXPECT_EQ(pixels[2 * 4 + 1], 'm') << "bottom row, second cell";
+  EXPECT_EQ(pixels[1 * 4 + 1], 'n') << "middle row, second cell";
+  SX_PDF::PDFObject mask = cut.getDict().getKey("/SMask");
+  ASSERT_TRUE(mask.isStream());
+  const std::string alpha = bytes(mask);
+  ASSERT_EQ(alpha.size(), 12u);
+  EXPECT_EQ(alpha[2 * 4 + 1], char(0xFF));
+  EXPECT_EQ(alpha[1 * 4 + 2], char(0)) << "beside the turned image";
+
+  SX_PDF::PDFObject none;
+  EXPECT_EQ(draw(100, 100, 140, 140, none), "") << "nothing of it in the box";
+}
+
 TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
 {
   PDF2dExportGeometry geometry;
@@ -308,3 +362,4 @@ TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
   const int faces[] = {3, 0, 1, 2};
   EXPECT_THROW(fixture.geometry.dc_gouraud_polytriangle(vertices, 4, faces, colors), SX_PDF::PdfException);
 }
+

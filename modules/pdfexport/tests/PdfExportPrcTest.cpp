@@ -145,4 +145,9 @@ TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
   EXPECT_NE(objects.find("/Subtype /3D"), std::string::npos);
   EXPECT_NE(objects.find("PRC-DATA:2"), std::string::npos);
   EXPECT_EQ(objects.find("1 0 0 RG"), std::string::npos) << "a picked drawable was also drawn on the page";
+  // Printable and read-only, shown on opening over a transparent background, with an
+  // orthographic default view.
+  for (const char* key : {"/F 68", "/Contents ()", "/XN (Default View)", "/Subtype /O", "/OB /Max", "/D /XD",
+                          "/A /PO", "/Transparent true"})
+    EXPECT_NE(objects.find(key), std::string::npos) << key;
 }

@@ -1,0 +1,366 @@
+// The export device's render devices: shaded viewports drawn into pixels by devices of
+// their own and placed on the page as pictures, tile by tile.
+#include "export/PdfExportDevice.h"
+
+#include "dbroot/HxDbBaseDatabasePE.h"
+#include "export/BmpTilesGen.h"
+#include "export/NrcClipUnion.h"
+#include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportView.h"
+#include "kit/HxError.h"
+#include "module/HxPdfExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace SX_PDF_2D_EXPORT
+{
+namespace
+{
+// Pixels per device unit of rendered viewports, and the largest picture side, when the
+// parameters leave the export mode at 0 (one device unit per point at 200 pixels per inch
+// on a 96-pixel screen) and otherwise.
+constexpr double kScreenMultiplier = 200.0 / 96.0;
+constexpr double kScreenMostPixels = 4096.0;
+constexpr double kPictureMultiplier = 0.5;
+constexpr double kPictureMostPixels = 20000.0;
+
+int64_t rounded(double value)
+{
+  return int64_t(std::round(value));
+}
+
+SX_PDF::PDFImageData rgbImageData(const HxGiRasterImage& image)
+{
+  SX_PDF::PDFImageData data;
+  data.width = int(image.pixelWidth());
+  data.height = int(image.pixelHeight());
+  data.components = 3;
+  data.pixels.reserve(size_t(data.width) * size_t(data.height) * 3);
+  for (unsigned row = 0; row < image.pixelHeight(); ++row)
+    data.pixels.append(reinterpret_cast<const char*>(image.scanLine(row)), size_t(data.width) * 3);
+  return data;
+}
+} // namespace
+
+HxGsDevice* PdfExportDevice::renderDeviceAt(int index) const
+{
+  if (index < 0 || index >= numRenderDevices())
+    throw HxError_InvalidIndex();
+  return m_renderDevices[size_t(index)].device.get();
+}
+
+HxGsDevice* PdfExportDevice::renderLayoutHelperAt(int index) const
+{
+  if (index < 0 || index >= numRenderDevices())
+    throw HxError_InvalidIndex();
+  return m_renderDevices[size_t(index)].layoutHelper.get();
+}
+
+void PdfExportDevice::setRenderLayoutHelperAt(int index, HxGsDevice* pHelper)
+{
+  if (index < 0 || index >= numRenderDevices())
+    throw HxError_InvalidIndex();
+  m_renderDevices[size_t(index)].layoutHelper = pHelper;
+}
+
+HxGsDevice* PdfExportDevice::drawingDeviceAt(int index) const
+{
+  HxGsDevice* pHelper = renderLayoutHelperAt(index);
+  return pHelper ? pHelper : renderDeviceAt(index);
+}
+
+int PdfExportDevice::getSupportedColorBits(int colorBits, bool)
+{
+  switch (colorBits)
+  {
+  case 4:
+  case 8:
+    return 8;
+  case 16:
+  case 24:
+    return 24;
+  case 32:
+    return 32;
+  default:
+    return 1;
+  }
+}
+
+bool PdfExportDevice::isRenderDeviceRequired(const HxGsViewImpl& view) const
+{
+  if (m_pHolder && m_pHolder->params().m_noShadedViewportImages)
+    return false;
+  return view.isVisible() && view.mode() > 1;
+}
+
+double PdfExportDevice::renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const
+{
+  const double largest = double(std::max(width, height));
+  const int exportMode = m_pHolder ? m_pHolder->params().m_shadedViewportMode : 0;
+  if (exportMode == 0)
+  {
+    mode = ShadedViewportExportMode::kBands;
+    return largest * kScreenMultiplier > kScreenMostPixels ? kScreenMostPixels / largest : kScreenMultiplier;
+  }
+  mode = exportMode == 1 ? ShadedViewportExportMode::kTiles : ShadedViewportExportMode::kBands;
+  return largest * kPictureMultiplier > kPictureMostPixels ? kPictureMostPixels / largest : kPictureMultiplier;
+}
+
+void PdfExportDevice::setRenderDevice(bool enable)
+{
+  m_renderDevices.clear();
+  m_viewportDevices.clear();
+  if (m_pHolder)
+    m_useHLR = m_pHolder->params().hasFlag(kUseHLR);
+  if (!enable)
+    return;
+  std::vector<HxGsViewImpl*> views;
+  for (int i = 0; i < numViews(); ++i)
+    if (HxGsViewImpl* pView = viewAt(i); pView && isRenderDeviceRequired(*pView))
+      views.push_back(pView);
+  if (!views.empty())
+    createRenderDevices(views);
+}
+
+HxGsDevicePtr PdfExportDevice::createRenderDevice(HxGsViewImpl* pView) const
+{
+  HxRxObject* pDb = m_pHolder ? m_pHolder->params().m_database : nullptr;
+  if (!pDb || !HxDbBaseDatabasePE::desc())
+    return HxGsDevicePtr();
+  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
+  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
+  HxDbBaseHostAppServices* pServices = pDbPE ? pDbPE->appServices(pDb) : nullptr;
+  if (!pServices)
+    return HxGsDevicePtr();
+  uint32_t flags = 2;
+  if (m_useHLR)
+    flags |= pView->mode() == 2 ? 1 | 4 : 1;
+  HxRxObjectPtr pDevice = pServices->gsBitmapDevice(pView, pDb, flags);
+  return HxGsDevicePtr(dynamic_cast<HxGsDevice*>(pDevice.get()));
+}
+
+void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
+{
+  // A host that registered the exporter's extension may make the devices itself.
+  HxArray<HxGsDevicePtr> given;
+  HxSmartPtr<HxPdfExportPE> pExtension = pdfExportExtension();
+  bool hostMade = false;
+  if (pExtension)
+  {
+    HxArray<HxRxObjectPtr> asked;
+    for (HxGsViewImpl* pView : views)
+      asked.append(HxRxObjectPtr(pView));
+    hostMade = pExtension->gsBitmapDevices(asked, m_pHolder ? m_pHolder->params().m_database : nullptr,
+                                           m_useHLR ? 1u : 0u, given) == 0;
+  }
+  HxGsDevicePtr first;
+  for (size_t i = 0; i < views.size(); ++i)
+  {
+    HxGsViewImpl* pView = views[i];
+    HxGsDevicePtr pDevice;
+    if (hostMade)
+      pDevice = i < given.length() ? given.at(i) : HxGsDevicePtr();
+    else
+    {
+      // Views of a viewport object that already has a device draw through it.
+      const auto known = m_viewportDevices.find(pView->viewportObjectId());
+      pDevice = known != m_viewportDevices.end() ? m_renderDevices[size_t(known->second)].device
+                                                 : createRenderDevice(pView);
+    }
+    if (!pDevice)
+      pDevice = first;
+    if (!first)
+      first = pDevice;
+    if (!pDevice)
+      continue;
+    int index = 0;
+    while (index < numRenderDevices() && m_renderDevices[size_t(index)].device != pDevice)
+      ++index;
+    if (index == numRenderDevices())
+    {
+      // The pages' background, red in the low byte, as the device's 0xRRGGBB.
+      const uint32_t background = m_pHolder ? m_pHolder->params().m_background : 0xFFFFFF;
+      pDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
+      m_renderDevices.push_back({pDevice, HxGsDevicePtr()});
+    }
+    m_viewportDevices[pView->viewportObjectId()] = index;
+  }
+}
+
+bool PdfExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int index) const
+{
+  const auto it = m_viewportDevices.find(pView->viewportObjectId());
+  if (it == m_viewportDevices.end() || it->second != index || !pView->isViewportOnScreen())
+    return false;
+  return pView->mode() > 2 || (pView->mode() == 2 && !m_useHLR);
+}
+
+void PdfExportDevice::setupViewsVisibility()
+{
+  const bool searchableText = m_pHolder && m_pHolder->params().m_deviceOption2;
+  for (int i = 0; i < numRenderDevices(); ++i)
+  {
+    HxGsDevice* pDevice = drawingDeviceAt(i);
+    // Views pair by position: the j-th view of the render device draws the j-th view here.
+    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j)
+    {
+      auto* pView = dynamic_cast<PdfExportView*>(viewAt(j));
+      if (!viewHasMatchingRenderDevice(viewAt(j), i))
+        pDevice->showView(j, false);
+      else if (searchableText && pView)
+        pView->setExportSearchableTextOnly();
+      else
+        viewAt(j)->hide();
+    }
+  }
+}
+
+void PdfExportDevice::updateRenderedViews()
+{
+  setupViewsVisibility();
+  const HxGsDCRect& out = outputRect();
+  const unsigned width = unsigned(std::abs(out.m_max.x - out.m_min.x));
+  const unsigned height = unsigned(std::abs(out.m_max.y - out.m_min.y));
+  for (int k = 0; k < numRenderDevices(); ++k)
+  {
+    HxGsDevice* pDevice = drawingDeviceAt(k);
+    ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
+    const double multiplier = renderAreaMultiplier(width, height, mode);
+    if (mode == ShadedViewportExportMode::kNone)
+      return;
+    const unsigned W = unsigned(rounded(width * multiplier)), H = unsigned(rounded(multiplier * height));
+
+    // The visible views by viewport object, in the order the objects first appear.
+    std::vector<std::pair<uint64_t, std::vector<int>>> groups;
+    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j)
+    {
+      if (!pDevice->isViewVisible(j))
+        continue;
+      pDevice->showView(j, false);
+      const uint64_t id = viewAt(j)->viewportObjectId();
+      auto group = std::find_if(groups.begin(), groups.end(), [id](const auto& g) { return g.first == id; });
+      if (group == groups.end())
+        group = groups.insert(groups.end(), {id, {}});
+      group->second.push_back(j);
+    }
+    for (const auto& group : groups)
+    {
+      for (int j : group.second)
+        pDevice->showView(j, true);
+      HxGeExtents3d renderArea, exportArea;
+      std::vector<int> clipCounts;
+      std::vector<HxGsDCPoint> clipPoints;
+      bool found = false;
+      calculateRenderDeviceClipping(pDevice, renderArea, exportArea, clipCounts, clipPoints, k, found);
+      if (found)
+        exportAsPicture(pDevice, renderArea, exportArea, clipCounts, clipPoints, W, H, mode);
+      for (int j : group.second)
+        pDevice->showView(j, false);
+    }
+  }
+}
+
+void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea,
+                                                    HxGeExtents3d& exportArea, std::vector<int>& clipCounts,
+                                                    std::vector<HxGsDCPoint>& clipPoints, int index,
+                                                    bool& found) const
+{
+  found = false;
+  bool clipOpen = true;
+  for (int i = 0; i < pDevice->numViews() && i < numViews(); ++i)
+  {
+    const HxGsViewImpl* pView = viewAt(i);
+    if (!pDevice->isViewVisible(i))
+      continue;
+    const auto it = m_viewportDevices.find(pView->viewportObjectId());
+    if (it == m_viewportDevices.end() || it->second != index)
+      continue;
+    found = true;
+    const HxGsDCRect rect = pView->viewportRect();
+    exportArea.addPoint({double(rect.m_min.x), double(rect.m_min.y), 0.0});
+    exportArea.addPoint({double(rect.m_max.x), double(rect.m_max.y), 0.0});
+    if (!clipOpen)
+      continue;
+    if (pView->viewportClipCounts().empty())
+    {
+      // This view shows its whole rectangle: no outline limits the picture.
+      clipCounts.clear();
+      clipPoints.clear();
+      clipOpen = false;
+      continue;
+    }
+    unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
+                  clipPoints);
+  }
+  if (!found)
+    return;
+  // The render raster runs from the output's corner with y turned upside down.
+  const HxGsDCRect& out = outputRect();
+  const double width = double(std::abs(out.m_max.x - out.m_min.x));
+  const double height = double(std::abs(out.m_max.y - out.m_min.y));
+  const double outMinX = double(std::min(out.m_min.x, out.m_max.x));
+  const double outMinY = double(std::min(out.m_min.y, out.m_max.y));
+  ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
+  const double m = renderAreaMultiplier(unsigned(width), unsigned(height), mode);
+  const HxGePoint3d& lo = exportArea.minPoint();
+  const HxGePoint3d& hi = exportArea.maxPoint();
+  renderArea.addPoint({(lo.x - outMinX) * m, (outMinY - hi.y + height) * m, 0.0});
+  renderArea.addPoint({(hi.x - outMinX) * m, (outMinY - lo.y + height) * m, 0.0});
+}
+
+void PdfExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea,
+                                      const HxGeExtents3d& exportArea, const std::vector<int>& clipCounts,
+                                      const std::vector<HxGsDCPoint>& clipPoints, unsigned width, unsigned height,
+                                      ShadedViewportExportMode mode)
+{
+  const HxGsDCRect& out = outputRect();
+  const double outMinY = double(std::min(out.m_min.y, out.m_max.y));
+  const double outMaxY = double(std::max(out.m_min.y, out.m_max.y));
+  const double ex0 = std::clamp(exportArea.minPoint().x, double(out.m_min.x), double(out.m_max.x));
+  const double ex1 = std::clamp(exportArea.maxPoint().x, double(out.m_min.x), double(out.m_max.x));
+  const double ey0 = std::clamp(exportArea.minPoint().y, outMinY, outMaxY);
+  const double ey1 = std::clamp(exportArea.maxPoint().y, outMinY, outMaxY);
+  const std::vector<PictureTile> tiles =
+      planPictureTiles(mode, width, height,
+                       {renderArea.minPoint().x, renderArea.minPoint().y, renderArea.maxPoint().x,
+                        renderArea.maxPoint().y},
+                       {ex0, ey0, ex1, ey1});
+  if (tiles.empty())
+    return;
+
+  const bool outlineClip = !clipCounts.empty();
+  if (outlineClip)
+    m_geometry.dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
+  const bool rectClip = rounded(ex0) < 0 || rounded(ey0) < 0 || rounded(ex1) > int64_t(width) ||
+                        rounded(ey1) > int64_t(height);
+  if (rectClip)
+  {
+    const int four = 4;
+    m_geometry.dc_pushClip(1, &four,
+                           {{out.m_min.x, out.m_min.y}, {out.m_max.x, out.m_min.y}, {out.m_max.x, out.m_max.y},
+                            {out.m_min.x, out.m_max.y}});
+  }
+  HxGsDCRect full;
+  full.m_min = {0, int64_t(height)};
+  full.m_max = {int64_t(width), 0};
+  BmpTilesGen tilesGen(pDevice, full);
+  for (const PictureTile& tile : tiles)
+  {
+    HxGsDCRect pixels;
+    pixels.m_min = {tile.column, tile.row};
+    pixels.m_max = {tile.columnEnd, tile.rowEnd};
+    std::shared_ptr<const HxGiRasterImage> pImage = tilesGen.regenTile(pixels);
+    if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
+      continue;
+    m_geometry.dc_raster_image({tile.minX, tile.minY}, {(tile.maxX - tile.minX) / pImage->pixelWidth(), 0.0},
+                               {0.0, (tile.maxY - tile.minY) / pImage->pixelHeight()}, rgbImageData(*pImage));
+  }
+  if (rectClip)
+    m_geometry.dc_popClip();
+  if (outlineClip)
+    m_geometry.dc_popClip();
+}
+
+} // namespace SX_PDF_2D_EXPORT

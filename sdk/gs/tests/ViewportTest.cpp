@@ -1,0 +1,109 @@
+// Where views lie on their devices: a vectorize device's viewports in device units, and a
+// render device's views laid out over a picture.
+#include "gs/HxGsBaseVectorizeDevice.h"
+#include "gs/HxGsDevice.h"
+
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PlainView : public HxGsViewImpl
+{
+public:
+  int numVectorizers() const override { return 0; }
+  HxGsBaseVectorizer* getVectorizer(int) override { return nullptr; }
+};
+
+HxGsDCRect rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+{
+  HxGsDCRect r;
+  r.m_min = {x0, y0};
+  r.m_max = {x1, y1};
+  return r;
+}
+
+TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
+{
+  auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  pDevice->onSize(rect(100, 50, 1100, 550));
+  auto pView = HxRxObjectImpl<PlainView>::createObject();
+  pView->setDevice(pDevice.get());
+  struct Case
+  {
+    double x0, y0, x1, y1;
+    HxGsDCRect expected;
+    bool onScreen;
+  } cases[] = {
+      {0.0, 0.0, 1.0, 1.0, rect(100, 50, 1100, 550), true},
+      {0.1, 0.2, 0.5, 0.6, rect(200, 150, 600, 350), true},
+      {0.5, 0.6, 0.1, 0.2, rect(200, 150, 600, 350), false},
+      {1.2, 0.0, 1.5, 1.0, rect(1300, 50, 1600, 550), false},
+      {0.3, 0.3, 0.3, 0.8, rect(400, 200, 400, 450), false},
+  };
+  for (const Case& c : cases)
+  {
+    pView->setViewport(c.x0, c.y0, c.x1, c.y1);
+    const HxGsDCRect r = pView->viewportRect();
+    EXPECT_EQ(r.m_min.x, c.expected.m_min.x) << c.x0;
+    EXPECT_EQ(r.m_min.y, c.expected.m_min.y) << c.x0;
+    EXPECT_EQ(r.m_max.x, c.expected.m_max.x) << c.x0;
+    EXPECT_EQ(r.m_max.y, c.expected.m_max.y) << c.x0;
+    EXPECT_EQ(pView->isViewportOnScreen(), c.onScreen) << c.x0;
+  }
+}
+
+// Records where its views fall and paints each part in the view's number.
+class RecordingDevice : public HxGsDevice
+{
+public:
+  std::vector<ViewArea> m_areas;
+
+protected:
+  void drawView(int view, const ViewArea& area, HxGiRasterImageRGB& image) override
+  {
+    m_areas.push_back(area);
+    for (int y = area.partTop; y < area.partTop + area.partHeight; ++y)
+      for (int x = area.partLeft; x < area.partLeft + area.partWidth; ++x)
+        image.setPixel(unsigned(x), unsigned(y), std::uint8_t(view + 1), 0, 0);
+  }
+};
+
+TEST(HxGsDevice, ViewsFallOnThePictureWhereTheirViewportsSay)
+{
+  auto pDevice = HxRxObjectImpl<RecordingDevice>::createObject();
+  pDevice->setBackgroundColor(0x102030);
+  pDevice->addView(0.0, 0.0, 0.5, 0.5); // lower left
+  pDevice->addView(0.5, 0.5, 1.0, 1.0); // upper right
+  // Rows run top-down: the lower left quarter is the picture's bottom left.
+  pDevice->onSize(rect(0, 100, 200, 0));
+  pDevice->update();
+  auto image = pDevice->rasterImage();
+  ASSERT_TRUE(image);
+  auto red = [&](unsigned x, unsigned y) { return int(image->scanLine(y)[3 * x]); };
+  EXPECT_EQ(red(10, 90), 1);
+  EXPECT_EQ(red(190, 10), 2);
+  EXPECT_EQ(red(190, 90), 0x10) << "the background";
+  EXPECT_EQ(int(image->scanLine(90)[3 * 190 + 2]), 0x30);
+
+  // Laid out over a rectangle shifted left by 150: the first view falls off the picture,
+  // the second keeps only its right part.
+  pDevice->m_areas.clear();
+  for (int i = 0; i < 2; ++i)
+    pDevice->setViewport(i, rect(-150, 100, 50, 0));
+  pDevice->update();
+  ASSERT_EQ(pDevice->m_areas.size(), 1u);
+  EXPECT_DOUBLE_EQ(pDevice->m_areas[0].left, -50.0);
+  EXPECT_EQ(pDevice->m_areas[0].partLeft, 0);
+  EXPECT_EQ(pDevice->m_areas[0].partWidth, 50);
+  EXPECT_EQ(pDevice->m_areas[0].partHeight, 50);
+
+  pDevice->showView(1, false);
+  pDevice->m_areas.clear();
+  pDevice->update();
+  EXPECT_TRUE(pDevice->m_areas.empty());
+  EXPECT_THROW(pDevice->setViewport(2, rect(0, 0, 1, 1)), HxError_InvalidIndex);
+}
+} // namespace
