@@ -19,6 +19,9 @@ class HxSrRndSgStream : public HxSrVisMetafileContainer {
     kFaded = 0x200,
   };
 
+  // Copies of a stream (the placed copies an exploded block draws) are streams too.
+  HxBaseMetafileContainer* createMe() const override { return new HxSrRndSgStream(); }
+
   // The stream whose data this stream draws: itself, or for a transfer stream its source.
   HxSrRndSgStream* renderSource() { return static_cast<HxSrRndSgStream*>(selfRenderStream()); }
 
