@@ -252,3 +252,13 @@ const uint64_t* HxSrRndSgStreamPropsManager::idProperty(const Props& p, uint32_t
   if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != kId) return nullptr;
   return &valueOf<uint64_t>(findExisting(p, type));
 }
+
+const HxString* HxSrRndSgStreamPropsManager::stringProperty(const Props& p, uint32_t type) const {
+  if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != kString) return nullptr;
+  return &valueOf<HxString>(findExisting(p, type));
+}
+
+const bool* HxSrRndSgStreamPropsManager::booleanProperty(const Props& p, uint32_t type) const {
+  if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != kBoolean) return nullptr;
+  return &valueOf<bool>(findExisting(p, type));
+}
