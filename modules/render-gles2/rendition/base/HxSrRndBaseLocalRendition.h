@@ -489,6 +489,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
   void markRemovedSubStreams(const HxSrVisMetafileContainer* container);
+  // The stream of the union that holds a purged member's data (the one of the reference being
+  // presented first), or null for a container that keeps its own data.
+  HxSrVisMetafileContainer* unionStreamOfPurged(const HxSrVisMetafileContainer* container) const;
   // Runs a property change on the metafile's stream; a change redraws the overlays.
   template <class Change>
   void changeMetafileProperty(uint64_t id, Change change);

@@ -465,10 +465,22 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
   }
   if (m_metafileReader) {
-    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
-      presentByObjectPasses(container, nested, *chain);
+    // A member whose data went into a union is drawn as its part of the union's stream.
+    HxSrVisMetafileContainer* played = m_singleMetafile ? nullptr : unionStreamOfPurged(container);
+    const uint64_t restriction = m_singleMetafile;
+    if (played)
+      m_singleMetafile = reinterpret_cast<uintptr_t>(container);
     else
-      m_metafileReader->playMetafile(container, nested, false);
+      played = container;
+    struct Restore {
+      uint64_t& single;
+      uint64_t value;
+      ~Restore() { single = value; }
+    } restore{m_singleMetafile, restriction};
+    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
+      presentByObjectPasses(played, nested, *chain);
+    else
+      m_metafileReader->playMetafile(played, nested, m_singleMetafile != 0);
   }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;

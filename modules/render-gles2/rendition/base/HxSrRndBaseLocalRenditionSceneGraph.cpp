@@ -6,6 +6,8 @@
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 template <class Visit>
@@ -110,4 +112,16 @@ void HxSrRndBaseLocalRendition::onMetafileOrderInheritance(uint64_t viewportId, 
     ref->sceneGraph = m_sceneGraph->createSceneGraph();
     ref->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
   }
+}
+
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::unionStreamOfPurged(const HxSrVisMetafileContainer* container) const {
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kPurged)) return nullptr;
+  const HxSrRndSgSceneGraph* current = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
+  if (const HxSrRndSgRender* render = current ? expand->renderIn(current) : nullptr)
+    if (render->m_union && render->m_union->m_stream) return render->m_union->m_stream;
+  for (const HxSrRndSgRender* render = expand->m_firstRender; render; render = render->m_expandNext)
+    if (render->m_union && render->m_union->m_stream) return render->m_union->m_stream;
+  return nullptr;
 }

@@ -58,6 +58,8 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
                              reinterpret_cast<const HxSrVisMetafileContainer*>(uintptr_t(singleMetafile()))));
     log.push_back(line);
   }
+  // Presents one metafile at the top level, as a list of one does.
+  void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, false); }
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override {
     readerState.highlightingStyle = style;
   }
