@@ -64,11 +64,12 @@ void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t 
   if (!inserted) return;
   std::vector<uint64_t> words(ids, ids + inserted);
   if (m_renditionFlags & kOwnIdMode) implicateDisplayListIds(words.data(), inserted);
-  // Only streams of live metafiles enter: an unknown address or a plain container is left out.
+  // Only streams of live metafiles enter: an unknown address, a plain container or a stream
+  // the scene graph made itself is left out.
   auto notAStream = [this](uint64_t word) {
     if (word <= HxSrRndSgSceneGraph::kLargestCode) return false;
     auto entry = m_metafiles.byAddress(word);
-    return !entry || !sceneGraphStream(entry->container);
+    return !entry || entry->id == HxSrRndContainerRegistry::kMadeStreamId || !sceneGraphStream(entry->container);
   };
   words.erase(std::remove_if(words.begin(), words.end(), notAStream), words.end());
   inserted = uint32_t(words.size());

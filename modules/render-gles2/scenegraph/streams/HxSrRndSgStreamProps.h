@@ -169,6 +169,8 @@ class HxSrRndSgStreamPropsManager {
   bool setValue(Props& p, uint32_t type, Kind kind, const T& value, bool compare);
   template <class T>
   HxSrRndSgTypizedStreamProp<T>* take();
+  template <class T>
+  const T* typedValue(const Props& p, uint32_t type, Kind expected) const;
   template <class Change>
   bool changeGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, Change change);
   HxSrRndSgStreamProp* findExisting(const Props& p, uint32_t type) const;
