@@ -1,5 +1,6 @@
-// Stream properties of metafiles and groups (owners, layers, state branches, styles), kept
-// by the scene-graph manager whether or not the overlays draw through scene graphs.
+// Stream properties of metafiles and groups (owners, transforms, layers, state branches, styles,
+// names and flags), kept by the scene-graph manager whether or not the overlays draw through
+// scene graphs, and the host queries over them.
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
