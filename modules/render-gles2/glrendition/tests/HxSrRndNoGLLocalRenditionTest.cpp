@@ -801,22 +801,13 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   update();
   EXPECT_EQ(whiteRun(client, 20), 6);
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
-}
 
-// A stream the scene graph gives up on a worker thread loses its cached lines only when the
-// device thread next updates: the reader may be playing on that thread meanwhile.
-TEST_F(GlRenditionTest, StreamsGivenUpOnWorkersLeaveTheLineweightCacheAtTheNextUpdate)
-{
-  HxSrVisFlatMetafileContainer& m = *device.container(20);
-  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
-  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
-  roundStrip(m, 6);
-  update();
-  ASSERT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 1u);
+  // A stream the scene graph gives up on a worker thread keeps its cached lines until the
+  // device thread next updates: the reader may be playing on that thread meanwhile.
   auto* stream = static_cast<HxSrRndSgStream*>(device.container(20));
   std::thread worker([&] { rendition->sceneGraph().rendererConnection().unregisterStream(stream); });
   worker.join();
-  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 1u) << "untouched off the device thread";
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached) << "untouched off the device thread";
   device.run("list 1 0");
   update();
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u);
