@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ge/HxGeMatrix3d.h"
+#include "kit/HxString.h"
 
 #include <cstdint>
 
 // One property of a metafile, a group or a state branch: its type and a value whose kind
-// follows the type (ids for most, a matrix for the transform, a flag for the boolean).
+// follows the type (ids for most, a matrix for the transform, a text for the name, a flag
+// for the boolean).
 struct HxSrVisPropertyDef
 {
   enum PropertyType : std::uint32_t {
@@ -22,6 +24,7 @@ struct HxSrVisPropertyDef
   PropertyType type = kOwner;
   std::uint64_t id = 0;
   HxGeMatrix3d matrix;
+  HxString text;
   bool flag = false;
 
   bool isIdValued() const { return type != kTransform && type != kName && type != kBoolean; }

@@ -102,6 +102,14 @@ void HxSrRndNoGLLocalRendition::destroyContext()
 void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client)
 {
   HxSrRndBaseLocalRendition::beginDeviceProcessing(client);
+  m_deviceThread = std::this_thread::get_id();
+  std::vector<const void*> released;
+  {
+    std::lock_guard<std::mutex> hold(m_releasedStreamsLock);
+    released.swap(m_releasedStreams);
+  }
+  for (const void* container : released)
+    m_reader.clearLineweightCache(container);
   if (!client)
     return;
   const bool staticBefore = m_properties.vboLevel & 2;
@@ -712,7 +720,12 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
 {
   if (!container)
     return;
-  m_reader.clearLineweightCache(container);
+  if (std::this_thread::get_id() == m_deviceThread) {
+    m_reader.clearLineweightCache(container);
+  } else {
+    std::lock_guard<std::mutex> hold(m_releasedStreamsLock);
+    m_releasedStreams.push_back(container);
+  }
   std::vector<std::uint32_t> names;
   for (std::uint32_t i = 0; i < container->numArrays(); ++i) {
     HxSrVisArrayWrapper& array = container->array(i);

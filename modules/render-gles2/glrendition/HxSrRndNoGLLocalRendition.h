@@ -21,6 +21,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class HxSrRndNoGLOffscreenTarget;
@@ -318,6 +320,11 @@ private:
   HxSrRndNoGLMetafileReader m_reader;
   HxSrRndNoGLDeviceProperties m_properties;
   HxSrRndNoGLPendingBuffers m_pendingBuffers;
+  // Streams given up on a thread other than the device's (the scene graph's workers): their
+  // lineweight entries are dropped on the device thread before its next update plays.
+  std::mutex m_releasedStreamsLock;
+  std::vector<const void*> m_releasedStreams;
+  std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
   std::map<std::uint64_t, std::uint32_t> m_textureNames;

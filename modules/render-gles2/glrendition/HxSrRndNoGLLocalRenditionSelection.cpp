@@ -106,11 +106,12 @@ void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArra
     ids.push_back(id2);
 }
 
-// The id the device registered a live metafile under; 0 for an address that is no metafile.
+// The id the device registered a live metafile under; 0 for an address that is no metafile
+// of the device (also a stream the scene graph made).
 std::uint64_t HxSrRndNoGLLocalRendition::streamId(std::uint64_t containerAddress) const
 {
   const auto entry = m_metafiles.byAddress(containerAddress);
-  return entry ? entry->id : 0;
+  return entry && entry->id != HxSrRndContainerRegistry::kMadeStreamId ? entry->id : 0;
 }
 
 void HxSrRndNoGLLocalRendition::invalidateSelectionTexture(std::uint64_t viewportId)

@@ -8,6 +8,8 @@
 #include "HxSrRndNoGLLocalRendition.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "ViewportShading.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgStream.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -805,6 +807,16 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   update();
   EXPECT_EQ(whiteRun(client, 20), 6);
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached);
+
+  // A stream the scene graph gives up on a worker thread keeps its cached lines until the
+  // device thread next updates: the reader may be playing on that thread meanwhile.
+  auto* stream = static_cast<HxSrRndSgStream*>(device.container(20));
+  std::thread worker([&] { rendition->sceneGraph().rendererConnection().unregisterStream(stream); });
+  worker.join();
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m), cached) << "untouched off the device thread";
+  device.run("list 1 0");
+  update();
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u);
 }
 
 // Two white lines 4 pixels wide across the window, at rows 32 and 12.

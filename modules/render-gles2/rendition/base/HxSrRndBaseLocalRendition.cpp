@@ -39,6 +39,7 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
 
 HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   destroyContext();
+  m_sceneGraphConnection->closeStreams();
   m_stateBranches.clear();
   m_visualStyles.clear();
   m_extensionObjects.clear();

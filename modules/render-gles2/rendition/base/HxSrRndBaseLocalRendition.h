@@ -31,6 +31,7 @@ class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 class HxSrRndSgTraverseFilter;
 class HxSrVisRenderAbort;
+struct HxSrRndSgStreamProps;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
@@ -198,6 +199,11 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value);
   void onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType);
   bool getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const;
+  // Host queries of the properties of a metafile (data type 6) or a group (24): the mask of
+  // the types set (bit n for type n), and a copy of one value the caller owns.
+  enum PropertyDataType : uint32_t { kDataMetafile = 6, kDataGroup = 24 };
+  uint16_t hasProperties(uint32_t dataType, uint64_t id) const;
+  bool getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType, HxSrVisPropertyDef*& out) const;
 
   // Textures, materials, layers.
   void onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) override;
@@ -232,6 +238,10 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const;
   HxSrRndContainerRegistry::Handle displayIdToMetafilePtr(uint64_t displayId) const;
   uint64_t metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const;
+  // A stream the scene graph made resolves by address while registered; unregistering
+  // (also of a device metafile whose data the scene graph purges) releases its draw data.
+  void registerStream(HxSrRndSgStream* stream);
+  void unregisterStream(HxSrRndSgStream* stream);
   // Replaces the metafile words of a display stream by container addresses (0 when
   // unknown), stepping over the control codes and their operands.
   void implicateDisplayListIds(uint64_t* words, uint32_t count) const;
@@ -400,6 +410,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void initMetaRenderIfaceSelector() {}
   virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
   virtual void invalidateSelectionTexture(uint64_t viewportId) {}
+  // Adapts the flags of a reference's scene-graph solve to the rendition's own effects.
+  virtual void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const {}
  public:
   // The display stream's explicit selection id for the metafiles that follow (all bits set:
   // none), and the metafile they belong to; picking renditions record them.
@@ -476,8 +488,15 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   void setGroupDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on);
   std::vector<HxSrRndSgStream*> knownStreams(const uint64_t* metafileIds, uint32_t count) const;
-  void setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value);
-  void setMetafileValueProperty(uint64_t id, uint32_t type, const HxGeMatrix3d* matrix, const bool* flag);
+  void markRemovedSubStreams(const HxSrVisMetafileContainer* container);
+  // The stream of the union that holds a purged member's data (the one of the reference being
+  // presented first), or null for a container that keeps its own data.
+  HxSrVisMetafileContainer* unionStreamOfPurged(const HxSrVisMetafileContainer* container) const;
+  // Runs a property change on the metafile's stream; a change redraws the overlays.
+  template <class Change>
+  void changeMetafileProperty(uint64_t id, Change change);
+  // The property record hasProperties and getPropertyDef read: a group's, or a metafile's own.
+  const HxSrRndSgStreamProps* propertyRecord(uint32_t dataType, uint64_t id) const;
   void detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container);
   void editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed, const uint64_t* ids,
                              uint32_t inserted);
@@ -544,6 +563,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint8_t m_layerState = 0;
   uint16_t m_lastDisplayFlags = 0;
   uint64_t m_singleMetafile = 0;
+  // The union stream presented last under exploded drawing while it has removed parts.
+  const HxSrRndSgStream* m_unionWithRemovedParts = nullptr;
 
   ExternalDrawablesProc m_externalDrawablesProc = nullptr;
   void* m_externalDrawablesData = nullptr;

@@ -6,6 +6,7 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
@@ -120,6 +121,14 @@ uint64_t HxSrRndBaseLocalRendition::metafilePtrToMetafileId(const HxSrVisMetafil
 
 HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::displayIdToMetafilePtr(uint64_t displayId) const {
   return (m_renditionFlags & kOwnIdMode) ? m_metafiles.byId(displayId) : m_metafiles.byAddress(displayId);
+}
+
+void HxSrRndBaseLocalRendition::registerStream(HxSrRndSgStream* stream) { m_metafiles.addStream(stream); }
+
+void HxSrRndBaseLocalRendition::unregisterStream(HxSrRndSgStream* stream) {
+  if (!stream) return;
+  m_metafiles.removeStream(stream);
+  finalizeStream(stream);
 }
 
 uint64_t HxSrRndBaseLocalRendition::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const {

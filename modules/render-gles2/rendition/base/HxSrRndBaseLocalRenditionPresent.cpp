@@ -6,6 +6,7 @@
 
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "srvis/HxSrVisRenderAbort.h"
 #include "streams/HxSrRndSgStream.h"
@@ -207,16 +208,18 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   HxSrRndSgCameraQueryBuilder builder;
   HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(intersectionsFilter());
+  uint32_t queryFlags = kSceneGraphQueryFlags;
+  configureSceneGraphQuery(ref, queryFlags);
   if (ref.renderAbort) {
     // Drawn as the solve meets the streams, so that the client can stop it part way.
-    HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, kSceneGraphQueryFlags);
+    HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, queryFlags);
     traverser.addRef();  // lives on the stack: never deleted through its count
     presentListPasses([this, &traverser] {
       presentRenderData([&traverser](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(context); });
     });
     return;
   }
-  ref.sceneGraph->solveSceneGraph(query, kSceneGraphQueryFlags, filter.get());
+  ref.sceneGraph->solveSceneGraph(query, queryFlags, filter.get());
   ref.metafileList = ref.sceneGraph->getRenderStream(&ref.metafileCount);
   presentMetafilesListMultiPass(ref.metafileList, ref.metafileCount);
 }
@@ -426,6 +429,7 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
   }
+  if (m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kExploded)) markRemovedSubStreams(container);
   // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
   // highlighting of the list around it stays as it was.
   const bool ownHighlight = (b & 0x10) && m_metafileReader && !m_metafileReader->highlighted();
@@ -441,6 +445,18 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
   presentMetafile(container, false);
 }
 
+// Under exploded drawing a union stream may still hold the records of members taken out of
+// it; the reader hides those parts while the flag is set.
+void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileContainer* container) {
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  const bool removed = stream && m_sceneGraph->isUnionSubStreamRemoved(stream, 0);
+  m_unionWithRemovedParts = removed ? stream : nullptr;
+  if (removed)
+    m_readerState->displayFlags |= HxSrRndReaderState::kRemovedUnionSubStreams;
+  else
+    m_readerState->displayFlags &= ~uint16_t(HxSrRndReaderState::kRemovedUnionSubStreams);
+}
+
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {
   using R = HxSrRndMultiPassRecorder;
   const uint16_t displayFlags = container->displayFlags();
@@ -449,10 +465,22 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
   }
   if (m_metafileReader) {
-    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
-      presentByObjectPasses(container, nested, *chain);
+    // A member whose data went into a union is drawn as its part of the union's stream.
+    HxSrVisMetafileContainer* played = m_singleMetafile ? nullptr : unionStreamOfPurged(container);
+    const uint64_t restriction = m_singleMetafile;
+    if (played)
+      m_singleMetafile = reinterpret_cast<uintptr_t>(container);
     else
-      m_metafileReader->playMetafile(container, nested, false);
+      played = container;
+    struct Restore {
+      uint64_t& single;
+      uint64_t value;
+      ~Restore() { single = value; }
+    } restore{m_singleMetafile, restriction};
+    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
+      presentByObjectPasses(played, nested, *chain);
+    else
+      m_metafileReader->playMetafile(played, nested, m_singleMetafile != 0);
   }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;

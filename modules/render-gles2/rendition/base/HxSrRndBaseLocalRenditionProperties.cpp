@@ -1,61 +1,102 @@
-// Stream properties of metafiles and groups (owners, layers, state branches, styles), kept
-// by the scene-graph manager whether or not the overlays draw through scene graphs.
+// Stream properties of metafiles and groups (owners, transforms, layers, state branches, styles,
+// names and flags), kept by the scene-graph manager whether or not the overlays draw through
+// scene graphs, and the host queries over them.
 #include "base/HxSrRndBaseLocalRendition.h"
 
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
 
-void HxSrRndBaseLocalRendition::setMetafileIdProperty(uint64_t id, uint32_t type, const uint64_t* value) {
+#include <memory>
+
+template <class Change>
+void HxSrRndBaseLocalRendition::changeMetafileProperty(uint64_t id, Change change) {
   auto entry = m_metafiles.byId(id);
   HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
-  if (!stream) return;
-  if (m_sceneGraph->setStreamIdProperty(stream, type, value) && (m_renditionFlags & kSceneGraphInUse))
-    invalidateAllOverlays();
+  if (stream && change(stream) && (m_renditionFlags & kSceneGraphInUse)) invalidateAllOverlays();
 }
 
-// Ids, the transform (drawn by the scene graphs) and the boolean flag are kept; a name has
-// no reader in the rendition.
 void HxSrRndBaseLocalRendition::onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
-  if (def.isIdValued())
-    setMetafileIdProperty(id, def.type, &def.id);
-  else if (def.type == HxSrVisPropertyDef::kTransform)
-    setMetafileValueProperty(id, def.type, &def.matrix, nullptr);
-  else if (def.type == HxSrVisPropertyDef::kBoolean)
-    setMetafileValueProperty(id, def.type, nullptr, &def.flag);
+  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
+  changeMetafileProperty(id, [&](HxSrRndSgStream* stream) {
+    switch (def.type) {
+      case HxSrVisPropertyDef::kTransform: return sg.setStreamMatrixProperty(stream, def.type, &def.matrix);
+      case HxSrVisPropertyDef::kName: return sg.setStreamStringProperty(stream, def.type, &def.text);
+      case HxSrVisPropertyDef::kBoolean: return sg.setStreamBooleanProperty(stream, def.type, &def.flag);
+      default: return def.type <= HxSrVisPropertyDef::kBoolean && sg.setStreamIdProperty(stream, def.type, &def.id);
+    }
+  });
 }
 
 void HxSrRndBaseLocalRendition::onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
-  if (type == HxSrVisPropertyDef::kTransform || type == HxSrVisPropertyDef::kBoolean)
-    setMetafileValueProperty(id, type, nullptr, nullptr);
-  else
-    setMetafileIdProperty(id, type, nullptr);
-}
-
-void HxSrRndBaseLocalRendition::setMetafileValueProperty(uint64_t id, uint32_t type, const HxGeMatrix3d* matrix,
-                                                         const bool* flag) {
-  auto entry = m_metafiles.byId(id);
-  HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
-  if (!stream) return;
-  const bool changed = type == HxSrVisPropertyDef::kTransform
-                           ? m_sceneGraph->setStreamMatrixProperty(stream, type, matrix)
-                           : m_sceneGraph->setStreamBooleanProperty(stream, type, flag);
-  if (changed && (m_renditionFlags & kSceneGraphInUse)) invalidateAllOverlays();
+  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
+  changeMetafileProperty(id, [&](HxSrRndSgStream* stream) {
+    switch (type) {
+      case HxSrVisPropertyDef::kTransform: return sg.setStreamMatrixProperty(stream, type, nullptr);
+      case HxSrVisPropertyDef::kName: return sg.setStreamStringProperty(stream, type, nullptr);
+      case HxSrVisPropertyDef::kBoolean: return sg.setStreamBooleanProperty(stream, type, nullptr);
+      default: return type <= HxSrVisPropertyDef::kBoolean && sg.setStreamIdProperty(stream, type, nullptr);
+    }
+  });
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) {
   HxSrRndSgStreamPropsGroup* group = findGroup(id);
-  if (!group) return;
-  if (def.isIdValued())
-    m_sceneGraph->setStreamsGroupIdProperty(group, def.type, &def.id);
-  else if (def.type == HxSrVisPropertyDef::kTransform &&
-           m_sceneGraph->setStreamsGroupMatrixProperty(group, def.type, def.matrix) &&
-           (m_renditionFlags & kSceneGraphInUse))
-    invalidateAllOverlays();
+  if (!group || def.type > HxSrVisPropertyDef::kBoolean) return;
+  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
+  switch (def.type) {
+    case HxSrVisPropertyDef::kTransform:
+      if (sg.setStreamsGroupMatrixProperty(group, def.type, def.matrix) && (m_renditionFlags & kSceneGraphInUse))
+        invalidateAllOverlays();
+      break;
+    case HxSrVisPropertyDef::kName: sg.setStreamsGroupStringProperty(group, def.type, def.text); break;
+    case HxSrVisPropertyDef::kBoolean: sg.setStreamsGroupBooleanProperty(group, def.type, def.flag); break;
+    default: sg.setStreamsGroupIdProperty(group, def.type, &def.id); break;
+  }
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) {
   if (HxSrRndSgStreamPropsGroup* group = findGroup(id)) m_sceneGraph->setStreamsGroupIdProperty(group, type, nullptr);
+}
+
+const HxSrRndSgStreamProps* HxSrRndBaseLocalRendition::propertyRecord(uint32_t dataType, uint64_t id) const {
+  if (dataType == kDataGroup) {
+    const HxSrRndSgStreamPropsGroup* group = findGroup(id);
+    return group ? &group->m_props : nullptr;
+  }
+  if (dataType != kDataMetafile) return nullptr;
+  auto entry = m_metafiles.byId(id);
+  const HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
+  const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  return expand ? &expand->m_props : nullptr;
+}
+
+uint16_t HxSrRndBaseLocalRendition::hasProperties(uint32_t dataType, uint64_t id) const {
+  const HxSrRndSgStreamProps* props = propertyRecord(dataType, id);
+  return props ? props->m_nativeMask : 0;
+}
+
+bool HxSrRndBaseLocalRendition::getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType,
+                                               HxSrVisPropertyDef*& out) const {
+  const HxSrRndSgStreamProps* props = propertyRecord(dataType, id);
+  if (!props || propertyType > HxSrVisPropertyDef::kBoolean || !props->hasNative(propertyType)) return false;
+  const HxSrRndSgStreamPropsManager& values = m_sceneGraph->streamPropsManager();
+  auto def = std::make_unique<HxSrVisPropertyDef>();
+  def->type = HxSrVisPropertyDef::PropertyType(propertyType);
+  auto copy = [](const auto* value, auto& field) {
+    if (value) field = *value;
+    return value != nullptr;
+  };
+  bool found = false;
+  switch (propertyType) {
+    case HxSrVisPropertyDef::kTransform: found = copy(values.matrixProperty(*props, propertyType), def->matrix); break;
+    case HxSrVisPropertyDef::kName: found = copy(values.stringProperty(*props, propertyType), def->text); break;
+    case HxSrVisPropertyDef::kBoolean: found = copy(values.booleanProperty(*props, propertyType), def->flag); break;
+    default: found = copy(values.idProperty(*props, propertyType), def->id); break;
+  }
+  if (!found) return false;
+  out = def.release();
+  return true;
 }
 
 bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
 enum PartFlags : uint32_t { kHighlighted = 0x1, kHidden = 0x2 };
@@ -43,6 +44,10 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
                                                      uint32_t flags, bool keepStyle) {
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
   if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
+    return flags | kHidden;
+  if (metafile && m_unionWithRemovedParts && m_readerState &&
+      (m_readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
+      m_sceneGraph->isUnionSubStreamRemoved(m_unionWithRemovedParts, reinterpret_cast<uintptr_t>(metafile)))
     return flags | kHidden;
   // A part takes the branches its stream properties name, unless the reader chose its own.
   if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);

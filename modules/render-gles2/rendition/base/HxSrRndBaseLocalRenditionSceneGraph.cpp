@@ -6,6 +6,8 @@
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
 
 namespace {
 template <class Visit>
@@ -62,11 +64,12 @@ void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t 
   if (!inserted) return;
   std::vector<uint64_t> words(ids, ids + inserted);
   if (m_renditionFlags & kOwnIdMode) implicateDisplayListIds(words.data(), inserted);
-  // Only streams of live metafiles enter: an unknown address or a plain container is left out.
+  // Only streams of live metafiles enter: an unknown address, a plain container or a stream
+  // the scene graph made itself is left out.
   auto notAStream = [this](uint64_t word) {
     if (word <= HxSrRndSgSceneGraph::kLargestCode) return false;
     auto entry = m_metafiles.byAddress(word);
-    return !entry || !sceneGraphStream(entry->container);
+    return !entry || entry->id == HxSrRndContainerRegistry::kMadeStreamId || !sceneGraphStream(entry->container);
   };
   words.erase(std::remove_if(words.begin(), words.end(), notAStream), words.end());
   inserted = uint32_t(words.size());
@@ -110,4 +113,16 @@ void HxSrRndBaseLocalRendition::onMetafileOrderInheritance(uint64_t viewportId, 
     ref->sceneGraph = m_sceneGraph->createSceneGraph();
     ref->refFlags &= uint16_t(~OverlayRef::kInheritedSceneGraph);
   }
+}
+
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::unionStreamOfPurged(const HxSrVisMetafileContainer* container) const {
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (!expand || !(expand->m_flags & HxSrRndSgExpand::kPurged)) return nullptr;
+  const HxSrRndSgSceneGraph* current = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
+  if (const HxSrRndSgRender* render = current ? expand->renderIn(current) : nullptr)
+    if (render->m_union && render->m_union->m_stream) return render->m_union->m_stream;
+  for (const HxSrRndSgRender* render = expand->m_firstRender; render; render = render->m_expandNext)
+    if (render->m_union && render->m_union->m_stream) return render->m_union->m_stream;
+  return nullptr;
 }

@@ -42,7 +42,12 @@ struct HxSrRndRenderConfig {
 
 // The reader's state that the rendition reads and writes between metafiles.
 struct HxSrRndReaderState {
-  enum DisplayFlags : uint16_t { kHighlighted = 0x1, kRasterImageContentsHighlight = 0x4, kExploded = 0x10 };
+  enum DisplayFlags : uint16_t {
+    kHighlighted = 0x1,
+    kRasterImageContentsHighlight = 0x4,
+    kExploded = 0x10,
+    kRemovedUnionSubStreams = 0x20  // parts of the union being presented were taken out of it
+  };
   enum DrawOrderMode : uint32_t { kNoDrawOrder = 0, kDrawOrderValue = 1, kMultiDrawOrder = 2 };
   uint16_t displayFlags = 0;
   uint32_t selectionStyle = 0;

@@ -24,3 +24,11 @@ uint64_t HxSrRndSceneGraphConnection::metafilePtrToMetafileId(const HxSrVisMetaf
 uint64_t HxSrRndSceneGraphConnection::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) {
   return m_rendition.metafilePtrToDisplayId(container);
 }
+
+void HxSrRndSceneGraphConnection::registerStream(HxSrRndSgStream* stream) {
+  if (m_streamsOpen) m_rendition.registerStream(stream);
+}
+
+void HxSrRndSceneGraphConnection::unregisterStream(HxSrRndSgStream* stream) {
+  if (m_streamsOpen) m_rendition.unregisterStream(stream);
+}

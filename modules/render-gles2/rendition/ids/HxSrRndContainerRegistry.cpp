@@ -51,6 +51,28 @@ HxSrRndContainerRegistry::Handle HxSrRndContainerRegistry::remove(uint64_t id) {
   return removed;
 }
 
+bool HxSrRndContainerRegistry::addStream(HxSrVisMetafileContainer* stream) {
+  if (!stream) return false;
+  Handle entry = std::make_shared<Entry>(kMadeStreamId, stream, HxGeExtents3d());
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_byAddress.count(addressOf(stream))) return false;
+  m_byAddress.emplace(addressOf(stream), std::move(entry));
+  return true;
+}
+
+bool HxSrRndContainerRegistry::removeStream(const HxSrVisMetafileContainer* stream) {
+  Handle removed;
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto range = m_byAddress.equal_range(addressOf(stream));
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->id == kMadeStreamId) {
+      removed = std::move(it->second);
+      m_byAddress.erase(it);
+      return true;
+    }
+  return false;
+}
+
 void HxSrRndContainerRegistry::clear() {
   std::map<uint64_t, Handle> dropped;
   {

@@ -34,12 +34,19 @@ class HxSrRndContainerRegistry {
     std::atomic<uint32_t> lendCount{0};
   };
   using Handle = std::shared_ptr<Entry>;
+  // The id of a stream the scene graph made itself: it has no metafile id of the device.
+  static constexpr uint64_t kMadeStreamId = ~uint64_t(0);
 
   // Registers (or replaces) the container of an id; answers the replaced entry.
   Handle add(uint64_t id, HxSrVisMetafileContainer* container, const HxGeExtents3d& extents);
   // Removes the id; answers the removed entry (empty when unknown).
   Handle remove(uint64_t id);
   void clear();
+  // Streams the scene graph made (unions, exploded members, transfer streams) resolve by
+  // address while registered. A container that already lives under a metafile id is left
+  // as it is, and removing takes away only a made stream's entry. True when changed.
+  bool addStream(HxSrVisMetafileContainer* stream);
+  bool removeStream(const HxSrVisMetafileContainer* stream);
 
   Handle byId(uint64_t id) const;
   // The entry of a live container at that address, or empty: addresses are never trusted.

@@ -404,3 +404,18 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles) {
   }
   EXPECT_EQ(r.rendition.viewports()[0]->overlayRefs.at(0)->renderAbort, nullptr) << "not kept after presenting";
 }
+
+// Each reference that draws through its scene graph offers the solve's flags to the rendition
+// first; references drawn from their lists (made before the scene graph) solve nothing.
+TEST(BaseRenditionSceneGraph, EachSolveOffersItsQueryFlags) {
+  ScriptedRendition r;
+  r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100\nupdate");
+  EXPECT_TRUE(r.rendition.sceneGraphQueries.empty()) << "no scene graph in use";
+  r.client.useSceneGraph(true);
+  r.run("update\nviewport+ 20\nviewport+ 30\nupdate");
+  ASSERT_TRUE(r.rendition.sceneGraphInUse());
+  r.rendition.sceneGraphQueries.clear();
+  r.run("update");
+  using Query = std::pair<uint64_t, uint32_t>;
+  EXPECT_EQ(r.rendition.sceneGraphQueries, (std::vector<Query>{{20, 8}, {30, 8}}));
+}

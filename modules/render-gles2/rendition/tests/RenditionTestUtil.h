@@ -42,6 +42,8 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
     return log;
   }
   std::vector<std::string> log;
+  // The viewport and the flags of each scene-graph solve, as the rendition offered them.
+  mutable std::vector<std::pair<uint64_t, uint32_t>> sceneGraphQueries;
 
   // Plays a metafile highlighted when its display flags say so, as the GL reader does.
   void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override {
@@ -56,6 +58,8 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
                              reinterpret_cast<const HxSrVisMetafileContainer*>(uintptr_t(singleMetafile()))));
     log.push_back(line);
   }
+  // Presents one metafile at the top level, as a list of one does.
+  void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, false); }
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override {
     readerState.highlightingStyle = style;
   }
@@ -69,6 +73,9 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
   void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override {
     log.push_back("viewport " + std::to_string(ref->viewport->viewportId));
     HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
+  }
+  void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const override {
+    sceneGraphQueries.push_back({ref.viewport->viewportId, queryFlags});
   }
   void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&) override {
     log.push_back("blit " + std::to_string(context.overlay->overlayId));

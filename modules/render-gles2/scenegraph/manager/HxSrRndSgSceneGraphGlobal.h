@@ -127,7 +127,10 @@ class HxSrRndSgSceneGraphGlobal {
   // A matrix (the transform) or boolean property of one stream; a null value resets it.
   bool setStreamMatrixProperty(HxSrRndSgStream* stream, uint32_t type, const HxGeMatrix3d* value);
   bool setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value);
+  bool setStreamStringProperty(HxSrRndSgStream* stream, uint32_t type, const HxString* value);
   bool setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const uint64_t* value);
+  bool setStreamsGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxString& value);
+  bool setStreamsGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, bool value);
 
   // The device changed or deleted a state branch; the expansions that name it hear of it.
   void stateBranchExternallyUpdated(uint64_t branchId);

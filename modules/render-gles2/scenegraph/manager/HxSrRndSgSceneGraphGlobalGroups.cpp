@@ -132,6 +132,20 @@ bool HxSrRndSgSceneGraphGlobal::setStreamBooleanProperty(HxSrRndSgStream* stream
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setBooleanProperty);
 }
 
+bool HxSrRndSgSceneGraphGlobal::setStreamStringProperty(HxSrRndSgStream* stream, uint32_t type, const HxString* value) {
+  return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setStringProperty);
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamsGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
+                                                              const HxString& value) {
+  return inPropsFrame([&] { return m_streamPropsManager.setGroupStringProperty(group, type, value, true); });
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamsGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
+                                                               bool value) {
+  return inPropsFrame([&] { return m_streamPropsManager.setGroupBooleanProperty(group, type, value, true); });
+}
+
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
                                                           const uint64_t* value) {
   return inPropsFrame([&] {

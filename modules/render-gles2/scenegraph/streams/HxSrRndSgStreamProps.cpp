@@ -243,12 +243,24 @@ uint16_t HxSrRndSgStreamPropsManager::diffProperties(const Props& a, const Props
   return diff;
 }
 
+template <class T>
+const T* HxSrRndSgStreamPropsManager::typedValue(const Props& p, uint32_t type, Kind expected) const {
+  if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != expected) return nullptr;
+  return &valueOf<T>(findExisting(p, type));
+}
+
 const HxGeMatrix3d* HxSrRndSgStreamPropsManager::matrixProperty(const Props& p, uint32_t type) const {
-  if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != kMatrix) return nullptr;
-  return &valueOf<HxGeMatrix3d>(findExisting(p, type));
+  return typedValue<HxGeMatrix3d>(p, type, kMatrix);
 }
 
 const uint64_t* HxSrRndSgStreamPropsManager::idProperty(const Props& p, uint32_t type) const {
-  if (type >= Props::kNumPropTypes || !p.hasNative(type) || kind(type) != kId) return nullptr;
-  return &valueOf<uint64_t>(findExisting(p, type));
+  return typedValue<uint64_t>(p, type, kId);
+}
+
+const HxString* HxSrRndSgStreamPropsManager::stringProperty(const Props& p, uint32_t type) const {
+  return typedValue<HxString>(p, type, kString);
+}
+
+const bool* HxSrRndSgStreamPropsManager::booleanProperty(const Props& p, uint32_t type) const {
+  return typedValue<bool>(p, type, kBoolean);
 }

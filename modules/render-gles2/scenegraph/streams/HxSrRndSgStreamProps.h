@@ -147,6 +147,8 @@ class HxSrRndSgStreamPropsManager {
   bool setGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, uint64_t value, bool compare);
   bool setGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value,
                               bool compare);
+  bool setGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxString& value, bool compare);
+  bool setGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, bool value, bool compare);
   bool resetGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type);
   // Visits every stream of the group, those in its pseudo-groups first; false when
   // stopped or refused.
@@ -159,12 +161,18 @@ class HxSrRndSgStreamPropsManager {
   // Typed readers; null when the record holds no own value of the type.
   const HxGeMatrix3d* matrixProperty(const Props& p, uint32_t type) const;
   const uint64_t* idProperty(const Props& p, uint32_t type) const;
+  const HxString* stringProperty(const Props& p, uint32_t type) const;
+  const bool* booleanProperty(const Props& p, uint32_t type) const;
 
  private:
   template <class T>
   bool setValue(Props& p, uint32_t type, Kind kind, const T& value, bool compare);
   template <class T>
   HxSrRndSgTypizedStreamProp<T>* take();
+  template <class T>
+  const T* typedValue(const Props& p, uint32_t type, Kind expected) const;
+  template <class Change>
+  bool changeGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, Change change);
   HxSrRndSgStreamProp* findExisting(const Props& p, uint32_t type) const;
   Props* streamProps(const HxSrRndSgStream* stream) const;
   HxSrRndSgStreamPropsGroupAdaptor* reference(const Props& p) const;

@@ -242,23 +242,35 @@ void HxSrRndSgStreamPropsManager::groupPropertyChanged(Group* group, uint16_t ch
   propagateToStreams(group, changed);
 }
 
-bool HxSrRndSgStreamPropsManager::setGroupIdProperty(Group* group, uint32_t type, uint64_t value, bool compare) {
-  if (!group || group->isPseudo() || !setIdProperty(group->m_props, type, value, compare)) return false;
+// A change of a group's own record reaches every member stream; pseudo-groups take no
+// changes of their own.
+template <class Change>
+bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t type, Change change) {
+  if (!group || group->isPseudo() || !change(group->m_props)) return false;
   groupPropertyChanged(group, uint16_t(1u << type));
   return true;
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupIdProperty(Group* group, uint32_t type, uint64_t value, bool compare) {
+  return changeGroupProperty(group, type, [&](Props& p) { return setIdProperty(p, type, value, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::setGroupMatrixProperty(Group* group, uint32_t type, const HxGeMatrix3d& value,
                                                          bool compare) {
-  if (!group || group->isPseudo() || !setMatrixProperty(group->m_props, type, value, compare)) return false;
-  groupPropertyChanged(group, uint16_t(1u << type));
-  return true;
+  return changeGroupProperty(group, type, [&](Props& p) { return setMatrixProperty(p, type, value, compare); });
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupStringProperty(Group* group, uint32_t type, const HxString& value,
+                                                         bool compare) {
+  return changeGroupProperty(group, type, [&](Props& p) { return setStringProperty(p, type, value, compare); });
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupBooleanProperty(Group* group, uint32_t type, bool value, bool compare) {
+  return changeGroupProperty(group, type, [&](Props& p) { return setBooleanProperty(p, type, value, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::resetGroupProperty(Group* group, uint32_t type) {
-  if (!group || group->isPseudo() || !resetProperty(group->m_props, type)) return false;
-  groupPropertyChanged(group, uint16_t(1u << type));
-  return true;
+  return changeGroupProperty(group, type, [&](Props& p) { return resetProperty(p, type); });
 }
 
 bool HxSrRndSgStreamPropsManager::traverseGroupStreams(Group* group, GrouppedStreamOp* op) {
