@@ -15,15 +15,12 @@ namespace {
 
 using G = HxSrGL2ScGeneratedShaders;
 
-// The highlight linetype stands for every pattern register of 256 or more.
-constexpr unsigned kHighlightLinetype = 31;
-
 } // namespace
 
 int HxSrRndNoGLMetafileReader::beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end,
                                                   const HxSrVisArrayWrapper* indexes)
 {
-  if (mode < kPrimLines || mode > kPrimLineStrip || m_linePattern == 0 || m_viewportPixels[0] <= 0)
+  if (mode < kPrimLines || mode > kPrimLineStrip || effectiveLinePattern() == 0 || m_viewportPixels[0] <= 0)
     return -1;
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
@@ -33,7 +30,7 @@ int HxSrRndNoGLMetafileReader::beginLineStippling(unsigned mode, std::int64_t st
   if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return -1;
   HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
-  const unsigned pattern = m_linePattern >= 256 ? kHighlightLinetype : m_linePattern;
+  const unsigned pattern = effectiveLinePattern();
   m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kLinetype, pattern, binding);
   if (!binding.name)
     return -1;

@@ -182,16 +182,20 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   // A pass starts unhighlighted: no highlight stippling left from the last one.
   m_linePattern &= 0xFF;
   m_polygonPattern &= 0xFF;
+  initiateRenderStates(persistent);
   initiateLighting(persistent);
+  m_shadowsAvailable = option(G::shadowMaps);
   initiateSectioning(persistent);
   beginTransparencyPass();
+  // The pass's own render state: what its settings change from the null settings.
+  pushRenderState(&m_passState);
+  if (m_shadowsAvailable)
+    setOption(G::shadowMaps, m_shadowsRequested);
   initiateModifiers(persistent);
 }
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
 {
-  m_facesOpacity = persistent.facesOpacity;
-  m_edgesOpacity = persistent.edgesOpacity;
   if (m_colorConverter)
     for (std::uint32_t branch = 0; branch < 3; ++branch)
       m_modifiers.setModifier(branch, 0, HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
@@ -232,6 +236,7 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   resetHltState(false, nullptr, 1);
   m_styles[0] = &m_defaultStyle;
   resetModifiersState(kModBase, kModNone);
+  finishRenderStates();
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
   for (unsigned type = 0; type < kArrNumTypes; ++type)
@@ -441,9 +446,17 @@ void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
   setOption(kOptions[channel], false);
 }
 
-void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
+void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
 {
-  culling &= 3;
+  // A culling kind (bits 2-3; 3 the default's) keeps edges out of the 3D mode.
+  std::uint32_t kind = (value >> 2) & 3u;
+  if (kind == 3)
+    kind = (m_defaultCulling >> 2) & 3u;
+  if (bool(kind) != bool(m_readerFlags & kFlagCullingKind)) {
+    m_readerFlags = kind ? m_readerFlags | kFlagCullingKind : m_readerFlags & ~kFlagCullingKind;
+    update3dModeRule();
+  }
+  std::uint8_t culling = value & 3;
   if (culling == 3)
     culling = m_defaultCulling ? 1 : 0;
   // A cut solid shows its inside: its back faces are drawn.

@@ -13,6 +13,8 @@
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
 #include "HxSrRndNoGLMultiBufOperation.h"
+#include "HxSrRndNoGLReaderTransitions.h"
+#include "state/HxSrRndRenderStateManager.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +30,10 @@ class HxSrRndMaterialEntry;
 // Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
 // options and uniforms or of the reader's registers, or a draw. What the reader cannot
 // decide alone (textures, nested metafiles, marker states) it asks of its callback.
+// It draws under a stack of render states: pushing one plays the differences between its
+// render settings and those below it, popping one plays them back.
 // Everything runs on the thread that owns the GL context.
-class HxSrRndNoGLMetafileReader
+class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager
 {
 public:
   using G = HxSrGL2ScGeneratedShaders;
@@ -134,6 +138,12 @@ public:
     // The viewport's section planes, nine floats each: a point on the plane, its normal
     // towards the side that stays and three spare values. Empty: nothing is cut.
     std::vector<float> sectionPlanes;
+    // The render settings the pass starts from, the bottom of the render-state stack. Without
+    // them the pass draws under settings holding `settingsOptions` and the two opacities.
+    HxSrRndRenderSettings::Ptr renderSettings;
+    // The flags of the pass's render state: bit 6 keeps per-fragment lighting out of the
+    // transitions (the pass decides it).
+    std::uint16_t renderStateFlags = 0;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -290,7 +300,8 @@ public:
   // up; writes them into `resolved` (priority 0 in the high nibble) and answers the top one.
   // A base of none resolves nothing and answers none.
   static std::uint8_t resolveModifierStates(std::uint16_t nibbles, std::uint16_t& resolved);
-  void resetModifiersState(unsigned priority, std::uint8_t state);
+  // Registers: those of the play the change comes from (none: the reader's own).
+  void resetModifiersState(unsigned priority, std::uint8_t state, InprocRegisters* registers = nullptr);
   std::uint8_t modifiersState() const { return m_modifierFinal; }
   // The branch colours go through now: 0 faces, 1 edges, 2 and 3 converted colours, 4 none.
   unsigned modifierBranch() const { return m_modifierBranch; }
@@ -303,9 +314,55 @@ public:
   // branch); taken at the next `initiateDefaults`. Not owned.
   void setColorConverter(const HxSrRndColorUserFunction* converter) { m_colorConverter = converter; }
 
+  // Render states. A transition is computed once per pair of states and played forward when
+  // the upper state is entered, backward when it is left.
+  HxSrRndRenderSettings::TransitionPtr computeDifferentialTransition(const HxSrRndRenderState* from,
+                                                                     const HxSrRndRenderState* to) override;
+  void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr& transition, bool forward) override;
+  // Re-derives what depends on drawing in 2D or in 3D: hardware colour modifiers, stencil and,
+  // outside a transition, the 3D depth function and crease filter. Null settings: those in
+  // force, the hardware modifiers left as they are.
+  void update3dModeState(const HxSrRndRenderSettings* settings, bool mode3d, bool afterTransition);
+  bool mode3d() const { return m_readerFlags & kFlag3dMode; }
+  // The settings of the current render state (the null settings outside a pass).
+  const HxSrRndRenderSettings& settingsInForce() const;
+  // "UseColorModifiersShader": colour and alpha modifiers may run in the shaders.
+  void setHardwareModifiersAllowed(bool on) { m_hardwareModifiersAllowed = on; }
+  // The edge effects the settings in force ask for: overhang length, jitter amount and
+  // repetitions (1: none).
+  struct EdgeEffects
+  {
+    std::uint32_t overhang = 0;
+    std::uint32_t jitter = 0;
+    std::uint32_t repetitions = 1;
+  };
+  const EdgeEffects& edgeEffects() const { return m_edgeEffects; }
+  // The line pattern in force: the highlight linetype while highlighting stipples lines, else
+  // the render state's linetype override, else the records' pattern.
+  unsigned effectiveLinePattern() const;
+  // Lineweight, linetype and linestyle overrides of the render state (register bits 6-8):
+  // those in `mask` are applied where the render state asks for them, the rest undone.
+  void resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask);
+  enum LineOverrideBit : std::uint32_t {
+    kWidthOverridden = 1u << 6,
+    kLinetypeOverridden = 1u << 7,
+    kLinestyleOverridden = 1u << 8,
+    kLineOverrides = kWidthOverridden | kLinetypeOverridden | kLinestyleOverridden,
+  };
+
 private:
   class Play;
   friend class Play;
+  friend class HxSrRndNoGLReaderTransitions;
+
+  void initiateRenderStates(const PersistentState& persistent);
+  void finishRenderStates();
+  // The render settings a pass without settings of its own draws under.
+  HxSrRndRenderSettings::Ptr settingsFromOptions(const PersistentState& persistent);
+  // The settings now in force were entered: what the reader reads of them directly follows.
+  void takeSettingsInForce(const HxSrRndRenderSettings& settings);
+  // 3D mode follows the geometry priority's kind and the culling kind.
+  void update3dModeRule();
 
   const GLFunctions* gl() const;
   void resetHltState(bool on, InprocRegisters* registers, int priority);
@@ -371,6 +428,8 @@ private:
   void holdBlendingForModifiers(float opacity);
   void releaseModifierBlending();
   void modifiersChanged(std::uint32_t changes);
+  // The grabbed branch's hardware colour modifiers as the shaders take them.
+  void sendHardwareModifiers();
   bool settingsOption(unsigned bit) const { return (m_settingsOptions >> bit) & 1u; }
 
   // Reader flags.
@@ -379,6 +438,8 @@ private:
     kFlagMaterialBlending = 1u << 2,
     kFlagChannel0 = 1u << 3, // and up, one per material texture channel
     kFlagTint = 1u << 7,
+    kFlagCullingKind = 1u << 9,
+    kFlag3dMode = 1u << 10,
     kFlagModifierBlending = 1u << 11,
     kFlagBlendingRequested = 1u << 12,
     kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
@@ -440,6 +501,15 @@ private:
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
+  HxSrRndRenderState m_passState;
+  HxSrRndRenderSettings::Ptr m_optionSettings;
+  HxSrRndNoGLReaderTransitions m_transitionTarget{*this};
+  bool m_hardwareModifiersAllowed = false;
+  bool m_shadowsRequested = false;
+  bool m_shadowsAvailable = false;
+  bool m_backgroundTexture = false;
+  std::uint8_t m_linetypeOverride = 0;
+  EdgeEffects m_edgeEffects;
   struct StreamingBuffer
   {
     std::uint32_t name = 0;

@@ -37,7 +37,6 @@ const UsedChannel kUsedChannels[3] = {{0, 15, true}, {1, 3, false}, {2, 7, false
 
 void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persistent)
 {
-  m_settingsOptions = persistent.settingsOptions;
   m_materialId = ~std::uint64_t(0);
   if (!settingsOption(S::kDrawLighting))
     return;
