@@ -221,6 +221,7 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.viewDirection = vp.axes[2];
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
+    state.renderSettings = viewport.renderSettings;
     state.settingsOptions = settings.optionWord();
     state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);

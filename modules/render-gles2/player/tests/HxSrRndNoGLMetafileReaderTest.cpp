@@ -58,20 +58,6 @@ public:
   int pushes = 0, pops = 0;
 };
 
-// Window pixels to normalised device coordinates, row-major.
-HxGeMatrix3d pixelsToDevice()
-{
-  HxGeMatrix3d m;
-  m(0, 0) = m(1, 1) = 2.0 / 64;
-  m(0, 3) = m(1, 3) = -1;
-  return m;
-}
-
-std::vector<float> square(float x0, float y0, float x1, float y1)
-{
-  return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
-}
-
 // A square over the whole window in one colour, with `between` writing records after the Color one.
 void colouredSquare(HxSrVisFlatMetafileContainer& c, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     const std::function<void(RecordWriter&)>& between = {})

@@ -84,3 +84,16 @@ void OffscreenGlTest::clear(float r, float g, float b)
                                            << expected[2] << ", " << expected[3] << ")";
   return ::testing::AssertionSuccess();
 }
+
+HxGeMatrix3d pixelsToDevice()
+{
+  HxGeMatrix3d m;
+  m(0, 0) = m(1, 1) = 2.0 / 64;
+  m(0, 3) = m(1, 3) = -1;
+  return m;
+}
+
+std::vector<float> square(float x0, float y0, float x1, float y1, float z)
+{
+  return {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
+}

@@ -3,6 +3,7 @@
 #include "context/HxGLES2LocalContextImpl.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
+#include "ge/HxGeMatrix3d.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "GlTestContext.h"
 
@@ -117,6 +118,11 @@ protected:
   static std::array<int, 4> pixel(int x, int y);
   static void clear(float r, float g, float b);
 };
+
+// Window pixels of the 64 x 64 target to normalised device coordinates, row-major.
+HxGeMatrix3d pixelsToDevice();
+// Two triangles over the rectangle, at depth z.
+std::vector<float> square(float x0, float y0, float x1, float y1, float z = 0);
 
 // Colours compare within one step of rounding.
 ::testing::AssertionResult near(const std::array<int, 4>& actual, const std::array<int, 4>& expected, int tolerance = 2);

@@ -1,0 +1,337 @@
+// The reader's render-state stack: what a pushed state draws with and what its pop restores,
+// the crease filter, the 3D-mode state and the line overrides of edges.
+
+#include "PlayerTestSupport.h"
+
+#include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxRxObjectImpl.h"
+#include "state/HxSrRndRenderSettings.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+using Reader = HxSrRndNoGLMetafileReader;
+using Settings = HxSrRndRenderSettings;
+using G = HxSrGL2ScGeneratedShaders;
+
+enum Option : std::uint32_t {
+  k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
+  kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34, kDepthTest = 43,
+  kDepth3dTest = 44,
+};
+
+// What the reader asks of its owner about lines, and visual styles pushed by records.
+class Owner : public HxSrRndNoGLMetafileReaderCallback
+{
+public:
+  bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override
+  {
+    lineweights.emplace_back(value, kind, overrides);
+    return value > 1;
+  }
+  void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override
+  {
+    linestyles.emplace_back(isDefault, cap, join, overrides);
+  }
+  bool metafilePushVisualStyle(std::uint64_t id) override
+  {
+    auto it = styles.find(id);
+    return it != styles.end() && reader->pushRenderState(it->second, nullptr, 0) != nullptr;
+  }
+  bool metafilePopVisualStyle() override { return reader->popRenderState(0); }
+
+  Reader* reader = nullptr;
+  std::map<std::uint64_t, Settings::Ptr> styles;
+  std::vector<std::tuple<std::uint64_t, std::uint8_t, bool>> lineweights;
+  std::vector<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, bool>> linestyles;
+};
+
+Settings::Ptr settings(std::initializer_list<std::uint32_t> options, std::int32_t renderMode = 0)
+{
+  auto s = std::make_shared<Settings>(renderMode, 0);
+  for (std::uint32_t bit : options)
+    s->setOption(bit, true);
+  return s;
+}
+
+Settings::Ptr facesColored(std::uint32_t rgba)
+{
+  Settings::Ptr s = settings({kFacesColorOverride});
+  s->setColor(Settings::kFacesColor, {Settings::kColorSourceRgba, rgba});
+  return s;
+}
+
+class ReaderRenderStatesTest : public OffscreenGlTest
+{
+protected:
+  void SetUp() override
+  {
+    OffscreenGlTest::SetUp();
+    runtime.setRenderClient(&sink);
+    reader.setup(runtime, gl.get());
+    reader.setCallback(&owner);
+    owner.reader = &reader;
+    persistent.deviceTransform = pixelsToDevice();
+    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
+    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+    persistent.renderSettings = settings({});
+    clear(0, 0, 0);
+  }
+  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+
+  void begin()
+  {
+    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+    reader.initiateDefaults(persistent);
+  }
+  void end()
+  {
+    reader.disembodyDefaults();
+    glFinish();
+  }
+  std::vector<float> creaseFilter() const { return reader.uniforms()->floats(G::u_CreaseFilter); }
+
+  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
+  RecordingSink sink;
+  HxSrGL2ScShadersRuntime runtime;
+  Reader reader;
+  Owner owner;
+  Reader::PersistentState persistent;
+};
+
+// A red square over the window drawn as faces (through the faces modifier branch).
+void redFaces(HxSrVisFlatMetafileContainer& c, float z = 0, std::uint8_t green = 0)
+{
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64, z));
+  w.withU8(kMrHLRStencil, 1).color(255, green, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+}
+
+TEST_F(ReaderRenderStatesTest, APushedStateDrawsWithItsSettingsAndItsPopRestoresTheOnesBelow)
+{
+  HxSrVisFlatMetafileContainer faces;
+  redFaces(faces);
+  const Settings::Ptr green = facesColored(0xFF00FF00u), blue = facesColored(0xFFFF0000u);
+  Settings::Ptr edgesOnly = settings({kEdgesColorOverride});
+  edgesOnly->setColor(Settings::kEdgesColor, {Settings::kColorSourceRgba, 0xFFFF0000u});
+
+  begin();
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  ASSERT_TRUE(reader.pushRenderState(green, nullptr, 0));
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+  // A state above changes the colour again; leaving it brings back the one below, not the base.
+  ASSERT_TRUE(reader.pushRenderState(blue, nullptr, 0));
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kBlue));
+  EXPECT_TRUE(reader.popRenderState(0));
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+  // An edges override leaves faces in the colour of the state below it.
+  ASSERT_TRUE(reader.pushRenderState(edgesOnly, nullptr, 0));
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  EXPECT_TRUE(reader.popRenderState(0));
+  EXPECT_TRUE(reader.popRenderState(0));
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  // Nothing pushed is left to pop.
+  EXPECT_FALSE(reader.popRenderState(0));
+  end();
+}
+
+// 3D settings test depth; a pop back to 2D settings draws in order again.
+TEST_F(ReaderRenderStatesTest, ThreeDimensionalSettingsTestDepthAndTwoDimensionalOnesDrawInOrder)
+{
+  HxSrVisFlatMetafileContainer nearRed, farGreen;
+  redFaces(nearRed, -0.5f);
+  redFaces(farGreen, 0.5f, 255);
+  persistent.renderSettings = settings({kDrawOrder2d});
+  begin();
+  EXPECT_FALSE(reader.glStates().depth.on());
+  reader.play(&nearRed, false, false);
+  reader.play(&farGreen, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), {255, 255, 0, 255}));
+
+  Settings::Ptr threeD = settings({k3dFacets});
+  threeD->setOption(kDrawOrder2d, false);
+  ASSERT_TRUE(reader.pushRenderState(threeD, nullptr, 0));
+  EXPECT_TRUE(reader.glStates().depth.on());
+  EXPECT_EQ(reader.glStates().depth.function(), std::uint32_t(GL_LEQUAL));
+  reader.play(&nearRed, false, false);
+  reader.play(&farGreen, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  EXPECT_TRUE(reader.popRenderState(0));
+  EXPECT_FALSE(reader.glStates().depth.on());
+  end();
+}
+
+TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly)
+{
+  const float pi = float(M_PI);
+  Settings::Ptr crease = settings({kCreaseAngleFilter});
+  crease->setFloatValue(Settings::kCreaseAngle, pi / 4);
+  crease->setIntValue(Settings::kCreaseFilter, 0x0B); // facing range 1..3 (bits 3-4: 1, bits 0-1: 3)
+  begin();
+  ASSERT_TRUE(reader.pushRenderState(crease, nullptr, 0));
+  std::vector<float> filter = creaseFilter();
+  ASSERT_EQ(filter.size(), 4u);
+  EXPECT_NEAR(filter[0], pi / 4, 1e-6);
+  EXPECT_FLOAT_EQ(filter[1], pi);
+  EXPECT_FLOAT_EQ(filter[2], 1);
+  EXPECT_FLOAT_EQ(filter[3], 3);
+  // Only edges are filtered: the option follows the modifier kind.
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModEdges);
+  EXPECT_TRUE(reader.option(G::crease));
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModFaces);
+  EXPECT_FALSE(reader.option(G::crease));
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModEdges);
+  EXPECT_TRUE(reader.popRenderState(0));
+  // Switched off: every angle and facing passes.
+  EXPECT_EQ(creaseFilter(), (std::vector<float>{0, pi, -2, 2}));
+  end();
+}
+
+// Faces draw in 3D mode, edges too unless a culling kind is in force; the 3D variants of the
+// depth and crease settings apply there and the 2D ones elsewhere.
+TEST_F(ReaderRenderStatesTest, TheThreeDimensionalModeSwitchesDepthAndCreaseVariants)
+{
+  Settings::Ptr s = settings({kDepthTest, kDepth3dTest, kCreaseAngleFilter, k3dCreaseFilter});
+  s->setIntValue(Settings::kDepthFlags, 4);       // GL_LEQUAL, writes on
+  s->setIntValue(Settings::kDepth3dFlags, 5 | 16); // GL_GREATER, writes off
+  s->setFloatValue(Settings::kCreaseAngle, 0.5f);
+  s->setIntValue(Settings::kCreaseFilter, 0x01);
+  s->setIntValue(Settings::kCreaseFilter3d, 0x2E); // facing -1..-2
+  persistent.renderSettings = s;
+  begin();
+  struct Row
+  {
+    Reader::ModifiersState geometry;
+    std::uint8_t culling;
+    bool mode3d;
+    std::uint32_t depthFunction;
+    bool depthWrites;
+    float facing[2];
+  };
+  const std::vector<Row> rows = {
+      {Reader::kModFaces, 0, true, GL_GREATER, false, {-1, -2}},
+      {Reader::kModNeutral, 0, false, GL_LEQUAL, true, {0, 1}},
+      {Reader::kModEdges, 0, true, GL_GREATER, false, {-1, -2}},
+      {Reader::kModEdges, 4, false, GL_LEQUAL, true, {0, 1}}, // a culling kind: edges stay 2D
+      {Reader::kModFaces, 4, true, GL_GREATER, false, {-1, -2}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << int(r.geometry) << " culling " << int(r.culling));
+    HxSrVisFlatMetafileContainer c;
+    RecordWriter(c).withU8(kMrCullFace, r.culling);
+    reader.play(&c, false, false);
+    reader.resetModifiersState(Reader::kModGeometry, r.geometry);
+    EXPECT_EQ(reader.mode3d(), r.mode3d);
+    EXPECT_EQ(reader.glStates().depth.function(), r.depthFunction);
+    EXPECT_EQ(reader.glStates().depth.writeMask(), r.depthWrites);
+    const std::vector<float> filter = creaseFilter();
+    ASSERT_EQ(filter.size(), 4u);
+    EXPECT_FLOAT_EQ(filter[0], 0.5f); // the raw angle
+    EXPECT_FLOAT_EQ(filter[2], r.facing[0]);
+    EXPECT_FLOAT_EQ(filter[3], r.facing[1]);
+  }
+  end();
+}
+
+// With colour modifiers allowed in the shaders, settings that override face colours move
+// them there; the colour drawn is the same.
+TEST_F(ReaderRenderStatesTest, HardwareColourModifiersFollowTheSettingsInForce)
+{
+  HxSrVisFlatMetafileContainer faces;
+  redFaces(faces);
+  Settings::Ptr green = facesColored(0xFF00FF00u);
+  green->setOption(k3dFacets, true);
+  reader.setHardwareModifiersAllowed(true);
+  begin();
+  EXPECT_FALSE(reader.option(G::colorMod));
+  ASSERT_TRUE(reader.pushRenderState(green, nullptr, 0));
+  EXPECT_TRUE(reader.option(G::colorMod));
+  EXPECT_TRUE(reader.modifiers().hardwareModifiers());
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+  // The faces branch's colour reset reaches the shaders, not the colour sent.
+  const std::vector<int>& state = reader.uniforms()->ints(G::u_ColorModState);
+  ASSERT_EQ(state.size(), 4u);
+  EXPECT_EQ(state[0], int(HxSrRndHwColorModifiers::kColorResetTo));
+  EXPECT_EQ(reader.uniforms()->floats(G::u_ColorModValue), (std::vector<float>{0, 1, 0, 1}));
+  EXPECT_TRUE(reader.popRenderState(0));
+  EXPECT_FALSE(reader.option(G::colorMod));
+  EXPECT_FALSE(reader.modifiers().hardwareModifiers());
+  reader.play(&faces, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  end();
+}
+
+TEST_F(ReaderRenderStatesTest, EdgesTakeTheLineOverridesOfTheStateAndLetThemGoAfter)
+{
+  Settings::Ptr s = settings({kWidthOverride, kLinetypeOverride, kLinestyleOverride});
+  s->setIntValue(Settings::kEdgesWidth, 5);
+  s->setIntValue(Settings::kEdgesLinetype, 3);
+  s->setIntValue(Settings::kEdgesLinestyle, 0x0201);
+  begin();
+  ASSERT_TRUE(reader.pushRenderState(s, nullptr, 0));
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModEdges);
+  EXPECT_EQ(reader.registers().flags & Reader::kLineOverrides, Reader::kLineOverrides);
+  EXPECT_TRUE(reader.registers().flags & Reader::kLineweight);
+  EXPECT_EQ(reader.effectiveLinePattern(), 3u);
+  ASSERT_EQ(owner.lineweights.size(), 1u);
+  EXPECT_EQ(owner.lineweights.back(), std::make_tuple(std::uint64_t(5), std::uint8_t(2), true));
+  ASSERT_EQ(owner.linestyles.size(), 1u);
+  EXPECT_EQ(owner.linestyles.back(), std::make_tuple(std::uint8_t(0), std::uint8_t(1), std::uint8_t(2), true));
+
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModFaces);
+  EXPECT_EQ(reader.registers().flags & (Reader::kLineOverrides | Reader::kLineweight), 0u);
+  EXPECT_EQ(reader.effectiveLinePattern(), 0u);
+  EXPECT_EQ(owner.lineweights.back(), std::make_tuple(std::uint64_t(0), std::uint8_t(2), true));
+  EXPECT_EQ(owner.linestyles.back(), std::make_tuple(std::uint8_t(1), std::uint8_t(2), std::uint8_t(2), true));
+  // Faces again change nothing further.
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModFaces);
+  EXPECT_EQ(owner.lineweights.size(), 2u);
+  EXPECT_TRUE(reader.popRenderState(0));
+  // Without overrides in the settings, edges keep the records' lines.
+  reader.resetModifiersState(Reader::kModGeometry, Reader::kModEdges);
+  EXPECT_EQ(owner.lineweights.size(), 2u);
+  EXPECT_EQ(reader.registers().flags & Reader::kLineOverrides, 0u);
+  end();
+}
+
+// A metafile's visual-style record switches the settings for the draws that follow it, and
+// the pop record switches back; the draws after a refused style are left out.
+TEST_F(ReaderRenderStatesTest, VisualStyleRecordsSwitchTheSettingsWithinAMetafile)
+{
+  owner.styles[7] = facesColored(0xFF00FF00u);
+  HxSrVisFlatMetafileContainer c;
+  {
+    RecordWriter w(c);
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 20, 64));
+    const auto middle = w.floats(HxSrVisArrayWrapper::kVertexes, square(20, 0, 40, 64));
+    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, square(40, 0, 64, 64));
+    const auto corner = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 10, 10));
+    w.withU8(kMrHLRStencil, 1).color(255, 0, 0);
+    w.enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 7).enableArray(kArrVertexes, middle).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, ~std::uint64_t(0)).enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 9).color(0, 0, 255).enableArray(kArrVertexes, corner).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&c, false, false);
+  EXPECT_EQ(reader.top(), reader.base());
+  end();
+  EXPECT_TRUE(near(pixel(15, 32), kRed));
+  EXPECT_TRUE(near(pixel(30, 32), kGreen));
+  EXPECT_TRUE(near(pixel(52, 32), kRed));
+  EXPECT_TRUE(near(pixel(5, 5), kRed));
+}
+
+} // namespace
