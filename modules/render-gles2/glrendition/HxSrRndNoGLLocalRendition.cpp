@@ -7,6 +7,7 @@
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "state/HxSrRndRenderSettings.h"
+#include "state/HxSrRndVisualStyleManager.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
@@ -24,6 +25,8 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   m_metafileReader = this;
   m_renderConfig = &m_config;
   m_readerState = &m_state;
+  // Passes and highlighting push their settings on the stack the reader draws under.
+  m_renderStateManager = &m_reader;
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
   m_renditionCaps |= 0x6F;
@@ -574,6 +577,11 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
                                       Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
                                       Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel},
                                       sub.width};
+    // Styles whose parts draw through render settings make them from the settings below.
+    slot->ownSettings = slot->drawsWithSettings();
+    slot->makeSettings = [sub, flags = style->passFlags](const HxSrRndRenderSettings& base) {
+      return HxSrRndVisualStyleManager::computeHighlightingStyleSettings(base, sub, flags);
+    };
   }
   if (!keep)
     m_highlightingStyle = style;

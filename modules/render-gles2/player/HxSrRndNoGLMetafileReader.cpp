@@ -315,7 +315,7 @@ void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style
   m_styles[delayed ? 1 : 0] = style || delayed ? style : &m_defaultStyle;
 }
 
-void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int priority)
+void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, int priority)
 {
   on = on && (m_stateFlags & kStateHighlightingAllowed);
   if (on == bool(m_readerFlags & kFlagHighlighted))
@@ -335,6 +335,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
     } else if (!wanted && onTop && popLinesAntiAliasing()) {
       switchLinesAntiAliasingState(nullptr);
     }
+    resetHltSettings(on, registers);
   }
   // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
   // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
@@ -408,7 +409,7 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   }
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
-  if (m_styles[0]->ownSettings)
+  if (m_styles[0]->ownSettings || m_hltSettingsPushed)
     resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
   return true;
 }

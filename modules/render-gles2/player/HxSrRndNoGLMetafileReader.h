@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,19 @@ public:
     // The style carries render settings of its own: highlighted faces and lines then draw
     // through the modifier branch of their own kind, whatever the geometry records ask for.
     bool ownSettings = false;
+    // Makes the style's render settings from those it is drawn over; highlighting pushes them
+    // on layer 1 where the style asks for them. Empty: the style pushes nothing.
+    std::function<HxSrRndRenderSettings::Ptr(const HxSrRndRenderSettings&)> makeSettings;
+    // The settings last made, what they were made from, and the transition their push over
+    // the pass's own state computed.
+    mutable HxSrRndRenderSettings::Ptr settings;
+    mutable HxSrRndRenderSettings::Ptr settingsBase;
+    mutable HxSrRndRenderSettings::TransitionPtr transition;
+
+    // Whether a part of the style draws through render settings rather than by fading or by
+    // stippling alone: a coloured part drawn in a pass of its own, or silhouette or isoline
+    // lines.
+    bool drawsWithSettings() const;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -356,6 +370,11 @@ private:
   friend class HxSrRndNoGLReaderTransitions;
 
   void initiateRenderStates(const PersistentState& persistent);
+  // Pushes (or pops) the highlighting style's own settings on layer 1 where it needs them.
+  void resetHltSettings(bool on, InprocRegisters* registers);
+  // The state highlighting draws over: from the current state down to the first of layer 0,
+  // then on to the first that is no replayed pass.
+  const HxSrRndRenderState* highlightBaseState() const;
   void finishRenderStates();
   // The render settings a pass without settings of its own draws under.
   HxSrRndRenderSettings::Ptr settingsFromOptions(const PersistentState& persistent);
@@ -508,6 +527,7 @@ private:
   bool m_shadowsRequested = false;
   bool m_shadowsAvailable = false;
   bool m_backgroundTexture = false;
+  bool m_hltSettingsPushed = false;
   std::uint8_t m_linetypeOverride = 0;
   EdgeEffects m_edgeEffects;
   struct StreamingBuffer

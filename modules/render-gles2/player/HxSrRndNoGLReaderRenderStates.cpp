@@ -40,6 +40,7 @@ void HxSrRndNoGLMetafileReader::initiateRenderStates(const PersistentState& pers
   m_edgeEffects = EdgeEffects();
   m_backgroundTexture = false;
   m_shadowsRequested = false; // as under the null settings the first transition starts from
+  m_hltSettingsPushed = false;
 }
 
 void HxSrRndNoGLMetafileReader::finishRenderStates()
@@ -167,4 +168,87 @@ void HxSrRndNoGLMetafileReader::resetLineDepOverrides(InprocRegisters& registers
     setBit(kLinestyleOverridden, false);
     m_callback->metafileProcessLinestyle(1, 2, 2, true);
   }
+}
+
+// Highlighting settings ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kPartEnabled = 0x1, kPartColored = 0x4, kLinesIsolines = 0x10, kLinesSilhouettes = 0x20;
+constexpr std::uint32_t kStyleLinesUnhighlighted = 0x2, kStyleLinesOwnPass = 0x100, kStyleFacesOwnPass = 0x200;
+
+bool enabledAndColored(const HxSrRndNoGLMetafileReader::HighlightingStyle::Part& part)
+{
+  return (part.flags & (kPartEnabled | kPartColored)) == (kPartEnabled | kPartColored);
+}
+
+bool drawsSilhouettesOrIsolines(const HxSrRndNoGLMetafileReader::HighlightingStyle& style)
+{
+  return (style.lines.flags & kPartEnabled) && (style.lines.flags & (kLinesSilhouettes | kLinesIsolines));
+}
+
+} // namespace
+
+bool HxSrRndNoGLMetafileReader::HighlightingStyle::drawsWithSettings() const
+{
+  const bool ownPasses = !(flags & kStyleLinesUnhighlighted) &&
+                         (((flags & kStyleFacesOwnPass) && enabledAndColored(faces)) ||
+                          ((flags & kStyleLinesOwnPass) && enabledAndColored(lines)));
+  return ownPasses || drawsSilhouettesOrIsolines(*this);
+}
+
+const HxSrRndRenderState* HxSrRndNoGLMetafileReader::highlightBaseState() const
+{
+  const HxSrRndRenderState* state = current();
+  while (state && state->layer != 0)
+    state = state->next;
+  while (state && state->passId != 0)
+    state = state->next;
+  return state;
+}
+
+void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* registers)
+{
+  const HighlightingStyle& style = *m_styles[0];
+  if (!on) {
+    if (!m_hltSettingsPushed)
+      return;
+    m_hltSettingsPushed = false;
+    popRenderState(1);
+    resetModifiersState(kModHighlighting, kModNone, registers);
+  } else {
+    const HxSrRndRenderState* base = highlightBaseState();
+    if (!style.makeSettings || !base || !base->settings)
+      return;
+    bool needed = style.drawsWithSettings() && !drawsSilhouettesOrIsolines(style);
+    const HxSrVisRenderMode& mode = base->renderMode;
+    if (drawsSilhouettesOrIsolines(style) && (mode.is3d || mode.hiddenLine || mode.edges || mode.shaded)) {
+      // Isolines over settings that draw isolines already need nothing of their own.
+      const bool isolines = style.lines.flags & kLinesIsolines;
+      needed = needed || !isolines || !base->settings->option(HxSrRndTransitionSettings::kIsolines);
+    }
+    if (!needed)
+      return;
+    if (!style.settings || style.settingsBase != base->settings) {
+      style.settings = style.makeSettings(*base->settings);
+      style.settingsBase = base->settings;
+      style.transition.reset();
+    }
+    if (!style.settings)
+      return;
+    // The cached transition holds only over the state it was computed from.
+    const bool overBase = top() == base;
+    HxSrRndRenderSettings::TransitionPtr pushed =
+        pushRenderState(style.settings, overBase ? style.transition : nullptr, 1);
+    if (!pushed)
+      return;
+    if (overBase)
+      style.transition = pushed;
+    m_hltSettingsPushed = true;
+    resetModifiersState(kModBase, kModNeutral, registers);
+  }
+  if (registers)
+    registers->flags = settingsInForce().isGeomTypeVisible(registers->geometryType)
+                           ? registers->flags & ~kGeomTypeHidden
+                           : registers->flags | kGeomTypeHidden;
 }
