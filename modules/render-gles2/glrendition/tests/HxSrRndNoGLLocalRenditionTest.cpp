@@ -616,6 +616,47 @@ public:
   }
 };
 
+// A device whose selection style draws highlighted faces, then colours them green in a pass of
+// their own: the colour comes from the render settings the style pushes for that pass.
+class SecondPassColourClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
+  {
+    if (index > 0)
+      return false;
+    style = HxSrVisSelectionStyle();
+    for (int pair : {0, 2}) {
+      style.subStyles[pair].faceFlags = HxSrVisSelectionStyle::kEnabled;
+      HxSrVisSelectionStyle::SubStyle& colouring = style.subStyles[pair + 1];
+      colouring.faceFlags = HxSrVisSelectionStyle::kEnabled | HxSrVisSelectionStyle::kColored;
+      colouring.faceColor = 0x00FF00;
+      colouring.faceLevel = 0;
+    }
+    return true;
+  }
+};
+
+TEST_F(GlRenditionTest, AStylesOwnSettingsColourItsHighlightedFaces)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
+  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  SecondPassColourClient styled(64, 64);
+  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  const auto at = [&](int x, int y) {
+    const auto p = styled.pixel(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(at(10, 10), kGreen)) << "highlighted faces take the style's colour";
+  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces keep their own";
+}
+
 TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
 {
   device.run("metafile+ 21");

@@ -334,4 +334,51 @@ TEST_F(ReaderRenderStatesTest, VisualStyleRecordsSwitchTheSettingsWithinAMetafil
   EXPECT_TRUE(near(pixel(5, 5), kRed));
 }
 
+// A style that colours highlighted faces in a pass of its own pushes its settings on layer 1
+// while highlighting is on; the transition of that push is kept for the next one.
+TEST_F(ReaderRenderStatesTest, HighlightingPushesTheStylesOwnSettingsOnLayerOne)
+{
+  HxSrVisFlatMetafileContainer faces;
+  redFaces(faces);
+  Reader::HighlightingStyle style;
+  style.flags = 0x18 | 0x200; // faces drawn, highlighted ones coloured in a pass of their own
+  style.faces = {0x5, 0x00FF00, 0};
+  std::vector<const Settings*> madeFrom;
+  style.makeSettings = [&madeFrom](const Settings& base) {
+    madeFrom.push_back(&base);
+    return facesColored(0xFF00FF00u);
+  };
+  Reader::HighlightingStyle fading = style;
+  fading.flags = 0x18; // coloured by fading: nothing to push
+  ASSERT_TRUE(style.drawsWithSettings());
+  ASSERT_FALSE(fading.drawsWithSettings());
+
+  begin();
+  reader.setSelectionStyle(&style, false);
+  reader.play(&faces, true, false);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+  ASSERT_NE(reader.top(), reader.base());
+  EXPECT_EQ(reader.top()->layer, 1);
+  ASSERT_EQ(madeFrom.size(), 1u);
+  EXPECT_EQ(madeFrom[0], persistent.renderSettings.get());
+  const HxSrRndRenderSettings::TransitionPtr first = style.transition;
+  ASSERT_TRUE(first);
+
+  reader.play(&faces, false, false);
+  EXPECT_EQ(reader.top(), reader.base());
+  EXPECT_TRUE(near(pixel(32, 32), kRed));
+  // Highlighted again over the same settings: nothing is made or computed anew.
+  reader.play(&faces, true, false);
+  EXPECT_EQ(madeFrom.size(), 1u);
+  EXPECT_EQ(style.transition, first);
+  EXPECT_TRUE(near(pixel(32, 32), kGreen));
+  reader.play(&faces, false, false);
+
+  reader.setSelectionStyle(&fading, false);
+  reader.play(&faces, true, false);
+  EXPECT_EQ(reader.top(), reader.base());
+  end();
+  EXPECT_EQ(reader.top(), reader.base());
+}
+
 } // namespace
