@@ -616,6 +616,68 @@ public:
   }
 };
 
+// A device that draws with visual styles.
+class VisualStyleClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool useVisualStyles() const override { return true; }
+};
+
+// A 3D style whose faces are drawn in one colour (packed, red in the low byte).
+HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
+{
+  HxSrVisVisualStyle s;
+  const std::int32_t ints[][2] = {{0, 2}, {1, 2}, {2, 3}, {3, 0}, {7, 2}, {8, 0}, {11, 0}, {12, 0}, {14, 0},
+                                  {17, 1}, {18, 0}, {19, 0}, {21, 0}, {22, 0}, {25, 0}, {27, 0}};
+  for (auto [n, v] : ints)
+    s.property(std::uint32_t(n)).set(v, true);
+  for (std::uint32_t n : {4u, 5u, 13u, 16u})
+    s.property(n).set(0.0, true);
+  for (std::uint32_t n : {9u, 10u, 15u, 20u})
+    s.property(n).setColor(0, true);
+  s.property(6).setColor(0xFF000000u | rgb, true);
+  s.property(28).set(false, true);
+  return s;
+}
+
+// A metafile's style record draws what follows in that style's settings until its pop; an
+// unknown style draws in the settings in force, and its pop leaves them.
+TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
+{
+  rendition->onVisualStyleAdded(5, monoFacesStyle(0x00FF00));
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto low = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    const auto high = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 32, 64, 64));
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 32, 32, 64));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0);
+    w.withU64(kMrVisualStyle, 5).enableArray(kArrVertexes, low).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, ~std::uint64_t(0)).enableArray(kArrVertexes, high).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 77).withU64(kMrVisualStyle, ~std::uint64_t(0));
+    w.enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+  }
+  VisualStyleClient styled(64, 64);
+  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  const auto at = [&](int x, int y) {
+    const auto p = styled.pixel(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(at(10, 10), kGreen)) << "faces under the style";
+  EXPECT_TRUE(near(at(50, 50), kRed)) << "faces after its pop";
+  EXPECT_TRUE(near(at(10, 50), kRed)) << "an unknown style changes nothing";
+  EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+
+  // A device without visual styles draws the metafile's own colours.
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+}
+
 // A device whose selection style draws highlighted faces, then colours them green in a pass of
 // their own: the colour comes from the render settings the style pushes for that pass.
 class SecondPassColourClient : public HxRenderHarnessClient
