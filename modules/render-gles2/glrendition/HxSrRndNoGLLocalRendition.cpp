@@ -110,6 +110,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
+  m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
     m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {

@@ -660,18 +660,23 @@ TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
     w.withU64(kMrVisualStyle, 77).withU64(kMrVisualStyle, ~std::uint64_t(0));
     w.enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
   }
-  VisualStyleClient styled(64, 64);
-  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-  styledDevice.run("update");
-  ASSERT_TRUE(styled.readBack());
-  const auto at = [&](int x, int y) {
-    const auto p = styled.pixel(x, y);
-    return Pixel{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_TRUE(near(at(10, 10), kGreen)) << "faces under the style";
-  EXPECT_TRUE(near(at(50, 50), kRed)) << "faces after its pop";
-  EXPECT_TRUE(near(at(10, 50), kRed)) << "an unknown style changes nothing";
-  EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+  // The same whether the colour modifiers run in software or in the shaders.
+  for (bool shaders : {false, true}) {
+    SCOPED_TRACE(shaders ? "modifiers in the shaders" : "modifiers in software");
+    VisualStyleClient styled(64, 64);
+    styled.defineProperty(L"UseColorModifiersShader", HxRxVariantValue(shaders));
+    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
+    styledDevice.run("update");
+    ASSERT_TRUE(styled.readBack());
+    const auto at = [&](int x, int y) {
+      const auto p = styled.pixel(x, y);
+      return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(at(10, 10), kGreen)) << "faces under the style";
+    EXPECT_TRUE(near(at(50, 50), kRed)) << "faces after its pop";
+    EXPECT_TRUE(near(at(10, 50), kRed)) << "an unknown style changes nothing";
+    EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+  }
 
   // A device without visual styles draws the metafile's own colours.
   update();
