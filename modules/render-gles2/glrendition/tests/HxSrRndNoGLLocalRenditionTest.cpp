@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -601,20 +602,50 @@ TEST_F(GlRenditionTest, HighlightBranchMarkersSplitTheDraws)
 
 namespace {
 
-// A device whose selection style draws highlighted lines but no highlighted faces.
-class StyledClient : public HxRenderHarnessClient
+// A 64 x 64 device whose one selection style is the one `fill` makes of a default style.
+class SelectionStyleClient : public HxRenderHarnessClient
 {
 public:
-  using HxRenderHarnessClient::HxRenderHarnessClient;
+  explicit SelectionStyleClient(std::function<void(HxSrVisSelectionStyle&)> fill)
+    : HxRenderHarnessClient(64, 64), m_fill(std::move(fill))
+  {
+  }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
     if (index > 0)
       return false;
     style = HxSrVisSelectionStyle();
-    style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1;
+    m_fill(style);
     return true;
   }
+
+private:
+  std::function<void(HxSrVisSelectionStyle&)> m_fill;
 };
+
+// Presents a frame to another device of the same rendition and reads it back.
+void presentTo(HxSrRndNoGLLocalRendition& rendition, HxRenderHarnessClient& client)
+{
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("update");
+  ASSERT_TRUE(client.readBack());
+}
+
+Pixel pixelOf(const HxRenderHarnessClient& client, int x, int y)
+{
+  const auto p = client.pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Metafile 20 highlighted, a blue metafile 21 over the upper right quarter not.
+void highlightFirstOfTwo(HxSrRndNoGLLocalRendition& rendition, HxRenderHarnessScriptedDevice& device)
+{
+  device.run("metafile+ 21");
+  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
+                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
+  rendition.onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+}
 
 // A device that draws with visual styles.
 class VisualStyleClient : public HxRenderHarnessClient
@@ -665,16 +696,10 @@ TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
     SCOPED_TRACE(shaders ? "modifiers in the shaders" : "modifiers in software");
     VisualStyleClient styled(64, 64);
     styled.defineProperty(L"UseColorModifiersShader", HxRxVariantValue(shaders));
-    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-    styledDevice.run("update");
-    ASSERT_TRUE(styled.readBack());
-    const auto at = [&](int x, int y) {
-      const auto p = styled.pixel(x, y);
-      return Pixel{p[0], p[1], p[2], p[3]};
-    };
-    EXPECT_TRUE(near(at(10, 10), kGreen)) << "faces under the style";
-    EXPECT_TRUE(near(at(50, 50), kRed)) << "faces after its pop";
-    EXPECT_TRUE(near(at(10, 50), kRed)) << "an unknown style changes nothing";
+    presentTo(*rendition, styled);
+    EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGreen)) << "faces under the style";
+    EXPECT_TRUE(near(pixelOf(styled, 50, 50), kRed)) << "faces after its pop";
+    EXPECT_TRUE(near(pixelOf(styled, 10, 50), kRed)) << "an unknown style changes nothing";
     EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
   }
 
@@ -683,17 +708,12 @@ TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
   EXPECT_TRUE(near(probe(10, 10), kRed));
 }
 
-// A device whose selection style draws highlighted faces, then colours them green in a pass of
-// their own: the colour comes from the render settings the style pushes for that pass.
-class SecondPassColourClient : public HxRenderHarnessClient
+// A selection style that draws highlighted faces, then colours them green in a pass of their
+// own: the colour comes from the render settings the style pushes for that pass.
+TEST_F(GlRenditionTest, AStylesOwnSettingsColourItsHighlightedFaces)
 {
-public:
-  using HxRenderHarnessClient::HxRenderHarnessClient;
-  bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
-  {
-    if (index > 0)
-      return false;
-    style = HxSrVisSelectionStyle();
+  highlightFirstOfTwo(*rendition, device);
+  SelectionStyleClient styled([](HxSrVisSelectionStyle& style) {
     for (int pair : {0, 2}) {
       style.subStyles[pair].faceFlags = HxSrVisSelectionStyle::kEnabled;
       HxSrVisSelectionStyle::SubStyle& colouring = style.subStyles[pair + 1];
@@ -701,50 +721,25 @@ public:
       colouring.faceColor = 0x00FF00;
       colouring.faceLevel = 0;
     }
-    return true;
-  }
-};
-
-TEST_F(GlRenditionTest, AStylesOwnSettingsColourItsHighlightedFaces)
-{
-  device.run("metafile+ 21");
-  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
-  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
-                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
-  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
-  SecondPassColourClient styled(64, 64);
-  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-  styledDevice.run("update");
-  ASSERT_TRUE(styled.readBack());
-  const auto at = [&](int x, int y) {
-    const auto p = styled.pixel(x, y);
-    return Pixel{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_TRUE(near(at(10, 10), kGreen)) << "highlighted faces take the style's colour";
-  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces keep their own";
+  });
+  presentTo(*rendition, styled);
+  EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGreen)) << "highlighted faces take the style's colour";
+  EXPECT_TRUE(near(pixelOf(styled, 50, 50), kBlue)) << "unhighlighted faces keep their own";
 }
 
 TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
 {
-  device.run("metafile+ 21");
-  fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
-  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
-                                 HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
-  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  highlightFirstOfTwo(*rendition, device);
   update();
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "the fallback style draws highlighted faces";
   EXPECT_TRUE(near(probe(50, 50), kBlue));
 
-  StyledClient styled(64, 64);
-  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-  styledDevice.run("update");
-  ASSERT_TRUE(styled.readBack());
-  const auto at = [&](int x, int y) {
-    const auto p = styled.pixel(x, y);
-    return Pixel{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_TRUE(near(at(10, 10), kGrey)) << "this style draws no highlighted faces";
-  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces are drawn";
+  // A style that draws highlighted lines but no highlighted faces.
+  SelectionStyleClient styled(
+      [](HxSrVisSelectionStyle& style) { style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1; });
+  presentTo(*rendition, styled);
+  EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGrey)) << "this style draws no highlighted faces";
+  EXPECT_TRUE(near(pixelOf(styled, 50, 50), kBlue)) << "unhighlighted faces are drawn";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The metafile player: scripted metafiles drawn offscreen and read back with pixel probes,
 // and the draws that marker splitting makes.
 
-#include "PlayerTestSupport.h"
+#include "ReaderTestFixture.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
 #include "lights/HxSrRndMaterialEntry.h"
@@ -88,40 +88,23 @@ void markedPoints(HxSrVisFlatMetafileContainer& c, const std::vector<std::pair<s
   w.drawArrays(kPrimPoints, 0, 100);
 }
 
-class MetafileReaderTest : public OffscreenGlTest
+class MetafileReaderTest : public ReaderTestFixture
 {
 protected:
   void SetUp() override
   {
-    OffscreenGlTest::SetUp();
-    runtime.setRenderClient(&sink);
-    reader.setup(runtime, gl.get());
-    reader.setCallback(&owner);
+    setUpReader(owner);
     owner.reader = &reader;
-    persistent.deviceTransform = pixelsToDevice();
-    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
-    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
-    clear(0, 0, 0);
   }
-  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
 
   void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
   {
-    // A frame starts from its defaults (blend factors for transparency among them).
-    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
-    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
-    reader.initiateDefaults(persistent);
+    beginPass();
     reader.play(&container, false, inprocMarkers);
-    reader.disembodyDefaults();
-    glFinish();
+    endPass();
   }
 
-  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  Reader reader;
   Owner owner;
-  Reader::PersistentState persistent;
 };
 
 struct Probe

@@ -1,10 +1,8 @@
 // The reader's render-state stack: what a pushed state draws with and what its pop restores,
 // the crease filter, the 3D-mode state and the line overrides of edges.
 
-#include "PlayerTestSupport.h"
+#include "ReaderTestFixture.h"
 
-#include "HxSrRndNoGLMetafileReader.h"
-#include "kit/HxRxObjectImpl.h"
 #include "state/HxSrRndRenderSettings.h"
 
 #include <GL/gl.h>
@@ -65,43 +63,20 @@ Settings::Ptr facesColored(std::uint32_t rgba)
   return s;
 }
 
-class ReaderRenderStatesTest : public OffscreenGlTest
+class ReaderRenderStatesTest : public ReaderTestFixture
 {
 protected:
   void SetUp() override
   {
-    OffscreenGlTest::SetUp();
-    runtime.setRenderClient(&sink);
-    reader.setup(runtime, gl.get());
-    reader.setCallback(&owner);
+    setUpReader(owner);
     owner.reader = &reader;
-    persistent.deviceTransform = pixelsToDevice();
-    persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
-    persistent.windowSize[0] = persistent.windowSize[1] = kSize;
     persistent.renderSettings = settings({});
-    clear(0, 0, 0);
   }
-  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
-
-  void begin()
-  {
-    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
-    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
-    reader.initiateDefaults(persistent);
-  }
-  void end()
-  {
-    reader.disembodyDefaults();
-    glFinish();
-  }
+  void begin() { beginPass(); }
+  void end() { endPass(); }
   std::vector<float> creaseFilter() const { return reader.uniforms()->floats(G::u_CreaseFilter); }
 
-  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  Reader reader;
   Owner owner;
-  Reader::PersistentState persistent;
 };
 
 // A red square over the window drawn as faces (through the faces modifier branch).
