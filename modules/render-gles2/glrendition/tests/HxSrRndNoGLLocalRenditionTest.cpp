@@ -672,6 +672,30 @@ HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
   return s;
 }
 
+// A list pass of the viewport's settings draws the list again under the pass's settings, which
+// the reader enters and leaves as a render state.
+TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+
+  auto pass = std::make_shared<HxSrRndRenderSettings>(0, kRSReactorsSkip);
+  pass->setOption(19, true); // faces colour override
+  pass->setColor(HxSrRndRenderSettings::kFacesColor, {HxSrRndRenderSettings::kColorSourceRgba, 0xFF00FF00u});
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByList, pass, kRSReactorsSkip);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the pass drew over the list";
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+}
+
 // A metafile's style record draws what follows in that style's settings until its pop; an
 // unknown style draws in the settings in force, and its pop leaves them.
 TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
