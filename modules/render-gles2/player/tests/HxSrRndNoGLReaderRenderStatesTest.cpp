@@ -18,8 +18,8 @@ using G = HxSrGL2ScGeneratedShaders;
 
 enum Option : std::uint32_t {
   k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
-  kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34, kDepthTest = 43,
-  kDepth3dTest = 44,
+  kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
+  kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
 
 // What the reader asks of its owner about lines, and visual styles pushed by records.
@@ -170,6 +170,30 @@ TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly
   EXPECT_TRUE(reader.popRenderState(0));
   // Switched off: every angle and facing passes.
   EXPECT_EQ(creaseFilter(), (std::vector<float>{0, pi, -2, 2}));
+  end();
+}
+
+// Stencil settings switch the test on with their reference, masks and operations; settings that
+// disable colour output close every channel. Leaving the state restores both.
+TEST_F(ReaderRenderStatesTest, StencilAndColourWritesFollowTheState)
+{
+  Settings::Ptr s = settings({kStencilTest, kDisableColorOut});
+  s->setIntValue(Settings::kStencilFlags, 0x3A1); // write mask 1, reference 10, compare mask 3
+  begin();
+  const HxSrRndNoGLStencilBufState& stencil = reader.glStates().stencil;
+  ASSERT_FALSE(stencil.on());
+  ASSERT_TRUE(reader.pushRenderState(s, nullptr, 0));
+  EXPECT_TRUE(stencil.on());
+  EXPECT_EQ(stencil.function(), std::uint32_t(GL_EQUAL));
+  EXPECT_EQ(stencil.reference(), 0xA);
+  EXPECT_EQ(stencil.readMask(), 0x3);
+  EXPECT_EQ(stencil.writeMask(), 0x1);
+  EXPECT_EQ(stencil.operation(2), std::uint32_t(GL_REPLACE));
+  EXPECT_EQ(reader.glStates().color.colorMask(), 0);
+  EXPECT_TRUE(reader.popRenderState(0));
+  EXPECT_FALSE(stencil.on());
+  EXPECT_EQ(stencil.function(), std::uint32_t(GL_ALWAYS));
+  EXPECT_EQ(reader.glStates().color.colorMask(), 0x0F);
   end();
 }
 
