@@ -333,6 +333,9 @@ public:
   HxSrRndRenderSettings::TransitionPtr computeDifferentialTransition(const HxSrRndRenderState* from,
                                                                      const HxSrRndRenderState* to) override;
   void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr& transition, bool forward) override;
+  // Settings that draw an effect cover the viewport with one quad in the current colour, drawn
+  // as faces.
+  void renderCurrentFX() override;
   // Re-derives what depends on drawing in 2D or in 3D: hardware colour modifiers, stencil and,
   // outside a transition, the 3D depth function and crease filter. Null settings: those in
   // force, the hardware modifiers left as they are.

@@ -2,6 +2,7 @@
 // depends on drawing in 2D or 3D, and the line overrides of a render state.
 #include "HxSrRndNoGLMetafileReader.h"
 
+#include "format/HxSrVisMetaRecType.h"
 #include "transitions/HxSrRndDifferentialTransition.h"
 #include "transitions/HxSrRndTransitionPlayer.h"
 
@@ -91,6 +92,36 @@ void HxSrRndNoGLMetafileReader::applyDifferentialTransition(const HxSrRndRenderS
   HxSrRndTransitionPlayer player(m_transitionTarget, m_transitionTarget);
   player.apply(*transition, forward, HxSrRndNoGLReaderTransitions::settingsOf(inForce));
   takeSettingsInForce(inForce);
+}
+
+void HxSrRndNoGLMetafileReader::renderCurrentFX()
+{
+  if (!m_base || !m_uniforms)
+    return;
+  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  static const float kQuad[8] = {-1, -1, -1, 1, 1, -1, 1, 1};
+  m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
+  setOption(G::xformNormals, false);
+  // The quad's own alpha is not to be discarded; the option comes back whatever happens.
+  struct Discarding
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    const bool was = reader.option(G::discardTransparency);
+    ~Discarding()
+    {
+      reader.setOption(G::discardTransparency, was);
+      reader.setXform();
+    }
+  } discarding{*this};
+  setOption(G::discardTransparency, false);
+  HxSrVisArrayWrapper quad;
+  quad.setArray(HxSrVisArrayWrapper::kVertexes, kQuad, 8, HxSrVisArrayWrapper::kDs32);
+  enableArray(kArrReserved12, quad);
+  InprocRegisters scratch;
+  resetModifiersState(kModShading, kModFaces, &scratch);
+  drawArrays(kPrimTriangleStrip, 0, 4);
+  resetModifiersState(kModShading, kModNone, &scratch);
+  disableArray(kArrReserved12);
 }
 
 void HxSrRndNoGLMetafileReader::update3dModeState(const HxSrRndRenderSettings* settings, bool mode3d,

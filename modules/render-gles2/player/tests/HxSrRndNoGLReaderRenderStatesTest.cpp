@@ -19,7 +19,7 @@ using G = HxSrGL2ScGeneratedShaders;
 enum Option : std::uint32_t {
   k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
   kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
-  kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
+  kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
 
 // What the reader asks of its owner about lines, and visual styles pushed by records.
@@ -171,6 +171,30 @@ TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly
   // Switched off: every angle and facing passes.
   EXPECT_EQ(creaseFilter(), (std::vector<float>{0, pi, -2, 2}));
   end();
+}
+
+// Settings that draw an effect cover the viewport in the current colour, through the faces
+// modifiers of the state; the next draw is placed by the metafile transform again.
+TEST_F(ReaderRenderStatesTest, EffectSettingsCoverTheViewportWhenPushed)
+{
+  Settings::Ptr effect = facesColored(0xFF00FF00u);
+  effect->setOption(kDrawFX, true);
+  HxSrVisFlatMetafileContainer corner;
+  {
+    RecordWriter w(corner);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 16, 16));
+    w.color(0, 0, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&corner, false, false); // the colour in force: blue
+  ASSERT_TRUE(reader.pushRenderState(effect, nullptr, 0));
+  EXPECT_TRUE(reader.popRenderState(0));
+  reader.play(&corner, false, false);
+  end();
+  EXPECT_TRUE(near(pixel(1, 62), kGreen));
+  EXPECT_TRUE(near(pixel(62, 1), kGreen));
+  EXPECT_TRUE(near(pixel(8, 8), kBlue));
+  EXPECT_TRUE(near(pixel(24, 24), kGreen));
 }
 
 // Stencil settings switch the test on with their reference, masks and operations; settings that
