@@ -161,6 +161,8 @@ public:
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
+  // States a pass left pushed go back to the stack's free list, which the stack frees.
+  ~HxSrRndNoGLMetafileReader() override { unrollRenderStates(); }
   HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
   HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
 
