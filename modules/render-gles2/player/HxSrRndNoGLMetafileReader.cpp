@@ -184,7 +184,6 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_polygonPattern &= 0xFF;
   initiateRenderStates(persistent);
   initiateLighting(persistent);
-  m_shadowsAvailable = option(G::shadowMaps);
   initiateSectioning(persistent);
   beginTransparencyPass();
   // The pass's own render state: what its settings change from the null settings.
@@ -237,6 +236,7 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_styles[0] = &m_defaultStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
+  m_passPersistent = nullptr;
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
   for (unsigned type = 0; type < kArrNumTypes; ++type)

@@ -440,6 +440,7 @@ private:
   void endLineSmoothing(int begun);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
+  void sendLights();
   void initiateShadows(const PersistentState& persistent, unsigned slots);
   void initiateSectioning(const PersistentState& persistent);
   // The camera as the shaders rebuild view directions from it.
@@ -533,6 +534,9 @@ private:
   bool m_shadowsAvailable = false;
   bool m_backgroundTexture = false;
   bool m_hltSettingsPushed = false;
+  // The persistent state of the pass being played (its lights are sent when first needed).
+  const PersistentState* m_passPersistent = nullptr;
+  bool m_lightsSent = false;
   std::uint8_t m_linetypeOverride = 0;
   EdgeEffects m_edgeEffects;
   struct StreamingBuffer

@@ -139,6 +139,12 @@ void HxSrRndNoGLReaderTransitions::setShaderSwitch(ShaderSwitch which, bool on)
 {
   switch (which) {
   case kLighting:
+    // Settings that light after the pass began unlit need its lights now.
+    if (on && !m_reader.m_lightsSent && m_reader.m_passPersistent) {
+      m_reader.sendLights();
+      if (m_reader.m_shadowsAvailable)
+        m_reader.setOption(G::shadowMaps, m_reader.m_shadowsRequested);
+    }
     // Drawn lit only while the records ask for lighting; the selection pass never is.
     m_reader.setOption(G::lighting, on && m_reader.lightingOn() && !m_reader.m_recorder);
     break;

@@ -17,7 +17,7 @@ using Settings = HxSrRndRenderSettings;
 using G = HxSrGL2ScGeneratedShaders;
 
 enum Option : std::uint32_t {
-  k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
+  k3dFacets = 1, kDrawOrder2d = 10, kDrawLighting = 13, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
   kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
   kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
@@ -170,6 +170,36 @@ TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly
   EXPECT_TRUE(reader.popRenderState(0));
   // Switched off: every angle and facing passes.
   EXPECT_EQ(creaseFilter(), (std::vector<float>{0, pi, -2, 2}));
+  end();
+}
+
+// A pass that starts under settings without lighting lights its faces once a state that lights
+// is entered, with the lights of the pass.
+TEST_F(ReaderRenderStatesTest, AStateThatLightsBringsThePassLights)
+{
+  // One distant half-bright light straight at the faces, no ambient light.
+  persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, 0.5f, 0.5f, 0.5f, 0, 1, 0, 0, 0};
+  persistent.ambientLight[3] = 1;
+  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  HxSrVisFlatMetafileContainer lit;
+  {
+    RecordWriter w(lit);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    std::vector<float> up;
+    for (int i = 0; i < 6; ++i)
+      up.insert(up.end(), {0, 0, 1});
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, up);
+    w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting);
+    w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&lit, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed)) << "unlit";
+  ASSERT_TRUE(reader.pushRenderState(settings({kDrawLighting}), nullptr, 0));
+  reader.play(&lit, false, false);
+  EXPECT_TRUE(near(pixel(32, 32), {128, 0, 0, 255}, 3)) << "lit by the half-bright light";
+  EXPECT_TRUE(reader.popRenderState(0));
+  EXPECT_FALSE(reader.option(G::lighting));
   end();
 }
 
