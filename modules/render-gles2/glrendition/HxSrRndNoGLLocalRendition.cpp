@@ -413,6 +413,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
   if (m_accumulatingSections) {
+    persistent.renderSettings = nullptr;
     persistent.settingsOptions = 0;
     persistent.fog = false;
   }
@@ -435,6 +436,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       if (r.m_reader.popLinesAntiAliasing())
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
+      r.endMetafileVisualStyles();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }

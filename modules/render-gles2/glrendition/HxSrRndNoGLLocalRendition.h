@@ -100,6 +100,8 @@ public:
   // A metafile's own visual style: its settings are pushed on layer 0 while it is in force.
   bool metafilePushVisualStyle(std::uint64_t id) override;
   bool metafilePopVisualStyle() override;
+  // Styles a metafile left pushed end with the viewport, as their render states do.
+  void endMetafileVisualStyles();
   // A metafile list names the style of the highlighted metafiles that follow.
   void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }

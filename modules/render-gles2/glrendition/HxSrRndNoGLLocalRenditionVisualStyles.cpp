@@ -29,6 +29,13 @@ bool HxSrRndNoGLLocalRendition::metafilePushVisualStyle(std::uint64_t id)
   return m_reader.pushRenderState(&state);
 }
 
+void HxSrRndNoGLLocalRendition::endMetafileVisualStyles()
+{
+  HxSrRndVisualStyleManager& styles = visualStyles();
+  while (styles.stackDepth())
+    styles.popVisualStyle();
+}
+
 bool HxSrRndNoGLLocalRendition::metafilePopVisualStyle()
 {
   HxSrRndVisualStyleManager& styles = visualStyles();

@@ -732,6 +732,37 @@ TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
   EXPECT_TRUE(near(probe(10, 10), kRed));
 }
 
+// A style a metafile leaves pushed lasts to the end of the viewport: every frame starts from the
+// viewport's own settings.
+TEST_F(GlRenditionTest, AVisualStyleLeftPushedEndsWithTheViewport)
+{
+  rendition->onVisualStyleAdded(5, monoFacesStyle(0x00FF00));
+  device.run("metafile+ 21\nlist 1 0 21 20");
+  HxSrVisFlatMetafileContainer& first = *device.container(21);
+  {
+    RecordWriter w(first);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 5);
+  }
+  HxSrVisFlatMetafileContainer& second = *device.container(20);
+  second.freeBuffer();
+  second.clearSrVisFlatContainer();
+  {
+    RecordWriter w(second);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 32, 64, 64));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  VisualStyleClient styled(64, 64);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    presentTo(*rendition, styled);
+    EXPECT_TRUE(near(pixelOf(styled, 10, 10), kRed)) << "drawn before the push";
+    EXPECT_TRUE(near(pixelOf(styled, 50, 50), kGreen)) << "the next metafile is drawn in the style";
+    EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+  }
+}
+
 // A selection style that draws highlighted faces, then colours them green in a pass of their
 // own: the colour comes from the render settings the style pushes for that pass.
 TEST_F(GlRenditionTest, AStylesOwnSettingsColourItsHighlightedFaces)
