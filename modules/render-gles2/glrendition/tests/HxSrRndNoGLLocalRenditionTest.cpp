@@ -623,6 +623,15 @@ private:
   std::function<void(HxSrVisSelectionStyle&)> m_fill;
 };
 
+// The device's metafile of that id, emptied for new records.
+HxSrVisFlatMetafileContainer& emptied(HxRenderHarnessScriptedDevice& device, std::uint64_t id)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(id);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  return c;
+}
+
 // Presents a frame to another device of the same rendition and reads it back.
 void presentTo(HxSrRndNoGLLocalRendition& rendition, HxRenderHarnessClient& client)
 {
@@ -676,9 +685,7 @@ HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
 // the reader enters and leaves as a render state.
 TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
   {
     RecordWriter w(c);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
@@ -701,9 +708,7 @@ TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
 TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
 {
   rendition->onVisualStyleAdded(5, monoFacesStyle(0x00FF00));
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
   {
     RecordWriter w(c);
     const auto low = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
@@ -745,9 +750,7 @@ TEST_F(GlRenditionTest, AVisualStyleLeftPushedEndsWithTheViewport)
     w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
     w.withU64(kMrVisualStyle, 5);
   }
-  HxSrVisFlatMetafileContainer& second = *device.container(20);
-  second.freeBuffer();
-  second.clearSrVisFlatContainer();
+  HxSrVisFlatMetafileContainer& second = emptied(device, 20);
   {
     RecordWriter w(second);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 32, 64, 64));

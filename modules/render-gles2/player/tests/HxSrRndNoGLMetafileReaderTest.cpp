@@ -506,10 +506,7 @@ TEST_F(MetafileReaderTest, MaterialRecordsTakeEffectUnderSettingsThatLightOrDraw
     {
       RecordWriter w(container);
       const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-      std::vector<float> up;
-      for (int i = 0; i < 6; ++i)
-        up.insert(up.end(), {0, 0, 1});
-      const auto n = w.floats(HxSrVisArrayWrapper::kNormals, up);
+      const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(6));
       w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting);
       for (std::uint64_t id : r.materials)
         w.withU64(kMrMaterial, id);

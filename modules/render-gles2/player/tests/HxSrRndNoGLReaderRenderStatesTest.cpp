@@ -185,10 +185,7 @@ TEST_F(ReaderRenderStatesTest, AStateThatLightsBringsThePassLights)
   {
     RecordWriter w(lit);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-    std::vector<float> up;
-    for (int i = 0; i < 6; ++i)
-      up.insert(up.end(), {0, 0, 1});
-    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, up);
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(6));
     w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting);
     w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n).drawArrays(kPrimTriangles, 0, 6);
   }

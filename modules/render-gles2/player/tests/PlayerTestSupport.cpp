@@ -97,3 +97,11 @@ std::vector<float> square(float x0, float y0, float x1, float y1, float z)
 {
   return {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
 }
+
+std::vector<float> normalsUp(int vertices)
+{
+  std::vector<float> up;
+  for (int i = 0; i < vertices; ++i)
+    up.insert(up.end(), {0, 0, 1});
+  return up;
+}

@@ -121,6 +121,8 @@ protected:
 
 // Window pixels of the 64 x 64 target to normalised device coordinates, row-major.
 HxGeMatrix3d pixelsToDevice();
+// Normals towards the viewer (+z) for `vertices` vertices.
+std::vector<float> normalsUp(int vertices);
 // Two triangles over the rectangle, at depth z.
 std::vector<float> square(float x0, float y0, float x1, float y1, float z = 0);
 
