@@ -323,6 +323,43 @@ TEST_F(ReaderRenderStatesTest, HardwareColourModifiersFollowTheSettingsInForce)
   end();
 }
 
+// Face overrides of every kind draw the same colour in the shaders as in software.
+TEST_F(ReaderRenderStatesTest, ShaderColourModifiersMatchTheSoftwareOnes)
+{
+  HxSrVisFlatMetafileContainer faces;
+  {
+    RecordWriter w(faces);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.withU8(kMrHLRStencil, 1).color(200, 120, 40).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  struct Row
+  {
+    const char* name;
+    std::uint32_t source;
+    std::uint32_t color;
+  };
+  for (const Row& r : {Row{"replace", Settings::kColorSourceRgba, 0xFF3366CCu},
+                       Row{"tint", Settings::kColorSourceTint, 0xFF00FF00u},
+                       Row{"desaturate", Settings::kColorSourceDesaturate, 0xFF000000u}}) {
+    SCOPED_TRACE(r.name);
+    Settings::Ptr s = settings({k3dFacets, kFacesColorOverride});
+    s->setColor(Settings::kFacesColor, {r.source, r.color});
+    Pixel drawn[2];
+    for (bool shaders : {false, true}) {
+      reader.setHardwareModifiersAllowed(shaders);
+      clear(0, 0, 0);
+      begin();
+      ASSERT_TRUE(reader.pushRenderState(s, nullptr, 0));
+      EXPECT_EQ(reader.option(G::colorMod), shaders);
+      reader.play(&faces, false, false);
+      end();
+      drawn[shaders] = pixel(32, 32);
+    }
+    EXPECT_FALSE(near(drawn[0], {200, 120, 40, 255})) << "the override changes the colour";
+    EXPECT_TRUE(near(drawn[1], drawn[0], 3));
+  }
+}
+
 TEST_F(ReaderRenderStatesTest, EdgesTakeTheLineOverridesOfTheStateAndLetThemGoAfter)
 {
   Settings::Ptr s = settings({kWidthOverride, kLinetypeOverride, kLinestyleOverride});
