@@ -192,7 +192,7 @@ private:
     case kMrGeomMarker: {
       const auto geometryType = read<std::uint8_t>();
       m_regs.geometryType = geometryType;
-      setRegister(kGeomTypeHidden, !isGeomTypeVisible(geometryType, m_r.m_renderMode));
+      setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(geometryType));
       m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType), &m_regs);
       break;
     }
@@ -394,7 +394,7 @@ private:
     setRegister(kStyleRefused, !accepted);
     // The style's settings may draw the current kind of geometry or leave it out.
     if (accepted)
-      setRegister(kGeomTypeHidden, !m_r.settingsInForce().isGeomTypeVisible(m_regs.geometryType));
+      setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(m_regs.geometryType));
   }
 
   void selectionStyle(std::uint32_t index)

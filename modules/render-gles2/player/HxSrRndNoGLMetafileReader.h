@@ -345,6 +345,8 @@ public:
   bool mode3d() const { return m_readerFlags & kFlag3dMode; }
   // The settings of the current render state (the null settings outside a pass).
   const HxSrRndRenderSettings& settingsInForce() const;
+  // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
+  bool geomTypeVisible(std::uint32_t type) const;
   // "UseColorModifiersShader": colour and alpha modifiers may run in the shaders.
   void setHardwareModifiersAllowed(bool on) { m_hardwareModifiersAllowed = on; }
   // The edge effects the settings in force ask for: overhang length, jitter amount and
@@ -534,6 +536,7 @@ private:
   bool m_shadowsAvailable = false;
   bool m_backgroundTexture = false;
   bool m_hltSettingsPushed = false;
+  bool m_passSettingsGiven = false;
   // The persistent state of the pass being played (its lights are sent when first needed).
   const PersistentState* m_passPersistent = nullptr;
   bool m_lightsSent = false;

@@ -32,6 +32,7 @@ void HxSrRndNoGLMetafileReader::initiateRenderStates(const PersistentState& pers
 {
   unrollRenderStates();
   m_passState = HxSrRndRenderState();
+  m_passSettingsGiven = persistent.renderSettings != nullptr;
   m_passState.settings = persistent.renderSettings ? persistent.renderSettings : settingsFromOptions(persistent);
   m_passState.renderMode.setFrom(std::int32_t(persistent.renderMode));
   m_passState.flags = std::uint16_t(persistent.renderStateFlags & ~HxSrRndRenderState::kAllocated);
@@ -50,6 +51,14 @@ void HxSrRndNoGLMetafileReader::finishRenderStates()
   unrollRenderStates();
   m_passState = HxSrRndRenderState();
   m_linetypeOverride = 0;
+}
+
+bool HxSrRndNoGLMetafileReader::geomTypeVisible(std::uint32_t type) const
+{
+  // Without settings of its own a pass knows only its render mode, until a state is pushed.
+  if (!m_passSettingsGiven && top() == base())
+    return isGeomTypeVisible(type, m_renderMode);
+  return settingsInForce().isGeomTypeVisible(type);
 }
 
 const HxSrRndRenderSettings& HxSrRndNoGLMetafileReader::settingsInForce() const
@@ -279,7 +288,6 @@ void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* regis
     resetModifiersState(kModBase, kModNeutral, registers);
   }
   if (registers)
-    registers->flags = settingsInForce().isGeomTypeVisible(registers->geometryType)
-                           ? registers->flags & ~kGeomTypeHidden
-                           : registers->flags | kGeomTypeHidden;
+    registers->flags = geomTypeVisible(registers->geometryType) ? registers->flags & ~kGeomTypeHidden
+                                                                : registers->flags | kGeomTypeHidden;
 }

@@ -421,6 +421,29 @@ TEST_F(ReaderRenderStatesTest, VisualStyleRecordsSwitchTheSettingsWithinAMetafil
   EXPECT_TRUE(near(pixel(5, 5), kRed));
 }
 
+// Geometry types are drawn as the settings in force allow: faces (type 3) need "3d facets", so a
+// style without them leaves the faces after its push out, and its pop brings them back.
+TEST_F(ReaderRenderStatesTest, AStylesSettingsDecideWhichGeometryTypesAreDrawn)
+{
+  Settings::Ptr wireframe = settings({});
+  wireframe->setOption(k3dFacets, false);
+  owner.styles[4] = wireframe;
+  HxSrVisFlatMetafileContainer c;
+  {
+    RecordWriter w(c);
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 0, 64, 64));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0);
+    w.withU64(kMrVisualStyle, 4).enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, ~std::uint64_t(0)).enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&c, false, false);
+  end();
+  EXPECT_TRUE(near(pixel(16, 32), kBlack)) << "faces left out under the style";
+  EXPECT_TRUE(near(pixel(48, 32), kRed)) << "faces drawn again after its pop";
+}
+
 // A style that colours highlighted faces in a pass of its own pushes its settings on layer 1
 // while highlighting is on; the transition of that push is kept for the next one.
 TEST_F(ReaderRenderStatesTest, HighlightingPushesTheStylesOwnSettingsOnLayerOne)
