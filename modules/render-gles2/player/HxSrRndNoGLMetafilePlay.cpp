@@ -191,6 +191,7 @@ private:
     }
     case kMrGeomMarker: {
       const auto geometryType = read<std::uint8_t>();
+      m_r.resetIntersectionsPass(m_regs, geometryType);
       m_regs.geometryType = geometryType;
       setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(geometryType));
       m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType), &m_regs);

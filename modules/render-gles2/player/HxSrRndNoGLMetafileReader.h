@@ -56,6 +56,7 @@ public:
     kVisibilityHidden = 1u << 3,
     kLineweightSuppressed = 1u << 4,
     kStippling = 1u << 5,
+    kIntersectionsPass = 1u << 13, // a state was pushed for intersection geometry
     kSectionsPass = 1u << 14,
     kStyleRefused = 1u << 15,
     kBypassHltFilter = 1u << 16,
@@ -347,6 +348,9 @@ public:
   const HxSrRndRenderSettings& settingsInForce() const;
   // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
   bool geomTypeVisible(std::uint32_t type) const;
+  // Intersection geometry is drawn under the intersections pass of the layer-0 state's settings
+  // where that pass draws it; the pass is left at the next geometry marker.
+  void resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType);
   // "UseColorModifiersShader": colour and alpha modifiers may run in the shaders.
   void setHardwareModifiersAllowed(bool on) { m_hardwareModifiersAllowed = on; }
   // The edge effects the settings in force ask for: overhang length, jitter amount and

@@ -61,6 +61,27 @@ bool HxSrRndNoGLMetafileReader::geomTypeVisible(std::uint32_t type) const
   return settingsInForce().isGeomTypeVisible(type);
 }
 
+void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType)
+{
+  constexpr std::uint32_t kIntersectionGeometry = 12;
+  if (registers.flags & kIntersectionsPass) {
+    popRenderState(0);
+    registers.flags &= ~kIntersectionsPass;
+  }
+  if (geometryType != kIntersectionGeometry)
+    return;
+  HxSrRndRenderState* state = current();
+  while (state && state->layer != 0)
+    state = state->next;
+  if (!state || !state->settings)
+    return;
+  const Settings::Ptr& pass = state->settings->nextPass(Settings::kMultiPassIntersections);
+  if (!pass || !pass->isGeomTypeVisible(geometryType))
+    return;
+  renderFX(state, Settings::kMultiPassIntersections, false);
+  registers.flags |= kIntersectionsPass;
+}
+
 const HxSrRndRenderSettings& HxSrRndNoGLMetafileReader::settingsInForce() const
 {
   const HxSrRndRenderState* state = current();

@@ -17,7 +17,7 @@ using Settings = HxSrRndRenderSettings;
 using G = HxSrGL2ScGeneratedShaders;
 
 enum Option : std::uint32_t {
-  k3dFacets = 1, kDrawOrder2d = 10, kDrawLighting = 13, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
+  k3dFacets = 1, kIntersectionGeometry = 7, kDrawOrder2d = 10, kDrawLighting = 13, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
   kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
   kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
@@ -442,6 +442,39 @@ TEST_F(ReaderRenderStatesTest, AStylesSettingsDecideWhichGeometryTypesAreDrawn)
   end();
   EXPECT_TRUE(near(pixel(16, 32), kBlack)) << "faces left out under the style";
   EXPECT_TRUE(near(pixel(48, 32), kRed)) << "faces drawn again after its pop";
+}
+
+// Intersection geometry (type 12) is drawn under the intersections pass of the settings, here
+// in the pass's edge colour; the next geometry marker leaves the pass. Without the pass the
+// settings leave intersections out.
+TEST_F(ReaderRenderStatesTest, IntersectionGeometryIsDrawnUnderTheIntersectionsPass)
+{
+  HxSrVisFlatMetafileContainer c;
+  {
+    RecordWriter w(c);
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 64));
+    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 0, 64, 64));
+    w.color(255, 0, 0).withU8(kMrGeomMarker, 12).enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+    w.withU8(kMrGeomMarker, 3).enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&c, false, false);
+  end();
+  EXPECT_TRUE(near(pixel(16, 32), kBlack)) << "no intersections without the pass";
+  EXPECT_TRUE(near(pixel(48, 32), kRed));
+
+  Settings::Ptr pass = settings({kIntersectionGeometry, kEdgesColorOverride});
+  pass->setColor(Settings::kEdgesColor, {Settings::kColorSourceRgba, 0xFF00FF00u});
+  Settings::Ptr withPass = settings({});
+  withPass->setNextPass(Settings::kMultiPassIntersections, pass, kRSReactorsSkip);
+  persistent.renderSettings = withPass;
+  clear(0, 0, 0);
+  begin();
+  reader.play(&c, false, false);
+  EXPECT_EQ(reader.top(), reader.base()) << "the pass is left at the faces' marker";
+  end();
+  EXPECT_TRUE(near(pixel(16, 32), kGreen));
+  EXPECT_TRUE(near(pixel(48, 32), kRed));
 }
 
 // A style that colours highlighted faces in a pass of its own pushes its settings on layer 1
