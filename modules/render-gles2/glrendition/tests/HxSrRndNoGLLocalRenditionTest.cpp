@@ -703,6 +703,31 @@ TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
   EXPECT_TRUE(near(probe(50, 50), kGrey));
 }
 
+// Settings that override the width of edges widen the edge lines of the metafiles, and only
+// those: lines drawn as faces keep their own width.
+TEST_F(GlRenditionTest, TheSettingsEdgeWidthOverrideWidensEdgeLines)
+{
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
+  {
+    RecordWriter w(c);
+    const auto edge = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 16.5f, 0, 60, 16.5f, 0});
+    const auto face = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 48.5f, 0, 60, 48.5f, 0});
+    w.color(255, 0, 0).withU8(kMrGeomMarker, 9).enableArray(kArrVertexes, edge).drawArrays(kPrimLines, 0, 2);
+    w.withU8(kMrGeomMarker, 3).enableArray(kArrVertexes, face).drawArrays(kPrimLines, 0, 2);
+  }
+  update();
+  EXPECT_TRUE(near(probe(32, 16), kRed));
+  EXPECT_TRUE(near(probe(32, 18), kGrey)) << "thin without the override";
+
+  HxSrRndRenderSettings& settings = *rendition->rsViewportSettings(0);
+  settings.setOption(29, true); // edges width override
+  settings.setIntValue(HxSrRndRenderSettings::kEdgesWidth, 5);
+  update();
+  EXPECT_TRUE(near(probe(32, 18), kRed)) << "the edge is 5 pixels wide";
+  EXPECT_TRUE(near(probe(32, 48), kRed));
+  EXPECT_TRUE(near(probe(32, 50), kGrey)) << "lines drawn as faces keep their width";
+}
+
 // A metafile's style record draws what follows in that style's settings until its pop; an
 // unknown style draws in the settings in force, and its pop leaves them.
 TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
