@@ -682,8 +682,8 @@ HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
 }
 
 // A list pass of the viewport's settings draws the list again under the pass's settings, which
-// the reader enters and leaves as a render state.
-TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
+// the reader enters and leaves as a render state; a by-object pass draws each metafile under it.
+TEST_F(GlRenditionTest, ListAndObjectPassesDrawUnderTheirSettings)
 {
   HxSrVisFlatMetafileContainer& c = emptied(device, 20);
   {
@@ -701,6 +701,12 @@ TEST_F(GlRenditionTest, AListPassRedrawsTheListUnderItsSettings)
   update();
   EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the pass drew over the list";
   EXPECT_TRUE(near(probe(50, 50), kGrey));
+
+  // The same settings as a by-object pass: each metafile is drawn under it.
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByList, nullptr, kRSReactorsSkip);
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, pass, kRSReactorsSkip);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the metafile drawn under its by-object pass";
 }
 
 // Settings that override the width of edges widen the edge lines of the metafiles, and only
