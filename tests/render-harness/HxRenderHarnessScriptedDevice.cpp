@@ -91,6 +91,8 @@ void HxRenderHarnessScriptedDevice::command(const std::vector<std::string>& w)
     HxSrVisOverlayDef def;
     def.flags = HxSrVisOverlayDef::kVisible;
     def.renderOrder = std::int16_t(std::stoll(w.at(2)));
+    if (w.size() > 3)
+      def.flags = std::uint16_t(std::stoul(w[3], nullptr, 0));
     m_rendition.onOverlayAdded(number(w, 1), def);
   } else if (c == "overlay-") {
     m_rendition.onOverlayDeleted(number(w, 1));

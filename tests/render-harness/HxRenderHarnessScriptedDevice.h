@@ -12,11 +12,12 @@
 class HxSrVisMetafileContainer;
 
 // A visualisation device driven by a script: one command per line, ids in decimal.
-//   overlay+ ID ORDER | overlay- ID | overlay-order ID ORDER | overlay-show ID | overlay-hide ID
+//   overlay+ ID ORDER [FLAGS] | overlay- ID | overlay-order ID ORDER | overlay-show ID | overlay-hide ID
 //   viewport+ ID | viewport-at ID INDEX | viewport- ID | viewport-show ID | viewport-hide ID
 //   metafile+ ID | metafile- ID | metafile-show ID | metafile-hide ID | list VIEWPORT OVERLAY [ID ...]
 //   light+ ID | light- ID | attach VIEWPORT LIGHT | detach VIEWPORT LIGHT
 //   update
+// FLAGS is the overlay definition's flags word (visible only by default; 0x prefix for hex).
 // Metafiles are empty containers the device creates and names by their id; in direct-id
 // mode (`directIds`) the device hands the renderer container addresses instead of ids.
 class HxRenderHarnessScriptedDevice

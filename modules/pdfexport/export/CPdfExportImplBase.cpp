@@ -126,6 +126,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   if (pExtension)
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
+  pDevice->enableBlockCachSupport(canUseGsCache(params));
   applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);

@@ -93,6 +93,13 @@ public:
   void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
+  // While on, text is written invisible: there to be found and copied, not seen.
+  void setHiddenText(bool on) { m_hiddenText = on; }
+  bool hiddenText() const { return m_hiddenText; }
+  // While on, images are written as they come, not brought to the image resolutions:
+  // pictures the export renders itself already have the resolution they are meant to.
+  void setHatchDrawingMode(bool on) { m_hatchDrawingMode = on; }
+  bool hatchDrawingMode() const { return m_hatchDrawingMode; }
   double pendingLineWeight() const { return m_lineWeight; }
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
@@ -181,6 +188,9 @@ protected:
 private:
   static constexpr int kBufferSize = 7;
   void writePolyline();
+  // Resamples an image finer than its target resolution (or coarser, when the parameters
+  // allow growing), and the pixel steps with it.
+  void fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const;
   bool writeAsRectangle();
   void paintFilled(bool contourEnd);
   void drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2, const HxGePoint2d& p3);
@@ -212,6 +222,8 @@ private:
   ContourState m_contourState = kNoContour;
   uint32_t m_secondaryColor = 0;
   uint32_t m_drawFlags = 0;
+  bool m_hiddenText = false;
+  bool m_hatchDrawingMode = false;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 

@@ -1,5 +1,6 @@
 // Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
 #include "export/PDF2dExportGeometry.h"
+#include "export/ImageResampling.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
@@ -329,6 +330,8 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
 void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
                                   const std::string& bytes, TextRendering rendering)
 {
+  if (m_hiddenText)
+    rendering = kInvisibleText;
   GraphStateChanged();
   processModifiedTraits();
   // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
@@ -375,11 +378,27 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
-void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& u, const HxGeVector2d& v,
+void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
+{
+  const PDFExportParams& params = holder().params();
+  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
+  const int width = int(image.width * s), height = int(image.height * s);
+  if (s == 1.0 || width < 1 || height < 1)
+    return;
+  u = u * (double(image.width) / width);
+  v = v * (double(image.height) / height);
+  image = resampleImage(image, width, height);
+}
+
+void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, const HxGeVector2d& pixelU, const HxGeVector2d& pixelV,
                                           SX_PDF::PDFImageData image)
 {
-  if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
+  if (image.width <= 0 || image.height <= 0 || pixelU.length() == 0.0 || pixelV.length() == 0.0)
     return;
+  HxGeVector2d u = pixelU, v = pixelV;
+  if (!m_hatchDrawingMode && m_pHolder)
+    fitToImageResolution(image, u, v);
   GraphStateChanged();
   processModifiedTraits();
   const bool haveBox = m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];

@@ -24,6 +24,10 @@ public:
   // Whether shaded viewports may be rendered through render devices.
   void setRenderDevice(bool enabled) { m_renderDevice = enabled; }
   bool renderDevice() const { return m_renderDevice; }
+  // Block cache: views record their drawables into metafiles in a cache pass and play
+  // them into the page in the display pass that follows.
+  void enableBlockCachSupport(bool on) { m_blockCache = on; }
+  bool supportPartialUpdate() const { return m_blockCache; }
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
@@ -46,6 +50,7 @@ private:
   PdfExportParamsHolder* m_pHolder = nullptr;
   PDF2dExportGeometry m_geometry;
   bool m_renderDevice = true;
+  bool m_blockCache = false;
   std::vector<HxGsDCPoint> m_clipOutline;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
 };

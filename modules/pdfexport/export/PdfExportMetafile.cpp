@@ -14,7 +14,7 @@ class RecValue : public PdfExportMetafile::Record
 {
 public:
   explicit RecValue(T value) : m_value(value) {}
-  void play(PDF2dExportGeometry& geometry) const override { (geometry.*Set)(m_value); }
+  void play(const PdfExportPlayback& to) const override { (to.geometry.*Set)(m_value); }
   size_t recordSize() const override { return sizeof(*this); }
 
 private:
@@ -24,11 +24,28 @@ private:
 using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExportGeometry::setFillRule>;
 using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::setTrueColor>;
 using RecLineWeight = RecValue<double, &PDF2dExportGeometry::setLineWeight>;
+using RecHiddenText = RecValue<bool, &PDF2dExportGeometry::setHiddenText>;
+using RecDrawingContour = RecValue<PDF2dExportGeometry::ContourState, &PDF2dExportGeometry::setContourState>;
+
+// One cubic segment of the open contour.
+class RecContourCurve : public PdfExportMetafile::Record
+{
+public:
+  RecContourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)
+    : m_control1(control1), m_control2(control2), m_end(end)
+  {
+  }
+  void play(const PdfExportPlayback& to) const override { to.geometry.dc_contourCurve(m_control1, m_control2, m_end); }
+  size_t recordSize() const override { return sizeof(*this); }
+
+private:
+  HxGePoint2d m_control1, m_control2, m_end;
+};
 
 class RecFillContour : public PdfExportMetafile::Record
 {
 public:
-  void play(PDF2dExportGeometry& geometry) const override { geometry.dc_fill(); }
+  void play(const PdfExportPlayback& to) const override { to.geometry.dc_fill(); }
   size_t recordSize() const override { return sizeof(*this); }
 };
 
@@ -37,13 +54,13 @@ class RecPoints : public PdfExportMetafile::Record
 {
 public:
   RecPoints(bool closed, unsigned count, const HxGePoint2d* points) : m_closed(closed), m_points(points, points + count) {}
-  void play(PDF2dExportGeometry& geometry) const override
+  void play(const PdfExportPlayback& to) const override
   {
     const unsigned count = unsigned(m_points.size());
     if (m_closed)
-      geometry.dc_polygon(count, m_points.data());
+      to.geometry.dc_polygon(count, m_points.data());
     else
-      geometry.dc_polyline(count, m_points.data());
+      to.geometry.dc_polyline(count, m_points.data());
   }
   size_t recordSize() const override { return sizeof(*this) + m_points.size() * sizeof(HxGePoint2d); }
 
@@ -75,10 +92,10 @@ void PdfExportMetafile::add(std::unique_ptr<Record> record)
   ++m_count;
 }
 
-void PdfExportMetafile::play(PDF2dExportGeometry& geometry) const
+void PdfExportMetafile::play(const PdfExportPlayback& to) const
 {
   for (const Record* pRecord = m_pFirst; pRecord != nullptr; pRecord = pRecord->m_pNext)
-    pRecord->play(geometry);
+    pRecord->play(to);
 }
 
 size_t PdfExportMetafile::memorySize() const
@@ -136,6 +153,25 @@ void PdfExportDecisions::polygon(unsigned count, const HxGePoint2d* points)
 {
   decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polygon(count, points); },
          [&] { return std::make_unique<RecPoints>(true, count, points); });
+}
+
+void PdfExportDecisions::setHiddenText(bool on)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setHiddenText(on); },
+         [&] { return std::make_unique<RecHiddenText>(on); });
+}
+
+void PdfExportDecisions::setDrawingContour(bool on)
+{
+  const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
+         [&] { return std::make_unique<RecDrawingContour>(state); });
+}
+
+void PdfExportDecisions::contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)
+{
+  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_contourCurve(control1, control2, end); },
+         [&] { return std::make_unique<RecContourCurve>(control1, control2, end); });
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -10,6 +10,16 @@
 namespace SX_PDF_2D_EXPORT
 {
 
+class PdfExportView;
+
+// What a played record acts on: the page geometry and, when a view plays the metafile in
+// its display pass, that view. Records that need the view do nothing without one.
+struct PdfExportPlayback
+{
+  PDF2dExportGeometry& geometry;
+  PdfExportView* pView = nullptr;
+};
+
 // What a view decided while it was vectorized in a cache pass, kept as a chain of small
 // records and played into the page geometry on each later use. Records play in the order
 // they were added; the metafile owns them.
@@ -20,7 +30,7 @@ public:
   {
   public:
     virtual ~Record() = default;
-    virtual void play(PDF2dExportGeometry& geometry) const = 0;
+    virtual void play(const PdfExportPlayback& to) const = 0;
     // The memory the record takes, in bytes.
     virtual size_t recordSize() const = 0;
 
@@ -35,7 +45,8 @@ public:
   ~PdfExportMetafile();
 
   void add(std::unique_ptr<Record> record);
-  void play(PDF2dExportGeometry& geometry) const;
+  void play(const PdfExportPlayback& to) const;
+  void play(PDF2dExportGeometry& geometry) const { play(PdfExportPlayback{geometry}); }
   bool isEmpty() const { return m_pFirst == nullptr; }
   size_t recordCount() const { return m_count; }
   size_t memorySize() const;
@@ -63,6 +74,11 @@ public:
   void setLineWeight(double weight);
   void polyline(unsigned count, const HxGePoint2d* points);
   void polygon(unsigned count, const HxGePoint2d* points);
+  void setHiddenText(bool on);
+  // On: the polylines and curves that follow build one contour path until it is switched off.
+  void setDrawingContour(bool on);
+  void contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end);
+  PdfExportMetafile* metafile() const { return isRecording() ? m_pMetafile : nullptr; }
 
 private:
   PDF2dExportGeometry* m_pGeometry = nullptr;

@@ -2,6 +2,7 @@
 #include "export/PdfExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -76,7 +77,7 @@ void PdfExportView::draw(const HxGiDrawable* pDrawable)
 
 bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
@@ -116,6 +117,10 @@ void PdfExportView::beginViewVectorization()
   setEyeToOutputTransform(worldToDevice());
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
+  m_decisions.attachGeometry(m_pGeometry);
+  // A cache pass writes nothing into the page.
+  if (!m_pGeometry)
+    return;
   m_links.clear();
   pdfGeometry().StartOptimizator();
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
@@ -123,8 +128,11 @@ void PdfExportView::beginViewVectorization()
 
 void PdfExportView::endViewVectorization()
 {
-  pdfGeometry().StopOptimizator();
-  writeHyperlinks();
+  if (m_pGeometry)
+  {
+    pdfGeometry().StopOptimizator();
+    writeHyperlinks();
+  }
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -162,6 +170,8 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
 {
   if (count <= 0 || !points)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecPolyline>(count, points));
   applyTraits();
   m_points2d.clear();
   for (int i = 0; i < count; ++i)
@@ -176,6 +186,12 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
                               const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                               const HxGiVertexData* pVertexData)
 {
+  if (isRecording())
+  {
+    if (vertices && faceList && numVertices > 0 && faceListSize > 0)
+      record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList));
+    return;
+  }
   if (fillType() != kHxFillAlways)
   {
     HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
@@ -225,6 +241,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
 
 void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
+  if (isRecording())
+    return record(std::make_unique<RecNurbs>(curve));
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
@@ -242,6 +260,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                  const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
+  if (isRecording())
+    return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
   applyTraits();
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};
@@ -260,12 +280,16 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
 }
 
 void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                    const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
-                                    double, double)
+                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary,
+                                    unsigned numBoundary, bool transparency, double brightness, double contrast,
+                                    double fade)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
     return;
+  if (isRecording())
+    return record(std::make_unique<RecRasterImage>(origin, u, v, *pImage, boundary, numBoundary, transparency,
+                                                   brightness, contrast, fade));
   applyTraits();
   SX_PDF::PDFImageData data;
   data.width = int(pImage->pixelWidth());

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "export/PDF2dExportGeometry.h"
+#include "export/PdfExportMetafile.h"
+#include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseVectorizer.h"
 #include "gs/HxGsViewImpl.h"
+#include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT
 {
 
 struct DeviceBox;
+class PdfExportParamsHolder;
 
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
@@ -33,10 +40,81 @@ struct HatchPath
   std::vector<Step> steps;
 };
 
+// The traits a drawable's primitives are written with, as a cache pass records them.
+struct PdfExportTraits
+{
+  HxCmEntityColor color;
+  HxString layer;
+  double lineWeight = 0.0;
+  uint8_t transparency = 255;
+  HxString hyperlink, subLocation;
+  HxGiSubEntityTraits::FillType fillType = HxGiSubEntityTraits::kHxFillAlways;
+
+  bool operator==(const PdfExportTraits& other) const;
+  bool operator!=(const PdfExportTraits& other) const { return !(*this == other); }
+};
+
+// A hatch picture: its pixels and the device box it covers.
+struct HatchImage
+{
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  SX_PDF::PDFImageData image;
+};
+
+// An owner-drawn item as a picture over the device box of its parallelogram.
+struct OwnerDrawImage
+{
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  std::unique_ptr<HxGiRasterImageRGB> pImage;
+};
+
+// The ways a line of text goes out.
+enum class TextPiece { kShapeText, kTrueTypeOutlines, kTrueTypeText };
+
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
-  void setGeometry(PDF2dExportGeometry* pGeometry) { m_pGeometry = pGeometry; }
+  // The device's geometry: written in display passes, the parameters' holder in all.
+  void setGeometry(PDF2dExportGeometry* pGeometry) { m_pDeviceGeometry = m_pGeometry = pGeometry; }
+  PdfExportParamsHolder* paramsHolder() const { return m_pDeviceGeometry ? m_pDeviceGeometry->params() : nullptr; }
+
+  // With the device's block cache on, a cache pass first records every drawable not
+  // recorded yet into its own metafile (nothing reaches the page), then a display pass
+  // plays the metafiles into the page; otherwise the drawables go to the page directly.
+  void update() override;
+  // The metafile a drawable was recorded into; null when it was not.
+  const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
+  // In a cache pass: whether a metafile is being recorded.
+  bool isRecording() const { return m_decisions.isRecording(); }
+
+  // Decisions that act on the page in a display pass and are recorded in a cache pass.
+  void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
+  void fillContour() { m_decisions.fillContour(); }
+  void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
+  void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
+  // A line of text in one of its forms; the geometry forms start a new text box.
+  void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                 const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
+  // A note titled "Text" over the last text box, so that words drawn as geometry stay
+  // readable; it belongs to the layer named.
+  void passTextAnnotation(const HxString& text, const HxString& layerName);
+  // Widens the area of the hyperlink in force (and the text box) by a device rectangle.
+  void noteExtents(double minX, double minY, double maxX, double maxY);
+
+  // Played back from a metafile: the traits the following primitives were recorded with.
+  void restoreTraits(const PdfExportTraits& traits);
+  // Hands the traits in force to the page (recorded in a cache pass, done when played).
+  void exportTraits();
+  PdfExportTraits currentTraits() const;
+  // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
+  // shell cannot be drawn so (it then goes out as vectors).
+  bool hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box, const std::vector<int>& faceList,
+                   std::vector<HatchImage>& images);
+  void placeHatchImages(const std::vector<HatchImage>& images);
+  // The picture of an OLE item; false when the item has none to show.
+  bool ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                      const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
+  void placeOwnerDrawImage(const OwnerDrawImage& image);
 
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
@@ -95,17 +173,23 @@ private:
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);
-  // TrueType text in a Type 0 font; invisible over its own outlines when it is to be searchable.
+  // TrueType text in a Type 0 font; invisible while the geometry's hidden-text switch is on.
   void trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                    const HxString& text, const HxGiTextStyle& style, bool invisible);
+                    const HxString& text, const HxGiTextStyle& style);
   // Stroke-font text: as Type 3 text in runs of one font each, or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
+  // In a cache pass: records the traits in force when they differ from the last recorded.
+  void recordTraits();
+  // In a cache pass: hands the record to the metafile being recorded, after the traits.
+  void record(std::unique_ptr<PdfExportMetafile::Record> record);
+  void cachePass();
+  void displayPass();
   void noteExtent(double x, double y);
   // A note titled "Text" over text drawn as geometry, so that its words stay readable.
-  void writeTextNote(const HxString& text);
+  void writeTextNote(const HxString& text, const HxString& layerName);
   void writeHyperlinks();
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
@@ -115,10 +199,18 @@ private:
   // with a transparent background; false when it covers nothing.
   bool drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
                          const int* faceList);
+  // Writes the loops of a hatch as one path filled once.
+  void writeHatchPaths(const std::vector<HatchPath>& loops);
   // One hatch loop in device units, arcs kept as curves; no steps when it is not drawn.
   HatchPath hatchLoopPath(int loop, int style) const;
 
+  // The device's geometry, and the same while a display pass writes into it.
+  PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
+  PdfExportDecisions m_decisions;
+  // Per root drawable, what a cache pass recorded of it.
+  std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;
+  std::optional<PdfExportTraits> m_recordedTraits;
   // The hatch being drawn as paths and its extension; set only while it is drawn.
   const HxGiDrawable* m_pHatchShell = nullptr;
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;

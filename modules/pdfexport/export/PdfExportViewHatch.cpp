@@ -3,6 +3,7 @@
 #include "export/PdfExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportViewRecords.h"
 #include "export/ShellImages.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -64,7 +65,7 @@ private:
 
 void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
@@ -108,6 +109,18 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
     const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
     if (device() && (box.maxX < rx0 || box.minX > rx1 || box.maxY < ry0 || box.minY > ry1))
       return;
+    if (!m_pHatchPE && isRecording())
+    {
+      // The pictures are made when the record first plays.
+      std::vector<HxGePoint3d> deviceVertices;
+      deviceVertices.reserve(points.size());
+      for (const HxGePoint2d& p : points)
+        deviceVertices.emplace_back(p.x, p.y, 0.0);
+      if (faceList && faceListSize > 0)
+        record(std::make_unique<RecHatchAsBitmap>(std::move(deviceVertices), box,
+                                                  std::vector<int>(faceList, faceList + faceListSize)));
+      return;
+    }
     const bool done = m_pHatchPE ? drawHatchAsPaths() : drawHatchAsBitmap(points, box, faceListSize, faceList);
     if (done)
       return;
@@ -240,30 +253,37 @@ bool PdfExportView::drawHatchAsPaths()
     return true;
   const double savedWeight = lineWeight();
   setLineWeight(0.0);
-  applyTraits();
-  PDF2dExportGeometry& g = pdfGeometry();
+  writeHatchPaths(loops);
+  setLineWeight(savedWeight);
+  return true;
+}
+
+void PdfExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
+{
+  exportTraits();
+  DeviceBox extents;
   bool pathOpen = false;
   std::vector<HxGePoint2d> run;
   auto flushRun = [&] {
     if (run.size() >= 2)
-      g.dc_polyline(unsigned(run.size()), run.data());
+      m_decisions.polyline(unsigned(run.size()), run.data());
     run.clear();
   };
   for (const HatchPath& loop : loops)
   {
     if (loop.steps.empty())
       continue;
-    noteExtent(loop.start.x, loop.start.y);
-    g.setContourState(PDF2dExportGeometry::kContourStarted);
-    g.dc_polyline(1, &loop.start);
+    extents.add(loop.start);
+    setDrawingContour(true);
+    m_decisions.polyline(1, &loop.start);
     HxGePoint2d current = loop.start;
     for (const HatchPath::Step& step : loop.steps)
     {
-      noteExtent(step.end.x, step.end.y);
+      extents.add(step.end);
       if (step.curve)
       {
         flushRun();
-        g.dc_contourCurve(step.control1, step.control2, step.end);
+        m_decisions.contourCurve(step.control1, step.control2, step.end);
       }
       else
       {
@@ -277,19 +297,32 @@ bool PdfExportView::drawHatchAsPaths()
     pathOpen = true;
   }
   // Every drawn loop is one subpath; the whole path is filled once.
-  g.setContourState(PDF2dExportGeometry::kNoContour);
-  g.setFillRule(PDF2dExportGeometry::kFillStroke);
+  setDrawingContour(false);
+  setFillRule(PDF2dExportGeometry::kFillStroke);
   if (pathOpen)
-    g.dc_fill();
-  setLineWeight(savedWeight);
-  return true;
+  {
+    fillContour();
+    noteExtents(extents.minX, extents.minY, extents.maxX, extents.maxY);
+  }
 }
 
 bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
                                       int faceListSize, const int* faceList)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
-  if (!pHolder || !faceList)
+  if (!faceList)
+    return false;
+  std::vector<HatchImage> images;
+  if (!hatchImages(points, box, std::vector<int>(faceList, faceList + faceListSize), images))
+    return false;
+  placeHatchImages(images);
+  return true;
+}
+
+bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
+                                const std::vector<int>& faceList, std::vector<HatchImage>& images)
+{
+  PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder || faceList.empty())
     return false;
   const PDFExportParams& params = pHolder->params();
   // A shell without area in one direction goes out as vectors.
@@ -305,14 +338,13 @@ bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, co
     int64_t width, height;
   };
   std::vector<Picture> pictures;
-  const std::vector<int> wholeList(faceList, faceList + faceListSize);
   std::vector<FaceGroup> groups;
   int64_t width = 0, height = 0;
   if (shellImageSize(box.width(), box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
-    pictures.push_back({&wholeList, box, width, height});
+    pictures.push_back({&faceList, box, width, height});
   else
   {
-    groups = groupShellFaces(points, faceListSize, faceList);
+    groups = groupShellFaces(points, int(faceList.size()), faceList.data());
     for (const FaceGroup& group : groups)
     {
       if (!shellImageSize(group.box.width(), group.box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
@@ -321,19 +353,19 @@ bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, co
     }
   }
 
-  applyTraits();
   const HxCmEntityColor color = trueColor();
   uint32_t rgb = 0;
   if (color.colorMethod() == HxCmEntityColor::kByACI)
     rgb = params.m_palette ? params.m_palette[color.colorIndex() & 0xFF] : 0;
   else
     rgb = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-  rgb = pdfGeometry().applyColorPolicy(rgb);
+  rgb = m_pDeviceGeometry->applyColorPolicy(rgb);
   const char pixelBytes[3] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF)};
-  bool drawn = false;
+  images.clear();
   for (const Picture& picture : pictures)
   {
-    SX_PDF::PDFImageData image;
+    HatchImage out;
+    SX_PDF::PDFImageData& image = out.image;
     image.alpha = coverShellFaces(points, *picture.faceList, picture.box, picture.width, picture.height);
     if (image.alpha.find(char(0xFF)) == std::string::npos)
       continue;
@@ -343,14 +375,32 @@ bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, co
     image.pixels.reserve(image.alpha.size() * 3);
     for (size_t i = 0; i < image.alpha.size(); ++i)
       image.pixels.append(pixelBytes, 3);
-    noteExtent(picture.box.minX, picture.box.minY);
-    noteExtent(picture.box.maxX, picture.box.maxY);
-    pdfGeometry().dc_raster_image({picture.box.minX, picture.box.minY},
-                                  {picture.box.width() / double(picture.width), 0.0},
-                                  {0.0, picture.box.height() / double(picture.height)}, std::move(image));
-    drawn = true;
+    out.minX = picture.box.minX, out.minY = picture.box.minY;
+    out.maxX = picture.box.maxX, out.maxY = picture.box.maxY;
+    images.push_back(std::move(out));
   }
-  return drawn;
+  return !images.empty();
+}
+
+void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
+{
+  applyTraits();
+  // The pictures are made at the bitmap resolution and go out as they are.
+  PDF2dExportGeometry& g = pdfGeometry();
+  struct HatchDrawingMode
+  {
+    PDF2dExportGeometry& geometry;
+    ~HatchDrawingMode() { geometry.setHatchDrawingMode(false); }
+  } mode{g};
+  g.setHatchDrawingMode(true);
+  for (const HatchImage& picture : images)
+  {
+    noteExtent(picture.minX, picture.minY);
+    noteExtent(picture.maxX, picture.maxY);
+    const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
+    pdfGeometry().dc_raster_image({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
+                                  {0.0, height / double(picture.image.height)}, picture.image);
+  }
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -31,7 +31,7 @@ std::string escapeLinkAddress(const HxString& address)
 
 int PdfExportView::linkedPage(const LinkArea& link)
 {
-  const PDFExportParams& params = pdfGeometry().params()->params();
+  const PDFExportParams& params = paramsHolder()->params();
   auto* pDevice = dynamic_cast<PdfExportDevice*>(device());
   if (pDevice && pDevice->layoutPages())
   {
@@ -55,7 +55,7 @@ int PdfExportView::linkedPage(const LinkArea& link)
 
 void PdfExportView::writeHyperlinks()
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pHolder->m_currentPage.isDictionary())
     return;
   const double toPoints = 72.0 / pHolder->params().m_geomDPI;

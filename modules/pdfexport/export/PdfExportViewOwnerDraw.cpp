@@ -3,6 +3,7 @@
 
 #include "dbroot/HxOleItemHandler.h"
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxError.h"
@@ -26,6 +27,14 @@ bool roundToLong(double value, int64_t& result)
     return false;
   result = int64_t(rounded);
   return true;
+}
+
+// The OLE handler of a self-drawn item's class; null for other self-drawn content.
+HxOleItemHandlerPtr oleItemHandler(const HxGiSelfGdiDrawable* pDrawable)
+{
+  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
+  HxRxClass* pHandlerClass = HxOleItemHandler::desc();
+  return pClass && pHandlerClass ? HxOleItemHandler::cast(pClass->getX(pHandlerClass).get()) : HxOleItemHandlerPtr();
 }
 } // namespace
 
@@ -51,19 +60,31 @@ void PdfExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u
 {
   if (mode() != 0 || !pDrawable)
     return;
-  HxRxClass* pClass = pDrawable->isA();
-  HxRxClass* pHandlerClass = HxOleItemHandler::desc();
-  const HxOleItemHandlerPtr pHandler =
-    pClass && pHandlerClass ? HxOleItemHandler::cast(pClass->getX(pHandlerClass).get()) : HxOleItemHandlerPtr();
-  if (pHandler.isNull())
+  if (isRecording())
+  {
+    // The picture is made when the record first plays.
+    if (!oleItemHandler(pDrawable).isNull())
+      record(std::make_unique<RecOwnerDrawDc>(origin, u, v, pDrawable));
     return;
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  }
+  OwnerDrawImage image;
+  if (ownerDrawImage(origin, u, v, pDrawable, image))
+    placeOwnerDrawImage(image);
+}
+
+bool PdfExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                   const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out)
+{
+  const HxOleItemHandlerPtr pHandler = oleItemHandler(pDrawable);
+  if (pHandler.isNull())
+    return false;
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
   const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
   if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)
-    return;
+    return false;
 
   // The item covers the device box of its parallelogram.
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
@@ -76,22 +97,32 @@ void PdfExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u
   const double dpi = pHandler->isColor(pDrawable) ? params.m_colorImagesDPI : params.m_bwImagesDPI;
   int64_t width = 0, height = 0;
   if (!ownerDrawPixelSize(maxX - minX, maxY - minY, params.m_geomDPI, dpi, width, height) || width < 1 || height < 1)
-    return;
+    return false;
   // The preview is shown as it is unless it is finer than the export's image resolution.
   const unsigned outWidth = unsigned(std::min<int64_t>(width, pPreview->pixelWidth()));
   const unsigned outHeight = unsigned(std::min<int64_t>(height, pPreview->pixelHeight()));
-  HxGiRasterImageRGB image(outWidth, outHeight);
+  out.pImage = std::make_unique<HxGiRasterImageRGB>(outWidth, outHeight);
   for (unsigned y = 0; y < outHeight; ++y)
   {
     const uint8_t* row = pPreview->scanLine(unsigned(uint64_t(y) * pPreview->pixelHeight() / outHeight));
     for (unsigned x = 0; x < outWidth; ++x)
     {
       const uint8_t* p = row + 3 * (uint64_t(x) * pPreview->pixelWidth() / outWidth);
-      image.setPixel(x, y, p[0], p[1], p[2]);
+      out.pImage->setPixel(x, y, p[0], p[1], p[2]);
     }
   }
-  rasterImageProc({minX, minY, 0.0}, {(maxX - minX) / outWidth, 0.0, 0.0}, {0.0, (maxY - minY) / outHeight, 0.0},
-                  &image, nullptr, 0, false, 50.0, 50.0, 0.0);
+  out.minX = minX, out.minY = minY, out.maxX = maxX, out.maxY = maxY;
+  return true;
+}
+
+void PdfExportView::placeOwnerDrawImage(const OwnerDrawImage& image)
+{
+  if (!image.pImage)
+    return;
+  const unsigned width = image.pImage->pixelWidth(), height = image.pImage->pixelHeight();
+  rasterImageProc({image.minX, image.minY, 0.0}, {(image.maxX - image.minX) / width, 0.0, 0.0},
+                  {0.0, (image.maxY - image.minY) / height, 0.0}, image.pImage.get(), nullptr, 0, false, 50.0, 50.0,
+                  0.0);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -23,31 +23,33 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
 {
   if (text.isEmpty())
     return;
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  m_textBox[0] = m_textBox[1] = HUGE_VAL;
-  m_textBox[2] = m_textBox[3] = -HUGE_VAL;
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
-    shapeText(position, direction, up, text, style);
+    textPiece(TextPiece::kShapeText, position, direction, up, text, style);
   else if (asGeometry)
   {
-    trueTypeOutlines(position, direction, up, text, style);
+    textPiece(TextPiece::kTrueTypeOutlines, position, direction, up, text, style);
     if (params.m_searchableText)
-      trueTypeText(position, direction, up, text, style, true);
+    {
+      setHiddenText(true);
+      textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
+      setHiddenText(false);
+    }
   }
   else
-    trueTypeText(position, direction, up, text, style, false);
+    textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
   // Text that went out as geometry and has no hidden copy keeps its words in a note.
   if (asGeometry && !params.m_searchableText)
-    writeTextNote(text);
+    passTextAnnotation(text, layer());
 }
 
-void PdfExportView::writeTextNote(const HxString& text)
+void PdfExportView::writeTextNote(const HxString& text, const HxString& layerName)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
     return;
   const double toPoints = 72.0 / pHolder->params().m_geomDPI;
@@ -62,7 +64,6 @@ void PdfExportView::writeTextNote(const HxString& text)
     border.appendItem(SX_PDF::PDFObjects::integer(0));
   note.replaceKey("/Border", border);
   // The note belongs to the layer of its text.
-  const HxString layerName = layer();
   if (pHolder->params().hasFlag(kLayers) && !layerName.isEmpty())
   {
     SX_PDF::PDFObject group = pHolder->document().ocManager().getOCGbyName(layerName.toStdString());
@@ -74,7 +75,7 @@ void PdfExportView::writeTextNote(const HxString& text)
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                               const HxString& text, const HxGiTextStyle& style)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
   if (!font)
     return;
@@ -147,7 +148,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
 void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
                                      const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
-  std::shared_ptr<SX_PDF::PDFFontProgram> program = pdfGeometry().params()->fontProgram(style.fontFile);
+  std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
   if (!program)
     return;
   applyTraits();
@@ -185,9 +186,9 @@ void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVect
 }
 
 void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                                 const HxString& text, const HxGiTextStyle& style, bool invisible)
+                                 const HxString& text, const HxGiTextStyle& style)
 {
-  PdfExportParamsHolder* pHolder = pdfGeometry().params();
+  PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     return;
   auto font = pHolder->trueTypeFont(style.fontFile);
@@ -206,10 +207,9 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
   noteExtent(position.x, position.y);
   noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
              position.y + (up.y + direction.y * w * characters.size()) * h);
+  // The geometry's hidden-text switch makes it the invisible copy over text drawn as outlines.
   pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
-                        invisible    ? PDF2dExportGeometry::kInvisibleText
-                        : style.bold ? PDF2dExportGeometry::kBoldText
-                                     : PDF2dExportGeometry::kFillText);
+                        style.bold ? PDF2dExportGeometry::kBoldText : PDF2dExportGeometry::kFillText);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -134,6 +134,7 @@ protected:
   TestHatch m_hatch;
   HxRxObjectPtr m_pHatchPE;
   HxRxObjectPtr m_pOleHandler;
+  bool m_useGsCache = false;
 
   DrawnContent()
   {
@@ -171,6 +172,7 @@ protected:
     params.m_flags = 0;
     params.m_solidHatchMode = solidMode;
     params.m_hatchMode = hatchMode;
+    params.m_useGsCache = m_useGsCache;
     params.m_layouts.append(HxString(L"Plan"));
     params.m_pageParams.append(HxGsPageParams(210, 297));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -219,6 +221,13 @@ TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
   EXPECT_FALSE(isBlue(page, 120, 120));
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_EQ(images.find("smask") != std::string::npos, c.image) << images;
+
+  // Recorded in a cache pass and played into the page, the hatch writes the same file.
+  m_useGsCache = true;
+  const std::string cached = exportWith(c.solidMode, c.hatchMode, std::string("hatch-cached-") + c.name + ".pdf");
+  ASSERT_FALSE(cached.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(cached, &report)) << report;
+  EXPECT_EQ(stableObjects(cached), stableObjects(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,6 +287,11 @@ TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)
   // The preview is coarser than the export's image resolution: it goes out as it is, once.
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_NE(images.find("     8     4  rgb"), std::string::npos) << images;
+
+  m_useGsCache = true;
+  const std::string cached = exportWith(0, 0, "ole-item-cached.pdf");
+  ASSERT_FALSE(cached.empty());
+  EXPECT_EQ(stableObjects(cached), stableObjects(path)) << "the item recorded in a cache pass";
 }
 
 TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)

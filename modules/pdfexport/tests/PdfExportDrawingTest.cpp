@@ -127,6 +127,7 @@ protected:
   HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   TestPlan m_plan;
   uint32_t m_searchable = 0;
+  bool m_useGsCache = false;
 
   PdfExportDrawing()
   {
@@ -147,6 +148,7 @@ protected:
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_flags = flags;
     params.m_searchableText = m_searchable;
+    params.m_useGsCache = m_useGsCache;
     params.m_layouts.append(HxString(L"Plan"));
     params.m_pageParams.append(HxGsPageParams(210, 297));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -210,6 +212,47 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   const std::string objects = PdfTest::objectsText(path);
   EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
   EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
+}
+
+// Through the graphics cache the plan is recorded into metafiles and played into the page:
+// the file is the same as the one drawn directly, for every form the text takes.
+TEST_F(PdfExportDrawing, ThroughTheCacheThePlanIsTheSameFile)
+{
+  struct Case
+  {
+    const char* name;
+    uint32_t flags, searchable;
+    // The walls frozen and the notes off, both exported.
+    bool hiddenLayers;
+  };
+  const Case cases[] = {
+    {"fonts-layers-links", kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, 0, false},
+    {"text-as-geometry-with-notes", kTrueTypeAsGeometry | kShxAsGeometry | kLayers | kHyperlinks, 0, false},
+    {"searchable-hidden-copy", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding | kHyperlinks, 1, false},
+    {"frozen-and-off-layers", kFontEmbedding | kLayers | kOffLayers | kHyperlinks, 0, true},
+  };
+  for (const Case& c : cases)
+  {
+    m_searchable = c.searchable;
+    // The test drawing keeps the layers the export showed; each export starts from the case's.
+    auto hideLayers = [&] {
+      m_pDrawing->m_layers[0]->m_frozen = c.hiddenLayers;
+      m_pDrawing->m_layers[1]->m_off = c.hiddenLayers;
+    };
+    hideLayers();
+    m_useGsCache = false;
+    const std::string direct = exportPlan(c.flags, std::string("plan-direct-") + c.name + ".pdf");
+    hideLayers();
+    m_useGsCache = true;
+    const std::string cached = exportPlan(c.flags, std::string("plan-cached-") + c.name + ".pdf");
+    ASSERT_FALSE(direct.empty() || cached.empty()) << c.name;
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(cached, &report)) << c.name << report;
+    const std::string objects = stableObjects(cached);
+    EXPECT_EQ(objects, stableObjects(direct)) << c.name;
+    EXPECT_NE(objects.find("/URI"), std::string::npos) << c.name;
+    EXPECT_EQ(objects.find("/OFF [") != std::string::npos, c.hiddenLayers) << c.name;
+  }
 }
 
 TEST_F(PdfExportDrawing, AnOffLayerExportedAnywayStartsHidden)

@@ -1,9 +1,12 @@
 #include "PdfExportFixtures.h"
+#include "PdfCheckTools.h"
 
 #include "gi/HxGiContext.h"
 #include "gs/HxGsInitialize.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
+
+#include <sstream>
 
 namespace PdfExportTest
 {
@@ -187,6 +190,17 @@ std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params)
   if (!bytes.empty())
     stream.getBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return bytes;
+}
+
+std::string stableObjects(const std::string& path)
+{
+  std::istringstream lines(PdfTest::objectsText(path));
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Date") == std::string::npos && line.find("/ID [") == std::string::npos &&
+        line.find("xmp:") == std::string::npos && line.find("uuid:") == std::string::npos)
+      kept += line + "\n";
+  return kept;
 }
 
 } // namespace PdfExportTest

@@ -70,5 +70,8 @@ HxSmartPtr<TestDrawing> newDrawing();
 SX_PDF_2D_EXPORT::PDFExportParams paramsFor(TestDrawing* pDrawing);
 // The bytes the export wrote to the params' output stream.
 std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params);
+// A file's objects as qpdf lists them, without what differs from one run to the next
+// (dates, the file id, the metadata's ids).
+std::string stableObjects(const std::string& path);
 
 } // namespace PdfExportTest

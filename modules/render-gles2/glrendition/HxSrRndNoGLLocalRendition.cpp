@@ -35,6 +35,11 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
 {
   m_reader.setCallback(nullptr);
+  // Names still held belong to a context this rendition no longer reaches.
+  for (auto& [id, effects] : m_overlayEffects)
+    effects->abandon();
+  for (auto& effects : m_retiredOverlayEffects)
+    effects->abandon();
 }
 
 void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
@@ -171,6 +176,7 @@ void HxSrRndNoGLLocalRendition::render()
   HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
+  prepareOverlayEffects();
   if (!presentTransparentFrame())
     presentSurface();
   // A client that wants the frame in its own memory takes it now.
@@ -251,12 +257,14 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
   auto it = m_viewportGL.find(viewport.viewportId);
   const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
   {
+    using Effects = HxSrRndNoGLOverlayEffectBuffers;
     ClipStencil limit(*this, clip);
-    if (m_blending.oit() && !m_selection.recording)
+    const unsigned effects = viewportEffects(findOverlay(ref->overlayId), viewport);
+    if (effects & Effects::kTransparency)
       presentViewportOit(context, ref, rect);
-    else if (usesSsao(viewport))
+    else if (effects & Effects::kAmbientOcclusion)
       presentViewportSsao(context, ref, rect);
-    else if (usesFxaa(viewport))
+    else if (effects & Effects::kAntiAliasing)
       presentViewportFxaa(context, ref, rect);
     else
       presentViewportContents(context, ref, rect);
@@ -300,24 +308,28 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
       clearTarget();
     } else {
+      // The depth is the opaque draws' (kept when the test is switched on): blended draws
+      // behind them are hidden.
       gl.noglClearColor(clearValue, clearValue, clearValue, clearValue);
-      gl.noglClearDepthf(1.0f);
-      gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl.noglClear(GL_COLOR_BUFFER_BIT);
+      HxSrRndNoGLDepthBufState& depth = m_reader.glStates().depth;
+      depth.setFlags(depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
     }
     m_reader.setTransparencyPass(drawn);
     presentViewportContents(context, ref, rect);
     target.restorePrevious();
   };
-  const Target opaque(gl, width, height, Target::kRGBA8, 1);
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  const Target& opaque = effectTarget(ref->overlayId, Effects::kOpaque);
   if (!opaque.complete()) {
     opaque.restorePrevious();
     presentViewportContents(context, ref, rect);
     return;
   }
   pass(opaque, HxSrRndNoGLMetafileReader::kOpaqueDraws, 0);
-  const Target accumulation(gl, width, height, Target::kRGBA16F, 1);
+  const Target& accumulation = effectTarget(ref->overlayId, Effects::kAccumulation);
   pass(accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
-  const Target revealage(gl, width, height, Target::kRGBA16F, 1);
+  const Target& revealage = effectTarget(ref->overlayId, Effects::kRevealage);
   pass(revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
   if (!accumulation.complete() || !revealage.complete())
     return;
@@ -359,8 +371,7 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect)
 {
-  const HxSrRndNoGLOffscreenTarget target(*m_localContext, std::uint32_t(m_outputWidth),
-                                          std::uint32_t(m_outputHeight), HxSrRndNoGLOffscreenTarget::kRGBA8, 1);
+  const HxSrRndNoGLOffscreenTarget& target = effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
   if (!presentViewportInto(target, context, ref, rect))
     return;
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);

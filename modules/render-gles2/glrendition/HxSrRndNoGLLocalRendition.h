@@ -4,6 +4,8 @@
 #include "HxSrRndNoGLDeviceProperties.h"
 #include "HxSrRndNoGLGpuSelection.h"
 #include "HxSrRndNoGLOverlayBuffer.h"
+#include "HxSrRndNoGLOverlayDepthMerger.h"
+#include "HxSrRndNoGLOverlayEffectBuffers.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
@@ -52,6 +54,9 @@ public:
   unsigned skippedFrames() const { return m_skippedFrames; }
 
   void render() override;
+  // The screen-space effects (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits) whose buffers the
+  // overlay holds.
+  unsigned overlayEffectBuffers(std::uint64_t overlayId) const;
   // Ambient occlusion reads depths around every pixel: a viewport drawing it is redrawn whole.
   bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override;
   // Nothing is read without a context or for an empty rectangle.
@@ -155,6 +160,22 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
+  // (one without a depth buffer) or in the selection pass.
+  unsigned viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const;
+  // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
+  void prepareOverlayEffects();
+  // The target of `role` in the buffers of the overlay, bound for drawing.
+  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role);
+  // The overlay definition's bit for an overlay whose depth is merged into the surface's when
+  // the device's "DepthBufferMergeMode" is on.
+  static constexpr std::uint16_t kOverlayHasDepth = 0x2;
+  static constexpr std::uint16_t kOverlayMergesDepth = 0x4;
+  bool mergesDepth(const OverlayRec& overlay) const;
+  // Composes an overlay pixel by pixel at the depths it drew (`areas` in surface pixels, rows
+  // counted upward).
+  void mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit, std::uint32_t depthTexture,
+                         const std::vector<HxGsDCRect>& areas);
   // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
   // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
   // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
@@ -211,6 +232,8 @@ private:
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   void beginNormalsPass(const ViewportRec& viewport);
+  int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
+                       int normalsUnit);
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
   static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
@@ -287,6 +310,10 @@ private:
   std::map<std::uint64_t, std::uint32_t> m_textureNames;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
+  HxSrRndNoGLOverlayDepthMerger m_depthMerger;
+  // The effect buffers of the overlays that draw effects.
+  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_overlayEffects;
+  std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
   HxSrRndNoGLShadowMaps m_shadows;

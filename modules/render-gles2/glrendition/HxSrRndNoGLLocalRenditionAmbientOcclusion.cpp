@@ -53,14 +53,16 @@ std::array<float, 16> occlusionProjection(const HxGeMatrix3d& worldToClip, const
 
 } // namespace
 
-// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
-// context has float and depth textures; never in the selection pass.
+// The viewport draws occlusion in this overlay (one with a depth buffer).
 bool HxSrRndNoGLLocalRendition::onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId)
 {
   const ViewportRec* viewport = findViewport(viewportId);
-  return viewport && viewport->overlayRefs.count(overlayId) && usesSsao(*viewport);
+  return viewport && viewport->overlayRefs.count(overlayId) &&
+         (viewportEffects(findOverlay(overlayId), *viewport) & HxSrRndNoGLOverlayEffectBuffers::kAmbientOcclusion);
 }
 
+// The device asks for it ("SSAOEnable"), the viewport switched it on, its settings light and the
+// context has float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
   const bool lit = viewport.renderSettings &&
@@ -89,14 +91,14 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
                                                     const HxGsDCRect& rect)
 {
   using Target = HxSrRndNoGLOffscreenTarget;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
   const HxSrRndLocalContext& gl = *m_localContext;
   const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
-  const Target colour(gl, width, height, Target::kRGBA8, 1);
+  const Target& colour = effectTarget(ref->overlayId, Effects::kOccludedColor);
   if (!presentViewportInto(colour, context, ref, rect))
     return;
 
-  // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
-  const Target normals(gl, width, height, Target::kRGBA16, 1);
+  const Target& normals = effectTarget(ref->overlayId, Effects::kNormals);
   if (normals.complete()) {
     // Grey normals and the far depth mark the background, which nothing occludes.
     gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);
@@ -142,9 +144,70 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
       m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
       filters |= std::uint64_t(1) << G::ssaoEffect;
     }
-    paint.drawTexture(units[0], area, filters);
+    const int occlusion =
+        ready && m_properties.ssaoBlurRadius ? blurredOcclusion(paint, ref->overlayId, area, units[1]) : -1;
+    if (occlusion >= 0) {
+      const int postprocess[2] = {occlusion, units[1]};
+      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, postprocess, 2);
+      paint.drawTexture(units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
+      samplers.deactivateTextureUnit(occlusion);
+    } else {
+      paint.drawTexture(units[0], area, filters);
+    }
   }
   for (int unit : units)
     if (unit >= 0)
       samplers.deactivateTextureUnit(unit);
+}
+
+// The occlusion of the viewport's area alone, blurred across rows and then columns without
+// crossing depth edges; the unit its texture is bound to, or -1 when a buffer is missing.
+int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId,
+                                                const float area[4], int normalsUnit)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  const HxSrRndLocalContext& gl = *m_localContext;
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  const std::uint64_t desktop = desktopOption();
+  // Every pass covers the area whatever lies in the targets' depth.
+  HxSrRndNoGLDepthBufState& depth = m_reader.glStates().depth;
+  depth.push();
+  depth.disable(false);
+  struct PopDepth
+  {
+    HxSrRndNoGLDepthBufState& depth;
+    ~PopDepth() { depth.pop(false); }
+  } popDepth{depth};
+  HxSrRndNoGLOffscreenTarget* term = &effectTarget(overlayId, Effects::kOcclusion);
+  if (term->complete()) {
+    // Full light wherever the viewport does not reach.
+    gl.noglClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    gl.noglClear(GL_COLOR_BUFFER_BIT);
+    paint.drawRect(area, desktop | (std::uint64_t(1) << G::ssaoEffect));
+  }
+  term->restorePrevious();
+  if (!term->complete())
+    return -1;
+  m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &normalsUnit, 1);
+  m_reader.setShaderValue(G::blurRadius, std::int32_t(m_properties.ssaoBlurRadius));
+  // Rows into the work buffer, then columns back.
+  const Effects::Role passes[2][2] = {{Effects::kOcclusion, Effects::kOcclusionBlur},
+                                      {Effects::kOcclusionBlur, Effects::kOcclusion}};
+  const float directions[2][2] = {{1, 0}, {0, 1}};
+  HxSrRndNoGLOverlayEffectBuffers& buffers = *m_overlayEffects[overlayId];
+  for (int pass = 0; pass < 2; ++pass) {
+    const int unit = samplers.activateTextureUnitForDraw(buffers.texture(passes[pass][0]), 1, GL_TEXTURE_2D);
+    HxSrRndNoGLOffscreenTarget& target = effectTarget(overlayId, passes[pass][1]);
+    const bool drawn = unit >= 0 && target.complete();
+    if (drawn) {
+      m_reader.uniforms()->setFloats(G::u_TextureBlurDirection, directions[pass], 2);
+      paint.drawTexture(unit, area, desktop | (std::uint64_t(1) << G::ssaoBlur));
+    }
+    target.restorePrevious();
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+    if (!drawn)
+      return -1;
+  }
+  return samplers.activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
 }

@@ -6,6 +6,7 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
 #include "HxSrRndNoGLOverlayBuffer.h"
+#include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "srvis/HxSrRndLocalContext.h"
 
@@ -30,9 +31,65 @@ HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t
   return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
 }
 
+unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, const ViewportRec& viewport) const
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  if (!overlay || !(overlay->def.flags & kOverlayHasDepth) || m_selection.recording)
+    return 0;
+  unsigned effects = 0;
+  if (m_blending.oit())
+    effects |= Effects::kTransparency;
+  if (usesSsao(viewport))
+    effects |= Effects::kAmbientOcclusion;
+  if (usesFxaa(viewport))
+    effects |= Effects::kAntiAliasing;
+  return effects;
+}
+
+// An effect is drawn by the first of transparency, occlusion and anti-aliasing that the
+// viewport asks for; an overlay holds the buffers of the effects its visible viewports draw.
+void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  for (const auto& [id, overlay] : overlays()) {
+    unsigned wanted = 0;
+    for (const auto& [viewportId, ref] : overlay->viewportRefs) {
+      if (!ref || !ref->viewport || !(ref->viewport->viewportFlags() & ViewportRec::kVisible))
+        continue;
+      const unsigned effects = viewportEffects(overlay.get(), *ref->viewport);
+      wanted |= effects & (0u - effects); // the lowest bit: the one drawn
+    }
+    auto it = m_overlayEffects.find(id);
+    if (it != m_overlayEffects.end()) {
+      it->second->keepOnly(wanted);
+      if (!it->second->effects())
+        m_overlayEffects.erase(it);
+    }
+  }
+}
+
+HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(std::uint64_t overlayId,
+                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+{
+  auto& slot = m_overlayEffects[overlayId];
+  if (!slot)
+    slot = std::make_unique<HxSrRndNoGLOverlayEffectBuffers>();
+  return slot->bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+}
+
+unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
+{
+  auto it = m_overlayEffects.find(overlayId);
+  return it != m_overlayEffects.end() ? it->second->effects() : 0;
+}
+
 void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
 {
   // Its GL names go on the GL thread, at the next frame.
+  if (auto effects = m_overlayEffects.find(id); effects != m_overlayEffects.end()) {
+    m_retiredOverlayEffects.push_back(std::move(effects->second));
+    m_overlayEffects.erase(effects);
+  }
   auto it = m_overlayBuffers.find(id);
   if (it == m_overlayBuffers.end())
     return;
@@ -45,8 +102,17 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   for (auto& buffer : m_retiredOverlayBuffers)
     buffer->release(gl);
   m_retiredOverlayBuffers.clear();
+  for (auto& effects : m_retiredOverlayEffects)
+    if (!gl)
+      effects->abandon();
+  m_retiredOverlayEffects.clear();
   if (!all)
     return;
+  for (auto& [id, effects] : m_overlayEffects)
+    if (!gl)
+      effects->abandon();
+  m_overlayEffects.clear();
+  m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);
   m_overlayBuffers.clear();
@@ -90,7 +156,8 @@ void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayBuffer>();
   HxSrRndNoGLOverlayBuffer& buffer = *slot;
-  if (!buffer.configure(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight))) {
+  if (!buffer.configure(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight),
+                        mergesDepth(*overlay))) {
     // The overlay is drawn straight onto the surface when it is composed.
     if (m_processingDevice)
       m_processingDevice->emitError("The overlay's frame buffer is incomplete: the overlay is drawn onto the surface.");
@@ -185,8 +252,10 @@ void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context,
   overlay->overlayFlags &= ~OverlayRec::kSetChanged;
   HxSrRndNoGLOverlayBuffer* buffer = overlayBuffer(overlay->overlayId);
   if ((single && direct) || !buffer || !buffer->complete() || !buffer->hasPicture) {
-    // Straight onto the surface, over what the overlays before it left.
-    HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
+    // Straight onto the surface, over what the overlays before it left, or among the depths
+    // they merged.
+    if (!mergesDepth(*overlay))
+      HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
     presentViewports(overlay);
     return;
   }
@@ -230,21 +299,76 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   if (unit < 0)
     return;
   states.depth.push();
-  states.depth.disable(false);
   {
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    const float h = float(m_outputHeight);
-    if (!hasRects(context)) {
-      const float all[4] = {0, 0, float(m_outputWidth), h};
-      paint.drawTexture(unit, all, 0);
+    // Surface pixels, rows counted upward.
+    std::vector<HxGsDCRect> areas;
+    if (!hasRects(context))
+      areas.push_back(HxGsDCRect{{0, 0}, {m_outputWidth, m_outputHeight}});
+    else
+      for (const HxGsDCRect& r : *context.rects)
+        areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
+    HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
+    if (buffer && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
+      mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas);
     } else {
-      for (const HxGsDCRect& r : *context.rects) {
-        const float area[4] = {float(r.m_min.x), h - float(r.m_max.y), float(r.m_max.x), h - float(r.m_min.y)};
+      states.depth.disable(false);
+      for (const HxGsDCRect& r : areas) {
+        const float area[4] = {float(r.m_min.x), float(r.m_min.y), float(r.m_max.x), float(r.m_max.y)};
         paint.drawTexture(unit, area, 0);
       }
     }
   }
   states.depth.pop(false);
+}
+
+bool HxSrRndNoGLLocalRendition::mergesDepth(const OverlayRec& overlay) const
+{
+  return m_properties.depthBufferMergeMode != 0 && (overlay.def.flags & kOverlayMergesDepth);
+}
+
+// Every pixel of the overlay is a point at the depth the overlay drew there, so that the
+// surface's depth test keeps what is nearer: the overlay shows in front of what was composed
+// before where it is nearer and behind it elsewhere, and leaves its depth for the overlays after it.
+void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit,
+                                                  std::uint32_t depthTexture, const std::vector<HxGsDCRect>& areas)
+{
+  using G = HxSrGL2ScGeneratedShaders;
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  states.depth.setFunction(GL_LEQUAL);
+  states.depth.setWriteMask(true);
+  // The surface's depth holds what was merged before, whatever drew in between.
+  states.depth.setFlags(states.depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
+  states.depth.enable(1.0f);
+  // Mode bit 1 shows the depth in place of the colour.
+  int shownUnit = colorUnit;
+  if (m_properties.depthBufferMergeMode & 2)
+    shownUnit = samplers.activateTextureUnitForDraw(depthTexture, 1, GL_TEXTURE_2D);
+  const int depthUnit = samplers.activateTextureUnitForDraw(depthTexture, 1, GL_TEXTURE_2D);
+  if (depthUnit >= 0 && shownUnit >= 0) {
+    m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+    const std::uint64_t merge = std::uint64_t(1) << G::depthMerge;
+    for (const HxGsDCRect& area : areas) {
+      const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
+      if (cover.runs.empty())
+        continue;
+      // Blocks reaching past the rectangle are cut to it.
+      if (cover.overhangs) {
+        states.scissor.push();
+        states.scissor.set(area);
+        states.scissor.enable();
+      }
+      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), cover.runs, merge);
+      if (cover.overhangs)
+        states.scissor.pop();
+    }
+  }
+  if (depthUnit >= 0)
+    samplers.deactivateTextureUnit(depthUnit);
+  if (shownUnit >= 0 && shownUnit != colorUnit)
+    samplers.deactivateTextureUnit(shownUnit);
 }
 
 HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& rendition,

@@ -9,10 +9,15 @@
 #include <algorithm>
 
 HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext& gl, std::uint32_t width,
-                                                       std::uint32_t height, Format format, unsigned targets)
-  : m_gl(gl), m_width(width), m_height(height), m_format(format), m_targets(std::min(targets, 2u))
+                                                       std::uint32_t height, Format format, unsigned targets,
+                                                       std::uint32_t sharedDepth)
+  : m_gl(gl), m_width(width), m_height(height), m_format(format), m_targets(std::min(targets, 2u)),
+    m_sharedDepth(sharedDepth)
 {
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+  // Made while textures are bound for drawing: the active unit keeps its texture.
+  int boundTexture = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
   gl.noglGenTextures(int(m_targets), m_textures);
@@ -25,11 +30,13 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
     gl.noglTexImage2D(GL_TEXTURE_2D, 0, kInternal[format], int(width), int(height), 0, GL_RGBA, kType[format], nullptr);
     gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, m_textures[i], 0);
   }
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
-  gl.noglGenRenderbuffers(1, &m_depth);
-  gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-  gl.noglRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, int(width), int(height));
-  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(boundTexture));
+  if (!sharedDepth) {
+    gl.noglGenRenderbuffers(1, &m_depth);
+    gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    gl.noglRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, int(width), int(height));
+  }
+  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer());
   if (m_targets == 2) {
     HxSrRndNoGLExtensionsRegistry* registry = gl.extensionsRegistry();
     if (!registry || !registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::DrawBuffers))
@@ -42,15 +49,36 @@ HxSrRndNoGLOffscreenTarget::HxSrRndNoGLOffscreenTarget(const HxSrRndLocalContext
 
 HxSrRndNoGLOffscreenTarget::~HxSrRndNoGLOffscreenTarget()
 {
-  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+  if (!m_frameBuffer)
+    return;
+  if (m_bound)
+    m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_gl.noglDeleteFramebuffers(1, &m_frameBuffer);
   m_gl.noglDeleteTextures(int(m_targets), m_textures);
-  m_gl.noglDeleteRenderbuffers(1, &m_depth);
+  if (m_depth)
+    m_gl.noglDeleteRenderbuffers(1, &m_depth);
+}
+
+void HxSrRndNoGLOffscreenTarget::bind()
+{
+  if (!m_frameBuffer)
+    return;
+  m_gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+  m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_bound = true;
+}
+
+void HxSrRndNoGLOffscreenTarget::abandon()
+{
+  m_frameBuffer = m_depth = m_sharedDepth = 0;
+  m_textures[0] = m_textures[1] = 0;
+  m_complete = m_bound = false;
 }
 
 void HxSrRndNoGLOffscreenTarget::restorePrevious() const
 {
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
+  m_bound = false;
 }
 
 GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) const
@@ -75,6 +103,7 @@ GPUSelection::Texture HxSrRndNoGLOffscreenTarget::readBack(unsigned attachment) 
     std::copy(bytes.begin(), bytes.end(), texture.texels.begin());
   }
   m_gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_bound = true;
   m_gl.noglDeleteFramebuffers(1, &reader);
   return texture;
 }

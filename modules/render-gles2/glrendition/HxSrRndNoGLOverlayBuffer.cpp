@@ -5,51 +5,71 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t width, std::uint32_t height)
+#include <iterator>
+
+bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t width, std::uint32_t height,
+                                         bool depthTexture)
 {
-  if (m_gl == &gl && m_frameBuffer && width == m_width && height == m_height)
+  if (m_gl == &gl && m_frameBuffer && width == m_width && height == m_height && depthTexture == m_wantsDepthTexture)
     return m_complete;
   release(m_gl == &gl ? &gl : nullptr);
-  m_gl = &gl;
-  m_width = width;
-  m_height = height;
-  // Packed depth and stencil where the context takes them, else depth alone.
-  if (!create(gl, true)) {
+  m_wantsDepthTexture = depthTexture;
+  // The depth as a texture when it is to be read, else packed depth and stencil where the
+  // context takes them, else depth alone.
+  static const Depth kKinds[] = {kDepthTexture, kPackedRenderbuffer, kDepthRenderbuffer};
+  for (std::size_t i = depthTexture ? 0 : 1; i < std::size(kKinds); ++i) {
     release(&gl);
     m_gl = &gl;
     m_width = width;
     m_height = height;
-    create(gl, false);
+    if (create(gl, kKinds[i]))
+      break;
   }
   return m_complete;
 }
 
-bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, bool packedDepthStencil)
+// Read texel for pixel when composed onto the surface: never filtered, never wrapped.
+std::uint32_t HxSrRndNoGLOverlayBuffer::makeTexture(const GLFunctions& gl, int internalFormat, unsigned format,
+                                                    unsigned type) const
+{
+  std::uint32_t texture = 0;
+  gl.noglGenTextures(1, &texture);
+  gl.noglBindTexture(GL_TEXTURE_2D, texture);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, internalFormat, int(m_width), int(m_height), 0, format, type, nullptr);
+  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
+bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, Depth depth)
 {
   int previous = 0;
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-  gl.noglGenTextures(1, &m_texture);
-  gl.noglBindTexture(GL_TEXTURE_2D, m_texture);
-  // Composed texel for pixel onto the surface: never filtered, never wrapped.
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, int(m_width), int(m_height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  m_texture = makeTexture(gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
-  gl.noglGenRenderbuffers(1, &m_depthStencil);
-  gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
-  gl.noglRenderbufferStorage(GL_RENDERBUFFER, packedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
-                             int(m_width), int(m_height));
-  gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-  if (packedDepthStencil)
-    gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-  gl.noglBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (depth == kDepthTexture) {
+    // Packed depth and stencil in a texture, so that the depth can be merged when composing.
+    m_depthTexture = makeTexture(gl, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
+    gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depthTexture, 0);
+    gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_depthTexture, 0);
+  } else {
+    const bool packed = depth == kPackedRenderbuffer;
+    gl.noglGenRenderbuffers(1, &m_depthStencil);
+    gl.noglBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
+    gl.noglRenderbufferStorage(GL_RENDERBUFFER, packed ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, int(m_width),
+                               int(m_height));
+    gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+    if (packed)
+      gl.noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
+    gl.noglBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
   m_complete = gl.noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  m_stencil = m_complete && packedDepthStencil;
+  m_stencil = m_complete && depth != kDepthRenderbuffer;
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(previous));
   hasPicture = false;
   return m_complete;
@@ -82,8 +102,10 @@ void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
       gl->noglDeleteTextures(1, &m_texture);
     if (m_depthStencil)
       gl->noglDeleteRenderbuffers(1, &m_depthStencil);
+    if (m_depthTexture)
+      gl->noglDeleteTextures(1, &m_depthTexture);
   }
-  m_frameBuffer = m_texture = m_depthStencil = 0;
+  m_frameBuffer = m_texture = m_depthStencil = m_depthTexture = 0;
   m_gl = nullptr;
   m_complete = m_stencil = m_attached = hasPicture = false;
 }

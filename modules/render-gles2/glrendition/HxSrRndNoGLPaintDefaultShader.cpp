@@ -42,18 +42,22 @@ HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
   }
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<float>& xy,
-                                              const std::vector<float>* uv)
+void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv,
+                                              const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs,
+                                              std::uint32_t buffer)
 {
   HxSrRndNoGLBaseShaderState& base = *m_reader.shaderBase();
   if (base.flags & HxSrRndNoGLBaseShaderState::kPendingExchange)
     base.shaderState()->exchangeProgram();
   // Each attribute drawn from 2D client data, given back afterwards.
-  auto bind = [&base](G::Attrib attrib, const std::vector<float>& values) {
+  // Arrays of the points are read from `buffer` when there is one.
+  auto bind = [&base, &xy, buffer](G::Attrib attrib, const std::vector<float>& values) {
     HxSrRndNoGLBaseShaderState::VertexArray array;
     array.data = values.data();
     array.components = 2;
     array.dataSize = values.size();
+    if (&values == &xy)
+      array.buffer = buffer;
     base.bindArray(attrib, array);
     base.setAttribute(attrib);
   };
@@ -69,7 +73,11 @@ void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<f
   bind(G::a_VertPosition, xy);
   if (uv)
     bind(G::a_TexCoord, *uv);
-  base.gl()->noglDrawArrays(mode, 0, int(xy.size() / 2));
+  if (!runs)
+    base.gl()->noglDrawArrays(mode, 0, int(xy.size() / 2));
+  else
+    for (const auto& [first, count] : *runs)
+      base.gl()->noglDrawArrays(mode, int(first), int(count));
   restore(G::a_VertPosition, savedPoints);
   if (uv)
     restore(G::a_TexCoord, savedUV);
@@ -142,6 +150,28 @@ void HxSrRndNoGLPaintDefaultShader::drawTexture(int unit, const float rect[4], s
     const std::vector<float> xy = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
     const std::vector<float> uv = {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1};
     drawArray(GL_TRIANGLES, xy, &uv);
+  });
+}
+
+void HxSrRndNoGLPaintDefaultShader::drawRect(const float rect[4], std::uint64_t filters)
+{
+  drawFiltered(filters, [&] {
+    const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+    drawArray(GL_TRIANGLES, {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+  });
+}
+
+void HxSrRndNoGLPaintDefaultShader::drawTexturedPoints(int unit, const std::vector<float>& xy, std::uint32_t buffer,
+                                                       const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs,
+                                                       std::uint64_t filters)
+{
+  const std::uint64_t options = (std::uint64_t(1) << G::texture) | (std::uint64_t(1) << G::textureTransform) | filters;
+  drawFiltered(options, [&] {
+    m_reader.uniforms()->setInts(G::u_TextureUnit, &unit, 1);
+    // The points' pixel positions are their texture coordinates, scaled to the texture.
+    const float toTexture[16] = {1.0f / m_size[0], 0, 0, 0, 0, 1.0f / m_size[1], 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_reader.uniforms()->setFloats(G::u_TextureXformMatrix, toTexture, 16);
+    drawArray(GL_POINTS, xy, &xy, &runs, buffer);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class HxSrRndNoGLMetafileReader;
@@ -32,6 +33,16 @@ public:
   // the like, which sample neighbours one texel apart).
   void drawTexture(int unit, const float rect[4], std::uint64_t filters);
 
+  // The rectangle (x0, y0, x1, y1 in pixels) in the paint colour, with the shader options
+  // `filters` added.
+  void drawRect(const float rect[4], std::uint64_t filters);
+
+  // Points at pixel positions (x, y pairs, rows counted upward; read from GL buffer `buffer`
+  // when it is not 0), each drawn with the texel of unit `unit` under it; only the runs (first
+  // point, count) are drawn, with `filters` added.
+  void drawTexturedPoints(int unit, const std::vector<float>& xy, std::uint32_t buffer,
+                          const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs, std::uint64_t filters);
+
   // The whole surface covered with the panorama of six cube faces (texture units in the order
   // +x, -x, +y, -y, +z, -z of the panorama's axes): longitude across, latitude up.
   void drawPanorama(const int units[6], std::uint64_t filters);
@@ -39,7 +50,10 @@ public:
 private:
   // Runs `draw` with the options `added` on and u_ViewportDims at one pixel of the surface.
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
-  void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr);
+  // Draws `runs` of the arrays (all of them when null).
+  void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr,
+                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr,
+                 std::uint32_t buffer = 0);
 
   HxSrRndNoGLMetafileReader& m_reader;
   std::uint64_t m_savedOptions;

@@ -3,6 +3,7 @@
 // passes: the start cap, the joins, the end cap).
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLPixelViewportDims.h"
 
 #include "format/HxSrVisMetaRecType.h"
 #include "shaders/HxSrRndNoGLShaderState.h"
@@ -137,19 +138,7 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
   } antiAlias(*this, antiAliased);
   exchangeIfPending();
   // The shader widens in clip units: a pixel is 2 / W across and 2 / H up.
-  const std::vector<float> savedDims = m_uniforms->floats(G::u_ViewportDims);
-  const float pixel[2] = {1.0f / m_viewportPixels[0], 1.0f / m_viewportPixels[1]};
-  m_uniforms->setFloats(G::u_ViewportDims, pixel, 2);
-  struct RestoreDims
-  {
-    HxSrRndNoGLUniformStates& uniforms;
-    const std::vector<float>& dims;
-    ~RestoreDims()
-    {
-      if (!dims.empty())
-        uniforms.setFloats(G::u_ViewportDims, dims.data(), unsigned(dims.size()));
-    }
-  } restoreDims{*m_uniforms, savedDims};
+  const HxSrRndNoGLPixelViewportDims pixelDims(*m_uniforms, m_viewportPixels);
 
   const int count = int(end - start);
   auto draw = [&](unsigned glMode, int from, int vertices) {

@@ -1,5 +1,6 @@
-// Linetype stippling along lines: every vertex of a line draw carries its distance in window
-// pixels from the start of its line, and the fragment stage samples the linetype pattern there.
+// Stippling: linetype patterns along lines, where every vertex of a line draw carries its
+// distance in window pixels from the start of its line (or the geometry stage measures it),
+// and fill patterns over faces, tiled in window space.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -9,58 +10,79 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
 
 using G = HxSrGL2ScGeneratedShaders;
 
+// The highlight fill pattern stands for every pattern register of 256 or more.
+constexpr unsigned kHighlightFilltype = 9;
+
 } // namespace
 
-int HxSrRndNoGLMetafileReader::beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end,
-                                                  const HxSrVisArrayWrapper* indexes)
+HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
+    unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, std::uint32_t flags)
 {
-  if (mode < kPrimLines || mode > kPrimLineStrip || effectiveLinePattern() == 0 || m_viewportPixels[0] <= 0)
-    return -1;
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  Stipple stipple;
+  if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
+    return stipple;
+  if (mode >= kPrimTriangles) {
+    // Faces take their fill pattern in window space.
+    if (m_polygonPattern != 0) {
+      const unsigned pattern = m_polygonPattern >= 256 ? kHighlightFilltype : m_polygonPattern;
+      stipple.unit = bindStipplePattern(Callback::kFilltype, pattern, false);
+    }
+    return stipple;
+  }
+  if (mode < kPrimLines || effectiveLinePattern() == 0)
+    return stipple;
+  if (m_linePattern >= 256 && (flags & kLineweight)) {
+    // Highlighted thick lines take the highlight fill pattern in window space.
+    stipple.unit = bindStipplePattern(Callback::kFilltype, kHighlightFilltype, false);
+    return stipple;
+  }
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
   if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
-    return -1;
+    return stipple;
   // A vertex past the array leaves the draw unstippled.
   std::vector<std::uint32_t> order;
   if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
-    return -1;
-  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+    return stipple;
+  // Segments of a line list that restart their pattern are measured by the geometry stage.
+  const bool continued = m_optionsState & kContinuedLineLists;
+  const bool geometryStage = mode == kPrimLines && !continued && geometryShaderExtendsLines(flags);
+  std::vector<float> along;
+  if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
+    return stipple;
   const unsigned pattern = effectiveLinePattern();
-  m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kLinetype, pattern, binding);
+  stipple.unit = bindStipplePattern(Callback::kLinetype, pattern, true);
+  if (stipple.unit < 0)
+    return stipple;
+  if (geometryStage)
+    stipple.geometryShader = holdGeometryShaderForLines();
+  else
+    enableDrawArray(kArrStippleCoords, m_stippleCoords, HxSrVisArrayWrapper::kDepths, along);
+  return stipple;
+}
+
+int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index, bool alongLine)
+{
+  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+  m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::PredefinedTextureType(type),
+                                                  index, binding);
   if (!binding.name)
     return -1;
-
-  // Line lists start again at every pair; strips and loops run on.
-  std::vector<float> along(*std::max_element(order.begin(), order.end()) + 1, 0.0f);
-  double distance = 0;
-  HxGePoint3d previous;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    HxGePoint3d p;
-    if (!windowPixel(positions, order[i], p))
-      return -1;
-    const bool startsLine = i == 0 || (mode == kPrimLines && i % 2 == 0);
-    distance = startsLine ? 0.0 : distance + previous.distanceTo(HxGePoint3d(p.x, p.y, previous.z));
-    along[order[i]] = float(distance);
-    previous = p;
-  }
   const int unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
   if (unit < 0)
     return -1;
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  m_stippleCoords.setArray(HxSrVisArrayWrapper::kDepths, along.data(), std::uint32_t(along.size()),
-                           HxSrVisArrayWrapper::kDs32);
-  const bool staticBuffers = m_staticBuffers;
-  m_staticBuffers = false; // the distances belong to this draw only
-  enableArray(kArrStippleCoords, m_stippleCoords);
-  m_staticBuffers = staticBuffers;
-  // Pattern value 0 is a gap (discarded), any other keeps the line's own colour.
+  gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Pattern value 0 is a gap (discarded), any other keeps the geometry's own colour.
   const float width = float(binding.paletteSize & 0xFFFF), height = float(binding.paletteSize >> 16);
-  const float size[4] = {width, height, 1, 0};
+  const float size[4] = {width, height, alongLine ? 1.0f : 0.0f, alongLine ? 0.0f : 1.0f};
   const float colors[8] = {0, 0, 0, 0, 0, 0, 0, 0.25f};
   m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
   m_uniforms->setFloats(G::u_StippleSize, size, 4);
@@ -69,11 +91,64 @@ int HxSrRndNoGLMetafileReader::beginLineStippling(unsigned mode, std::int64_t st
   return unit;
 }
 
-void HxSrRndNoGLMetafileReader::endLineStippling(int unit)
+bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
+                                                 const HxSrRndNoGLBaseShaderState::VertexArray& positions,
+                                                 const std::vector<std::uint32_t>& order, std::uint32_t flags,
+                                                 std::vector<float>& along) const
 {
-  if (unit < 0)
+  along.assign(*std::max_element(order.begin(), order.end()) + 1, 0.0f);
+  const bool continued = m_optionsState & kContinuedLineLists;
+  const double overhang = (flags & kOverhang) ? m_overhangLength : 0.0;
+  if (mode != kPrimLines) {
+    // Strips and loops run on from vertex to vertex.
+    double distance = 0;
+    HxGePoint3d previous;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      HxGePoint3d p;
+      if (!windowPixel(positions, order[i], p))
+        return false;
+      if (i > 0)
+        distance += previous.distanceTo(HxGePoint3d(p.x, p.y, previous.z));
+      along[order[i]] = float(distance);
+      previous = p;
+    }
+    return true;
+  }
+  // Line lists, segment by segment; an odd last vertex is left at 0.
+  auto samePosition = [&positions](std::uint32_t a, std::uint32_t b) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(coordinate(positions, a, c) - coordinate(positions, b, c)) > 1e-8)
+        return false;
+    return true;
+  };
+  double lastEnd = 0;
+  std::uint32_t lastVertex = 0;
+  for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
+    HxGePoint3d a, b;
+    if (!windowPixel(positions, order[i], a) || !windowPixel(positions, order[i + 1], b))
+      return false;
+    const bool joined = i > 0 && samePosition(order[i], lastVertex);
+    double from = continued && joined ? lastEnd : 0.0;
+    double to = from + a.distanceTo(HxGePoint3d(b.x, b.y, a.z));
+    lastEnd = to;
+    lastVertex = order[i + 1];
+    if (overhang > 0 && to >= overhang) {
+      from -= overhang;
+      to += overhang;
+    }
+    along[order[i]] = float(from);
+    along[order[i + 1]] = float(to);
+  }
+  return true;
+}
+
+void HxSrRndNoGLMetafileReader::endStippling(const Stipple& stipple)
+{
+  if (stipple.unit < 0)
     return;
   setOption(G::stippling, false);
+  if (stipple.geometryShader)
+    releaseGeometryShaderForLines();
   disableArray(kArrStippleCoords);
-  m_samplers.deactivateTextureUnit(unit);
+  m_samplers.deactivateTextureUnit(stipple.unit);
 }

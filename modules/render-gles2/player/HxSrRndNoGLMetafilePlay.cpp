@@ -1,4 +1,5 @@
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
@@ -8,7 +9,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 // One play of one container: the parser position and the registers local to the play.
 class HxSrRndNoGLMetafileReader::Play
@@ -118,7 +121,11 @@ private:
     case kMrILine: {
       const std::uint32_t first = std::uint32_t(read<std::int32_t>());
       const std::uint32_t index[2] = {first, std::uint32_t(read<std::int32_t>())};
-      if (gated(kPrimLines))
+      if (!gated(kPrimLines))
+        break;
+      if (m_regs.flags & kExtendedDrawMask)
+        singleLine(index);
+      else
         m_r.drawIndexes(GL_LINES, index, 2);
       break;
     }
@@ -447,8 +454,54 @@ private:
     const std::uint8_t* data = field().data;
     if (vertices == 2)
       field();
-    if (gated(mode))
-      m_r.drawPoint(mode, data, vertices, doubles ? GL_DOUBLE : GL_FLOAT);
+    if (!gated(mode))
+      return;
+    const std::uint32_t glType = doubles ? GL_DOUBLE : GL_FLOAT;
+    if (mode != kPrimLines || !(m_regs.flags & kExtendedDrawMask)) {
+      m_r.drawPoint(mode, data, vertices, glType);
+      return;
+    }
+    // A single line takes the line effects of its registers, over the record's own vertices.
+    struct Swapped
+    {
+      HxSrRndNoGLMetafileReader& r;
+      const HxSrRndNoGLBaseShaderState::VertexArray saved;
+      ~Swapped() { r.restorePositions(saved); }
+    } swapped{m_r, m_r.swapPositions(data, vertices, glType)};
+    keyLineweightCache();
+    drawRange(kPrimLines, 0, 2, nullptr);
+  }
+
+  // A single indexed line with line effects, drawn through a list of its two indexes.
+  void singleLine(const std::uint32_t index[2])
+  {
+    HxSrVisArrayWrapper pair;
+    pair.setArray(HxSrVisArrayWrapper::kIndexes, index, 2, HxSrVisArrayWrapper::kDs32);
+    keyLineweightCache();
+    drawTemporaryList(pair);
+  }
+
+  // A line list made for one draw.
+  void drawTemporaryList(const HxSrVisArrayWrapper& list)
+  {
+    // The list lives for this draw only: no buffer object is cached for it.
+    struct NoStaticBuffers
+    {
+      bool& on;
+      const bool saved = on;
+      ~NoStaticBuffers() { on = saved; }
+    } noStaticBuffers{m_r.m_staticBuffers};
+    m_r.m_staticBuffers = false;
+    drawRange(kPrimLines, 0, list.count(), &list);
+  }
+
+  // The lineweight cache knows a draw by its record, the marker that selects its range and
+  // its positions.
+  void keyLineweightCache()
+  {
+    m_r.m_lwdCache.setContainer(&m_container);
+    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
+                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
   }
 
   bool gated(unsigned mode)
@@ -459,10 +512,7 @@ private:
 
   void draw(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes)
   {
-    // The lineweight cache knows a draw by its record and the marker that selects its range.
-    m_r.m_lwdCache.setContainer(&m_container);
-    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
-                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
+    keyLineweightCache();
     const bool splitting = m_regs.markersEnabled && m_inprocMarkers;
     if (splitting) {
       splitAtMarkers(mode, start, end, indexes);
@@ -483,20 +533,131 @@ private:
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
-    if (!(m_regs.flags & (kLineweight | kLinesAntiAlias)) ||
-        !m_r.drawThickLines(mode, start, end, order, antiAliased)) {
-      const int stippling = m_r.m_recorder ? -1 : m_r.beginLineStippling(mode, start, end, order);
-      const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
-      if (order)
-        m_r.drawElements(mode, int(end - start), *indexes, unsigned(start));
-      else
-        m_r.drawArrays(mode, int(start), int(end - start));
-      m_r.endLineSmoothing(smoothing);
-      m_r.endLineStippling(stippling);
-    }
+    const bool batched =
+        mode == kPrimLines && order && perVertexLineAttributes() && drawInBatches(start, end, *order);
+    if (!batched && mode == kPrimLines && (m_regs.flags & kLineExtensions))
+      drawExtendedLines(start, end, order);
+    else if (!batched)
+      drawLineEffects(mode, start, end, order);
     m_regs.flags = saved;
   }
+
+  // Whether a line list gets attributes worked out per vertex: pattern distances or segment
+  // directions (thick and smoothed lines take other paths).
+  bool perVertexLineAttributes() const
+  {
+    if (m_regs.flags & (kLineweight | kLinesAntiAlias))
+      return false;
+    return (m_regs.flags & (kOverhang | kJitter)) || (m_r.effectiveLinePattern() != 0 && !m_r.m_recorder);
+  }
+
+  // An indexed line list whose segments share vertices is drawn in batches in which no vertex
+  // occurs twice, segments keeping their order within each batch, so that what is worked out
+  // per vertex belongs to one segment. False when no vertex is shared: the list is drawn whole.
+  bool drawInBatches(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& indexes)
+  {
+    // A list naming a vertex past the positions is left to the whole draw, which refuses it.
+    std::vector<std::uint32_t> pending;
+    const std::size_t vertices = m_r.m_base->array(G::a_VertPosition).elements();
+    if (!drawingOrder(start, end, &indexes, vertices, pending) || pending.size() < 4)
+      return false;
+    pending.resize(pending.size() & ~std::size_t(1));
+    std::vector<bool> marked(*std::max_element(pending.begin(), pending.end()) + std::size_t(1));
+    std::vector<std::uint32_t> batch, deferred;
+    for (bool first = true; !pending.empty(); first = false) {
+      std::fill(marked.begin(), marked.end(), false);
+      batch.clear();
+      deferred.clear();
+      for (std::size_t k = 0; k < pending.size(); k += 2) {
+        const std::uint32_t a = pending[k], b = pending[k + 1];
+        std::vector<std::uint32_t>& to = marked[a] || marked[b] ? deferred : batch;
+        to.insert(to.end(), {a, b});
+        if (&to == &batch)
+          marked[a] = marked[b] = true;
+      }
+      if (first && deferred.empty())
+        return false;
+      HxSrVisArrayWrapper list;
+      list.setArray(HxSrVisArrayWrapper::kIndexes, batch.data(), std::uint32_t(batch.size()),
+                    HxSrVisArrayWrapper::kDs32);
+      drawTemporaryList(list);
+      pending.swap(deferred);
+    }
+    return true;
+  }
+
+  // A line list under the line extensions of the visual style: lengthened, jittered and drawn
+  // once per edge repetition, each pass with its own number.
+  void drawExtendedLines(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    struct Extensions
+    {
+      HxSrRndNoGLMetafileReader& r;
+      std::uint32_t flags;
+      const HxSrRndNoGLPixelViewportDims pixelDims;
+      unsigned prepared;
+      Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start,
+                 std::int64_t end, const HxSrVisArrayWrapper* order)
+        : r(reader), flags(registerFlags), pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
+          prepared(reader.prepareLineExtensions(registerFlags, start, end, order))
+      {
+      }
+      ~Extensions()
+      {
+        r.setOption(G::multipass, false);
+        r.completeLineExtensions(flags, prepared);
+      }
+    } extensions(m_r, m_regs.flags, start, end, order);
+    if (!(m_regs.flags & kEdgeRepetitions)) {
+      drawLineEffects(kPrimLines, start, end, order);
+      return;
+    }
+    m_r.setOption(G::multipass, true);
+    m_regs.flags |= kRepetitionPass;
+    for (int pass = 0; pass < int(m_r.m_edgeRepetitions); ++pass) {
+      m_r.m_uniforms->setInts(G::u_CurrentPass, &pass, 1);
+      drawLineEffects(kPrimLines, start, end, order);
+    }
+    m_regs.flags &= ~kRepetitionPass;
+  }
+
+  // Thick, stippled and smoothed lines, stippled faces, or the draw as it is.
+  void drawLineEffects(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    const bool antiAliased = m_regs.flags & kLinesAntiAlias;
+    if (m_regs.flags & (kLineweight | kLinesAntiAlias)) {
+      // The geometry stage that widens lines carries each vertex's pattern distance along.
+      const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
+      if (m_r.drawThickLines(mode, start, end, order, antiAliased))
+        return;
+    }
+    const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
+    // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
+    std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
+    if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
+      pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
+    const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
+    if (order)
+      m_r.drawElements(mode, int(end - start), *order, unsigned(start));
+    else
+      m_r.drawArrays(mode, int(start), int(end - start));
+    m_r.endLineSmoothing(smoothing);
+  }
+
+  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  {
+    return m_r.m_recorder ? Stipple() : m_r.beginStippling(mode, start, end, order, m_regs.flags);
+  }
+
+  // The stippling of one draw, undone when it ends.
+  struct StippleScope : Stipple
+  {
+    StippleScope(HxSrRndNoGLMetafileReader& reader, const Stipple& stipple) : Stipple(stipple), r(reader) {}
+    ~StippleScope() { r.endStippling(*this); }
+    StippleScope(const StippleScope&) = delete;
+    StippleScope& operator=(const StippleScope&) = delete;
+    HxSrRndNoGLMetafileReader& r;
+  };
 
   // The smallest marker position in [from, end) among the enabled arrays, and which hit it.
   bool nextHit(std::int64_t from, std::int64_t end, std::int64_t& at, bool hit[2]) const

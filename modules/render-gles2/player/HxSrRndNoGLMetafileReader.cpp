@@ -239,6 +239,11 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_passPersistent = nullptr;
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
+  // The line extensions of a pass end with it.
+  if (m_jitterUnit >= 0)
+    m_samplers.deactivateTextureUnit(m_jitterUnit);
+  m_jitterUnit = -1;
+  m_registers.flags &= ~kLineExtensions;
   for (unsigned type = 0; type < kArrNumTypes; ++type)
     disableArray(type);
   if (const GLFunctions* functions = gl())
@@ -513,6 +518,16 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   m_base->setAttribute(attrib);
 }
 
+void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper,
+                                                HxSrVisArrayWrapper::Type kind, const std::vector<float>& values)
+{
+  wrapper.setArray(kind, values.data(), std::uint32_t(values.size()), HxSrVisArrayWrapper::kDs32);
+  const bool staticBuffers = m_staticBuffers;
+  m_staticBuffers = false;
+  enableArray(type, wrapper);
+  m_staticBuffers = staticBuffers;
+}
+
 void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
                                        const void* data)
 {
@@ -613,6 +628,15 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   exchangeIfPending();
   if (m_markerHidden || skippedByTransparencyPass())
     return;
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = swapPositions(data, vertices, glType);
+  if (m_shaderState->validateDrawArrays(mode, 0, vertices))
+    m_context->glesSafeDrawArrays(mode, 0, vertices);
+  restorePositions(saved);
+}
+
+HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions(const void* data, int vertices,
+                                                                                 std::uint32_t glType)
+{
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
   swapped.data = data;
@@ -621,8 +645,11 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   swapped.type = glType;
   m_base->bindArray(G::a_VertPosition, swapped);
   m_base->setAttribute(G::a_VertPosition);
-  if (m_shaderState->validateDrawArrays(mode, 0, vertices))
-    m_context->glesSafeDrawArrays(mode, 0, vertices);
+  return saved;
+}
+
+void HxSrRndNoGLMetafileReader::restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
+{
   m_base->bindArray(G::a_VertPosition, saved);
   if (saved.data)
     m_base->setAttribute(G::a_VertPosition);

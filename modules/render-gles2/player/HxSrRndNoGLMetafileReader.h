@@ -56,6 +56,10 @@ public:
     kVisibilityHidden = 1u << 3,
     kLineweightSuppressed = 1u << 4,
     kStippling = 1u << 5,
+    kOverhang = 1u << 9,
+    kJitter = 1u << 10,
+    kEdgeRepetitions = 1u << 11,
+    kRepetitionPass = 1u << 12,
     kIntersectionsPass = 1u << 13, // a state was pushed for intersection geometry
     kSectionsPass = 1u << 14,
     kStyleRefused = 1u << 15,
@@ -64,6 +68,7 @@ public:
   static constexpr std::uint32_t kSkipMask = 0xc009;
   static constexpr std::uint32_t kExtendedDrawMask = 0xe26;
   static constexpr std::uint32_t kKeptAfterNesting = 0x6e20;
+  static constexpr std::uint32_t kLineExtensions = kOverhang | kJitter | kEdgeRepetitions;
 
   // The reader-state flags.
   enum StateFlag : std::uint16_t {
@@ -270,6 +275,20 @@ public:
   // Sends the top mode's levels and sets the anti-aliasing register bit in the reader's
   // registers and the given ones (cleared for mode 0).
   void switchLinesAntiAliasingState(InprocRegisters* registers);
+  // Line extensions, the sketchy edges of a visual style, drawn on line lists: each segment
+  // lengthened at both ends by `value` pixels (overhang), displaced sideways by up to `value`
+  // pixels of noise (jitter), and drawn `value` times over (edge repetitions; every pass reads
+  // the noise at another scale). Each switch acts when `on` differs from its bit in
+  // `registers`, which it then mirrors into `mirror` when given; a new value while on replaces
+  // the old one.
+  void updateOverhangState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
+  void updateJitterState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
+  void updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
+  std::uint8_t overhangLength() const { return m_overhangLength; }
+  std::uint8_t jitterAmount() const { return m_jitterAmount; }
+  std::uint8_t edgeRepetitions() const { return m_edgeRepetitions; }
+  int jitterTextureUnit() const { return m_jitterUnit; }
+
   // Geometry fading towards the background: true when it is on and the amount changed.
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
@@ -408,10 +427,17 @@ private:
   void uninitSampler(unsigned channel);
   void resetCullingState(std::uint8_t culling);
   void enableArray(unsigned type, const HxSrVisArrayWrapper& array);
+  // Enables `values` as array `type` for this draw only, kept in `wrapper`: no buffer object
+  // is cached for it.
+  void enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper, HxSrVisArrayWrapper::Type kind,
+                       const std::vector<float>& values);
   void disableArray(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
+  // Binds the vertices of a record as the positions; answers the array they stand in for.
+  HxSrRndNoGLBaseShaderState::VertexArray swapPositions(const void* data, int vertices, std::uint32_t glType);
+  void restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
@@ -434,11 +460,51 @@ private:
   // Vertex v of float or double positions in window pixels (z in normalised depth); false
   // when it lies on the eye plane.
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
-  // Linetype stippling of a line draw along the line: the pattern of the line pattern register
-  // sampled at each fragment's pixel distance from the start. Answers the texture unit taken,
-  // -1 when the draw is not stippled.
-  int beginLineStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
-  void endLineStippling(int unit);
+  // Coordinate c of vertex v of float or double positions of three components.
+  static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
+  // Stippling of a draw: lines take the pattern of the line pattern register at each
+  // fragment's pixel distance from the start of its line, which the geometry stage works out
+  // for line lists where it may (`flags`: the draw's registers), else each vertex carries;
+  // faces take the fill pattern of the polygon pattern register tiled in window space.
+  struct Stipple
+  {
+    int unit = -1; // the pattern's texture unit, -1 when the draw is not stippled
+    bool geometryShader = false; // the draw took the geometry shader for it
+  };
+  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                         std::uint32_t flags);
+  void endStippling(const Stipple& stipple);
+  // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
+  // the texture unit, -1 when the pattern is missing.
+  int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
+  // Each vertex's pixel distance along its line, into `along` (indexed by vertex); false when
+  // a vertex lies on the eye plane. Line lists restart at every segment, unless it starts where
+  // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into
+  // both extensions.
+  bool stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
+                        const std::vector<std::uint32_t>& order,
+                        std::uint32_t flags, std::vector<float>& along) const;
+  // Options-state bit of EnableShading kind 4: a line-list segment that starts where the last
+  // one ended carries the pattern on.
+  static constexpr std::uint32_t kContinuedLineLists = 1u << 20;
+  // Whether a line list may be stippled and extended by the geometry shader under `flags`:
+  // supported, asked for by the device (or held by the shadow pass), not widening lines, and
+  // segments that restart their pattern (EnableShading kind 4 off).
+  bool geometryShaderExtendsLines(std::uint32_t flags);
+  // Takes the geometry shader for the stippling and overhang of a line list; false when this
+  // draw already holds it.
+  bool holdGeometryShaderForLines();
+  void releaseGeometryShaderForLines();
+  // Line extensions around one line-list draw: the shader options, uniforms and the direction
+  // of each vertex's segment (towards its other end) as the secondary normal. Answers what to
+  // undo: bit 0 the direction array, bit 1 the geometry shader taken.
+  unsigned prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,
+                                 const HxSrVisArrayWrapper* indexes);
+  void completeLineExtensions(std::uint32_t flags, unsigned prepared);
+  // Keeps `value` in `kept` while on; when the switch changes, sets or clears `bit` in both
+  // register sets and, switching off, the shader option. Answers whether it changed.
+  bool switchLineExtension(InprocRegisters& registers, InprocRegisters* mirror, std::uint32_t bit, bool on,
+                           unsigned value, std::uint8_t& kept, unsigned option);
   // Smooths the lines of one draw while the registers' anti-aliasing bit is set: GL line
   // smoothing, its partly covered pixels blended over what lies below. Answers what to undo:
   // 0 nothing, 1 the smoothing, 2 the smoothing and the blending it pushed.
@@ -522,6 +588,12 @@ private:
   bool m_layeredPass = false;
   bool m_layeredDesktop = false; // the layered pass switched "desktop" on
   HxSrVisArrayWrapper m_stippleCoords;
+  HxSrVisArrayWrapper m_lineDirections;
+  std::uint8_t m_overhangLength = 0;
+  std::uint8_t m_jitterAmount = 0;
+  std::uint8_t m_edgeRepetitions = 0;
+  int m_jitterUnit = -1;
+  bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
   bool m_shadedOrEdges = false;
   std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   HxSrRndRenderDataModifiers m_modifiers;

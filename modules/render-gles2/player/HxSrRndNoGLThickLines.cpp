@@ -23,7 +23,8 @@ using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
 // The client that collects what the style client hands out as triangles in normalised device
-// coordinates, for one draw of the whole line draw.
+// coordinates, for one draw of the whole line draw, and for each triangle corner the polyline
+// point whose vertex data it takes.
 class TriangleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
@@ -36,35 +37,75 @@ public:
       m_unit.emplace_back(std::cos(a), std::sin(a), 0);
     }
   }
+  // Widens the polyline of `count` points from point `first` of `pixels`.
+  void widen(const std::vector<HxGePoint3d>& pixels, std::size_t first, unsigned count)
+  {
+    m_first = std::uint32_t(first);
+    m_discIndex = 0;
+    process(&pixels[first], count);
+  }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
     for (unsigned i = 1; i + 1 < count; ++i) {
-      put(points[0]);
-      put(points[i]);
-      put(points[i + 1]);
+      put(points[0], outputIndices[0]);
+      put(points[i], outputIndices[i]);
+      put(points[i + 1], outputIndices[i + 1]);
     }
+    // A disc after this polygon sits at its far end: a join or the end cap.
+    m_discIndex = std::max(outputIndices[1], outputIndices[2]);
     return true;
   }
   bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
   {
     for (std::size_t i = 0; i + 1 < m_unit.size(); ++i) {
-      put(centre);
-      put(centre + m_unit[i] * radius);
-      put(centre + m_unit[i + 1] * radius);
+      put(centre, m_discIndex);
+      put(centre + m_unit[i] * radius, m_discIndex);
+      put(centre + m_unit[i + 1] * radius, m_discIndex);
     }
     return true;
   }
   std::vector<float> triangles;
+  std::vector<std::uint32_t> sources; // the polyline point of each corner
 
 private:
   // Window pixels back to normalised device coordinates.
-  void put(const HxGePoint3d& p)
+  void put(const HxGePoint3d& p, std::uint32_t index)
   {
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
+    sources.push_back(m_first + index);
   }
   double m_width, m_height;
   std::vector<HxGeVector3d> m_unit;
+  std::uint32_t m_first = 0;
+  std::uint32_t m_discIndex = 0;
 };
+
+// The pattern distance of each corner in window pixels: line lists restart at every segment,
+// strips and loops run on.
+std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsigned mode,
+                                    const std::vector<std::uint32_t>& sources)
+{
+  std::vector<float> distances(pixels.size(), 0.0f);
+  for (std::size_t k = 1; k < pixels.size(); ++k)
+    if (mode != kPrimLines || k % 2)
+      distances[k] = distances[k - 1] + float(std::hypot(pixels[k].x - pixels[k - 1].x, pixels[k].y - pixels[k - 1].y));
+  std::vector<float> along(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    along[i] = distances[sources[i]];
+  return along;
+}
+
+// The vertex colours of the corners, four components of the colour array's type each.
+template <class T>
+std::vector<T> cornerColors(const VertexArray& colors, const std::vector<std::uint32_t>& vertices,
+                            const std::vector<std::uint32_t>& sources)
+{
+  std::vector<T> out(4 * sources.size());
+  const T* in = static_cast<const T*>(colors.data);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    std::copy_n(in + 4 * std::size_t(vertices[sources[i]]), 4, &out[4 * i]);
+  return out;
+}
 
 } // namespace
 
@@ -84,13 +125,18 @@ bool HxSrRndNoGLMetafileReader::drawingOrder(std::int64_t start, std::int64_t en
   return true;
 }
 
+double HxSrRndNoGLMetafileReader::coordinate(const VertexArray& positions, std::uint32_t v, int c)
+{
+  return positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
+                                    : static_cast<const double*>(positions.data)[3 * v + c];
+}
+
 bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v,
                                             HxGePoint3d& pixel) const
 {
   double p[3];
   for (int c = 0; c < 3; ++c)
-    p[c] = positions.type == GL_FLOAT ? double(static_cast<const float*>(positions.data)[3 * v + c])
-                                      : static_cast<const double*>(positions.data)[3 * v + c];
+    p[c] = coordinate(positions, v, c);
   const HxGeMatrix3d& m = m_transforms.current();
   double clip[4];
   for (int r = 0; r < 4; ++r)
@@ -146,14 +192,20 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   client.joinStyle = (style >> 5) & 7;
   if (mode == kPrimLines) {
     for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
-      client.process(&pixels[i], 2);
+      client.widen(pixels, i, 2);
   } else {
-    client.process(pixels.data(), unsigned(pixels.size()));
+    client.widen(pixels, 0, unsigned(pixels.size()));
   }
   if (client.triangles.empty())
     return true;
 
-  // Only positions are drawn: every other array is set aside for the triangles.
+  // The widened triangles carry the pattern distances of a stippled draw and the vertex colours;
+  // every other array is set aside for them.
+  const VertexArray colors = m_base->array(G::a_VertColor);
+  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  const bool colored = colors.data && colors.components == 4 &&
+                       (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
+                       colors.elements() > *std::max_element(order.begin(), order.end());
   std::array<VertexArray, G::kNumAttribs> saved;
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     saved[a] = m_base->array(G::Attrib(a));
@@ -172,7 +224,30 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
+  HxSrVisArrayWrapper along, cornerColor;
+  if (stippled)
+    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths,
+                    patternDistances(pixels, mode, client.sources));
+  if (colored) {
+    // A loop's closing point is its first vertex.
+    std::vector<std::uint32_t> vertices(order);
+    if (mode == kPrimLineLoop)
+      vertices.push_back(order.front());
+    if (colors.type == GL_UNSIGNED_BYTE) {
+      const std::vector<std::uint8_t> bytes = cornerColors<std::uint8_t>(colors, vertices, client.sources);
+      cornerColor.setArray(HxSrVisArrayWrapper::kColors, bytes.data(), std::uint32_t(bytes.size()),
+                           HxSrVisArrayWrapper::kDs8);
+      enableArray(kArrColors, cornerColor);
+    } else {
+      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
+                      cornerColors<float>(colors, vertices, client.sources));
+    }
+  }
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
+  if (stippled)
+    disableArray(kArrStippleCoords);
+  if (colored)
+    disableArray(kArrColors);
 
   m_staticBuffers = staticBuffers;
   setXform();

@@ -1,7 +1,8 @@
 // The cost of the GL rendition's effects on one scene: 40 metafiles of 2,500 triangles and
 // 2,500 line segments each in a 512-pixel window, drawn plain, with 5-pixel lines, dashed, through
 // FXAA, with ambient occlusion, in the three passes of order-independent transparency, and picked at the selection
-// levels (every pick draws the viewport again), with thick and anti-aliased lines widened by the
+// levels (every pick draws the viewport again), split between two overlays with and without
+// effect buffers of their own or with their depths merged, with thick and anti-aliased lines widened by the
 // geometry shader, round thick lines from the lineweight cache, lit with a shadow-casting light (map kept or made again
 // each frame, a point light's faces as 2-D maps or as one cube map), and cut by a capped section plane. Run with
 // EGL_PLATFORM=surfaceless; compare each figure with PlainFrame.
@@ -198,6 +199,20 @@ public:
     sectioning.fillColor = 0xFF0000FF;
     rendition->onViewportSectioningChanged(1, sectioning);
   }
+  // The second half of the metafiles moved into overlay 5 (definition flags `flags`: 0x1 flat,
+  // 0x3 with a depth buffer, 0x7 with its depth merged).
+  void splitOverlays(std::uint16_t flags)
+  {
+    std::vector<std::uint64_t> first, second;
+    for (int m = 0; m < kMetafiles; ++m)
+      (m < kMetafiles / 2 ? first : second).push_back(std::uint64_t(100 + m));
+    rendition->onMetafileOrderChanged(1, 0, 0, kMetafiles, first.data(), std::uint32_t(first.size()));
+    HxSrVisOverlayDef def;
+    def.flags = flags;
+    def.renderOrder = 1;
+    rendition->onOverlayAdded(5, def);
+    rendition->onMetafileOrderChanged(1, 5, 0, 0, second.data(), std::uint32_t(second.size()));
+  }
   void pick(unsigned level)
   {
     client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
@@ -232,13 +247,17 @@ void ThickLinesFrame(benchmark::State& state)
 }
 BENCHMARK(ThickLinesFrame)->Unit(benchmark::kMillisecond);
 
+// Stippled line lists: pattern distances worked out per vertex, then by the geometry stage;
+// then thick stippled lines widened on the processor.
 void StippledLinesFrame(benchmark::State& state)
 {
-  Scene scene(1, 1);
+  Scene scene(state.range(0) == 2 ? 5 : 1, 1);
+  if (state.range(0) == 1)
+    scene.client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(2u));
   for (auto _ : state)
     scene.frame();
 }
-BENCHMARK(StippledLinesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(StippledLinesFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void FxaaFrame(benchmark::State& state)
 {
@@ -343,6 +362,39 @@ void SectionedFrame(benchmark::State& state)
     scene.frame();
 }
 BENCHMARK(SectionedFrame)->Unit(benchmark::kMillisecond);
+
+// The scene in two overlays, the main one with a depth buffer. Effect 0 none, 1 transparency in
+// three passes, 2 ambient occlusion; the second overlay flat (0, no effect buffers) or with a
+// depth buffer (1, buffers of its own).
+void TwoOverlaysFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  if (state.range(0) == 1)
+    scene.client.mode = 2;
+  else if (state.range(0) == 2)
+    scene.ambientOcclusion();
+  scene.splitOverlays(state.range(1) ? 0x3 : 0x1);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(TwoOverlaysFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Two overlays composed with their depths merged into the surface's (1) or over each other (0).
+void DepthMergeFrame(benchmark::State& state)
+{
+  Scene scene(1);
+  scene.client.defineProperty(L"DepthBufferMergeMode", HxRxVariantValue(std::uint32_t(state.range(0))));
+  scene.splitOverlays(0x7);
+  for (auto _ : state)
+    scene.frame();
+}
+BENCHMARK(DepthMergeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The level is read at the device's update: one frame after setting it.
 void SelectionPass(benchmark::State& state)

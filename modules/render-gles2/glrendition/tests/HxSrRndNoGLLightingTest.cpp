@@ -121,6 +121,17 @@ protected:
     vp.axes[2] = HxGeVector3d(0, 0, 1);
     return vp;
   }
+  // Occlusion on the device, sampled 6 units around, with depth along the view: window depth
+  // grows away from the viewer, 32 units to the unit.
+  void enableOcclusion()
+  {
+    HxSrVisViewParamsDef vp = viewParams();
+    vp.matrices[2](2, 2) = -1.0 / 32;
+    rendition->onViewportViewParamsModified(1, vp);
+    client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
+    client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
+    client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  }
   void setLights(const std::vector<HxSrVisLightDef>& lights)
   {
     rendition->onViewportDefaultLightsChanged(1, true, lights.data(), std::uint32_t(lights.size()));
@@ -204,13 +215,7 @@ TEST_F(GlLightingTest, ShadingMaterialsSettingsLightTheShadingComponent)
 
 TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
 {
-  // Depth along the view: window depth grows away from the viewer, 32 units to the unit.
-  HxSrVisViewParamsDef vp = viewParams();
-  vp.matrices[2](2, 2) = -1.0 / 32;
-  rendition->onViewportViewParamsModified(1, vp);
-  client.defineProperty(L"SSAOEnable", HxRxVariantValue(true));
-  client.defineProperty(L"SSAODynamicRadius", HxRxVariantValue(false));
-  client.defineProperty(L"SSAOFocus", HxRxVariantValue(6.0));
+  enableOcclusion();
   rendition->onViewportSSAOChanged(1, true);
   // Probes beside the crease and far from it on the left face, and on the right face near it.
   const unsigned kBeside = 30, kFar = 10;
@@ -245,6 +250,74 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
   frame(plainBeside, plainFar, kBeside, kFar);
   EXPECT_EQ(beside, plainBeside);
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 0));
+}
+
+// Occlusion is drawn per overlay: an overlay with a depth buffer gets its buffers and its
+// darkening, a flat overlay beside it in the same viewport neither.
+TEST_F(GlLightingTest, AmbientOcclusionDarkensOnlyTheOverlaysThatDrawIt)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  enableOcclusion();
+  // The main overlay draws nothing; the groove is in the overlay under test.
+  HxSrVisFlatMetafileContainer& main = *device.container(20);
+  main.freeBuffer();
+  main.clearSrVisFlatContainer();
+  struct Case
+  {
+    const char* flags;
+    bool occluded;
+  };
+  int overlay = 4;
+  for (const Case& c : {Case{"0x1", false}, Case{"0x3", true}}) {
+    SCOPED_TRACE(c.flags);
+    const std::string id = std::to_string(++overlay), metafile = std::to_string(20 + overlay);
+    device.run("overlay+ " + id + " 1 " + c.flags + "\nmetafile+ " + metafile + "\nlist 1 " + id + " " + metafile);
+    groove(*device.container(std::uint64_t(20 + overlay)), false);
+    Pixel beside, far, plainBeside, plainFar;
+    rendition->onViewportSSAOChanged(1, false);
+    frame(plainBeside, plainFar, 30, 10);
+    EXPECT_EQ(rendition->overlayEffectBuffers(std::uint64_t(overlay)), 0u) << "no occlusion, no buffers";
+    rendition->onViewportSSAOChanged(1, true);
+    frame(beside, far, 30, 10);
+    EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kAmbientOcclusion)) << "the main overlay's";
+    EXPECT_EQ(rendition->overlayEffectBuffers(std::uint64_t(overlay)), c.occluded ? Effects::kAmbientOcclusion : 0u);
+    EXPECT_EQ(rendition->onPartialUpdateCheckLimit(1, std::uint64_t(overlay)), c.occluded)
+        << "only occlusion the overlay draws is redrawn whole";
+    if (c.occluded)
+      EXPECT_LT(beside[0] + 20, plainBeside[0]) << "the overlay's own occlusion";
+    else
+      EXPECT_TRUE(near(beside, plainBeside, 2)) << "a flat overlay is not occluded";
+    device.run("overlay- " + id);
+  }
+}
+
+// The occlusion is blurred ("SSAOBlurRadius") along the surface: the darkening beside the
+// crease spreads to pixels out of the occluders' reach, and a flat face stays unoccluded.
+TEST_F(GlLightingTest, AmbientOcclusionBlurSmoothsTheDarkeningAlongTheSurface)
+{
+  enableOcclusion();
+  client.defineProperty(L"SSAOLoops", HxRxVariantValue(8u));
+  rendition->onViewportSSAOChanged(1, true);
+  // The red channel along the row through the middle of the left face.
+  auto row = [&](unsigned blur, bool flat) {
+    client.defineProperty(L"SSAOBlurRadius", HxRxVariantValue(blur));
+    groove(*device.container(20), flat);
+    device.run("update");
+    EXPECT_TRUE(client.readBack());
+    std::vector<int> reds;
+    for (int x = 6; x < 32; ++x)
+      reds.push_back(client.pixel(x, 32)[0]);
+    return reds;
+  };
+  // Left face, x 6..31: untouched far from the crease at 32, darkest beside it.
+  const std::vector<int> sharp = row(0, false), soft = row(6, false);
+  const int plain = sharp.front();
+  EXPECT_EQ(soft.front(), plain) << "far from the crease nothing changes";
+  EXPECT_EQ(sharp[21], plain) << "x 27: out of reach of the occluders";
+  EXPECT_LT(soft[21], plain - 3) << "blurred, darkening reaches it from its neighbours";
+  EXPECT_LT(soft.back(), plain - 40) << "still dark beside the crease";
+  EXPECT_GT(soft.back(), sharp.back() + 3) << "the darkest pixel is lightened by its neighbours";
+  EXPECT_EQ(row(6, true), row(0, true)) << "a flat face stays unoccluded";
 }
 
 } // namespace

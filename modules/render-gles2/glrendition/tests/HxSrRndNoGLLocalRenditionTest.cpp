@@ -19,6 +19,7 @@
 #include <functional>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <GL/glext.h>
 
@@ -1219,6 +1220,69 @@ TEST_F(GlRenditionTest, LinetypesStippleLinesAlongTheirLength)
   EXPECT_GE(dashed.second, 2) << "the dashes run on across the strip's middle vertex";
 }
 
+// Writes the records of metafile `c` anew.
+void rewrite(HxSrVisFlatMetafileContainer& c, const std::function<void(RecordWriter&)>& records)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  records(w);
+}
+
+TEST_F(GlRenditionTest, ThickLinesKeepTheirVertexColours)
+{
+  // A strip red at its first two vertices and green at its last, in a white colour record.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    rewrite(*device.container(20), [](RecordWriter& w) {
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
+      const auto colours = w.bytes(HxSrVisArrayWrapper::kColors, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.color(255, 255, 255).withU8(kMrEnableShading, 0);
+      w.enableArray(kArrVertexes, v).enableArray(kArrColors, colours).drawArrays(kPrimLineStrip, 0, 3);
+    });
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_TRUE(near(probe(12, 32), kRed, 8)) << "between the red vertices";
+    EXPECT_TRUE(near(probe(12, 30), kRed, 8)) << "across the width too";
+    const Pixel end = probe(58, 32);
+    EXPECT_GT(end[1], 200) << "towards the green vertex";
+    EXPECT_LT(end[0], 40);
+  }
+}
+
+TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
+{
+  auto drawLine = [&](unsigned usage, std::uint8_t linetype) {
+    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+    rewrite(*device.container(20), [&](RecordWriter& w) {
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 32, 32, 0, 60, 32, 0});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+      w.withU8(kMrLStipple, linetype);
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
+    });
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    return litAndGaps(client);
+  };
+  // Widened on the processor, then by the geometry shader.
+  for (const unsigned usage : {0u, 1u}) {
+    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+    const auto solid = drawLine(usage, 0);
+    EXPECT_EQ(solid.second, 0);
+    const auto dashed = drawLine(usage, 1);
+    EXPECT_GE(dashed.second, 2) << "gaps along the line, across its middle vertex";
+    EXPECT_GT(dashed.first, solid.first / 2) << "dashes longer than the gaps";
+    EXPECT_LT(dashed.first, solid.first - 8);
+    for (int x = 5; x < 60; ++x)
+      if (int run = whiteRun(client, x); run > 0) {
+        EXPECT_EQ(run, 6) << "a dash as wide as the lineweight, x " << x;
+        break;
+      }
+  }
+}
+
 } // namespace
 
 namespace {
@@ -1239,16 +1303,22 @@ public:
   }
 };
 
+// A frame of metafile 20 as `words` order it, on a device whose style stipples lines.
+void updateStyled(HxSrRndNoGLLocalRendition& rendition, StippledHighlightClient& styled, const std::uint64_t words[2])
+{
+  HxRenderHarnessScriptedDevice styledDevice(rendition, styled);
+  rendition.onMetafileOrderChanged(1, 0, 0, 1, words, 2);
+  styledDevice.run("update");
+  ASSERT_TRUE(styled.readBack());
+  EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+}
+
 TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
 {
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
-    RecordWriter w(c);
+  rewrite(*device.container(20), [](RecordWriter& w) {
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32.5f, 0, 60, 32.5f, 0});
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
-  }
+  });
   const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
   const std::uint64_t plain[] = {HxSrRndBaseLocalRendition::kCodeHighlightOff, 20};
   struct Case
@@ -1260,11 +1330,7 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
   for (const Case& k : {Case{"highlighted", highlighted, true}, Case{"not highlighted", plain, false}}) {
     SCOPED_TRACE(k.name);
     StippledHighlightClient styled;
-    HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-    rendition->onMetafileOrderChanged(1, 0, 0, 1, k.words, 2);
-    styledDevice.run("update");
-    ASSERT_TRUE(styled.readBack());
-    EXPECT_TRUE(styled.errors().empty()) << styled.errors().front();
+    updateStyled(*rendition, styled, k.words);
     const auto [lit, gaps] = litAndGaps(styled);
     if (k.dashed) {
       EXPECT_GE(gaps, 5) << "three on, three off along the line";
@@ -1274,6 +1340,30 @@ TEST_F(GlRenditionTest, AStippledStyleDashesHighlightedSolidLines)
       EXPECT_EQ(gaps, 0);
     }
   }
+}
+
+TEST_F(GlRenditionTest, AStippledStyleFillsHighlightedThickLinesWithItsPatternInWindowSpace)
+{
+  rewrite(*device.container(20), [](RecordWriter& w) {
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  });
+  const std::uint64_t highlighted[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20};
+  StippledHighlightClient styled;
+  updateStyled(*rendition, styled, highlighted);
+  // Inside the band (rows 28 to 35, x 8 to 55) the highlight fill tile of 4 x 4 pixels shows,
+  // the same every 4 pixels across and up whatever the line's direction.
+  int lit = 0, repeating = 0;
+  for (int y = 28; y < 32; ++y)
+    for (int x = 8; x < 52; ++x) {
+      const bool on = styled.pixel(x, y)[0] > 200;
+      lit += on;
+      repeating += on == (styled.pixel(x + 4, y)[0] > 200) && on == (styled.pixel(x, y + 4)[0] > 200);
+    }
+  EXPECT_EQ(repeating, 4 * 44);
+  EXPECT_GT(lit, 0);
+  EXPECT_LT(lit, 4 * 44 / 2) << "fewer lit pixels than left out in this tile";
 }
 
 } // namespace

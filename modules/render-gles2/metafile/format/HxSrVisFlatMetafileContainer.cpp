@@ -32,18 +32,18 @@ HxBaseMetafileContainer* HxSrVisFlatMetafileContainer::clone(const Gap* gaps) co
   std::unique_ptr<HxBaseMetafileContainer> result(createMe());
   auto& copy = static_cast<HxSrVisFlatMetafileContainer&>(*result);
   copyStreamInto(copy, gaps);
-  copy.m_arrays = m_arrays;  // deep copies, without spare capacity
+  copy.m_arrays = arrayList();  // deep copies, without spare capacity
   return result.release();
 }
 
 const HxSrVisArrayWrapper& HxSrVisFlatMetafileContainer::array(uint32_t position) const {
-  if (position >= m_arrays.size()) hxSrVisFailIndex();
-  return m_arrays[position];
+  if (position >= arrayList().size()) hxSrVisFailIndex();
+  return arrayList()[position];
 }
 
 HxSrVisArrayWrapper& HxSrVisFlatMetafileContainer::array(uint32_t position) {
-  if (position >= m_arrays.size()) hxSrVisFailIndex();
-  return m_arrays[position];
+  if (position >= arrayList().size()) hxSrVisFailIndex();
+  return arrayList()[position];
 }
 
 uint32_t HxSrVisFlatMetafileContainer::appendArray() {

@@ -19,22 +19,31 @@ class HxSrVisFlatMetafileContainer : public HxFlatMetafileContainer {
   HxBaseMetafileContainer* createMe() const override;
   HxBaseMetafileContainer* clone(const Gap* gaps) const override;
 
-  uint32_t numArrays() const { return uint32_t(m_arrays.size()); }
+  uint32_t numArrays() const { return uint32_t(arrayList().size()); }
   // The array at a record's position; a position outside the list throws HxError.
   const HxSrVisArrayWrapper& array(uint32_t position) const;
   HxSrVisArrayWrapper& array(uint32_t position);
   // Appends an empty array and returns its position.
   uint32_t appendArray();
   uint32_t appendArray(HxSrVisArrayWrapper&& array);
-  const std::vector<HxSrVisArrayWrapper>& arrays() const { return m_arrays; }
+  const std::vector<HxSrVisArrayWrapper>& arrays() const { return arrayList(); }
 
   // Drops the arrays from the given position on.
   void truncateArrays(uint32_t count);
   // Frees every array and empties the list; the byte stream stays.
   void clearSrVisFlatContainer();
 
+ protected:
+  // Reads go to the lender's arrays instead of this container's own while one is set;
+  // the lender must outlive the loan.
+  void lendArraysFrom(HxSrVisFlatMetafileContainer* lender) { m_lender = lender; }
+
  private:
+  const std::vector<HxSrVisArrayWrapper>& arrayList() const { return m_lender ? m_lender->m_arrays : m_arrays; }
+  std::vector<HxSrVisArrayWrapper>& arrayList() { return m_lender ? m_lender->m_arrays : m_arrays; }
+
   std::vector<HxSrVisArrayWrapper> m_arrays;
+  HxSrVisFlatMetafileContainer* m_lender = nullptr;
 };
 
 class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
@@ -52,7 +61,11 @@ class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
   // container that holds no reference does nothing.
   void release();
   uint32_t refCount() const { return m_refCount.load(std::memory_order_acquire); }
-  void selfRelease() { delete this; }
+  // Ends the container once its last reference is gone; pooled containers go back to
+  // their pool instead.
+  virtual void selfRelease() { delete this; }
+  // The container whose data this one plays: itself, unless it shows another's data.
+  virtual HxSrVisMetafileContainer* selfRenderStream() { return this; }
   HxSrVisMetafileContainer* metafileContainer() { return this; }
 
   void* attachments() const { return m_attachments; }

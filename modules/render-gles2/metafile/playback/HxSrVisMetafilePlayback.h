@@ -49,6 +49,9 @@ class HxSrVisMetafilePlayback {
 
   static void annihilateInprocMarkers(InprocRegisters& registers, int64_t first, int64_t count);
 
+ protected:
+  HxSrVisMetafilePlaybackCallback* callback() const { return m_callback; }
+
  private:
   class Run;
   friend class Run;

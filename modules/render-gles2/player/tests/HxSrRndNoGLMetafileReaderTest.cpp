@@ -1,7 +1,7 @@
 // The metafile player: scripted metafiles drawn offscreen and read back with pixel probes,
 // and the draws that marker splitting makes.
 
-#include "ReaderTestFixture.h"
+#include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
 #include "lights/HxSrRndMaterialEntry.h"
@@ -88,11 +88,12 @@ void markedPoints(HxSrVisFlatMetafileContainer& c, const std::vector<std::pair<s
   w.drawArrays(kPrimPoints, 0, 100);
 }
 
-class MetafileReaderTest : public ReaderTestFixture
+class MetafileReaderTest : public ReaderTest
 {
 protected:
   void SetUp() override
   {
+    ReaderTest::SetUp();
     setUpReader(owner);
     owner.reader = &reader;
   }

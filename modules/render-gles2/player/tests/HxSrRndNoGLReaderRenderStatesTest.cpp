@@ -1,7 +1,7 @@
 // The reader's render-state stack: what a pushed state draws with and what its pop restores,
 // the crease filter, the 3D-mode state and the line overrides of edges.
 
-#include "ReaderTestFixture.h"
+#include "PlayerTestSupport.h"
 
 #include "state/HxSrRndRenderSettings.h"
 
@@ -63,11 +63,12 @@ Settings::Ptr facesColored(std::uint32_t rgba)
   return s;
 }
 
-class ReaderRenderStatesTest : public ReaderTestFixture
+class ReaderRenderStatesTest : public ReaderTest
 {
 protected:
   void SetUp() override
   {
+    ReaderTest::SetUp();
     setUpReader(owner);
     owner.reader = &reader;
     persistent.renderSettings = settings({});

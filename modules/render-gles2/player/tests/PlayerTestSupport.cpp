@@ -61,6 +61,30 @@ void OffscreenGlTest::SetUp()
   glViewport(0, 0, kSize, kSize);
 }
 
+void ReaderTest::setUpReader(HxSrRndNoGLMetafileReaderCallback& owner)
+{
+  runtime.setRenderClient(&sink);
+  reader.setup(runtime, gl.get());
+  reader.setCallback(&owner);
+  persistent.deviceTransform = pixelsToDevice();
+  persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
+  persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+  clear(0, 0, 0);
+}
+
+void ReaderTest::beginPass()
+{
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+  reader.initiateDefaults(persistent);
+}
+
+void ReaderTest::endPass()
+{
+  reader.disembodyDefaults();
+  glFinish();
+}
+
 std::array<int, 4> OffscreenGlTest::pixel(int x, int y)
 {
   std::uint8_t rgba[4] = {};

@@ -6,6 +6,8 @@
 #include "ge/HxGeMatrix3d.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "GlTestContext.h"
+#include "HxSrRndNoGLMetafileReader.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,25 @@ HxGeMatrix3d pixelsToDevice();
 std::vector<float> normalsUp(int vertices);
 // Two triangles over the rectangle, at depth z.
 std::vector<float> square(float x0, float y0, float x1, float y1, float z = 0);
+
+// A metafile reader drawing into the cleared offscreen context, its persistent state taking
+// window pixels; a shader that fails to build fails the test. Fixtures call SetUp() first.
+class ReaderTest : public OffscreenGlTest
+{
+protected:
+  void setUpReader(HxSrRndNoGLMetafileReaderCallback& owner);
+  void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+
+  // A frame's pass starts from its defaults (blend factors for transparency among them).
+  void beginPass();
+  void endPass();
+
+  HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
+  RecordingSink sink;
+  HxSrGL2ScShadersRuntime runtime;
+  HxSrRndNoGLMetafileReader reader;
+  HxSrRndNoGLMetafileReader::PersistentState persistent;
+};
 
 // Colours compare within one step of rounding.
 ::testing::AssertionResult near(const std::array<int, 4>& actual, const std::array<int, 4>& expected, int tolerance = 2);

@@ -6,6 +6,7 @@
 #include "core/HxSrRndSgError.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "paths/HxSrRndSgJoinListFilter.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "selector/HxSrVisMSColorOnVerticesFilter.h"
@@ -239,7 +240,8 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   auto* stream = new HxSrRndSgStream();
   stream->addRef();  // held by the union snapshot
   try {
-    selector.join(sources.data(), uint32_t(sources.size()), stream);
+    HxSrRndSgJoinListFilter placeTransfers(selector);
+    selector.join(sources.data(), uint32_t(sources.size()), stream, &placeTransfers);
   } catch (...) {
     stream->release();
     throw;

@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "format/HxSrVisMetafileParser.h"
+#include "selector/HxSrVisMSTransformFilter.h"
 
 namespace {
 constexpr uint32_t kMetafileRecordBytes = 9;
@@ -48,6 +50,9 @@ class GapRegistrar {
         }
         return;
       case kMrMetafile:
+        // A call after the pops of a run is outside that run: its gap is closed first,
+        // so the call does not stay behind in the copy.
+        if (m_state & kMatching) finalizeGap();
         if (!(m_state & kGapOpen)) {
           m_state |= kGapOpen;
           m_firstMeta = offset;
@@ -98,6 +103,31 @@ HxGeMatrix3d readMatrix(const HxBaseMetafileContainer& c, uint32_t offset) {
   HxGeMatrix3d m;
   std::memcpy(&m, c.memoryPtr(offset + 2), sizeof m);
   return m;
+}
+
+// Gives the copy arrays of its own, unshared with the stream's, and places the vertex
+// and normal arrays by the matrix.
+void copyArrays(const HxBaseMetafileContainer& from, HxBaseMetafileContainer& to, const HxGeMatrix3d* matrix) {
+  const auto* source = dynamic_cast<const HxSrVisFlatMetafileContainer*>(&from);
+  auto* target = dynamic_cast<HxSrVisFlatMetafileContainer*>(&to);
+  if (!source || !target) return;
+  if (target->numArrays() == 0)
+    for (const HxSrVisArrayWrapper& a : source->arrays()) target->appendArray(HxSrVisArrayWrapper(a));
+  if (!matrix) return;
+  using Filter = HxSrVisMSTransformFilter;
+  for (uint32_t i = 0; i < target->numArrays(); ++i) {
+    HxSrVisArrayWrapper& a = target->array(i);
+    const bool vertices = a.type() == HxSrVisArrayWrapper::kVertexes;
+    if (!vertices && a.type() != HxSrVisArrayWrapper::kNormals) continue;
+    const uint32_t n = a.count() - a.count() % 3;
+    if (a.dataSize() == HxSrVisArrayWrapper::kDs32) {
+      auto* f = static_cast<float*>(a.data());
+      vertices ? Filter::intXformVertex(*matrix, f, f, n) : Filter::intXformNormal(*matrix, f, f, n);
+    } else if (a.dataSize() == HxSrVisArrayWrapper::kDs64) {
+      auto* d = static_cast<double*>(a.data());
+      vertices ? Filter::intXformVertex(*matrix, d, d, n) : Filter::intXformNormal(*matrix, d, d, n);
+    }
+  }
 }
 
 void transformFloats(uint8_t* at, const HxGeMatrix3d& m) {
@@ -176,6 +206,7 @@ std::unique_ptr<HxBaseMetafileContainer> HxSrRndSgExploder::cloneData(const HxBa
     if (g.start != g.end) gaps.push_back(g);
   for (size_t i = 0; i + 1 < gaps.size(); ++i) gaps[i].next = &gaps[i + 1];
   std::unique_ptr<HxBaseMetafileContainer> copy(container->clone(gaps.empty() ? nullptr : gaps.data()));
+  copyArrays(*container, *copy, matrix);
   if (!matrix || !(m_flags & kInlineCoords)) return copy;
   forEachRecord(copy.get(), m_flags, [&](uint32_t type, uint32_t offset) {
     if (type == kMrVPoint) transformFloats(copy->memoryPtr(offset + 1), *matrix);
@@ -185,4 +216,12 @@ std::unique_ptr<HxBaseMetafileContainer> HxSrRndSgExploder::cloneData(const HxBa
     }
   });
   return copy;
+}
+
+std::unique_ptr<HxBaseMetafileContainer> HxSrRndSgExploder::cloneStreamData(const HxBaseMetafileContainer* container,
+                                                                            bool fontCache,
+                                                                            const HxGeMatrix3d* matrix) {
+  if (!container) return nullptr;
+  HxSrRndSgExploder whole(fontCache ? kFontCache | kInlineCoords : kIdentity | kInlineCoords);
+  return whole.cloneData(container, matrix);
 }

@@ -36,6 +36,9 @@ class HxSrRndSgExploder : public HxSrRndSgExploder_GapCbk {
   // The stream without its gaps, its inline points moved by the matrix when given.
   std::unique_ptr<HxBaseMetafileContainer> cloneData(const HxBaseMetafileContainer* container,
                                                      const HxGeMatrix3d* matrix);
+  // A placed copy of the whole stream (no gaps), inline points included; null for none.
+  static std::unique_ptr<HxBaseMetafileContainer> cloneStreamData(const HxBaseMetafileContainer* container,
+                                                                  bool fontCache, const HxGeMatrix3d* matrix);
   void regGap(uint32_t start, uint32_t end) override;
 
   uint32_t flags() const { return m_flags; }

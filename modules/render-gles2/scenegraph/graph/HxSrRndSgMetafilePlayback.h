@@ -7,10 +7,9 @@
 
 class HxSrRndSgMetafilePlayback : public HxSrVisMetafilePlayback {
  public:
-  // Streams here always draw their own data, so no transform is pushed around them.
-  bool play(const HxBaseMetafileContainer* container, bool selection, bool highlight) {
-    return HxSrVisMetafilePlayback::play(container, selection, highlight);
-  }
+  // A stream that shows another stream's data under a transform (a member of an
+  // exploded block reference) is played with that transform pushed to the callback.
+  bool play(const HxBaseMetafileContainer* container, bool selection, bool highlight);
 };
 
 // Widens every axis thinner than the point tolerance by 0.01 on each side.

@@ -61,8 +61,14 @@ void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
+  HxSrRndSgExpand* attached = m_manager->attachStreamExpand(stream);
+  // A block reference is drawn as the streams it is made of, unless it is kept whole.
+  if ((stream->streamFlags() & HxSrRndSgStream::kBlockReference) &&
+      (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kExplodeBlockRefs) &&
+      !(attached->m_flags & HxSrRndSgExpand::kKeptWhole))
+    return m_manager->pathsManager().explodeBlockRef(this, after, stream);
   // A stream drawn here on its own needs back the data it gave up to a union.
-  if (m_manager->attachStreamExpand(stream)->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
+  if (attached->m_flags & HxSrRndSgExpand::kPurged) m_manager->restorePurgedStream(stream);
   HxSrRndSgRender* render = m_manager->attachSceneGraphRender(stream, this);
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.
@@ -92,7 +98,16 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
   return expand ? expand->renderIn(this) : nullptr;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool) const { return renderOf(id); }
+HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool first) const {
+  HxSrRndSgStream* stream = streamOf(id);
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
+  if (!expand) return nullptr;
+  if (HxSrRndSgRender* render = expand->renderIn(this)) return render;
+  if (!(expand->m_flags & HxSrRndSgExpand::kIntermediate)) return nullptr;
+  // An exploded block reference stands at the place of its members.
+  HxSrRndSgPathsManager& paths = m_manager->pathsManager();
+  return first ? paths.firstVisualRender(expand, this) : paths.lastVisualRender(expand, this);
+}
 
 HxSrRndSgRender* HxSrRndSgSceneGraph::attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i)
@@ -119,7 +134,7 @@ void HxSrRndSgSceneGraph::removeStreams(uint64_t afterId, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     HxSrRndSgRender* next = anchor ? anchor->m_orderNext : m_drawingOrder.first();
     if (!next) break;
-    detachRender(next, true);
+    detachEntireExplodedRenderBranch(next);
   }
 }
 
@@ -127,7 +142,7 @@ void HxSrRndSgSceneGraph::removeStreams(uint32_t count, uint64_t beforeId) {
   HxSrRndSgRender* anchor = openLastRender(beforeId, true);
   for (uint32_t i = 0; anchor && i < count; ++i) {
     if (!anchor->m_orderPrev) break;
-    detachRender(anchor->m_orderPrev, true);
+    detachEntireExplodedRenderBranch(anchor->m_orderPrev);
   }
 }
 
@@ -137,8 +152,28 @@ void HxSrRndSgSceneGraph::removeStreams(const uint64_t* ids, uint32_t count) {
 }
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
-  if (!hxSrRndSgFindExpand(stream, m_manager)) return;
-  detachRender(renderOf(reinterpret_cast<uint64_t>(stream)), true);
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
+  if (!expand) return;
+  if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
+    m_manager->pathsManager().detachExplodedStream(stream, this);
+  else
+    detachRender(expand->renderIn(this), true);
+}
+
+void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* render) {
+  HxSrRndSgExpand* expand = render ? render->expand() : nullptr;
+  if (!expand || !expand->m_pathData || !expand->m_pathData->m_parent) {
+    detachRender(render, true);
+    return;
+  }
+  // A member goes with the whole block reference it was exploded from.
+  HxSrRndSgStream* top = HxSrRndSgPathsManager::unwindToParentStream(expand);
+  HxSrRndSgExpand* topExpand = top ? hxSrRndSgFindExpand(top, m_manager) : nullptr;
+  if (!topExpand) return;
+  if (topExpand->m_flags & HxSrRndSgExpand::kIntermediate)
+    m_manager->pathsManager().detachExplodedStream(top, this);
+  else
+    detachRender(topExpand->renderIn(this), true);
 }
 
 void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
@@ -154,6 +189,8 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   m_auxiliary.erase(render);
   if (render->m_treeId < kNumRoots && m_roots[render->m_treeId]) m_roots[render->m_treeId]->detach(render);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
+  if (const HxSrRndSgExpand* expand = render->expand())
+    if (expand->m_pathData && expand->m_pathData->m_parent) m_manager->pathsManager().detachSubStream(render, false);
   m_manager->detachSceneGraphRender(render);
 }
 
@@ -168,7 +205,11 @@ void HxSrRndSgSceneGraph::clearStreams() {
 
 uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const {
   HxSrRndSgRender* render = m_drawingOrder.getManagedRenderByIndex(index);
-  return render ? reinterpret_cast<uint64_t>(render->m_stream) : 0;
+  if (!render) return 0;
+  const HxSrRndSgExpand* expand = render->expand();
+  if (expand && expand->m_pathData && expand->m_pathData->m_parent)
+    return reinterpret_cast<uint64_t>(HxSrRndSgPathsManager::unwindToParentStream(expand));
+  return reinterpret_cast<uint64_t>(render->m_stream);
 }
 
 void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config) {

@@ -40,7 +40,11 @@ class HxSrRndSgSceneGraph {
   void removeStreams(uint64_t afterId, uint32_t count);
   void removeStreams(uint32_t count, uint64_t beforeId);
   void removeStreams(const uint64_t* ids, uint32_t count);
+  // Detaches the stream's render, or every member of an exploded block reference.
   void detachRender(HxSrRndSgStream* stream);
+  // Detaches the render, or when it is a member of an exploded block reference the whole
+  // outermost block reference.
+  void detachEntireExplodedRenderBranch(HxSrRndSgRender* render);
   // Throws kSgNoSuchRender for a null render.
   void detachRender(HxSrRndSgRender* render, bool update);
   HxSrRndSgRender* attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream);

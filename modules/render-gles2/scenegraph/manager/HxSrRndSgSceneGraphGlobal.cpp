@@ -17,6 +17,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_unionsPool.bind(&m_mtContext, &m_allocationCounters);
   m_pathDataPool.bind(&m_mtContext, &m_allocationCounters);
   m_intersectsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_transferStreamsPool.bind(&m_mtContext, &m_allocationCounters);
   m_managingLock.bind(&m_mtContext, 15);
   m_streamsLock.bind(&m_mtContext, 16);
   m_unionSubStreamsLock.bind(&m_mtContext, 17);
@@ -25,7 +26,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_settings.m_owner = this;
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);
-  m_stateBranches.setModificationReactor(&m_propsModifyMonitor);
+  m_pathsManager.setModificationReactor(&m_propsModifyMonitor);
   m_streamConnectionsPool.bind(&m_mtContext, &m_allocationCounters);
   m_transitionStreamsPool.bind(&m_mtContext, &m_allocationCounters);
   m_weightsMap.setMtContext(&m_mtContext);
@@ -49,6 +50,7 @@ HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
   m_connectionsDetacher.clear();
   m_rendersPool.clear();
   m_expandsPool.clear();
+  m_transferStreamsPool.clear();
   m_streamConnectionsPool.clear();
   m_transitionStreamsPool.clear();
 }

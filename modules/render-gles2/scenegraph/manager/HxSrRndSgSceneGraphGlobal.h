@@ -14,9 +14,11 @@
 #include "manager/HxSrRndSgRendererConnection.h"
 #include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgStateBranchController.h"
+#include "paths/HxSrRndSgPathsManager.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "streams/HxSrRndSgStreamProps.h"
+#include "streams/HxSrRndSgTransferStream.h"
 #include "tasks/HxSrRndSgMtContext.h"
 #include "tasks/HxSrRndSgTasksQueue.h"
 #include "transitions/HxSrRndSgMutexedTransitionStreamPool.h"
@@ -56,6 +58,14 @@ class HxSrRndSgSceneGraphGlobal {
   void detachStreamExpand(HxSrRndSgStream* stream);
   // The path data of the stream's expansion, made on first need; it goes with the expansion.
   HxSrRndSgPathData* attachStreamPathData(HxSrRndSgStream* stream);
+  // Gives the expansion's path data back, when it has any.
+  void detachStreamPathData(HxSrRndSgExpand* expand);
+
+  // A pooled stream that plays the source's data (none for a null source) under the
+  // transform, when one is given; it comes with no reference.
+  HxSrRndSgTransferStream* attachTransferStream(HxSrRndSgStream* source, const HxGeMatrix3d* transform);
+  // Gives a transfer stream back to the pool, letting go of its source.
+  void detachTransferStream(HxSrRndSgTransferStream* stream);
 
   // Renders: one per stream and scene graph; the first makes the stream a render stream.
   HxSrRndSgRender* attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph);
@@ -119,7 +129,9 @@ class HxSrRndSgSceneGraphGlobal {
   // The device changed or deleted a state branch; the expansions that name it hear of it.
   void stateBranchExternallyUpdated(uint64_t branchId);
   void stateBranchExternallyDeleted(uint64_t branchId);
-  HxSrRndSgStateBranchController& stateBranchController() { return m_stateBranches; }
+  HxSrRndSgStateBranchController& stateBranchController() { return m_pathsManager; }
+  // Exploded block references and their paths; the same object is the state-branch controller.
+  HxSrRndSgPathsManager& pathsManager() { return m_pathsManager; }
 
   // Transition streams: shared ones are found in or registered with the weights map;
   // null when the writer holds nothing.
@@ -179,6 +191,7 @@ class HxSrRndSgSceneGraphGlobal {
     void filterAndDropModifiedRenders();
 
    private:
+    void addRenders(const HxSrRndSgExpand* expand);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
   };
@@ -220,12 +233,14 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrVisWrDataPackSettings m_dataPackSettings;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
-  HxSrRndSgStateBranchController m_stateBranches;
+  HxSrRndSgPathsManager m_pathsManager{this};
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
   HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
   HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectsPool;
+  HxSrRndSgCountedPool<HxSrRndSgTransferStream, 128, HxSrRndSgAllocationCounters::kTransferStreams, 10>
+      m_transferStreamsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>
       m_streamConnectionsPool;
   HxSrRndSgMutexedTransitionStreamPool m_transitionStreamsPool;

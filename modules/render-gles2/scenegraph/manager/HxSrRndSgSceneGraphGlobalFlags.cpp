@@ -19,7 +19,20 @@ bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, Stream
   const FlagSlot slot = kSlots[flag];
   if (bool(stream->streamFlags() & slot.bit) == state) return false;
   HxSrVisAutoLock lock(m_streamsLock);
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this))
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kIntermediate)) {
+    // An exploded block reference draws through its members: each takes the state it
+    // now inherits along its path.
+    stream->setDisplayFlags(uint16_t(state ? stream->streamFlags() | slot.bit : stream->streamFlags() & ~slot.bit));
+    HxSrRndSgPathsManager::visitLeaves(expand, [&](HxSrRndSgExpand* leaf) {
+      HxSrRndSgStream* member = leaf->m_pathData->m_stream;
+      if (!member) return;
+      const bool inherited = m_pathsManager.loadParentMetafileFlags(member, true) & slot.bit;
+      if (bool(member->streamFlags() & slot.bit) != inherited) toggleStreamFlag(member, flag, inherited);
+    });
+    return true;
+  }
+  if (expand)
     for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) {
       if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) || !r->m_union) continue;
       HxSrRndSgOptionalLock treeLock(hxSrRndSgInformationalMutex(r));

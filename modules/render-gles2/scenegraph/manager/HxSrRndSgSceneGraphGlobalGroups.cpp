@@ -8,27 +8,52 @@ namespace {
 constexpr uint16_t kPlacementTypes = (1u << HxSrRndSgStreamProps::kPropTransform) |
                                      (1u << HxSrRndSgStreamProps::kPropLayer) |
                                      (1u << HxSrRndSgStreamProps::kPropVisualStyle);
+constexpr uint16_t kBranchTypes =
+    (1u << HxSrRndSgStreamProps::kPropHighlightBranch) | (1u << HxSrRndSgStreamProps::kPropVisibilityBranch);
 }  // namespace
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModified(
     HxSrRndSgStream* stream, const HxSrRndSgStreamProps&, uint16_t changed) {
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
+  if (!expand) return;
+  // An exploded block reference has no render of its own: its members inherit the change.
+  const bool throughMembers = !expand->m_firstRender && (expand->m_flags & HxSrRndSgExpand::kIntermediate);
+  if (throughMembers && (changed & kBranchTypes)) stateBranchModified(expand, 0);
   if (!(changed & kPlacementTypes)) return;
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager))
-    for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) m_modifiedRenders.insert(r);
+  addRenders(expand);
+  if (throughMembers) HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
 }
 
-void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand, uint64_t) {
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand,
+                                                                            uint64_t branchId) {
+  addRenders(expand);
+  if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
+    HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) {
+      HxSrRndSgPathsManager::refreshBranchBits(leaf);
+      addRenders(leaf);
+    });
+  // The branches the expansion names are (again) followed.
+  HxSrRndSgPathsManager& paths = m_manager->m_pathsManager;
+  if (branchId) {
+    paths.stateBranchAdded(branchId, expand);
+    return;
+  }
+  for (uint32_t which : {1u, 2u})
+    if (const uint64_t id = expand->getBranch(which)) paths.stateBranchAdded(id, expand);
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::addRenders(const HxSrRndSgExpand* expand) {
   for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) m_modifiedRenders.insert(r);
 }
 
 void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId) {
-  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
-  inPropsFrame([&] { m_stateBranches.stateBranchUpdated(branchId); });
+  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_pathsManager.stateBranchUpdated(branchId); });
 }
 
 void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId) {
-  if (!m_stateBranches.doesStateBranchManaged(branchId)) return;
-  inPropsFrame([&] { m_stateBranches.stateBranchDeleted(branchId); });
+  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+  inPropsFrame([&] { m_pathsManager.stateBranchDeleted(branchId); });
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders() {
@@ -85,8 +110,11 @@ bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uin
   if (!stream) return false;
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   return inPropsFrame([&] {
-    return value ? m_streamPropsManager.setIdProperty(expand->m_props, type, *value, true)
-                 : m_streamPropsManager.resetProperty(expand->m_props, type);
+    const HxSrRndSgStreamProps previous = expand->m_props;
+    const bool changed = value ? m_streamPropsManager.setIdProperty(expand->m_props, type, *value, true)
+                               : m_streamPropsManager.resetProperty(expand->m_props, type);
+    if (changed) m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
+    return changed;
   });
 }
 

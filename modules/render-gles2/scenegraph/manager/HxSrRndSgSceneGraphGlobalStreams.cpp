@@ -32,8 +32,22 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
 void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, this) : nullptr;
   if (!expand) return;
+  // A block reference whose exploded members are still drawn stays until they are gone.
+  if (expand->m_pathData && !m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) return;
   freeStreamExpand(stream, expand);
   m_expandsPool.give(expand);
+}
+
+HxSrRndSgTransferStream* HxSrRndSgSceneGraphGlobal::attachTransferStream(HxSrRndSgStream* source,
+                                                                         const HxGeMatrix3d* transform) {
+  HxSrRndSgTransferStream* stream = m_transferStreamsPool.take();
+  stream->showSource(source, transform);  // lets go of anything a reused record still showed
+  stream->setManager(this);
+  return stream;
+}
+
+void HxSrRndSgSceneGraphGlobal::detachTransferStream(HxSrRndSgTransferStream* stream) {
+  if (stream) m_transferStreamsPool.give(stream);
 }
 
 HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStream* stream) {
@@ -42,12 +56,15 @@ HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStre
   return expand->m_pathData;
 }
 
+void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand) {
+  if (!expand || !expand->m_pathData) return;
+  m_pathDataPool.give(expand->m_pathData);
+  expand->m_pathData = nullptr;
+}
+
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
   m_streamPropsManager.clearProperties(expand->m_props);
-  if (expand->m_pathData) {
-    m_pathDataPool.give(expand->m_pathData);
-    expand->m_pathData = nullptr;
-  }
+  detachStreamPathData(expand);
   HxSrRndSgExpand* prev = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
   if (prev)
@@ -114,7 +131,16 @@ uint64_t streamMemory(const HxSrRndSgStream* stream) {
 constexpr uint64_t kRenderStreamOverhead = 48;
 }  // namespace
 
+namespace {
+// Streams the scene graph made itself (members of exploded paths, unions, auxiliary
+// streams) are announced to the rendition, which does not know them otherwise.
+bool madeByTheSceneGraph(const HxSrRndSgExpand* expand) {
+  return expand && (expand->m_flags & HxSrRndSgExpand::kExploded);
+}
+}  // namespace
+
 void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
+  if (madeByTheSceneGraph(hxSrRndSgFindExpand(stream, this))) rendererConnection().registerStream(stream);
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreams);
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
@@ -122,13 +148,19 @@ void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
   // A stream that found a render again while it was parked lives on.
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
-    if (expand->m_firstRender) return;
-    forgetRemovedSubStreams(stream, expand);
-  }
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
+  if (expand && expand->m_firstRender) return;
+  if (madeByTheSceneGraph(expand)) rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
   if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);
+  if (!expand) return;
+  forgetRemovedSubStreams(stream, expand);
+  // The member of an exploded path lives as long as its render stream.
+  if (madeByTheSceneGraph(expand) && expand->m_pathData && m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) {
+    freeStreamExpand(stream, expand);
+    m_expandsPool.give(expand);
+  }
 }
 
 bool HxSrRndSgSceneGraphGlobal::unparkRenderStream(HxSrRndSgStream* stream) {

@@ -53,19 +53,21 @@ class HxSrRndSgStateBranchController {
   };
 
   HxSrRndSgStateBranchController();
+  virtual ~HxSrRndSgStateBranchController() = default;
   HxSrRndSgStateBranchController(const HxSrRndSgStateBranchController&) = delete;
   HxSrRndSgStateBranchController& operator=(const HxSrRndSgStateBranchController&) = delete;
 
   bool doesStateBranchManaged(uint64_t branchId) const { return m_reactors.hasBranch(branchId); }
-  // Registers the expansion's own action for the branch. Nested branches of exploded
-  // block references need the rendition's branch objects and are not followed here.
-  void stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand);
+  // Registers the expansion's own action for the branch. The paths manager adds the
+  // branches of the blocks nested in an exploded block reference.
+  virtual void stateBranchAdded(uint64_t branchId, HxSrRndSgExpand* expand);
   // Registers a nested branch whose changes concern the enclosing one.
   void nestedStateBranchAdded(uint64_t childBranchId, uint64_t parentBranchId);
   void stateBranchUpdated(uint64_t branchId) { m_reactors.executeBranchActions(branchId); }
   void stateBranchDeleted(uint64_t branchId) { m_reactors.destroyBranchActions(branchId, false); }
   void setModificationReactor(StateBranchModifiedReactor* reactor) { m_modified = reactor; }
   HxSrRndSgStateBranchReactors& reactors() { return m_reactors; }
+  StateBranchModifiedReactor* modificationReactor() const { return m_modified; }
 
  private:
   struct Controller : HxSrRndSgStateBranchReactors::Reactor {

@@ -10,9 +10,13 @@
 #include "core/HxSrRndSgOptionalLock.h"
 
 namespace {
-// The expansion that stands for the top-level stream the render stems from. Streams
-// are attached whole, so every render is a managed stream of its own.
-const HxSrRndSgExpand* managedExpand(const HxSrRndSgRender* render) { return render->expand(); }
+// The expansion that stands for the top-level stream the render stems from: the members
+// of an exploded block reference share the block's.
+const HxSrRndSgExpand* managedExpand(const HxSrRndSgRender* render) {
+  const HxSrRndSgExpand* e = render->expand();
+  while (e && e->m_pathData && e->m_pathData->m_parent && e->m_pathData->m_parent != e) e = e->m_pathData->m_parent;
+  return e;
+}
 }  // namespace
 
 bool HxSrRndSgDrawingOrder::sameGroup(const HxSrRndSgRender* a, const HxSrRndSgRender* b) {

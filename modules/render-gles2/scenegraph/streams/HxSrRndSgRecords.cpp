@@ -44,8 +44,7 @@ uint64_t HxSrRndSgExpand::getBranch(uint32_t branch) const {
 
 uint64_t HxSrRndSgExpand::getSelStyle() const { return idOf(*this, HxSrRndSgStreamProps::kPropSelectionStyle); }
 
-namespace {
-HxGeExtents3d placed(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
+HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
   HxGeExtents3d out;
   for (int i = 0; i < 8; ++i) {
     const HxGePoint3d& a = e.minPoint();
@@ -54,13 +53,12 @@ HxGeExtents3d placed(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
   }
   return out;
 }
-}  // namespace
 
 HxGeExtents3d HxSrRndSgExpand::sceneExtents() const {
   if (!(m_flags & kExtentsValid)) return m_extents;
   HxGeExtents3d out = m_extents;
-  if (const HxGeMatrix3d* group = groupTransform()) out = placed(out, *group);
-  if (const HxGeMatrix3d* native = nativeTransform()) out = placed(out, *native);
+  if (const HxGeMatrix3d* group = groupTransform()) out = hxSrRndSgPlacedExtents(out, *group);
+  if (const HxGeMatrix3d* native = nativeTransform()) out = hxSrRndSgPlacedExtents(out, *native);
   return out;
 }
 

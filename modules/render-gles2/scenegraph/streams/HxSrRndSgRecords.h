@@ -66,14 +66,19 @@ struct HxSrRndSgUnion;
 
 // Where an exploded stream sits among the nesting levels of block references: the
 // expansion it came from, its siblings and children, and the stream it instantiates.
+// A stream that is a block reference and also the source of other members keeps its
+// children and its instances in lists of their own, so neither disturbs the other.
 struct HxSrRndSgPathData {
-  HxSrRndSgExpand* m_parent = nullptr;
+  HxSrRndSgExpand* m_parent = nullptr;  // the expansion one level up (itself while it waits for its members)
   HxSrRndSgStream* m_stream = nullptr;  // the level's own stream
   HxSrRndSgExpand* m_nextSibling = nullptr;
-  HxSrRndSgExpand* m_firstChild = nullptr;  // children, or for a source stream its instances
+  HxSrRndSgExpand* m_firstChild = nullptr;  // newest first
   HxSrRndSgExpand* m_nextInstance = nullptr;
-  HxSrRndSgStream* m_sourceStream = nullptr;  // the block stream the level instantiates
+  HxSrRndSgStream* m_sourceStream = nullptr;  // the stream whose content the level carries
+  HxSrRndSgExpand* m_firstInstance = nullptr;  // the members that carry this stream's content
 };
+// Places extents by a transform: the box around the eight transformed corners.
+HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& extents, const HxGeMatrix3d& matrix);
 void hxSrRndSgReset(HxSrRndSgPathData& p);
 
 // What intersection work knows of a render: its triangle count, and its partners. A

@@ -15,11 +15,12 @@ class HxSrRndSgStream : public HxSrVisMetafileContainer {
     kHighlighted = 0x2,
     kUnbounded = 0x4,  // kept in the collector root, never in a spatial tree
     kBlockReference = 0x10,
+    kPathMember = 0x20,  // drawn as a member of an exploded block reference
     kFaded = 0x200,
   };
 
-  // The stream whose data this stream draws.
-  virtual HxSrRndSgStream* selfRenderStream() { return this; }
+  // The stream whose data this stream draws: itself, or for a transfer stream its source.
+  HxSrRndSgStream* renderSource() { return static_cast<HxSrRndSgStream*>(selfRenderStream()); }
 
   HxSrRndSgExpand* firstExpand() const { return static_cast<HxSrRndSgExpand*>(attachments()); }
   void setFirstExpand(HxSrRndSgExpand* e) { setAttachments(e); }

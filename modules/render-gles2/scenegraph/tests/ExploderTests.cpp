@@ -45,6 +45,7 @@ TEST(Exploder, GapsCoverNestedCallsWithTheirMatchedPushes) {
   const Case cases[] = {
       {"PMO", "0-12 ", 1},    // push (2 bytes), metafile (9), pop (1)
       {"PPMO", "2-14 ", 1},   // the unmatched first push stays in the copy
+      {"PMOM", "0-12 12-21 ", 2},  // a call after the pops gets a gap of its own
       {"MEM", "0-19 ", 2},    // one gap across an empty record
       {"MSM", "0-27 ", 2},    // ... and across a selection marker
       {"MDM", "0-9 19-28 ", 2},
@@ -103,6 +104,42 @@ TEST(Exploder, CopiesLeaveGapsOutAndMoveInlinePoints) {
   EXPECT_EQ(f[3], 14.f);
   std::memcpy(f, stream.memoryPtr(1), sizeof f);
   EXPECT_EQ(f[0], 1.f);  // the source is never written
+}
+
+TEST(Exploder, CopiesPlaceArraysOfTheirOwnAndWholeCopiesKeepTheCalls) {
+  HxSrVisMetafileContainer stream;
+  write(stream, "DPMO");
+  const double point[] = {1, 0, 0}, normal[] = {1, 0, 0}, colour[] = {1, 0, 0};
+  HxSrVisArrayWrapper a, n, c;
+  a.setArray_flt(HxSrVisArrayWrapper::kVertexes, point, 3);
+  n.setArray_flt(HxSrVisArrayWrapper::kNormals, normal, 3);
+  c.setArray_flt(HxSrVisArrayWrapper::kColors, colour, 3);
+  stream.appendArray(std::move(a));
+  stream.appendArray(std::move(n));
+  stream.appendArray(std::move(c));
+  // A quarter turn about z, then a shift along x.
+  HxGeMatrix3d turn = HxGeMatrix3d::translation({10, 0, 0});
+  turn(0, 0) = 0, turn(0, 1) = -1, turn(1, 0) = 1, turn(1, 1) = 0;
+
+  HxSrRndSgExploder exploder(HxSrRndSgExploder::kIdentity);
+  exploder.analyze(&stream);
+  auto copy = exploder.cloneData(&stream, &turn);
+  auto& arrays = dynamic_cast<HxSrVisFlatMetafileContainer&>(*copy);
+  ASSERT_EQ(arrays.numArrays(), 3u);
+  const float* p = arrays.array(0).dataAs<float>();
+  EXPECT_FLOAT_EQ(p[0], 10.f);
+  EXPECT_FLOAT_EQ(p[1], 1.f);
+  const float* q = arrays.array(1).dataAs<float>();
+  EXPECT_NEAR(q[0], 0.f, 1e-6);
+  EXPECT_FLOAT_EQ(q[1], 1.f);  // turned, not shifted
+  EXPECT_FLOAT_EQ(arrays.array(2).dataAs<float>()[0], 1.f);
+  EXPECT_FLOAT_EQ(stream.array(0).dataAs<float>()[0], 1.f);  // the source keeps its arrays
+  EXPECT_EQ(copy->size(), 10u);                              // the draw record alone
+
+  auto whole = HxSrRndSgExploder::cloneStreamData(&stream, false, &turn);
+  EXPECT_EQ(whole->size(), stream.size());
+  EXPECT_FLOAT_EQ(dynamic_cast<HxSrVisFlatMetafileContainer&>(*whole).array(0).dataAs<float>()[0], 10.f);
+  EXPECT_EQ(HxSrRndSgExploder::cloneStreamData(nullptr, false, &turn), nullptr);
 }
 
 }  // namespace

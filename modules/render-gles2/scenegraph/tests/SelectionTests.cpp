@@ -38,6 +38,15 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
   }
   // A stream of triangles; a marker before the triangle at the same index when not 0.
   HxSrRndSgStream* metafile(const std::vector<Triangle>& tris, const std::vector<uint64_t>& markers = {}) {
+    HxSrRndSgStream* s = unattached(tris, markers);
+    const uint64_t ids[] = {id(s)};
+    graph->appendStreams(ids, 1);
+    return s;
+  }
+  // The same stream, not in the scene graph; a block reference calling the nested streams
+  // each shifted along x comes after its own triangles.
+  HxSrRndSgStream* unattached(const std::vector<Triangle>& tris, const std::vector<uint64_t>& markers = {},
+                              const std::vector<std::pair<HxSrRndSgStream*, double>>& calls = {}) {
     HxSrRndSgStream* s = addStream(HxGeExtents3d({-10, -10, -10}, {10, 10, 10}));
     std::vector<float> v;
     for (const Triangle& t : tris)
@@ -50,8 +59,12 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
       if (i < markers.size() && markers[i]) b.type(kMrSelectionMarker).put(markers[i]);
       b.type(kMrDrawArrays).put(uint8_t(4)).put(int32_t(3 * i)).put(int32_t(3));
     }
-    const uint64_t ids[] = {id(s)};
-    graph->appendStreams(ids, 1);
+    for (const auto& call : calls) {
+      b.type(kMrPushMatrix).put(uint8_t(1)).put(HxGeMatrix3d::translation({call.second, 0, 0}));
+      b.type(kMrMetafile).put(id(call.first));
+      b.type(kMrPopMatrix);
+    }
+    if (!calls.empty()) s->setDisplayFlags(HxSrRndSgStream::kVisible | HxSrRndSgStream::kBlockReference);
     return s;
   }
   // Picks with the box 0..4 x 0..4 x -20..20, distances measured down from z = 10.
@@ -69,6 +82,14 @@ struct SelectionTest : ::testing::Test, SceneGraphFixture {
     HxSrRndSgSelector selector(query, info, &reports);
     selector.addRef();  // on the stack: never deleted through its count
     return graph->solveSceneGraph(&selector);
+  }
+  // A group whose owner property makes its streams selected as a whole.
+  HxSrRndSgStreamPropsGroup* ownedGroup(std::initializer_list<HxSrRndSgStream*> members) {
+    auto& props = manager.streamPropsManager();
+    HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
+    props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
+    for (HxSrRndSgStream* s : members) props.groupStreamAttach(group, s);
+    return group;
   }
   using Hits = std::vector<std::pair<const HxSrRndSgStream*, uint64_t>>;
   Reports reports;
@@ -142,11 +163,7 @@ TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
   HxSrRndSgStream* first = metafile({tri(1, 1, 0)});
   HxSrRndSgStream* second = metafile({tri(2, 2, 0)});
   HxSrRndSgStream* alone = metafile({tri(3, 3, 0)});
-  auto& props = manager.streamPropsManager();
-  HxSrRndSgStreamPropsGroup* group = props.createPropertyGroup();
-  props.setGroupIdProperty(group, HxSrRndSgStreamProps::kPropOwner, 42, true);
-  props.groupStreamAttach(group, first);
-  props.groupStreamAttach(group, second);
+  HxSrRndSgStreamPropsGroup* group = ownedGroup({first, second});
   GroupReports groupReports;
   auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
   auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
@@ -172,6 +189,58 @@ TEST_F(SelectionTest, StreamsOfAnOwnedGroupAreReportedOnceAsTheGroup) {
       EXPECT_EQ(reported, (std::vector<const HxSrRndSgStream*>{first, second, alone}));
     }
   }
+}
+
+// Reports every hit with its whole path, innermost first.
+struct PathReports : HxSrRndSgSelection {
+  int selected(const Result* path, uint32_t last, uint64_t, const Info&) override {
+    std::vector<const HxSrRndSgStream*> streams;
+    for (uint32_t i = 0; i <= last; ++i) streams.push_back(path[i].stream);
+    hits.push_back(streams);
+    return 1;
+  }
+  std::vector<std::vector<const HxSrRndSgStream*>> hits;
+};
+
+TEST_F(SelectionTest, MembersOfExplodedBlocksArePickedWherePlacedAndReportTheirBlock) {
+  // The second nested triangle lies at x 21 and is placed back into the box by its call;
+  // the first is placed out of it.
+  HxSrRndSgStream* out = unattached({tri(1, 1, 0)});
+  HxSrRndSgStream* in = unattached({tri(21, 1, 0)});
+  manager.setExtents(out, HxGeExtents3d({1, 1, 0}, {2, 2, 0}));
+  manager.setExtents(in, HxGeExtents3d({21, 1, 0}, {22, 2, 0}));
+  HxSrRndSgStream* block = unattached({tri(2, 2, 0)}, {}, {{out, 20}, {in, -20}});
+  const uint64_t ids[] = {id(block)};
+  graph->appendStreams(ids, 1);
+  size_t members = 0;
+  for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) ++members;
+  ASSERT_EQ(members, 3u);
+
+  auto* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, -20}, {4, 4, 20})), nullptr);
+  auto q = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query);
+  query->addRef();
+  using Path = std::vector<const HxSrRndSgStream*>;
+  auto picked = [&](uint32_t flags) {
+    HxSrRndSgSelection::Info info;
+    info.renderMode = 2;
+    info.flags = flags;
+    PathReports reported;
+    HxSrRndSgSelector selector(query, info, &reported);
+    selector.addRef();
+    EXPECT_EQ(graph->solveSceneGraph(&selector), 1);
+    return reported.hits;
+  };
+  EXPECT_EQ(picked(0), (std::vector<Path>{{in, block}, {block}}));
+  // Selected whole, the block is reported once for all its members.
+  EXPECT_EQ(picked(HxSrRndSgSelection::kBlocksWhole), (std::vector<Path>{{block}}));
+
+  // In an owned group, the block's members select the group, once: the stream grouped
+  // with the block is not reported on its own.
+  HxSrRndSgStream* other = metafile({tri(3, 3, 0)});
+  ownedGroup({block, other});
+  const std::vector<Path> grouped = picked(0);
+  ASSERT_EQ(grouped.size(), 1u);
+  EXPECT_EQ(grouped[0].back(), block);
 }
 
 }  // namespace

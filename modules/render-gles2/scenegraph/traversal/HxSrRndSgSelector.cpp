@@ -11,6 +11,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
+#include "paths/HxSrRndSgPathsManager.h"
 
 namespace {
 constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
@@ -60,6 +61,7 @@ int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
     m_reactor->selected(m_results.path.data(), uint32_t(m_results.path.size() - 1), m_results.marker, m_info);
   m_results.clear();
   m_root.processedGroups.clear();
+  m_processedBlocks.clear();
   m_curLayer = nullptr;
   m_playback.reset();
   m_sceneGraph = nullptr;
@@ -72,11 +74,15 @@ int HxSrRndSgSelector::entrance(HxSrRndSgRender* render) {
 
 HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStream* stream) const {
   if (!m_sceneGraph || has(HxSrRndSgSelection::kIgnoreGroups)) return nullptr;
-  const HxSrRndSgStreamPropsManager& props = m_sceneGraph->manager()->streamPropsManager();
-  HxSrRndSgStreamPropsGroup* group = props.streamGroup(stream);
   const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
+  // A member of an exploded block reference is grouped as the block one level up.
+  if (expand && expand->m_pathData && expand->m_pathData->m_parent) expand = expand->m_pathData->m_parent;
   // Only a group that gives its streams an owner selects them as a whole.
-  if (!group || !expand || !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner))) return nullptr;
+  if (!expand || !expand->m_props.hasGroupLink() ||
+      !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner)))
+    return nullptr;
+  HxSrRndSgStreamPropsGroup* group = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(expand->m_props.m_head)->m_group;
+  if (!group) return nullptr;
   if (!group->isPseudo()) return group;
   for (HxSrRndSgStreamPropsGroup* component : group->m_set)
     if (component->m_props.hasNative(HxSrRndSgStreamProps::kPropOwner)) return component;
@@ -84,6 +90,15 @@ HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStrea
 }
 
 int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested) {
+  if (has(HxSrRndSgSelection::kBlocksWhole) && m_sceneGraph) {
+    // A member of an exploded block reference selects the outermost block, once.
+    const HxSrRndSgExpand* e = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
+    if (e && e->m_pathData && e->m_pathData->m_parent) {
+      stream = HxSrRndSgPathsManager::unwindToParentStream(e);
+      const HxSrRndSgExpand* top = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
+      if (!top || !m_processedBlocks.insert(top).second) return 1;
+    }
+  }
   HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);
   if (group) {
     if (m_curLayer->isGroupProcessed(group)) return 1;
@@ -92,6 +107,11 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
   if (!nested) {
     m_curLayer->reset(stream, group);
     return playAndProcess(stream, group, markers);
+  }
+  if (has(HxSrRndSgSelection::kBlocksWhole)) {
+    // Blocks are selected whole: what they call is part of the current metafile.
+    m_playback->play(stream, true, false);
+    return 1;
   }
   if (!m_curLayer->query) hxSrRndSgFail(kSgMissingObject);
   Layer layer;
@@ -136,9 +156,24 @@ int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPr
   return processed == 1 ? 1 : 0;
 }
 
-void HxSrRndSgSelector::applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) {
+bool HxSrRndSgSelector::unwindNestedStream(HxSrRndSgSelectionResults& out, const HxSrRndSgStream* stream) const {
+  const HxSrRndSgExpand* e = m_sceneGraph && stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
+  if (!e || !e->m_pathData || !e->m_pathData->m_parent) return false;
+  for (;;) {
+    const HxSrRndSgPathData* path = e->m_pathData;
+    HxSrRndSgStream* level = path->m_sourceStream ? path->m_sourceStream : path->m_stream;
+    // The rendition knows the metafile a level shows, not the stream that placed it.
+    const HxSrRndSgStream* shown = level ? level->renderSource() : nullptr;
+    if (shown && (out.path.empty() || out.path.back().stream != shown)) out.path.push_back({shown, nullptr});
+    if (!path->m_parent || path->m_parent == e) return true;
+    e = path->m_parent;
+  }
+}
+
+void HxSrRndSgSelector::applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const {
   out.path.clear();
-  for (const Layer* l = &layer; l; l = l->parent) out.path.push_back(l->result);
+  for (const Layer* l = &layer; l; l = l->parent)
+    if (!unwindNestedStream(out, l->result.stream)) out.path.push_back(l->result);
   out.marker = layer.marker;
   out.depth = 0.0;
 }

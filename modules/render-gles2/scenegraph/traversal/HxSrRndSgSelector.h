@@ -93,7 +93,10 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   HxSrRndSgStreamPropsGroup* getPropsGroup(const HxSrRndSgStream* stream) const;
   int processSelection();
   bool testGeometry(const HxGePoint3d* points, int count);
-  static void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer);
+  // The layer's path outwards; a member of an exploded block reference is reported as
+  // the metafile it shows and the blocks it was exploded from.
+  void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const;
+  bool unwindNestedStream(HxSrRndSgSelectionResults& out, const HxSrRndSgStream* stream) const;
   bool has(uint32_t flags) const { return (m_info.flags & flags) == flags; }
 
   Layer m_root;
@@ -103,4 +106,5 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   HxSrRndSgSelection::Info m_info;
   HxSrRndSgSelection* m_reactor;
   HxSrRndSgSelectionResults m_results;
+  std::set<const void*> m_processedBlocks;  // exploded block references selected as a whole
 };

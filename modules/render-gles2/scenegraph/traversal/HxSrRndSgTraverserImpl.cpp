@@ -7,6 +7,7 @@
 
 #include "core/HxSrRndSgError.h"
 #include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgTransferStream.h"
 
 using Balancer = HxSrRndSgTraverserImpl::XformBalancer;
 
@@ -147,17 +148,20 @@ int HxSrRndSgTraverserImpl::entrance(HxSrRndSgRender* render) {
     injectNonExploded();
     clearFlags(kExplodedOpen);
   }
-  // Streams draw their own data here, so stage 2 stays inactive. The group's transform
-  // stays on stage 1 while consecutive renders share it; the stream's own transform goes
-  // on stage 3 for this render only.
-  m_xformBalancer.setStageXform(kStreamXform, nullptr);
+  // A transfer stream places the data it shows on stage 2. The group's transform stays
+  // on stage 1 while consecutive renders share it; the stream's own transform goes on
+  // stage 3 for this render only.
   const HxGeMatrix3d* native = nullptr;
   const HxGeMatrix3d* group = nullptr;
-  if (hxSrRndSgTransformsInUse(render))
-    if (const HxSrRndSgExpand* expand = render->expand()) {
-      native = expand->nativeTransform();
-      group = expand->groupTransform();
-    }
+  const HxSrRndSgExpand* expand = render->expand();
+  const HxGeMatrix3d* transfer = nullptr;
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kTransferStream))
+    transfer = static_cast<const HxSrRndSgTransferStream*>(render->m_stream)->transform();
+  m_xformBalancer.setStageXform(kStreamXform, transfer);
+  if (expand && hxSrRndSgTransformsInUse(render)) {
+    native = expand->nativeTransform();
+    group = expand->groupTransform();
+  }
   m_xformBalancer.setStageXform(kGroupXform, group);
   if (native) m_xformBalancer.setStageXform(kNativeXform, native);
   m_xformBalancer.applyChanges();

@@ -1,0 +1,186 @@
+// The export view's cache: a cache pass records each drawable into a metafile of its own,
+// a display pass plays the metafiles into the page.
+#include "export/PdfExportDevice.h"
+#include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportViewRecords.h"
+#include "kit/HxError.h"
+
+#include <algorithm>
+#include <set>
+
+namespace SX_PDF_2D_EXPORT
+{
+
+bool PdfExportTraits::operator==(const PdfExportTraits& other) const
+{
+  return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
+         transparency == other.transparency && hyperlink == other.hyperlink && subLocation == other.subLocation &&
+         fillType == other.fillType;
+}
+
+void PdfExportView::update()
+{
+  const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
+  if (!pDevice || !pDevice->supportPartialUpdate())
+  {
+    HxGsViewImpl::update();
+    return;
+  }
+  cachePass();
+  displayPass();
+}
+
+const PdfExportMetafile* PdfExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
+{
+  const auto found = m_cache.find(pDrawable);
+  return found == m_cache.end() ? nullptr : found->second.get();
+}
+
+void PdfExportView::cachePass()
+{
+  // Drawables taken off the view lose their metafiles.
+  const std::set<const HxGiDrawable*> present(drawables().begin(), drawables().end());
+  for (auto it = m_cache.begin(); it != m_cache.end();)
+    it = present.count(it->first) ? std::next(it) : m_cache.erase(it);
+  if (std::all_of(drawables().begin(), drawables().end(), [&](const HxGiDrawable* p) { return m_cache.count(p); }))
+    return;
+
+  struct Detached
+  {
+    PdfExportView& view;
+    ~Detached()
+    {
+      view.m_decisions.endRecording();
+      view.m_pGeometry = view.m_pDeviceGeometry;
+    }
+  } detached{*this};
+  m_pGeometry = nullptr;
+  m_decisions.attachGeometry(nullptr);
+  HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
+  beginViewVectorization();
+  for (const HxGiDrawable* pDrawable : drawables())
+  {
+    if (m_cache.count(pDrawable))
+      continue;
+    // A drawable whose recording fails keeps no metafile: the next update records it again.
+    auto pMetafile = std::make_unique<PdfExportMetafile>();
+    m_recordedTraits.reset();
+    m_decisions.beginRecording(pMetafile.get());
+    draw(pDrawable);
+    m_decisions.endRecording();
+    m_cache[pDrawable] = std::move(pMetafile);
+  }
+  endViewVectorization();
+}
+
+void PdfExportView::displayPass()
+{
+  m_pGeometry = m_pDeviceGeometry;
+  HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
+  beginViewVectorization();
+  for (const HxGiDrawable* pDrawable : drawables())
+    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
+      pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
+  endViewVectorization();
+}
+
+PdfExportTraits PdfExportView::currentTraits() const
+{
+  PdfExportTraits traits;
+  traits.color = trueColor();
+  traits.layer = layer();
+  traits.lineWeight = lineWeight();
+  traits.transparency = transparency();
+  traits.hyperlink = hyperlink();
+  traits.subLocation = hyperlinkSubLocation();
+  traits.fillType = fillType();
+  return traits;
+}
+
+void PdfExportView::restoreTraits(const PdfExportTraits& traits)
+{
+  setTrueColor(traits.color);
+  setLayer(traits.layer);
+  setLineWeight(traits.lineWeight);
+  setTransparency(traits.transparency);
+  setHyperlink(traits.hyperlink, traits.subLocation);
+  setFillType(traits.fillType);
+}
+
+void PdfExportView::exportTraits()
+{
+  if (isRecording())
+    record(std::make_unique<RecExportTraits>());
+  else if (m_pGeometry)
+    applyTraits();
+}
+
+void PdfExportView::recordTraits()
+{
+  PdfExportMetafile* pMetafile = m_decisions.metafile();
+  const PdfExportTraits traits = currentTraits();
+  if (!pMetafile || (m_recordedTraits && *m_recordedTraits == traits))
+    return;
+  pMetafile->add(std::make_unique<RecTraits>(traits));
+  m_recordedTraits = traits;
+}
+
+void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
+{
+  PdfExportMetafile* pMetafile = m_decisions.metafile();
+  if (!pMetafile)
+    return;
+  recordTraits();
+  pMetafile->add(std::move(record));
+}
+
+void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                              const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+{
+  if (isRecording())
+  {
+    record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
+    return;
+  }
+  if (piece != TextPiece::kTrueTypeText)
+  {
+    m_textBox[0] = m_textBox[1] = HUGE_VAL;
+    m_textBox[2] = m_textBox[3] = -HUGE_VAL;
+  }
+  switch (piece)
+  {
+  case TextPiece::kShapeText:
+    shapeText(position, direction, up, text, style);
+    break;
+  case TextPiece::kTrueTypeOutlines:
+    trueTypeOutlines(position, direction, up, text, style);
+    break;
+  case TextPiece::kTrueTypeText:
+    trueTypeText(position, direction, up, text, style);
+    break;
+  }
+}
+
+void PdfExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
+{
+  if (isRecording())
+    record(std::make_unique<RecTextAnnot>(text, layerName));
+  else if (m_pGeometry)
+    writeTextNote(text, layerName);
+}
+
+void PdfExportView::noteExtents(double minX, double minY, double maxX, double maxY)
+{
+  if (isRecording())
+  {
+    DeviceBox box;
+    box.add(HxGePoint2d(minX, minY));
+    box.add(HxGePoint2d(maxX, maxY));
+    record(std::make_unique<RecExtents>(box));
+    return;
+  }
+  noteExtent(minX, minY);
+  noteExtent(maxX, maxY);
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "export/PdfExportMetafile.h"
+#include "export/PdfExportView.h"
+#include "export/ShellImages.h"
+
+#include <vector>
+
+namespace SX_PDF_2D_EXPORT
+{
+
+// Records of an export view's cache pass. Each plays into the view that plays the metafile
+// in its display pass, which then writes what it would have written drawing directly;
+// played without a view they do nothing. Records that make pictures keep them in
+// themselves on the first play, so a metafile is played by one thread at a time.
+class PdfExportViewRecord : public PdfExportMetafile::Record
+{
+public:
+  void play(const PdfExportPlayback& to) const override
+  {
+    if (to.pView)
+      playInto(*to.pView);
+  }
+
+protected:
+  virtual void playInto(PdfExportView& view) const = 0;
+};
+
+// The memory a record's value takes beyond the record itself.
+size_t payloadSize(const PdfExportTraits& traits);
+size_t payloadSize(const HxGeNurbCurve3d& curve);
+
+// A record that hands one value to a view operation.
+template <class T, void (PdfExportView::*Play)(const T&)>
+class RecViewValue : public PdfExportViewRecord
+{
+public:
+  explicit RecViewValue(const T& value) : m_value(value) {}
+  size_t recordSize() const override { return sizeof(*this) + payloadSize(m_value); }
+
+protected:
+  void playInto(PdfExportView& view) const override { (view.*Play)(m_value); }
+
+private:
+  T m_value;
+};
+
+// The traits the primitives after it were drawn with.
+using RecTraits = RecViewValue<PdfExportTraits, &PdfExportView::restoreTraits>;
+
+// Hands the traits in force to the page geometry.
+class RecExportTraits : public PdfExportViewRecord
+{
+public:
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PdfExportView& view) const override { view.exportTraits(); }
+};
+
+// A primitive in device units as it reached the view.
+class RecPolyline : public PdfExportViewRecord
+{
+public:
+  RecPolyline(int count, const HxGePoint3d* points) : m_points(points, points + count) {}
+  size_t recordSize() const override { return sizeof(*this) + m_points.size() * sizeof(HxGePoint3d); }
+
+protected:
+  void playInto(PdfExportView& view) const override { view.polylineOut(int(m_points.size()), m_points.data()); }
+
+private:
+  std::vector<HxGePoint3d> m_points;
+};
+
+class RecShell : public PdfExportViewRecord
+{
+public:
+  RecShell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
+    : m_vertices(vertices, vertices + numVertices), m_faceList(faceList, faceList + faceListSize)
+  {
+  }
+  size_t recordSize() const override
+  {
+    return sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
+  }
+
+protected:
+  void playInto(PdfExportView& view) const override;
+
+private:
+  std::vector<HxGePoint3d> m_vertices;
+  std::vector<int> m_faceList;
+};
+
+using RecNurbs = RecViewValue<HxGeNurbCurve3d, &PdfExportView::nurbsProc>;
+
+class RecEllipArc : public PdfExportViewRecord
+{
+public:
+  RecEllipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+              double startAngle, double endAngle)
+    : m_center(center), m_majorAxis(majorAxis), m_minorAxis(minorAxis), m_startAngle(startAngle), m_endAngle(endAngle)
+  {
+  }
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PdfExportView& view) const override
+  {
+    view.ellipArcProc(m_center, m_majorAxis, m_minorAxis, m_startAngle, m_endAngle);
+  }
+
+private:
+  HxGePoint3d m_center;
+  HxGeVector3d m_majorAxis, m_minorAxis;
+  double m_startAngle, m_endAngle;
+};
+
+// An image with its own copy of the pixels: the drawable's may be gone when it plays.
+class RecRasterImage : public PdfExportViewRecord
+{
+public:
+  RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v, const HxGiRasterImage& image,
+                 const HxGePoint2d* boundary, unsigned numBoundary, bool transparency, double brightness,
+                 double contrast, double fade);
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PdfExportView& view) const override;
+
+private:
+  HxGePoint3d m_origin;
+  HxGeVector3d m_u, m_v;
+  HxGiRasterImageRGB m_image;
+  std::vector<HxGePoint2d> m_boundary;
+  bool m_transparency;
+  double m_brightness, m_contrast, m_fade;
+};
+
+// A line of text in the form the cache pass chose.
+class RecTextPiece : public PdfExportViewRecord
+{
+public:
+  RecTextPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+               const HxString& text, const HxGiTextStyle& style)
+    : m_piece(piece), m_position(position), m_direction(direction), m_up(up), m_text(text), m_style(style)
+  {
+  }
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PdfExportView& view) const override
+  {
+    view.textPiece(m_piece, m_position, m_direction, m_up, m_text, m_style);
+  }
+
+private:
+  TextPiece m_piece;
+  HxGePoint3d m_position;
+  HxGeVector3d m_direction, m_up;
+  HxString m_text;
+  HxGiTextStyle m_style;
+};
+
+// The note over text drawn as geometry, with the layer it belongs to.
+class RecTextAnnot : public PdfExportViewRecord
+{
+public:
+  RecTextAnnot(const HxString& text, const HxString& layerName) : m_text(text), m_layerName(layerName) {}
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PdfExportView& view) const override { view.passTextAnnotation(m_text, m_layerName); }
+
+private:
+  HxString m_text, m_layerName;
+};
+
+// A device rectangle that widens the hyperlink area in force.
+class RecExtents : public PdfExportViewRecord
+{
+public:
+  explicit RecExtents(const DeviceBox& box) : m_box(box) {}
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PdfExportView& view) const override { view.noteExtents(m_box.minX, m_box.minY, m_box.maxX, m_box.maxY); }
+
+private:
+  DeviceBox m_box;
+};
+
+// A hatch shell to be drawn as pictures. The pictures are made on the first play and kept,
+// so a metafile played again reuses them; a shell that cannot be pictured plays as itself.
+class RecHatchAsBitmap : public PdfExportViewRecord
+{
+public:
+  RecHatchAsBitmap(std::vector<HxGePoint3d> vertices, const DeviceBox& box, std::vector<int> faceList)
+    : m_vertices(std::move(vertices)), m_box(box), m_faceList(std::move(faceList))
+  {
+  }
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PdfExportView& view) const override;
+
+private:
+  std::vector<HxGePoint3d> m_vertices;
+  DeviceBox m_box;
+  std::vector<int> m_faceList;
+  mutable std::vector<HatchImage> m_images;
+  mutable bool m_imagesMade = false;
+  mutable bool m_pictured = false;
+};
+
+// An OLE item; its picture is made on the first play and kept.
+class RecOwnerDrawDc : public PdfExportViewRecord
+{
+public:
+  RecOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                 const HxGiSelfGdiDrawable* pDrawable)
+    : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable)
+  {
+  }
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PdfExportView& view) const override;
+
+private:
+  HxGePoint3d m_origin;
+  HxGeVector3d m_u, m_v;
+  // Owned by the drawing, which outlives the export.
+  const HxGiSelfGdiDrawable* m_pDrawable;
+  mutable bool m_imageMade = false;
+  mutable OwnerDrawImage m_image;
+};
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,74 @@
+#include "HxSrRndNoGLOverlayEffectBuffers.h"
+
+HxSrRndNoGLOverlayEffectBuffers::Effect HxSrRndNoGLOverlayEffectBuffers::effectOf(Role role)
+{
+  switch (role) {
+  case kOpaque:
+  case kAccumulation:
+  case kRevealage:
+    return kTransparency;
+  case kOccludedColor:
+  case kNormals:
+  case kOcclusion:
+  case kOcclusionBlur:
+    return kAmbientOcclusion;
+  default:
+    return kAntiAliasing;
+  }
+}
+
+HxSrRndNoGLOffscreenTarget::Format HxSrRndNoGLOverlayEffectBuffers::formatOf(Role role)
+{
+  using Target = HxSrRndNoGLOffscreenTarget;
+  switch (role) {
+  case kAccumulation:
+  case kRevealage:
+    return Target::kRGBA16F;
+  // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
+  case kNormals:
+    return Target::kRGBA16;
+  default:
+    return Target::kRGBA8;
+  }
+}
+
+HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndLocalContext& gl, Role role,
+                                                                 std::uint32_t width, std::uint32_t height)
+{
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget>& target = m_targets[role];
+  const auto format = formatOf(role);
+  // The blended draws of transparency are tested against the depth of the opaque ones.
+  const bool blended = role == kAccumulation || role == kRevealage;
+  const std::uint32_t sharedDepth = blended && m_targets[kOpaque] ? m_targets[kOpaque]->depthBuffer() : 0;
+  if (target && target->fits(width, height, format, sharedDepth)) {
+    target->bind();
+    return *target;
+  }
+  target.reset();
+  target = std::make_unique<HxSrRndNoGLOffscreenTarget>(gl, width, height, format, 1, sharedDepth);
+  return *target;
+}
+
+void HxSrRndNoGLOverlayEffectBuffers::keepOnly(unsigned effects)
+{
+  for (unsigned role = 0; role < kRoleCount; ++role)
+    if (!(effectOf(Role(role)) & effects))
+      m_targets[role].reset();
+}
+
+unsigned HxSrRndNoGLOverlayEffectBuffers::effects() const
+{
+  unsigned held = 0;
+  for (unsigned role = 0; role < kRoleCount; ++role)
+    if (m_targets[role])
+      held |= effectOf(Role(role));
+  return held;
+}
+
+void HxSrRndNoGLOverlayEffectBuffers::abandon()
+{
+  for (auto& target : m_targets)
+    if (target)
+      target->abandon();
+  keepOnly(0);
+}

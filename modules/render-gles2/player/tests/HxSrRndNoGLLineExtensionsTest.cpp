@@ -1,0 +1,452 @@
+// Linetype stippling and the line extensions of visual styles (overhang, jitter, edge
+// repetitions), drawn offscreen by the vertex stage and by the geometry stage and probed.
+
+#include "PlayerTestSupport.h"
+
+#include "HxSrRndNoGLMetafileReader.h"
+#include "format/HxSrVisMetafileParser.h"
+#include "kit/HxRxObjectImpl.h"
+#include "writer/HxSrVisMetafileWriter.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Reader = HxSrRndNoGLMetafileReader;
+using Callback = HxSrRndNoGLMetafileReaderCallback;
+using G = HxSrGL2ScGeneratedShaders;
+using GS = HxSrRndNoGLGeometryShaderState;
+
+// Linetype 1 of the owner: 8 pixels drawn, 8 pixels left out.
+constexpr int kDash = 8;
+
+// The owner hands out a dashed linetype, a fill pattern of 4-pixel squares in an 8-pixel tile
+// (fill 3) and a fixed noise texture, made on first use.
+class PatternOwner : public Callback
+{
+public:
+  ~PatternOwner()
+  {
+    for (GLuint name : {dash, quadrants, noise})
+      if (name)
+        glDeleteTextures(1, &name);
+  }
+  void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index, TextureBinding& binding) override
+  {
+    if (type == kLinetype && index == 1) {
+      if (!dash) {
+        std::uint8_t texels[2 * kDash * 4] = {};
+        for (int i = 0; i < kDash; ++i)
+          texels[4 * i] = texels[4 * i + 3] = 255;
+        dash = upload(2 * kDash, 1, GL_RGBA, texels);
+      }
+      binding.name = dash;
+      binding.paletteSize = 2 * kDash | (1u << 16);
+    } else if (type == kFilltype && index == 3) {
+      if (!quadrants) {
+        std::uint8_t texels[8 * 8 * 4] = {};
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x)
+            if ((x < 4) == (y < 4))
+              texels[4 * (8 * y + x)] = texels[4 * (8 * y + x) + 3] = 255;
+        quadrants = upload(8, 8, GL_RGBA, texels);
+      }
+      binding.name = quadrants;
+      binding.paletteSize = 8 | (8u << 16);
+    } else if (type == kNoise) {
+      if (!noise) {
+        std::vector<std::uint8_t> texels(256 * 256 * 3);
+        std::uint32_t seed = 12345;
+        for (std::uint8_t& t : texels) {
+          seed = seed * 1664525u + 1013904223u;
+          t = std::uint8_t(seed >> 24);
+        }
+        noise = upload(256, 256, GL_RGB, texels.data());
+      }
+      binding.name = noise;
+      ++noiseRequests;
+    }
+  }
+  GLuint dash = 0, quadrants = 0, noise = 0;
+  int noiseRequests = 0;
+
+private:
+  static GLuint upload(int width, int height, GLenum format, const std::uint8_t* texels)
+  {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+  }
+};
+
+// White lines of `mode` through `points` (window pixels), under line pattern `linetype`.
+void whiteLines(HxSrVisFlatMetafileContainer& c, HxSrVisGeomPrim mode, const std::vector<float>& points,
+                std::uint8_t linetype = 0)
+{
+  RecordWriter w(c);
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+  if (linetype)
+    w.withU8(kMrLStipple, linetype);
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(mode, 0, int(points.size() / 3));
+  w.disableArray(kArrVertexes);
+}
+
+class LineExtensionsTest : public ReaderTest
+{
+protected:
+  void SetUp() override
+  {
+    ReaderTest::SetUp();
+    setUpReader(owner);
+  }
+
+  // Geometry-shader usage 2 lets the geometry stage stipple and extend line lists.
+  void useGeometryShader(bool on) { reader.setGeometryShaderUsage(on ? 2 : 0, on, gl->isExtensionBasedEmulation()); }
+
+  // One pass over a black window; `styled` switches line extensions on for it.
+  void playPass(const HxSrVisFlatMetafileContainer& container, const std::function<void()>& styled = {})
+  {
+    clear(0, 0, 0);
+    beginPass();
+    if (styled)
+      styled();
+    reader.play(&container, false, false);
+    endPass();
+  }
+
+  // The lit pixels of row y, and the first and last of them.
+  struct Row
+  {
+    int lit = 0, first = -1, last = -1;
+  };
+  static Row row(int y)
+  {
+    Row r;
+    for (int x = 0; x < kSize; ++x)
+      if (pixel(x, y)[0] > 128) {
+        ++r.lit;
+        r.last = x;
+        if (r.first < 0)
+          r.first = x;
+      }
+    return r;
+  }
+  static int litPixels()
+  {
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y)
+      lit += row(y).lit;
+    return lit;
+  }
+
+  // Columns [lo, hi) of row y show the dashes of linetype 1 along a line from x `from` to `to`
+  // lengthened by `overhang` at both ends, the pattern starting at x `origin`; answers the
+  // pixels probed (those at the end of a dash are left out).
+  static int expectDashes(int y, int from, int to, int overhang, double origin, int lo = 0, int hi = kSize)
+  {
+    int probed = 0;
+    for (int x = lo; x < hi; ++x) {
+      const double phase = std::fmod(x + 0.5 - origin + 4 * kDash, 2.0 * kDash);
+      if (std::fmod(phase, kDash) < 1 || std::fmod(phase, kDash) > kDash - 1)
+        continue;
+      const bool inside = x >= from - overhang && x < to + overhang;
+      EXPECT_EQ(pixel(x, y)[0] > 128, inside && phase < kDash) << "x " << x << ", row " << y;
+      ++probed;
+    }
+    return probed;
+  }
+
+  PatternOwner owner;
+};
+
+const char* pathName(bool geometryShader)
+{
+  return geometryShader ? "geometry stage" : "vertex stage";
+}
+
+TEST_F(LineExtensionsTest, OverhangLengthensLineListsAtBothEndsByItsLength)
+{
+  struct Case
+  {
+    const char* what;
+    HxSrVisGeomPrim mode;
+    std::vector<float> points;
+    unsigned overhang;
+    int first, last;
+  };
+  const Case cases[] = {
+      {"no overhang", kPrimLines, {20, 32.5f, 0, 44, 32.5f, 0}, 0, 20, 43},
+      {"4 pixels", kPrimLines, {20, 32.5f, 0, 44, 32.5f, 0}, 4, 16, 47},
+      {"9 pixels on two segments", kPrimLines, {20, 32.5f, 0, 30, 32.5f, 0, 40, 32.5f, 0, 50, 32.5f, 0}, 9, 11, 58},
+      {"a segment shorter than the overhang", kPrimLines, {30, 32.5f, 0, 33, 32.5f, 0}, 4, 30, 32},
+      {"strips are not extended", kPrimLineStrip, {20, 32.5f, 0, 44, 32.5f, 0}, 4, 20, 43},
+  };
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    for (const Case& c : cases) {
+      HxSrVisFlatMetafileContainer m;
+      whiteLines(m, c.mode, c.points);
+      playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, c.overhang != 0, c.overhang); });
+      const Row r = row(32);
+      EXPECT_EQ(r.first, c.first) << c.what;
+      EXPECT_EQ(r.last, c.last) << c.what;
+      EXPECT_EQ(row(36).lit, 0) << c.what << ": lengthened along the line only";
+    }
+    // A single indexed line record takes the overhang too.
+    HxSrVisFlatMetafileContainer m;
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 20, 32.5f, 0, 44, 32.5f, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, v);
+      w.type(kMrILine).put(std::int32_t(1)).put(std::int32_t(2));
+    }
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    EXPECT_EQ(row(32).first, 16) << "ILine";
+    EXPECT_EQ(row(32).last, 47) << "ILine";
+  }
+  const std::uint32_t gs = reader.geometryShaderState().flags();
+  EXPECT_TRUE(gs & GS::kSupported) << "the geometry stage ran";
+  EXPECT_FALSE(gs & GS::kHolders) << "and was given back";
+  EXPECT_FALSE(reader.option(G::overhang));
+}
+
+TEST_F(LineExtensionsTest, IndexedSegmentsSharingAVertexKeepTheirOwnDirectionsAndPattern)
+{
+  // An L of two indexed segments through vertex 1: across row 20 from x 8 to 30, then up
+  // column 30 to y 52; one of them stippled.
+  for (const bool stippled : {false, true}) {
+    SCOPED_TRACE(stippled ? "stippled" : "plain");
+    HxSrVisFlatMetafileContainer m;
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 20.5f, 0, 30.5f, 20.5f, 0, 30.5f, 52, 0});
+      const auto i = w.indexes({0, 1, 1, 2});
+      w.withU8(kMrLStipple, stippled ? 1 : 0).color(255, 255, 255).enableArray(kArrVertexes, v);
+      w.drawElements(kPrimLines, 4, i);
+    }
+    useGeometryShader(false);
+    gl->draws.clear();
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    EXPECT_EQ(gl->draws.size(), 2u) << "one batch a segment";
+    if (stippled) {
+      EXPECT_GT(expectDashes(20, 8, 31, 4, 8, 0, 29), 15) << "the pattern of the first segment, extensions too";
+    } else {
+      EXPECT_EQ(row(20).first, 4) << "lengthened to the left";
+      EXPECT_EQ(row(20).last, 33) << "and to the right, along the row";
+    }
+  }
+}
+
+TEST_F(LineExtensionsTest, StippledLineListsShowGapsWhereThePatternSays)
+{
+  // A segment from x 8 to 56, dashes of 8 pixels. With an overhang the pattern runs on into
+  // both extensions: the vertex stage keeps it where it was (its start coordinate is lowered
+  // by the overhang), the geometry stage starts it at the tip of the first extension.
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    for (const int overhang : {0, 4}) {
+      HxSrVisFlatMetafileContainer m;
+      whiteLines(m, kPrimLines, {8, 32.5f, 0, 56, 32.5f, 0}, 1);
+      playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, overhang != 0, unsigned(overhang)); });
+      SCOPED_TRACE(overhang);
+      EXPECT_GT(expectDashes(32, 8, 56, overhang, geometryShader ? 8 - overhang : 8), 40);
+    }
+  }
+  EXPECT_FALSE(reader.geometryShaderState().flags() & GS::kHolders);
+  EXPECT_FALSE(reader.option(G::stippling));
+}
+
+TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended)
+{
+  // The writer makes a lone line a VLine record and two segments a DrawArrays of a list,
+  // both after the LStipple record of the linetype, and a band of faces under fill style 67
+  // a DrawArrays after a PStipple record of fill pattern 3.
+  HxSrVisFlatMetafileContainer m;
+  HxSrVisMetafileWriter writer;
+  writer.beginWriting(&m, false);
+  writer.setLineStipple(nullptr, 1);
+  auto add = [&](const std::vector<HxGePoint3d>& points) {
+    HxSrVisMetafileWriter::Entry* e = writer.getPackEntry(kPrimLines, nullptr, HxSrVisMetafileWriter::kCreate);
+    writer.setColor(e, {255, 255, 255, 255});
+    writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
+    writer.releasePackEntry(e);
+  };
+  constexpr std::uint32_t kTriangleList = 2;
+  HxSrVisMetafileWriter::Entry* band = writer.getPackEntry(kTriangleList, nullptr, HxSrVisMetafileWriter::kCreate);
+  writer.setColor(band, {255, 255, 255, 255});
+  writer.setPolygonStipple(band, 64 + 3);
+  const HxGePoint3d corners[6] = {{0, 0, 0}, {64, 0, 0}, {64, 8, 0}, {0, 0, 0}, {64, 8, 0}, {0, 8, 0}};
+  writer.addVertexes(band, 6, corners, nullptr, 0x20);
+  writer.releasePackEntry(band);
+  add({{8, 20.5, 0}, {56, 20.5, 0}});
+  add({{8, 44.5, 0}, {24, 44.5, 0}, {40, 44.5, 0}, {56, 44.5, 0}});
+  writer.completeWriting(false);
+  std::vector<std::uint8_t> types;
+  HxSrVisMetafileParser parser;
+  parser.initialize(&m, HxSrVisMetafileParser::kScheme1);
+  for (std::uint32_t t; (t = parser.nextStep(HxSrVisMetafileParser::kNextRecord).recType) != kMrNumTypes;)
+    types.push_back(std::uint8_t(t));
+  for (const HxSrVisMetaRecType wanted : {kMrLStipple, kMrVLine, kMrDrawArrays, kMrPStipple})
+    EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << "record type " << int(wanted);
+
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 4); });
+    const double origin = geometryShader ? 4 : 8;
+    EXPECT_GT(expectDashes(20, 8, 56, 4, origin), 40) << "the lone line";
+    // Each segment of the list is dashed from its own start.
+    EXPECT_GT(expectDashes(44, 8, 24, 4, origin, 0, 32), 20);
+    EXPECT_GT(expectDashes(44, 40, 56, 4, origin + 32, 32, kSize), 20);
+    int band = 0;
+    for (int y = 0; y < 8; ++y)
+      band += row(y).lit;
+    EXPECT_EQ(band, 8 * kSize / 2) << "the faces show half of every tile of fill pattern 3";
+  }
+}
+
+TEST_F(LineExtensionsTest, FacesTakeTheirFillPatternTiledInWindowSpace)
+{
+  // Two triangles over the whole window under a PStipple record.
+  auto draw = [&](std::uint8_t pattern) {
+    HxSrVisFlatMetafileContainer m;
+    RecordWriter w(m);
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    w.withU8(kMrPStipple, pattern).color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    playPass(m);
+  };
+  draw(0);
+  EXPECT_EQ(litPixels(), kSize * kSize) << "no pattern: solid";
+  draw(3);
+  EXPECT_EQ(litPixels(), kSize * kSize / 2) << "half of every tile is left out";
+  int periodic = 0;
+  for (int y = 0; y + 8 < kSize; y += 3)
+    for (int x = 0; x + 8 < kSize; x += 3) {
+      const bool lit = pixel(x, y)[0] > 128;
+      periodic += lit == (pixel(x + 8, y)[0] > 128) && lit == (pixel(x, y + 8)[0] > 128);
+      EXPECT_NE(lit, pixel(x + 4, y)[0] > 128) << x << ", " << y;
+    }
+  EXPECT_EQ(periodic, 19 * 19) << "the tile repeats every 8 pixels across and up";
+  EXPECT_FALSE(reader.option(G::stippling));
+}
+
+TEST_F(LineExtensionsTest, ContinuedLineListsCarryThePatternOnOnlyUnderShadingKindFour)
+{
+  // Two joined segments of 12 pixels, the second from x 18; the geometry stage may stipple
+  // them only while each restarts its pattern.
+  for (const bool continued : {false, true}) {
+    HxSrVisFlatMetafileContainer m;
+    {
+      RecordWriter w(m);
+      if (continued)
+        w.withU8(kMrEnableShading, 4);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {6, 32.5f, 0, 18, 32.5f, 0, 18, 32.5f, 0, 30, 32.5f, 0});
+      w.withU8(kMrLStipple, 1).color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+    }
+    useGeometryShader(true);
+    playPass(m);
+    // Restarting at x 18: x 20 is 2 pixels in (dash) and x 27 is 9 in (gap). Carried on: x 20
+    // is 14 from the start (gap) and x 27 is 21 (dash).
+    EXPECT_EQ(pixel(20, 32)[0] > 128, !continued) << (continued ? "carried on" : "restarted");
+    EXPECT_EQ(pixel(27, 32)[0] > 128, continued) << (continued ? "carried on" : "restarted");
+    // With an overhang of 2 the pattern still runs on across the joint (x 27 is 21 from the
+    // first segment's start), and its first extension starts in the pattern's last gap.
+    playPass(m, [&] { reader.updateOverhangState(reader.registers(), nullptr, true, 2); });
+    EXPECT_EQ(pixel(27, 32)[0] > 128, continued) << (continued ? "carried on" : "restarted");
+    EXPECT_FALSE(pixel(4, 32)[0] > 128 && continued) << "x 4 lies 1.5 pixels before the start";
+  }
+}
+
+TEST_F(LineExtensionsTest, EdgeRepetitionsDrawJitteredCopiesOnePassEach)
+{
+  // Seven short horizontal segments across the window.
+  std::vector<float> points;
+  for (int i = 0; i < 7; ++i)
+    points.insert(points.end(), {4.0f + 8 * i, 32.5f, 0, 10.0f + 8 * i, 32.5f, 0});
+  HxSrVisFlatMetafileContainer m;
+  whiteLines(m, kPrimLines, points);
+  gl->tagger = [this] {
+    const std::vector<int>& pass = reader.uniforms()->ints(G::u_CurrentPass);
+    return reader.option(G::multipass) && !pass.empty() ? pass[0] : -1;
+  };
+  auto play = [&](unsigned repetitions, unsigned jitter) {
+    gl->draws.clear();
+    playPass(m, [&] {
+      reader.updateJitterState(reader.registers(), nullptr, jitter != 0, jitter);
+      reader.updateEdgeRepetitionsState(reader.registers(), nullptr, repetitions > 1, repetitions);
+    });
+    std::vector<int> passes;
+    for (const LoggingContext::Draw& d : gl->draws)
+      passes.push_back(d.tag);
+    return passes;
+  };
+  useGeometryShader(false);
+  EXPECT_EQ(play(1, 0), std::vector<int>{-1});
+  const int plain = litPixels();
+  EXPECT_EQ(plain, 7 * 6);
+  EXPECT_EQ(play(1, 6), std::vector<int>{-1});
+  const int jittered = litPixels();
+  EXPECT_GT(jittered - row(32).lit, 0) << "jitter moves segments off their row";
+  EXPECT_EQ(play(3, 6), (std::vector<int>{0, 1, 2})) << "one draw a pass, numbered";
+  const int repeated = litPixels();
+  EXPECT_FALSE(reader.option(G::multipass));
+  EXPECT_FALSE(reader.option(G::jitter));
+  // Every pass reads the noise at another scale, so the copies fall apart from each other.
+  EXPECT_GT(repeated, jittered + 7);
+  EXPECT_EQ(play(3, 0), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(litPixels(), plain) << "without jitter the copies coincide";
+}
+
+TEST_F(LineExtensionsTest, SwitchesFollowTheirRegisterBitsAndMirrorThem)
+{
+  clear(0, 0, 0);
+  reader.initiateDefaults(persistent);
+  Reader::InprocRegisters& registers = reader.registers();
+  Reader::InprocRegisters mirror;
+
+  reader.updateJitterState(registers, &mirror, true, 4);
+  const int unit = reader.jitterTextureUnit();
+  ASSERT_GE(unit, 0);
+  reader.updateJitterState(registers, &mirror, true, 6);
+  EXPECT_EQ(reader.jitterTextureUnit(), unit) << "switched on twice, one texture unit";
+  EXPECT_EQ(owner.noiseRequests, 1);
+  EXPECT_EQ(reader.jitterAmount(), 6) << "the new amount replaces the old";
+  EXPECT_TRUE(registers.flags & Reader::kJitter);
+  EXPECT_TRUE(mirror.flags & Reader::kJitter);
+  reader.updateJitterState(registers, &mirror, false, 0);
+  EXPECT_EQ(reader.jitterTextureUnit(), -1);
+  EXPECT_FALSE(mirror.flags & Reader::kJitter);
+  EXPECT_FALSE(reader.option(G::jitter));
+
+  reader.updateOverhangState(registers, nullptr, true, 0x1FF);
+  EXPECT_EQ(reader.overhangLength(), 0xFF) << "the low byte is the length";
+  EXPECT_TRUE(registers.flags & Reader::kOverhang);
+  EXPECT_FALSE(mirror.flags & Reader::kOverhang) << "no mirror given";
+  reader.updateEdgeRepetitionsState(registers, &mirror, true, 3);
+  EXPECT_EQ(reader.edgeRepetitions(), 3);
+  EXPECT_EQ(registers.flags & Reader::kLineExtensions, Reader::kOverhang | Reader::kEdgeRepetitions);
+
+  // A pass that ends with the jitter on gives its texture unit back.
+  reader.updateJitterState(registers, nullptr, true, 2);
+  EXPECT_GE(reader.jitterTextureUnit(), 0);
+  reader.disembodyDefaults();
+  EXPECT_EQ(reader.jitterTextureUnit(), -1);
+  EXPECT_FALSE(reader.registers().flags & Reader::kLineExtensions);
+}
+
+} // namespace
