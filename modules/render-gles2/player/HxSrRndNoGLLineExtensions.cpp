@@ -56,7 +56,7 @@ void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, In
 {
   if (!switchLineExtension(registers, mirror, kJitter, on, value, m_jitterAmount, G::jitter))
     return;
-  if (on && m_jitterUnit < 0) {
+  if (on && m_jitterUnit < 0 && m_callback) {
     HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
     m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kNoise, 0, binding);
     if (binding.name)
@@ -65,6 +65,11 @@ void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, In
     m_samplers.deactivateTextureUnit(m_jitterUnit);
     m_jitterUnit = -1;
   }
+}
+
+void HxSrRndNoGLMetafileReader::takeLineExtensions(InprocRegisters& registers) const
+{
+  registers.flags = (registers.flags & ~kLineExtensions) | (m_registers.flags & kLineExtensions);
 }
 
 bool HxSrRndNoGLMetafileReader::geometryShaderExtendsLines(std::uint32_t flags)

@@ -400,9 +400,12 @@ private:
     }
     const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
     setRegister(kStyleRefused, !accepted);
-    // The style's settings may draw the current kind of geometry or leave it out.
-    if (accepted)
+    // The style's settings may draw the current kind of geometry or leave it out, and bring
+    // line extensions of their own or end those of the style below.
+    if (accepted) {
       setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(m_regs.geometryType));
+      m_r.takeLineExtensions(m_regs);
+    }
   }
 
   void selectionStyle(std::uint32_t index)

@@ -284,6 +284,9 @@ public:
   void updateOverhangState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
   void updateJitterState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
   void updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
+  // Render states switch line extensions in the reader's registers; a play drawing with
+  // registers of its own takes them over after it pushed or popped a state.
+  void takeLineExtensions(InprocRegisters& registers) const;
   std::uint8_t overhangLength() const { return m_overhangLength; }
   std::uint8_t jitterAmount() const { return m_jitterAmount; }
   std::uint8_t edgeRepetitions() const { return m_edgeRepetitions; }

@@ -83,9 +83,11 @@ void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* regis
     m_hltSettingsPushed = true;
     resetModifiersState(kModBase, kModNeutral, registers);
   }
-  if (registers)
-    registers->flags = geomTypeVisible(registers->geometryType) ? registers->flags & ~kGeomTypeHidden
-                                                                : registers->flags | kGeomTypeHidden;
+  if (!registers)
+    return;
+  registers->flags = geomTypeVisible(registers->geometryType) ? registers->flags & ~kGeomTypeHidden
+                                                              : registers->flags | kGeomTypeHidden;
+  takeLineExtensions(*registers);
 }
 
 void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType)
@@ -94,6 +96,7 @@ void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& register
   if (registers.flags & kIntersectionsPass) {
     popRenderState(0);
     registers.flags &= ~kIntersectionsPass;
+    takeLineExtensions(registers);
   }
   if (geometryType != kIntersectionGeometry)
     return;
@@ -107,6 +110,7 @@ void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& register
     return;
   renderFX(state, Settings::kMultiPassIntersections, false);
   registers.flags |= kIntersectionsPass;
+  takeLineExtensions(registers);
 }
 
 void HxSrRndNoGLMetafileReader::renderCurrentFX()

@@ -180,16 +180,19 @@ void HxSrRndNoGLReaderTransitions::updateBackgroundTextureState(bool on)
 void HxSrRndNoGLReaderTransitions::updateOverhangState(bool on, std::uint32_t value)
 {
   m_reader.m_edgeEffects.overhang = on ? value : 0;
+  m_reader.updateOverhangState(m_reader.m_registers, nullptr, on, value);
 }
 
 void HxSrRndNoGLReaderTransitions::updateJitterState(bool on, std::uint32_t value)
 {
   m_reader.m_edgeEffects.jitter = on ? value : 0;
+  m_reader.updateJitterState(m_reader.m_registers, nullptr, on, value);
 }
 
 void HxSrRndNoGLReaderTransitions::updateEdgeRepetitionsState(bool on, std::uint32_t value)
 {
   m_reader.m_edgeEffects.repetitions = on ? value : 1;
+  m_reader.updateEdgeRepetitionsState(m_reader.m_registers, nullptr, on, value);
 }
 
 void HxSrRndNoGLReaderTransitions::setCreaseFilter(const float filter[4])
