@@ -480,6 +480,10 @@ private:
   // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
   // the texture unit, -1 when the pattern is missing.
   int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
+  // What the gaps of a pattern show (red in the low byte, alpha 0 leaves them undrawn): nothing in
+  // two-dimensional drawing order unless highlighting draws the lines, else the background
+  // colour of the settings in force, so that patterned lines hide what lies behind them.
+  std::uint32_t stippleGapColor() const;
   // Each vertex's pixel distance along its line, into `along` (indexed by vertex); false when
   // a vertex lies on the eye plane. Line lists restart at every segment, unless it starts where
   // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into

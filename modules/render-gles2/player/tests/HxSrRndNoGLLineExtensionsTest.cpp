@@ -567,4 +567,42 @@ TEST_F(LineExtensionsTest, VisualStyleRecordsBringTheirLineExtensionsIntoThePlay
   }
 }
 
+TEST_F(LineExtensionsTest, PatternGapsShowTheBackgroundColourOutsideTwoDimensionalDrawingOrder)
+{
+  // A dashed white line from x 4 over a red square: dashes at x 4-11, gaps at x 12-19.
+  HxSrVisFlatMetafileContainer m;
+  {
+    RecordWriter w(m);
+    const auto faces = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, faces).drawArrays(kPrimTriangles, 0, 6);
+  }
+  whiteLines(m, kPrimLines, {4, 32.5f, 0, 60, 32.5f, 0}, 1);
+  using Settings = HxSrRndRenderSettings;
+  struct Case
+  {
+    const char* what;
+    bool drawOrder2d;
+    Settings::Color background, contrast;
+    std::array<int, 4> gap;
+  };
+  const Settings::Color green{Settings::kColorSourceRgba, 0xFF00FF00u}, blue{Settings::kColorSourceRgba, 0xFFFF0000u};
+  const Settings::Color contrast{Settings::kColorSourceContrast, 0xFF00FF00u};
+  const Case cases[] = {
+      {"two-dimensional order leaves gaps undrawn", true, green, blue, kRed},
+      {"otherwise they take the background colour", false, green, blue, kGreen},
+      {"or the contrast colour the background refers to", false, contrast, blue, kBlue},
+  };
+  useGeometryShader(false);
+  for (const Case& c : cases) {
+    auto settings = std::make_shared<Settings>(0, 0);
+    settings->setOption(HxSrRndTransitionSettings::kDrawOrder2d, c.drawOrder2d);
+    settings->setColor(Settings::kBackgroundColor, c.background);
+    settings->setColor(Settings::kContrastColor, c.contrast);
+    playPass(m, [&] { ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0)); });
+    EXPECT_TRUE(near(pixel(16, 32), c.gap)) << c.what;
+    EXPECT_TRUE(near(pixel(8, 32), kWhite)) << c.what << ": dashes keep the line's colour";
+    EXPECT_TRUE(near(pixel(16, 40), kRed)) << c.what << ": off the line";
+  }
+}
+
 } // namespace
