@@ -584,6 +584,8 @@ TEST_F(LineExtensionsTest, PatternGapsShowTheBackgroundColourOutsideTwoDimension
     bool drawOrder2d;
     Settings::Color background, contrast;
     std::array<int, 4> gap;
+    bool highlighted = false;
+    std::uint32_t styleFlags = 0;
   };
   const Settings::Color green{Settings::kColorSourceRgba, 0xFF00FF00u}, blue{Settings::kColorSourceRgba, 0xFFFF0000u};
   const Settings::Color contrast{Settings::kColorSourceContrast, 0xFF00FF00u};
@@ -591,14 +593,23 @@ TEST_F(LineExtensionsTest, PatternGapsShowTheBackgroundColourOutsideTwoDimension
       {"two-dimensional order leaves gaps undrawn", true, green, blue, kRed},
       {"otherwise they take the background colour", false, green, blue, kGreen},
       {"or the contrast colour the background refers to", false, contrast, blue, kBlue},
+      {"highlighting that draws its lines unhighlighted keeps them undrawn", true, green, blue, kRed, true, 0x1B},
   };
   useGeometryShader(false);
+  Reader::HighlightingStyle style;
   for (const Case& c : cases) {
+    style.flags = c.styleFlags;
     auto settings = std::make_shared<Settings>(0, 0);
     settings->setOption(HxSrRndTransitionSettings::kDrawOrder2d, c.drawOrder2d);
     settings->setColor(Settings::kBackgroundColor, c.background);
     settings->setColor(Settings::kContrastColor, c.contrast);
-    playPass(m, [&] { ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0)); });
+    playPass(m, [&] {
+      ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0));
+      if (c.highlighted) {
+        reader.setSelectionStyle(&style, false);
+        reader.playMetafileHighlight();
+      }
+    });
     EXPECT_TRUE(near(pixel(16, 32), c.gap)) << c.what;
     EXPECT_TRUE(near(pixel(8, 32), kWhite)) << c.what << ": dashes keep the line's colour";
     EXPECT_TRUE(near(pixel(16, 40), kRed)) << c.what << ": off the line";
