@@ -7,6 +7,7 @@
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "state/HxSrRndRenderSettings.h"
+#include "state/HxSrRndVisualStyleManager.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
 #include "textures/HxSrVisTexture.h"
@@ -24,6 +25,8 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   m_metafileReader = this;
   m_renderConfig = &m_config;
   m_readerState = &m_state;
+  // Passes and highlighting push their settings on the stack the reader draws under.
+  m_renderStateManager = &m_reader;
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
   m_renditionCaps |= 0x6F;
@@ -120,6 +123,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
+  m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
     m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
@@ -251,6 +255,7 @@ HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const Hx
   state.viewDirection = vp.axes[2];
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
+    state.renderSettings = viewport.renderSettings;
     state.settingsOptions = settings.optionWord();
     state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
@@ -481,6 +486,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
   if (m_accumulatingSections) {
+    persistent.renderSettings = nullptr;
     persistent.settingsOptions = 0;
     persistent.fog = false;
   }
@@ -503,6 +509,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       if (r.m_reader.popLinesAntiAliasing())
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
+      r.endMetafileVisualStyles();
       r.releaseShadowUnits();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
@@ -646,6 +653,11 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
                                       Reader::HighlightingStyle::Part{sub.lineFlags, rgb(sub.lineColor), sub.lineLevel},
                                       Reader::HighlightingStyle::Part{sub.faceFlags, rgb(sub.faceColor), sub.faceLevel},
                                       sub.width};
+    // Styles whose parts draw through render settings make them from the settings below.
+    slot->ownSettings = slot->drawsWithSettings();
+    slot->makeSettings = [sub, flags = style->passFlags](const HxSrRndRenderSettings& base) {
+      return HxSrRndVisualStyleManager::computeHighlightingStyleSettings(base, sub, flags);
+    };
   }
   if (!keep)
     m_highlightingStyle = style;

@@ -105,6 +105,11 @@ public:
   void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
+  // A metafile's own visual style: its settings are pushed on layer 0 while it is in force.
+  bool metafilePushVisualStyle(std::uint64_t id) override;
+  bool metafilePopVisualStyle() override;
+  // Styles a metafile left pushed end with the viewport, as their render states do.
+  void endMetafileVisualStyles();
   // A metafile list names the style of the highlighted metafiles that follow.
   void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }

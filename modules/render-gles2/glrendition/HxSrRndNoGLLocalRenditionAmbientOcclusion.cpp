@@ -101,9 +101,10 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
   const Target& normals = effectTarget(ref->overlayId, Effects::kNormals);
   if (normals.complete()) {
     // Grey normals and the far depth mark the background, which nothing occludes.
+    // The depth is cleared through its state: GL's write mask may lag behind the one in force.
+    HxSrRndNoGLMultiBufOperation::clear(nullptr, &m_reader.glStates().depth, nullptr, 0, 1.0f, 0);
     gl.noglClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-    gl.noglClearDepthf(1.0f);
-    gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.noglClear(GL_COLOR_BUFFER_BIT);
     struct NormalsPass
     {
       HxSrRndNoGLLocalRendition& r;

@@ -29,9 +29,11 @@ const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, con
   m_wraps = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
   if (wraps)
     *wraps = &m_wraps;
+  // Settings with "Shading materials" draw the shading component of materials.
+  constexpr std::uint32_t kShadingMaterials = 27;
   auto it = materials().find(id);
   if (it != materials().end())
-    return &it->second->material.entries[0];
+    return &it->second->material.entries[m_reader.settingsInForce().option(kShadingMaterials) ? 1 : 0];
   m_defaultMaterial = defaultMaterialEntry();
   return &m_defaultMaterial;
 }

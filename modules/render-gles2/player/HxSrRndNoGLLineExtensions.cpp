@@ -56,7 +56,7 @@ void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, In
 {
   if (!switchLineExtension(registers, mirror, kJitter, on, value, m_jitterAmount, G::jitter))
     return;
-  if (on && m_jitterUnit < 0) {
+  if (on && m_jitterUnit < 0 && m_callback) {
     HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
     m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kNoise, 0, binding);
     if (binding.name)
@@ -65,6 +65,11 @@ void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, In
     m_samplers.deactivateTextureUnit(m_jitterUnit);
     m_jitterUnit = -1;
   }
+}
+
+void HxSrRndNoGLMetafileReader::takeLineExtensions(InprocRegisters& registers) const
+{
+  registers.flags = (registers.flags & ~kLineExtensions) | (m_registers.flags & kLineExtensions);
 }
 
 bool HxSrRndNoGLMetafileReader::geometryShaderExtendsLines(std::uint32_t flags)
@@ -116,7 +121,7 @@ unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, s
     m_uniforms->setFloats(G::u_OverhangLength, &length, 1);
     // The geometry stage restarts the pattern at every segment: a pattern carried on from
     // segment to segment leaves the overhang to the vertex stage.
-    const bool carriedPattern = m_linePattern != 0 && (m_optionsState & kContinuedLineLists);
+    const bool carriedPattern = effectiveLinePattern() != 0 && (m_optionsState & kContinuedLineLists);
     if (!carriedPattern && geometryShaderExtendsLines(flags) && holdGeometryShaderForLines())
       prepared |= kGeometryShaderTaken;
   }

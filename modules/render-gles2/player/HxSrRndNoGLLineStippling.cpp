@@ -5,6 +5,8 @@
 #include "HxSrRndNoGLMetafileReader.h"
 
 #include "format/HxSrVisMetaRecType.h"
+#include "state/HxSrRndRenderSettings.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -16,9 +18,9 @@
 namespace {
 
 using G = HxSrGL2ScGeneratedShaders;
+using Settings = HxSrRndRenderSettings;
 
-// The highlight linetype and fill pattern stand for every pattern register of 256 or more.
-constexpr unsigned kHighlightLinetype = 31;
+// The highlight fill pattern stands for every pattern register of 256 or more.
 constexpr unsigned kHighlightFilltype = 9;
 
 } // namespace
@@ -38,7 +40,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
     }
     return stipple;
   }
-  if (mode < kPrimLines || m_linePattern == 0)
+  if (mode < kPrimLines || effectiveLinePattern() == 0)
     return stipple;
   if (m_linePattern >= 256 && (flags & kLineweight)) {
     // Highlighted thick lines take the highlight fill pattern in window space.
@@ -58,7 +60,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
   std::vector<float> along;
   if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
     return stipple;
-  const unsigned pattern = m_linePattern >= 256 ? kHighlightLinetype : m_linePattern;
+  const unsigned pattern = effectiveLinePattern();
   stipple.unit = bindStipplePattern(Callback::kLinetype, pattern, true);
   if (stipple.unit < 0)
     return stipple;
@@ -81,15 +83,30 @@ int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index,
     return -1;
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // Pattern value 0 is a gap (discarded), any other keeps the geometry's own colour.
+  // Pattern value 0 is a gap, any other keeps the geometry's own colour.
   const float width = float(binding.paletteSize & 0xFFFF), height = float(binding.paletteSize >> 16);
   const float size[4] = {width, height, alongLine ? 1.0f : 0.0f, alongLine ? 0.0f : 1.0f};
-  const float colors[8] = {0, 0, 0, 0, 0, 0, 0, 0.25f};
+  const std::uint32_t gap = stippleGapColor();
+  const float colors[8] = {(gap & 0xFF) / 255.0f, (gap >> 8 & 0xFF) / 255.0f, (gap >> 16 & 0xFF) / 255.0f,
+                           (gap >> 24) / 255.0f, 0, 0, 0, 0.25f};
   m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
   m_uniforms->setFloats(G::u_StippleSize, size, 4);
   m_uniforms->setFloats(G::u_StippleColor, colors, 8);
   setOption(G::stippling, true);
   return unit;
+}
+
+std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
+{
+  constexpr std::uint32_t kLinesUnhighlighted = 0x2;
+  const Settings& settings = settingsInForce();
+  const bool highlighted = m_readerFlags & 1u;
+  if (settings.option(HxSrRndTransitionSettings::kDrawOrder2d) &&
+      (!highlighted || (m_styles[0]->flags & kLinesUnhighlighted)))
+    return 0;
+  const Settings::Color& background = settings.color(Settings::kBackgroundColor);
+  return background.source == Settings::kColorSourceContrast ? settings.color(Settings::kContrastColor).value
+                                                             : background.value;
 }
 
 bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,

@@ -35,10 +35,13 @@ public:
     for (;;) {
       const Parser::VarState& s = m_parser.nextStep(Parser::kNextRecord);
       if (s.recType == kMrNumTypes)
-        return;
+        break;
       ++m_recordIndex;
       record(s.recType);
     }
+    // Line overrides taken up by this play alone end with it.
+    if (m_regs.flags & kLineOverrides)
+      m_r.resetLineDepOverrides(m_regs, m_r.m_registers.flags & kLineOverrides);
   }
 
 private:
@@ -195,12 +198,13 @@ private:
     }
     case kMrGeomMarker: {
       const auto geometryType = read<std::uint8_t>();
+      m_r.resetIntersectionsPass(m_regs, geometryType);
       m_regs.geometryType = geometryType;
-      setRegister(kGeomTypeHidden, !isGeomTypeVisible(geometryType, m_r.m_renderMode));
-      m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType));
+      setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(geometryType));
+      m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType), &m_regs);
       break;
     }
-    case kMrHLRStencil: m_r.resetModifiersState(kModGeometry, read<std::uint8_t>() ? kModFaces : kModNeutral); break;
+    case kMrHLRStencil: m_r.resetModifiersState(kModGeometry, read<std::uint8_t>() ? kModFaces : kModNeutral, &m_regs); break;
     case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
     case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
     case kMrMaterial: m_r.playMaterial(read<std::uint64_t>()); break;
@@ -286,7 +290,7 @@ private:
       break;
     case kAttrLighting:
       m_r.resetLightingState(true);
-      m_r.resetModifiersState(kModGeometry, kModFaces);
+      m_r.resetModifiersState(kModGeometry, kModFaces, &m_regs);
       break;
     case kAttrHighlighting:
       if (m_r.m_styles[0]->index)
@@ -310,7 +314,7 @@ private:
       break;
     case kAttrLighting:
       m_r.resetLightingState(false);
-      m_r.resetModifiersState(kModGeometry, kModNeutral);
+      m_r.resetModifiersState(kModGeometry, kModNeutral, &m_regs);
       break;
     case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
     }
@@ -330,7 +334,7 @@ private:
     else if (kind == 2 && !on)
       setRegister(kLineweightSuppressed, false);
     else if (kind == 3)
-      m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone);
+      m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone, &m_regs);
     m_r.m_optionsState = on ? m_r.m_optionsState | bit : m_r.m_optionsState & ~bit;
   }
 
@@ -396,6 +400,12 @@ private:
     }
     const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
     setRegister(kStyleRefused, !accepted);
+    // The style's settings may draw the current kind of geometry or leave it out, and bring
+    // line extensions of their own or end those of the style below.
+    if (accepted) {
+      setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(m_regs.geometryType));
+      m_r.takeLineExtensions(m_regs);
+    }
   }
 
   void selectionStyle(std::uint32_t index)
@@ -541,7 +551,7 @@ private:
   {
     if (m_regs.flags & (kLineweight | kLinesAntiAlias))
       return false;
-    return (m_regs.flags & (kOverhang | kJitter)) || (m_r.m_linePattern != 0 && !m_r.m_recorder);
+    return (m_regs.flags & (kOverhang | kJitter)) || (m_r.effectiveLinePattern() != 0 && !m_r.m_recorder);
   }
 
   // An indexed line list whose segments share vertices is drawn in batches in which no vertex

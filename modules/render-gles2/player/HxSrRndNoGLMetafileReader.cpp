@@ -182,16 +182,19 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   // A pass starts unhighlighted: no highlight stippling left from the last one.
   m_linePattern &= 0xFF;
   m_polygonPattern &= 0xFF;
+  initiateRenderStates(persistent);
   initiateLighting(persistent);
   initiateSectioning(persistent);
   beginTransparencyPass();
+  // The pass's own render state: what its settings change from the null settings.
+  pushRenderState(&m_passState);
+  if (m_shadowsAvailable)
+    setOption(G::shadowMaps, m_shadowsRequested);
   initiateModifiers(persistent);
 }
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
 {
-  m_facesOpacity = persistent.facesOpacity;
-  m_edgesOpacity = persistent.edgesOpacity;
   if (m_colorConverter)
     for (std::uint32_t branch = 0; branch < 3; ++branch)
       m_modifiers.setModifier(branch, 0, HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
@@ -232,6 +235,8 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   resetHltState(false, nullptr, 1);
   m_styles[0] = &m_defaultStyle;
   resetModifiersState(kModBase, kModNone);
+  finishRenderStates();
+  m_passPersistent = nullptr;
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);
   // The line extensions of a pass end with it.
@@ -315,7 +320,7 @@ void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style
   m_styles[delayed ? 1 : 0] = style || delayed ? style : &m_defaultStyle;
 }
 
-void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int priority)
+void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, int priority)
 {
   on = on && (m_stateFlags & kStateHighlightingAllowed);
   if (on == bool(m_readerFlags & kFlagHighlighted))
@@ -335,6 +340,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters*, int pri
     } else if (!wanted && onTop && popLinesAntiAliasing()) {
       switchLinesAntiAliasingState(nullptr);
     }
+    resetHltSettings(on, registers);
   }
   // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
   // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
@@ -408,7 +414,7 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   }
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
-  if (m_styles[0]->ownSettings)
+  if (m_styles[0]->ownSettings || m_hltSettingsPushed)
     resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
   return true;
 }
@@ -446,9 +452,17 @@ void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
   setOption(kOptions[channel], false);
 }
 
-void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t culling)
+void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
 {
-  culling &= 3;
+  // A culling kind (bits 2-3; 3 the default's) keeps edges out of the 3D mode.
+  std::uint32_t kind = (value >> 2) & 3u;
+  if (kind == 3)
+    kind = (m_defaultCulling >> 2) & 3u;
+  if (bool(kind) != bool(m_readerFlags & kFlagCullingKind)) {
+    m_readerFlags = kind ? m_readerFlags | kFlagCullingKind : m_readerFlags & ~kFlagCullingKind;
+    update3dModeRule();
+  }
+  std::uint8_t culling = value & 3;
   if (culling == 3)
     culling = m_defaultCulling ? 1 : 0;
   // A cut solid shows its inside: its back faces are drawn.

@@ -13,9 +13,12 @@
 #include "shaders/HxSrRndNoGLBaseShaderState.h"
 #include "shaders/HxSrRndNoGLUniformStates.h"
 #include "HxSrRndNoGLMultiBufOperation.h"
+#include "HxSrRndNoGLReaderTransitions.h"
+#include "state/HxSrRndRenderStateManager.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,8 +31,10 @@ class HxSrRndMaterialEntry;
 // Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
 // options and uniforms or of the reader's registers, or a draw. What the reader cannot
 // decide alone (textures, nested metafiles, marker states) it asks of its callback.
+// It draws under a stack of render states: pushing one plays the differences between its
+// render settings and those below it, popping one plays them back.
 // Everything runs on the thread that owns the GL context.
-class HxSrRndNoGLMetafileReader
+class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager
 {
 public:
   using G = HxSrGL2ScGeneratedShaders;
@@ -55,6 +60,7 @@ public:
     kJitter = 1u << 10,
     kEdgeRepetitions = 1u << 11,
     kRepetitionPass = 1u << 12,
+    kIntersectionsPass = 1u << 13, // a state was pushed for intersection geometry
     kSectionsPass = 1u << 14,
     kStyleRefused = 1u << 15,
     kBypassHltFilter = 1u << 16,
@@ -96,6 +102,19 @@ public:
     // The style carries render settings of its own: highlighted faces and lines then draw
     // through the modifier branch of their own kind, whatever the geometry records ask for.
     bool ownSettings = false;
+    // Makes the style's render settings from those it is drawn over; highlighting pushes them
+    // on layer 1 where the style asks for them. Empty: the style pushes nothing.
+    std::function<HxSrRndRenderSettings::Ptr(const HxSrRndRenderSettings&)> makeSettings;
+    // The settings last made, what they were made from, and the transition their push over
+    // the pass's own state computed.
+    mutable HxSrRndRenderSettings::Ptr settings;
+    mutable HxSrRndRenderSettings::Ptr settingsBase;
+    mutable HxSrRndRenderSettings::TransitionPtr transition;
+
+    // Whether a part of the style draws through render settings rather than by fading or by
+    // stippling alone: a coloured part drawn in a pass of its own, or silhouette or isoline
+    // lines.
+    bool drawsWithSettings() const;
   };
 
   // What a playing pass starts from: the device transform, the viewport and window sizes,
@@ -139,9 +158,17 @@ public:
     // The viewport's section planes, nine floats each: a point on the plane, its normal
     // towards the side that stays and three spare values. Empty: nothing is cut.
     std::vector<float> sectionPlanes;
+    // The render settings the pass starts from, the bottom of the render-state stack. Without
+    // them the pass draws under settings holding `settingsOptions` and the two opacities.
+    HxSrRndRenderSettings::Ptr renderSettings;
+    // The flags of the pass's render state: bit 6 keeps per-fragment lighting out of the
+    // transitions (the pass decides it).
+    std::uint16_t renderStateFlags = 0;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
+  // States a pass left pushed go back to the stack's free list, which the stack frees.
+  ~HxSrRndNoGLMetafileReader() override { unrollRenderStates(); }
   HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
   HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
 
@@ -257,6 +284,9 @@ public:
   void updateOverhangState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
   void updateJitterState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
   void updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror, bool on, unsigned value);
+  // Render states switch line extensions in the reader's registers; a play drawing with
+  // registers of its own takes them over after it pushed or popped a state.
+  void takeLineExtensions(InprocRegisters& registers) const;
   std::uint8_t overhangLength() const { return m_overhangLength; }
   std::uint8_t jitterAmount() const { return m_jitterAmount; }
   std::uint8_t edgeRepetitions() const { return m_edgeRepetitions; }
@@ -309,7 +339,8 @@ public:
   // up; writes them into `resolved` (priority 0 in the high nibble) and answers the top one.
   // A base of none resolves nothing and answers none.
   static std::uint8_t resolveModifierStates(std::uint16_t nibbles, std::uint16_t& resolved);
-  void resetModifiersState(unsigned priority, std::uint8_t state);
+  // Registers: those of the play the change comes from (none: the reader's own).
+  void resetModifiersState(unsigned priority, std::uint8_t state, InprocRegisters* registers = nullptr);
   std::uint8_t modifiersState() const { return m_modifierFinal; }
   // The branch colours go through now: 0 faces, 1 edges, 2 and 3 converted colours, 4 none.
   unsigned modifierBranch() const { return m_modifierBranch; }
@@ -322,9 +353,68 @@ public:
   // branch); taken at the next `initiateDefaults`. Not owned.
   void setColorConverter(const HxSrRndColorUserFunction* converter) { m_colorConverter = converter; }
 
+  // Render states. A transition is computed once per pair of states and played forward when
+  // the upper state is entered, backward when it is left.
+  HxSrRndRenderSettings::TransitionPtr computeDifferentialTransition(const HxSrRndRenderState* from,
+                                                                     const HxSrRndRenderState* to) override;
+  void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr& transition, bool forward) override;
+  // Settings that draw an effect cover the viewport with one quad in the current colour, drawn
+  // as faces.
+  void renderCurrentFX() override;
+  // Re-derives what depends on drawing in 2D or in 3D: hardware colour modifiers, stencil and,
+  // outside a transition, the 3D depth function and crease filter. Null settings: those in
+  // force, the hardware modifiers left as they are.
+  void update3dModeState(const HxSrRndRenderSettings* settings, bool mode3d, bool afterTransition);
+  bool mode3d() const { return m_readerFlags & kFlag3dMode; }
+  // The settings of the current render state (the null settings outside a pass).
+  const HxSrRndRenderSettings& settingsInForce() const;
+  // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
+  bool geomTypeVisible(std::uint32_t type) const;
+  // Intersection geometry is drawn under the intersections pass of the layer-0 state's settings
+  // where that pass draws it; the pass is left at the next geometry marker.
+  void resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType);
+  // "UseColorModifiersShader": colour and alpha modifiers may run in the shaders.
+  void setHardwareModifiersAllowed(bool on) { m_hardwareModifiersAllowed = on; }
+  // The edge effects the settings in force ask for: overhang length, jitter amount and
+  // repetitions (1: none).
+  struct EdgeEffects
+  {
+    std::uint32_t overhang = 0;
+    std::uint32_t jitter = 0;
+    std::uint32_t repetitions = 1;
+  };
+  const EdgeEffects& edgeEffects() const { return m_edgeEffects; }
+  // The line pattern in force: the highlight linetype while highlighting stipples lines, else
+  // the render state's linetype override, else the records' pattern.
+  unsigned effectiveLinePattern() const;
+  // Lineweight, linetype and linestyle overrides of the render state (register bits 6-8):
+  // those in `mask` are applied where the render state asks for them, the rest undone.
+  void resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask);
+  enum LineOverrideBit : std::uint32_t {
+    kWidthOverridden = 1u << 6,
+    kLinetypeOverridden = 1u << 7,
+    kLinestyleOverridden = 1u << 8,
+    kLineOverrides = kWidthOverridden | kLinetypeOverridden | kLinestyleOverridden,
+  };
+
 private:
   class Play;
   friend class Play;
+  friend class HxSrRndNoGLReaderTransitions;
+
+  void initiateRenderStates(const PersistentState& persistent);
+  // Pushes (or pops) the highlighting style's own settings on layer 1 where it needs them.
+  void resetHltSettings(bool on, InprocRegisters* registers);
+  // The state highlighting draws over: from the current state down to the first of layer 0,
+  // then on to the first that is no replayed pass.
+  const HxSrRndRenderState* highlightBaseState() const;
+  void finishRenderStates();
+  // The render settings a pass without settings of its own draws under.
+  HxSrRndRenderSettings::Ptr settingsFromOptions(const PersistentState& persistent);
+  // The settings now in force were entered: what the reader reads of them directly follows.
+  void takeSettingsInForce(const HxSrRndRenderSettings& settings);
+  // 3D mode follows the geometry priority's kind and the culling kind.
+  void update3dModeRule();
 
   const GLFunctions* gl() const;
   void resetHltState(bool on, InprocRegisters* registers, int priority);
@@ -390,6 +480,10 @@ private:
   // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
   // the texture unit, -1 when the pattern is missing.
   int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
+  // What the gaps of a pattern show (red in the low byte, alpha 0 leaves them undrawn): nothing in
+  // two-dimensional drawing order unless highlighting draws the lines, else the background
+  // colour of the settings in force, so that patterned lines hide what lies behind them.
+  std::uint32_t stippleGapColor() const;
   // Each vertex's pixel distance along its line, into `along` (indexed by vertex); false when
   // a vertex lies on the eye plane. Line lists restart at every segment, unless it starts where
   // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into
@@ -425,6 +519,7 @@ private:
   void endLineSmoothing(int begun);
   void exchangeIfPending();
   void initiateLighting(const PersistentState& persistent);
+  void sendLights();
   void initiateShadows(const PersistentState& persistent, unsigned slots);
   void initiateSectioning(const PersistentState& persistent);
   // The camera as the shaders rebuild view directions from it.
@@ -437,6 +532,8 @@ private:
   void holdBlendingForModifiers(float opacity);
   void releaseModifierBlending();
   void modifiersChanged(std::uint32_t changes);
+  // The grabbed branch's hardware colour modifiers as the shaders take them.
+  void sendHardwareModifiers();
   bool settingsOption(unsigned bit) const { return (m_settingsOptions >> bit) & 1u; }
 
   // Reader flags.
@@ -445,6 +542,8 @@ private:
     kFlagMaterialBlending = 1u << 2,
     kFlagChannel0 = 1u << 3, // and up, one per material texture channel
     kFlagTint = 1u << 7,
+    kFlagCullingKind = 1u << 9,
+    kFlag3dMode = 1u << 10,
     kFlagModifierBlending = 1u << 11,
     kFlagBlendingRequested = 1u << 12,
     kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
@@ -512,6 +611,20 @@ private:
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
+  HxSrRndRenderState m_passState;
+  HxSrRndRenderSettings::Ptr m_optionSettings;
+  HxSrRndNoGLReaderTransitions m_transitionTarget{*this};
+  bool m_hardwareModifiersAllowed = false;
+  bool m_shadowsRequested = false;
+  bool m_shadowsAvailable = false;
+  bool m_backgroundTexture = false;
+  bool m_hltSettingsPushed = false;
+  bool m_passSettingsGiven = false;
+  // The persistent state of the pass being played (its lights are sent when first needed).
+  const PersistentState* m_passPersistent = nullptr;
+  bool m_lightsSent = false;
+  std::uint8_t m_linetypeOverride = 0;
+  EdgeEffects m_edgeEffects;
   struct StreamingBuffer
   {
     std::uint32_t name = 0;

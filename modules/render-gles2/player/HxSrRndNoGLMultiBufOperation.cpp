@@ -654,9 +654,12 @@ void HxSrRndNoGLMultiBufOperation::clear(HxSrRndNoGLColorBufState* color, HxSrRn
                          ((clearColor >> 16) & 0xFF) / 255.0f, (clearColor >> 24) / 255.0f);
     bits |= GL_COLOR_BUFFER_BIT;
   }
+  // A mask changed while the depth test was off has not reached GL yet: GL may still hold the
+  // closed mask of a level already left, which would keep the buffer from being cleared.
+  const bool depthMaskUnsent = depth && (depth->m_flags & HxSrRndNoGLDepthBufState::kMaskChanged);
   if (depth) {
     gl = depth->context();
-    if (gl && !depth->writeMask())
+    if (gl && (!depth->writeMask() || depthMaskUnsent))
       gl->noglDepthMask(1);
     if (gl)
       gl->noglClearDepthf(clearDepth);
@@ -684,8 +687,8 @@ void HxSrRndNoGLMultiBufOperation::clear(HxSrRndNoGLColorBufState* color, HxSrRn
     stencil->m_flags &= ~HxSrRndNoGLStencilBufState::kInvalid;
   }
   if (depth) {
-    if (!depth->writeMask()) {
-      if (depth->context())
+    if (!depth->writeMask() || depthMaskUnsent) {
+      if (depth->context() && !depth->writeMask())
         depth->context()->noglDepthMask(0);
       depth->m_flags &= ~HxSrRndNoGLDepthBufState::kMaskChanged;
     }

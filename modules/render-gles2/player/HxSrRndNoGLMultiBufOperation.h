@@ -103,6 +103,12 @@ public:
   void invalidateContents() { m_flags |= kInvalid; }
   bool on() const { return m_flags & kOn; }
   void touch();
+  std::uint32_t function() const { return m_levels[m_level].function; }
+  std::uint8_t reference() const { return m_levels[m_level].reference; }
+  std::uint8_t readMask() const { return m_levels[m_level].readMask; }
+  std::uint8_t writeMask() const { return m_levels[m_level].writeMask; }
+  // Stencil-fail, depth-fail and pass operations, 0 to 2.
+  std::uint32_t operation(unsigned which) const { return m_levels[m_level].ops[which]; }
 
 private:
   struct Level

@@ -37,10 +37,19 @@ const UsedChannel kUsedChannels[3] = {{0, 15, true}, {1, 3, false}, {2, 7, false
 
 void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persistent)
 {
-  m_settingsOptions = persistent.settingsOptions;
   m_materialId = ~std::uint64_t(0);
-  if (!settingsOption(S::kDrawLighting))
-    return;
+  m_passPersistent = &persistent;
+  m_lightsSent = false;
+  m_shadowsAvailable = false;
+  if (settingsOption(S::kDrawLighting))
+    sendLights();
+}
+
+// The pass's lights, camera and default material, sent once settings that light are in force.
+void HxSrRndNoGLMetafileReader::sendLights()
+{
+  const PersistentState& persistent = *m_passPersistent;
+  m_lightsSent = true;
   // Gouraud shading unless the settings ask for lighting per fragment.
   setOption(G::fragmentLighting, !settingsOption(S::kPerVertexLighting));
   // The shaders loop over a fixed number of lights; an unused slot is a light that is off.
@@ -52,6 +61,7 @@ void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persiste
   m_uniforms->setFloats(G::u_AmbientLight, persistent.ambientLight, 4);
   m_uniforms->setFloats(G::u_Lights, lights.data(), unsigned(lights.size()));
   initiateShadows(persistent, slots);
+  m_shadowsAvailable = option(G::shadowMaps);
 
   sendViewPosition(persistent);
 

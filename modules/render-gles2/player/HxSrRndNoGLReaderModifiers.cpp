@@ -36,7 +36,8 @@ std::uint8_t HxSrRndNoGLMetafileReader::resolveModifierStates(std::uint16_t nibb
   return below;
 }
 
-void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint8_t state)
+void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint8_t state,
+                                                    InprocRegisters* registers)
 {
   const std::uint8_t previous = m_modifierFinal;
   if (priority == kModBase && state == kModNone) {
@@ -76,11 +77,22 @@ void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint
     default: // an edges-like-below base: no branch, blending as it is
       break;
     }
+    // Edges are filtered by their crease angle while the settings ask for it.
+    if ((previous == kModEdges || m_modifierFinal == kModEdges) &&
+        settingsOption(HxSrRndTransitionSettings::kCreaseAngleFilter))
+      setOption(G::crease, m_modifierFinal == kModEdges);
     // The selection pass colours each draw with its entry: no modifier may touch it.
     grabModifierBranch(m_recorder ? kNoBranch : branch);
   }
+  update3dModeRule();
   if (m_readerFlags & kFlagModifierBlending)
     m_readerFlags |= kFlagBlendingRequested;
+  // Edges take the render state's lineweight, linetype and linestyle.
+  InprocRegisters& target = registers ? *registers : m_registers;
+  if (m_modifierFinal == kModEdges || m_modifierFinal == kModOtherEdges)
+    resetLineDepOverrides(target, kLineOverrides);
+  else if (target.flags & kLineOverrides)
+    resetLineDepOverrides(target, 0);
 }
 
 void HxSrRndNoGLMetafileReader::grabModifierBranch(unsigned branch)
@@ -89,6 +101,8 @@ void HxSrRndNoGLMetafileReader::grabModifierBranch(unsigned branch)
     return;
   m_modifierBranch = branch;
   modifiersChanged(m_modifiers.switchBranchGrab(branch));
+  if (m_modifiers.hardwareModifiers())
+    sendHardwareModifiers();
 }
 
 void HxSrRndNoGLMetafileReader::modifiersChanged(std::uint32_t changes)
@@ -127,10 +141,14 @@ void HxSrRndNoGLMetafileReader::setModifier(std::uint32_t branch, std::uint32_t 
                                             std::uint32_t mask, Modifiers::DataVar value)
 {
   modifiersChanged(m_modifiers.setModifier(branch, process, type, mask, value));
+  if (m_modifiers.hardwareModifiers())
+    sendHardwareModifiers();
 }
 
 void HxSrRndNoGLMetafileReader::resetModifier(std::uint32_t branch, std::uint32_t process, std::uint32_t type,
                                               std::uint32_t mask)
 {
   modifiersChanged(m_modifiers.resetModifier(branch, process, type, mask));
+  if (m_modifiers.hardwareModifiers())
+    sendHardwareModifiers();
 }

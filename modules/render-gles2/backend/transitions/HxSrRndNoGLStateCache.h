@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transitions/HxSrRndTransitionGLState.h"
+
 #include <array>
 #include <cstdint>
 
@@ -8,7 +10,7 @@ class GLFunctions;
 // The GL-facing state the metafile reader draws under: depth buffer, polygon offset, colour
 // mask, blending and stencil. Each remembers the value in force and calls GL only when that
 // value changes; a locked state ignores changes.
-class HxSrRndNoGLStateCache
+class HxSrRndNoGLStateCache : public HxSrRndTransitionGLState
 {
 public:
   struct StencilEntry
@@ -29,28 +31,28 @@ public:
   explicit HxSrRndNoGLStateCache(const GLFunctions& gl) : m_gl(gl) {}
 
   void setLocked(bool locked) { m_locked = locked; }
-  void setDepthTest(bool on);
-  void setDepthFunc(std::uint32_t func);
-  void setDepthMask(bool write);
-  void setPolygonOffsetFill(bool on, float factor = 1.0f, float units = 1.0f);
-  void setColorMask(bool all);
+  void setDepthTest(bool on) override;
+  void setDepthFunc(std::uint32_t func) override;
+  void setDepthMask(bool write) override;
+  void setPolygonOffsetFill(bool on, float factor = 1.0f, float units = 1.0f) override;
+  void setColorMask(bool all) override;
   // Blending on sends the pending blend function and equation.
-  void setBlending(bool on);
+  void setBlending(bool on) override;
   void setBlendFunc(std::uint32_t source, std::uint32_t destination);
 
   // Enables the stencil test, clearing the stencil buffer when the value differs from the last clear.
-  void enableStencil(std::uint8_t clearValue);
-  void setStencilFunc(std::uint32_t func, int reference, std::uint32_t mask);
-  void setStencilWriteMask(std::uint32_t mask);
-  void setStencilOps(std::uint32_t fail, std::uint32_t depthFail, std::uint32_t pass);
+  void enableStencil(std::uint8_t clearValue) override;
+  void setStencilFunc(std::uint32_t func, int reference, std::uint32_t mask) override;
+  void setStencilWriteMask(std::uint32_t mask) override;
+  void setStencilOps(std::uint32_t fail, std::uint32_t depthFail, std::uint32_t pass) override;
   // Saves the current stencil entry; the fifth level throws HxError 28.
-  void pushStencil();
+  void pushStencil() override;
   // Restores the entry saved by the last push (disabling the test when `disable`); HxError 28 without one.
-  void popStencil(bool disable);
+  void popStencil(bool disable) override;
 
   bool depthTest() const { return m_depthTest; }
   bool stencilEnabled() const { return m_stencilEnabled; }
-  unsigned stencilLevel() const { return m_stencilLevel; }
+  unsigned stencilLevel() const override { return m_stencilLevel; }
   const StencilEntry& stencil() const { return m_stencil[m_stencilLevel]; }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "HxSrFloatBits.h"
 
-#include "transitions/HxSrRndNoGLStateCache.h"
+#include "transitions/HxSrRndTransitionGLState.h"
 #include "transitions/HxSrRndTransitionTarget.h"
 
 #include <GL/gl.h>
@@ -132,14 +132,15 @@ void HxSrRndTransitionPlayer::play(std::uint32_t code, std::uint32_t value)
   }
 }
 
-void HxSrRndTransitionPlayer::update3dModeState(const HxSrRndTransitionSettings& s, bool mode3d, bool after)
+void HxSrRndTransitionPlayer::update3dModeState(const HxSrRndTransitionSettings& s, bool mode3d, bool after,
+                                                bool hardwareStep)
 {
   using S = HxSrRndTransitionSettings;
   const bool hardwareModifiers = m_target.hardwareModifiersAllowed() &&
                                  ((s.option(S::k3dFacets) && (s.option(S::kFacesColorOverride) || s.option(S::kOpacityOverride))) ||
                                   ((s.option(S::k3dWireframes) || s.option(S::kIsolines)) &&
                                    (s.option(S::kEdgesColorOverride) || s.option(S::kEdgesOpacity))));
-  if (hardwareModifiers != m_target.hardwareModifiersEnabled())
+  if (hardwareStep && hardwareModifiers != m_target.hardwareModifiersEnabled())
     m_target.enableHardwareModifiers(hardwareModifiers);
   if (s.option(S::kStencilTest) && (s.option(S::kStencil3dTest) || after)) {
     const std::uint32_t v = std::uint32_t(mode3d ? s.stencil3dFlags : s.stencilFlags);

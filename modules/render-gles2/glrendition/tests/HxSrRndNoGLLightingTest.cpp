@@ -196,6 +196,23 @@ TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
   EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3));
 }
 
+// Settings with "Shading materials" light the material's shading component instead.
+TEST_F(GlLightingTest, ShadingMaterialsSettingsLightTheShadingComponent)
+{
+  HxSrVisMaterialDef material = diffuseMaterial(0.0f, 0.8f, 0.4f);
+  material.channels[1].halves[1] = material.channels[1].halves[0];
+  float* shading = material.channels[1].halves[1].values;
+  shading[0] = 0.8f, shading[1] = 0.0f, shading[2] = 0.0f;
+  rendition->onMaterialAdded(7, material);
+  litSquares(*device.container(20), 7);
+  Pixel left, right;
+  frame(left, right);
+  EXPECT_TRUE(near(left, {0, lit(0.8f, 1.0f, 0), lit(0.4f, 1.0f, 0), 255}, 3));
+  rendition->rsViewportSettings(0)->setOption(27, true);
+  frame(left, right);
+  EXPECT_TRUE(near(left, {lit(0.8f, 1.0f, 0), 0, 0, 255}, 3));
+}
+
 TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
 {
   enableOcclusion();

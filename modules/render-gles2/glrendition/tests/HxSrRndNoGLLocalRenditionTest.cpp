@@ -20,6 +20,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -616,42 +617,233 @@ TEST_F(GlRenditionTest, HighlightBranchMarkersSplitTheDraws)
 
 namespace {
 
-// A device whose selection style draws highlighted lines but no highlighted faces.
-class StyledClient : public HxRenderHarnessClient
+// A 64 x 64 device whose one selection style is the one `fill` makes of a default style.
+class SelectionStyleClient : public HxRenderHarnessClient
 {
 public:
-  using HxRenderHarnessClient::HxRenderHarnessClient;
+  explicit SelectionStyleClient(std::function<void(HxSrVisSelectionStyle&)> fill)
+    : HxRenderHarnessClient(64, 64), m_fill(std::move(fill))
+  {
+  }
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
     if (index > 0)
       return false;
     style = HxSrVisSelectionStyle();
-    style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1;
+    m_fill(style);
     return true;
   }
+
+private:
+  std::function<void(HxSrVisSelectionStyle&)> m_fill;
 };
 
-TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
+// The device's metafile of that id, emptied for new records.
+HxSrVisFlatMetafileContainer& emptied(HxRenderHarnessScriptedDevice& device, std::uint64_t id)
+{
+  HxSrVisFlatMetafileContainer& c = *device.container(id);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  return c;
+}
+
+// Presents a frame to another device of the same rendition and reads it back.
+void presentTo(HxSrRndNoGLLocalRendition& rendition, HxRenderHarnessClient& client)
+{
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  device.run("update");
+  ASSERT_TRUE(client.readBack());
+}
+
+Pixel pixelOf(const HxRenderHarnessClient& client, int x, int y)
+{
+  const auto p = client.pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Metafile 20 highlighted, a blue metafile 21 over the upper right quarter not.
+void highlightFirstOfTwo(HxSrRndNoGLLocalRendition& rendition, HxRenderHarnessScriptedDevice& device)
 {
   device.run("metafile+ 21");
   fillSquare(*device.container(21), 32, 32, 64, 64, 0, 0, 255);
   const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeHighlightOn, 20,
                                  HxSrRndBaseLocalRendition::kCodeHighlightOff, 21};
-  rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+  rendition.onMetafileOrderChanged(1, 0, 0, 1, words, 4);
+}
+
+// A device that draws with visual styles.
+class VisualStyleClient : public HxRenderHarnessClient
+{
+public:
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  bool useVisualStyles() const override { return true; }
+};
+
+// A 3D style whose faces are drawn in one colour (packed, red in the low byte).
+HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
+{
+  HxSrVisVisualStyle s;
+  const std::int32_t ints[][2] = {{0, 2}, {1, 2}, {2, 3}, {3, 0}, {7, 2}, {8, 0}, {11, 0}, {12, 0}, {14, 0},
+                                  {17, 1}, {18, 0}, {19, 0}, {21, 0}, {22, 0}, {25, 0}, {27, 0}};
+  for (auto [n, v] : ints)
+    s.property(std::uint32_t(n)).set(v, true);
+  for (std::uint32_t n : {4u, 5u, 13u, 16u})
+    s.property(n).set(0.0, true);
+  for (std::uint32_t n : {9u, 10u, 15u, 20u})
+    s.property(n).setColor(0, true);
+  s.property(6).setColor(0xFF000000u | rgb, true);
+  s.property(28).set(false, true);
+  return s;
+}
+
+// A list pass of the viewport's settings draws the list again under the pass's settings, which
+// the reader enters and leaves as a render state; a by-object pass draws each metafile under it.
+TEST_F(GlRenditionTest, ListAndObjectPassesDrawUnderTheirSettings)
+{
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
+  {
+    RecordWriter w(c);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+
+  auto pass = std::make_shared<HxSrRndRenderSettings>(0, kRSReactorsSkip);
+  pass->setOption(19, true); // faces colour override
+  pass->setColor(HxSrRndRenderSettings::kFacesColor, {HxSrRndRenderSettings::kColorSourceRgba, 0xFF00FF00u});
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByList, pass, kRSReactorsSkip);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the pass drew over the list";
+  EXPECT_TRUE(near(probe(50, 50), kGrey));
+
+  // The same settings as a by-object pass: each metafile is drawn under it.
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByList, nullptr, kRSReactorsSkip);
+  rendition->rsViewportSettings(0)->setNextPass(HxSrRndRenderSettings::kMultiPassByObject, pass, kRSReactorsSkip);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the metafile drawn under its by-object pass";
+}
+
+// Settings that override the width of edges widen the edge lines of the metafiles, and only
+// those: lines drawn as faces keep their own width.
+TEST_F(GlRenditionTest, TheSettingsEdgeWidthOverrideWidensEdgeLines)
+{
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
+  {
+    RecordWriter w(c);
+    const auto edge = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 16.5f, 0, 60, 16.5f, 0});
+    const auto face = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 48.5f, 0, 60, 48.5f, 0});
+    w.color(255, 0, 0).withU8(kMrGeomMarker, 9).enableArray(kArrVertexes, edge).drawArrays(kPrimLines, 0, 2);
+    w.withU8(kMrGeomMarker, 3).enableArray(kArrVertexes, face).drawArrays(kPrimLines, 0, 2);
+  }
+  update();
+  EXPECT_TRUE(near(probe(32, 16), kRed));
+  EXPECT_TRUE(near(probe(32, 18), kGrey)) << "thin without the override";
+
+  HxSrRndRenderSettings& settings = *rendition->rsViewportSettings(0);
+  settings.setOption(29, true); // edges width override
+  settings.setIntValue(HxSrRndRenderSettings::kEdgesWidth, 5);
+  update();
+  EXPECT_TRUE(near(probe(32, 18), kRed)) << "the edge is 5 pixels wide";
+  EXPECT_TRUE(near(probe(32, 48), kRed));
+  EXPECT_TRUE(near(probe(32, 50), kGrey)) << "lines drawn as faces keep their width";
+}
+
+// A metafile's style record draws what follows in that style's settings until its pop; an
+// unknown style draws in the settings in force, and its pop leaves them.
+TEST_F(GlRenditionTest, AMetafilesVisualStyleDrawsItsFacesWithTheStylesSettings)
+{
+  rendition->onVisualStyleAdded(5, monoFacesStyle(0x00FF00));
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
+  {
+    RecordWriter w(c);
+    const auto low = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    const auto high = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 32, 64, 64));
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 32, 32, 64));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0);
+    w.withU64(kMrVisualStyle, 5).enableArray(kArrVertexes, low).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, ~std::uint64_t(0)).enableArray(kArrVertexes, high).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 77).withU64(kMrVisualStyle, ~std::uint64_t(0));
+    w.enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+  }
+  // The same whether the colour modifiers run in software or in the shaders.
+  for (bool shaders : {false, true}) {
+    SCOPED_TRACE(shaders ? "modifiers in the shaders" : "modifiers in software");
+    VisualStyleClient styled(64, 64);
+    styled.defineProperty(L"UseColorModifiersShader", HxRxVariantValue(shaders));
+    presentTo(*rendition, styled);
+    EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGreen)) << "faces under the style";
+    EXPECT_TRUE(near(pixelOf(styled, 50, 50), kRed)) << "faces after its pop";
+    EXPECT_TRUE(near(pixelOf(styled, 10, 50), kRed)) << "an unknown style changes nothing";
+    EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+  }
+
+  // A device without visual styles draws the metafile's own colours.
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+}
+
+// A style a metafile leaves pushed lasts to the end of the viewport: every frame starts from the
+// viewport's own settings.
+TEST_F(GlRenditionTest, AVisualStyleLeftPushedEndsWithTheViewport)
+{
+  rendition->onVisualStyleAdded(5, monoFacesStyle(0x00FF00));
+  device.run("metafile+ 21\nlist 1 0 21 20");
+  HxSrVisFlatMetafileContainer& first = *device.container(21);
+  {
+    RecordWriter w(first);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 5);
+  }
+  HxSrVisFlatMetafileContainer& second = emptied(device, 20);
+  {
+    RecordWriter w(second);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(32, 32, 64, 64));
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
+  }
+  VisualStyleClient styled(64, 64);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    presentTo(*rendition, styled);
+    EXPECT_TRUE(near(pixelOf(styled, 10, 10), kRed)) << "drawn before the push";
+    EXPECT_TRUE(near(pixelOf(styled, 50, 50), kGreen)) << "the next metafile is drawn in the style";
+    EXPECT_EQ(rendition->visualStyles().stackDepth(), 0u);
+  }
+}
+
+// A selection style that draws highlighted faces, then colours them green in a pass of their
+// own: the colour comes from the render settings the style pushes for that pass.
+TEST_F(GlRenditionTest, AStylesOwnSettingsColourItsHighlightedFaces)
+{
+  highlightFirstOfTwo(*rendition, device);
+  SelectionStyleClient styled([](HxSrVisSelectionStyle& style) {
+    for (int pair : {0, 2}) {
+      style.subStyles[pair].faceFlags = HxSrVisSelectionStyle::kEnabled;
+      HxSrVisSelectionStyle::SubStyle& colouring = style.subStyles[pair + 1];
+      colouring.faceFlags = HxSrVisSelectionStyle::kEnabled | HxSrVisSelectionStyle::kColored;
+      colouring.faceColor = 0x00FF00;
+      colouring.faceLevel = 0;
+    }
+  });
+  presentTo(*rendition, styled);
+  EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGreen)) << "highlighted faces take the style's colour";
+  EXPECT_TRUE(near(pixelOf(styled, 50, 50), kBlue)) << "unhighlighted faces keep their own";
+}
+
+TEST_F(GlRenditionTest, HighlightedGeometryIsDrawnAsTheDevicesStyleAllows)
+{
+  highlightFirstOfTwo(*rendition, device);
   update();
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "the fallback style draws highlighted faces";
   EXPECT_TRUE(near(probe(50, 50), kBlue));
 
-  StyledClient styled(64, 64);
-  HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
-  styledDevice.run("update");
-  ASSERT_TRUE(styled.readBack());
-  const auto at = [&](int x, int y) {
-    const auto p = styled.pixel(x, y);
-    return Pixel{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_TRUE(near(at(10, 10), kGrey)) << "this style draws no highlighted faces";
-  EXPECT_TRUE(near(at(50, 50), kBlue)) << "unhighlighted faces are drawn";
+  // A style that draws highlighted lines but no highlighted faces.
+  SelectionStyleClient styled(
+      [](HxSrVisSelectionStyle& style) { style.subStyles[0].lineFlags = style.subStyles[2].lineFlags = 1; });
+  presentTo(*rendition, styled);
+  EXPECT_TRUE(near(pixelOf(styled, 10, 10), kGrey)) << "this style draws no highlighted faces";
+  EXPECT_TRUE(near(pixelOf(styled, 50, 50), kBlue)) << "unhighlighted faces are drawn";
 }
 
 } // namespace

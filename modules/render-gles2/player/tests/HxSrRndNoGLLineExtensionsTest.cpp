@@ -6,6 +6,8 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "format/HxSrVisMetafileParser.h"
 #include "kit/HxRxObjectImpl.h"
+#include "state/HxSrRndRenderSettings.h"
+#include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
 #include <GL/gl.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -25,7 +28,8 @@ using GS = HxSrRndNoGLGeometryShaderState;
 constexpr int kDash = 8;
 
 // The owner hands out a dashed linetype, a fill pattern of 4-pixel squares in an 8-pixel tile
-// (fill 3) and a fixed noise texture, made on first use.
+// (fill 3) and a fixed noise texture, made on first use, and pushes the settings of the visual
+// styles it knows as render states.
 class PatternOwner : public Callback
 {
 public:
@@ -71,8 +75,17 @@ public:
       ++noiseRequests;
     }
   }
+  bool metafilePushVisualStyle(std::uint64_t id) override
+  {
+    auto it = styles.find(id);
+    return it != styles.end() && reader->pushRenderState(it->second, nullptr, 0) != nullptr;
+  }
+  bool metafilePopVisualStyle() override { return reader->popRenderState(0); }
+
   GLuint dash = 0, quadrants = 0, noise = 0;
   int noiseRequests = 0;
+  Reader* reader = nullptr;
+  std::map<std::uint64_t, HxSrRndRenderSettings::Ptr> styles;
 
 private:
   static GLuint upload(int width, int height, GLenum format, const std::uint8_t* texels)
@@ -110,6 +123,7 @@ protected:
   {
     ReaderTest::SetUp();
     setUpReader(owner);
+    owner.reader = &reader;
   }
 
   // Geometry-shader usage 2 lets the geometry stage stipple and extend line lists.
@@ -119,14 +133,11 @@ protected:
   void playPass(const HxSrVisFlatMetafileContainer& container, const std::function<void()>& styled = {})
   {
     clear(0, 0, 0);
-    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
-    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
-    reader.initiateDefaults(persistent);
+    beginPass();
     if (styled)
       styled();
     reader.play(&container, false, false);
-    reader.disembodyDefaults();
-    glFinish();
+    endPass();
   }
 
   // The lit pixels of row y, and the first and last of them.
@@ -450,6 +461,159 @@ TEST_F(LineExtensionsTest, SwitchesFollowTheirRegisterBitsAndMirrorThem)
   reader.disembodyDefaults();
   EXPECT_EQ(reader.jitterTextureUnit(), -1);
   EXPECT_FALSE(reader.registers().flags & Reader::kLineExtensions);
+}
+
+
+// Settings of a sketchy visual style: line extensions on where their value asks for them.
+HxSrRndRenderSettings::Ptr sketchy(std::uint32_t overhang, std::uint32_t jitter, std::uint32_t repetitions)
+{
+  using Settings = HxSrRndRenderSettings;
+  using Options = HxSrRndTransitionSettings;
+  auto s = std::make_shared<Settings>(0, 0);
+  s->setOption(Options::kEdgesOverhang, overhang != 0);
+  s->setOption(Options::kEdgesJitter, jitter != 0);
+  s->setOption(Options::kEdgesMultipass, repetitions > 1);
+  s->setIntValue(Settings::kOverhangLength, overhang);
+  s->setIntValue(Settings::kJitterAmount, jitter);
+  s->setIntValue(Settings::kRepetitionsCount, repetitions);
+  return s;
+}
+
+TEST_F(LineExtensionsTest, APushedStateDrawsTheLineExtensionsItAsksForAndItsPopEndsThem)
+{
+  HxSrVisFlatMetafileContainer m;
+  whiteLines(m, kPrimLines, {20, 32.5f, 0, 44, 32.5f, 0});
+  gl->tagger = [this] {
+    const std::vector<int>& pass = reader.uniforms()->ints(G::u_CurrentPass);
+    return reader.option(G::multipass) && !pass.empty() ? pass[0] : -1;
+  };
+  auto drawnPasses = [&] {
+    std::vector<int> passes;
+    for (const LoggingContext::Draw& d : gl->draws)
+      passes.push_back(d.tag);
+    gl->draws.clear();
+    return passes;
+  };
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    clear(0, 0, 0);
+    beginPass();
+    ASSERT_TRUE(reader.pushRenderState(sketchy(4, 0, 1), nullptr, 0));
+    reader.play(&m, false, false);
+    EXPECT_EQ(row(32).first, 16);
+    EXPECT_EQ(row(32).last, 47);
+    ASSERT_TRUE(reader.popRenderState(0));
+    EXPECT_FALSE(reader.registers().flags & Reader::kLineExtensions);
+    clear(0, 0, 0);
+    reader.play(&m, false, false);
+    EXPECT_EQ(row(32).first, 20) << "the pop ends the overhang";
+    EXPECT_EQ(row(32).last, 43);
+    endPass();
+  }
+
+  // Jitter and repetitions: one jittered draw a pass while the state is in force.
+  useGeometryShader(false);
+  clear(0, 0, 0);
+  beginPass();
+  gl->draws.clear();
+  ASSERT_TRUE(reader.pushRenderState(sketchy(0, 6, 3), nullptr, 0));
+  EXPECT_GE(reader.jitterTextureUnit(), 0);
+  reader.play(&m, false, false);
+  EXPECT_EQ(drawnPasses(), (std::vector<int>{0, 1, 2}));
+  EXPECT_GT(litPixels() - row(32).lit, 0) << "jittered off the row";
+  ASSERT_TRUE(reader.popRenderState(0));
+  EXPECT_EQ(reader.jitterTextureUnit(), -1) << "the pop gives the noise texture unit back";
+  clear(0, 0, 0);
+  reader.play(&m, false, false);
+  EXPECT_EQ(drawnPasses(), std::vector<int>{-1});
+  EXPECT_EQ(litPixels(), 24);
+  endPass();
+}
+
+TEST_F(LineExtensionsTest, VisualStyleRecordsBringTheirLineExtensionsIntoThePlay)
+{
+  // A plain line, one under style 5 (overhang 4), one under style 6 pushed over it (no
+  // extensions), one after popping style 6, one after popping style 5.
+  owner.styles[5] = sketchy(4, 0, 1);
+  owner.styles[6] = sketchy(0, 0, 1);
+  HxSrVisFlatMetafileContainer m;
+  {
+    RecordWriter w(m);
+    std::vector<float> points;
+    for (float y : {10.5f, 20.5f, 30.5f, 40.5f, 50.5f})
+      points.insert(points.end(), {20, y, 0, 44, y, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, points);
+    const std::uint64_t pop = ~std::uint64_t(0);
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+    w.withU64(kMrVisualStyle, 5).drawArrays(kPrimLines, 2, 2);
+    w.withU64(kMrVisualStyle, 6).drawArrays(kPrimLines, 4, 2);
+    w.withU64(kMrVisualStyle, pop).drawArrays(kPrimLines, 6, 2);
+    w.withU64(kMrVisualStyle, pop).drawArrays(kPrimLines, 8, 2);
+  }
+  for (const bool geometryShader : {false, true}) {
+    SCOPED_TRACE(pathName(geometryShader));
+    useGeometryShader(geometryShader);
+    playPass(m);
+    const struct
+    {
+      int y, first, last;
+    } expected[] = {{10, 20, 43}, {20, 16, 47}, {30, 20, 43}, {40, 16, 47}, {50, 20, 43}};
+    for (const auto& e : expected) {
+      EXPECT_EQ(row(e.y).first, e.first) << "row " << e.y;
+      EXPECT_EQ(row(e.y).last, e.last) << "row " << e.y;
+    }
+    EXPECT_EQ(reader.top(), reader.base());
+  }
+}
+
+TEST_F(LineExtensionsTest, PatternGapsShowTheBackgroundColourOutsideTwoDimensionalDrawingOrder)
+{
+  // A dashed white line from x 4 over a red square: dashes at x 4-11, gaps at x 12-19.
+  HxSrVisFlatMetafileContainer m;
+  {
+    RecordWriter w(m);
+    const auto faces = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
+    w.color(255, 0, 0).enableArray(kArrVertexes, faces).drawArrays(kPrimTriangles, 0, 6);
+  }
+  whiteLines(m, kPrimLines, {4, 32.5f, 0, 60, 32.5f, 0}, 1);
+  using Settings = HxSrRndRenderSettings;
+  struct Case
+  {
+    const char* what;
+    bool drawOrder2d;
+    Settings::Color background, contrast;
+    std::array<int, 4> gap;
+    bool highlighted = false;
+    std::uint32_t styleFlags = 0;
+  };
+  const Settings::Color green{Settings::kColorSourceRgba, 0xFF00FF00u}, blue{Settings::kColorSourceRgba, 0xFFFF0000u};
+  const Settings::Color contrast{Settings::kColorSourceContrast, 0xFF00FF00u};
+  const Case cases[] = {
+      {"two-dimensional order leaves gaps undrawn", true, green, blue, kRed},
+      {"otherwise they take the background colour", false, green, blue, kGreen},
+      {"or the contrast colour the background refers to", false, contrast, blue, kBlue},
+      {"highlighting that draws its lines unhighlighted keeps them undrawn", true, green, blue, kRed, true, 0x1B},
+  };
+  useGeometryShader(false);
+  Reader::HighlightingStyle style;
+  for (const Case& c : cases) {
+    style.flags = c.styleFlags;
+    auto settings = std::make_shared<Settings>(0, 0);
+    settings->setOption(HxSrRndTransitionSettings::kDrawOrder2d, c.drawOrder2d);
+    settings->setColor(Settings::kBackgroundColor, c.background);
+    settings->setColor(Settings::kContrastColor, c.contrast);
+    playPass(m, [&] {
+      ASSERT_TRUE(reader.pushRenderState(settings, nullptr, 0));
+      if (c.highlighted) {
+        reader.setSelectionStyle(&style, false);
+        reader.playMetafileHighlight();
+      }
+    });
+    EXPECT_TRUE(near(pixel(16, 32), c.gap)) << c.what;
+    EXPECT_TRUE(near(pixel(8, 32), kWhite)) << c.what << ": dashes keep the line's colour";
+    EXPECT_TRUE(near(pixel(16, 40), kRed)) << c.what << ": off the line";
+  }
 }
 
 } // namespace

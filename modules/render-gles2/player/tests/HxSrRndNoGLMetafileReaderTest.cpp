@@ -58,11 +58,6 @@ public:
   int pushes = 0, pops = 0;
 };
 
-std::vector<float> square(float x0, float y0, float x1, float y1)
-{
-  return {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y0, 0, x1, y1, 0, x0, y1, 0};
-}
-
 // A square over the whole window in one colour, with `between` writing records after the Color one.
 void colouredSquare(HxSrVisFlatMetafileContainer& c, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     const std::function<void(RecordWriter&)>& between = {})
@@ -101,18 +96,13 @@ protected:
     ReaderTest::SetUp();
     setUpReader(owner);
     owner.reader = &reader;
-    clear(0, 0, 0);
   }
 
   void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers = false)
   {
-    // A frame starts from its defaults (blend factors for transparency among them).
-    HxSrRndNoGLMultiBufOperation& states = reader.glStates();
-    HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
-    reader.initiateDefaults(persistent);
+    beginPass();
     reader.play(&container, false, inprocMarkers);
-    reader.disembodyDefaults();
-    glFinish();
+    endPass();
   }
 
   Owner owner;
@@ -517,10 +507,7 @@ TEST_F(MetafileReaderTest, MaterialRecordsTakeEffectUnderSettingsThatLightOrDraw
     {
       RecordWriter w(container);
       const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
-      std::vector<float> up;
-      for (int i = 0; i < 6; ++i)
-        up.insert(up.end(), {0, 0, 1});
-      const auto n = w.floats(HxSrVisArrayWrapper::kNormals, up);
+      const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(6));
       w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting);
       for (std::uint64_t id : r.materials)
         w.withU64(kMrMaterial, id);

@@ -165,6 +165,23 @@ TEST_F(MultiBufOperation, SaveLevelsRestoreWhatTheyHeldAndAreFour)
   EXPECT_TRUE(gl.take().empty()) << "the null rectangle is never sent";
 }
 
+// A level that closed depth writes with the test on leaves GL's mask closed when it is popped
+// with the test off: the restored open mask waits for the test, so a clear must open it itself.
+TEST_F(MultiBufOperation, ClearOpensADepthMaskThatAPoppedLevelLeftClosed)
+{
+  ops.depth.push();
+  ops.depth.enable(1.0f);
+  ops.depth.setWriteMask(false);
+  ops.depth.disable(true);
+  ops.depth.pop(false);
+  ASSERT_TRUE(ops.depth.writeMask());
+  EXPECT_EQ(gl.take().back(), "disable 0xB71") << "the open mask is not sent while the test is off";
+  HxSrRndNoGLMultiBufOperation::clear(nullptr, &ops.depth, nullptr, 0, 1.0f, 0);
+  EXPECT_EQ(gl.take(), (Calls{"depthMask 1", "clearDepth 1", "clear 0x100"}));
+  ops.depth.enable(1.0f);
+  EXPECT_EQ(gl.take(), (Calls{"enable 0xB71"})) << "the mask GL holds is the one in force: not sent again";
+}
+
 TEST_F(MultiBufOperation, ClearOpensTheMasksItNeedsAndConfigureSetsFrameDefaults)
 {
   ops.color.setColorMask(0);

@@ -66,13 +66,23 @@ void ReaderTest::setUpReader(HxSrRndNoGLMetafileReaderCallback& owner)
   runtime.setRenderClient(&sink);
   reader.setup(runtime, gl.get());
   reader.setCallback(&owner);
-  // Window pixels to normalised device coordinates, row-major.
-  HxGeMatrix3d pixelsToDevice;
-  pixelsToDevice(0, 0) = pixelsToDevice(1, 1) = 2.0 / kSize;
-  pixelsToDevice(0, 3) = pixelsToDevice(1, 3) = -1;
-  persistent.deviceTransform = pixelsToDevice;
+  persistent.deviceTransform = pixelsToDevice();
   persistent.viewportSize[0] = persistent.viewportSize[1] = kSize;
   persistent.windowSize[0] = persistent.windowSize[1] = kSize;
+  clear(0, 0, 0);
+}
+
+void ReaderTest::beginPass()
+{
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
+  reader.initiateDefaults(persistent);
+}
+
+void ReaderTest::endPass()
+{
+  reader.disembodyDefaults();
+  glFinish();
 }
 
 std::array<int, 4> OffscreenGlTest::pixel(int x, int y)
@@ -97,4 +107,25 @@ void OffscreenGlTest::clear(float r, float g, float b)
                                            << actual[3] << ") is not (" << expected[0] << ", " << expected[1] << ", "
                                            << expected[2] << ", " << expected[3] << ")";
   return ::testing::AssertionSuccess();
+}
+
+HxGeMatrix3d pixelsToDevice()
+{
+  HxGeMatrix3d m;
+  m(0, 0) = m(1, 1) = 2.0 / 64;
+  m(0, 3) = m(1, 3) = -1;
+  return m;
+}
+
+std::vector<float> square(float x0, float y0, float x1, float y1, float z)
+{
+  return {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
+}
+
+std::vector<float> normalsUp(int vertices)
+{
+  std::vector<float> up;
+  for (int i = 0; i < vertices; ++i)
+    up.insert(up.end(), {0, 0, 1});
+  return up;
 }

@@ -3,6 +3,7 @@
 #include "context/HxGLES2LocalContextImpl.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
+#include "ge/HxGeMatrix3d.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "GlTestContext.h"
 #include "HxSrRndNoGLMetafileReader.h"
@@ -120,13 +121,24 @@ protected:
   static void clear(float r, float g, float b);
 };
 
-// A metafile reader drawing into the offscreen context, its persistent state taking window
-// pixels; a shader that fails to build fails the test.
+// Window pixels of the 64 x 64 target to normalised device coordinates, row-major.
+HxGeMatrix3d pixelsToDevice();
+// Normals towards the viewer (+z) for `vertices` vertices.
+std::vector<float> normalsUp(int vertices);
+// Two triangles over the rectangle, at depth z.
+std::vector<float> square(float x0, float y0, float x1, float y1, float z = 0);
+
+// A metafile reader drawing into the cleared offscreen context, its persistent state taking
+// window pixels; a shader that fails to build fails the test. Fixtures call SetUp() first.
 class ReaderTest : public OffscreenGlTest
 {
 protected:
   void setUpReader(HxSrRndNoGLMetafileReaderCallback& owner);
   void TearDown() override { EXPECT_TRUE(sink.errors.empty()) << sink.errors.front(); }
+
+  // A frame's pass starts from its defaults (blend factors for transparency among them).
+  void beginPass();
+  void endPass();
 
   HxSmartPtr<LoggingContext> gl = HxRxObjectImpl<LoggingContext>::createObject();
   RecordingSink sink;
