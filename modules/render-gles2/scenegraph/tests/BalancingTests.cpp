@@ -1,6 +1,6 @@
 // Tree balancing end to end: renders of a node are joined into unions that draw the
 // same triangles, the solve draws the union in their place, and a member that leaves
-// takes the union apart.
+// leaves a stub until balancing rewrites the union without it.
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,6 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
     expected.insert(expected.end(), xs.begin(), xs.end());
   }
   std::sort(expected.begin(), expected.end());
-  const auto kept = trianglesOf(renders[2]->m_stream);
   balance(renders[0]);
 
   ASSERT_EQ(graph->numUnions(), 1u);
@@ -116,23 +115,43 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again, with
-  // their data back.
-  const uint64_t gone[] = {id(renders[1]->m_stream)};
+  // A member that leaves gets its data back and leaves a stub: the union goes on drawing
+  // the others, exploded, with the leaver's part marked removed.
+  HxSrRndSgStream* leaver = renders[1]->m_stream;
+  const uint64_t gone[] = {id(leaver)};
   graph->removeStreams(gone, 1);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(trianglesOf(leaver), (std::vector<double>{1}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 4);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 1);
+  EXPECT_TRUE(u->m_renderFlags & R::kExplodedUnion);
+  EXPECT_TRUE(manager.isUnionSubStreamRemoved(u->m_stream, id(leaver)));
+  EXPECT_FALSE(manager.isUnionSubStreamRemoved(u->m_stream, id(renders[2]->m_stream)));
+  for (R* r : {renders[0], renders[2], renders[3]}) {
+    EXPECT_EQ(r->m_union, u);
+    EXPECT_TRUE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  }
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+
+  // The balancing the leaver queued rewrites the union without the leaver's geometry.
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_EQ(graph->numUnions(), 1u);
+  ASSERT_EQ(renders[3]->m_union, u);
+  std::vector<double> rest = expected;
+  rest.erase(std::find(rest.begin(), rest.end(), 1.0));
+  EXPECT_EQ(trianglesOf(u->m_stream), rest);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 3);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+
+  // Down to one member the union goes, and the last one is drawn alone with its data back.
+  const uint64_t two[] = {id(renders[2]->m_stream), id(renders[3]->m_stream)};
+  graph->removeStreams(two, 2);
   EXPECT_EQ(graph->numUnions(), 0u);
-  EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
-  for (R* r : {renders[0], renders[2], renders[3]}) EXPECT_FALSE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
   EXPECT_EQ(renders[0]->m_union, nullptr);
-  EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
-                                         id(renders[3]->m_stream)}));
-  // Balanced again, the three join anew.
-  balance(renders[0]);
-  EXPECT_EQ(graph->numUnions(), 1u);
-  EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
-  std::vector<double> rejoined = expected;
-  rejoined.erase(std::find(rejoined.begin(), rejoined.end(), 1.0));
-  EXPECT_EQ(trianglesOf(renders[3]->m_union->m_stream), rejoined);
+  EXPECT_FALSE(renders[0]->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  EXPECT_EQ(trianglesOf(renders[0]->m_stream), (std::vector<double>{0}));
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(renders[0]->m_stream)});
 }
 
 TEST_F(BalancingTest, ShortStripsJoinAsLists) {
