@@ -13,6 +13,7 @@
 #include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
@@ -24,6 +25,7 @@ namespace {
 
 using R = HxSrRndSgRender;
 using Writer = HxSrVisMetafileWriter;
+using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 // The depth values of every vertex of a container, sorted.
 std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
@@ -186,6 +188,68 @@ TEST_F(BalancingTest, ShortStripsJoinAsLists) {
         if (a.type() == HxSrVisArrayWrapper::kVertexes) vertices += a.count() / 3;
       EXPECT_EQ(vertices, 16u);
     }
+    graph->removeStreams(ids.data(), 2);
+  }
+}
+
+TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
+  // Each member draws triangles at x = i and i + 0.5 and a shared nested one (x = 0)
+  // moved to x = 100 + i. Asked to,
+  // the union holds those triangles in place; otherwise it keeps the references.
+  HxSrVisFlatMetafileContainer nested;
+  {
+    Writer w;
+    w.beginWriting(&nested, false);
+    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    w.addVertexes(e, 3, p, nullptr, 0x20);
+    w.releasePackEntry(e);
+    w.completeWriting(false);
+  }
+  struct Nested : TriangleXs {
+    uint32_t references = 0;
+    bool metafilePlayMetafile(uint64_t) override { return ++references, true; }
+  };
+  // Members keep their references rather than being exploded into the nested streams.
+  auto& flags = manager.globalSettings().m_flags;
+  flags &= ~uint32_t(Settings::kExplodeBlockRefs);
+  for (const bool inPlace : {true, false}) {
+    flags = inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 2; ++i) {
+      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
+      Writer w;
+      w.beginWriting(s, false);
+      // The member begins and ends in the same state, so that members join.
+      auto ownTriangle = [&w](double x) {
+        w.setColor(nullptr, {9, 0, 0, 255});
+        const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+        auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+        w.addVertexes(e, 3, own, nullptr, 0x20);
+        w.releasePackEntry(e);
+      };
+      ownTriangle(i);
+      HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
+      shift(0, 3) = 100 + i;
+      w.appendPushMatrix(1, &shift(0, 0));
+      w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
+      w.appendPopMatrix();
+      ownTriangle(i + 0.5);
+      w.completeWriting(true);
+      ids.push_back(id(s));
+    }
+    graph->appendStreams(ids.data(), 2);
+    R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
+    balance(first);
+    ASSERT_NE(first->m_union, nullptr) << inPlace;
+    Nested played;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&played);
+    ASSERT_TRUE(playback.play(first->m_union->m_stream, false, false));
+    std::sort(played.xs.begin(), played.xs.end());
+    const std::vector<double> own{0, 0.5, 1, 1.5}, all{0, 0.5, 1, 1.5, 100, 101};
+    EXPECT_EQ(played.xs, inPlace ? all : own) << inPlace;
+    EXPECT_EQ(played.references, inPlace ? 0u : 2u) << inPlace;
     graph->removeStreams(ids.data(), 2);
   }
 }
