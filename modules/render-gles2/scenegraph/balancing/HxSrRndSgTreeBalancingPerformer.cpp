@@ -13,6 +13,7 @@
 #include "roots/HxSrRndSgRootOctree.h"
 #include "selector/HxSrVisMSColorOnVerticesFilter.h"
 #include "selector/HxSrVisMSDepthFilter.h"
+#include "selector/HxSrVisMSExplodeFilter.h"
 #include "selector/HxSrVisMSStripsConvertionFilter.h"
 #include "selector/HxSrVisMetafileSelector.h"
 #include "streams/HxSrRndSgStream.h"
@@ -250,6 +251,13 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
       strips.enable(kPrimTriangleFan, settings.m_limitB);
     }
     selector.filters().push(&strips);
+  }
+  // Nested metafiles the members reference are copied into the union, transformed into
+  // place, so that the union draws without reaching back into other streams.
+  HxSrVisMSExplodeFilter explode(HxSrVisMSExplodeFilter::kNestedMetafiles);
+  if (settings.m_flags & Settings::kUnionsPlayNestedInPlace) {
+    selector.fontsCache = manager->rendererConnection().ttfFontsCache();
+    selector.filters().push(&explode);
   }
   std::vector<double> depths;
   if (settings.m_flags & kSettingDepthFilter)

@@ -4,6 +4,7 @@
 #include "core/HxSrRndSgError.h"
 #include "core/HxSrRndSgOptionalLock.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 
@@ -205,10 +206,13 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
   HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
-  if ((render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union) destroyUnion(render->m_union);
+  HxSrRndSgUnion* shrunk =
+      (render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union ? leaveUnion(render) : nullptr;
   dropIntersections(render);
   m_auxiliary.erase(render);
   if (root) root->detach(render);
+  // Queued after the leaving render cancelled its node's tasks.
+  if (HxSrRndSgRootNode* node = shrunk ? hxSrRndSgTreeNodeOf(shrunk) : nullptr) node->requestBalancing(shrunk);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   if (const HxSrRndSgExpand* expand = render->expand())
     if (expand->m_pathData && expand->m_pathData->m_parent) m_manager->pathsManager().detachSubStream(render, false);

@@ -58,6 +58,9 @@ class HxSrRndSgSceneGraph {
   // destroyed with their members handed back to balancing.
   HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex);
   void destroyUnion(HxSrRndSgUnion* u);
+  // A member leaving for good: a stub keeps its place while the union still draws the
+  // others. Returns that union, null when the union went with it.
+  HxSrRndSgUnion* leaveUnion(HxSrRndSgRender* member);
   void destroyUnions();
   std::size_t numUnions() const { return m_unions.size(); }
   // Whether the id names a stream the scene graph made itself: a union's joined stream, an

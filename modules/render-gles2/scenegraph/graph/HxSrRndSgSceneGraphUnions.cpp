@@ -36,6 +36,23 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
   m_manager->detachSceneGraphUnion(u);
 }
 
+HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member) {
+  HxSrRndSgUnion* u = member->m_union;
+  const HxSrRndSgExpand* e = member->expand();
+  if (e && (e->m_flags & (HxSrRndSgExpand::kPurged | HxSrRndSgExpand::kExploded)) == HxSrRndSgExpand::kPurged)
+    m_manager->restorePurgedStream(member->m_stream);
+  const int owners = u->counter(HxSrRndSgUnion::kMembers) - u->counter(HxSrRndSgUnion::kStubs);
+  // With one member left, or the whole scene graph emptying, the union has no use.
+  if (owners <= 2 || (member->m_renderFlags & HxSrRndSgRender::kRemovedInBulk)) {
+    destroyUnion(u);
+    return nullptr;
+  }
+  // The stub keeps the leaver's place; the others go on drawing from the union stream
+  // until balancing rewrites it without the stub's geometry.
+  m_manager->attachGrouppedRenderStub(member);
+  return u;
+}
+
 void HxSrRndSgSceneGraph::destroyUnions() {
   while (!m_unions.empty()) destroyUnion(*m_unions.begin());
 }

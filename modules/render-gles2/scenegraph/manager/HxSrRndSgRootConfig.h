@@ -26,7 +26,12 @@ struct HxSrRndSgRootConfig {
 };
 
 struct HxSrRndSgSceneGraphGlobalSettings {
-  enum Flags : uint32_t { kExplodeBlockRefs = 0x80, kPostprocessModifier0 = 0x100, kPurgeGrouped = 0x200 };
+  enum Flags : uint32_t {
+    kUnionsPlayNestedInPlace = 0x40,
+    kExplodeBlockRefs = 0x80,
+    kPostprocessModifier0 = 0x100,
+    kPurgeGrouped = 0x200
+  };
   enum SceneTreeType : uint32_t { kCollector = 0, kSpatialIndex = 1, kOctree = 2, kKdTree = 3 };
 
   HxSrRndSgSceneGraphGlobal* m_owner = nullptr;

@@ -1,6 +1,6 @@
 // Tree balancing end to end: renders of a node are joined into unions that draw the
 // same triangles, the solve draws the union in their place, and a member that leaves
-// takes the union apart.
+// leaves a stub until balancing rewrites the union without it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "balancing/HxSrRndSgWeightGraph.h"
+#include "format/HxSrVisFlatMetafileContainer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
@@ -24,6 +25,7 @@ namespace {
 
 using R = HxSrRndSgRender;
 using Writer = HxSrVisMetafileWriter;
+using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 // The depth values of every vertex of a container, sorted.
 std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
@@ -96,7 +98,6 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
     expected.insert(expected.end(), xs.begin(), xs.end());
   }
   std::sort(expected.begin(), expected.end());
-  const auto kept = trianglesOf(renders[2]->m_stream);
   balance(renders[0]);
 
   ASSERT_EQ(graph->numUnions(), 1u);
@@ -116,23 +117,43 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 
-  // A member that leaves takes the union apart; the others are drawn alone again, with
-  // their data back.
-  const uint64_t gone[] = {id(renders[1]->m_stream)};
+  // A member that leaves gets its data back and leaves a stub: the union goes on drawing
+  // the others, exploded, with the leaver's part marked removed.
+  HxSrRndSgStream* leaver = renders[1]->m_stream;
+  const uint64_t gone[] = {id(leaver)};
   graph->removeStreams(gone, 1);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  EXPECT_EQ(trianglesOf(leaver), (std::vector<double>{1}));
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 4);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 1);
+  EXPECT_TRUE(u->m_renderFlags & R::kExplodedUnion);
+  EXPECT_TRUE(manager.isUnionSubStreamRemoved(u->m_stream, id(leaver)));
+  EXPECT_FALSE(manager.isUnionSubStreamRemoved(u->m_stream, id(renders[2]->m_stream)));
+  for (R* r : {renders[0], renders[2], renders[3]}) {
+    EXPECT_EQ(r->m_union, u);
+    EXPECT_TRUE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  }
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+
+  // The balancing the leaver queued rewrites the union without the leaver's geometry.
+  manager.tasksQueue().beginQueueProcessing();
+  ASSERT_EQ(graph->numUnions(), 1u);
+  ASSERT_EQ(renders[3]->m_union, u);
+  std::vector<double> rest = expected;
+  rest.erase(std::find(rest.begin(), rest.end(), 1.0));
+  EXPECT_EQ(trianglesOf(u->m_stream), rest);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 3);
+  EXPECT_EQ(u->counter(HxSrRndSgUnion::kStubs), 0);
+  EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
+
+  // Down to one member the union goes, and the last one is drawn alone with its data back.
+  const uint64_t two[] = {id(renders[2]->m_stream), id(renders[3]->m_stream)};
+  graph->removeStreams(two, 2);
   EXPECT_EQ(graph->numUnions(), 0u);
-  EXPECT_EQ(trianglesOf(renders[2]->m_stream), kept);
-  for (R* r : {renders[0], renders[2], renders[3]}) EXPECT_FALSE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
   EXPECT_EQ(renders[0]->m_union, nullptr);
-  EXPECT_EQ(solved(), (std::set<uint64_t>{id(renders[0]->m_stream), id(renders[2]->m_stream),
-                                         id(renders[3]->m_stream)}));
-  // Balanced again, the three join anew.
-  balance(renders[0]);
-  EXPECT_EQ(graph->numUnions(), 1u);
-  EXPECT_EQ(renders[3]->m_union->counter(HxSrRndSgUnion::kMembers), 3);
-  std::vector<double> rejoined = expected;
-  rejoined.erase(std::find(rejoined.begin(), rejoined.end(), 1.0));
-  EXPECT_EQ(trianglesOf(renders[3]->m_union->m_stream), rejoined);
+  EXPECT_FALSE(renders[0]->expand()->m_flags & HxSrRndSgExpand::kPurged);
+  EXPECT_EQ(trianglesOf(renders[0]->m_stream), (std::vector<double>{0}));
+  EXPECT_EQ(solved(), std::set<uint64_t>{id(renders[0]->m_stream)});
 }
 
 TEST_F(BalancingTest, ShortStripsJoinAsLists) {
@@ -167,6 +188,68 @@ TEST_F(BalancingTest, ShortStripsJoinAsLists) {
         if (a.type() == HxSrVisArrayWrapper::kVertexes) vertices += a.count() / 3;
       EXPECT_EQ(vertices, 16u);
     }
+    graph->removeStreams(ids.data(), 2);
+  }
+}
+
+TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
+  // Each member draws triangles at x = i and i + 0.5 and a shared nested one (x = 0)
+  // moved to x = 100 + i. Asked to,
+  // the union holds those triangles in place; otherwise it keeps the references.
+  HxSrVisFlatMetafileContainer nested;
+  {
+    Writer w;
+    w.beginWriting(&nested, false);
+    const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    w.addVertexes(e, 3, p, nullptr, 0x20);
+    w.releasePackEntry(e);
+    w.completeWriting(false);
+  }
+  struct Nested : TriangleXs {
+    uint32_t references = 0;
+    bool metafilePlayMetafile(uint64_t) override { return ++references, true; }
+  };
+  // Members keep their references rather than being exploded into the nested streams.
+  auto& flags = manager.globalSettings().m_flags;
+  flags &= ~uint32_t(Settings::kExplodeBlockRefs);
+  for (const bool inPlace : {true, false}) {
+    flags = inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 2; ++i) {
+      HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
+      Writer w;
+      w.beginWriting(s, false);
+      // The member begins and ends in the same state, so that members join.
+      auto ownTriangle = [&w](double x) {
+        w.setColor(nullptr, {9, 0, 0, 255});
+        const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+        auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+        w.addVertexes(e, 3, own, nullptr, 0x20);
+        w.releasePackEntry(e);
+      };
+      ownTriangle(i);
+      HxGeMatrix3d shift = HxGeMatrix3d::kIdentity;
+      shift(0, 3) = 100 + i;
+      w.appendPushMatrix(1, &shift(0, 0));
+      w.appendMetafile(reinterpret_cast<uintptr_t>(&nested));
+      w.appendPopMatrix();
+      ownTriangle(i + 0.5);
+      w.completeWriting(true);
+      ids.push_back(id(s));
+    }
+    graph->appendStreams(ids.data(), 2);
+    R* first = hxSrRndSgFindExpand(reinterpret_cast<HxSrRndSgStream*>(ids[0]), &manager)->renderIn(graph);
+    balance(first);
+    ASSERT_NE(first->m_union, nullptr) << inPlace;
+    Nested played;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&played);
+    ASSERT_TRUE(playback.play(first->m_union->m_stream, false, false));
+    std::sort(played.xs.begin(), played.xs.end());
+    const std::vector<double> own{0, 0.5, 1, 1.5}, all{0, 0.5, 1, 1.5, 100, 101};
+    EXPECT_EQ(played.xs, inPlace ? all : own) << inPlace;
+    EXPECT_EQ(played.references, inPlace ? 0u : 2u) << inPlace;
     graph->removeStreams(ids.data(), 2);
   }
 }
