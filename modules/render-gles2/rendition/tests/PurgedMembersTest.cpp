@@ -78,8 +78,20 @@ TEST_F(PurgedMembers, AreDrawnAsTheirPartOfTheUnion) {
   EXPECT_EQ(r.rendition.log, (Log{"play -1 part 101"})) << "the union's stream, restricted to the member";
   EXPECT_EQ(r.rendition.restriction(), 0u) << "the restriction ends with the metafile";
 
-  // When 102 leaves, the union comes apart: 101 has its data back and is drawn by itself.
-  static_cast<HxSrVisRendition&>(r.rendition).onMetafileOrderChanged(10, 0, 2, 1, nullptr, 0);
+  // When 102 leaves, a stub keeps its place and 101 is still drawn from the union.
+  auto removeAt = [&](uint32_t position) {
+    static_cast<HxSrVisRendition&>(r.rendition).onMetafileOrderChanged(10, 0, position, 1, nullptr, 0);
+  };
+  removeAt(2);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  r.rendition.log.clear();
+  r.rendition.presentOne(r.device.container(101));
+  EXPECT_EQ(r.rendition.log, (Log{"play -1 part 101"}));
+
+  // Once 103 and 100 have left too, the union comes apart: 101 has its data back and is
+  // drawn by itself.
+  removeAt(2);
+  removeAt(0);
   ASSERT_EQ(graph->numUnions(), 0u);
   r.rendition.log.clear();
   r.rendition.presentOne(r.device.container(101));
