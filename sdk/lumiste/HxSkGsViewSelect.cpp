@@ -3,6 +3,7 @@
 
 #include "lumiste/HxSkGsDevice.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/ViewPick.h"
 #include "lumiste/detail/ViewScene.h"
@@ -143,7 +144,10 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
   forEachShownGeometryPath(data().store, record(), modelHandle,
                            [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-                             hits.push_back({path, pickGeometry(geometry, toEye, eyeToDevice, rect, cut)});
+                             // An image is picked anywhere on its placed pixels.
+                             const bool image = geometry.type == GeometryType::RasterImage;
+                             hits.push_back({path, pickGeometry(image ? rasterImageQuad(geometry, data().store) : geometry,
+                                                                toEye, eyeToDevice, rect, cut)});
                            });
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));

@@ -281,7 +281,8 @@ private:
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
     case kAttrBlending:
-      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
+      // The selection pass writes ids, which blending would mix with what lies behind.
+      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)) && !m_r.m_recorder)
         m_r.m_glStates.blending.enable();
       break;
     case kAttrLighting:
@@ -740,6 +741,13 @@ private:
         read<std::uint8_t>();
       return true;
     case kMrHLRStencil: read<std::uint8_t>(); return true;
+    // Textures do not decide what covers a pixel, and the selection shaders read no texture
+    // coordinates.
+    case kMrInitTexture:
+      read<std::uint64_t>();
+      read<std::uint8_t>();
+      return true;
+    case kMrUninitTexture: return true;
     case kMrEnableArray: {
       // Only positions decide what covers a pixel.
       const auto arrayType = read<std::uint8_t>();

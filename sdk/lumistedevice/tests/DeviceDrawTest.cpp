@@ -660,6 +660,66 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
   EXPECT_TRUE(isBackground(pixel(48, 16)));
 }
 
+// An image is picked like any other entity, whether it is drawn as one textured quad or,
+// clipped by an inverted boundary, as a coloured cell per pixel.
+TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  HxSkRasterImageDesc desc;
+  desc.type = HxSkRasterImage::kBinary;
+  desc.format = HxSkRasterImage::kRGB;
+  desc.width = 2;
+  desc.height = 2;
+  desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+  const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  // The image covers the middle of the view (x and z from 0 to 1) in front of the wall.
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  auto entitiesAt = [this](unsigned x, unsigned y) {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(HxSkSelectionOptions::kEntity);
+    const HxGePoint2d point(x, y);
+    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
+    std::vector<HxSkEntityId> entities;
+    for (const HxSkSelectionItem& item : *set)
+      entities.push_back(item.entity);
+    return entities;
+  };
+  struct Case
+  {
+    const char* name;
+    bool inverted;
+  };
+  // The inverted clip cuts a small hole at the image's lower left corner only.
+  for (const Case c : {Case{"textured", false}, Case{"per pixel", true}})
+  {
+    SCOPED_TRACE(c.name);
+    {
+      auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+      raster->setClipBoundary(c.inverted ? std::vector<HxGePoint2d>{{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}
+                                         : std::vector<HxGePoint2d>{});
+      raster->setClipInverted(c.inverted);
+    }
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
+    draw();
+    ASSERT_GT(pixel(36, 28)[0], 200) << "the image's white pixel shows";
+    ASSERT_GT(pixel(36, 28)[1], 200);
+    const std::vector<HxSkEntityId> cpu = entitiesAt(36, 28);
+    ASSERT_EQ(cpu, std::vector<HxSkEntityId>{picture});
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+    draw();
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 36, 28, picked));
+    EXPECT_EQ(picked, picture.getHandle());
+    EXPECT_EQ(entitiesAt(36, 28), cpu);
+    // Beside the image the wall is found.
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 5, 5, picked));
+    EXPECT_EQ(picked, wall.getHandle());
+  }
+}
+
 TEST_P(DeviceDrawTest, ALargeImageZoomedInShowsEachPixelSharpInItsOwnColour)
 {
   cube.openObject(HxSk::kForWrite)->setVisibility(false);
