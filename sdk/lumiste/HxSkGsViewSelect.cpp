@@ -88,6 +88,15 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   }
 }
 
+// An image is picked anywhere on its placed pixels.
+GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
+                               const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut)
+{
+  if (geometry.type == GeometryType::RasterImage)
+    return pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
+  return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
+}
+
 } // namespace
 
 // The GPU answers for what the device drew; an entity it gives must be one the view's own
@@ -144,10 +153,8 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
   forEachShownGeometryPath(data().store, record(), modelHandle,
                            [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-                             // An image is picked anywhere on its placed pixels.
-                             const bool image = geometry.type == GeometryType::RasterImage;
-                             hits.push_back({path, pickGeometry(image ? rasterImageQuad(geometry, data().store) : geometry,
-                                                                toEye, eyeToDevice, rect, cut)});
+                             hits.push_back(
+                                 {path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut)});
                            });
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
