@@ -281,8 +281,7 @@ private:
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
     case kAttrBlending:
-      // The selection pass writes ids, which blending would mix with what lies behind.
-      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)) && !m_r.m_recorder)
+      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
         m_r.m_glStates.blending.enable();
       break;
     case kAttrLighting:
