@@ -3,6 +3,7 @@
 
 #include "lumiste/HxSkGsDevice.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/ViewPick.h"
 #include "lumiste/detail/ViewScene.h"
@@ -87,6 +88,15 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   }
 }
 
+// An image is picked anywhere on its placed pixels.
+GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
+                               const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut)
+{
+  if (geometry.type == GeometryType::RasterImage)
+    return pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
+  return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
+}
+
 } // namespace
 
 // The GPU answers for what the device drew; an entity it gives must be one the view's own
@@ -143,7 +153,8 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
   forEachShownGeometryPath(data().store, record(), modelHandle,
                            [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-                             hits.push_back({path, pickGeometry(geometry, toEye, eyeToDevice, rect, cut)});
+                             hits.push_back(
+                                 {path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut)});
                            });
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));

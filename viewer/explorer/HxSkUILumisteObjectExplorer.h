@@ -55,6 +55,9 @@ private:
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                    HxSkGeometryDataId& target);
+  QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);
+  QTreeWidgetItem* pickedEntityItem(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element,
+                                    HxSkSelectionOptions::Level level);
   bool runOnModel(QObject* sender, const std::function<void(HxSkModel&)>& action, bool needsSelection);
 
   QTreeWidgetItem* m_pModelsFoldItem = nullptr;

@@ -5,10 +5,13 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QAction>
+
+#include <algorithm>
 
 QTreeWidgetItem* HxSkUILumisteObjectExplorer::modelItem(const HxSkModelId& model)
 {
@@ -40,6 +43,54 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* e
     target = *g;
   }
   return current;
+}
+
+// The item of an entity of the block an insert places, with the Blocks folder and the block
+// item expanded on the way; null when either is not listed.
+QTreeWidgetItem* HxSkUILumisteObjectExplorer::blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity)
+{
+  const HxSkTreeItemData* folder = itemData(m_pBlocksFoldItem);
+  const HxSkSmartPtr<HxSkInsert> placing = insert.openObjectAsInsert();
+  if (!folder || placing.isNull())
+    return nullptr;
+  browserItemExpanded(m_pBlocksFoldItem);
+  m_pBlocksFoldItem->setExpanded(true);
+  const auto block = folder->m_blockItems.find(placing->getBlock());
+  if (block == folder->m_blockItems.end())
+    return nullptr;
+  browserItemExpanded(block->second);
+  block->second->setExpanded(true);
+  const HxSkTreeItemData* blockData = itemData(block->second);
+  const auto found = blockData ? blockData->m_entityItems.find(entity) : decltype(blockData->m_entityItems.end())();
+  return blockData && found != blockData->m_entityItems.end() ? found->second : nullptr;
+}
+
+// The entity item a picked element stands for. Below entity level a pick inside an insert
+// names the block's entity (the path's first) and the insert that places its block (the
+// first insert after it); that entity is looked for in the model, then in the block.
+QTreeWidgetItem* HxSkUILumisteObjectExplorer::pickedEntityItem(const HxSkTreeItemData& modelData,
+                                                               const HxSkSelectionItem& element,
+                                                               HxSkSelectionOptions::Level level)
+{
+  const auto inModel = [&](const HxSkEntityId& entity) -> QTreeWidgetItem* {
+    const auto found = modelData.m_entityItems.find(entity);
+    return found == modelData.m_entityItems.end() ? nullptr : found->second;
+  };
+  if (level == HxSkSelectionOptions::kEntity)
+    return inModel(element.entity);
+  const std::vector<HxSkEntityId>& entities = element.path.entities;
+  if (entities.empty())
+    return level == HxSkSelectionOptions::kNestedEntity ? inModel(element.entity) : nullptr;
+  const HxSkEntityId& picked = entities.front();
+  if (picked.isNull() || element.entity.getType() == kHxSkLight)
+    return nullptr;
+  if (level != HxSkSelectionOptions::kNestedEntity && picked.getType() != kHxSkEntity)
+    return nullptr;
+  if (QTreeWidgetItem* item = inModel(picked))
+    return item;
+  const auto insert = std::find_if(entities.begin() + 1, entities.end(),
+                                   [](const HxSkEntityId& e) { return e.getType() == kHxSkInsert; });
+  return insert == entities.end() ? nullptr : blockEntityItem(*insert, picked);
 }
 
 void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
@@ -74,22 +125,20 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
         continue;
       if (append && !held.isMember(element.entity))
         held.append(element.entity, element.path);
-      const auto found = modelData->m_entityItems.find(element.entity);
-      if (found == modelData->m_entityItems.end())
+      QTreeWidgetItem* entityItem = pickedEntityItem(*modelData, element, level);
+      if (!entityItem)
         continue;
-      if (level == HxSkSelectionOptions::kEntity)
+      if (level <= HxSkSelectionOptions::kNestedEntity)
       {
-        selectItemForView(found->second);
+        selectItemForView(entityItem);
         if (held.numItems() < 2 || !append)
           emit showEntityInfo(element.entity, kBrowserEntity);
         else
           emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
         continue;
       }
-      if (element.entity.getType() != kHxSkEntity)
-        continue;
       HxSkGeometryDataId target;
-      QTreeWidgetItem* geometryItem = geometryItemFor(found->second, element.path, target);
+      QTreeWidgetItem* geometryItem = geometryItemFor(entityItem, element.path, target);
       if (!geometryItem)
         continue;
       selectItemForView(geometryItem);

@@ -5,6 +5,7 @@
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -308,6 +309,77 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(shell.openObject().isNull());
   EXPECT_EQ(childTexts(left), QStringList{"Polyline"});
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
+// A pick inside an insert selects the block's own item, through a nested insert too: block
+// "Row" holds "post" (x 0 to 1) and an insert of block "Cell", whose "cell" lies at x 2 to 3;
+// the model holds one insert of "Row".
+TEST_F(SceneExplorerTest, APickInsideAnInsertSelectsTheBlocksItem)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId cellBlock = db->createBlock(L"Cell");
+  const HxSkBlockId rowBlock = db->createBlock(L"Row");
+  const HxSkEntityId cell = cellBlock.openObject(HxSk::kForWrite)->appendEntity(L"cell");
+  cell.openObject(HxSk::kForWrite)->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}}, {4, 0, 1, 2, 3});
+  auto row = rowBlock.openObject(HxSk::kForWrite);
+  const HxSkEntityId post = row->appendEntity(L"post");
+  post.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3});
+  row->appendInsert(cellBlock);
+  row = nullptr;
+  const HxSkModelId model = db->createModel(L"Model");
+  const HxSkEntityId top = model.openObject(HxSk::kForWrite)->appendInsert(rowBlock);
+  db = nullptr;
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  expandPath({"Models", "Model<Model>"});
+
+  struct Case
+  {
+    double x;
+    HxSkEntityId entity;
+    const char* block;
+    const char* item;
+  };
+  for (const Case c : {Case{0.5, post, "Block<Row>", "Entity<post>"}, Case{2.5, cell, "Block<Cell>", "Entity<cell>"}})
+    for (const auto level : {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry})
+    {
+      SCOPED_TRACE(std::string(c.item) + (level == HxSkSelectionOptions::kGeometry ? " geometry" : " nested"));
+      HxSkSelectionOptions options;
+      options.setMode(HxSkSelectionOptions::kPoint);
+      options.setLevel(level);
+      const HxGePoint3d at = view->getActiveSkViewPtr()->worldToDeviceMatrix().transformPoint({c.x, 0.5, 0});
+      const HxGePoint2d point(at.x, at.y);
+      const HxSkSelectionSetPtr pick = view->getActiveSkViewPtr()->select(&point, 1, options);
+      ASSERT_EQ(pick->numItems(), 1u);
+      ASSERT_EQ(pick->items()[0].entity, top);
+      ASSERT_EQ(pick->items()[0].path.entities.front(), c.entity);
+      QSignalSpy entityShown(explorer.get(), &HxSkUIBaseObjectExplorer::showEntityInfo);
+      QSignalSpy geometryShown(explorer.get(), &HxSkUIBaseObjectExplorer::geomSg);
+      view->selectSl(pick, false, true, model);
+
+      QTreeWidgetItem* blockItem = expandPath({"Blocks", c.block});
+      ASSERT_NE(blockItem, nullptr);
+      QTreeWidgetItem* entityItem = childNamed(blockItem, c.item);
+      ASSERT_NE(entityItem, nullptr);
+      QTreeWidgetItem* chosen = level == HxSkSelectionOptions::kGeometry ? entityItem->child(0) : entityItem;
+      ASSERT_NE(chosen, nullptr);
+      EXPECT_EQ(explorer->currentItem(), chosen);
+      EXPECT_TRUE(chosen->isSelected());
+      EXPECT_TRUE(blockItem->isExpanded()) << "the block's item is revealed";
+      EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
+      if (level == HxSkSelectionOptions::kGeometry)
+      {
+        ASSERT_EQ(geometryShown.count(), 1);
+        EXPECT_EQ(geometryShown.front().front().value<HxSkGeometryDataId>(),
+                  c.entity.openObject()->getGeometryDataList().front());
+      }
+      else
+      {
+        ASSERT_EQ(entityShown.count(), 1);
+        EXPECT_EQ(entityShown.front().front().value<HxSkEntityId>(), top);
+      }
+    }
 }
 
 } // namespace

@@ -242,10 +242,14 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
       OverlayRef* saved;
       ~Leave()
       {
+        r.m_reader.glStates().blending.lock(false);
         r.m_reader.disembodyDefaults();
         r.m_currentOverlayRef = saved;
       }
     } leave{*this, saved};
+    // Ids are written as they are: nothing a list switches on may blend them with what lies
+    // behind (vertex colours, transparent materials).
+    states.blending.lock(true);
     m_currentOverlayRef = it->second;
     // The base presentation plays the lists; the GL one would add backgrounds and borders.
     HxSrRndBaseLocalRendition::presentViewport(context, it->second, rect);

@@ -750,6 +750,13 @@ private:
         read<std::uint8_t>();
       return true;
     case kMrHLRStencil: read<std::uint8_t>(); return true;
+    // Textures do not decide what covers a pixel, and the selection shaders read no texture
+    // coordinates.
+    case kMrInitTexture:
+      read<std::uint64_t>();
+      read<std::uint8_t>();
+      return true;
+    case kMrUninitTexture: return true;
     case kMrEnableArray: {
       // Only positions decide what covers a pixel.
       const auto arrayType = read<std::uint8_t>();

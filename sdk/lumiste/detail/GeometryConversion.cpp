@@ -151,24 +151,41 @@ std::array<double, 16> toValues(const HxGeMatrix3d& matrix)
   return values;
 }
 
+GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore& store)
+{
+  GeometryRecord quad;
+  if (geometry.type != GeometryType::RasterImage || geometry.points.empty() || geometry.normals.size() != 2)
+    return quad;
+  const RasterImageRecord* image = store.rasterImages.find(geometry.raster.image);
+  if (!image)
+    return quad;
+  // The image's corners: its origin moved by its pixel size along the width and height.
+  const Vec3& o = geometry.points.front();
+  const Vec3& w = geometry.normals[0];
+  const Vec3& h = geometry.normals[1];
+  quad.type = GeometryType::Mesh;
+  quad.rows = 2;
+  quad.columns = 2;
+  for (int corner = 0; corner < 4; ++corner)
+  {
+    const double along = corner & 1 ? image->width : 0.0, up = corner & 2 ? image->height : 0.0;
+    quad.points.push_back(
+        Vec3{o.x + w.x * along + h.x * up, o.y + w.y * along + h.y * up, o.z + w.z * along + h.z * up});
+  }
+  return quad;
+}
+
 HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
 {
   HxGeExtents3d extents;
-  // The image's corners: its origin moved by its pixel size along the width and height.
-  if (geometry.type == GeometryType::RasterImage && !geometry.points.empty() && geometry.normals.size() == 2)
-    if (const RasterImageRecord* image = store.rasterImages.find(geometry.raster.image))
-    {
-      const Vec3& o = geometry.points.front();
-      const Vec3& w = geometry.normals[0];
-      const Vec3& h = geometry.normals[1];
-      for (int corner = 0; corner < 4; ++corner)
-      {
-        const double along = corner & 1 ? image->width : 0.0, up = corner & 2 ? image->height : 0.0;
-        extents.addPoint(HxGePoint3d(o.x + w.x * along + h.x * up, o.y + w.y * along + h.y * up,
-                                     o.z + w.z * along + h.z * up));
-      }
+  if (geometry.type == GeometryType::RasterImage)
+  {
+    const GeometryRecord quad = rasterImageQuad(geometry, store);
+    for (const Vec3& corner : quad.points)
+      extents.addPoint(HxGePoint3d(corner.x, corner.y, corner.z));
+    if (!quad.points.empty())
       return extents;
-    }
+  }
   // A grid lies under whatever the view shows and gives the scene no size of its own.
   if (geometry.type == GeometryType::Grid)
     return extents;

@@ -35,6 +35,9 @@ HxGeMatrix3d toMatrix(const std::array<double, 16>& values);
 std::array<double, 16> toValues(const HxGeMatrix3d& matrix);
 class SceneStore;
 
+// A raster image's placed pixels as a mesh of one cell (its four corners); an empty record
+// for another geometry or a missing image.
+GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore& store);
 // The box around the geometry's points, a raster image's around its placed pixels; none for
 // a grid.
 HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store);

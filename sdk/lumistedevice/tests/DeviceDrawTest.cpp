@@ -116,6 +116,31 @@ protected:
     return blue;
   }
 
+  // 2 x 2 pixels: red, green in the bottom row, blue, white above.
+  HxSkRasterImageId quadrantsImage()
+  {
+    HxSkRasterImageDesc desc;
+    desc.type = HxSkRasterImage::kBinary;
+    desc.format = HxSkRasterImage::kRGB;
+    desc.width = 2;
+    desc.height = 2;
+    desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+    return db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
+  }
+  // The entities the view's point pick at entity level finds at a pixel.
+  std::vector<HxSkEntityId> entitiesPickedAt(unsigned x, unsigned y) const
+  {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(HxSkSelectionOptions::kEntity);
+    const HxGePoint2d point(x, y);
+    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
+    std::vector<HxSkEntityId> entities;
+    for (const HxSkSelectionItem& item : *set)
+      entities.push_back(item.entity);
+    return entities;
+  }
+
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
   HxRxModulePtr m_module;
   lumistedevice::LumisteDeviceDriver* m_driver = nullptr;
@@ -528,21 +553,10 @@ TEST_P(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
 TEST_P(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
 {
   const std::pair<unsigned, unsigned> points[] = {{32, 32}, {22, 40}, {5, 5}, {60, 33}};
-  auto entitiesAt = [this](unsigned x, unsigned y) {
-    HxSkSelectionOptions options;
-    options.setMode(HxSkSelectionOptions::kPoint);
-    options.setLevel(HxSkSelectionOptions::kEntity);
-    const HxGePoint2d point(x, y);
-    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
-    std::vector<HxSkEntityId> entities;
-    for (const HxSkSelectionItem& item : *set)
-      entities.push_back(item.entity);
-    return entities;
-  };
   draw();
   std::vector<std::vector<HxSkEntityId>> cpu;
   for (auto [x, y] : points)
-    cpu.push_back(entitiesAt(x, y));
+    cpu.push_back(entitiesPickedAt(x, y));
   EXPECT_EQ(cpu[0], std::vector<HxSkEntityId>{cube});
   EXPECT_EQ(cpu[2], std::vector<HxSkEntityId>{wall});
 
@@ -552,11 +566,12 @@ TEST_P(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
   ASSERT_TRUE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the GPU answers for the frame drawn";
   EXPECT_EQ(picked, cube.getHandle());
   for (std::size_t i = 0; i < std::size(points); ++i)
-    EXPECT_EQ(entitiesAt(points[i].first, points[i].second), cpu[i]) << points[i].first << "," << points[i].second;
+    EXPECT_EQ(entitiesPickedAt(points[i].first, points[i].second), cpu[i])
+        << points[i].first << "," << points[i].second;
 
   view.openObject(HxSk::kForWrite)->setView({0.5, 5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
   EXPECT_FALSE(m_driver->pickEntity(device, view, 32, 32, picked)) << "the frame drawn shows another camera";
-  EXPECT_EQ(entitiesAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
+  EXPECT_EQ(entitiesPickedAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
 }
 
 // A plane through the cube's middle, facing away from the viewer: the front half goes and
@@ -623,15 +638,8 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
 {
   cube.openObject(HxSk::kForWrite)->setVisibility(false);
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
-  // 2 x 2 pixels: red, green in the bottom row, blue, white above; each pixel a world unit
-  // square, so the image fills the view (x and z from -0.5 to 1.5).
-  HxSkRasterImageDesc desc;
-  desc.type = HxSkRasterImage::kBinary;
-  desc.format = HxSkRasterImage::kRGB;
-  desc.width = 2;
-  desc.height = 2;
-  desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
-  const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
+  // Each pixel a world unit square, so the image fills the view (x and z from -0.5 to 1.5).
+  const HxSkRasterImageId image = quadrantsImage();
   const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
   const HxSkGeometryDataId placed =
       picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {-0.5, -1, -0.5}, {1, 0, 0}, {0, 0, 1});
@@ -658,6 +666,49 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
   EXPECT_EQ(pixel(16, 16), (Pixel{0, 0, 255}));
   EXPECT_TRUE(isBackground(pixel(48, 48)));
   EXPECT_TRUE(isBackground(pixel(48, 16)));
+}
+
+// An image is picked like any other entity, whether it is drawn as one textured quad or,
+// clipped by an inverted boundary, as a coloured cell per pixel.
+TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkRasterImageId image = quadrantsImage();
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  // The image covers the middle of the view (x and z from 0 to 1) in front of the wall.
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  struct Case
+  {
+    const char* name;
+    bool inverted;
+  };
+  // The inverted clip cuts a small hole at the image's lower left corner only.
+  for (const Case c : {Case{"textured", false}, Case{"per pixel", true}})
+  {
+    SCOPED_TRACE(c.name);
+    {
+      auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+      raster->setClipBoundary(c.inverted ? std::vector<HxGePoint2d>{{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}
+                                         : std::vector<HxGePoint2d>{});
+      raster->setClipInverted(c.inverted);
+    }
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
+    draw();
+    ASSERT_GT(pixel(36, 28)[0], 200) << "the image's white pixel shows";
+    ASSERT_GT(pixel(36, 28)[1], 200);
+    const std::vector<HxSkEntityId> cpu = entitiesPickedAt(36, 28);
+    ASSERT_EQ(cpu, std::vector<HxSkEntityId>{picture});
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+    draw();
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 36, 28, picked));
+    EXPECT_EQ(picked, picture.getHandle());
+    EXPECT_EQ(entitiesPickedAt(36, 28), cpu);
+    // Beside the image the wall is found.
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 5, 5, picked));
+    EXPECT_EQ(picked, wall.getHandle());
+  }
 }
 
 TEST_P(DeviceDrawTest, ALargeImageZoomedInShowsEachPixelSharpInItsOwnColour)

@@ -83,6 +83,29 @@ TEST_P(GpuSelectionTest, PicksFindTheMetafileUnderThePixelAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(Levels, GpuSelectionTest, ::testing::Values(0u, 1u, 2u, 3u));
 
+// A half transparent square drawn over the first (vertex colours and transparent materials
+// switch blending on): the pass writes its id as it is, not mixed with the one behind.
+TEST_P(GpuSelectionTest, ABlendedDrawIsPickedAsItsOwnMetafile)
+{
+  const unsigned requested = GetParam();
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(requested));
+  device.run("metafile+ 21\nlist 1 0 20 21");
+  RecordWriter w(*device.container(21));
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 36, 0, 20, 36, 0, 20, 52, 0, 4, 52, 0});
+  const auto i = appendQuadIndexes(*device.container(21), 0);
+  w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+  w.color(0, 0, 255, 128).enableArray(kArrVertexes, v).drawElements(kPrimTriangles, 6, i);
+  w.type(kMrDisableOpt).put(std::uint8_t(kAttrBlending));
+  device.run("update");
+  ASSERT_TRUE(renditionClient.context);
+  if (requested == 0) {
+    EXPECT_TRUE(pick(12, 20).empty()) << "level 0 picks nothing";
+    return;
+  }
+  EXPECT_EQ(pick(12, 20), std::vector<std::uint64_t>{21}) << "where both lie";
+  EXPECT_EQ(pick(22, 10), std::vector<std::uint64_t>{20}) << "where the first shows alone";
+}
+
 TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenTheViewportChanges)
 {
   device.run("update");
