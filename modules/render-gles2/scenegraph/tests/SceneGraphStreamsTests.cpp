@@ -111,6 +111,9 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
   second->removeStreams(a, 1);
+  // Entering rendering started the queued balancing; a running task holds the stream
+  // in its snapshot until it finishes.
+  manager.tasksQueue().waitQueueProcessing();
   // Parked for the player: still counted and held until rendering ends.
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   EXPECT_EQ(manager.numParkedStreams(), 1u);
