@@ -272,6 +272,29 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
                                            "play 103", "clear", "blit 0"}));
 }
 
+// A fading switched on by one viewport's order and never switched off there ends with that
+// viewport: the next one, and the next frame, start unfaded.
+TEST(Fading, ASwitchLeftOnEndsWithItsViewport) {
+  FadingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client(8, 8);
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  rendition.attach(&device);
+  device.run("viewport+ 10\nviewport+ 11\nmetafile+ 100\nmetafile+ 101");
+  HxSrVisViewportFadingDef fading;
+  fading.fading = 200 | (100 << 8) | (128 << 16) | (7 << 24);
+  rendition.onViewportFadingModified(10, fading);
+  rendition.onViewportFadingModified(11, fading);
+  const uint64_t left[] = {100, 5, 2, 101};
+  const uint64_t right[] = {101};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, left, 4);
+  rendition.onMetafileOrderChanged(11, 0, 0, 0, right, 1);
+  const Log frame{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101", "viewport 11",
+                  "play 101", "clear", "blit 0"};
+  EXPECT_EQ(rendition.run_("update"), frame);
+  EXPECT_EQ(rendition.run_("update"), frame);
+}
+
 namespace {
 // Sorts a prepared recording while a viewport is presented, as a GL rendition does.
 class SortingRendition : public LoggingRendition {
