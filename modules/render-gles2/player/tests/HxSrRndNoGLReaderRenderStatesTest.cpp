@@ -86,6 +86,13 @@ protected:
   void begin() { beginPass(); }
   void end() { endPass(); }
   std::vector<float> creaseFilter() const { return reader.uniforms()->floats(G::u_CreaseFilter); }
+  // One distant light of that brightness straight at the faces, no ambient light.
+  void lightStraightAtFaces(float brightness)
+  {
+    persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, brightness, brightness, brightness, 0, 1, 0, 0, 0};
+    persistent.ambientLight[3] = 1;
+    persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  }
 
   Owner owner;
 };
@@ -188,10 +195,7 @@ TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly
 // is entered, with the lights of the pass.
 TEST_F(ReaderRenderStatesTest, AStateThatLightsBringsThePassLights)
 {
-  // One distant half-bright light straight at the faces, no ambient light.
-  persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, 0.5f, 0.5f, 0.5f, 0, 1, 0, 0, 0};
-  persistent.ambientLight[3] = 1;
-  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  lightStraightAtFaces(0.5f);
   HxSrVisFlatMetafileContainer lit;
   {
     RecordWriter w(lit);
@@ -451,9 +455,7 @@ TEST_F(ReaderRenderStatesTest, VisualStyleRecordsApplyTheMaterialAgainUnderTheir
   owner.materials[7] = litEntry(0, 0, 1);
   owner.styles[4] = settings({kDrawLighting});
   persistent.renderSettings = settings({kDrawLighting, kDrawMaterials});
-  persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, 1, 1, 1, 0, 1, 0, 0, 0};
-  persistent.ambientLight[3] = 1;
-  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  lightStraightAtFaces(1);
   HxSrVisFlatMetafileContainer c;
   {
     RecordWriter w(c);
