@@ -51,10 +51,7 @@ template <class Face>
 HxSrVisMetafileContainer* HxSrRndLocalRendererBase<Face>::getMetafileData(std::uint64_t metafileId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
-  if (!r)
-    return nullptr;
-  HxSrRndContainerRegistry::Handle entry = r->metafileIdToMetafilePtr(metafileId);
-  return entry ? entry->container : nullptr;
+  return r ? r->metafileData(metafileId) : nullptr;
 }
 
 template <class Face>
@@ -558,6 +555,7 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, s
   if (!ref || !ref->sceneGraph)
     return 0;
   HxSrRndBaseLocalRendition::CurrentOverlayScope current(*r, ref);
+  r->prepareLayers();
   m_selectionInfo = info;
   m_selectionViewport = viewportId;
   m_selectionOverlay = overlayId;

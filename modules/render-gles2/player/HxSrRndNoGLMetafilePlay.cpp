@@ -2,6 +2,7 @@
 #include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
+#include "format/HxMetafileContainerIO.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetafileParser.h"
 #include "format/SrVisError.h"
@@ -400,12 +401,40 @@ private:
     }
     const bool accepted = id == ~std::uint64_t(0) ? m_cb.metafilePopVisualStyle() : m_cb.metafilePushVisualStyle(id);
     setRegister(kStyleRefused, !accepted);
-    // The style's settings may draw the current kind of geometry or leave it out, and bring
-    // line extensions of their own or end those of the style below.
-    if (accepted) {
-      setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(m_regs.geometryType));
+    // The style's settings may bring line extensions of their own or end those of the style
+    // below; they decide anew whether the current kind of geometry is drawn, and in what
+    // colour and material.
+    if (accepted)
       m_r.takeLineExtensions(m_regs);
-    }
+    updateContextStates();
+  }
+
+  // After a style change the current kind of geometry may be drawn or not, and the material
+  // and colour come out differently: a small play of the current material, with the
+  // material forgotten, applies them again and hands its registers back.
+  void updateContextStates()
+  {
+    std::uint8_t records[32] = {}; // empty records around a Material and a register hand-back
+    records[7] = kMrMaterial;
+    std::memcpy(records + 8, &m_r.m_materialId, sizeof m_r.m_materialId);
+    records[23] = kMrVisualStyle;
+    HxSrVisFlatMetafileContainer refresh;
+    HxFlatMetafileContainerWriter writer;
+    writer.setContainer(&refresh);
+    writer.write(records, sizeof records, true);
+    writer.completeWriting();
+
+    const bool visible = m_r.geomTypeVisible(m_regs.geometryType);
+    setRegister(kGeomTypeHidden, !visible);
+    if (visible)
+      m_r.resetModifiersState(kModBase, kModNeutral, &m_regs);
+    nested([&] {
+      m_r.m_materialId = ~std::uint64_t(0);
+      m_r.play(&refresh, m_r.m_readerFlags & 1u, false);
+      m_r.m_uniforms->resend(G::u_ColorVec);
+      m_r.m_uniforms->sendColor(false);
+      m_regs = m_r.m_registers;
+    });
   }
 
   void selectionStyle(std::uint32_t index)

@@ -3,6 +3,7 @@
 
 #include "PlayerTestSupport.h"
 
+#include "lights/HxSrRndMaterialEntry.h"
 #include "state/HxSrRndRenderSettings.h"
 
 #include <GL/gl.h>
@@ -17,7 +18,8 @@ using Settings = HxSrRndRenderSettings;
 using G = HxSrGL2ScGeneratedShaders;
 
 enum Option : std::uint32_t {
-  k3dFacets = 1, kIntersectionGeometry = 7, kDrawOrder2d = 10, kDrawLighting = 13, kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
+  k3dFacets = 1, kIntersectionGeometry = 7, kDrawOrder2d = 10, kDrawLighting = 13, kDrawMaterials = 17,
+  kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
   kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
   kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
@@ -41,9 +43,17 @@ public:
     return it != styles.end() && reader->pushRenderState(it->second, nullptr, 0) != nullptr;
   }
   bool metafilePopVisualStyle() override { return reader->popRenderState(0); }
+  const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx**) override
+  {
+    askedMaterials.push_back(id);
+    auto it = materials.find(id);
+    return it != materials.end() ? &it->second : nullptr;
+  }
 
   Reader* reader = nullptr;
   std::map<std::uint64_t, Settings::Ptr> styles;
+  std::map<std::uint64_t, HxSrRndMaterialEntry> materials;
+  std::vector<std::uint64_t> askedMaterials;
   std::vector<std::tuple<std::uint64_t, std::uint8_t, bool>> lineweights;
   std::vector<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, bool>> linestyles;
 };
@@ -76,6 +86,13 @@ protected:
   void begin() { beginPass(); }
   void end() { endPass(); }
   std::vector<float> creaseFilter() const { return reader.uniforms()->floats(G::u_CreaseFilter); }
+  // One distant light of that brightness straight at the faces, no ambient light.
+  void lightStraightAtFaces(float brightness)
+  {
+    persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, brightness, brightness, brightness, 0, 1, 0, 0, 0};
+    persistent.ambientLight[3] = 1;
+    persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  }
 
   Owner owner;
 };
@@ -178,10 +195,7 @@ TEST_F(ReaderRenderStatesTest, TheCreaseFilterFollowsTheStateAndFiltersEdgesOnly
 // is entered, with the lights of the pass.
 TEST_F(ReaderRenderStatesTest, AStateThatLightsBringsThePassLights)
 {
-  // One distant half-bright light straight at the faces, no ambient light.
-  persistent.lights = {0, 0, 0, 1, 0, 0, -1, 0, 0.5f, 0.5f, 0.5f, 0, 1, 0, 0, 0};
-  persistent.ambientLight[3] = 1;
-  persistent.viewDirection = HxGeVector3d(0, 0, 1);
+  lightStraightAtFaces(0.5f);
   HxSrVisFlatMetafileContainer lit;
   {
     RecordWriter w(lit);
@@ -420,6 +434,48 @@ TEST_F(ReaderRenderStatesTest, VisualStyleRecordsSwitchTheSettingsWithinAMetafil
   EXPECT_TRUE(near(pixel(30, 32), kGreen));
   EXPECT_TRUE(near(pixel(52, 32), kRed));
   EXPECT_TRUE(near(pixel(5, 5), kRed));
+}
+
+// A lit material, white unless given its own diffuse colour.
+HxSrRndMaterialEntry litEntry(float r, float g, float b)
+{
+  HxSrRndMaterialEntry entry;
+  entry.block[4] = r, entry.block[5] = g, entry.block[6] = b;
+  entry.block[7] = 1;
+  entry.block[11] = 50;
+  return entry;
+}
+
+// A style record applies the material in force again under the settings it leaves in force:
+// a style that lights without materials draws the next faces in the default material, which
+// stays applied after its pop until the metafile names its material again.
+TEST_F(ReaderRenderStatesTest, VisualStyleRecordsApplyTheMaterialAgainUnderTheirSettings)
+{
+  owner.materials[0] = litEntry(1, 1, 1);
+  owner.materials[7] = litEntry(0, 0, 1);
+  owner.styles[4] = settings({kDrawLighting});
+  persistent.renderSettings = settings({kDrawLighting, kDrawMaterials});
+  lightStraightAtFaces(1);
+  HxSrVisFlatMetafileContainer c;
+  {
+    RecordWriter w(c);
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 20, 64));
+    const auto middle = w.floats(HxSrVisArrayWrapper::kVertexes, square(20, 0, 40, 64));
+    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, square(40, 0, 64, 64));
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normalsUp(6));
+    w.color(255, 0, 0).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, 7).enableArray(kArrPrimaryNormals, n);
+    w.enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, 4).enableArray(kArrVertexes, middle).drawArrays(kPrimTriangles, 0, 6);
+    w.withU64(kMrVisualStyle, ~std::uint64_t(0)).withU64(kMrMaterial, 7);
+    w.enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
+  }
+  begin();
+  reader.play(&c, false, false);
+  end();
+  EXPECT_EQ(owner.askedMaterials, (std::vector<std::uint64_t>{7, 0, 0, 7}));
+  EXPECT_TRUE(near(pixel(10, 32), kBlue));
+  EXPECT_TRUE(near(pixel(30, 32), kWhite)) << "the default material under the style";
+  EXPECT_TRUE(near(pixel(52, 32), kBlue)) << "the metafile's material named again after the pop";
 }
 
 // Geometry types are drawn as the settings in force allow: faces (type 3) need "3d facets", so a

@@ -235,6 +235,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t metafileIdToDisplayId(uint64_t id) const;
   uint64_t displayIdToMetafileId(uint64_t displayId) const;
   HxSrRndContainerRegistry::Handle metafileIdToMetafilePtr(uint64_t id) const;
+  // The container of a metafile id with its records in it, or null: a member whose data went
+  // into a union gets it back from the union's stream first.
+  HxSrVisMetafileContainer* metafileData(uint64_t id);
   uint64_t metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const;
   HxSrRndContainerRegistry::Handle displayIdToMetafilePtr(uint64_t displayId) const;
   uint64_t metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const;
@@ -310,6 +313,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // viewport (all ones: by the layers' own properties); leaves the layer state behind.
   bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
   bool hiddenByLayers(const HxSrVisMetafileContainer& part);
+  // Before a viewport is presented or selected in: the layer state and the fading switched on
+  // by the last one's metafiles do not carry over.
+  void prepareLayers();
   enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
   uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }

@@ -175,6 +175,7 @@ void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
                                                 const HxGsDCRect& rect) {
   ref->renderAbort = queryRenderAbort(*ref);
+  prepareLayers();
   beginHighlightingPass();
   struct PassEnd {
     HxSrRndBaseLocalRendition& rendition;

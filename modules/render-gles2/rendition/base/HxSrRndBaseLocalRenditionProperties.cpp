@@ -145,6 +145,11 @@ bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type,
 // A metafile with its own layer is hidden by that layer and faded by it; one with only a
 // group layer is hidden and faded by the group's. Per-stream metafiles keep the fading of
 // the metafile before them.
+void HxSrRndBaseLocalRendition::prepareLayers() {
+  m_layerState = 0;
+  m_fadingMask = 0;
+}
+
 bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId) {
   if (!container) return false;
   const HxSrRndSgStream* stream = sceneGraphStream(container);

@@ -126,3 +126,11 @@ HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::unionStreamOfPurged(const H
     if (render->m_union && render->m_union->m_stream) return render->m_union->m_stream;
   return nullptr;
 }
+
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::metafileData(uint64_t id) {
+  HxSrRndContainerRegistry::Handle entry = metafileIdToMetafilePtr(id);
+  if (!entry) return nullptr;
+  HxSrVisMetafileContainer* container = entry->container;
+  if (unionStreamOfPurged(container)) m_sceneGraph->restorePurgedStream(sceneGraphStream(container));
+  return container;
+}

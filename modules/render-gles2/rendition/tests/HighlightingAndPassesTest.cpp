@@ -247,17 +247,26 @@ class FadingRendition : public LoggingRendition {
     log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
   }
 };
+
+// A fading rendition on a scripted device, with every fading kind enabled in the viewports.
+struct FadingSetup {
+  explicit FadingSetup(const std::string& script) : device(rendition, client) {
+    rendition.setupClientContext(nullptr, nullptr);
+    rendition.attach(&device);
+    device.run(script);
+    fading.fading = 200 | (100 << 8) | (128 << 16) | (7 << 24);
+  }
+  FadingRendition rendition;
+  HxRenderHarnessClient client{8, 8};
+  HxRenderHarnessScriptedDevice device;
+  HxSrVisViewportFadingDef fading;
+};
 }  // namespace
 
 TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
-  FadingRendition rendition;
-  rendition.setupClientContext(nullptr, nullptr);
-  HxRenderHarnessClient client(8, 8);
-  HxRenderHarnessScriptedDevice device(rendition, client);
-  rendition.attach(&device);
-  device.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103");
-  HxSrVisViewportFadingDef fading;
-  fading.fading = 200 | (100 << 8) | (128 << 16) | (7 << 24);  // every kind enabled
+  FadingSetup setup("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103");
+  FadingRendition& rendition = setup.rendition;
+  HxSrVisViewportFadingDef& fading = setup.fading;
   rendition.onViewportFadingModified(10, fading);
   EXPECT_EQ(rendition.findViewport(10)->fadingWord, 0x078064c8u);
   rendition.onMetafileFadingChanged(102, true);
@@ -270,6 +279,23 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
   rendition.onViewportFadingModified(10, fading);
   EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102",
                                            "play 103", "clear", "blit 0"}));
+}
+
+// A fading switched on by one viewport's order and never switched off there ends with that
+// viewport: the next one, and the next frame, start unfaded.
+TEST(Fading, ASwitchLeftOnEndsWithItsViewport) {
+  FadingSetup setup("viewport+ 10\nviewport+ 11\nmetafile+ 100\nmetafile+ 101");
+  FadingRendition& rendition = setup.rendition;
+  rendition.onViewportFadingModified(10, setup.fading);
+  rendition.onViewportFadingModified(11, setup.fading);
+  const uint64_t left[] = {100, 5, 2, 101};
+  const uint64_t right[] = {101};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, left, 4);
+  rendition.onMetafileOrderChanged(11, 0, 0, 0, right, 1);
+  const Log frame{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101", "viewport 11",
+                  "play 101", "clear", "blit 0"};
+  EXPECT_EQ(rendition.run_("update"), frame);
+  EXPECT_EQ(rendition.run_("update"), frame);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "../../scenegraph/tests/TriangleXs.h"
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -96,6 +97,31 @@ TEST_F(PurgedMembers, AreDrawnAsTheirPartOfTheUnion) {
   r.rendition.log.clear();
   r.rendition.presentOne(r.device.container(101));
   EXPECT_EQ(r.rendition.log, (Log{"play 101"}));
+}
+
+// Whoever asks for a purged member's data gets its records back, taken out of the union's
+// stream; the union goes on drawing the other members.
+TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion) {
+  ASSERT_NE(graph, nullptr);
+  balance();
+  ASSERT_EQ(r.device.container(101)->size(), 0u);
+
+  HxSrVisMetafileContainer* data = r.rendition.metafileData(101);
+  ASSERT_EQ(data, r.device.container(101));
+  std::vector<double> xs;
+  EXPECT_TRUE(playTriangleXs(data, xs));
+  EXPECT_EQ(xs, (std::vector<double>{1})) << "the member's own triangle, not an empty container";
+  EXPECT_FALSE(expandOf(101)->m_flags & HxSrRndSgExpand::kPurged);
+  EXPECT_EQ(graph->numUnions(), 1u);
+
+  r.rendition.log.clear();
+  r.rendition.presentOne(data);
+  EXPECT_EQ(r.rendition.log, (Log{"play 101"})) << "drawn from its own records again";
+  r.rendition.log.clear();
+  r.rendition.presentOne(r.device.container(102));
+  EXPECT_EQ(r.rendition.log, (Log{"play -1 part 102"})) << "the others stay in the union";
+
+  EXPECT_EQ(r.rendition.metafileData(999), nullptr);
 }
 
 // Under exploded drawing, the part of a member taken out of the union (a stub in its place)
