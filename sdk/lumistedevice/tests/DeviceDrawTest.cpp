@@ -711,6 +711,52 @@ TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
   }
 }
 
+// A point on a pixel the clip boundary takes away reaches what lies behind the image, on the
+// processor as on the GPU, for a textured clip and for one drawn a cell per pixel.
+TEST_P(DeviceDrawTest, PointPicksPassThroughTheClippedAwayPixelsOfAnImage)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkRasterImageId image = quadrantsImage();
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  // Image pixel (x, y) shows at view pixels 16 + 16 x .. 32 + 16 x across, 48 - 16 y .. 32 - 16 y down.
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint2d> boundary;
+    bool inverted;
+    unsigned x, y;
+    bool onImage;
+  };
+  const Case cases[] = {
+      {"left column, on the left", {{0, 0}, {1, 2}}, false, 20, 28, true},
+      {"left column, on the right", {{0, 0}, {1, 2}}, false, 36, 28, false},
+      {"triangle, below its slope", {{0, 0}, {2, 0}, {0, 2}}, false, 20, 44, true},
+      {"triangle, above its slope", {{0, 0}, {2, 0}, {0, 2}}, false, 44, 20, false},
+      {"hole at the lower left, in it", {{0, 0}, {1, 1}}, true, 20, 44, false},
+      {"hole at the lower left, beside it", {{0, 0}, {1, 1}}, true, 36, 28, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    {
+      auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+      raster->setClipBoundary(c.boundary);
+      raster->setClipInverted(c.inverted);
+    }
+    const HxSkEntityId expected = c.onImage ? picture : wall;
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
+    draw();
+    EXPECT_EQ(entitiesPickedAt(c.x, c.y), std::vector<HxSkEntityId>{expected});
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+    draw();
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, c.x, c.y, picked));
+    EXPECT_EQ(picked, expected.getHandle());
+  }
+}
+
 TEST_P(DeviceDrawTest, ALargeImageZoomedInShowsEachPixelSharpInItsOwnColour)
 {
   cube.openObject(HxSk::kForWrite)->setVisibility(false);
