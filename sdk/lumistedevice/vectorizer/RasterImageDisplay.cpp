@@ -39,11 +39,6 @@ std::size_t bytesPerColor(int format)
   }
 }
 
-void addPoint(std::vector<float>& out, const HxGePoint3d& p)
-{
-  out.insert(out.end(), {float(p.x), float(p.y), float(p.z)});
-}
-
 double cross(const HxGePoint2d& o, const HxGePoint2d& a, const HxGePoint2d& b)
 {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -227,7 +222,7 @@ void imageTriangles(const ImagePixels& pixels, const ImagePlacement& placement, 
       const HxGePoint3d c = placement.origin + placement.u * x1 + placement.v * y1;
       const HxGePoint3d d = placement.origin + placement.u * x + placement.v * y1;
       for (const HxGePoint3d* p : {&a, &b, &c, &a, &c, &d})
-        addPoint(triangles.positions, *p);
+        triangles.addPosition(*p);
       triangles.colors.insert(triangles.colors.end(), 6, pixels.at((x + x1 - 1) / 2, (y + y1 - 1) / 2));
     }
 }
@@ -254,7 +249,7 @@ bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlac
   triangles.texture = pixels;
   for (const HxGePoint2d& p : corners)
   {
-    addPoint(triangles.positions, placement.origin + placement.u * p.x + placement.v * p.y);
+    triangles.addPosition(placement.origin + placement.u * p.x + placement.v * p.y);
     triangles.texCoords.insert(triangles.texCoords.end(), {float(p.x / w), float(p.y / h)});
   }
   return true;
@@ -267,8 +262,8 @@ void imageFrame(double width, double height, const ImagePlacement& placement, Di
                                   placement.origin + placement.v * height};
   for (int k = 0; k < 4; ++k)
   {
-    addPoint(lines.positions, corners[k]);
-    addPoint(lines.positions, corners[(k + 1) % 4]);
+    lines.addPosition(corners[k]);
+    lines.addPosition(corners[(k + 1) % 4]);
   }
 }
 
