@@ -8,6 +8,8 @@
 #include "lumiste/detail/ViewPick.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include "gi/HxGiImageClip.h"
+
 #include <algorithm>
 #include <map>
 
@@ -88,13 +90,48 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   }
 }
 
-// An image is picked anywhere on its placed pixels.
-GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
-                               const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut)
+// Where the view ray through a device point meets an image's plane, in the image's pixel
+// coordinates; false where the ray runs along the plane.
+bool imagePixelAt(const GeometryRecord& image, const HxGeMatrix3d& worldToDevice, double x, double y,
+                  HxGePoint2d& pixel)
 {
-  if (geometry.type == GeometryType::RasterImage)
-    return pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
-  return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
+  const HxGeMatrix3d toWorld = worldToDevice.inverse();
+  const HxGePoint3d start = toWorld.transformPoint(HxGePoint3d(x, y, 0.0));
+  const HxGeVector3d ray = toWorld.transformPoint(HxGePoint3d(x, y, 1.0)) - start;
+  const Vec3& o = image.points.front();
+  const HxGeVector3d w(image.normals[0].x, image.normals[0].y, image.normals[0].z);
+  const HxGeVector3d h(image.normals[1].x, image.normals[1].y, image.normals[1].z);
+  const HxGeVector3d normal = w.crossProduct(h);
+  const double along = ray.dotProduct(normal), area = normal.dotProduct(normal);
+  if (along == 0.0 || area == 0.0)
+    return false;
+  const HxGeVector3d toOrigin = HxGePoint3d(o.x, o.y, o.z) - start;
+  // From the origin to where the ray meets the plane, split along the width and height.
+  const HxGeVector3d offset = ray * (toOrigin.dotProduct(normal) / along) - toOrigin;
+  pixel = HxGePoint2d(offset.crossProduct(h).dotProduct(normal) / area, w.crossProduct(offset).dotProduct(normal) / area);
+  return true;
+}
+
+// An image is picked anywhere on its placed pixels; a point pick passes through the pixels
+// its clip boundary takes away.
+GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
+                               const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut,
+                               bool pointPick)
+{
+  if (geometry.type != GeometryType::RasterImage)
+    return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
+  GeometryPick pick = pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
+  if (!pick.crosses || !pointPick || geometry.raster.clipBoundary.empty())
+    return pick;
+  std::vector<HxGePoint2d> boundary;
+  for (std::size_t i = 0; i + 1 < geometry.raster.clipBoundary.size(); i += 2)
+    boundary.emplace_back(geometry.raster.clipBoundary[i], geometry.raster.clipBoundary[i + 1]);
+  const HxGiImageClip clip(boundary, geometry.raster.clipInverted);
+  HxGePoint2d pixel;
+  if (imagePixelAt(geometry, eyeToDevice * toEye, (rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2, pixel)
+      && !clip.keeps(pixel.x, pixel.y))
+    return GeometryPick();
+  return pick;
 }
 
 } // namespace
@@ -154,7 +191,7 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   forEachShownGeometryPath(data().store, record(), modelHandle,
                            [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
                              hits.push_back(
-                                 {path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut)});
+                                 {path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut, pointPick)});
                            });
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));

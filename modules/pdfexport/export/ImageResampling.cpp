@@ -52,13 +52,12 @@ bool isTwoColorImage(const SX_PDF::PDFImageData& image)
          std::all_of(image.pixels.begin(), image.pixels.end(), [](char c) { return c == '\0' || c == char(0xFF); });
 }
 
-SX_PDF::PDFImageData resampleImage(const SX_PDF::PDFImageData& image, int width, int height)
+SX_PDF::PDFImageData resampleImage(const SX_PDF::PDFImageData& image, int width, int height, bool twoColor)
 {
   SX_PDF::PDFImageData out = image;
   out.width = width;
   out.height = height;
   out.pixels.assign(size_t(width) * height * image.components, '\0');
-  const bool twoColor = isTwoColorImage(image);
   for (int c = 0; c < image.components; ++c)
   {
     const std::string plane = resamplePlane(image.pixels, image.components, c, image.width, image.height, width, height);

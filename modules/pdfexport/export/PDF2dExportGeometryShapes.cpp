@@ -452,14 +452,15 @@ bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector
 void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGeVector2d& u, HxGeVector2d& v) const
 {
   const PDFExportParams& params = holder().params();
-  const double target = isTwoColorImage(image) ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  const bool twoColor = isTwoColorImage(image);
+  const double target = twoColor ? params.m_bwImagesDPI : params.m_colorImagesDPI;
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
   const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
   if (s == 1.0 || width < 1 || height < 1)
     return;
   u = u * (double(image.width) / width);
   v = v * (double(image.height) / height);
-  image = resampleImage(image, width, height);
+  image = resampleImage(image, width, height, twoColor);
 }
 
 void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)

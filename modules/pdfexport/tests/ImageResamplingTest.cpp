@@ -124,21 +124,21 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
 {
   // 4 x 2 grey: each 2 x 2 block shrinks to its mean.
   const SX_PDF::PDFImageData grey = greyImage(4, 2, bytes({0, 100, 200, 200, 100, 0, 40, 40}));
-  const SX_PDF::PDFImageData half = resampleImage(grey, 2, 1);
+  const SX_PDF::PDFImageData half = resampleImage(grey, 2, 1, false);
   EXPECT_EQ(half.pixels, bytes({50, 120}));
 
   SX_PDF::PDFImageData masked = grey;
   masked.alpha = bytes({255, 255, 0, 0, 255, 255, 0, 0});
-  EXPECT_EQ(resampleImage(masked, 2, 1).alpha, bytes({255, 0}));
+  EXPECT_EQ(resampleImage(masked, 2, 1, false).alpha, bytes({255, 0}));
 
   // 2 x 1 grown to 4 x 1: the ends keep their values, the middle is between them.
-  const SX_PDF::PDFImageData grown = resampleImage(greyImage(2, 1, bytes({0, 200})), 4, 1);
+  const SX_PDF::PDFImageData grown = resampleImage(greyImage(2, 1, bytes({0, 200})), 4, 1, false);
   EXPECT_EQ(grown.pixels, bytes({0, 50, 150, 200}));
 
   // Black and white shrinks to black and white, never grey.
   const SX_PDF::PDFImageData bw = greyImage(6, 1, bytes({0, 0, 255, 255, 255, 0}));
   ASSERT_TRUE(isTwoColorImage(bw));
-  EXPECT_EQ(resampleImage(bw, 2, 1).pixels, bytes({0, 255}));
+  EXPECT_EQ(resampleImage(bw, 2, 1, true).pixels, bytes({0, 255}));
   EXPECT_FALSE(isTwoColorImage(grey));
 
   // RGB: every component on its own.
@@ -146,7 +146,7 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
   rgb.width = 2;
   rgb.height = 1;
   rgb.pixels = bytes({255, 0, 0, 0, 0, 255});
-  EXPECT_EQ(resampleImage(rgb, 1, 1).pixels, bytes({128, 0, 128}));
+  EXPECT_EQ(resampleImage(rgb, 1, 1, false).pixels, bytes({128, 0, 128}));
 
   // 8 x 2 RGB: columns 0..3 red, 4..5 blue, 6..7 white; every row alike.
   SX_PDF::PDFImageData stripes;
@@ -155,9 +155,9 @@ TEST(ImageResampling, ShrinkingAveragesGrowingInterpolatesAndTwoColourStaysTwoCo
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 8; ++x)
       stripes.pixels += x < 4 ? bytes({200, 0, 0}) : x < 6 ? bytes({0, 0, 200}) : bytes({255, 255, 255});
-  EXPECT_EQ(resampleImage(stripes, 4, 1).pixels, bytes({200, 0, 0, 200, 0, 0, 0, 0, 200, 255, 255, 255}));
+  EXPECT_EQ(resampleImage(stripes, 4, 1, false).pixels, bytes({200, 0, 0, 200, 0, 0, 0, 0, 200, 255, 255, 255}));
   // Three columns of 2.67 source columns each: the middle one covers red and blue alike.
-  const std::string third = resampleImage(stripes, 3, 2).pixels.substr(3 * 4, 3);
+  const std::string third = resampleImage(stripes, 3, 2, false).pixels.substr(3 * 4, 3);
   EXPECT_EQ(third, bytes({100, 0, 100}));
 }
 

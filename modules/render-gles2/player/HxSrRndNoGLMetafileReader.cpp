@@ -518,15 +518,23 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   m_base->setAttribute(attrib);
 }
 
+template <typename T>
 void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper,
-                                                HxSrVisArrayWrapper::Type kind, const std::vector<float>& values)
+                                                HxSrVisArrayWrapper::Type kind, const std::vector<T>& values)
 {
-  wrapper.setArray(kind, values.data(), std::uint32_t(values.size()), HxSrVisArrayWrapper::kDs32);
+  static_assert(sizeof(T) == 1 || sizeof(T) == 4, "arrays of bytes or of 32-bit values");
+  wrapper.setArray(kind, values.data(), std::uint32_t(values.size()),
+                   sizeof(T) == 1 ? HxSrVisArrayWrapper::kDs8 : HxSrVisArrayWrapper::kDs32);
   const bool staticBuffers = m_staticBuffers;
   m_staticBuffers = false;
   enableArray(type, wrapper);
   m_staticBuffers = staticBuffers;
 }
+
+template void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned, HxSrVisArrayWrapper&, HxSrVisArrayWrapper::Type,
+                                                         const std::vector<float>&);
+template void HxSrRndNoGLMetafileReader::enableDrawArray(unsigned, HxSrVisArrayWrapper&, HxSrVisArrayWrapper::Type,
+                                                         const std::vector<std::uint8_t>&);
 
 void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes,
                                        const void* data)

@@ -430,10 +430,11 @@ private:
   void uninitSampler(unsigned channel);
   void resetCullingState(std::uint8_t culling);
   void enableArray(unsigned type, const HxSrVisArrayWrapper& array);
-  // Enables `values` as array `type` for this draw only, kept in `wrapper`: no buffer object
-  // is cached for it.
+  // Enables `values` (floats, or colour bytes) as array `type` for this draw only, kept in
+  // `wrapper`: no buffer object is cached for it.
+  template <typename T>
   void enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper, HxSrVisArrayWrapper::Type kind,
-                       const std::vector<float>& values);
+                       const std::vector<T>& values);
   void disableArray(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);

@@ -233,15 +233,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     std::vector<std::uint32_t> vertices(order);
     if (mode == kPrimLineLoop)
       vertices.push_back(order.front());
-    if (colors.type == GL_UNSIGNED_BYTE) {
-      const std::vector<std::uint8_t> bytes = cornerColors<std::uint8_t>(colors, vertices, client.sources);
-      cornerColor.setArray(HxSrVisArrayWrapper::kColors, bytes.data(), std::uint32_t(bytes.size()),
-                           HxSrVisArrayWrapper::kDs8);
-      enableArray(kArrColors, cornerColor);
-    } else {
+    if (colors.type == GL_UNSIGNED_BYTE)
+      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
+                      cornerColors<std::uint8_t>(colors, vertices, client.sources));
+    else
       enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
                       cornerColors<float>(colors, vertices, client.sources));
-    }
   }
   drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
   if (stippled)

@@ -127,6 +127,22 @@ protected:
     desc.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
     return db.openObject(HxSk::kForWrite)->createRasterImage(L"quadrants", desc);
   }
+  // The quadrants image on a new entity, the cube hidden, covering the middle of the view (x
+  // and z from 0 to 1) in front of the wall: image pixel (x, y) shows at view pixels
+  // 16 + 16 x .. 32 + 16 x across, 48 - 16 y .. 32 - 16 y down.
+  HxSkGeometryDataId imageInFrontOfTheWall(HxSkEntityId& picture)
+  {
+    cube.openObject(HxSk::kForWrite)->setVisibility(false);
+    picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+    return picture.openObject(HxSk::kForWrite)
+        ->appendRasterImage(quadrantsImage(), {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  }
+  static void setClip(const HxSkGeometryDataId& placed, const std::vector<HxGePoint2d>& boundary, bool inverted)
+  {
+    auto raster = placed.openAsRasterImage(HxSk::kForWrite);
+    raster->setClipBoundary(boundary);
+    raster->setClipInverted(inverted);
+  }
   // The entities the view's point pick at entity level finds at a pixel.
   std::vector<HxSkEntityId> entitiesPickedAt(unsigned x, unsigned y) const
   {
@@ -672,12 +688,8 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
 // clipped by an inverted boundary, as a coloured cell per pixel.
 TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
-  const HxSkRasterImageId image = quadrantsImage();
-  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
-  // The image covers the middle of the view (x and z from 0 to 1) in front of the wall.
-  const HxSkGeometryDataId placed =
-      picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  HxSkEntityId picture;
+  const HxSkGeometryDataId placed = imageInFrontOfTheWall(picture);
   struct Case
   {
     const char* name;
@@ -687,12 +699,9 @@ TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
   for (const Case c : {Case{"textured", false}, Case{"per pixel", true}})
   {
     SCOPED_TRACE(c.name);
-    {
-      auto raster = placed.openAsRasterImage(HxSk::kForWrite);
-      raster->setClipBoundary(c.inverted ? std::vector<HxGePoint2d>{{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}
-                                         : std::vector<HxGePoint2d>{});
-      raster->setClipInverted(c.inverted);
-    }
+    setClip(placed,
+            c.inverted ? std::vector<HxGePoint2d>{{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}} : std::vector<HxGePoint2d>{},
+            c.inverted);
     device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
     draw();
     ASSERT_GT(pixel(36, 28)[0], 200) << "the image's white pixel shows";
@@ -708,6 +717,44 @@ TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
     // Beside the image the wall is found.
     ASSERT_TRUE(m_driver->pickEntity(device, view, 5, 5, picked));
     EXPECT_EQ(picked, wall.getHandle());
+  }
+}
+
+// A point on a pixel the clip boundary takes away reaches what lies behind the image, on the
+// processor as on the GPU, for a textured clip and for one drawn a cell per pixel.
+TEST_P(DeviceDrawTest, PointPicksPassThroughTheClippedAwayPixelsOfAnImage)
+{
+  HxSkEntityId picture;
+  const HxSkGeometryDataId placed = imageInFrontOfTheWall(picture);
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint2d> boundary;
+    bool inverted;
+    unsigned x, y;
+    bool onImage;
+  };
+  const Case cases[] = {
+      {"left column, on the left", {{0, 0}, {1, 2}}, false, 20, 28, true},
+      {"left column, on the right", {{0, 0}, {1, 2}}, false, 36, 28, false},
+      {"triangle, below its slope", {{0, 0}, {2, 0}, {0, 2}}, false, 20, 44, true},
+      {"triangle, above its slope", {{0, 0}, {2, 0}, {0, 2}}, false, 44, 20, false},
+      {"hole at the lower left, in it", {{0, 0}, {1, 1}}, true, 20, 44, false},
+      {"hole at the lower left, beside it", {{0, 0}, {1, 1}}, true, 36, 28, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    setClip(placed, c.boundary, c.inverted);
+    const HxSkEntityId expected = c.onImage ? picture : wall;
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, false);
+    draw();
+    EXPECT_EQ(entitiesPickedAt(c.x, c.y), std::vector<HxSkEntityId>{expected});
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+    draw();
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, c.x, c.y, picked));
+    EXPECT_EQ(picked, expected.getHandle());
   }
 }
 

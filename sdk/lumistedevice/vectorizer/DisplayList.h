@@ -34,6 +34,7 @@ struct DisplayBatch
   std::vector<float> texCoords;
 
   std::size_t vertexCount() const { return positions.size() / 3; }
+  void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
 };
 
 struct DisplayEntity;

@@ -62,13 +62,6 @@ std::uint32_t resolve(const HxSkColorDef& color, const HxSkEntity& entity, const
   return packed(device->getPaletteColor(7));
 }
 
-void addVertex(std::vector<float>& out, const HxGePoint3d& p)
-{
-  out.push_back(float(p.x));
-  out.push_back(float(p.y));
-  out.push_back(float(p.z));
-}
-
 void addNormal(std::vector<float>& out, const HxGeVector3d& n)
 {
   out.push_back(float(n.x));
@@ -176,7 +169,7 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
     for (std::size_t k = 1; k + 1 < face.size(); ++k)
       for (std::size_t at : {std::size_t(0), k, k + 1})
       {
-        addVertex(batch.positions, v[std::size_t(face[at])]);
+        batch.addPosition(v[std::size_t(face[at])]);
         addNormal(batch.normals, normalAt(at));
         if (coloured)
           batch.colors.push_back(vertexColors[std::size_t(face[at])]);
@@ -195,8 +188,8 @@ void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, DisplayBatc
       std::int32_t a = face[k], b = face[(k + 1) % face.size()];
       if (!seen.insert({std::min(a, b), std::max(a, b)}).second)
         continue;
-      addVertex(batch.positions, v[std::size_t(a)]);
-      addVertex(batch.positions, v[std::size_t(b)]);
+      batch.addPosition(v[std::size_t(a)]);
+      batch.addPosition(v[std::size_t(b)]);
     }
 }
 
@@ -264,7 +257,7 @@ void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
     for (int end : {k, k + 1})
     {
       const double a = 2.0 * M_PI * end / kCircleSegments;
-      addVertex(lines.positions, circle.getCenter() + (x * std::cos(a) + y * std::sin(a)) * r);
+      lines.addPosition(circle.getCenter() + (x * std::cos(a) + y * std::sin(a)) * r);
     }
 }
 
@@ -275,9 +268,9 @@ void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
   if (along.isZeroLength())
     return;
   const HxGeVector3d reach = along.normal() * kInfiniteReach;
-  addVertex(lines.positions, line.getLineType() == HxSkInfiniteLineData::kRay ? line.getFirstPoint()
-                                                                             : line.getFirstPoint() - reach);
-  addVertex(lines.positions, line.getFirstPoint() + reach);
+  lines.addPosition(line.getLineType() == HxSkInfiniteLineData::kRay ? line.getFirstPoint()
+                                                                    : line.getFirstPoint() - reach);
+  lines.addPosition(line.getFirstPoint() + reach);
 }
 
 constexpr int kSphereSegments = 24;
@@ -353,8 +346,8 @@ void nurbsLines(const HxSkNurbsData& nurbs, DisplayBatch& lines)
   const std::vector<HxGePoint3d> points = curve.sample(start, end, kNurbsStepsPerSpan);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
   {
-    addVertex(lines.positions, points[i]);
-    addVertex(lines.positions, points[i + 1]);
+    lines.addPosition(points[i]);
+    lines.addPosition(points[i + 1]);
   }
 }
 
@@ -394,7 +387,7 @@ void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRG
   batch.kind = DisplayBatch::kPoints;
   batch.color = color;
   for (const HxGePoint3d& p : points)
-    addVertex(batch.positions, p);
+    batch.addPosition(p);
   for (const HxSkRGBColor& c : colors)
     batch.colors.push_back(c.packed());
   out.batches.push_back(std::move(batch));
@@ -443,8 +436,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i)
     {
-      addVertex(lines.positions, points[i]);
-      addVertex(lines.positions, points[(i + 1) % points.size()]);
+      lines.addPosition(points[i]);
+      lines.addPosition(points[(i + 1) % points.size()]);
     }
     out.batches.push_back(std::move(lines));
     break;

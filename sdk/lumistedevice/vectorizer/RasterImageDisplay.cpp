@@ -1,5 +1,6 @@
 #include "vectorizer/RasterImageDisplay.h"
 
+#include "gi/HxGiImageClip.h"
 #include "lumiste/HxSkRasterImage.h"
 
 #include <algorithm>
@@ -36,34 +37,6 @@ std::size_t bytesPerColor(int format)
   case HxSkRasterImage::kBGR_16: return 2;
   default: return 4;
   }
-}
-
-// Whether a point lies inside a polygon (even-odd rule).
-bool inside(const std::vector<HxGePoint2d>& polygon, double x, double y)
-{
-  bool in = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
-  {
-    const HxGePoint2d& a = polygon[i];
-    const HxGePoint2d& b = polygon[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-      in = !in;
-  }
-  return in;
-}
-
-std::vector<HxGePoint2d> clipPolygon(const std::vector<HxGePoint2d>& clip)
-{
-  if (clip.size() != 2)
-    return clip;
-  const HxGePoint2d& a = clip[0];
-  const HxGePoint2d& b = clip[1];
-  return {a, HxGePoint2d(b.x, a.y), b, HxGePoint2d(a.x, b.y)};
-}
-
-void addPoint(std::vector<float>& out, const HxGePoint3d& p)
-{
-  out.insert(out.end(), {float(p.x), float(p.y), float(p.z)});
 }
 
 double cross(const HxGePoint2d& o, const HxGePoint2d& a, const HxGePoint2d& b)
@@ -237,19 +210,19 @@ void imageTriangles(const ImagePixels& pixels, const ImagePlacement& placement, 
     return;
   const double pixelCount = double(pixels.width) * pixels.height;
   const std::uint32_t block = std::max<std::uint32_t>(1, std::uint32_t(std::ceil(std::sqrt(pixelCount / kMaxImageCells))));
-  const std::vector<HxGePoint2d> clip = clipPolygon(placement.clip);
+  const HxGiImageClip clip(placement.clip, placement.clipInverted);
   for (std::uint32_t y = 0; y < pixels.height; y += block)
     for (std::uint32_t x = 0; x < pixels.width; x += block)
     {
       const std::uint32_t x1 = std::min(x + block, pixels.width), y1 = std::min(y + block, pixels.height);
-      if (clip.size() >= 3 && inside(clip, (x + x1) / 2.0, (y + y1) / 2.0) == placement.clipInverted)
+      if (!clip.keeps((x + x1) / 2.0, (y + y1) / 2.0))
         continue;
       const HxGePoint3d a = placement.origin + placement.u * x + placement.v * y;
       const HxGePoint3d b = placement.origin + placement.u * x1 + placement.v * y;
       const HxGePoint3d c = placement.origin + placement.u * x1 + placement.v * y1;
       const HxGePoint3d d = placement.origin + placement.u * x + placement.v * y1;
       for (const HxGePoint3d* p : {&a, &b, &c, &a, &c, &d})
-        addPoint(triangles.positions, *p);
+        triangles.addPosition(*p);
       triangles.colors.insert(triangles.colors.end(), 6, pixels.at((x + x1 - 1) / 2, (y + y1 - 1) / 2));
     }
 }
@@ -260,7 +233,7 @@ bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlac
   if (!pixels || pixels->empty())
     return true;
   const double w = pixels->width, h = pixels->height;
-  std::vector<HxGePoint2d> region = clipPolygon(placement.clip);
+  std::vector<HxGePoint2d> region = HxGiImageClip(placement.clip, placement.clipInverted).polygon();
   if (region.size() < 3)
     region = {HxGePoint2d(0, 0), HxGePoint2d(w, 0), HxGePoint2d(w, h), HxGePoint2d(0, h)};
   else if (placement.clipInverted || region.size() > kMaxTexturedClipCorners || crossesItself(region))
@@ -276,7 +249,7 @@ bool imageQuad(const std::shared_ptr<const ImagePixels>& pixels, const ImagePlac
   triangles.texture = pixels;
   for (const HxGePoint2d& p : corners)
   {
-    addPoint(triangles.positions, placement.origin + placement.u * p.x + placement.v * p.y);
+    triangles.addPosition(placement.origin + placement.u * p.x + placement.v * p.y);
     triangles.texCoords.insert(triangles.texCoords.end(), {float(p.x / w), float(p.y / h)});
   }
   return true;
@@ -289,8 +262,8 @@ void imageFrame(double width, double height, const ImagePlacement& placement, Di
                                   placement.origin + placement.v * height};
   for (int k = 0; k < 4; ++k)
   {
-    addPoint(lines.positions, corners[k]);
-    addPoint(lines.positions, corners[(k + 1) % 4]);
+    lines.addPosition(corners[k]);
+    lines.addPosition(corners[(k + 1) % 4]);
   }
 }
 

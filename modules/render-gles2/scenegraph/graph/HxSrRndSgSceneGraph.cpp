@@ -75,7 +75,7 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
   // A stream the scene graph made itself, not a member of an exploded path, is drawn
   // outside the drawing order.
   const HxSrRndSgExpand* expand = render->expand();
-  if (expand && (expand->m_flags & HxSrRndSgExpand::kExploded) && !(expand->m_pathData && expand->m_pathData->m_parent))
+  if (expand && (expand->m_flags & HxSrRndSgExpand::kExploded) && !expand->pathParent())
     render->m_renderFlags |= HxSrRndSgRender::kUnordered;
   if (render->isOrdered()) m_drawingOrder.attachRender(after, render, false);
   SceneRootType root = kCollectorRoot;
@@ -184,7 +184,7 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* render) {
   HxSrRndSgExpand* expand = render ? render->expand() : nullptr;
-  if (!expand || !expand->m_pathData || !expand->m_pathData->m_parent) {
+  if (!expand || !expand->pathParent()) {
     detachRender(render, true);
     return;
   }
@@ -215,7 +215,7 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   if (HxSrRndSgRootNode* node = shrunk ? hxSrRndSgTreeNodeOf(shrunk) : nullptr) node->requestBalancing(shrunk);
   if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
   if (const HxSrRndSgExpand* expand = render->expand())
-    if (expand->m_pathData && expand->m_pathData->m_parent) m_manager->pathsManager().detachSubStream(render, false);
+    if (expand->pathParent()) m_manager->pathsManager().detachSubStream(render, false);
   m_manager->detachSceneGraphRender(render);
 }
 
@@ -232,7 +232,7 @@ uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const {
   HxSrRndSgRender* render = m_drawingOrder.getManagedRenderByIndex(index);
   if (!render) return 0;
   const HxSrRndSgExpand* expand = render->expand();
-  if (expand && expand->m_pathData && expand->m_pathData->m_parent)
+  if (expand && expand->pathParent())
     return reinterpret_cast<uint64_t>(HxSrRndSgPathsManager::unwindToParentStream(expand));
   return reinterpret_cast<uint64_t>(render->m_stream);
 }

@@ -93,7 +93,7 @@ void HxSrRndSgSceneGraphGlobal::ungroupRender(HxSrRndSgRender* render) {
   // A member of an exploded block leaving its union: the top-level stream's branches
   // that nothing manages any more are let go.
   if (HxSrRndSgExpand* e = render->m_stream ? hxSrRndSgFindExpand(render->m_stream, this) : nullptr)
-    if (e->m_pathData && e->m_pathData->m_parent) m_pathsManager.safeUpdateParentStreamBranches(e, render->m_sceneGraph);
+    if (e->pathParent()) m_pathsManager.safeUpdateParentStreamBranches(e, render->m_sceneGraph);
   if (HxSrRndSgUnion* u = render->m_union) u->removeGrouppedRender(render);
   if (render->m_renderFlags & HxSrRndSgRender::kStub) giveBackStub(render);
 }

@@ -14,8 +14,7 @@ namespace {
 // of an exploded block reference share the block's.
 const HxSrRndSgExpand* managedExpand(const HxSrRndSgRender* render) {
   const HxSrRndSgExpand* e = render->expand();
-  while (e && e->m_pathData && e->m_pathData->m_parent && e->m_pathData->m_parent != e) e = e->m_pathData->m_parent;
-  return e;
+  return e ? e->pathTop() : nullptr;
 }
 }  // namespace
 

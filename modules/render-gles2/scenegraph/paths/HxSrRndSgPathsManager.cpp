@@ -18,9 +18,6 @@ using Props = HxSrRndSgStreamProps;
 // reference mark or bit 3 belongs to the level that carries it.
 constexpr uint16_t kNotInherited = HxSrRndSgStream::kVisible | 0x8 | HxSrRndSgStream::kBlockReference;
 
-HxSrRndSgExpand* parentOf(const HxSrRndSgExpand* e) {
-  return e->m_pathData ? e->m_pathData->m_parent : nullptr;
-}
 HxSrRndSgExpand* nextSibling(const HxSrRndSgExpand* e) {
   return e->m_pathData ? e->m_pathData->m_nextSibling : nullptr;
 }
@@ -75,10 +72,10 @@ void HxSrRndSgPathsManager::Definition::setContainer(HxSrRndSgStream* container)
 
 bool HxSrRndSgPathsManager::instantiatesAnAncestor(const HxSrRndSgExpand* expand, HxSrRndSgStream* stream) {
   const HxSrRndSgStream* content = stream->renderSource();
-  for (const HxSrRndSgExpand* level = parentOf(expand); level && level != expand; level = parentOf(level)) {
+  for (const HxSrRndSgExpand* level = expand->pathParent(); level && level != expand; level = level->pathParent()) {
     HxSrRndSgStream* own = level->m_pathData->m_stream;
     if (own && own->renderSource() == content) return true;
-    if (parentOf(level) == level) break;
+    if (level->pathParent() == level) break;
   }
   return false;
 }
@@ -302,7 +299,7 @@ void HxSrRndSgPathsManager::detachExplodedStream(HxSrRndSgStream* stream, HxSrRn
   }
   expand->m_flags = (expand->m_flags & ~uint32_t(HxSrRndSgExpand::kKeptWhole)) | keptWhole;
   // Members still drawn by another scene graph keep their level in the tree.
-  if (!parentOf(expand) || expand->m_pathData->m_firstChild) return;
+  if (!expand->pathParent() || expand->m_pathData->m_firstChild) return;
   detachOwnerStream(expand, graph);
   detachIntermediateStream(stream, graph);
 }
@@ -351,10 +348,7 @@ bool HxSrRndSgPathsManager::preDetachExplodedStreamCheck(HxSrRndSgStream* stream
 
 HxSrRndSgStream* HxSrRndSgPathsManager::unwindToParentStream(const HxSrRndSgExpand* expand) {
   if (!expand) return nullptr;
-  while (HxSrRndSgExpand* parent = parentOf(expand)) {
-    if (parent == expand) break;
-    expand = parent;
-  }
+  expand = expand->pathTop();
   return expand->m_pathData ? expand->m_pathData->m_stream : nullptr;
 }
 

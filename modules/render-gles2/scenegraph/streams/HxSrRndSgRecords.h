@@ -52,6 +52,10 @@ class HxSrRndSgExpand : public HxSiEntity {
   uint64_t getSelStyle() const;
   // The stored extents placed by the group's transform, then by the stream's own.
   HxGeExtents3d sceneExtents() const;
+  // The expansion one level up in an exploded block reference, or null.
+  HxSrRndSgExpand* pathParent() const;
+  // The topmost level above: itself without a parent, or while it waits for its members.
+  const HxSrRndSgExpand* pathTop() const;
 
   uint32_t m_flags = 0;
   HxSrRndSgSceneGraphGlobal* m_owner = nullptr;
@@ -78,6 +82,12 @@ struct HxSrRndSgPathData {
   HxSrRndSgStream* m_sourceStream = nullptr;  // the stream whose content the level carries
   HxSrRndSgExpand* m_firstInstance = nullptr;  // the members that carry this stream's content
 };
+inline HxSrRndSgExpand* HxSrRndSgExpand::pathParent() const { return m_pathData ? m_pathData->m_parent : nullptr; }
+inline const HxSrRndSgExpand* HxSrRndSgExpand::pathTop() const {
+  const HxSrRndSgExpand* e = this;
+  for (const HxSrRndSgExpand* parent = e->pathParent(); parent && parent != e; parent = e->pathParent()) e = parent;
+  return e;
+}
 // Places extents by a transform: the box around the eight transformed corners.
 HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& extents, const HxGeMatrix3d& matrix);
 void hxSrRndSgReset(HxSrRndSgPathData& p);

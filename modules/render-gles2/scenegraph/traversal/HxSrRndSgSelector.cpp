@@ -77,7 +77,7 @@ HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStrea
   if (!m_sceneGraph || has(HxSrRndSgSelection::kIgnoreGroups)) return nullptr;
   const HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
   // A member of an exploded block reference is grouped as the block one level up.
-  if (expand && expand->m_pathData && expand->m_pathData->m_parent) expand = expand->m_pathData->m_parent;
+  if (expand && expand->pathParent()) expand = expand->pathParent();
   // Only a group that gives its streams an owner selects them as a whole.
   if (!expand || !expand->m_props.hasGroupLink() ||
       !(expand->m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropOwner)))
@@ -94,7 +94,7 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
   if (has(HxSrRndSgSelection::kBlocksWhole) && m_sceneGraph) {
     // A member of an exploded block reference selects the outermost block, once.
     const HxSrRndSgExpand* e = hxSrRndSgFindExpand(stream, m_sceneGraph->manager());
-    if (e && e->m_pathData && e->m_pathData->m_parent) {
+    if (e && e->pathParent()) {
       stream = HxSrRndSgPathsManager::unwindToParentStream(e);
       const HxSrRndSgExpand* top = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
       if (!top || !m_processedBlocks.insert(top).second) return 1;
@@ -159,7 +159,7 @@ int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPr
 
 bool HxSrRndSgSelector::unwindNestedStream(HxSrRndSgSelectionResults& out, const HxSrRndSgStream* stream) const {
   const HxSrRndSgExpand* e = m_sceneGraph && stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
-  if (!e || !e->m_pathData || !e->m_pathData->m_parent) return false;
+  if (!e || !e->pathParent()) return false;
   for (;;) {
     const HxSrRndSgPathData* path = e->m_pathData;
     HxSrRndSgStream* level = path->m_sourceStream ? path->m_sourceStream : path->m_stream;
