@@ -5,6 +5,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
@@ -13,6 +14,9 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
   m_externalFrame = nullptr;
   QSize size(-1, -1);
   actionsBeforeFilling(size);
+  // A panel that keeps its page tree hides it under the frame and gets it back on closing.
+  if (m_tree)
+    m_tree->hide();
 
   auto* frame = new HxSkUICollisionDetectionResults(getActiveView(), this);
   m_externalFrame = frame;
@@ -61,6 +65,12 @@ void HxSkUIBaseObjectProperties::onClearCollisionResultsSl()
     m_externalFrame->deleteLater();
   }
   m_externalFrame = nullptr;
+  if (m_tree)
+  {
+    if (m_layout && m_layout->indexOf(m_tree) < 0)
+      m_layout->addWidget(m_tree);
+    m_tree->show();
+  }
   initialize();
   if (m_activeView)
     m_activeView->setSelectionEnabled(true);

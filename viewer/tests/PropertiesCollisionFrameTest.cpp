@@ -4,6 +4,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -184,6 +186,21 @@ TEST_F(PropertiesCollisionFrameTest, PanelWithoutViewOrTabsShowsTheFrame)
   EXPECT_TRUE(alone.canBeFilled());
   ASSERT_NE(alone.tree(), nullptr);
   EXPECT_EQ(titles.count(), 2);
+}
+
+// A panel that keeps one page tree for its life has it back in its layout once the frame closes.
+TEST_F(PropertiesCollisionFrameTest, APanelKeepingItsTreeGetsItBack)
+{
+  HxSkUIObjectNativeProperties native;
+  QTreeWidget* tree = native.tree();
+  ASSERT_NE(tree, nullptr);
+  native.showCollisionDetectionResults(true);
+  EXPECT_FALSE(tree->isVisibleTo(&native));
+  native.onClearCollisionResultsSl();
+  ASSERT_EQ(native.tree(), tree);
+  ASSERT_NE(native.layout(), nullptr);
+  EXPECT_GE(native.layout()->indexOf(tree), 0);
+  EXPECT_TRUE(tree->isVisibleTo(&native));
 }
 
 } // namespace
