@@ -127,6 +127,12 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
     connectSceneChoices(scene, panel);
     panel->onDatabaseChanged(view->databaseId(), HxString());
   }
+  if (auto* panel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
+    connect(scene, &HxSkUILumisteObjectExplorer::onDraggerCollideSg, panel,
+            &HxSkUILumisteObjectProperties::onDraggerCollideSl);
+    connect(scene, &HxSkUILumisteObjectExplorer::clearCollisionResultsSg, panel,
+            &HxSkUILumisteObjectProperties::onClearCollisionResultsSl);
+  }
   // The native panel follows the chosen entity after the scene panel has built its page.
   connect(scene, &HxSkUIBaseObjectExplorer::entitySg, m_native,
           qOverload<HxSkEntityId, BrowserItemType>(&HxSkUIObjectNativeProperties::setHxSkObject));

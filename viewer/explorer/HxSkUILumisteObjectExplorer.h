@@ -1,6 +1,9 @@
 #pragma once
 
 #include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "lumiste/HxSkCollidedPair.h"
+
+#include <vector>
 
 class HxSkDatabase;
 
@@ -36,6 +39,13 @@ public slots:
   void hide();
   void unisolate();
   void refreshTree() { fill(m_dbId); }
+  // The view's collision tool reports and clears its pairs through the tree to the properties side.
+  void onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs) { emit onDraggerCollideSg(pairs); }
+  void onClearCollisionResultsSl() { emit clearCollisionResultsSg(); }
+
+signals:
+  void onDraggerCollideSg(const std::vector<HxSkCollidedPair>& pairs);
+  void clearCollisionResultsSg();
 
 private:
   void expandItem(QTreeWidgetItem* item, HxSkTreeItemData& data);

@@ -64,6 +64,23 @@ bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize&)
   return true;
 }
 
+void HxSkUIPXMNodesProperties::initialize()
+{
+  if (!canBeFilled())
+    return;
+  HxSkUIBaseObjectProperties::initialize();
+  runPanelSlot(this, [&] { fillProperties(m_node); });
+}
+
+void HxSkUIPXMNodesProperties::onClearCollisionResultsSl()
+{
+  HxSkUIBaseObjectProperties::onClearCollisionResultsSl();
+  QSize size(-1, -1);
+  actionsBeforeFilling(size);
+  runPanelSlot(this, [&] { addFileInfo(); });
+  actionsAfterFilling(size);
+}
+
 void HxSkUIPXMNodesProperties::setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType)
 {
   m_node = node;

@@ -27,12 +27,16 @@ public:
   const HxRxModelTreeBaseNodePtr& node() const { return m_node; }
   // A fresh, empty tree for the next fill.
   bool actionsBeforeFilling(QSize& size) override;
+  // Refills the held node's page unless a frame is shown in its place.
+  void initialize() override;
 
   void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId geometry, BrowserItemType type) override;
 
 public slots:
   void onSetEmpty() override;
+  // Once the collision results close, the panel shows only the "File" section.
+  void onClearCollisionResultsSl() override;
 
 private:
   void fillProperties(const HxRxModelTreeBaseNodePtr& node);

@@ -8,6 +8,7 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <QFrame>
+#include <QList>
 #include <QSize>
 
 class HxSkUIBaseView;
@@ -91,6 +92,12 @@ public:
   // Widens the drop-down list of the box to its longest entry plus the extra width.
   static void setComboBoxDropDownListWidth(QComboBox* box, int extraWidth);
 
+  // Puts the collision results frame of the active view in place of the page (a shown one is
+  // replaced), disables the palette's other tabs and stops the view selecting; init builds
+  // the frame's controls.
+  void showCollisionDetectionResults(bool init);
+  QWidget* externalFrame() const { return m_externalFrame; }
+
   QTreeWidget* tree() const { return m_tree; }
   int tabIndex() const { return m_tabIndex; }
 
@@ -98,6 +105,9 @@ public slots:
   void setActive();
   void setTabEnabled(bool enabled);
   virtual void onSetEmpty() {}
+  // Closes the external frame: the tabs get back their states from before it was shown, the
+  // view selects again and the page of the last object sent is rebuilt.
+  virtual void onClearCollisionResultsSl();
 
 signals:
   void externalFrameChangeSg(const QString& title);
@@ -113,4 +123,6 @@ protected:
   QVBoxLayout* m_layout = nullptr;
   int m_tabIndex = -1;
   QTabWidget* m_tabWidget = nullptr;
+  // The enabled state of each tab from before the external frame was shown; empty when none is.
+  QList<bool> m_savedTabStates;
 };

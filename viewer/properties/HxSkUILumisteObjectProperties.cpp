@@ -4,6 +4,7 @@
 
 #include "app/ErrorText.h"
 #include "properties/HxSkQPushButton.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -115,6 +116,13 @@ void HxSkUILumisteObjectProperties::onSetEmpty()
 void HxSkUILumisteObjectProperties::updateWidget()
 {
   emit updateViewer();
+}
+
+void HxSkUILumisteObjectProperties::onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs)
+{
+  showCollisionDetectionResults(true);
+  if (auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(m_externalFrame))
+    frame->showCollisionResults(pairs, 0);
 }
 
 void HxSkUILumisteObjectProperties::initialize()

@@ -7,6 +7,7 @@
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector2d.h"
 #include "ge/HxGeVector3d.h"
+#include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
@@ -237,6 +238,8 @@ public:
 public slots:
   void onSetEmpty() override;
   void updateWidget();
+  // The collision tool's pairs: shown in the collision results frame in place of the page.
+  void onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs);
   void databaseShowStatistic();
   void modelShowStatistic();
   void blockShowStatistic();

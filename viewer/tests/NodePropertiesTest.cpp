@@ -231,3 +231,23 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
   hxSkGetFactory().removeDatabase(database);
   hxSkUninitialize();
 }
+
+// The collision results hide the node's page; closing them leaves only the "File" section,
+// and the next refill shows the held node again.
+TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
+{
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  node->addProperty(property(L"General", L"first", HxRxPropertyVariant(true), 1.0f));
+  HxSkUIPXMNodesProperties panel;
+  panel.setHxSkObject(node, kBrowserModelTreeNode);
+  panel.showCollisionDetectionResults(true);
+  ASSERT_NE(panel.externalFrame(), nullptr);
+  panel.initialize();
+  EXPECT_EQ(topLevelTexts(panel.tree()), QStringList()) << "no refill under the frame";
+
+  panel.onClearCollisionResultsSl();
+  EXPECT_EQ(panel.externalFrame(), nullptr);
+  EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"File"});
+  panel.initialize();
+  EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"});
+}

@@ -11,6 +11,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -225,6 +228,38 @@ TEST_F(SceneExplorerTest, RasterImagesAndBackgroundsAreChosenIntoTheScenePropert
   ASSERT_NE(item, nullptr);
   scene->setCurrentItem(item);
   EXPECT_EQ(panel->currentKind(), kBrowserEntity);
+}
+
+// The collision tool's pairs reach the scene panel through the tree, and clearing them
+// closes the frame again.
+TEST_F(SceneExplorerTest, CollisionResultsPassThroughTheTreeToTheScenePanel)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  HxSkUIPalettePanel palette;
+  auto* panel = new HxSkUILumisteObjectProperties();
+  palette.setScenePropertiesPanel(panel);
+  palette.showView(view);
+  panel->setActiveView(view);
+  auto* scene = qobject_cast<HxSkUILumisteObjectExplorer*>(palette.explorer());
+  ASSERT_NE(scene, nullptr);
+  HxSkSubItemPath left;
+  HxSkSubItemPath right;
+  left.entities.push_back(squares[0]);
+  right.entities.push_back(squares[1]);
+
+  scene->onDraggerCollideSl({HxSkCollidedPair(left, right, 0.0)});
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(panel->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->table(), nullptr);
+  ASSERT_EQ(frame->table()->rowCount(), 1);
+  EXPECT_EQ(frame->table()->item(0, 1)->text() + "/" + frame->table()->item(0, 2)->text(), "left/right");
+  const bool nativeEnabled = palette.propertiesTabs()->isTabEnabled(1);
+  EXPECT_FALSE(nativeEnabled);
+
+  scene->onClearCollisionResultsSl();
+  EXPECT_EQ(panel->externalFrame(), nullptr);
+  EXPECT_TRUE(view->isSelectionEnabled());
 }
 
 TEST_F(SceneExplorerTest, ASubEntityListsWhatItHoldsWhenItOpens)

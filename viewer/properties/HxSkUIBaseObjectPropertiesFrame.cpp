@@ -1,0 +1,79 @@
+// HxSkUIBaseObjectProperties: the collision results frame shown in place of the page.
+#include "properties/HxSkUIBaseObjectProperties.h"
+
+#include "tools/HxSkUICollisionDetectionResults.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
+{
+  delete m_externalFrame;
+  m_externalFrame = nullptr;
+  QSize size(-1, -1);
+  actionsBeforeFilling(size);
+  // A panel that keeps its page tree hides it under the frame and gets it back on closing.
+  if (m_tree)
+    m_tree->hide();
+
+  auto* frame = new HxSkUICollisionDetectionResults(getActiveView(), this);
+  m_externalFrame = frame;
+  connect(frame, &HxSkUICollisionDetectionResults::killMeSg, this,
+          &HxSkUIBaseObjectProperties::onClearCollisionResultsSl);
+  if (init)
+    frame->initDialog();
+  frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  // A panel whose fill step keeps its layout still has one installed.
+  delete layout();
+  m_layout = new QVBoxLayout;
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->addWidget(frame);
+  setLayout(m_layout);
+  restoreSize(size);
+
+  if (m_tabWidget && m_tabWidget->count() > 0)
+  {
+    // A frame shown again before the first one closed keeps the states from before the first.
+    if (m_savedTabStates.isEmpty())
+      for (int i = 0; i < m_tabWidget->count(); ++i)
+        m_savedTabStates.append(m_tabWidget->isTabEnabled(i));
+    for (int i = 0; i < m_tabWidget->count(); ++i)
+      if (i != m_tabIndex)
+        m_tabWidget->setTabEnabled(i, false);
+  }
+  if (m_activeView)
+  {
+    m_activeView->setSelectionEnabled(false);
+    if (!m_activeView->getActiveSkViewId().isNull())
+      m_activeView->resetSelectionDragger(m_activeView->getActiveSkViewId(), true);
+  }
+  emit externalFrameChangeSg(frame->getCaption());
+}
+
+void HxSkUIBaseObjectProperties::onClearCollisionResultsSl()
+{
+  if (m_tabWidget)
+    for (int i = 0; i < m_savedTabStates.size() && i < m_tabWidget->count(); ++i)
+      m_tabWidget->setTabEnabled(i, m_savedTabStates[i]);
+  m_savedTabStates.clear();
+  // The frame may be the sender: it goes once its signal has returned.
+  if (m_externalFrame)
+  {
+    m_externalFrame->hide();
+    m_externalFrame->deleteLater();
+  }
+  m_externalFrame = nullptr;
+  if (m_tree)
+  {
+    if (m_layout && m_layout->indexOf(m_tree) < 0)
+      m_layout->addWidget(m_tree);
+    m_tree->show();
+  }
+  initialize();
+  if (m_activeView)
+    m_activeView->setSelectionEnabled(true);
+  emit externalFrameChangeSg(tr("Properties"));
+  emit restorePaletteStateSg();
+}
