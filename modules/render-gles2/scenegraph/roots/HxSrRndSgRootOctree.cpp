@@ -156,6 +156,7 @@ void HxSrRndSgOctreeNode::pasteChildNode(HxSrRndSgOctreeContext& ctx, HxSrRndSgO
   node->setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, this, octant, node->m_level);
   m_child[octant] = node;
   ++m_numChildren;
+  if (node->hasContent()) setContentUpward();
 }
 
 void HxSrRndSgOctreeNode::moveRender(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* target,
