@@ -69,6 +69,10 @@ void HxSrRndSgRootNode::clearContentUpward() {
   }
 }
 
+bool HxSrRndSgRootNode::offersNothingTo(const HxSrRndSgTraverser* traverser) const {
+  return !hasContent() && !(traverser->traverseMode() & HxSrRndSgTraverser::kModeSingle);
+}
+
 bool HxSrRndSgRootNode::childHasContent() const {
   for (unsigned slot = 0, n = numChildSlots(); slot < n; ++slot)
     if (const HxSrRndSgRootNode* child = childNode(slot))

@@ -40,6 +40,10 @@ class HxSrRndSgRootNode {
   // Whether this node or one below holds an ungrouped render or a union.
   bool hasContent() const { return (m_nodeFlags & kNodeHasContent) != 0; }
 
+  // Whether the traverser would meet nothing here nor below: only grouped members are left,
+  // and it does not visit members one by one.
+  bool offersNothingTo(const HxSrRndSgTraverser* traverser) const;
+
   // A render of this node joined or left a union: its own content changes with it.
   void groupedActiveRender();
   void ungroupedActiveRender();

@@ -253,6 +253,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
 }
 
 int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint) {
+  if (offersNothingTo(traverser)) return 1;
   if (hint <= HxSrRndSgShape::kIntersects) {
     if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
     hint = traverser->query()->intersectWith(*m_box, HxSrRndSgShape::kInside);
