@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneGraphTestUtil.h"
+#include "TestTreeNode.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
@@ -11,17 +12,7 @@ namespace {
 
 using R = HxSrRndSgRender;
 
-struct Node : HxSrRndSgRootNode {
-  Node* parent = nullptr;
-  Node* kids[2] = {nullptr, nullptr};
-  HxSrRndSgRootNode* parentNode() const override { return parent; }
-  unsigned numChildSlots() const override { return 2; }
-  HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? kids[slot] : nullptr; }
-  void adopt(Node* child, unsigned slot) {
-    kids[slot] = child;
-    child->parent = this;
-  }
-};
+using Node = TestTreeNode;
 
 // The awaiting count must name exactly the renders of the list that carry the flag.
 int32_t flaggedInList(const HxSrRndSgRootNode* node) {
