@@ -1,6 +1,7 @@
 #pragma once
 // What the tree roots share: a node's own list of renders (linked through the renders'
-// node links, the node kept in the render's root data), the two tree locks, and
+// node links, the node kept in the render's root data) with its counts and the content
+// bit kept up to the top, the two tree locks, and
 // extents helpers that read a render's scene extents.
 
 #include <cstdint>
