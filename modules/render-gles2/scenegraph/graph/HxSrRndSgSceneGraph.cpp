@@ -7,6 +7,7 @@
 #include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
 HxSrRndSgStream* streamOf(uint64_t id) {
@@ -206,8 +207,14 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   HxSrRndSgOptionalLock structural(root ? root->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr);
   HxSrRndSgOptionalLock informational(root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr);
   // A union must not keep a member that is gone, nor a partner its lines.
-  HxSrRndSgUnion* shrunk =
-      (render->m_renderFlags & HxSrRndSgRender::kGrouped) && render->m_union ? leaveUnion(render) : nullptr;
+  HxSrRndSgUnion* shrunk = nullptr;
+  if (HxSrRndSgUnion* u = unionLeftBy(render)) {
+    // Work planned on the union's own node counted on the member as well.
+    HxSrRndSgRootNode* unionNode = hxSrRndSgTreeNodeOf(u);
+    if (unionNode && unionNode != hxSrRndSgTreeNodeOf(render) && unionNode->m_firstTask)
+      m_manager->tasksQueue().dequeueTasks(unionNode, -1, HxSrRndSgTasksQueue::kCancel, HxSrRndSgTaskDep::kStreams);
+    shrunk = leaveUnion(render);
+  }
   dropIntersections(render);
   m_auxiliary.erase(render);
   if (root) root->detach(render);

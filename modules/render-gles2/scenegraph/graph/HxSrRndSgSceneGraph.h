@@ -58,6 +58,8 @@ class HxSrRndSgSceneGraph {
   // destroyed with their members handed back to balancing.
   HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex);
   void destroyUnion(HxSrRndSgUnion* u);
+  // The union a leaving render takes out of, or null when it must be left alone.
+  static HxSrRndSgUnion* unionLeftBy(const HxSrRndSgRender* render);
   // A member leaving for good: a stub keeps its place while the union still draws the
   // others. Returns that union, null when the union went with it.
   HxSrRndSgUnion* leaveUnion(HxSrRndSgRender* member);

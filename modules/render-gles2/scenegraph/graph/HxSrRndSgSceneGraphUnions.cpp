@@ -29,11 +29,19 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
       if (e && (e->m_flags & (HxSrRndSgExpand::kPurged | HxSrRndSgExpand::kExploded)) == HxSrRndSgExpand::kPurged)
         m_manager->restorePurgedStream(member->m_stream);
       u->removeGrouppedRender(member);
-      member->m_renderFlags |= kSgRenderAwaitingBalancing;
+      HxSrRndSgRootNode::setAwaiting(member, true);
     }
   }
   if (HxSrRndSgRoot* root = rootAt(u->m_treeId)) root->detach(u);
   m_manager->detachSceneGraphUnion(u);
+}
+
+HxSrRndSgUnion* HxSrRndSgSceneGraph::unionLeftBy(const HxSrRndSgRender* render) {
+  // Neither a member on its way between nodes nor one of a union in transit leaves it.
+  const uint16_t flags = render->m_renderFlags;
+  if ((flags & (HxSrRndSgRender::kGrouped | kSgRenderMoving)) != HxSrRndSgRender::kGrouped) return nullptr;
+  HxSrRndSgUnion* u = render->m_union;
+  return u && !(u->m_renderFlags & kSgRenderMoving) ? u : nullptr;
 }
 
 HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member) {

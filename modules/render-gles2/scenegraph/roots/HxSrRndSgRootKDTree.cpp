@@ -255,6 +255,7 @@ void HxSrRndSgKDTreeNode::clearNode(HxSrRndSgKDTreeContext& ctx) {
 }
 
 int HxSrRndSgKDTreeNode::traverse(HxSrRndSgTraverser* traverser, int hint) {
+  if (offersNothingTo(traverser)) return 1;
   if (hint <= HxSrRndSgShape::kIntersects) {
     if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
     hint = traverser->query()->intersectWith(extents(), HxSrRndSgShape::kInside);

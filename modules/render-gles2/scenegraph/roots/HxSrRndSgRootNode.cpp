@@ -14,11 +14,70 @@ void HxSrRndSgRootNode::attachToNode(HxSrRndSgRender* render) {
   m_lastRender = render;
   render->m_rootData = this;
   ++m_numRenders;
+  if (render->isUnion()) ++m_numUnions;
   // A render on its own, or a union, entering a node may join others there.
-  if (!(render->m_renderFlags & HxSrRndSgRender::kGrouped)) {
+  const bool alone = !(render->m_renderFlags & HxSrRndSgRender::kGrouped);
+  if (alone) {
     render->m_renderFlags |= kSgRenderAwaitingBalancing;
-    requestBalancing(render);
+    if (!render->isUnion()) ++m_numActive;
+    setContentUpward();
   }
+  if (render->m_renderFlags & kSgRenderAwaitingBalancing) ++m_numAwaiting;
+  if (alone) requestBalancing(render);
+}
+
+void HxSrRndSgRootNode::setAwaiting(HxSrRndSgRender* render, bool awaiting) {
+  const bool was = (render->m_renderFlags & kSgRenderAwaitingBalancing) != 0;
+  if (was == awaiting) return;
+  if (awaiting)
+    render->m_renderFlags |= kSgRenderAwaitingBalancing;
+  else
+    render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
+  // A stub names its member's node but sits in no node's list.
+  if (render->m_renderFlags & HxSrRndSgRender::kStub) return;
+  if (HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render)) node->m_numAwaiting += awaiting ? 1 : -1;
+}
+
+void HxSrRndSgRootNode::disconnectRender(HxSrRndSgRender* render) {
+  if (render->m_renderFlags & kSgRenderAwaitingBalancing) --m_numAwaiting;
+  if (render->isUnion()) {
+    --m_numUnions;
+    if (m_numUnions == 0) clearContentUpward();
+  } else if (!(render->m_renderFlags & HxSrRndSgRender::kGrouped)) {
+    if (--m_numActive == 0) clearContentUpward();
+  }
+  render->m_rootData = nullptr;
+}
+
+void HxSrRndSgRootNode::groupedActiveRender() {
+  if (--m_numActive == 0) clearContentUpward();
+}
+
+void HxSrRndSgRootNode::ungroupedActiveRender() {
+  ++m_numActive;
+  setContentUpward();
+}
+
+void HxSrRndSgRootNode::setContentUpward() {
+  for (HxSrRndSgRootNode* n = this; n && !n->hasContent(); n = n->parentNode()) n->m_nodeFlags |= kNodeHasContent;
+}
+
+void HxSrRndSgRootNode::clearContentUpward() {
+  for (HxSrRndSgRootNode* n = this; n && n->hasContent(); n = n->parentNode()) {
+    if (n->m_numActive != 0 || n->m_numUnions != 0 || n->childHasContent()) return;
+    n->m_nodeFlags &= uint8_t(~kNodeHasContent);
+  }
+}
+
+bool HxSrRndSgRootNode::offersNothingTo(const HxSrRndSgTraverser* traverser) const {
+  return !hasContent() && !(traverser->traverseMode() & HxSrRndSgTraverser::kModeSingle);
+}
+
+bool HxSrRndSgRootNode::childHasContent() const {
+  for (unsigned slot = 0, n = numChildSlots(); slot < n; ++slot)
+    if (const HxSrRndSgRootNode* child = childNode(slot))
+      if (child->hasContent()) return true;
+  return false;
 }
 
 void HxSrRndSgRootNode::requestBalancing(HxSrRndSgRender* render) {
@@ -30,6 +89,7 @@ void HxSrRndSgRootNode::requestBalancing(HxSrRndSgRender* render) {
 
 void HxSrRndSgRootNode::detachRender(HxSrRndSgRender* render) {
   unlinkRender(render);
+  disconnectRender(render);
   // Work that was planned on the node's renders is stale now.
   if (m_firstTask && render->m_sceneGraph)
     render->m_sceneGraph->manager()->tasksQueue().dequeueTasks(this, -1, HxSrRndSgTasksQueue::kCancel,

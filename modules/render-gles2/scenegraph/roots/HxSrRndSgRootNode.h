@@ -1,6 +1,7 @@
 #pragma once
 // What the tree roots share: a node's own list of renders (linked through the renders'
-// node links, the node kept in the render's root data), the two tree locks, and
+// node links, the node kept in the render's root data) with its counts and the content
+// bit kept up to the top, the two tree locks, and
 // extents helpers that read a render's scene extents.
 
 #include <cstdint>
@@ -22,14 +23,35 @@ class HxSrRndSgRootNode {
   // Unlinks the render from this node; its node becomes null and the node's planned
   // tasks are cancelled.
   void detachRender(HxSrRndSgRender* render);
+  // Takes the render out of the node's counts and clears its node pointer.
+  void disconnectRender(HxSrRndSgRender* render);
   // Queues tree balancing for the node unless the manager weighs no transitions.
   void requestBalancing(HxSrRndSgRender* render);
   // Puts a render of this node back after prev (first when prev is null).
   void moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev);
   static HxSrRndSgRootNode* nodeOf(const HxSrRndSgRender* render);
+  // Sets or clears the render's awaiting-balancing flag, keeping its node's count.
+  static void setAwaiting(HxSrRndSgRender* render, bool awaiting);
 
   HxSrRndSgRender* firstRender() const { return m_firstRender; }
   uint32_t numRenders() const { return m_numRenders; }
+  int32_t numAwaiting() const { return m_numAwaiting; }
+  int32_t numActive() const { return m_numActive; }
+  uint16_t numUnions() const { return m_numUnions; }
+  // Whether this node or one below holds an ungrouped render or a union.
+  bool hasContent() const { return (m_nodeFlags & kNodeHasContent) != 0; }
+
+  // Whether the traverser would meet nothing here nor below: only grouped members are left,
+  // and it does not visit members one by one.
+  bool offersNothingTo(const HxSrRndSgTraverser* traverser) const;
+
+  // A render of this node joined or left a union: its own content changes with it.
+  void groupedActiveRender();
+  void ungroupedActiveRender();
+  // Marks this node and its ancestors as holding content, up to the first that does.
+  void setContentUpward();
+  // Clears the content of this node and its ancestors while nothing below holds any.
+  void clearContentUpward();
 
   // The tree's shape as tasks see it: the parent, and children by slot (empty slots null).
   virtual HxSrRndSgRootNode* parentNode() const { return nullptr; }
@@ -50,9 +72,20 @@ class HxSrRndSgRootNode {
   HxSrRndSgRootNode& operator=(const HxSrRndSgRootNode&) = default;
   ~HxSrRndSgRootNode() = default;
 
+  enum NodeFlag : uint8_t { kNodeHasContent = 0x1 };
+
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
   uint32_t m_numRenders = 0;
+  // Renders and unions flagged as awaiting balancing; renders neither grouped nor unions;
+  // unions. The last two make the node's own content.
+  int32_t m_numAwaiting = 0;
+  int32_t m_numActive = 0;
+  uint16_t m_numUnions = 0;
+  uint8_t m_nodeFlags = 0;
+
+ private:
+  bool childHasContent() const;
 };
 
 // The two locks of a tree: structural (its shape changes) and informational (it is read),

@@ -156,6 +156,7 @@ void HxSrRndSgOctreeNode::pasteChildNode(HxSrRndSgOctreeContext& ctx, HxSrRndSgO
   node->setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, this, octant, node->m_level);
   m_child[octant] = node;
   ++m_numChildren;
+  if (node->hasContent()) setContentUpward();
 }
 
 void HxSrRndSgOctreeNode::moveRender(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* target,
@@ -252,6 +253,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
 }
 
 int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint) {
+  if (offersNothingTo(traverser)) return 1;
   if (hint <= HxSrRndSgShape::kIntersects) {
     if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
     hint = traverser->query()->intersectWith(*m_box, HxSrRndSgShape::kInside);

@@ -1,6 +1,8 @@
 // Union membership: members enter and leave, the counters follow them, and the union's
 // stream flags, selection style and exploded flag follow the counters.
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgMultiPropsAccessor.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -60,9 +62,17 @@ void HxSrRndSgUnion::updateUnionCounters(const HxSrRndSgRender* render, int step
   }
 }
 
+namespace {
+// A member drawn through the union no longer counts as its tree node's own content.
+HxSrRndSgRootNode* contentNodeOf(const HxSrRndSgRender* render) {
+  return (render->m_renderFlags & HxSrRndSgRender::kStub) ? nullptr : hxSrRndSgTreeNodeOf(render);
+}
+}  // namespace
+
 void HxSrRndSgUnion::appendGrouppedRender(HxSrRndSgRender* render) {
   render->m_renderFlags |= kGrouped;
   render->m_union = this;
+  if (HxSrRndSgRootNode* node = contentNodeOf(render)) node->groupedActiveRender();
   render->m_unionPrev = m_lastMember;
   render->m_unionNext = nullptr;
   (m_lastMember ? m_lastMember->m_unionNext : m_firstMember) = render;
@@ -75,6 +85,7 @@ void HxSrRndSgUnion::appendGrouppedRender(HxSrRndSgRender* render) {
 void HxSrRndSgUnion::removeGrouppedRender(HxSrRndSgRender* render) {
   render->m_renderFlags &= uint16_t(~kGrouped);
   render->m_union = nullptr;
+  if (HxSrRndSgRootNode* node = contentNodeOf(render)) node->ungroupedActiveRender();
   (render->m_unionPrev ? render->m_unionPrev->m_unionNext : m_firstMember) = render->m_unionNext;
   (render->m_unionNext ? render->m_unionNext->m_unionPrev : m_lastMember) = render->m_unionPrev;
   render->m_unionPrev = render->m_unionNext = nullptr;
@@ -93,6 +104,7 @@ void HxSrRndSgUnion::removeGrouppedRender(HxSrRndSgRender* render) {
 void HxSrRndSgUnion::substituteGrouppedRender(HxSrRndSgRender* oldRender, HxSrRndSgRender* newRender) {
   oldRender->m_renderFlags &= uint16_t(~kGrouped);
   oldRender->m_union = nullptr;
+  if (HxSrRndSgRootNode* node = contentNodeOf(oldRender)) node->ungroupedActiveRender();
   newRender->m_unionPrev = oldRender->m_unionPrev;
   newRender->m_unionNext = oldRender->m_unionNext;
   (newRender->m_unionPrev ? newRender->m_unionPrev->m_unionNext : m_firstMember) = newRender;

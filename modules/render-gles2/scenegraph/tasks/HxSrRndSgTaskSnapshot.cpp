@@ -95,7 +95,7 @@ HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
 
 void resetRenderStatus(HxSrRndSgRenderSnapshot* s) {
   if (!s || !s->render) return;
-  s->render->m_renderFlags &= uint16_t(~kSgRenderAwaitingBalancing);
+  HxSrRndSgRootNode::setAwaiting(s->render, false);
   // The states learnt while weighing stay with the render for the next balancing.
   if (s->connections.input()) s->render->m_connections = s->connections;
 }

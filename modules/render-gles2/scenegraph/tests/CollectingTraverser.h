@@ -9,7 +9,10 @@
 
 class CollectingTraverser : public HxSrRndSgTraverser {
  public:
-  explicit CollectingTraverser(HxSrRndSgQuery* query) : HxSrRndSgTraverser(query, nullptr, 1, nullptr) { addRef(); }
+  explicit CollectingTraverser(HxSrRndSgQuery* query, uint32_t mode = kModeSingle)
+      : HxSrRndSgTraverser(query, nullptr, mode, nullptr) {
+    addRef();
+  }
   HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
     return nullptr;
   }

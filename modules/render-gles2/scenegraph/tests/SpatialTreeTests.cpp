@@ -12,16 +12,18 @@
 #include "queries/HxSrRndSgVolumes.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
+#include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
 
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
-std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box) {
+std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box,
+                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle) {
   HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
   query.addRef();
-  CollectingTraverser collector(&query);
+  CollectingTraverser collector(&query, mode);
   EXPECT_EQ(root->traverse(&collector), 1);
   EXPECT_EQ(collector.repeated, 0u) << "renders offered twice";
   return collector.seen;
@@ -62,7 +64,31 @@ struct TreeScene : SceneGraphFixture {
       const HxGeExtents3d box(p, p + HxGeVector3d(size(rng), size(rng), size(rng)));
       const auto expected = scan(box);
       ASSERT_EQ(traverse(root(), box), expected) << "query " << i;
+      // Nothing is grouped, so a traverser of unions meets the same renders.
+      ASSERT_EQ(traverse(root(), box, HxSrRndSgTraverser::kModeUnions), expected) << "query " << i;
     }
+    const std::vector<HxSrRndSgRender*> all = renders();
+    if (!all.empty()) expectNodeCounts(topOf(HxSrRndSgRootNode::nodeOf(all.front())));
+  }
+  static HxSrRndSgRootNode* topOf(HxSrRndSgRootNode* node) {
+    while (node && node->parentNode()) node = node->parentNode();
+    return node;
+  }
+  // Every node's counts name its own list, and its content bit says whether it or a node
+  // below holds a render.
+  static bool expectNodeCounts(const HxSrRndSgRootNode* node) {
+    int32_t active = 0, awaiting = 0;
+    for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
+      if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) && !r->isUnion()) ++active;
+      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++awaiting;
+    }
+    EXPECT_EQ(node->numActive(), active);
+    EXPECT_EQ(node->numAwaiting(), awaiting);
+    bool below = false;
+    for (unsigned slot = 0; slot < node->numChildSlots(); ++slot)
+      if (const HxSrRndSgRootNode* child = node->childNode(slot)) below |= expectNodeCounts(child);
+    EXPECT_EQ(node->hasContent(), active > 0 || below);
+    return node->hasContent();
   }
 };
 

@@ -12,6 +12,7 @@
 
 #include "MetafileTestUtil.h"
 #include "SceneGraphTestUtil.h"
+#include "TestTreeNode.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "streams/HxSrRndSgRecords.h"
@@ -22,17 +23,7 @@
 namespace {
 constexpr uint16_t kStatusFlag = 0x10;
 
-struct TestNode : HxSrRndSgRootNode {
-  TestNode* parent = nullptr;
-  TestNode* kids[2] = {nullptr, nullptr};
-  HxSrRndSgRootNode* parentNode() const override { return parent; }
-  unsigned numChildSlots() const override { return 2; }
-  HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? kids[slot] : nullptr; }
-  void adopt(TestNode* child, unsigned slot) {
-    kids[slot] = child;
-    child->parent = this;
-  }
-};
+using TestNode = TestTreeNode;
 
 // Runs tasks by recording actions that reset the status flag of every captured render.
 struct TestExecutor : HxSrRndSgTaskExecutor {

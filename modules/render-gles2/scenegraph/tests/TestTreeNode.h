@@ -1,0 +1,16 @@
+#pragma once
+// A bare tree node with two child slots, for tests that wire up a tree by hand.
+
+#include "roots/HxSrRndSgRootNode.h"
+
+struct TestTreeNode : HxSrRndSgRootNode {
+  TestTreeNode* parent = nullptr;
+  TestTreeNode* kids[2] = {nullptr, nullptr};
+  HxSrRndSgRootNode* parentNode() const override { return parent; }
+  unsigned numChildSlots() const override { return 2; }
+  HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? kids[slot] : nullptr; }
+  void adopt(TestTreeNode* child, unsigned slot) {
+    kids[slot] = child;
+    child->parent = this;
+  }
+};
