@@ -92,6 +92,73 @@ TEST_F(RevisionImportTest, OneDevicePerLayoutNamedAfterItWithPaperBackground)
   }
 }
 
+TEST_F(RevisionImportTest, PaperViewportsAreEmbeddedInTheSheetView)
+{
+  // Layout1 gets a rectangular viewport and one clipped to a triangle; Layout2 none.
+  const HxString path(dir.filePath("sheets.ksf").toStdWString());
+  {
+    HxDbDatabase drawing = WfSampleStorage::drawing();
+    HxDbViewport wide;
+    wide.handle = 0x30;
+    wide.layout = 0x21;
+    wide.number = 2;
+    wide.lowerLeft[0] = 10, wide.lowerLeft[1] = 20, wide.upperRight[0] = 110, wide.upperRight[1] = 70;
+    wide.viewCenter[0] = 5, wide.viewCenter[1] = 6, wide.viewHeight = 10;
+    HxDbViewport clipped = wide;
+    clipped.handle = 0x31;
+    clipped.number = 3;
+    clipped.lowerLeft[0] = 150, clipped.lowerLeft[1] = 20, clipped.upperRight[0] = 250, clipped.upperRight[1] = 120;
+    clipped.contourCounts = {3};
+    clipped.contourPoints = {150, 20, 250, 20, 150, 120};
+    drawing.setViewport(wide);
+    drawing.setViewport(clipped);
+    HxWfStorage::create(path)->commit(drawing, WfSampleStorage::annotation(L"ann", L"sheet", 1), L"master");
+  }
+  viewer->openStorage(path, &params);
+  ASSERT_EQ(runTask(), QString());
+
+  const std::vector<HxSkGsDeviceId> devices = viewer->activeDatabase().openObject()->getGsDevices();
+  ASSERT_EQ(devices.size(), 3u);
+  HxSkSmartPtr<HxSkGsDevice> sheet = devices[1].openObject();
+  const std::vector<HxSkGsViewId> views = sheet->getViews();
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(sheet->getActiveView(), views[0]);
+  HxSkSmartPtr<HxSkGsView> paper = views[0].openObject();
+  EXPECT_EQ(qt(paper->getName()), "Layout1");
+  EXPECT_TRUE(paper->getSiblingViews().empty());
+
+  const auto viewports = paper->getViewportViews();
+  ASSERT_EQ(viewports.size(), 2u);
+  const HxGePoint2d corners[][2] = {{{10, 20}, {110, 70}}, {{150, 20}, {250, 120}}};
+  const QString names[] = {"Layout1_View_2", "Layout1_View_3"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(viewports[i].first, views[i + 1]);
+    const HxSkViewportDesc& place = viewports[i].second;
+    EXPECT_NEAR(place.lowerLeft.x, corners[i][0].x, 1e-9) << i;
+    EXPECT_NEAR(place.lowerLeft.y, corners[i][0].y, 1e-9) << i;
+    EXPECT_NEAR(place.upperRight.x, corners[i][1].x, 1e-9) << i;
+    EXPECT_NEAR(place.upperRight.y, corners[i][1].y, 1e-9) << i;
+    HxSkSmartPtr<HxSkGsView> shown = views[i + 1].openObject();
+    EXPECT_EQ(qt(shown->getName()), names[i]);
+    // The model view seen through the viewport.
+    EXPECT_NEAR(shown->target().x, 5.0, 1e-9);
+    EXPECT_NEAR(shown->target().y, 6.0, 1e-9);
+    EXPECT_NEAR(shown->fieldHeight(), 10.0, 1e-9);
+  }
+  EXPECT_TRUE(viewports[0].second.contourCounts.empty());
+  ASSERT_EQ(viewports[1].second.contourCounts, std::vector<std::int32_t>{3});
+  const HxGePoint2d triangle[] = {{150, 20}, {250, 20}, {150, 120}};
+  ASSERT_EQ(viewports[1].second.contourPoints.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(viewports[1].second.contourPoints[k].x, triangle[k].x, 1e-9) << k;
+    EXPECT_NEAR(viewports[1].second.contourPoints[k].y, triangle[k].y, 1e-9) << k;
+  }
+
+  HxSkSmartPtr<HxSkGsDevice> bare = devices[2].openObject();
+  ASSERT_EQ(bare->getViews().size(), 1u);
+  EXPECT_TRUE(bare->getActiveView().openObject()->getViewportViews().empty());
+}
+
 TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)
 {
   viewer->openStorage(samplePath(), &params);
