@@ -85,6 +85,7 @@ void HxDbDatabase::setViewport(const HxDbViewport& viewport)
   HxDbByteWriter writer;
   writer.writeUInt64(viewport.layout);
   writer.writeInt32(viewport.number);
+  writer.writeUInt8(viewport.active ? 1 : 0);
   for (double value : {viewport.lowerLeft[0], viewport.lowerLeft[1], viewport.upperRight[0], viewport.upperRight[1],
                        viewport.viewCenter[0], viewport.viewCenter[1], viewport.viewHeight})
     writeDouble(writer, value);
@@ -108,6 +109,7 @@ HxDbViewport HxDbDatabase::getViewport(HxDbHandle handle) const
   viewport.handle = handle;
   viewport.layout = reader.readUInt64();
   viewport.number = reader.readInt32();
+  viewport.active = reader.readUInt8() != 0;
   for (double* value : {&viewport.lowerLeft[0], &viewport.lowerLeft[1], &viewport.upperRight[0],
                         &viewport.upperRight[1], &viewport.viewCenter[0], &viewport.viewCenter[1],
                         &viewport.viewHeight})

@@ -36,7 +36,8 @@ struct HxDbLayout
 
 // A viewport of a paper layout: the rectangle it takes on the sheet and its clip outline
 // (sheet units; no contours clip to the rectangle), and the part of the model space it
-// shows, as a centre and a height seen through the rectangle.
+// shows, as a centre and a height seen through the rectangle. The active viewport is the
+// one the layout is worked in.
 struct HxDbViewport
 {
   HxDbHandle handle = 0;
@@ -48,6 +49,7 @@ struct HxDbViewport
   std::vector<double> contourPoints; // x, y pairs
   double viewCenter[2] = {0.0, 0.0};
   double viewHeight = 1.0;
+  bool active = false;
 };
 
 // A drawing database: objects by handle with their class names, the model space and the

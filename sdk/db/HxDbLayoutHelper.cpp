@@ -32,8 +32,11 @@ HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database
   if (!paper)
     return;
   m_viewports = database->layoutViewports(layout.handle);
-  for (const HxDbViewport& viewport : m_viewports)
+  for (const HxDbViewport& viewport : m_viewports) {
+    if (viewport.active)
+      m_activeView = numViews();
     m_views.push_back(HxDbClientViewInfo{viewport.number, 0u});
+  }
 }
 
 void HxDbLayoutHelper::onSize(int xMin, int xMax, int yMin, int yMax)

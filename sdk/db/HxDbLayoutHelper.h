@@ -40,8 +40,9 @@ public:
 
   int numViews() const { return int(m_views.size()); }
   const HxDbClientViewInfo& clientViewInfo(int view) const { return m_views.at(std::size_t(view)); }
-  // The index of the view the layout shows first.
-  int activeView() const { return 0; }
+  // The index of the view the layout is worked in: the active viewport's on a paper layout
+  // that has one, else the first view.
+  int activeView() const { return m_activeView; }
 
   // The device rectangle (x-minimum, x-maximum, y-minimum, y-maximum) in pixels; a new
   // helper has (0, 1000, 0, 1000). The paper view shows one sheet unit per pixel, its
@@ -80,6 +81,7 @@ private:
   bool m_paper;
   std::vector<HxDbClientViewInfo> m_views;
   std::vector<HxDbViewport> m_viewports;
+  int m_activeView = 0;
   int m_deviceRect[4] = {0, 1000, 0, 1000};
   std::uint32_t m_background = 0x00FFFFFF;
   HxSkGsDeviceId m_device;

@@ -40,7 +40,7 @@ HxSkResult drawDevicePage(const HxSkGsDeviceId& deviceId, unsigned width, unsign
 {
   const HxSkGsViewId activeId = deviceId.openObject()->getActiveView();
   auto paper = activeId.isNull() ? HxSkSmartPtr<HxSkGsView>() : activeId.openObject();
-  if (!paper || paper->getViewportViews().empty())
+  if (!paper || (paper->getViewportViews().empty() && paper->getSiblingViews().empty()))
     return lumistepdf::snapshotView(deviceId, width, height, params.getBackgroundColor(), params.getZoomToExtents(),
                                     image);
   const lumistepdf::ViewCamera camera = lumistepdf::viewCamera(*paper);

@@ -71,6 +71,26 @@ bool insideOutline(const HxSkViewportDesc& viewport, const HxGePoint2d& p)
   return inside;
 }
 
+// The viewports of a paper view with their places, and its sibling views placed where their
+// device rectangles lie on the paper view's.
+std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placedViews(const HxSkGsView& paper)
+{
+  std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placed = paper.getViewportViews();
+  for (const HxSkGsViewId& siblingId : paper.getSiblingViews()) {
+    auto sibling = siblingId.openObject();
+    if (!sibling)
+      continue;
+    const HxSkDCRect rect = sibling->getDeviceRect();
+    const HxGePoint3d a = paper.deviceToWorld(double(rect.m_xMin), double(rect.m_yMin));
+    const HxGePoint3d b = paper.deviceToWorld(double(rect.m_xMax), double(rect.m_yMax));
+    HxSkViewportDesc place;
+    place.lowerLeft = HxGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y));
+    place.upperRight = HxGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y));
+    placed.emplace_back(siblingId, std::move(place));
+  }
+  return placed;
+}
+
 } // namespace
 
 ViewCamera viewCamera(const HxSkGsView& view)
@@ -82,7 +102,7 @@ HxSkResult drawPaperViewports(const HxSkGsView& paper, const ViewCamera& paperCa
                               ViewImage& page)
 {
   const PagePlacement placement(paperCamera, page.width, page.height);
-  for (const auto& [viewId, viewport] : paper.getViewportViews()) {
+  for (const auto& [viewId, viewport] : placedViews(paper)) {
     auto view = viewId.openObject();
     if (!view)
       return eHxSkInvalidObjectId;

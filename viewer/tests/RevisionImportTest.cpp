@@ -47,8 +47,8 @@ protected:
     WfSampleStorage sample(path);
     return path;
   }
-  // Layout1 gets a rectangular viewport and one cut to a triangle; Layout2 none. Both show
-  // the model space around (5, 6), 10 units high.
+  // Layout1 gets a rectangular viewport, the active one, and one cut to a triangle; Layout2
+  // none. Both show the model space around (5, 6), 10 units high.
   HxString sheetStoragePath()
   {
     const HxString path(dir.filePath("sheets.ksf").toStdWString());
@@ -59,7 +59,9 @@ protected:
     wide.number = 2;
     wide.lowerLeft[0] = 100, wide.lowerLeft[1] = 200, wide.upperRight[0] = 400, wide.upperRight[1] = 500;
     wide.viewCenter[0] = 5, wide.viewCenter[1] = 6, wide.viewHeight = 10;
+    wide.active = true;
     HxDbViewport clipped = wide;
+    clipped.active = false;
     clipped.handle = 0x31;
     clipped.number = 3;
     clipped.lowerLeft[0] = 600, clipped.upperRight[0] = 900;
@@ -134,33 +136,34 @@ TEST_F(RevisionImportTest, PaperViewportsAreEmbeddedInTheSheetView)
   EXPECT_EQ(sheet->getActiveView(), views[0]);
   HxSkSmartPtr<HxSkGsView> paper = views[0].openObject();
   EXPECT_EQ(qt(paper->getName()), "Layout1");
-  EXPECT_TRUE(paper->getSiblingViews().empty());
 
+  // The active viewport sits beside the sheet view; the other is embedded in it with its
+  // rectangle and outline in sheet units.
+  EXPECT_EQ(paper->getSiblingViews(), std::vector<HxSkGsViewId>{views[1]});
   const auto viewports = paper->getViewportViews();
-  ASSERT_EQ(viewports.size(), 2u);
-  const HxGePoint2d corners[][2] = {{{100, 200}, {400, 500}}, {{600, 200}, {900, 500}}};
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(viewports[0].first, views[2]);
+  const HxSkViewportDesc& place = viewports[0].second;
+  EXPECT_NEAR(place.lowerLeft.x, 600, 1e-9);
+  EXPECT_NEAR(place.lowerLeft.y, 200, 1e-9);
+  EXPECT_NEAR(place.upperRight.x, 900, 1e-9);
+  EXPECT_NEAR(place.upperRight.y, 500, 1e-9);
+  ASSERT_EQ(place.contourCounts, std::vector<std::int32_t>{3});
+  const HxGePoint2d triangle[] = {{600, 200}, {900, 200}, {600, 500}};
+  ASSERT_EQ(place.contourPoints.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(place.contourPoints[k].x, triangle[k].x, 1e-9) << k;
+    EXPECT_NEAR(place.contourPoints[k].y, triangle[k].y, 1e-9) << k;
+  }
+
   const QString names[] = {"Layout1_View_2", "Layout1_View_3"};
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(viewports[i].first, views[i + 1]);
-    const HxSkViewportDesc& place = viewports[i].second;
-    EXPECT_NEAR(place.lowerLeft.x, corners[i][0].x, 1e-9) << i;
-    EXPECT_NEAR(place.lowerLeft.y, corners[i][0].y, 1e-9) << i;
-    EXPECT_NEAR(place.upperRight.x, corners[i][1].x, 1e-9) << i;
-    EXPECT_NEAR(place.upperRight.y, corners[i][1].y, 1e-9) << i;
     HxSkSmartPtr<HxSkGsView> shown = views[i + 1].openObject();
     EXPECT_EQ(qt(shown->getName()), names[i]);
     // The model view seen through the viewport.
     EXPECT_NEAR(shown->target().x, 5.0, 1e-9);
     EXPECT_NEAR(shown->target().y, 6.0, 1e-9);
     EXPECT_NEAR(shown->fieldHeight(), 10.0, 1e-9);
-  }
-  EXPECT_TRUE(viewports[0].second.contourCounts.empty());
-  ASSERT_EQ(viewports[1].second.contourCounts, std::vector<std::int32_t>{3});
-  const HxGePoint2d triangle[] = {{600, 200}, {900, 200}, {600, 500}};
-  ASSERT_EQ(viewports[1].second.contourPoints.size(), 3u);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(viewports[1].second.contourPoints[k].x, triangle[k].x, 1e-9) << k;
-    EXPECT_NEAR(viewports[1].second.contourPoints[k].y, triangle[k].y, 1e-9) << k;
   }
 
   HxSkSmartPtr<HxSkGsDevice> bare = devices[2].openObject();
@@ -177,8 +180,9 @@ TEST_F(RevisionImportTest, PdfOfAPaperLayoutShowsEachViewportAtItsPlace)
   const HxSkDatabaseId made = viewer->activeDatabase();
   // The viewports' model views get a red square filling what they show.
   HxSkSmartPtr<HxSkGsDevice> sheet = made.openObject()->getGsDevices()[1].openObject();
-  for (const auto& viewport : sheet->getActiveView().openObject()->getViewportViews()) {
-    HxSkSmartPtr<HxSkGsView> shown = viewport.first.openObject(HxSk::kForWrite);
+  const std::vector<HxSkGsViewId> views = sheet->getViews();
+  for (std::size_t i = 1; i < views.size(); ++i) {
+    HxSkSmartPtr<HxSkGsView> shown = views[i].openObject(HxSk::kForWrite);
     shown->setRenderMode(HxSkGsView::kGouraudShaded);
     auto square = shown->getModels()[0].openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
     square->appendShell({{-5, -4, 0}, {15, -4, 0}, {15, 16, 0}, {-5, 16, 0}}, {4, 0, 1, 2, 3});
@@ -204,7 +208,8 @@ TEST_F(RevisionImportTest, PdfOfAPaperLayoutShowsEachViewportAtItsPlace)
   const auto at = [&page](double x, double y) {
     return page.at(int(page.width * x / 1000), int(page.height * (1000 - y) / 1000));
   };
-  EXPECT_TRUE(isRed(at(250, 350))) << "inside the first viewport";
+  EXPECT_TRUE(isRed(at(250, 350))) << "inside the active viewport";
+  EXPECT_TRUE(isRed(at(120, 480))) << "near the active viewport's corner";
   EXPECT_TRUE(isRed(at(650, 250))) << "inside the second viewport's outline";
   EXPECT_EQ(at(850, 450), white) << "cut away by the outline";
   EXPECT_EQ(at(500, 350), white) << "between the viewports";
