@@ -53,6 +53,16 @@ const HxDbObjectRecord* HxDbDatabase::findObject(HxDbHandle handle) const
   return it == m_objects.end() ? nullptr : &it->second;
 }
 
+const std::string& HxDbDatabase::objectData(HxDbHandle handle, const wchar_t* className) const
+{
+  const HxDbObjectRecord* object = findObject(handle);
+  if (!object)
+    throw HxError(kInvalidInput);
+  if (object->className != className)
+    throw HxError(kNotThatKindOfClass);
+  return object->data;
+}
+
 void HxDbDatabase::setLayout(const HxDbLayout& layout)
 {
   HxDbByteWriter writer;
@@ -64,12 +74,7 @@ void HxDbDatabase::setLayout(const HxDbLayout& layout)
 
 HxDbLayout HxDbDatabase::getLayout(HxDbHandle handle) const
 {
-  const HxDbObjectRecord* object = findObject(handle);
-  if (!object)
-    throw HxError(kInvalidInput);
-  if (object->className != kLayoutClass)
-    throw HxError(kNotThatKindOfClass);
-  HxDbByteReader reader(object->data);
+  HxDbByteReader reader(objectData(handle, kLayoutClass));
   HxDbLayout layout;
   layout.handle = handle;
   layout.name = reader.readString();
@@ -99,12 +104,7 @@ void HxDbDatabase::setViewport(const HxDbViewport& viewport)
 
 HxDbViewport HxDbDatabase::getViewport(HxDbHandle handle) const
 {
-  const HxDbObjectRecord* object = findObject(handle);
-  if (!object)
-    throw HxError(kInvalidInput);
-  if (object->className != kViewportClass)
-    throw HxError(kNotThatKindOfClass);
-  HxDbByteReader reader(object->data);
+  HxDbByteReader reader(objectData(handle, kViewportClass));
   HxDbViewport viewport;
   viewport.handle = handle;
   viewport.layout = reader.readUInt64();

@@ -103,6 +103,9 @@ public:
   static HxDbDatabase fromBytes(const std::string& bytes);
 
 private:
+  // The stored data of an object of the class; HxError as for getLayout.
+  const std::string& objectData(HxDbHandle handle, const wchar_t* className) const;
+
   std::map<HxDbHandle, HxDbObjectRecord> m_objects;
   HxDbHandle m_modelSpace = 0;
   HxDbHandle m_activeLayout = 0;
