@@ -3,8 +3,39 @@
 #include "db/HxDbByteStream.h"
 #include "kit/HxError.h"
 
+#include <algorithm>
+
 const wchar_t* const HxDbDatabase::kLayoutClass = L"AcDbLayout";
 const wchar_t* const HxDbDatabase::kBlockTableRecordClass = L"AcDbBlockTableRecord";
+const wchar_t* const HxDbDatabase::kViewportClass = L"AcDbViewport";
+
+namespace {
+
+void writeDouble(HxDbByteWriter& writer, double value)
+{
+  writer.writeBytes(&value, sizeof value);
+}
+
+double readDouble(HxDbByteReader& reader)
+{
+  double value = 0.0;
+  reader.readBytes(&value, sizeof value);
+  return value;
+}
+
+// Whether the contour counts of a viewport add up to its points, each contour closed.
+bool contoursFit(const std::vector<std::int32_t>& counts, std::size_t coordinates)
+{
+  std::size_t points = 0;
+  for (std::int32_t count : counts) {
+    if (count < 3)
+      return false;
+    points += std::size_t(count);
+  }
+  return coordinates == 2 * points;
+}
+
+} // namespace
 
 void HxDbDatabase::setObject(HxDbHandle handle, const HxString& className, const std::string& data)
 {
@@ -22,6 +53,16 @@ const HxDbObjectRecord* HxDbDatabase::findObject(HxDbHandle handle) const
   return it == m_objects.end() ? nullptr : &it->second;
 }
 
+const std::string& HxDbDatabase::objectData(HxDbHandle handle, const wchar_t* className) const
+{
+  const HxDbObjectRecord* object = findObject(handle);
+  if (!object)
+    throw HxError(kInvalidInput);
+  if (object->className != className)
+    throw HxError(kNotThatKindOfClass);
+  return object->data;
+}
+
 void HxDbDatabase::setLayout(const HxDbLayout& layout)
 {
   HxDbByteWriter writer;
@@ -33,18 +74,69 @@ void HxDbDatabase::setLayout(const HxDbLayout& layout)
 
 HxDbLayout HxDbDatabase::getLayout(HxDbHandle handle) const
 {
-  const HxDbObjectRecord* object = findObject(handle);
-  if (!object)
-    throw HxError(kInvalidInput);
-  if (object->className != kLayoutClass)
-    throw HxError(kNotThatKindOfClass);
-  HxDbByteReader reader(object->data);
+  HxDbByteReader reader(objectData(handle, kLayoutClass));
   HxDbLayout layout;
   layout.handle = handle;
   layout.name = reader.readString();
   layout.tabOrder = reader.readInt32();
   layout.blockTableRecord = reader.readUInt64();
   return layout;
+}
+
+void HxDbDatabase::setViewport(const HxDbViewport& viewport)
+{
+  if (!contoursFit(viewport.contourCounts, viewport.contourPoints.size()) || !(viewport.viewHeight > 0.0))
+    throw HxError(kInvalidInput);
+  HxDbByteWriter writer;
+  writer.writeUInt64(viewport.layout);
+  writer.writeInt32(viewport.number);
+  writer.writeUInt8(viewport.active ? 1 : 0);
+  for (double value : {viewport.lowerLeft[0], viewport.lowerLeft[1], viewport.upperRight[0], viewport.upperRight[1],
+                       viewport.viewCenter[0], viewport.viewCenter[1], viewport.viewHeight})
+    writeDouble(writer, value);
+  writer.writeUInt32(std::uint32_t(viewport.contourCounts.size()));
+  for (std::int32_t count : viewport.contourCounts)
+    writer.writeInt32(count);
+  for (double value : viewport.contourPoints)
+    writeDouble(writer, value);
+  setObject(viewport.handle, kViewportClass, writer.bytes());
+}
+
+HxDbViewport HxDbDatabase::getViewport(HxDbHandle handle) const
+{
+  HxDbByteReader reader(objectData(handle, kViewportClass));
+  HxDbViewport viewport;
+  viewport.handle = handle;
+  viewport.layout = reader.readUInt64();
+  viewport.number = reader.readInt32();
+  viewport.active = reader.readUInt8() != 0;
+  for (double* value : {&viewport.lowerLeft[0], &viewport.lowerLeft[1], &viewport.upperRight[0],
+                        &viewport.upperRight[1], &viewport.viewCenter[0], &viewport.viewCenter[1],
+                        &viewport.viewHeight})
+    *value = readDouble(reader);
+  const std::uint32_t contours = reader.readCount(4);
+  std::size_t points = 0;
+  for (std::uint32_t i = 0; i < contours; ++i) {
+    viewport.contourCounts.push_back(reader.readInt32());
+    points += std::size_t(std::max(viewport.contourCounts.back(), 0));
+  }
+  if (!contoursFit(viewport.contourCounts, 2 * points))
+    throw HxError(kInvalidInput);
+  for (std::size_t i = 0; i < 2 * points; ++i)
+    viewport.contourPoints.push_back(readDouble(reader));
+  return viewport;
+}
+
+std::vector<HxDbViewport> HxDbDatabase::layoutViewports(HxDbHandle layout) const
+{
+  std::vector<HxDbViewport> viewports;
+  for (const auto& entry : m_objects)
+    if (entry.second.className == kViewportClass) {
+      HxDbViewport viewport = getViewport(entry.first);
+      if (viewport.layout == layout)
+        viewports.push_back(std::move(viewport));
+    }
+  return viewports;
 }
 
 std::vector<HxDbHandle> HxDbDatabase::layoutDictionary() const

@@ -34,6 +34,24 @@ struct HxDbLayout
   HxDbHandle blockTableRecord = 0;
 };
 
+// A viewport of a paper layout: the rectangle it takes on the sheet and its clip outline
+// (sheet units; no contours clip to the rectangle), and the part of the model space it
+// shows, as a centre and a height seen through the rectangle. The active viewport is the
+// one the layout is worked in.
+struct HxDbViewport
+{
+  HxDbHandle handle = 0;
+  HxDbHandle layout = 0;
+  std::int32_t number = 2;
+  double lowerLeft[2] = {0.0, 0.0};
+  double upperRight[2] = {1.0, 1.0};
+  std::vector<std::int32_t> contourCounts;
+  std::vector<double> contourPoints; // x, y pairs
+  double viewCenter[2] = {0.0, 0.0};
+  double viewHeight = 1.0;
+  bool active = false;
+};
+
 // A drawing database: objects by handle with their class names, the model space and the
 // layouts. Layouts are objects of class "AcDbLayout" whose data holds their fields, so they
 // take part in everything done by handle. The stored form (toBytes / fromBytes) is what a
@@ -43,6 +61,7 @@ class HXDB_EXPORT HxDbDatabase
 public:
   static const wchar_t* const kLayoutClass;
   static const wchar_t* const kBlockTableRecordClass;
+  static const wchar_t* const kViewportClass;
 
   void setObject(HxDbHandle handle, const HxString& className, const std::string& data);
   void removeObject(HxDbHandle handle);
@@ -64,6 +83,14 @@ public:
   // The handles of all layouts, in handle order (the order of the layout dictionary).
   std::vector<HxDbHandle> layoutDictionary() const;
 
+  // Adds or replaces a viewport object; HxError(kInvalidInput) when its contour counts do
+  // not add up to its points or its view height is not positive.
+  void setViewport(const HxDbViewport& viewport);
+  // The viewport stored under the handle; errors as for getLayout.
+  HxDbViewport getViewport(HxDbHandle handle) const;
+  // The viewports of a layout, in handle order.
+  std::vector<HxDbViewport> layoutViewports(HxDbHandle layout) const;
+
   // The revision-storage branch this database is checked out on; empty for none.
   const HxString& localBranch() const { return m_localBranch; }
   void setLocalBranch(const HxString& branch) { m_localBranch = branch; }
@@ -76,6 +103,9 @@ public:
   static HxDbDatabase fromBytes(const std::string& bytes);
 
 private:
+  // The stored data of an object of the class; HxError as for getLayout.
+  const std::string& objectData(HxDbHandle handle, const wchar_t* className) const;
+
   std::map<HxDbHandle, HxDbObjectRecord> m_objects;
   HxDbHandle m_modelSpace = 0;
   HxDbHandle m_activeLayout = 0;

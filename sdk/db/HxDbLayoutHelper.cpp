@@ -1,10 +1,15 @@
 #include "db/HxDbLayoutHelper.h"
 
 #include "kit/HxError.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+
+#include <algorithm>
+#include <cmath>
 
 std::shared_ptr<HxDbLayoutHelper> HxDbLayoutHelper::setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
                                                                      HxDbHandle layout)
@@ -24,6 +29,86 @@ HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database
   view.viewportId = paper ? 1 : 2;
   view.flags = paper ? std::uint32_t(HxDbClientViewInfo::kPaperSpaceView) : 0u;
   m_views.push_back(view);
+  if (!paper)
+    return;
+  m_viewports = database->layoutViewports(layout.handle);
+  for (const HxDbViewport& viewport : m_viewports) {
+    if (viewport.active)
+      m_activeView = numViews();
+    m_views.push_back(HxDbClientViewInfo{viewport.number, 0u});
+  }
+}
+
+void HxDbLayoutHelper::onSize(int xMin, int xMax, int yMin, int yMax)
+{
+  m_deviceRect[0] = xMin;
+  m_deviceRect[1] = xMax;
+  m_deviceRect[2] = yMin;
+  m_deviceRect[3] = yMax;
+}
+
+const HxDbViewport* HxDbLayoutHelper::viewportOf(int view) const
+{
+  if (view < 0 || view >= numViews())
+    throw HxError(kInvalidIndex);
+  return view == 0 ? nullptr : &m_viewports[std::size_t(view - 1)];
+}
+
+HxGeMatrix3d HxDbLayoutHelper::sheetToDevice() const
+{
+  // Flip y about the device's top and bottom so that the sheet's origin is at its lower left.
+  HxGeMatrix3d m;
+  m(1, 1) = -1.0;
+  m(0, 3) = m_deviceRect[0];
+  m(1, 3) = m_deviceRect[3];
+  return m;
+}
+
+HxGeMatrix3d HxDbLayoutHelper::worldToDeviceMatrix(int view) const
+{
+  const HxDbViewport* viewport = viewportOf(view);
+  if (!viewport)
+    return sheetToDevice();
+  // The model view's centre lands on the viewport's centre, its height on the viewport's.
+  const double scale = (viewport->upperRight[1] - viewport->lowerLeft[1]) / viewport->viewHeight;
+  const HxGeVector3d toSheet(0.5 * (viewport->lowerLeft[0] + viewport->upperRight[0]) - scale * viewport->viewCenter[0],
+                             0.5 * (viewport->lowerLeft[1] + viewport->upperRight[1]) - scale * viewport->viewCenter[1],
+                             0.0);
+  return sheetToDevice() * HxGeMatrix3d::translation(toSheet) * HxGeMatrix3d::scaling(scale);
+}
+
+void HxDbLayoutHelper::getViewport(int view, int rect[4]) const
+{
+  const HxDbViewport* viewport = viewportOf(view);
+  if (!viewport) {
+    std::copy(m_deviceRect, m_deviceRect + 4, rect);
+    return;
+  }
+  const HxGeMatrix3d toDevice = sheetToDevice();
+  const HxGePoint3d a = toDevice.transformPoint(HxGePoint3d(viewport->lowerLeft[0], viewport->lowerLeft[1], 0.0));
+  const HxGePoint3d b = toDevice.transformPoint(HxGePoint3d(viewport->upperRight[0], viewport->upperRight[1], 0.0));
+  rect[0] = int(std::lround(std::min(a.x, b.x)));
+  rect[1] = int(std::lround(std::max(a.x, b.x)));
+  rect[2] = int(std::lround(std::min(a.y, b.y)));
+  rect[3] = int(std::lround(std::max(a.y, b.y)));
+}
+
+void HxDbLayoutHelper::viewportClipRegion(int view, std::vector<std::int32_t>& counts,
+                                          std::vector<double>& points) const
+{
+  counts.clear();
+  points.clear();
+  const HxDbViewport* viewport = viewportOf(view);
+  if (!viewport)
+    return;
+  counts = viewport->contourCounts;
+  const HxGeMatrix3d toDevice = sheetToDevice();
+  for (std::size_t i = 0; i + 1 < viewport->contourPoints.size(); i += 2) {
+    const HxGePoint3d p =
+      toDevice.transformPoint(HxGePoint3d(viewport->contourPoints[i], viewport->contourPoints[i + 1], 0.0));
+    points.push_back(p.x);
+    points.push_back(p.y);
+  }
 }
 
 void HxDbLayoutHelper::createDevice(const HxSkDatabaseId& target)
@@ -37,7 +122,24 @@ void HxDbLayoutHelper::createDevice(const HxSkDatabaseId& target)
     const HxString name = base + HxString().format(L"_%d", i);
     HxSkSmartPtr<HxSkGsView> view = device->createView(name).openObject(HxSk::kForWrite);
     view->addModel(db->createModel(name));
+    if (m_paper)
+      frameView(i, *view);
   }
+}
+
+void HxDbLayoutHelper::frameView(int index, HxSkGsView& view) const
+{
+  int rect[4];
+  getViewport(index, rect);
+  view.setDeviceRect(HxSkDCRect(rect[0], rect[1], rect[2], rect[3]));
+  const double width = std::max(rect[1] - rect[0], 1);
+  const double height = std::max(rect[3] - rect[2], 1);
+  // The camera looks straight down on the point the view's device centre shows.
+  const HxGePoint3d centre = worldToDeviceMatrix(index).inverse().transformPoint(
+    HxGePoint3d(0.5 * (rect[0] + rect[1]), 0.5 * (rect[2] + rect[3]), 0.0));
+  const double pixelsPerUnit = worldToDeviceMatrix(index).scale();
+  view.setView(HxGePoint3d(centre.x, centre.y, 1.0), HxGePoint3d(centre.x, centre.y, 0.0),
+               HxGeVector3d(0.0, 1.0, 0.0), width / pixelsPerUnit, height / pixelsPerUnit);
 }
 
 HxSkGsDeviceId HxDbLayoutHelper::update(const HxSkDatabaseId& target)

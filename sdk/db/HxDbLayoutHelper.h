@@ -2,7 +2,10 @@
 
 #include "db/HxDbDatabase.h"
 #include "db/HxDbExport.h"
+#include "ge/HxGeMatrix3d.h"
 #include "lumiste/HxSkObjectIds.h"
+
+class HxSkGsView;
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +23,8 @@ struct HxDbClientViewInfo
 
 // Sets up the views of one layout of a drawing and writes the layout into a Lumiste database
 // as one GS device: one Lumiste view per layout view, each showing one model. The model
-// layout has a single view of the model space; a paper layout has its paper-space view.
+// layout has a single view of the model space; a paper layout has its paper-space view
+// followed by one view per viewport of the layout, in handle order.
 class HXDB_EXPORT HxDbLayoutHelper
 {
 public:
@@ -36,8 +40,23 @@ public:
 
   int numViews() const { return int(m_views.size()); }
   const HxDbClientViewInfo& clientViewInfo(int view) const { return m_views.at(std::size_t(view)); }
-  // The index of the view the layout shows first.
-  int activeView() const { return 0; }
+  // The index of the view the layout is worked in: the active viewport's on a paper layout
+  // that has one, else the first view.
+  int activeView() const { return m_activeView; }
+
+  // The device rectangle (x-minimum, x-maximum, y-minimum, y-maximum) in pixels; a new
+  // helper has (0, 1000, 0, 1000). The paper view shows one sheet unit per pixel, its
+  // origin at the lower left of the device (device y grows downwards).
+  void onSize(int xMin, int xMax, int yMin, int yMax);
+  // A view's world to device pixels: the paper view's sheet, or a viewport's model view
+  // fitted into the viewport's place on the sheet.
+  HxGeMatrix3d worldToDeviceMatrix(int view) const;
+  // A view's rectangle on the device (x-minimum, x-maximum, y-minimum, y-maximum), rounded
+  // to whole pixels.
+  void getViewport(int view, int rect[4]) const;
+  // A viewport view's clip outline in device pixels; no contours for the paper view or a
+  // viewport clipped by its rectangle alone.
+  void viewportClipRegion(int view, std::vector<std::int32_t>& counts, std::vector<double>& points) const;
 
   std::uint32_t backgroundColor() const { return m_background; }
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
@@ -50,11 +69,20 @@ public:
 private:
   HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
   void createDevice(const HxSkDatabaseId& target);
+  // Places a new paper or viewport view on the device and aims its camera at what it shows.
+  void frameView(int index, HxSkGsView& view) const;
+  // Sheet units to device pixels.
+  HxGeMatrix3d sheetToDevice() const;
+  // The viewport behind a view; null for the paper view and model layouts.
+  const HxDbViewport* viewportOf(int view) const;
 
   std::shared_ptr<HxDbDatabase> m_database;
   HxDbHandle m_layout;
   bool m_paper;
   std::vector<HxDbClientViewInfo> m_views;
+  std::vector<HxDbViewport> m_viewports;
+  int m_activeView = 0;
+  int m_deviceRect[4] = {0, 1000, 0, 1000};
   std::uint32_t m_background = 0x00FFFFFF;
   HxSkGsDeviceId m_device;
 };

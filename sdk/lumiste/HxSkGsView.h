@@ -6,6 +6,7 @@
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkObject.h"
 #include "lumiste/HxSkSelectionSet.h"
+#include "lumiste/HxSkViewportDesc.h"
 
 #include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGeMatrix3d.h"
@@ -200,8 +201,20 @@ public:
   void beginFixedFrameRate(double framesPerSecond);
   void endFixedFrameRate();
 
+  // Paper views. A sibling view is shown beside this one; a viewport view is drawn inside it,
+  // in the rectangle and clip outline of its description (this view's world coordinates).
+  // Registering a view again keeps one entry, with the later description. A view of another
+  // device raises HxSkError(eHxSkInvalidObjectId), the view itself or contour counts that
+  // do not add up to the points HxSkError(eHxSkInvalidInput).
+  void addSiblingView(const HxSkGsViewId& view);
+  std::vector<HxSkGsViewId> getSiblingViews() const;
+  void setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport);
+  std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> getViewportViews() const;
+
 private:
   lumiste::ViewRecord& record() const;
+  // The handle of another view of the same device, checked as the paper calls say.
+  std::uint64_t paperPeer(const HxSkGsViewId& view) const;
   // A point pick through the device's GPU selection, when the device has it on and its driver
   // picks: true with the entity handle when the GPU answered.
   bool pickOnGpu(const HxGePoint2d& point, std::uint64_t& entity) const;

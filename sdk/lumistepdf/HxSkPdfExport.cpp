@@ -1,9 +1,11 @@
 #include "lumistepdf/HxSkPdfExport.h"
 
 #include "lumistepdf/ImagePages.h"
+#include "lumistepdf/PaperViewports.h"
 
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "pdftoolkit/PdfException.h"
 
@@ -31,6 +33,23 @@ unsigned pixelsFor(double millimetres)
   return unsigned(std::clamp(std::round(millimetres * kPixelsPerMillimetre), 1.0, double(kMaxPixels)));
 }
 
+// A paper view with viewports is drawn through its own camera (its sheet frames the page)
+// with the viewports over it; any other device as the snapshot of its active view.
+HxSkResult drawDevicePage(const HxSkGsDeviceId& deviceId, unsigned width, unsigned height,
+                          const HxSkPdfExportParams& params, lumistepdf::ViewImage& image)
+{
+  const HxSkGsViewId activeId = deviceId.openObject()->getActiveView();
+  auto paper = activeId.isNull() ? HxSkSmartPtr<HxSkGsView>() : activeId.openObject();
+  if (!paper || (paper->getViewportViews().empty() && paper->getSiblingViews().empty()))
+    return lumistepdf::snapshotView(deviceId, width, height, params.getBackgroundColor(), params.getZoomToExtents(),
+                                    image);
+  const lumistepdf::ViewCamera camera = lumistepdf::viewCamera(*paper);
+  const HxSkResult drawn = lumistepdf::drawView(*paper, width, height, params.getBackgroundColor(), camera, image);
+  if (drawn != eHxSkOk)
+    return drawn;
+  return lumistepdf::drawPaperViewports(*paper, camera, params.getBackgroundColor(), image);
+}
+
 } // namespace
 
 HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params)
@@ -56,9 +75,7 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     lumistepdf::ImagePage page;
     page.widthPoints = width * kPointsPerMillimetre;
     page.heightPoints = height * kPointsPerMillimetre;
-    const HxSkResult drawn = lumistepdf::snapshotView(device, pixelsFor(width), pixelsFor(height),
-                                                      params.getBackgroundColor(), params.getZoomToExtents(),
-                                                      page.image);
+    const HxSkResult drawn = drawDevicePage(device, pixelsFor(width), pixelsFor(height), params, page.image);
     if (drawn != eHxSkOk)
       return drawn;
     pages.push_back(std::move(page));

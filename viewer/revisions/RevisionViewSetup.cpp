@@ -4,6 +4,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "ge/HxGePoint3d.h"
 
 int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport)
 {
@@ -56,6 +57,33 @@ void setViewAndModelNames(const HxSkGsViewId& viewId, const HxString& layoutName
     models[j].openObject(HxSk::kForWrite)->setName(HxString().format(L"%ls_%d", viewName.c_str(), int(j + 1)));
 }
 
+void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& primaryId,
+                              const HxDbLayoutHelper& helper, int primaryIndex, int index)
+{
+  const HxGeMatrix3d deviceToPrimary = helper.worldToDeviceMatrix(primaryIndex).inverse();
+  HxSkResult result = eHxSkOk;
+  if (!viewId.openObject(HxSk::kForRead, &result) || result != eHxSkOk)
+    return;
+  const auto toPrimary = [&deviceToPrimary](double x, double y) {
+    const HxGePoint3d p = deviceToPrimary.transformPoint(HxGePoint3d(x, y, 0.0));
+    return HxGePoint2d(p.x, p.y);
+  };
+  int rect[4];
+  helper.getViewport(index, rect);
+  HxSkViewportDesc viewport;
+  viewport.lowerLeft = toPrimary(rect[0], rect[2]);
+  viewport.upperRight = toPrimary(rect[1], rect[3]);
+  std::vector<double> points;
+  helper.viewportClipRegion(index, viewport.contourCounts, points);
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+    viewport.contourPoints.push_back(toPrimary(points[i], points[i + 1]));
+
+  HxSkSmartPtr<HxSkGsView> primary = primaryId.openObject(HxSk::kForWrite, &result);
+  if (result != eHxSkOk)
+    throw HxSkError(eHxSkNullObjectPtr);
+  primary->setViewportView(viewId, viewport);
+}
+
 void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkGsDeviceId& deviceId,
                   std::uint32_t&, HxString* sharedModelName)
 {
@@ -72,6 +100,14 @@ void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkG
   device->setActiveView(views[std::size_t(primary)]);
   device->setName(helper.database().getLayout(layout).name);
   const HxString deviceName = device->getName();
-  for (std::size_t i = 0; i < views.size() && int(i) < helper.numViews(); ++i)
+  const HxSkGsViewId& primaryView = views[std::size_t(primary)];
+  for (std::size_t i = 0; i < views.size() && int(i) < helper.numViews(); ++i) {
     setViewAndModelNames(views[i], deviceName, helper.clientViewInfo(int(i)), sharedModelName);
+    if (!helper.isPaperLayout() || int(i) == primary)
+      continue;
+    if (int(i) == activeViewport)
+      primaryView.openObject(HxSk::kForWrite)->addSiblingView(views[i]);
+    else
+      setViewportConfiguration(views[i], primaryView, helper, primary, int(i));
+  }
 }

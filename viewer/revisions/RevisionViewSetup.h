@@ -8,7 +8,9 @@
 
 // Naming and set-up of the Lumiste views of one layout device after the revision import
 // wrote it: the device, its views and their models are named after the layout, and the
-// layout's primary view becomes the active one.
+// layout's primary view becomes the active one. On a paper layout the other views are tied
+// to the primary view: the active viewport as its sibling, every further viewport embedded
+// in it with its rectangle and clip outline.
 
 // Names the device after the layout and sets up its views. sharedModelName, when given,
 // receives "Model" once a view's single model is named so.
@@ -22,3 +24,8 @@ int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport);
 // Names one view and its models after the layout.
 void setViewAndModelNames(const HxSkGsViewId& view, const HxString& layoutName, const HxDbClientViewInfo& info,
                           HxString* sharedModelName);
+
+// Registers view `index` of the helper with the primary Lumiste view as a viewport: its
+// rectangle and clip outline brought into the primary view's world coordinates.
+void setViewportConfiguration(const HxSkGsViewId& view, const HxSkGsViewId& primaryView,
+                              const HxDbLayoutHelper& helper, int primaryIndex, int index);

@@ -1,14 +1,20 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ErrorText.h"
+#include "app/ExportPdfTaskImpl.h"
 #include "app/RevisionImportTaskImpl.h"
 #include "app/Viewer.h"
+#include "gl/HxEglOffscreenContext.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
+#include "lumiste/params/HxSkPdfExportParams.h"
 #include "wf/tests/WfSampleStorage.h"
+
+#include "PdfCheckTools.h"
 
 #include <QTemporaryDir>
 
@@ -39,6 +45,31 @@ protected:
   {
     const HxString path(dir.filePath("drawing.ksf").toStdWString());
     WfSampleStorage sample(path);
+    return path;
+  }
+  // Layout1 gets a rectangular viewport, the active one, and one cut to a triangle; Layout2
+  // none. Both show the model space around (5, 6), 10 units high.
+  HxString sheetStoragePath()
+  {
+    const HxString path(dir.filePath("sheets.ksf").toStdWString());
+    HxDbDatabase drawing = WfSampleStorage::drawing();
+    HxDbViewport wide;
+    wide.handle = 0x30;
+    wide.layout = 0x21;
+    wide.number = 2;
+    wide.lowerLeft[0] = 100, wide.lowerLeft[1] = 200, wide.upperRight[0] = 400, wide.upperRight[1] = 500;
+    wide.viewCenter[0] = 5, wide.viewCenter[1] = 6, wide.viewHeight = 10;
+    wide.active = true;
+    HxDbViewport clipped = wide;
+    clipped.active = false;
+    clipped.handle = 0x31;
+    clipped.number = 3;
+    clipped.lowerLeft[0] = 600, clipped.upperRight[0] = 900;
+    clipped.contourCounts = {3};
+    clipped.contourPoints = {600, 200, 900, 200, 600, 500};
+    drawing.setViewport(wide);
+    drawing.setViewport(clipped);
+    HxWfStorage::create(path)->commit(drawing, WfSampleStorage::annotation(L"ann", L"sheet", 1), L"master");
     return path;
   }
   std::size_t databaseCount() const { return hxSkGetFactory().getDatabases().size(); }
@@ -90,6 +121,99 @@ TEST_F(RevisionImportTest, OneDevicePerLayoutNamedAfterItWithPaperBackground)
     ASSERT_EQ(view->getModels().size(), 1u);
     EXPECT_EQ(qt(view->getModels()[0].openObject()->getName()), expected[i].model);
   }
+}
+
+TEST_F(RevisionImportTest, PaperViewportsAreEmbeddedInTheSheetView)
+{
+  viewer->openStorage(sheetStoragePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+
+  const std::vector<HxSkGsDeviceId> devices = viewer->activeDatabase().openObject()->getGsDevices();
+  ASSERT_EQ(devices.size(), 3u);
+  HxSkSmartPtr<HxSkGsDevice> sheet = devices[1].openObject();
+  const std::vector<HxSkGsViewId> views = sheet->getViews();
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(sheet->getActiveView(), views[0]);
+  HxSkSmartPtr<HxSkGsView> paper = views[0].openObject();
+  EXPECT_EQ(qt(paper->getName()), "Layout1");
+
+  // The active viewport sits beside the sheet view; the other is embedded in it with its
+  // rectangle and outline in sheet units.
+  EXPECT_EQ(paper->getSiblingViews(), std::vector<HxSkGsViewId>{views[1]});
+  const auto viewports = paper->getViewportViews();
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(viewports[0].first, views[2]);
+  const HxSkViewportDesc& place = viewports[0].second;
+  EXPECT_NEAR(place.lowerLeft.x, 600, 1e-9);
+  EXPECT_NEAR(place.lowerLeft.y, 200, 1e-9);
+  EXPECT_NEAR(place.upperRight.x, 900, 1e-9);
+  EXPECT_NEAR(place.upperRight.y, 500, 1e-9);
+  ASSERT_EQ(place.contourCounts, std::vector<std::int32_t>{3});
+  const HxGePoint2d triangle[] = {{600, 200}, {900, 200}, {600, 500}};
+  ASSERT_EQ(place.contourPoints.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(place.contourPoints[k].x, triangle[k].x, 1e-9) << k;
+    EXPECT_NEAR(place.contourPoints[k].y, triangle[k].y, 1e-9) << k;
+  }
+
+  const QString names[] = {"Layout1_View_2", "Layout1_View_3"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    HxSkSmartPtr<HxSkGsView> shown = views[i + 1].openObject();
+    EXPECT_EQ(qt(shown->getName()), names[i]);
+    // The model view seen through the viewport.
+    EXPECT_NEAR(shown->target().x, 5.0, 1e-9);
+    EXPECT_NEAR(shown->target().y, 6.0, 1e-9);
+    EXPECT_NEAR(shown->fieldHeight(), 10.0, 1e-9);
+  }
+
+  HxSkSmartPtr<HxSkGsDevice> bare = devices[2].openObject();
+  ASSERT_EQ(bare->getViews().size(), 1u);
+  EXPECT_TRUE(bare->getActiveView().openObject()->getViewportViews().empty());
+}
+
+TEST_F(RevisionImportTest, PdfOfAPaperLayoutShowsEachViewportAtItsPlace)
+{
+  if (!hfn::gl::HxEglOffscreenContext::create(8, 8))
+    GTEST_SKIP() << "no offscreen GL";
+  viewer->openStorage(sheetStoragePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+  const HxSkDatabaseId made = viewer->activeDatabase();
+  // The viewports' model views get a red square filling what they show.
+  HxSkSmartPtr<HxSkGsDevice> sheet = made.openObject()->getGsDevices()[1].openObject();
+  const std::vector<HxSkGsViewId> views = sheet->getViews();
+  for (std::size_t i = 1; i < views.size(); ++i) {
+    HxSkSmartPtr<HxSkGsView> shown = views[i].openObject(HxSk::kForWrite);
+    shown->setRenderMode(HxSkGsView::kGouraudShaded);
+    auto square = shown->getModels()[0].openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
+    square->appendShell({{-5, -4, 0}, {15, -4, 0}, {15, 16, 0}, {-5, 16, 0}}, {4, 0, 1, 2, 3});
+    square->setColor(HxSkColorDef(255, 0, 0));
+  }
+
+  // The 1000-unit sheet on a 100 mm page.
+  HxSkPdfExportParams pdf;
+  const std::string file = dir.filePath("sheet.pdf").toStdString();
+  pdf.setFilePath(HxString(file.c_str()));
+  pdf.deviceNames().push_back(HxString(L"Layout1"));
+  pdf.paperSizes().push_back(100.0);
+  pdf.paperSizes().push_back(100.0);
+  pdf.setBackgroundColor(0x00FFFFFF);
+  ExportPdfTaskImpl task(made, pdf);
+  ASSERT_NO_THROW(task.run());
+
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(file, 50);
+  ASSERT_GT(page.width, 100);
+  const auto isRed = [](const std::array<int, 3>& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; };
+  const std::array<int, 3> white{255, 255, 255};
+  // Sheet point (x, y) is at page column x / 10 % and row (100 - y / 10) %.
+  const auto at = [&page](double x, double y) {
+    return page.at(int(page.width * x / 1000), int(page.height * (1000 - y) / 1000));
+  };
+  EXPECT_TRUE(isRed(at(250, 350))) << "inside the active viewport";
+  EXPECT_TRUE(isRed(at(120, 480))) << "near the active viewport's corner";
+  EXPECT_TRUE(isRed(at(650, 250))) << "inside the second viewport's outline";
+  EXPECT_EQ(at(850, 450), white) << "cut away by the outline";
+  EXPECT_EQ(at(500, 350), white) << "between the viewports";
+  EXPECT_EQ(at(250, 700), white) << "above the first viewport";
 }
 
 TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)

@@ -513,6 +513,17 @@ inline bool operator==(const HighlightPath& a, const HighlightPath& b)
          && a.indexes == b.indexes;
 }
 
+// A view embedded in a paper view: its rectangle and clip outline in the paper view's world
+// coordinates, points as x, y pairs.
+struct ViewportRecord
+{
+  Handle view = kNullHandle;
+  double lowerLeft[2] = {0.0, 0.0};
+  double upperRight[2] = {0.0, 0.0};
+  std::vector<std::int32_t> contourCounts;
+  std::vector<double> contourPoints;
+};
+
 struct ViewRecord
 {
   std::wstring name;
@@ -558,6 +569,9 @@ struct ViewRecord
   ColorValue ambientLightColor{1, 0x333333};
   // The visual style the view draws with; none draws by the render mode alone. Not saved.
   Handle visualStyle = kNullHandle;
+  // A paper view's sibling views and the views it embeds as viewports. Not saved.
+  std::vector<Handle> siblingViews;
+  std::vector<ViewportRecord> viewports;
 };
 
 // A visual style: how faces and edges are drawn, as option values by code. The built-in

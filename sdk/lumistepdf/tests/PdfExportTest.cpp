@@ -3,6 +3,7 @@
 #include "lumistepdf/HxSkPdfExport.h"
 
 #include "gl/HxEglOffscreenContext.h"
+#include "lumiste/HxSkError.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 
@@ -122,6 +123,73 @@ TEST_F(PdfExportTest, RefusalsLeaveNoFile)
   HxSkPdfExportParams unwritable = params;
   unwritable.setFilePath(HxString(L"/nonexistent-folder/view.pdf"));
   EXPECT_EQ(hxSkExportToPdf(db, unwritable), eHxSkFileWriteError);
+}
+
+TEST_F(PdfExportTest, PaperViewShowsEachViewportAtItsPlaceCutToItsOutline)
+{
+  // A 100 x 100 sheet; two viewports look at the red square, the second cut to the
+  // triangle of its lower left half.
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkModelId square = database->getModels().front();
+  auto device = database->createGsDevice(L"Sheet").openObject(HxSk::kForWrite);
+  auto paper = device->createView(L"Sheet").openObject(HxSk::kForWrite);
+  paper->addModel(database->createModel(L"Paper"));
+  paper->setView({50, 50, 1}, {50, 50, 0}, {0, 1, 0}, 100.0, 100.0);
+  device->setActiveView(paper->getId());
+  HxSkViewportDesc places[2];
+  places[0].lowerLeft = {10, 10};
+  places[0].upperRight = {40, 40};
+  places[1].lowerLeft = {60, 60};
+  places[1].upperRight = {90, 90};
+  places[1].contourCounts = {3};
+  places[1].contourPoints = {{60, 60}, {90, 60}, {60, 90}};
+  for (const HxSkViewportDesc& place : places) {
+    auto shown = device->createView().openObject(HxSk::kForWrite);
+    shown->addModel(square);
+    shown->setRenderMode(HxSkGsView::kGouraudShaded);
+    shown->setView({-2, 0, 10}, {-2, 0, 0}, {0, 1, 0}, 3.0, 3.0);
+    paper->setViewportView(shown->getId(), place);
+  }
+  params.deviceNames()[0] = HxString(L"Sheet");
+  params.setBackgroundColor(0x00FFFFFF);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+
+  const PdfTest::RenderedPixels page = renderPage(path);
+  ASSERT_GT(page.width, 100);
+  // Sheet point (x, y) is at page column x% and row (100 - y)%.
+  const auto at = [&page](double x, double y) { return page.at(int(page.width * x / 100), int(page.height * (100 - y) / 100)); };
+  EXPECT_TRUE(isRed(at(25, 25))) << "inside the first viewport";
+  EXPECT_TRUE(isRed(at(12, 38))) << "near the first viewport's corner";
+  EXPECT_TRUE(isRed(at(66, 66))) << "inside the second viewport's outline";
+  EXPECT_EQ(at(85, 85), (Rgb{255, 255, 255})) << "cut away by the outline";
+  EXPECT_EQ(at(50, 50), (Rgb{255, 255, 255})) << "the sheet between them";
+  EXPECT_EQ(at(25, 75), (Rgb{255, 255, 255})) << "the sheet above the first";
+  EXPECT_EQ(at(5, 25), (Rgb{255, 255, 255})) << "the sheet left of the first";
+}
+
+TEST_F(PdfExportTest, ViewportDescriptionsAreChecked)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  auto device = database->getGsDevices().front().openObject(HxSk::kForWrite);
+  auto paper = device->getViews().front().openObject(HxSk::kForWrite);
+  const HxSkGsViewId other = device->createView().openObject()->getId();
+  const HxSkGsViewId elsewhere = database->createGsDevice(L"Other").openObject(HxSk::kForWrite)->createView();
+  HxSkViewportDesc place;
+  place.upperRight = {1, 1};
+  HxSkViewportDesc wrongCount = place;
+  wrongCount.contourCounts = {4};
+  wrongCount.contourPoints = {{0, 0}, {1, 0}, {1, 1}};
+  EXPECT_THROW(paper->setViewportView(other, wrongCount), HxSkError);
+  EXPECT_THROW(paper->setViewportView(paper->getId(), place), HxSkError);
+  EXPECT_THROW(paper->setViewportView(elsewhere, place), HxSkError);
+  EXPECT_THROW(paper->addSiblingView(elsewhere), HxSkError);
+  EXPECT_TRUE(paper->getViewportViews().empty());
+  // Registered twice: one entry, the later place.
+  paper->setViewportView(other, place);
+  place.upperRight = {2, 3};
+  paper->setViewportView(other, place);
+  ASSERT_EQ(paper->getViewportViews().size(), 1u);
+  EXPECT_EQ(paper->getViewportViews()[0].second.upperRight.y, 3.0);
 }
 
 } // namespace

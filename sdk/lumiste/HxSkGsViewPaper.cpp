@@ -1,0 +1,83 @@
+#include "lumiste/HxSkGsView.h"
+
+#include "lumiste/detail/ObjectTables.h"
+
+#include <algorithm>
+
+using namespace lumiste;
+
+std::uint64_t HxSkGsView::paperPeer(const HxSkGsViewId& view) const
+{
+  const Handle h = handleIn(view, data());
+  const ViewRecord& peer = requireRecord(data().store.views, h);
+  if (peer.device != record().device)
+    fail(eHxSkInvalidObjectId);
+  if (h == handle())
+    fail(eHxSkInvalidInput);
+  return h;
+}
+
+void HxSkGsView::addSiblingView(const HxSkGsViewId& view)
+{
+  assertWriteEnabled();
+  const Handle h = paperPeer(view);
+  std::vector<Handle>& siblings = record().siblingViews;
+  if (std::find(siblings.begin(), siblings.end(), h) == siblings.end())
+    siblings.push_back(h);
+}
+
+std::vector<HxSkGsViewId> HxSkGsView::getSiblingViews() const
+{
+  std::vector<HxSkGsViewId> views;
+  for (Handle h : record().siblingViews)
+    views.push_back(makeId<HxSkGsViewId>(h));
+  return views;
+}
+
+void HxSkGsView::setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport)
+{
+  assertWriteEnabled();
+  const Handle h = paperPeer(view);
+  std::size_t total = 0;
+  for (std::int32_t count : viewport.contourCounts) {
+    if (count < 3)
+      fail(eHxSkInvalidInput);
+    total += std::size_t(count);
+  }
+  if (total != viewport.contourPoints.size())
+    fail(eHxSkInvalidInput);
+
+  ViewportRecord stored;
+  stored.view = h;
+  stored.lowerLeft[0] = std::min(viewport.lowerLeft.x, viewport.upperRight.x);
+  stored.lowerLeft[1] = std::min(viewport.lowerLeft.y, viewport.upperRight.y);
+  stored.upperRight[0] = std::max(viewport.lowerLeft.x, viewport.upperRight.x);
+  stored.upperRight[1] = std::max(viewport.lowerLeft.y, viewport.upperRight.y);
+  stored.contourCounts = viewport.contourCounts;
+  for (const HxGePoint2d& point : viewport.contourPoints) {
+    stored.contourPoints.push_back(point.x);
+    stored.contourPoints.push_back(point.y);
+  }
+  std::vector<ViewportRecord>& viewports = record().viewports;
+  const auto same = std::find_if(viewports.begin(), viewports.end(),
+                                 [h](const ViewportRecord& v) { return v.view == h; });
+  if (same != viewports.end())
+    *same = std::move(stored);
+  else
+    viewports.push_back(std::move(stored));
+}
+
+std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> HxSkGsView::getViewportViews() const
+{
+  std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> views;
+  for (const ViewportRecord& stored : record().viewports) {
+    HxSkViewportDesc viewport;
+    viewport.lowerLeft = HxGePoint2d(stored.lowerLeft[0], stored.lowerLeft[1]);
+    viewport.upperRight = HxGePoint2d(stored.upperRight[0], stored.upperRight[1]);
+    viewport.contourCounts = stored.contourCounts;
+    for (std::size_t i = 0; i + 1 < stored.contourPoints.size(); i += 2)
+      viewport.contourPoints.emplace_back(stored.contourPoints[i], stored.contourPoints[i + 1]);
+    views.emplace_back(makeId<HxSkGsViewId>(stored.view), std::move(viewport));
+  }
+  return views;
+}
