@@ -135,6 +135,9 @@ void PdfExportView::beginViewVectorization()
                               {{rect.m_min.x, rect.m_min.y}, {rect.m_max.x, rect.m_min.y}, {rect.m_max.x, rect.m_max.y},
                                {rect.m_min.x, rect.m_max.y}});
   }
+  m_hidingLines = removesHiddenLines();
+  m_hiddenLines.clear();
+  m_hiddenLineTraits.clear();
   pdfGeometry().StartOptimizator();
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
@@ -144,6 +147,7 @@ void PdfExportView::endViewVectorization()
 {
   if (m_pGeometry)
   {
+    writeVisibleLines();
     pdfGeometry().StopOptimizator();
     if (m_viewportClipPushed)
       pdfGeometry().dc_popClip();
@@ -192,6 +196,13 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (isRecording())
     return record(std::make_unique<RecPolyline>(count, points));
+  if (m_hidingLines)
+    return collectHiddenLines(count, points);
+  writePolyline(count, points);
+}
+
+void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
+{
   applyTraits();
   m_points2d.clear();
   for (int i = 0; i < count; ++i)
@@ -214,7 +225,9 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
       record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList));
     return;
   }
-  if (fillType() != kHxFillAlways)
+  if (m_hidingLines)
+    m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
+  if (fillType() != kHxFillAlways || m_hidingLines)
   {
     HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
                                       pVertexData);
@@ -267,6 +280,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
     return;
   if (isRecording())
     return record(std::make_unique<RecNurbs>(curve));
+  if (m_hidingLines)
+    return HxGiGeometrySimplifier::nurbsProc(curve);
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
@@ -288,6 +303,8 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
     return;
   if (isRecording())
     return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
+  if (m_hidingLines)
+    return HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, startAngle, endAngle);
   applyTraits();
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
+#include "export/HiddenLineRemover.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
 #include "gi/HxGiRasterImage.h"
@@ -177,6 +178,14 @@ private:
   int linkedPage(const LinkArea& link);
 
   PDF2dExportGeometry& pdfGeometry();
+  // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
+  // of its lines that no face covers: lines and faces are collected during the pass and
+  // written at its end.
+  bool removesHiddenLines() const;
+  void collectHiddenLines(int count, const HxGePoint3d* points);
+  void writeVisibleLines();
+  // A polyline in device units with the traits in force.
+  void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -233,6 +242,11 @@ private:
   // The device box of the text being drawn.
   double m_textBox[4] = {0, 0, 0, 0};
   std::vector<HxGePoint2d> m_points2d;
+  // Set for a display pass of a hidden-line view: what it collects and the traits of each
+  // polyline collected.
+  bool m_hidingLines = false;
+  HiddenLineRemover m_hiddenLines;
+  std::vector<PdfExportTraits> m_hiddenLineTraits;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace SX_PDF_2D_EXPORT
+{
+
+// Hidden-line removal for a view vectorized into lines: collects the faces that hide and
+// the polylines that may be hidden, all in device units with the depth growing towards
+// the viewer, and hands back the parts of the polylines no face covers. A line lying on a
+// face (its edges) stays visible.
+class HiddenLineRemover
+{
+public:
+  // A visible run of a polyline, with the tag the polyline was added with.
+  struct Piece
+  {
+    std::size_t tag = 0;
+    std::vector<HxGePoint3d> points;
+  };
+
+  void clear();
+  bool isEmpty() const { return m_segments.empty(); }
+  // A shell's faces, each fanned into triangles from its first vertex; holes (negative
+  // counts) hide nothing of their own.
+  void addFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  void addPolyline(int count, const HxGePoint3d* points, std::size_t tag);
+  // What is left of the polylines, in the order they were added.
+  std::vector<Piece> visiblePieces() const;
+
+private:
+  struct Triangle
+  {
+    HxGePoint3d a, b, c;
+    // Depth over the page: z = m_dzdx * x + m_dzdy * y + m_z0.
+    double dzdx = 0.0, dzdy = 0.0, z0 = 0.0;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  };
+  struct Segment
+  {
+    HxGePoint3d from, to;
+    std::size_t tag = 0;
+    std::size_t polyline = 0;
+  };
+  struct Interval
+  {
+    double from, to;
+  };
+
+  void addTriangle(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c);
+  // The part of the segment the triangle covers in front of it; false when none.
+  bool hiddenBy(const Segment& segment, const Triangle& triangle, Interval& hidden) const;
+  std::vector<Interval> visibleParts(const Segment& segment) const;
+
+  std::vector<Triangle> m_triangles;
+  std::vector<Segment> m_segments;
+  std::size_t m_polylines = 0;
+  double m_minDepth = 0.0, m_maxDepth = 0.0;
+};
+
+} // namespace SX_PDF_2D_EXPORT
