@@ -15,6 +15,8 @@ constexpr double kOutlineTolerance = 1e-6;
 // (slivers left between the triangles of one face) are dropped.
 constexpr double kParamTolerance = 1e-9;
 constexpr double kShortestPart = 1e-4;
+// Bounds the grid that sorts the faces by where they lie.
+constexpr int kMostCellsASide = 256;
 
 double cross2d(double ax, double ay, double bx, double by)
 {
@@ -132,12 +134,62 @@ bool HiddenLineRemover::hiddenBy(const Segment& s, const Triangle& t, Interval& 
   return true;
 }
 
-std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(const Segment& s) const
+void HiddenLineRemover::buildGrid(std::vector<std::vector<std::size_t>>& cells) const
+{
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const Triangle& t : m_triangles)
+  {
+    minX = std::min(minX, t.minX), minY = std::min(minY, t.minY);
+    maxX = std::max(maxX, t.maxX), maxY = std::max(maxY, t.maxY);
+  }
+  m_gridSide = std::clamp(int(std::sqrt(double(m_triangles.size()))), 1, kMostCellsASide);
+  m_gridX = minX, m_gridY = minY;
+  m_cellSize = std::max({maxX - minX, maxY - minY, 1e-9}) / m_gridSide;
+  cells.assign(std::size_t(m_gridSide) * std::size_t(m_gridSide), {});
+  for (std::size_t i = 0; i < m_triangles.size(); ++i)
+  {
+    const Triangle& t = m_triangles[i];
+    const CellRange range = cellRange(t.minX, t.minY, t.maxX, t.maxY);
+    for (int y = range.y0; y <= range.y1; ++y)
+      for (int x = range.x0; x <= range.x1; ++x)
+        cells[std::size_t(y) * std::size_t(m_gridSide) + std::size_t(x)].push_back(i);
+  }
+}
+
+HiddenLineRemover::CellRange HiddenLineRemover::cellRange(double minX, double minY, double maxX, double maxY) const
+{
+  const auto cell = [this](double v, double origin) {
+    const double c = std::floor((v - origin) / m_cellSize);
+    return int(std::clamp(c, 0.0, double(m_gridSide - 1)));
+  };
+  return {cell(minX - kOutlineTolerance, m_gridX), cell(minY - kOutlineTolerance, m_gridY),
+          cell(maxX + kOutlineTolerance, m_gridX), cell(maxY + kOutlineTolerance, m_gridY)};
+}
+
+void HiddenLineRemover::candidatesFor(const Segment& s, const std::vector<std::vector<std::size_t>>& cells,
+                                      std::vector<std::size_t>& seen, std::size_t stamp,
+                                      std::vector<std::size_t>& out) const
+{
+  out.clear();
+  const CellRange range = cellRange(std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y),
+                                    std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y));
+  for (int y = range.y0; y <= range.y1; ++y)
+    for (int x = range.x0; x <= range.x1; ++x)
+      for (std::size_t i : cells[std::size_t(y) * std::size_t(m_gridSide) + std::size_t(x)])
+        if (seen[i] != stamp)
+        {
+          seen[i] = stamp;
+          out.push_back(i);
+        }
+}
+
+std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(
+  const Segment& s, const std::vector<std::size_t>& candidates) const
 {
   std::vector<Interval> hidden;
   Interval part{};
-  for (const Triangle& t : m_triangles)
-    if (hiddenBy(s, t, part))
+  for (std::size_t i : candidates)
+    if (hiddenBy(s, m_triangles[i], part))
       hidden.push_back(part);
   if (hidden.empty())
     return {{0.0, 1.0}};
@@ -163,6 +215,10 @@ std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(const S
 std::vector<HiddenLineRemover::Piece> HiddenLineRemover::visiblePieces() const
 {
   std::vector<Piece> pieces;
+  std::vector<std::vector<std::size_t>> cells;
+  buildGrid(cells);
+  std::vector<std::size_t> seen(m_triangles.size(), 0), candidates;
+  std::size_t stamp = 0;
   // Whether the last piece reaches the end of the segment before: the next one joins it.
   bool open = false;
   std::size_t lastPolyline = 0;
@@ -172,7 +228,8 @@ std::vector<HiddenLineRemover::Piece> HiddenLineRemover::visiblePieces() const
       open = false;
     lastPolyline = s.polyline;
     const auto at = [&s](double t) { return s.from + (s.to - s.from) * t; };
-    const std::vector<Interval> parts = visibleParts(s);
+    candidatesFor(s, cells, seen, ++stamp, candidates);
+    const std::vector<Interval> parts = visibleParts(s, candidates);
     for (const Interval& part : parts)
     {
       if (!(open && part.from <= kParamTolerance))

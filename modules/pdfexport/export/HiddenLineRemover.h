@@ -50,15 +50,28 @@ private:
     double from, to;
   };
 
+  struct CellRange
+  {
+    int x0, y0, x1, y1;
+  };
+  CellRange cellRange(double minX, double minY, double maxX, double maxY) const;
   void addTriangle(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c);
   // The part of the segment the triangle covers in front of it; false when none.
   bool hiddenBy(const Segment& segment, const Triangle& triangle, Interval& hidden) const;
-  std::vector<Interval> visibleParts(const Segment& segment) const;
+  std::vector<Interval> visibleParts(const Segment& segment, const std::vector<std::size_t>& candidates) const;
+  // Buckets the triangles by the cells of a grid over the page that their boxes touch.
+  void buildGrid(std::vector<std::vector<std::size_t>>& cells) const;
+  // The triangles whose cells the segment's box touches, each once.
+  void candidatesFor(const Segment& segment, const std::vector<std::vector<std::size_t>>& cells,
+                     std::vector<std::size_t>& seen, std::size_t stamp, std::vector<std::size_t>& out) const;
 
   std::vector<Triangle> m_triangles;
   std::vector<Segment> m_segments;
   std::size_t m_polylines = 0;
   double m_minDepth = 0.0, m_maxDepth = 0.0;
+  // The grid: its lower left corner, cell size and cells a side; set by buildGrid.
+  mutable double m_gridX = 0.0, m_gridY = 0.0, m_cellSize = 1.0;
+  mutable int m_gridSide = 1;
 };
 
 } // namespace SX_PDF_2D_EXPORT

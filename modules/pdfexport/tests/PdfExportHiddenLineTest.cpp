@@ -222,3 +222,32 @@ TEST_F(HiddenLineViews, ThroughTheCacheTheHiddenLineSheetIsTheSame)
   ASSERT_FALSE(direct.empty() || cached.empty());
   EXPECT_EQ(stableObjects(cached), stableObjects(direct));
 }
+
+TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
+{
+  // Fifty unit squares in front of a line, one every three units, each a pair of
+  // triangles; and one square behind it that hides nothing.
+  std::vector<HxGePoint3d> vertices;
+  std::vector<int> faces;
+  const auto square = [&](double x, double z) {
+    const int first = int(vertices.size());
+    vertices.insert(vertices.end(), {{x, -1, z}, {x + 1, -1, z}, {x + 1, 1, z}, {x, 1, z}});
+    faces.insert(faces.end(), {3, first, first + 1, first + 2, 3, first, first + 2, first + 3});
+  };
+  for (int i = 0; i < 50; ++i)
+    square(3.0 * i + 1.0, 1.0);
+  square(-5.0, -1.0);
+  HiddenLineRemover remover;
+  remover.addFaces(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+  const HxGePoint3d line[] = {{-10, 0, 0}, {160, 0, 0}};
+  remover.addPolyline(2, line, 0);
+  const auto pieces = piecesOf(remover);
+  ASSERT_EQ(pieces.size(), 51u);
+  EXPECT_NEAR(pieces.front().front().x, -10.0, 1e-4);
+  for (size_t i = 1; i < 50; ++i)
+  {
+    EXPECT_NEAR(pieces[i].front().x, 3.0 * double(i) - 1.0, 1e-4) << i;
+    EXPECT_NEAR(pieces[i].back().x, 3.0 * double(i) + 1.0, 1e-4) << i;
+  }
+  EXPECT_NEAR(pieces.back().back().x, 160.0, 1e-4);
+}
