@@ -119,6 +119,7 @@ void PdfExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
+  m_colorMergeDisabled = false;
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
@@ -167,14 +168,28 @@ void PdfExportView::applyTraits()
   else
     g.setTrueColor(g.applyColorPolicy(packed(color)));
   g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
-  if (g.params() && g.params()->params().hasFlag(kTransparency))
-    g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
+  applyBlending(g);
   const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
   const bool linked = !name.isEmpty() || !subLocation.isEmpty();
   const bool same = !m_links.empty() && m_links.back().name == name &&
                     m_links.back().subLocation == subLocation && m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
     m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+}
+
+void PdfExportView::applyBlending(PDF2dExportGeometry& g)
+{
+  if (!m_colorMergeDisabled && !m_playingMetafile)
+    m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
+  if (g.params() && g.params()->params().hasFlag(kTransparency))
+  {
+    g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
+    if (transparency() == 255 && !m_colorMergeDisabled)
+      g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
+    else
+      g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
+  }
+  m_colorMergeDisabled = false;
 }
 
 void PdfExportView::noteExtent(double x, double y)

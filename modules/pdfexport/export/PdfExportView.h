@@ -75,6 +75,9 @@ enum class TextPiece { kShapeText, kTrueTypeOutlines, kTrueTypeText };
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
+  // The draw flag of geometry that covers what lies below instead of merging with it.
+  static constexpr uint32_t kDrawNoColorMerge = 0x10000;
+
   // The device's geometry: written in display passes, the parameters' holder in all.
   void setGeometry(PDF2dExportGeometry* pGeometry) { m_pDeviceGeometry = m_pGeometry = pGeometry; }
   PdfExportParamsHolder* paramsHolder() const { return m_pDeviceGeometry ? m_pDeviceGeometry->params() : nullptr; }
@@ -108,6 +111,8 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
+  // Played back from a metafile: the traits that follow are written without colour merging.
+  void disableColorMerge() { m_colorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
   // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
   // shell cannot be drawn so (it then goes out as vectors).
@@ -199,6 +204,9 @@ private:
                  const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
+  // With transparency exported, opaque drawing merges its colour with what lies below
+  // (darken) unless its draw flags turn merging off.
+  void applyBlending(PDF2dExportGeometry& g);
   // In a cache pass: records the traits in force when they differ from the last recorded.
   void recordTraits();
   // In a cache pass: hands the record to the metafile being recorded, after the traits.
@@ -228,6 +236,10 @@ private:
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
   bool m_searchableTextOnly = false;
+  // Set while a display pass plays metafiles: the draw flags in force are not the recorded ones.
+  bool m_playingMetafile = false;
+  // The next traits written overlap what lies below without darkening it.
+  bool m_colorMergeDisabled = false;
   bool m_viewportClipPushed = false;
   PdfExportDecisions m_decisions;
   // Per root drawable, what a cache pass recorded of it.
