@@ -127,6 +127,10 @@ void PdfExportView::beginViewVectorization()
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  const auto grownMin = [](int64_t a, int64_t b) { const int64_t v = std::max(a, b); return double(v > 0 ? v - 1 : v); };
+  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
+  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
+                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
   m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
                          rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
   if (m_viewportClipPushed)
@@ -155,6 +159,7 @@ void PdfExportView::endViewVectorization()
     writeHyperlinks();
   }
   m_viewportClipPushed = false;
+  m_viewportClipper.clearBoundary();
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -211,6 +216,14 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (isRecording())
     return record(std::make_unique<RecPolyline>(count, points));
+  if (!m_viewportClipper.isActive() || m_viewportClipper.contains(count, points))
+    return passPolyline(count, points);
+  for (const std::vector<HxGePoint3d>& run : m_viewportClipper.clipPolyline(count, points))
+    passPolyline(int(run.size()), run.data());
+}
+
+void PdfExportView::passPolyline(int count, const HxGePoint3d* points)
+{
   if (m_hidingLines)
     return collectHiddenLines(count, points);
   writePolyline(count, points);
@@ -273,8 +286,11 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
       if (index < 0 || index >= numVertices)
         continue;
       m_points2d.emplace_back(vertices[index].x, vertices[index].y);
-      noteExtent(vertices[index].x, vertices[index].y);
     }
+    if (m_viewportClipper.isActive())
+      m_points2d = m_viewportClipper.clipLoop(m_points2d);
+    for (const HxGePoint2d& p : m_points2d)
+      noteExtent(p.x, p.y);
     if (!m_points2d.empty())
     {
       g.setContourState(PDF2dExportGeometry::kContourStarted);

@@ -9,6 +9,7 @@
 #include "export/HiddenLineRemover.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
+#include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseVectorizer.h"
@@ -188,6 +189,8 @@ private:
   // written at its end.
   bool removesHiddenLines() const;
   void collectHiddenLines(int count, const HxGePoint3d* points);
+  // A polyline cut to the viewport: collected in a hidden-line pass, else written.
+  void passPolyline(int count, const HxGePoint3d* points);
   void writeVisibleLines();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
@@ -241,6 +244,8 @@ private:
   // The next traits written overlap what lies below without darkening it.
   bool m_colorMergeDisabled = false;
   bool m_viewportClipPushed = false;
+  // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
+  ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;
   // Per root drawable, what a cache pass recorded of it.
   std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;
