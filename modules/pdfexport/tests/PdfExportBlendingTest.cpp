@@ -48,22 +48,11 @@ protected:
 
   ColorMerging()
   {
-    TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
-    sheet.m_width = sheet.m_height = 200.0;
+    addSquareSheet();
     m_pDrawing->m_drawables = {&m_squares};
     m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
   }
-  std::string exportSheet(const std::string& name, bool useCache)
-  {
-    PDFExportParams params = paramsFor(m_pDrawing.get());
-    params.m_flags = kTransparency;
-    params.m_useGsCache = useCache;
-    params.m_layouts.append(HxString(L"Sheet"));
-    params.m_pageParams.append(HxGsPageParams(200, 200));
-    const uint32_t result = m_pModule->create()->exportPdf(params);
-    EXPECT_EQ(result, 0u);
-    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
-  }
+
   static std::array<int, 3> at(const PdfTest::RenderedPixels& page, double x, double y)
   {
     return page.at(int(x * page.width), int((1.0 - y) * page.height));
@@ -89,8 +78,8 @@ TEST_F(ColorMerging, OverlapsDarkenUnlessTheDrawFlagsTurnMergingOff)
   for (const Case& c : {Case{false, {0, 0, 0}}, Case{true, {0, 0, 255}}})
   {
     m_squares.m_blueCovers = c.blueCovers;
-    const std::string direct = exportSheet("merge-direct.pdf", false);
-    const std::string cached = exportSheet("merge-cached.pdf", true);
+    const std::string direct = exportSquareSheet("merge-direct.pdf", kTransparency, false);
+    const std::string cached = exportSquareSheet("merge-cached.pdf", kTransparency, true);
     ASSERT_FALSE(direct.empty() || cached.empty());
     std::string report;
     EXPECT_TRUE(PdfTest::qpdfCheckPasses(direct, &report)) << report;

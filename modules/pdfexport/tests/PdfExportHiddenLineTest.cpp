@@ -145,27 +145,18 @@ class HiddenLineViews : public ModuleTest
 protected:
   BoxBeforeLine m_box;
 
-  HiddenLineViews()
-  {
-    TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
-    sheet.m_width = sheet.m_height = 200.0;
-  }
-  std::string exportSheet(const std::string& name, int renderMode, bool useCache = false)
+  HiddenLineViews() { addSquareSheet(); }
+  // The box in a viewport of most of the sheet, in that render mode.
+  std::string exportView(const std::string& name, int renderMode, bool useCache = false)
   {
     TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
     viewport.renderMode = renderMode;
     viewport.drawables = {&m_box};
     viewport.width = viewport.height = 100.0;
     m_pDrawing->m_viewports = {viewport};
-    PDFExportParams params = paramsFor(m_pDrawing.get());
-    params.m_flags = kUseHLR;
-    params.m_useGsCache = useCache;
-    params.m_layouts.append(HxString(L"Sheet"));
-    params.m_pageParams.append(HxGsPageParams(200, 200));
-    const uint32_t result = m_pModule->create()->exportPdf(params);
-    EXPECT_EQ(result, 0u);
-    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+    return exportSquareSheet(name, kUseHLR, useCache);
   }
+
   // The single-segment runs the page content draws at the line's height, rounded.
   static std::vector<std::pair<int, int>> runsAlongTheLine(const std::string& text)
   {
@@ -186,8 +177,8 @@ protected:
 
 TEST_F(HiddenLineViews, TheBoxHidesTheLineOnlyInHiddenLineMode)
 {
-  const std::string hidden = exportSheet("hidden-line-view.pdf", 2);
-  const std::string wire = exportSheet("wireframe-view.pdf", 0);
+  const std::string hidden = exportView("hidden-line-view.pdf", 2);
+  const std::string wire = exportView("wireframe-view.pdf", 0);
   ASSERT_FALSE(hidden.empty() || wire.empty());
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(hidden, &report)) << report;
@@ -217,8 +208,8 @@ TEST_F(HiddenLineViews, TheBoxHidesTheLineOnlyInHiddenLineMode)
 
 TEST_F(HiddenLineViews, ThroughTheCacheTheHiddenLineSheetIsTheSame)
 {
-  const std::string direct = exportSheet("hidden-line-direct.pdf", 2);
-  const std::string cached = exportSheet("hidden-line-cached.pdf", 2, true);
+  const std::string direct = exportView("hidden-line-direct.pdf", 2);
+  const std::string cached = exportView("hidden-line-cached.pdf", 2, true);
   ASSERT_FALSE(direct.empty() || cached.empty());
   EXPECT_EQ(stableObjects(cached), stableObjects(direct));
 }

@@ -109,32 +109,21 @@ protected:
 
   ViewportClipExport()
   {
-    TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
-    sheet.m_width = sheet.m_height = 200.0;
+    addSquareSheet();
     TestViewport viewport = shadedViewport(0.3, 0.3, 0.7, 0.7, 0x100);
     viewport.renderMode = 0;
     viewport.drawables = {&m_line};
     viewport.width = viewport.height = 100.0;
     m_pDrawing->m_viewports = {viewport};
   }
-  std::string exportSheet(const std::string& name, bool useCache)
-  {
-    PDFExportParams params = paramsFor(m_pDrawing.get());
-    params.m_flags = 0;
-    params.m_useGsCache = useCache;
-    params.m_layouts.append(HxString(L"Sheet"));
-    params.m_pageParams.append(HxGsPageParams(200, 200));
-    const uint32_t result = m_pModule->create()->exportPdf(params);
-    EXPECT_EQ(result, 0u);
-    return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
-  }
+
 };
 } // namespace
 
 TEST_F(ViewportClipExport, ALineGoesOutOnlyAsFarAsItsViewportDirectlyAndThroughTheCache)
 {
-  const std::string direct = exportSheet("viewport-clip-direct.pdf", false);
-  const std::string cached = exportSheet("viewport-clip-cached.pdf", true);
+  const std::string direct = exportSquareSheet("viewport-clip-direct.pdf", 0, false);
+  const std::string cached = exportSquareSheet("viewport-clip-cached.pdf", 0, true);
   ASSERT_FALSE(direct.empty() || cached.empty());
   EXPECT_EQ(stableObjects(cached), stableObjects(direct));
   // The sheet is 4724 device units a side; the viewport spans 0.3 to 0.7 of it.
