@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -42,6 +43,7 @@ void HiddenLineRemover::clear()
 {
   m_triangles.clear();
   m_segments.clear();
+  m_known.clear();
   m_polylines = 0;
   m_minDepth = m_maxDepth = 0.0;
 }
@@ -93,7 +95,18 @@ void HiddenLineRemover::addPolyline(int count, const HxGePoint3d* points, std::s
     return;
   for (int i = 0; i + 1 < count; ++i)
   {
-    m_segments.push_back({points[i], points[i + 1], tag, m_polylines});
+    const HxGePoint3d& a = points[i];
+    const HxGePoint3d& b = points[i + 1];
+    const bool ordered = std::make_tuple(a.x, a.y, a.z) < std::make_tuple(b.x, b.y, b.z);
+    const HxGePoint3d& lo = ordered ? a : b;
+    const HxGePoint3d& hi = ordered ? b : a;
+    if (!m_known.insert({double(tag), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}).second)
+    {
+      // What follows no longer joins what came before.
+      ++m_polylines;
+      continue;
+    }
+    m_segments.push_back({a, b, tag, m_polylines});
     m_minDepth = std::min({m_minDepth, points[i].z, points[i + 1].z});
     m_maxDepth = std::max({m_maxDepth, points[i].z, points[i + 1].z});
   }

@@ -2,7 +2,9 @@
 
 #include "ge/HxGePoint3d.h"
 
+#include <array>
 #include <cstddef>
+#include <set>
 #include <vector>
 
 namespace SX_PDF_2D_EXPORT
@@ -27,6 +29,7 @@ public:
   // A shell's faces, each fanned into triangles from its first vertex; holes (negative
   // counts) hide nothing of their own.
   void addFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  // A segment met before with the same tag (an edge two faces share) is kept once.
   void addPolyline(int count, const HxGePoint3d* points, std::size_t tag);
   // What is left of the polylines, in the order they were added.
   std::vector<Piece> visiblePieces() const;
@@ -67,6 +70,8 @@ private:
 
   std::vector<Triangle> m_triangles;
   std::vector<Segment> m_segments;
+  // The segments added: tag and both ends, the lesser end first.
+  std::set<std::array<double, 7>> m_known;
   std::size_t m_polylines = 0;
   double m_minDepth = 0.0, m_maxDepth = 0.0;
   // The grid: its lower left corner, cell size and cells a side; set by buildGrid.

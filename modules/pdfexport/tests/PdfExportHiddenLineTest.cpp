@@ -82,9 +82,12 @@ TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
   const HxGePoint3d back[] = {kBox[0], kBox[1], kBox[2], kBox[3], kBox[0]};
   remover.addPolyline(5, back, 1);
   remover.addPolyline(5, front, 2);
+  // The side faces' edges along the front outline, met again the other way round.
+  const HxGePoint3d sides[] = {kBox[5], kBox[4], kBox[7], kBox[6], kBox[5]};
+  remover.addPolyline(5, sides, 2);
   const std::vector<HiddenLineRemover::Piece> pieces = remover.visiblePieces();
-  // The front outline goes out as one run of its five points; the back one, lying under it,
-  // not at all.
+  // The front outline goes out once, as one run of its five points; the back one, lying
+  // under it, not at all.
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0].tag, 2u);
   ASSERT_EQ(pieces[0].points.size(), 5u);
