@@ -119,6 +119,7 @@ void PdfExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
+  m_colorMergeDisabled = false;
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
@@ -126,6 +127,10 @@ void PdfExportView::beginViewVectorization()
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  const auto grownMin = [](int64_t a, int64_t b) { const int64_t v = std::max(a, b); return double(v > 0 ? v - 1 : v); };
+  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
+  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
+                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
   m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
                          rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
   if (m_viewportClipPushed)
@@ -135,6 +140,9 @@ void PdfExportView::beginViewVectorization()
                               {{rect.m_min.x, rect.m_min.y}, {rect.m_max.x, rect.m_min.y}, {rect.m_max.x, rect.m_max.y},
                                {rect.m_min.x, rect.m_max.y}});
   }
+  m_hidingLines = removesHiddenLines();
+  m_hiddenLines.clear();
+  m_hiddenLineTraits.clear();
   pdfGeometry().StartOptimizator();
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
@@ -144,12 +152,14 @@ void PdfExportView::endViewVectorization()
 {
   if (m_pGeometry)
   {
+    writeVisibleLines();
     pdfGeometry().StopOptimizator();
     if (m_viewportClipPushed)
       pdfGeometry().dc_popClip();
     writeHyperlinks();
   }
   m_viewportClipPushed = false;
+  m_viewportClipper.clearBoundary();
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -163,14 +173,28 @@ void PdfExportView::applyTraits()
   else
     g.setTrueColor(g.applyColorPolicy(packed(color)));
   g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
-  if (g.params() && g.params()->params().hasFlag(kTransparency))
-    g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
+  applyBlending(g);
   const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
   const bool linked = !name.isEmpty() || !subLocation.isEmpty();
   const bool same = !m_links.empty() && m_links.back().name == name &&
                     m_links.back().subLocation == subLocation && m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
     m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+}
+
+void PdfExportView::applyBlending(PDF2dExportGeometry& g)
+{
+  if (!m_colorMergeDisabled && !m_playingMetafile)
+    m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
+  if (g.params() && g.params()->params().hasFlag(kTransparency))
+  {
+    g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
+    if (transparency() == 255 && !m_colorMergeDisabled)
+      g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
+    else
+      g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
+  }
+  m_colorMergeDisabled = false;
 }
 
 void PdfExportView::noteExtent(double x, double y)
@@ -192,6 +216,21 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (isRecording())
     return record(std::make_unique<RecPolyline>(count, points));
+  if (!m_viewportClipper.isActive() || m_viewportClipper.contains(count, points))
+    return passPolyline(count, points);
+  for (const std::vector<HxGePoint3d>& run : m_viewportClipper.clipPolyline(count, points))
+    passPolyline(int(run.size()), run.data());
+}
+
+void PdfExportView::passPolyline(int count, const HxGePoint3d* points)
+{
+  if (m_hidingLines)
+    return collectHiddenLines(count, points);
+  writePolyline(count, points);
+}
+
+void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
+{
   applyTraits();
   m_points2d.clear();
   for (int i = 0; i < count; ++i)
@@ -214,7 +253,9 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
       record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList));
     return;
   }
-  if (fillType() != kHxFillAlways)
+  if (m_hidingLines)
+    m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
+  if (fillType() != kHxFillAlways || m_hidingLines)
   {
     HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
                                       pVertexData);
@@ -245,8 +286,11 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
       if (index < 0 || index >= numVertices)
         continue;
       m_points2d.emplace_back(vertices[index].x, vertices[index].y);
-      noteExtent(vertices[index].x, vertices[index].y);
     }
+    if (m_viewportClipper.isActive())
+      m_points2d = m_viewportClipper.clipLoop(m_points2d);
+    for (const HxGePoint2d& p : m_points2d)
+      noteExtent(p.x, p.y);
     if (!m_points2d.empty())
     {
       g.setContourState(PDF2dExportGeometry::kContourStarted);
@@ -267,6 +311,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
     return;
   if (isRecording())
     return record(std::make_unique<RecNurbs>(curve));
+  if (m_hidingLines)
+    return HxGiGeometrySimplifier::nurbsProc(curve);
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
@@ -288,6 +334,8 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
     return;
   if (isRecording())
     return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
+  if (m_hidingLines)
+    return HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, startAngle, endAngle);
   applyTraits();
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
+#include "export/HiddenLineRemover.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
+#include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "gs/HxGsBaseVectorizer.h"
@@ -74,6 +76,9 @@ enum class TextPiece { kShapeText, kTrueTypeOutlines, kTrueTypeText };
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
+  // The draw flag of geometry that covers what lies below instead of merging with it.
+  static constexpr uint32_t kDrawNoColorMerge = 0x10000;
+
   // The device's geometry: written in display passes, the parameters' holder in all.
   void setGeometry(PDF2dExportGeometry* pGeometry) { m_pDeviceGeometry = m_pGeometry = pGeometry; }
   PdfExportParamsHolder* paramsHolder() const { return m_pDeviceGeometry ? m_pDeviceGeometry->params() : nullptr; }
@@ -107,6 +112,8 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
+  // Played back from a metafile: the traits that follow are written without colour merging.
+  void disableColorMerge() { m_colorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
   // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
   // shell cannot be drawn so (it then goes out as vectors).
@@ -177,6 +184,16 @@ private:
   int linkedPage(const LinkArea& link);
 
   PDF2dExportGeometry& pdfGeometry();
+  // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
+  // of its lines that no face covers: lines and faces are collected during the pass and
+  // written at its end.
+  bool removesHiddenLines() const;
+  void collectHiddenLines(int count, const HxGePoint3d* points);
+  // A polyline cut to the viewport: collected in a hidden-line pass, else written.
+  void passPolyline(int count, const HxGePoint3d* points);
+  void writeVisibleLines();
+  // A polyline in device units with the traits in force.
+  void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -190,6 +207,9 @@ private:
                  const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink.
   void applyTraits();
+  // With transparency exported, opaque drawing merges its colour with what lies below
+  // (darken) unless its draw flags turn merging off.
+  void applyBlending(PDF2dExportGeometry& g);
   // In a cache pass: records the traits in force when they differ from the last recorded.
   void recordTraits();
   // In a cache pass: hands the record to the metafile being recorded, after the traits.
@@ -219,7 +239,13 @@ private:
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
   bool m_searchableTextOnly = false;
+  // Set while a display pass plays metafiles: the draw flags in force are not the recorded ones.
+  bool m_playingMetafile = false;
+  // The next traits written overlap what lies below without darkening it.
+  bool m_colorMergeDisabled = false;
   bool m_viewportClipPushed = false;
+  // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
+  ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;
   // Per root drawable, what a cache pass recorded of it.
   std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;
@@ -233,6 +259,11 @@ private:
   // The device box of the text being drawn.
   double m_textBox[4] = {0, 0, 0, 0};
   std::vector<HxGePoint2d> m_points2d;
+  // Set for a display pass of a hidden-line view: what it collects and the traits of each
+  // polyline collected.
+  bool m_hidingLines = false;
+  HiddenLineRemover m_hiddenLines;
+  std::vector<PdfExportTraits> m_hiddenLineTraits;
 };
 
 } // namespace SX_PDF_2D_EXPORT

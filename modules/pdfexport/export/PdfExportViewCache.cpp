@@ -84,9 +84,19 @@ void PdfExportView::displayPass()
   m_pGeometry = m_pDeviceGeometry;
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
+  m_playingMetafile = true;
+  struct Playing
+  {
+    bool& flag;
+    ~Playing() { flag = false; }
+  } playing{m_playingMetafile};
   for (const HxGiDrawable* pDrawable : drawables())
     if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
+    {
+      m_colorMergeDisabled = false;
       pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
+    }
+  playing.flag = false;
   endViewVectorization();
 }
 
@@ -137,6 +147,8 @@ void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
   if (!pMetafile)
     return;
   recordTraits();
+  if (drawFlags() & kDrawNoColorMerge)
+    pMetafile->add(std::make_unique<RecDisableColorMerge>());
   pMetafile->add(std::move(record));
 }
 

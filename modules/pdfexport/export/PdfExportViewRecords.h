@@ -30,6 +30,16 @@ protected:
 size_t payloadSize(const PdfExportTraits& traits);
 size_t payloadSize(const HxGeNurbCurve3d& curve);
 
+// The traits that follow go out without colour merging.
+class RecDisableColorMerge : public PdfExportViewRecord
+{
+public:
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PdfExportView& view) const override { view.disableColorMerge(); }
+};
+
 // A record that hands one value to a view operation.
 template <class T, void (PdfExportView::*Play)(const T&)>
 class RecViewValue : public PdfExportViewRecord

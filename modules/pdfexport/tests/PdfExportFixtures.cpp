@@ -204,6 +204,24 @@ SX_PDF_2D_EXPORT::PDFExportParams paramsFor(TestDrawing* pDrawing)
   return params;
 }
 
+void ModuleTest::addSquareSheet()
+{
+  TestLayout& sheet = m_pDrawing->addLayout(L"Sheet");
+  sheet.m_width = sheet.m_height = 200.0;
+}
+
+std::string ModuleTest::exportSquareSheet(const std::string& name, uint32_t flags, bool useGsCache)
+{
+  SX_PDF_2D_EXPORT::PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_flags = flags;
+  params.m_useGsCache = useGsCache;
+  params.m_layouts.append(HxString(L"Sheet"));
+  params.m_pageParams.append(HxGsPageParams(200, 200));
+  const uint32_t result = m_pModule->create()->exportPdf(params);
+  EXPECT_EQ(result, 0u);
+  return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
+}
+
 std::string outputBytes(const SX_PDF_2D_EXPORT::PDFExportParams& params)
 {
   HxStreamBuf& stream = *params.m_output;

@@ -107,6 +107,12 @@ protected:
     m_pModule->deleteModule();
   }
 
+  // A layout "Sheet" of 200 x 200 mm.
+  void addSquareSheet();
+  // Exports the sheet onto a 200 x 200 page with these flags, directly or through the
+  // graphics cache; the written file's path, or empty when the export failed.
+  std::string exportSquareSheet(const std::string& name, uint32_t flags, bool useGsCache);
+
   TestClasses m_classes;
   using Module = HxRxMacModule<SX_PDF_2D_EXPORT::HxPdfExportModule>;
   Module* m_pModule = Module::createModule(nullptr, L"SX_PdfExport");

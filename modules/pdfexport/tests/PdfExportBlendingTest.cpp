@@ -1,0 +1,97 @@
+// Colour merging of overlapping drawing when transparency is exported: opaque drawing
+// darkens what lies below unless its draw flags turn merging off, directly and through the
+// cache alike.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "export/PdfExportView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A red square and a blue one over its upper right corner; the blue one may cover instead
+// of merging.
+class OverlappingSquares : public HxGiDrawable
+{
+public:
+  bool m_blueCovers = false;
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    square(pWd, -50.0, HxCmEntityColor(255, 0, 0), 0);
+    square(pWd, -10.0, HxCmEntityColor(0, 0, 255), m_blueCovers ? PdfExportView::kDrawNoColorMerge : 0);
+  }
+
+private:
+  static void square(HxGiWorldDraw* pWd, double corner, const HxCmEntityColor& color, uint32_t drawFlags)
+  {
+    pWd->subEntityTraits().setTrueColor(color);
+    pWd->subEntityTraits().setDrawFlags(drawFlags);
+    const HxGePoint3d points[] = {
+      {corner, corner, 0}, {corner + 60, corner, 0}, {corner + 60, corner + 60, 0}, {corner, corner + 60, 0}};
+    const int faces[] = {4, 0, 1, 2, 3};
+    pWd->geometry().shell(4, points, 5, faces);
+  }
+};
+
+class ColorMerging : public ModuleTest
+{
+protected:
+  OverlappingSquares m_squares;
+
+  ColorMerging()
+  {
+    addSquareSheet();
+    m_pDrawing->m_drawables = {&m_squares};
+    m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  }
+
+  static std::array<int, 3> at(const PdfTest::RenderedPixels& page, double x, double y)
+  {
+    return page.at(int(x * page.width), int((1.0 - y) * page.height));
+  }
+  static bool near(std::array<int, 3> c, std::array<int, 3> expected)
+  {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(c[i] - expected[i]) > 3)
+        return false;
+    return true;
+  }
+};
+} // namespace
+
+TEST_F(ColorMerging, OverlapsDarkenUnlessTheDrawFlagsTurnMergingOff)
+{
+  struct Case
+  {
+    bool blueCovers;
+    std::array<int, 3> overlap;
+  };
+  // Darkening red with blue leaves black; covering leaves blue.
+  for (const Case& c : {Case{false, {0, 0, 0}}, Case{true, {0, 0, 255}}})
+  {
+    m_squares.m_blueCovers = c.blueCovers;
+    const std::string direct = exportSquareSheet("merge-direct.pdf", kTransparency, false);
+    const std::string cached = exportSquareSheet("merge-cached.pdf", kTransparency, true);
+    ASSERT_FALSE(direct.empty() || cached.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(direct, &report)) << report;
+    EXPECT_EQ(stableObjects(cached), stableObjects(direct)) << c.blueCovers;
+    for (const std::string& path : {direct, cached})
+    {
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+      EXPECT_TRUE(near(at(page, 0.35, 0.35), {255, 0, 0})) << path;
+      EXPECT_TRUE(near(at(page, 0.65, 0.65), {0, 0, 255})) << path;
+      const std::array<int, 3> overlap = at(page, 0.5, 0.5);
+      EXPECT_TRUE(near(overlap, c.overlap))
+        << path << " covers " << c.blueCovers << ": " << overlap[0] << "," << overlap[1] << "," << overlap[2];
+    }
+  }
+}

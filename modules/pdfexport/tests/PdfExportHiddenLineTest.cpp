@@ -1,0 +1,247 @@
+// Hidden-line views: the removal of covered line parts, and whole pages of a box in front
+// of a line exported in hidden-line and in wireframe mode.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "export/HiddenLineRemover.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <regex>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace
+{
+// A box over x and y in [-10, 10], z in [5, 25]: its faces outward.
+const HxGePoint3d kBox[] = {{-10, -10, 5},  {10, -10, 5},  {10, 10, 5},  {-10, 10, 5},
+                            {-10, -10, 25}, {10, -10, 25}, {10, 10, 25}, {-10, 10, 25}};
+const int kBoxFaces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
+                         4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
+
+std::vector<std::vector<HxGePoint3d>> piecesOf(const HiddenLineRemover& remover)
+{
+  std::vector<std::vector<HxGePoint3d>> points;
+  for (const HiddenLineRemover::Piece& piece : remover.visiblePieces())
+    points.push_back(piece.points);
+  return points;
+}
+
+void expectNear(const HxGePoint3d& p, double x, double y, const char* what)
+{
+  EXPECT_NEAR(p.x, x, 1e-4) << what;
+  EXPECT_NEAR(p.y, y, 1e-4) << what;
+}
+} // namespace
+
+TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
+{
+  struct Case
+  {
+    const char* name;
+    HxGePoint3d from, to;
+    // The visible runs' x ranges along the line.
+    std::vector<std::pair<double, double>> visible;
+  };
+  const Case cases[] = {
+    {"behind the box", {-40, 0, 0}, {40, 0, 0}, {{-40, -10}, {10, 40}}},
+    {"in front of the box", {-40, 0, 30}, {40, 0, 30}, {{-40, 40}}},
+    {"inside the box, behind its front face", {-40, 0, 15}, {40, 0, 15}, {{-40, -10}, {10, 40}}},
+    {"ending under the box", {-40, 0, 0}, {0, 0, 0}, {{-40, -10}}},
+    {"wholly under the box", {-5, 0, 0}, {5, 0, 0}, {}},
+    {"beside the box", {-40, 20, 0}, {40, 20, 0}, {{-40, 40}}},
+    // Rising through the front face's depth at x = 0: only its back half is covered.
+    {"piercing the front face", {-40, 0, 45}, {40, 0, 5}, {{-40, 0}, {10, 40}}},
+  };
+  for (const Case& c : cases)
+  {
+    HiddenLineRemover remover;
+    remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+    const HxGePoint3d line[] = {c.from, c.to};
+    remover.addPolyline(2, line, 0);
+    const auto pieces = piecesOf(remover);
+    ASSERT_EQ(pieces.size(), c.visible.size()) << c.name;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+      ASSERT_EQ(pieces[i].size(), 2u) << c.name;
+      EXPECT_NEAR(pieces[i].front().x, c.visible[i].first, 1e-4) << c.name;
+      EXPECT_NEAR(pieces[i].back().x, c.visible[i].second, 1e-4) << c.name;
+    }
+  }
+}
+
+TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
+{
+  HiddenLineRemover remover;
+  remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+  const HxGePoint3d front[] = {kBox[4], kBox[5], kBox[6], kBox[7], kBox[4]};
+  const HxGePoint3d back[] = {kBox[0], kBox[1], kBox[2], kBox[3], kBox[0]};
+  remover.addPolyline(5, back, 1);
+  remover.addPolyline(5, front, 2);
+  // The side faces' edges along the front outline, met again the other way round.
+  const HxGePoint3d sides[] = {kBox[5], kBox[4], kBox[7], kBox[6], kBox[5]};
+  remover.addPolyline(5, sides, 2);
+  const std::vector<HiddenLineRemover::Piece> pieces = remover.visiblePieces();
+  // The front outline goes out once, as one run of its five points; the back one, lying
+  // under it, not at all.
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].tag, 2u);
+  ASSERT_EQ(pieces[0].points.size(), 5u);
+  for (size_t i = 0; i < 5; ++i)
+    expectNear(pieces[0].points[i], front[i].x, front[i].y, "front outline");
+}
+
+TEST(HiddenLineRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
+{
+  HiddenLineRemover remover;
+  remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+  // A bent line under the box: visible up to the box, then from its far side on.
+  const HxGePoint3d line[] = {{-40, 30, 0}, {-30, 0, 0}, {0, 0, 0}, {30, 0, 0}, {40, 30, 0}};
+  remover.addPolyline(5, line, 7);
+  const auto pieces = piecesOf(remover);
+  ASSERT_EQ(pieces.size(), 2u);
+  ASSERT_EQ(pieces[0].size(), 3u);
+  expectNear(pieces[0][0], -40, 30, "start");
+  expectNear(pieces[0][1], -30, 0, "bend");
+  expectNear(pieces[0][2], -10, 0, "cover begins");
+  ASSERT_EQ(pieces[1].size(), 3u);
+  expectNear(pieces[1][0], 10, 0, "cover ends");
+  expectNear(pieces[1][2], 40, 30, "end");
+}
+
+TEST(HiddenLineRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
+{
+  const HxGePoint3d wall[] = {{-10, 0, 0}, {10, 0, 0}, {10, 0, 20}, {-10, 0, 20}, {0, 5, 9}, {0, 5, 9}, {1, 5, 9}};
+  const int faces[] = {4, 0, 1, 2, 3, 3, 4, 5, 6, 3, 0, 1, 99, -3, 0, 1, 2};
+  HiddenLineRemover remover;
+  remover.addFaces(7, wall, int(std::size(faces)), faces);
+  const HxGePoint3d line[] = {{-40, 0, -5}, {40, 0, -5}};
+  remover.addPolyline(2, line, 0);
+  const HxGePoint3d under[] = {{0, -5, -5}, {0, 10, -5}};
+  remover.addPolyline(2, under, 0);
+  EXPECT_EQ(remover.visiblePieces().size(), 2u);
+}
+
+namespace
+{
+// A box in front of a long line across the viewport.
+class BoxBeforeLine : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(4.0);
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillNever);
+    const HxGePoint3d line[] = {{-40, 0, 0}, {40, 0, 0}};
+    pWd->geometry().polyline(2, line);
+    pWd->geometry().shell(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+  }
+};
+
+class HiddenLineViews : public ModuleTest
+{
+protected:
+  BoxBeforeLine m_box;
+
+  HiddenLineViews() { addSquareSheet(); }
+  // The box in a viewport of most of the sheet, in that render mode.
+  std::string exportView(const std::string& name, int renderMode, bool useCache = false)
+  {
+    TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+    viewport.renderMode = renderMode;
+    viewport.drawables = {&m_box};
+    viewport.width = viewport.height = 100.0;
+    m_pDrawing->m_viewports = {viewport};
+    return exportSquareSheet(name, kUseHLR, useCache);
+  }
+
+  // The single-segment runs the page content draws at the line's height, rounded.
+  static std::vector<std::pair<int, int>> runsAlongTheLine(const std::string& text)
+  {
+    static const std::regex run(R"(([0-9.]+) 2362 m\n([0-9.]+) 2362 l\n)");
+    std::vector<std::pair<int, int>> runs;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), run); it != std::sregex_iterator(); ++it)
+      runs.emplace_back(int(std::lround(std::stod((*it)[1]))), int(std::lround(std::stod((*it)[2]))));
+    return runs;
+  }
+  // Whether the sheet is dark at a point given as fractions from its lower left.
+  static bool dark(const PdfTest::RenderedPixels& page, double x, double y)
+  {
+    const std::array<int, 3> c = page.at(int(x * page.width), int((1.0 - y) * page.height));
+    return *std::max_element(c.begin(), c.end()) < 128;
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, TheBoxHidesTheLineOnlyInHiddenLineMode)
+{
+  const std::string hidden = exportView("hidden-line-view.pdf", 2);
+  const std::string wire = exportView("wireframe-view.pdf", 0);
+  ASSERT_FALSE(hidden.empty() || wire.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(hidden, &report)) << report;
+
+  // The line runs at mid-height from 0.18 to 0.82 of the sheet; the box covers 0.42 to 0.58.
+  const PdfTest::RenderedPixels hiddenPage = PdfTest::renderFirstPage(hidden, 50);
+  const PdfTest::RenderedPixels wirePage = PdfTest::renderFirstPage(wire, 50);
+  for (double x : {0.25, 0.75})
+  {
+    EXPECT_TRUE(dark(hiddenPage, x, 0.5)) << x;
+    EXPECT_TRUE(dark(wirePage, x, 0.5)) << x;
+  }
+  EXPECT_FALSE(dark(hiddenPage, 0.5, 0.5)) << "the box hides the middle of the line";
+  EXPECT_TRUE(dark(wirePage, 0.5, 0.5)) << "in wireframe the line shows through the box";
+  for (const PdfTest::RenderedPixels* page : {&hiddenPage, &wirePage})
+  {
+    EXPECT_TRUE(dark(*page, 0.42, 0.55)) << "the box's left edge";
+    EXPECT_TRUE(dark(*page, 0.58, 0.45)) << "the box's right edge";
+  }
+
+  // In device units the line lies at y = 2362 from x = 850 to 3874, the box from 1984 to 2740:
+  // hidden, it goes out as two runs ending at the box's outline.
+  EXPECT_EQ(runsAlongTheLine(PdfTest::objectsText(wire)), (std::vector<std::pair<int, int>>{{850, 3874}}));
+  EXPECT_EQ(runsAlongTheLine(PdfTest::objectsText(hidden)),
+            (std::vector<std::pair<int, int>>{{850, 1984}, {2740, 3874}}));
+}
+
+TEST_F(HiddenLineViews, ThroughTheCacheTheHiddenLineSheetIsTheSame)
+{
+  const std::string direct = exportView("hidden-line-direct.pdf", 2);
+  const std::string cached = exportView("hidden-line-cached.pdf", 2, true);
+  ASSERT_FALSE(direct.empty() || cached.empty());
+  EXPECT_EQ(stableObjects(cached), stableObjects(direct));
+}
+
+TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
+{
+  // Fifty unit squares in front of a line, one every three units, each a pair of
+  // triangles; and one square behind it that hides nothing.
+  std::vector<HxGePoint3d> vertices;
+  std::vector<int> faces;
+  const auto square = [&](double x, double z) {
+    const int first = int(vertices.size());
+    vertices.insert(vertices.end(), {{x, -1, z}, {x + 1, -1, z}, {x + 1, 1, z}, {x, 1, z}});
+    faces.insert(faces.end(), {3, first, first + 1, first + 2, 3, first, first + 2, first + 3});
+  };
+  for (int i = 0; i < 50; ++i)
+    square(3.0 * i + 1.0, 1.0);
+  square(-5.0, -1.0);
+  HiddenLineRemover remover;
+  remover.addFaces(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+  const HxGePoint3d line[] = {{-10, 0, 0}, {160, 0, 0}};
+  remover.addPolyline(2, line, 0);
+  const auto pieces = piecesOf(remover);
+  ASSERT_EQ(pieces.size(), 51u);
+  EXPECT_NEAR(pieces.front().front().x, -10.0, 1e-4);
+  for (size_t i = 1; i < 50; ++i)
+  {
+    EXPECT_NEAR(pieces[i].front().x, 3.0 * double(i) - 1.0, 1e-4) << i;
+    EXPECT_NEAR(pieces[i].back().x, 3.0 * double(i) + 1.0, 1e-4) << i;
+  }
+  EXPECT_NEAR(pieces.back().back().x, 160.0, 1e-4);
+}
