@@ -924,6 +924,7 @@ TEST_F(GlRenditionTest, FacesShowTheBackgroundUnderThemWhenTheSettingsAskForIt)
     EXPECT_TRUE(near(probe(10, 40), kRed)) << "edges keep their colour";
     EXPECT_TRUE(near(probe(10, 50), kGreen)) << "the background itself still reaches the frame";
     EXPECT_TRUE(near(probe(50, 50), kBlue));
+    EXPECT_EQ(rendition->reader().samplers().unitsInUse(), 0u) << "the background's unit ends with the frame";
   }
 
   settings.setOption(21, false);
