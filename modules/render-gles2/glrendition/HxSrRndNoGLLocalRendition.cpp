@@ -40,6 +40,8 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     effects->abandon();
   for (auto& effects : m_retiredOverlayEffects)
     effects->abandon();
+  if (m_backgroundTarget)
+    m_backgroundTarget->abandon();
 }
 
 void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
@@ -476,7 +478,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   if (sectionCounts)
     setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   if (opaquePass && !m_normalsPass && !m_accumulatingSections) {
-    drawBackground(viewport, width, height);
+    drawBackground(viewport, rect);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
       drawFogBackground(gl->second.fog, width, height);
@@ -485,6 +487,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
+  persistent.backgroundTexture = keptBackground(viewport);
   if (m_accumulatingSections) {
     persistent.renderSettings = nullptr;
     persistent.settingsOptions = 0;
@@ -549,27 +552,6 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
       last = it->second;
   }
   return last == &ref;
-}
-
-// The viewport's background stream, in the viewport's own normalised coordinates, under
-// settings that draw backgrounds (a viewport without settings draws its background).
-void HxSrRndNoGLLocalRendition::drawBackground(const ViewportRec& viewport, int width, int height)
-{
-  constexpr std::uint32_t kDrawBackgrounds = 11;
-  if (!viewport.background || (viewport.renderSettings && !viewport.renderSettings->option(kDrawBackgrounds)))
-    return;
-  HxSrRndNoGLMetafileReader::PersistentState neutral;
-  neutral.viewportSize[0] = float(width);
-  neutral.viewportSize[1] = float(height);
-  neutral.windowSize[0] = float(m_outputWidth);
-  neutral.windowSize[1] = float(m_outputHeight);
-  m_reader.initiateDefaults(neutral);
-  struct Leave
-  {
-    HxSrRndNoGLMetafileReader& reader;
-    ~Leave() { reader.disembodyDefaults(); }
-  } leave{m_reader};
-  m_reader.play(viewport.background.get(), false, false);
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.

@@ -264,7 +264,13 @@ private:
   // transparent background; false when the client wants none.
   bool presentTransparentFrame();
   void drawBorder(const HxSrVisViewportClipDef& clip);
-  void drawBackground(const ViewportRec& viewport, int width, int height);
+  // The viewport's background under the viewport's rectangle; kept in the background target
+  // as well when its settings ask for the background texture.
+  void drawBackground(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void playBackground(const ViewportRec& viewport, int width, int height);
+  bool keepsBackground(const ViewportRec& viewport) const;
+  // The texture holding the viewport's background, 0 when it was not kept for it.
+  std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   std::uint32_t uploadTexture(const TextureRec& record);
@@ -339,6 +345,10 @@ private:
   // The effect buffers of the overlays that draw effects.
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_overlayEffects;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;
+  // The last background kept for faces to sample, at window size, and its viewport.
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
+  std::uint64_t m_backgroundViewport = 0;
+  bool m_backgroundKept = false;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;
   HxSrRndNoGLShadowMaps m_shadows;

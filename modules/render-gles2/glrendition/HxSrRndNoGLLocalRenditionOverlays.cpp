@@ -152,6 +152,10 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     if (!gl)
       effects->abandon();
   m_overlayEffects.clear();
+  if (m_backgroundTarget && !gl)
+    m_backgroundTarget->abandon();
+  m_backgroundTarget.reset();
+  m_backgroundKept = false;
   m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);

@@ -159,7 +159,11 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
   m_viewportPixels[0] = persistent.viewportSize[0];
   m_viewportPixels[1] = persistent.viewportSize[1];
-  m_uniforms->setFloats(G::u_WindowDims, persistent.windowSize, 2);
+  // Fragment positions times these give texture coordinates of window-sized textures.
+  const float windowReciprocals[2] = {float(1.0 / std::max(1.0, double(persistent.windowSize[0]))),
+                                      float(1.0 / std::max(1.0, double(persistent.windowSize[1])))};
+  m_uniforms->setFloats(G::u_WindowDims, windowReciprocals, 2);
+  m_backgroundTextureName = persistent.backgroundTexture;
   if (persistent.fog) {
     const HxGeVector3d& n = persistent.viewDirection;
     const HxGePoint3d& p = persistent.eyePosition;
@@ -236,6 +240,8 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_styles[0] = &m_defaultStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
+  updateBackgroundTextureState(false);
+  m_backgroundTextureName = 0;
   m_passPersistent = nullptr;
   for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
     uninitSampler(channel);

@@ -164,6 +164,9 @@ public:
     // The flags of the pass's render state: bit 6 keeps per-fragment lighting out of the
     // transitions (the pass decides it).
     std::uint16_t renderStateFlags = 0;
+    // The GL texture holding the viewport's background at window size, which faces sample under
+    // settings that ask for the background texture; 0 when the background was not kept.
+    std::uint32_t backgroundTexture = 0;
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -317,6 +320,9 @@ public:
   // A Material record: the material's colours and textures under settings that draw them.
   void playMaterial(std::uint64_t id);
   bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  // Faces sample the pass's background texture while the settings ask for it.
+  void updateBackgroundTextureState(bool on);
+  bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
   std::uint64_t materialId() const { return m_materialId; }
   // Sends the current transform.
   void setXform();
@@ -619,6 +625,8 @@ private:
   bool m_shadowsRequested = false;
   bool m_shadowsAvailable = false;
   bool m_backgroundTexture = false;
+  std::uint32_t m_backgroundTextureName = 0;
+  int m_backgroundUnit = -1;
   bool m_hltSettingsPushed = false;
   bool m_passSettingsGiven = false;
   // The persistent state of the pass being played (its lights are sent when first needed).

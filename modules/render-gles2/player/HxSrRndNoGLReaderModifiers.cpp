@@ -2,6 +2,8 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 
+#include <GL/gl.h>
+
 using G = HxSrGL2ScGeneratedShaders;
 using Modifiers = HxSrRndRenderDataModifiers;
 
@@ -81,6 +83,8 @@ void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint
     if ((previous == kModEdges || m_modifierFinal == kModEdges) &&
         settingsOption(HxSrRndTransitionSettings::kCreaseAngleFilter))
       setOption(G::crease, m_modifierFinal == kModEdges);
+    // Only faces show the background texture.
+    setOption(G::textureOverlay, backgroundTextureBound() && m_modifierFinal == kModFaces);
     // The selection pass colours each draw with its entry: no modifier may touch it.
     grabModifierBranch(m_recorder ? kNoBranch : branch);
   }
@@ -151,4 +155,19 @@ void HxSrRndNoGLMetafileReader::resetModifier(std::uint32_t branch, std::uint32_
   modifiersChanged(m_modifiers.resetModifier(branch, process, type, mask));
   if (m_modifiers.hardwareModifiers())
     sendHardwareModifiers();
+}
+
+void HxSrRndNoGLMetafileReader::updateBackgroundTextureState(bool on)
+{
+  m_backgroundTexture = on;
+  const bool bind = on && m_backgroundTextureName != 0;
+  if (bind && m_backgroundUnit < 0) {
+    m_backgroundUnit = m_samplers.activateTextureUnitForDraw(m_backgroundTextureName, 1, GL_TEXTURE_2D);
+    if (m_backgroundUnit >= 0 && m_uniforms)
+      m_uniforms->setInts(G::u_OverlayTextureUnit, &m_backgroundUnit, 1);
+  } else if (!bind && m_backgroundUnit >= 0) {
+    m_samplers.deactivateTextureUnit(m_backgroundUnit);
+    m_backgroundUnit = -1;
+  }
+  setOption(G::textureOverlay, backgroundTextureBound() && m_modifierFinal == kModFaces);
 }

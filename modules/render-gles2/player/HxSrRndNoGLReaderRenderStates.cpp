@@ -40,7 +40,7 @@ void HxSrRndNoGLMetafileReader::initiateRenderStates(const PersistentState& pers
   takeSettingsInForce(*m_passState.settings);
   m_linetypeOverride = 0;
   m_edgeEffects = EdgeEffects();
-  m_backgroundTexture = false;
+  updateBackgroundTextureState(false);
   m_shadowsRequested = false; // as under the null settings the first transition starts from
   m_hltSettingsPushed = false;
 }

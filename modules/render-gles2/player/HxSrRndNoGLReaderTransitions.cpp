@@ -174,7 +174,7 @@ void HxSrRndNoGLReaderTransitions::resetModifier(int branch, int type, int mask)
 
 void HxSrRndNoGLReaderTransitions::updateBackgroundTextureState(bool on)
 {
-  m_reader.m_backgroundTexture = on;
+  m_reader.updateBackgroundTextureState(on);
 }
 
 void HxSrRndNoGLReaderTransitions::updateOverhangState(bool on, std::uint32_t value)

@@ -886,6 +886,53 @@ TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
   EXPECT_TRUE(near(probe(50, 50), kGrey));
 }
 
+// Settings that ask for the background texture let faces show the background under them (here a
+// green left half and a blue right half); without them the faces keep their own colour, and
+// edges never take the background.
+TEST_F(GlRenditionTest, FacesShowTheBackgroundUnderThemWhenTheSettingsAskForIt)
+{
+  auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
+  {
+    RecordWriter w(*background);
+    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, {0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
+    w.color(0, 0, 255).enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
+  }
+  rendition->onViewportBackgroundChanged(1, background);
+  HxSrVisFlatMetafileContainer& c = emptied(device, 20);
+  {
+    RecordWriter w(c);
+    const auto face = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 32));
+    const auto edge = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 40.5f, 0, 64, 40.5f, 0});
+    w.withU8(kMrGeomMarker, 3).color(255, 0, 0).enableArray(kArrVertexes, face).drawArrays(kPrimTriangles, 0, 6);
+    w.withU8(kMrGeomMarker, 9).enableArray(kArrVertexes, edge).drawArrays(kPrimLines, 0, 2);
+  }
+  HxSrRndRenderSettings& settings = *rendition->rsViewportSettings(0);
+  settings.setOption(11, true); // draw backgrounds
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "faces keep their colour without the request";
+  EXPECT_TRUE(near(probe(50, 10), kRed));
+  EXPECT_TRUE(near(probe(10, 50), kGreen)) << "the background drawn straight into the frame";
+
+  settings.setOption(21, true); // background texture
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    update();
+    EXPECT_TRUE(near(probe(10, 10), kGreen)) << "the face shows the background's left half";
+    EXPECT_TRUE(near(probe(50, 10), kBlue)) << "and its right half";
+    EXPECT_TRUE(near(probe(10, 40), kRed)) << "edges keep their colour";
+    EXPECT_TRUE(near(probe(10, 50), kGreen)) << "the background itself still reaches the frame";
+    EXPECT_TRUE(near(probe(50, 50), kBlue));
+    EXPECT_EQ(rendition->reader().samplers().unitsInUse(), 0u) << "the background's unit ends with the frame";
+  }
+
+  settings.setOption(21, false);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "the request ends with the settings";
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+}
+
 } // namespace
 
 namespace {
