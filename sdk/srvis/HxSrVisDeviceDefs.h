@@ -17,6 +17,8 @@ struct HxSrVisOverlayDef {
 // A texture as the device describes it: flags, the texture object and its resolver (both
 // the device's, reference counted).
 struct HxSrVisTextureDef {
+  // kLinearFilter: linear filtering; kModulate: its colours multiplied by the drawing colour.
+  enum Flags : uint16_t { kLinearFilter = 0x1, kModulate = 0x2 };
   uint16_t flags = 0;
   HxSmartPtr<HxRxObject> texture;
   HxSmartPtr<HxRxObject> resolver;

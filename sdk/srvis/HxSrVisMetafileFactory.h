@@ -52,10 +52,15 @@ public:
   // callable outside a build. Null where the module draws no textures or the size is empty.
   virtual HxSmartPtr<HxSrVisBuiltTexture> texture(std::uint32_t width, std::uint32_t height,
                                                   const std::uint32_t* colors) = 0;
-  // Unlit triangles, three vertices each, showing the texture announced under textureId
-  // times the colour; texCoords hold u, v per vertex, 0 to 1 across the texture.
+  // Unlit triangles, three vertices each, showing the colours of the texture announced under
+  // textureId; texCoords hold u, v per vertex, 0 to 1 across the texture.
   virtual void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
                                  const float* texCoords) = 0;
+  // A line of text in the colour, one square cell per letter (codes 32 to 255) from position
+  // along direction, the cells height tall and upright along normal x direction. The module's
+  // default typeface draws it where none answers to the typeface named.
+  virtual void text(const float* position, const float* direction, const float* normal, float height,
+                    const char* string, const wchar_t* typeface) = 0;
   // The metafile drawn since begin; null outside a build.
   virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
 };

@@ -741,6 +741,7 @@ void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint
     return;
   auto name = m_textureNames.find(textureId);
   binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[textureId] = uploadTexture(*it->second));
+  binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
 }
 
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.

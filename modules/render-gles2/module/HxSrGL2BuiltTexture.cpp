@@ -15,10 +15,12 @@ public:
   void addTo(HxSrVisRendition& rendition, std::uint64_t id) const override
   {
     HxSrVisTextureDef def;
+    def.options = m_flags;
     def.texture = m_texture;
     rendition.onTextureAdded(id, def);
   }
   HxSmartPtr<HxSrVisTexture> m_texture;
+  std::uint16_t m_flags = 0;
 };
 
 } // namespace
@@ -38,10 +40,16 @@ HxSmartPtr<HxSrVisBuiltTexture> hxSrGL2BuildTexture(std::uint32_t width, std::ui
     rgba[4 * i + 2] = std::uint8_t(colors[i] >> 16);
     rgba[4 * i + 3] = 255;
   }
-  HxSmartPtr<BuiltTexture> built = HxRxObjectImpl<BuiltTexture>::createObject();
-  built->m_texture =
-      HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGBA8, width, height, 4, rgba.data(), nullptr, false);
-  if (!built->m_texture)
+  return hxSrGL2BuiltTextureOf(
+      HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGBA8, width, height, 4, rgba.data(), nullptr, false));
+}
+
+HxSmartPtr<HxSrVisBuiltTexture> hxSrGL2BuiltTextureOf(const HxSmartPtr<HxSrVisTexture>& texture, std::uint16_t flags)
+{
+  if (!texture)
     return {};
+  HxSmartPtr<BuiltTexture> built = HxRxObjectImpl<BuiltTexture>::createObject();
+  built->m_texture = texture;
+  built->m_flags = flags;
   return HxSmartPtr<HxSrVisBuiltTexture>(built.get());
 }

@@ -8,10 +8,16 @@
 #include "streams/HxSrRndSgStream.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kDepthTestOff = 0;
+constexpr std::uint32_t kBlending = 1;
 constexpr std::uint32_t kLighting = 2;
+// Atlases are rendered once per typeface at this pixel size and scaled to the text's height.
+constexpr unsigned kAtlasPixelSize = 32;
+const wchar_t* const kDefaultTypeface = L"DejaVu Sans";
 
 HxSrVisColorRGBA colorOf(std::uint32_t word, std::uint8_t alpha)
 {
@@ -29,11 +35,16 @@ public:
   HxGeExtents3d extents() const override { return m_def.extents; }
   void addTo(HxSrVisRendition& rendition, std::uint64_t id) const override
   {
+    // Text draws its atlases by their addresses, their glyphs in the text's colour.
+    for (const HxSmartPtr<HxSrVisTexture>& atlas : m_atlases)
+      hxSrGL2BuiltTextureOf(atlas, HxSrVisTextureDef::kLinearFilter | HxSrVisTextureDef::kModulate)
+          ->addTo(rendition, reinterpret_cast<std::uintptr_t>(atlas.get()));
     HxSrVisMetafileDef def = m_def;
     def.id = id;
     rendition.onMetafileAdded(id, def);
   }
   HxSrVisMetafileDef m_def;
+  std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };
 
 // The device's metafiles are streams, so that a rendition drawing through scene graphs
@@ -56,6 +67,7 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_atlases.clear();
   m_building = true;
 }
 
@@ -214,6 +226,45 @@ void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uin
   writer->appendUninitTexture();
 }
 
+const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface)
+{
+  for (const wchar_t* name : {typeface, kDefaultTypeface})
+  {
+    if (!name || !*name)
+      continue;
+    HxSmartPtr<HxSrVisFont>& font = m_fonts[name];
+    if (!font)
+      font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, 0, nullptr);
+    if (font->getTexture())
+      return font.get();
+  }
+  return nullptr;
+}
+
+// The module's text drawing takes the cell size from the direction's length and turns on
+// blending, which the player would carry on to what follows.
+void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
+                                  const char* string, const wchar_t* typeface)
+{
+  if (!m_building || !string || !*string || !(height > 0.0f))
+    return;
+  const HxGeVector3d along(direction[0], direction[1], direction[2]);
+  const HxGeVector3d up(normal[0], normal[1], normal[2]);
+  if (along.crossProduct(up).isZeroLength())
+    return;
+  const HxSrVisFont* font = fontFor(typeface);
+  if (!font)
+    return;
+  switchDepthOn(position);
+  switchLighting(false);
+  HxSmartPtr<HxSrVisTexture> atlas = font->getTexture();
+  if (std::find(m_atlases.begin(), m_atlases.end(), atlas) == m_atlases.end())
+    m_atlases.push_back(atlas);
+  const HxGePoint3d origin(position[0], position[1], position[2]);
+  m_builder->wcsGeometry()->text(origin, along.normal() * double(height), up, string, font);
+  m_builder->writeAttribute(kBlending, false);
+}
+
 HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
 {
   if (!m_building)
@@ -224,6 +275,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
+  built->m_atlases.swap(m_atlases);
   if (HxSrVisMetafileContainer* container = built->m_def.metafile.get(); container && m_sectionable)
     container->setDisplayFlags(std::uint16_t(container->displayFlags() | HxSrVisSectionDef::kSectionableMetafile));
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "fonts/HxSrVisFont.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
 #include "HxSrGL2VertexWelder.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 // The device's metafile building over the module's metafile builder: world-space drawing
@@ -25,9 +28,14 @@ public:
                                           const std::uint32_t* colors) override;
   void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
                          const float* texCoords) override;
+  void text(const float* position, const float* direction, const float* normal, float height, const char* string,
+            const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
+  // The font of the typeface with an atlas, else the default typeface's; null without either.
+  const HxSrVisFont* fontFor(const wchar_t* typeface);
+
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
   void switchDepthOn(const float* position);
   void switchLighting(bool on);
@@ -46,4 +54,7 @@ private:
   std::vector<HxSrVisColorRGBA> m_colors;
   std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
+  std::map<std::wstring, HxSmartPtr<HxSrVisFont>> m_fonts;
+  // The font atlases the metafile begun draws from, announced with it.
+  std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };

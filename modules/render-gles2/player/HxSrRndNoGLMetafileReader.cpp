@@ -446,6 +446,8 @@ void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
   m_channelUnits[channel] = unit;
   m_uniforms->setInts(kUnitUniforms[channel], &unit, 1);
   setOption(kOptions[channel], true);
+  if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
+    setOption(G::textureModulate, binding.modulate != 0);
 }
 
 void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
@@ -456,6 +458,8 @@ void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
   m_samplers.deactivateTextureUnit(m_channelUnits[channel]);
   m_channelUnits[channel] = -1;
   setOption(kOptions[channel], false);
+  if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
+    setOption(G::textureModulate, false);
 }
 
 void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)

@@ -444,12 +444,28 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
     case DisplayBatch::kPoints:
       m_factory->points(count, batch.positions.data(), colors);
       break;
+    case DisplayBatch::kText:
+      text(batch);
+      break;
     }
   }
   HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
   built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
   return built->extents();
+}
+
+void DeviceRenderer::text(const DisplayBatch& batch)
+{
+  if (batch.vertexCount() != 3)
+    return;
+  const float* p = batch.positions.data();
+  const HxGeVector3d along(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
+  const HxGeVector3d up(p[6] - p[0], p[7] - p[1], p[8] - p[2]);
+  const HxGeVector3d normal = along.crossProduct(up);
+  const float direction[3] = {float(along.x), float(along.y), float(along.z)};
+  const float normalWords[3] = {float(normal.x), float(normal.y), float(normal.z)};
+  m_factory->text(p, direction, normalWords, float(up.length()), batch.text.c_str(), batch.typeface.c_str());
 }
 
 bool DeviceRenderer::texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch)

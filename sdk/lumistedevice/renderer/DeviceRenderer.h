@@ -124,6 +124,8 @@ private:
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);
+  // A text batch through the module's text drawing.
+  void text(const DisplayBatch& batch);
   // Deletes the metafile and the textures it draws.
   void deleteMetafile(std::uint64_t id);
   void dropViewport(std::uint64_t id, Viewport& viewport);

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -832,4 +833,64 @@ TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
   EXPECT_TRUE(redNear(1, 8));
   EXPECT_TRUE(redNear(62, 8));
   EXPECT_FALSE(isRed(pixel(32, 24))) << "the control polygon is not drawn";
+}
+
+// Text of 20 pixels' height facing the viewer: "HI" from x -0.25, z 0.25 spans view pixels
+// 8 .. 48 across (a square cell per letter) and rows 20 .. 40 down.
+TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwnLetters)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+  HxSkGeometryDataId text;
+  {
+    auto l = label.openObject(HxSk::kForWrite);
+    text = l->appendText(L"HI", {-0.25, -1, 0.25}, 20.0 / 32.0);
+    l->setColor(HxSkColorDef(0, 255, 0));
+  }
+  text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+  const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
+  // The green pixels as a mask over the view, counting those outside the box (one pixel of
+  // rasterization leeway on each side).
+  const auto greenMask = [&](int& outside) {
+    std::set<std::pair<unsigned, unsigned>> mask;
+    outside = 0;
+    for (unsigned y = 0; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x)
+        if (isGreen(pixel(x, y)))
+        {
+          mask.insert({x, y});
+          outside += (x < 7 || x > 48 || y < 19 || y > 40) ? 1 : 0;
+        }
+    return mask;
+  };
+  int outside = 0;
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+  {
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    draw();
+    const auto hi = greenMask(outside);
+    EXPECT_GT(hi.size(), 40u) << "letters drawn in mode " << mode;
+    EXPECT_EQ(outside, 0) << mode;
+    // Both letters show: green in the left cell and in the right one.
+    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first < 28; }));
+    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first >= 28; }));
+    EXPECT_TRUE(isBackground(pixel(4, 30)));
+    EXPECT_TRUE(isBackground(pixel(32, 50)));
+  }
+  const auto hi = greenMask(outside);
+
+  text.openAsText(HxSk::kForWrite)->setString(L"LO");
+  draw();
+  const auto lo = greenMask(outside);
+  EXPECT_GT(lo.size(), 40u);
+  EXPECT_EQ(outside, 0);
+  EXPECT_NE(lo, hi);
+
+  // A style naming a typeface this system lacks draws in the default one.
+  const HxSkTextStyleId style = db.openObject(HxSk::kForWrite)->createTextStyle(L"Missing");
+  style.openObject(HxSk::kForWrite)->setFontName(L"No Such Typeface");
+  text.openAsText(HxSk::kForWrite)->setTextStyle(style);
+  draw();
+  EXPECT_EQ(greenMask(outside), lo);
 }

@@ -188,6 +188,40 @@ TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
   EXPECT_GT(ray.positions[4], 1000.0f);
 }
 
+// A text batch holds its baseline start, the far corner of its first cell along the baseline
+// and the top of that cell: turned about the normal by the rotation, as tall as the text's
+// size unless its style fixes the height, with letters past code 255 as "?".
+TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
+{
+  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+  const HxSkGeometryDataId text = label.openObject(HxSk::kForWrite)->appendText(L"A\u0416b", {1, 2, 3}, 2.0);
+  text.openAsText(HxSk::kForWrite)->setRotation(std::acos(-1.0) / 2);
+  const auto expectCorners = [&](const std::array<float, 9>& corners) {
+    DeviceVectorizer v(device);
+    v.update();
+    const DisplayBatch& batch = displayOf(v, label).batches.front();
+    ASSERT_EQ(batch.kind, DisplayBatch::kText);
+    EXPECT_EQ(batch.text, "A?b");
+    ASSERT_EQ(batch.positions.size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i)
+      EXPECT_NEAR(batch.positions[i], corners[i], 1e-5) << i;
+  };
+  // Normal z: the x axis turned a quarter turn runs along y, up along -x.
+  expectCorners({1, 2, 3, 1, 4, 3, -1, 2, 3});
+
+  const HxSkTextStyleId style = db.openObject(HxSk::kForWrite)->createTextStyle(L"Big");
+  {
+    auto s = style.openObject(HxSk::kForWrite);
+    s->setFontName(L"DejaVu Serif");
+    s->setTextSize(3.0);
+  }
+  text.openAsText(HxSk::kForWrite)->setTextStyle(style);
+  expectCorners({1, 2, 3, 1, 5, 3, -2, 2, 3});
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(displayOf(v, label).batches.front().typeface, L"DejaVu Serif");
+}
+
 TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
 {
   setMode(HxSkGsView::kGouraudShadedWithWireframe);

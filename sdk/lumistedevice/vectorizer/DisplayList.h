@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // What the device hands the renderer: per entity, batches of triangles, lines and points in
@@ -21,7 +22,10 @@ struct DisplayBatch
   {
     kTriangles,
     kLines,
-    kPoints
+    kPoints,
+    // A line of text: positions hold the start of its baseline, the far corner of its first
+    // letter's cell along the baseline and the top of that cell.
+    kText
   };
   Kind kind = kTriangles;
   std::uint32_t color = 0; // 0x00BBGGRR
@@ -32,6 +36,9 @@ struct DisplayBatch
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
   std::vector<float> texCoords;
+  // Text: its letters (codes 32 to 255) and its typeface, empty for the default one.
+  std::string text;
+  std::wstring typeface;
 
   std::size_t vertexCount() const { return positions.size() / 3; }
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }

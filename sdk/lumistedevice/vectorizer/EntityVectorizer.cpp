@@ -18,6 +18,8 @@
 #include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkSolidData.h"
+#include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/NurbsCurve.h"
@@ -27,6 +29,7 @@
 #include <iterator>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace lumistedevice {
@@ -393,6 +396,42 @@ void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRG
   out.batches.push_back(std::move(batch));
 }
 
+// Letters past the font's codes show as question marks.
+std::string textLetters(const HxString& string)
+{
+  std::string letters;
+  for (const wchar_t c : string.str())
+    letters.push_back(std::uint32_t(c) > 255 ? '?' : char(static_cast<unsigned char>(c)));
+  return letters;
+}
+
+// A line of text from its position, turned by its rotation about its normal from the
+// normal's own x axis; a style with a fixed height and its font overrides the text's size.
+void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
+{
+  DisplayBatch batch;
+  batch.kind = DisplayBatch::kText;
+  batch.color = color;
+  batch.text = textLetters(text.getString());
+  double height = text.getTextSize();
+  if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull())
+  {
+    HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
+    batch.typeface = style->getFontName().str();
+    if (style->getTextSize() > 0.0)
+      height = style->getTextSize();
+  }
+  const HxGeVector3d normal = text.getNormal().normal();
+  HxGeVector3d along = normal.perpVector().normal();
+  along.rotateBy(text.getRotation(), normal);
+  const HxGeVector3d up = normal.crossProduct(along);
+  const HxGePoint3d origin = text.getPosition();
+  batch.addPosition(origin);
+  batch.addPosition(origin + along * height);
+  batch.addPosition(origin + up * height);
+  out.batches.push_back(std::move(batch));
+}
+
 void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
            DisplayEntity& out)
 {
@@ -511,6 +550,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     out.batches.push_back(std::move(lines));
     break;
   }
+  case HxSkGeometryData::kText: textBatch(*id.openAsText(), color, out); break;
   case HxSkGeometryData::kSubEntity:
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
       vectorizeGeometry(child, entity, context, out);
