@@ -164,7 +164,6 @@ void HfnViewerMainWindow::createToolPanels()
   QToolBar* tools = addToolBar(tr("Tools"));
   tools->setObjectName(QStringLiteral("ToolPanel"));
   tools->addAction(m_openAction);
-  tools->addAction(m_collideAction);
   tools->addAction(m_optionsAction);
 
   QToolBar* navigation = addToolBar(tr("Navigation"));

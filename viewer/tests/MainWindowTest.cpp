@@ -32,6 +32,8 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QSplitter>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 
 #include <QFile>
@@ -648,6 +650,12 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   view->setupDevice();
   const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
   ASSERT_FALSE(a.isNull());
+
+  bool inMenu = false;
+  for (QAction* menu : window->menuBar()->actions())
+    inMenu = inMenu || (menu->menu() && menu->menu()->actions().contains(window->collideAction()));
+  EXPECT_TRUE(inMenu);
+  EXPECT_EQ(window->collideAction()->text(), QStringLiteral("Collide"));
 
   window->collideAction()->setChecked(true);
   auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
