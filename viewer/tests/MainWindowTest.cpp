@@ -657,7 +657,12 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   EXPECT_TRUE(inMenu);
   EXPECT_EQ(window->collideAction()->text(), QStringLiteral("Collide"));
 
+  // A closed palette opens again to take the results.
+  auto* dock = window->findChild<QDockWidget*>(QStringLiteral("PaletteDock"));
+  ASSERT_NE(dock, nullptr);
+  dock->hide();
   window->collideAction()->setChecked(true);
+  EXPECT_FALSE(dock->isHidden());
   auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
   ASSERT_NE(tool, nullptr);
   HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
