@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -127,6 +128,11 @@ void HfnViewerMainWindow::createActions()
     new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
   m_optionsAction->setToolTip(tr("Options"));
   connect(m_optionsAction, &QAction::triggered, this, &HfnViewerMainWindow::onPreferenceMenuClick);
+  m_collideAction = new QAction(tr("Collide"), this);
+  m_collideAction->setObjectName(QStringLiteral("CollideAction"));
+  m_collideAction->setToolTip(tr("Collide the selection with the model"));
+  m_collideAction->setCheckable(true);
+  connect(m_collideAction, &QAction::toggled, this, &HfnViewerMainWindow::collideSl);
 }
 
 void HfnViewerMainWindow::createMenus()
@@ -143,6 +149,7 @@ void HfnViewerMainWindow::createMenus()
   file->addAction(m_exitAction);
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  tools->addAction(m_collideAction);
   tools->addAction(m_optionsAction);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -440,11 +447,38 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
   for (const HxSkUIBaseView::DeviceEntry& entry : HxSkUIBaseView::devicesOf(database)) {
     auto* view = new HxSkUIBaseView(database, entry.device, devices);
     view->setOptions(m_general, m_performance, m_grid, m_appearance);
+    // Escape ends the view's tool, the collide tool among them.
+    connect(view, &HxSkUIBaseView::escPressedSg, m_collideAction, [this] {
+      const QSignalBlocker blocker(m_collideAction);
+      m_collideAction->setChecked(false);
+    });
     devices->addTab(view, entry.name);
   }
   const int index = m_fileTabs->addTab(devices, QFileInfo(path).fileName());
   m_fileTabs->setTabToolTip(index, QDir::toNativeSeparators(path));
   m_fileTabs->setCurrentIndex(index);
+}
+
+void HfnViewerMainWindow::collideSl(bool on)
+{
+  HxSkUIBaseView* view = currentView();
+  if (!view)
+  {
+    const QSignalBlocker blocker(m_collideAction);
+    m_collideAction->setChecked(false);
+    return;
+  }
+  if (!on)
+  {
+    view->finishCollideDragger();
+    view->finishCuttingPlaneDragger();
+    return;
+  }
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("PaletteDock")))
+    dock->show();
+  m_palette->propertiesItem()->show();
+  m_properties->setActiveView(view);
+  view->runCollideDragger(m_properties);
 }
 
 void HfnViewerMainWindow::closeFileTab(int index)

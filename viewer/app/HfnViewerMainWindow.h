@@ -63,6 +63,8 @@ public:
   bool isLoading() const { return m_loadTask != nullptr || m_revisionTask != nullptr; }
   HxqRevTab* revisionTab() const { return m_revTab; }
   QStringList pendingFiles() const { return m_pendingFiles; }
+  QAction* collideAction() const { return m_collideAction; }
+  HxSkUILumisteObjectProperties* sceneProperties() const { return m_properties; }
   HxSkViewerRecentFilesMenu* recentFilesMenu() const { return m_recentFiles; }
   // The progress dialog of the running load; null while nothing loads.
   HxSkUIProgressDialog* loadProgress() const { return m_loadProgress; }
@@ -91,6 +93,9 @@ public slots:
   void setGeneral();
   void closeFileTab(int index);
   void onRevisionChanged();
+  // The collide tool of the current view: checked, it starts with the properties area in
+  // sight to take its results; unchecked, it closes together with the cutting-plane tool.
+  void collideSl(bool on);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -147,5 +152,6 @@ private:
   QAction* m_closeAction = nullptr;
   QAction* m_exportPdfAction = nullptr;
   QAction* m_exitAction = nullptr;
+  QAction* m_collideAction = nullptr;
   QToolButton* m_appearanceButton = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "explorer/HxSkUIBaseObjectExplorer.h"
-#include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkCollidedResult.h"
 
 #include <vector>
 
@@ -40,11 +40,16 @@ public slots:
   void unisolate();
   void refreshTree() { fill(m_dbId); }
   // The view's collision tool reports and clears its pairs through the tree to the properties side.
-  void onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs) { emit onDraggerCollideSg(pairs); }
+  // Only a report with both sides is passed on.
+  void onDraggerCollideSl(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB)
+  {
+    if (sideA && sideB)
+      emit onDraggerCollideSg(sideA, sideB);
+  }
   void onClearCollisionResultsSl() { emit clearCollisionResultsSg(); }
 
 signals:
-  void onDraggerCollideSg(const std::vector<HxSkCollidedPair>& pairs);
+  void onDraggerCollideSg(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
   void clearCollisionResultsSg();
 
 private:

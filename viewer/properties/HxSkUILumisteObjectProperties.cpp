@@ -118,8 +118,13 @@ void HxSkUILumisteObjectProperties::updateWidget()
   emit updateViewer();
 }
 
-void HxSkUILumisteObjectProperties::onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs)
+void HxSkUILumisteObjectProperties::onDraggerCollideSl(const HxSkCollidedResultPtr& sideA,
+                                                       const HxSkCollidedResultPtr& sideB)
 {
+  std::vector<HxSkCollidedPair> pairs;
+  if (sideA && sideB)
+    for (auto a = sideA->newIterator(), b = sideB->newIterator(); !a.done() && !b.done(); a.step(), b.step())
+      pairs.emplace_back(a.item(), b.item(), 0.0);
   showCollisionDetectionResults(true);
   if (auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(m_externalFrame))
     frame->showCollisionResults(pairs, 0);

@@ -8,6 +8,7 @@
 #include "ge/HxGeVector2d.h"
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkCollidedResult.h"
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
@@ -238,8 +239,9 @@ public:
 public slots:
   void onSetEmpty() override;
   void updateWidget();
-  // The collision tool's pairs: shown in the collision results frame in place of the page.
-  void onDraggerCollideSl(const std::vector<HxSkCollidedPair>& pairs);
+  // The collision tool's two sides, paired item by item (a longer side's extra items are
+  // dropped): shown in the collision results frame in place of the page.
+  void onDraggerCollideSl(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
   void databaseShowStatistic();
   void modelShowStatistic();
   void blockShowStatistic();

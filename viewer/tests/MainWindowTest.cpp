@@ -22,16 +22,24 @@
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkModel.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QSplitter>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 
 #include <QFile>
+#include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -603,4 +611,86 @@ TEST_F(MainWindowTest, PropertiesPanelFollowsTheCurrentView)
   EXPECT_EQ(panel->getActiveView(), window->currentView());
   window->closeFileTab(0);
   EXPECT_EQ(panel->getActiveView(), nullptr);
+}
+
+namespace {
+
+// An axis-aligned cube as an OBJ object; vertex numbers continue after `base`.
+QByteArray objCube(const char* name, double x0, double size, int base)
+{
+  QByteArray text = QByteArray("o ") + name + "\n";
+  for (int i = 0; i < 8; ++i)
+    text += "v " + QByteArray::number(x0 + ((i & 1) ? size : 0)) + " " + QByteArray::number((i & 2) ? size : 0) +
+            " " + QByteArray::number((i & 4) ? size : 0) + "\n";
+  const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+  for (const auto& face : faces)
+    text += "f " + QByteArray::number(base + face[0]) + " " + QByteArray::number(base + face[1]) + " " +
+            QByteArray::number(base + face[2]) + " " + QByteArray::number(base + face[3]) + "\n";
+  return text;
+}
+
+HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
+{
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    if (entity.openObject()->getName().c_str() == name)
+      return entity;
+  return HxSkEntityId();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClearsThem)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  // B lies two units past A: side A touches it only once moved.
+  const QString obj = writeFile("boxes.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
+  ASSERT_TRUE(openAndWait({obj}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
+  ASSERT_FALSE(a.isNull());
+
+  bool inMenu = false;
+  for (QAction* menu : window->menuBar()->actions())
+    inMenu = inMenu || (menu->menu() && menu->menu()->actions().contains(window->collideAction()));
+  EXPECT_TRUE(inMenu);
+  EXPECT_EQ(window->collideAction()->text(), QStringLiteral("Collide"));
+
+  // A closed palette opens again to take the results.
+  auto* dock = window->findChild<QDockWidget*>(QStringLiteral("PaletteDock"));
+  ASSERT_NE(dock, nullptr);
+  dock->hide();
+  window->collideAction()->setChecked(true);
+  EXPECT_FALSE(dock->isHidden());
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(tool->collideState(), 1);
+  tool->moveSideA({2.5, 0, 0});
+  ASSERT_EQ(tool->results().size(), 1u);
+
+  HxSkUILumisteObjectProperties* properties = window->sceneProperties();
+  EXPECT_EQ(properties->externalFrame(), nullptr) << "results wait for the second Enter";
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(properties->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->table()->rowCount(), 1);
+  EXPECT_EQ(QSet<QString>({frame->table()->item(0, 1)->text(), frame->table()->item(0, 2)->text()}),
+            QSet<QString>({QStringLiteral("A_copy"), QStringLiteral("B")}));
+
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(properties->externalFrame(), nullptr);
+  EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_FALSE(window->collideAction()->isChecked());
+  EXPECT_TRUE(view->mainModelId().openObject()->getEntities().size() == 2u) << "the copies went with the tool";
+
+  // Started again and closed from the main window, the tool goes the same way.
+  window->collideAction()->setChecked(true);
+  ASSERT_NE(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
+  window->collideAction()->setChecked(false);
+  EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
 }

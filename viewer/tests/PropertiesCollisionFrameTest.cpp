@@ -20,17 +20,22 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
 
-HxSkCollidedPair pairOf(const HxSkEntityId& first, const HxSkEntityId& second)
+// One side of a collision tool's report: the entities in the order they collided.
+HxSkCollidedResultPtr sideOf(std::initializer_list<HxSkEntityId> entities)
 {
-  HxSkSubItemPath a;
-  HxSkSubItemPath b;
-  a.entities.push_back(first);
-  b.entities.push_back(second);
-  return HxSkCollidedPair(a, b, 0.0);
+  HxSkCollidedResultPtr side(std::make_shared<HxSkCollidedResult>());
+  for (const HxSkEntityId& entity : entities)
+  {
+    HxSkSubItemPath path;
+    path.entities.push_back(entity);
+    side->append(path);
+  }
+  return side;
 }
 
 // The scene panel as the first of three palette tabs (the third one disabled beforehand),
@@ -114,7 +119,7 @@ TEST_F(PropertiesCollisionFrameTest, CollisionReportReplacesThePageUntilClosed)
   panel->setHxSkObject(database, kBrowserDatabase);
   ASSERT_NE(panel->tree(), nullptr);
 
-  panel->onDraggerCollideSl({pairOf(a, b)});
+  panel->onDraggerCollideSl(sideOf({a}), sideOf({b}));
   ASSERT_NE(frame(), nullptr);
   EXPECT_EQ(tableRows(), QStringList({"a/b"}));
   EXPECT_EQ(panel->tree(), nullptr);
@@ -128,7 +133,8 @@ TEST_F(PropertiesCollisionFrameTest, CollisionReportReplacesThePageUntilClosed)
   EXPECT_EQ(panel->tree(), nullptr) << "the page is not rebuilt under the frame";
 
   QPointer<HxSkUICollisionDetectionResults> first = frame();
-  panel->onDraggerCollideSl({pairOf(a, c), pairOf(b, c)});
+  // The sides pair up by position; the longer side's extra item is left out.
+  panel->onDraggerCollideSl(sideOf({a, b, a}), sideOf({c, c}));
   EXPECT_TRUE(first.isNull());
   ASSERT_NE(frame(), nullptr);
   EXPECT_EQ(tableRows(), QStringList({"a/c", "b/c"}));
@@ -158,7 +164,7 @@ TEST_F(PropertiesCollisionFrameTest, CollisionReportReplacesThePageUntilClosed)
 TEST_F(PropertiesCollisionFrameTest, ClearingResultsClosesTheFrame)
 {
   panel->setHxSkObject(layer, kBrowserLayer);
-  panel->onDraggerCollideSl({});
+  panel->onDraggerCollideSl(sideOf({}), sideOf({}));
   ASSERT_NE(frame(), nullptr);
   EXPECT_EQ(frame()->table()->rowCount(), 0);
 

@@ -12,6 +12,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "lumiste/HxSkCollidedResult.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QApplication>
@@ -248,7 +249,14 @@ TEST_F(SceneExplorerTest, CollisionResultsPassThroughTheTreeToTheScenePanel)
   left.entities.push_back(squares[0]);
   right.entities.push_back(squares[1]);
 
-  scene->onDraggerCollideSl({HxSkCollidedPair(left, right, 0.0)});
+  HxSkCollidedResultPtr sideA(std::make_shared<HxSkCollidedResult>());
+  HxSkCollidedResultPtr sideB(std::make_shared<HxSkCollidedResult>());
+  sideA->append(left);
+  sideB->append(right);
+  // A report missing one side is not passed on.
+  scene->onDraggerCollideSl(sideA, HxSkCollidedResultPtr());
+  EXPECT_EQ(panel->externalFrame(), nullptr);
+  scene->onDraggerCollideSl(sideA, sideB);
   auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(panel->externalFrame());
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(frame->table(), nullptr);

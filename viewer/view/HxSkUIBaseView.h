@@ -26,6 +26,7 @@ class HxSkUIViewDependentObject;
 class QTreeWidgetItem;
 class HxSkExtendedView;
 class HxSkUISelectDragger;
+class HxSkUILumisteObjectProperties;
 
 // The view widget of one GS device of a file's database. On its first paint it sets up its
 // device (a database without one gets a new device and view framing every model), pushes
@@ -210,6 +211,11 @@ public:
   void runCuttingPlaneDragger();
   // Ends a running cutting-plane tool.
   void finishCuttingPlaneDragger();
+  // The collide tool: side A is picked, moved against the rest of the model, and the pairs
+  // found go to the given results panel (none: they are only highlighted).
+  void runCollideDragger(HxSkUILumisteObjectProperties* resultsPanel);
+  // Ends a running collide tool, taking back everything it changed.
+  void finishCollideDragger();
 
 signals:
   void resetBrowserSg();

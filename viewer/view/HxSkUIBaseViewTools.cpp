@@ -1,8 +1,11 @@
-// HxSkUIBaseView: the measurement commands and the highlight styles dialog.
+// HxSkUIBaseView: the measurement and collide commands and the highlight styles dialog.
 #include "view/HxSkUIBaseView.h"
 
+#include "app/ErrorText.h"
 #include "lumiste/HxSkGsView.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
 #include "tools/HxSkUIHighlightStylesDlg.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
@@ -17,6 +20,31 @@ void HxSkUIBaseView::runMeasureDragger()
   }
   startDragger(HxSharedPtr<HxSkDragger>(new HxSkUIMeasurementDragger(m_device, m_draggersModel, m_mainModel, this)),
                true);
+}
+
+void HxSkUIBaseView::runCollideDragger(HxSkUILumisteObjectProperties* resultsPanel)
+{
+  if (getActiveSkViewId().isNull() || dynamic_cast<HxSkUICollideDragger*>(m_dragger.get()))
+    return;
+  ErrorText::guard(this, [this, resultsPanel] {
+    auto* tool = new HxSkUICollideDragger(m_device, m_mainModel, m_draggersModel, this, nullptr);
+    if (resultsPanel)
+    {
+      connect(tool, &HxSkUICollideDragger::onDraggerCollideSg, resultsPanel,
+              &HxSkUILumisteObjectProperties::onDraggerCollideSl);
+      connect(tool, &HxSkUICollideDragger::clearCollisionResultsSg, resultsPanel,
+              &HxSkUILumisteObjectProperties::onClearCollisionResultsSl);
+    }
+    startDragger(HxSharedPtr<HxSkDragger>(tool), false);
+  });
+}
+
+void HxSkUIBaseView::finishCollideDragger()
+{
+  if (!dynamic_cast<HxSkUICollideDragger*>(m_dragger.get()))
+    return;
+  finishDragger();
+  update();
 }
 
 void HxSkUIBaseView::showMeasureSettings()

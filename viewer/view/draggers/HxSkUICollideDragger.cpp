@@ -66,8 +66,8 @@ unsigned HxSkUICollideDragger::processEnter()
 {
   if (m_collideState == 1)
   {
-    if (!m_results.empty())
-      emit onDraggerCollideSg(m_results);
+    if (m_resultA && m_resultB)
+      emit onDraggerCollideSg(m_resultA, m_resultB);
     return 0;
   }
   if (m_collideState != 0 || m_sideACopies)
@@ -207,6 +207,7 @@ unsigned HxSkUICollideDragger::moveSideA(const HxGeVector3d& step)
   if (view->collide(*m_sideACopies, m_modelId, pairs, options) != eHxSkOk)
     return 0;
   m_results = std::move(pairs);
+  hxSkSplitCollidedPairs(m_results, m_resultA, m_resultB);
   highlightResults(true);
   return kRepaint;
 }

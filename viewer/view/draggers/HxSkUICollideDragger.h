@@ -5,6 +5,7 @@
 
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkCollidedPair.h"
+#include "lumiste/HxSkCollidedResult.h"
 
 #include <utility>
 #include <vector>
@@ -46,7 +47,8 @@ public:
   const HxSkUIAxisControl& axisControl() const { return m_axisControl; }
 
 signals:
-  void onDraggerCollideSg(const std::vector<HxSkCollidedPair>& pairs);
+  // The last test's two sides, item by item in step.
+  void onDraggerCollideSg(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
   void clearCollisionResultsSg();
 
 private:
@@ -63,6 +65,8 @@ private:
   // Source geometries made see-through, each with the transparency it had before.
   std::vector<std::pair<HxSkGeometryDataId, double>> m_transparentGeometries;
   std::vector<HxSkCollidedPair> m_results;
+  HxSkCollidedResultPtr m_resultA;
+  HxSkCollidedResultPtr m_resultB;
   std::vector<HxSkSelectionItem> m_highlighted;
   HxSkUIAxisControl m_axisControl;
 };
