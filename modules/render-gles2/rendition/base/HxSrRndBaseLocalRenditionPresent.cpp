@@ -572,7 +572,7 @@ class ByObjectPassStack {
     const HxSrRndRenderState* layerState = firstAtOrBelow(m_states, 1);
     if (layerState && layerState->layer == 1 && layerState->passId) m_states.popRenderState(1);
     for (int i = 0; i < m_passes; ++i) m_states.popRenderState(0);
-    if (m_saved.layer) m_states.pushRenderState(&m_saved);
+    if (m_saved.layer) pushOnLayerOne(m_saved);
   }
 
   void push(const HxSrRndRenderSettings::Ptr& pass) {
@@ -593,13 +593,27 @@ class ByObjectPassStack {
     else
       m_states.pushRenderState(pass, nullptr, 0);
     if (m_saved.layer)
-      m_states.pushRenderState(&m_saved);
+      pushOnLayerOne(m_saved);
     else if (!layerState)
-      m_states.pushRenderState(pass, nullptr, 1);
+      pushOnLayerOne(passState(pass));
     ++m_passes;
   }
 
  private:
+  static HxSrRndRenderState passState(const HxSrRndRenderSettings::Ptr& pass) {
+    HxSrRndRenderState state;
+    state.settings = pass;
+    state.renderMode.setFrom(pass->renderMode());
+    state.layer = 1;
+    state.passId = pass->passId();
+    return state;
+  }
+  // A layer-1 state without a pass for the pass under it is skipped. The skip is settled at
+  // once: the pops of the passes below must not be spent on it.
+  void pushOnLayerOne(const HxSrRndRenderState& state) {
+    if (!m_states.pushRenderState(&state)) m_states.popRenderState(1);
+  }
+
   HxSrRndRenderStateManager& m_states;
   HxSrRndRenderState m_saved;  // the layer-1 state taken off; layer 0 while there is none
   int m_passes = 0;

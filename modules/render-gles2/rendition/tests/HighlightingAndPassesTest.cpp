@@ -178,21 +178,32 @@ class StackLogger : public HxSrRndRenderStateManager::RSUpdateCallback {
 TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
   struct Case {
     bool withLayerState;
+    uint16_t layerPassIds[2];
     Log expected;
   } cases[] = {
       {true,
+       {7, 8},
        {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "stack H7@1 B7@0 B@0", "play 100 pass 7",
         "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8",
         "stack B8@0 B7@0 B@0", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+      // The layer-1 state has no pass of the ids drawn: it stays off during the passes and
+      // every pass is popped again.
+      {true,
+       {5, 6},
+       {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "play 100 pass 7", "stack B8@0 B7@0 B@0",
+        "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
       {false,
+       {7, 8},
        {"overlay 0", "viewport 10", "stack B7@0 B@0", "stack B7@1 B7@0 B@0", "play 100 pass 7", "stack B7@0 B@0",
         "stack B8@0 B7@0 B@0", "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "clear", "blit 0"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.withLayerState ? "under a layer-1 state" : "on layer 0 only");
+    SCOPED_TRACE(c.withLayerState ? "under a layer-1 state with passes " + std::to_string(c.layerPassIds[0])
+                                  : std::string("on layer 0 only"));
     ScriptedRendition r;
     auto base = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
-    auto highlighting = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
+    auto highlighting =
+        twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, c.layerPassIds[0], c.layerPassIds[1]);
     r.rendition.useRenderStates(base);
     if (c.withLayerState) r.rendition.states.pushRenderState(highlighting, nullptr, 1);
     r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100");
