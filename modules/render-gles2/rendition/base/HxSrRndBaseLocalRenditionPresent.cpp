@@ -621,7 +621,8 @@ class ByObjectPassStack {
 }  // namespace
 
 // The metafile drawn once under each pass of the chain, each stacked over the layer-0 state in
-// force with any layer-1 state kept on top. A composite metafile is drawn part by part, each part with passes of its own.
+// force with any layer-1 state kept on top. A composite metafile is drawn part by part, each
+// part with passes of its own.
 void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
                                                       const HxSrRndRenderSettings& chain) {
   if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
