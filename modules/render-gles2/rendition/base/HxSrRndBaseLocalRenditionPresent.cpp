@@ -546,8 +546,83 @@ std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafi
   return parts;
 }
 
-// The metafile drawn once under each pass of the chain, each pushed over the state in force. A
-// composite metafile is drawn part by part, each part with passes of its own.
+namespace {
+constexpr uint32_t kByObjectPass = HxSrRndRenderSettings::kMultiPassByObject;
+
+bool startsByObjectChain(const HxSrRndRenderState& state) { return bool(state.settings->nextPass(kByObjectPass)); }
+
+// The first stacked state from the top whose layer is at most `layer`.
+HxSrRndRenderState* firstAtOrBelow(const HxSrRndRenderStateManager& states, uint16_t layer) {
+  for (HxSrRndRenderState* state = states.current(); state; state = state->next)
+    if (state->layer <= layer) return state;
+  return nullptr;
+}
+
+// Stacks the passes of a by-object chain one after the other on layer 0. A layer-1 state on
+// top (a highlighting or visual-style one) is taken off for each push and put back over the
+// pass, so that it keeps drawing on top under its own pass of the same id; without one, the
+// pass itself is put on layer 1 too. Leaving the scope unwinds the passes and puts the
+// layer-1 state back as it was found.
+class ByObjectPassStack {
+ public:
+  explicit ByObjectPassStack(HxSrRndRenderStateManager& states) : m_states(states) {}
+  ByObjectPassStack(const ByObjectPassStack&) = delete;
+  ByObjectPassStack& operator=(const ByObjectPassStack&) = delete;
+  ~ByObjectPassStack() {
+    const HxSrRndRenderState* layerState = firstAtOrBelow(m_states, 1);
+    if (layerState && layerState->layer == 1 && layerState->passId) m_states.popRenderState(1);
+    for (int i = 0; i < m_passes; ++i) m_states.popRenderState(0);
+    if (m_saved.layer) pushOnLayerOne(m_saved);
+  }
+
+  void push(const HxSrRndRenderSettings::Ptr& pass) {
+    HxSrRndRenderState* base = firstAtOrBelow(m_states, 0);
+    HxSrRndRenderState* layerState = firstAtOrBelow(m_states, 1);
+    if (layerState == base) layerState = nullptr;
+    const HxSrRndRenderSettings::Ptr baseSettings = base ? base->settings : nullptr;
+    if (layerState && startsByObjectChain(*layerState)) {
+      // A pass of the layer state's own chain stands in for it; keep the state itself.
+      if (!layerState->passId) {
+        m_saved = *layerState;
+        m_saved.next = nullptr;
+      }
+      m_states.popRenderState(1);
+    }
+    if (baseSettings && baseSettings->nextPass(kByObjectPass))
+      m_states.pushPass(baseSettings, kByObjectPass, 0);
+    else
+      m_states.pushRenderState(pass, nullptr, 0);
+    if (m_saved.layer)
+      pushOnLayerOne(m_saved);
+    else if (!layerState)
+      pushOnLayerOne(passState(pass));
+    ++m_passes;
+  }
+
+ private:
+  static HxSrRndRenderState passState(const HxSrRndRenderSettings::Ptr& pass) {
+    HxSrRndRenderState state;
+    state.settings = pass;
+    state.renderMode.setFrom(pass->renderMode());
+    state.layer = 1;
+    state.passId = pass->passId();
+    return state;
+  }
+  // A layer-1 state without a pass for the pass under it is skipped. The skip is settled at
+  // once: the pops of the passes below must not be spent on it.
+  void pushOnLayerOne(const HxSrRndRenderState& state) {
+    if (!m_states.pushRenderState(&state)) m_states.popRenderState(1);
+  }
+
+  HxSrRndRenderStateManager& m_states;
+  HxSrRndRenderState m_saved;  // the layer-1 state taken off; layer 0 while there is none
+  int m_passes = 0;
+};
+}  // namespace
+
+// The metafile drawn once under each pass of the chain, each stacked over the layer-0 state in
+// force with any layer-1 state kept on top. A composite metafile is drawn part by part, each
+// part with passes of its own.
 void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
                                                       const HxSrRndRenderSettings& chain) {
   if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
@@ -563,21 +638,12 @@ void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* 
   }
   HxSrRndRenderStateManager& states = *m_renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
-  for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
-       pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByObject)) {
-    HxSrRndRenderState state;
-    state.settings = pass;
-    state.renderMode.setFrom(pass->renderMode());
-    state.passId = pass->passId();
-    const bool pushed = states.pushRenderState(&state);
-    struct Pop {
-      HxSrRndRenderStateManager& states;
-      bool pushed;
-      ~Pop() {
-        if (pushed) states.popRenderState(0);
-      }
-    } pop{states, pushed};
-    m_metafileReader->playMetafile(container, nested, m_singleMetafile != 0);
+  {
+    ByObjectPassStack stack(states);
+    for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(kByObjectPass); pass; pass = pass->nextPass(kByObjectPass)) {
+      stack.push(pass);
+      m_metafileReader->playMetafile(container, nested, m_singleMetafile != 0);
+    }
   }
   states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);
 }

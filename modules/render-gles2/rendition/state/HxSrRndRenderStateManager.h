@@ -60,6 +60,8 @@ class HxSrRndRenderStateManager {
   // skipped for want of the pass the state below replays.
   bool pushRenderState(const HxSrRndRenderState* state);
   bool pushRenderState(uint32_t passType, Layer layer);
+  // Pushes the pass of that type of the owner's settings, caching the transition in them.
+  bool pushPass(const HxSrRndRenderSettings::Ptr& owner, uint32_t passType, Layer layer);
   HxSrRndRenderSettings::TransitionPtr pushRenderState(const HxSrRndRenderSettings::Ptr& settings,
                                                        const HxSrRndRenderSettings::TransitionPtr& transition,
                                                        Layer layer);
@@ -87,7 +89,6 @@ class HxSrRndRenderStateManager {
   void freeCurrent(HxSrRndRenderState* state);
   HxSrRndRenderState* highestAtOrBelow(Layer layer) const;
   HxSrRndRenderState* pushedAtOrBelow(Layer layer) const;
-  bool pushPass(const HxSrRndRenderSettings::Ptr& owner, uint32_t passType, Layer layer);
 
   HxSrRndRenderState* m_free = nullptr;
   HxSrRndRenderState* m_base = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <cstring>
 
@@ -133,6 +134,88 @@ TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
   expected.insert(expected.end(), {"clear", "blit 0"});
   EXPECT_EQ(r.run("update"), expected);
   EXPECT_EQ(r.rendition.restriction(), 0u) << "no part is drawn alone afterwards";
+}
+
+namespace {
+// Logs the render-state stack (settings name @ layer, top first) into the rendition's log each
+// time the manager reports a change of it.
+class StackLogger : public HxSrRndRenderStateManager::RSUpdateCallback {
+ public:
+  explicit StackLogger(LoggingRendition& rendition) : m_rendition(rendition) {}
+  std::map<const HxSrRndRenderSettings*, std::string> names;
+  void name(const HxSrRndRenderSettings::Ptr& settings, const std::string& name) {
+    names[settings.get()] = name;
+    for (auto pass = settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
+         pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByObject))
+      names[pass.get()] = name + std::to_string(pass->passId());
+    m_last = describe();
+  }
+  void renderStateUpdated(HxSrRndRenderState*) override {
+    // The approvals update reports an unchanged stack; only changes are logged.
+    std::string now = describe();
+    if (now != m_last) m_rendition.log.push_back("stack" + now);
+    m_last = now;
+  }
+  std::string describe() const {
+    std::string line;
+    for (const HxSrRndRenderState* state = m_rendition.states.current(); state; state = state->next) {
+      auto found = names.find(state->settings.get());
+      line += " " + (found == names.end() ? std::string("?") : found->second) + "@" + std::to_string(state->layer);
+    }
+    return line;
+  }
+
+ private:
+  LoggingRendition& m_rendition;
+  std::string m_last;
+};
+}  // namespace
+
+// Under a layer-1 state with a chain of its own (a highlighting one), each pass goes on layer 0
+// under it and the layer-1 state is put back on top as its own pass of the same id; after the
+// passes the layer-1 state itself is on top again. Without a layer-1 state the pass goes on
+// layer 1 as well.
+TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
+  struct Case {
+    bool withLayerState;
+    uint16_t layerPassIds[2];
+    Log expected;
+  } cases[] = {
+      {true,
+       {7, 8},
+       {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "stack H7@1 B7@0 B@0", "play 100 pass 7",
+        "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8",
+        "stack B8@0 B7@0 B@0", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+      // The layer-1 state has no pass of the ids drawn: it stays off during the passes and
+      // every pass is popped again.
+      {true,
+       {5, 6},
+       {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "play 100 pass 7", "stack B8@0 B7@0 B@0",
+        "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+      {false,
+       {7, 8},
+       {"overlay 0", "viewport 10", "stack B7@0 B@0", "stack B7@1 B7@0 B@0", "play 100 pass 7", "stack B7@0 B@0",
+        "stack B8@0 B7@0 B@0", "play 100 pass 8", "stack B7@0 B@0", "stack B@0", "clear", "blit 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withLayerState ? "under a layer-1 state with passes " + std::to_string(c.layerPassIds[0])
+                                  : std::string("on layer 0 only"));
+    ScriptedRendition r;
+    auto base = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
+    auto highlighting =
+        twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, c.layerPassIds[0], c.layerPassIds[1]);
+    r.rendition.useRenderStates(base);
+    if (c.withLayerState) r.rendition.states.pushRenderState(highlighting, nullptr, 1);
+    r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100");
+    r.device.container(100)->setDisplayFlags(0x5);
+    StackLogger logger(r.rendition);
+    logger.name(base, "B");
+    logger.name(highlighting, "H");
+    r.rendition.states.setUpdateCallback(&logger);
+    EXPECT_EQ(r.run("update"), c.expected);
+    EXPECT_EQ(logger.describe(), c.withLayerState ? " H@1 B@0" : " B@0") << "the stack is back as it was";
+    r.rendition.states.setUpdateCallback(nullptr);
+  }
 }
 
 namespace {
