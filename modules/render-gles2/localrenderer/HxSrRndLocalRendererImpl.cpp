@@ -676,7 +676,8 @@ void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_
     return;
   std::copy(kRenderModeSwitches[mode], kRenderModeSwitches[mode] + 5, viewport->shading.flags);
   r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
-  r->setOverlaysInvalidationStatus(true);
+  // The viewports that share its view take the same switches.
+  markViewportModified(*viewport, false, true);
 }
 
 std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y) const
@@ -697,7 +698,9 @@ std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y
     const std::int64_t row = std::int64_t(r->outputHeight()) - y;
     const bool inX = x >= std::min(rect.m_min.x, rect.m_max.x) && x <= std::max(rect.m_min.x, rect.m_max.x);
     const bool inY = row >= std::min(rect.m_min.y, rect.m_max.y) && row <= std::max(rect.m_min.y, rect.m_max.y);
-    if (inX && inY)
+    bool hasBoundary = false;
+    const bool inBoundary = insideClipBoundary(viewport, double(x), double(row), hasBoundary);
+    if (hasBoundary ? inBoundary : inX && inY)
       return std::int64_t(viewport.viewportId);
   }
   return -1;
