@@ -1059,4 +1059,186 @@ TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
   viewer->detachWindowContext();
 }
 
+// A viewer's own records, for checks on what its operations leave in the rendition.
+ViewportRec* viewportRecord(HxSrRndLocalViewer& viewer, std::uint64_t id)
+{
+  return static_cast<HxSrRndLocalViewerImpl&>(viewer).localRendition()->findViewport(id);
+}
+
+// A top view of the window's square, one world unit per pixel.
+HxSrVisViewParamsDef topView()
+{
+  HxSrVisViewParamsDef vp;
+  vp.axes[0] = {1, 0, 0};
+  vp.axes[1] = {0, 1, 0};
+  vp.axes[2] = {0, 0, 1};
+  vp.origin = {32, 32, 10};
+  vp.secondPoint = {32, 32, 0};
+  vp.values[0] = vp.values[1] = 64;
+  vp.values[2] = 50;
+  return vp;
+}
+
+struct NavigationFixture : Fixture
+{
+  // Viewports 1 and 2 show one view together; viewport 3 keeps its own.
+  void open()
+  {
+    viewer = openViewer(side, client);
+    HxSrVisRendition& r = *viewer->rendition();
+    HxSrVisViewportDef shared;
+    shared.flags = 0x8 | 0x1;
+    r.onViewportDeleted(1);
+    r.onViewportAdded(1, shared);
+    r.onViewportAdded(2, shared);
+    HxSrVisViewportDef own;
+    own.flags = 0x8;
+    r.onViewportAdded(3, own);
+    for (std::uint64_t id : {1, 2, 3})
+      r.onViewportViewParamsModified(id, topView());
+    viewer->update(&client); // the window's size
+  }
+  const HxSrVisViewParamsDef& view(std::uint64_t id) { return viewportRecord(*viewer, id)->viewParams; }
+
+  HxRenderHarnessRenditionClient side{module.get()};
+  HxRenderHarnessClient client{64, 64};
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+};
+
+TEST_F(NavigationFixture, PanningASharedViewMovesEveryViewportThatSharesIt)
+{
+  open();
+  const HxSrVisViewParamsDef before = view(1);
+  viewer->pan(16, 0);
+  const HxGeVector3d moved = view(1).origin - before.origin;
+  EXPECT_NEAR(std::abs(moved.x), 16.0, 1e-9) << "a pixel is a world unit";
+  EXPECT_NEAR(moved.y, 0.0, 1e-9);
+  EXPECT_NEAR(moved.z, 0.0, 1e-9);
+  EXPECT_TRUE((view(1).secondPoint - before.secondPoint).isEqualTo(moved)) << "the target moves along";
+  EXPECT_TRUE(view(2).origin.isEqualTo(view(1).origin)) << "the viewport sharing the view follows";
+  EXPECT_TRUE(view(3).origin.isEqualTo(before.origin)) << "a viewport with its own view stays";
+
+  viewer->zoom(2.0f);
+  EXPECT_NEAR(view(1).values[0], 128.0, 1e-9);
+  EXPECT_NEAR(view(2).values[0], 128.0, 1e-9);
+  viewer->translate(HxGeVector3d(0, 0, 5));
+  EXPECT_NEAR(view(2).secondPoint.z, before.secondPoint.z + 5, 1e-9);
+
+  viewer->setActiveViewport(3);
+  viewer->rotate(0, 0, 0.5, true);
+  EXPECT_FALSE(view(3).axes[0].isEqualTo(before.axes[0])) << "rolled about the view direction";
+  EXPECT_TRUE(view(1).axes[0].isEqualTo(before.axes[0]));
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, OrbitLeavesSharedViewsAndEmptyDragsAlone)
+{
+  open();
+  const HxSrVisViewParamsDef before = view(1);
+  viewer->orbit(0, 20, HxSrRndLocalViewer::kOrbitFree, 1.0f);
+  EXPECT_TRUE(view(1).origin.isEqualTo(before.origin)) << "a shared view is not orbited";
+
+  viewer->setActiveViewport(3);
+  viewer->orbit(0, 20, HxSrRndLocalViewer::kOrbitHorizontal, 1.0f);
+  EXPECT_TRUE(view(3).origin.isEqualTo(before.origin)) << "only the vertical part of the drag";
+  viewer->orbit(20, 20, HxSrRndLocalViewer::kOrbitVertical, 1.0f);
+  EXPECT_FALSE(view(3).origin.isEqualTo(before.origin));
+  EXPECT_NEAR(view(3).origin.distanceTo(view(3).secondPoint), 10.0, 1e-9) << "the orbit keeps its distance";
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, WithoutAnActiveViewportNavigationChangesNothing)
+{
+  open();
+  viewer->setActiveViewportIndex(7);
+  viewer->pan(10, 10);
+  viewer->zoom(3.0f);
+  viewer->zoom(5, 5, 3.0f);
+  viewer->zoomExtents(1.0f);
+  for (std::uint64_t id : {1, 2, 3}) {
+    EXPECT_TRUE(view(id).origin.isEqualTo(topView().origin)) << id;
+    EXPECT_EQ(view(id).values[0], 64.0) << id;
+  }
+  viewer->markViewportModified(99, true, true); // a missing viewport: nothing
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, ARenderModeReachesTheViewportsSharingTheView)
+{
+  open();
+  viewer->setRenderMode(1, 5);
+  EXPECT_EQ(viewer->renderMode(2), 5);
+  EXPECT_EQ(viewer->renderMode(3), 0) << "a viewport with its own view keeps its mode";
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, SectionPlanesAreKeptAndTransformedPerViewport)
+{
+  open();
+  EXPECT_EQ(viewer->sectionPlanesNumber(1), 0u);
+  viewer->removeSectionPlane(1); // none there: nothing
+  HxSrVisSectionPlane a{{1, 2, 3}, {0, 0, 1}, {7, 8, 9}};
+  HxSrVisSectionPlane b{{0, 0, 0}, {1, 0, 0}, {}};
+  viewer->addSectionPlane(1, a);
+  viewer->addSectionPlane(1, b);
+  viewer->addSectionPlane(42, a); // a missing viewport
+  ASSERT_EQ(viewer->sectionPlanesNumber(1), 2u);
+  EXPECT_EQ(viewer->sectionPlanesNumber(2), 0u);
+  EXPECT_EQ(viewer->sectionPlanesNumber(42), 0u);
+  EXPECT_EQ(viewer->getSectionPlane(1, 2), nullptr);
+  EXPECT_EQ(viewer->getSectionPlane(42, 0), nullptr);
+
+  // Scale x by 2 and move by (10, 20, 30): points take both, normals only the scale.
+  HxGeMatrix3d m;
+  m(0, 0) = 2;
+  m(0, 3) = 10, m(1, 3) = 20, m(2, 3) = 30;
+  viewer->transformSectionPlanes(1, m);
+  const HxSrVisSectionPlane* p = viewer->getSectionPlane(1, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::vector<float>(p->origin, p->origin + 3), (std::vector<float>{12, 22, 33}));
+  EXPECT_EQ(std::vector<float>(p->normal, p->normal + 3), (std::vector<float>{0, 0, 1}));
+  EXPECT_EQ(std::vector<float>(p->extra, p->extra + 3), (std::vector<float>{7, 8, 9}));
+  const HxSrVisSectionPlane* q = viewer->getSectionPlane(1, 1);
+  EXPECT_EQ(std::vector<float>(q->normal, q->normal + 3), (std::vector<float>{2, 0, 0})) << "not renormalised";
+
+  viewer->removeSectionPlane(1);
+  EXPECT_EQ(viewer->sectionPlanesNumber(1), 1u);
+  EXPECT_EQ(viewer->getSectionPlane(1, 0)->origin[0], 12.0f) << "the last one goes";
+  viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  viewer->update(&client);
+  // Window pixels from the bottom: a two-point contour (nothing), the lower left triangle and
+  // a strip over the top band.
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {2, 3, 4};
+  clip.points = {0, 0, 64, 64, 0, 0, 32, 0, 0, 32, 0, 48, 64, 48, 0, 64, 64, 64};
+  r.onViewportClipModified(1, clip);
+  struct Row
+  {
+    std::int64_t x, y; // rows from the top
+    std::int64_t viewport;
+  };
+  const Row rows[] = {{5, 59, 1}, {30, 34, -1}, {40, 40, -1}, {60, 5, 1}, {5, 5, 1}, {50, 30, -1}};
+  for (const Row& row : rows)
+    EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
+
+  clip.counts = {2, 3, 40}; // more points than the boundary holds: the band is not read
+  r.onViewportClipModified(1, clip);
+  EXPECT_EQ(viewer->pickViewport(5, 59), 1);
+  EXPECT_EQ(viewer->pickViewport(5, 5), -1);
+
+  clip.clip = false; // a boundary that does not clip leaves the whole viewport
+  r.onViewportClipModified(1, clip);
+  EXPECT_EQ(viewer->pickViewport(50, 30), 1);
+  viewer->detachWindowContext();
+}
+
 } // namespace
