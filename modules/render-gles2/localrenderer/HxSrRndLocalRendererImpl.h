@@ -156,6 +156,10 @@ private:
   std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
   std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
+  // For the frame, the main overlay's scene extents of each 3D viewport take in its
+  // transients, so that the depth range holds them; the extents replaced go to `previous`.
+  void includeTransientExtents(HxSrRndBaseLocalRendition& rendition,
+                               std::vector<std::pair<OverlayRef*, HxGeExtents3d>>& previous);
 
   HxSrRndLocalRenditionHost* m_host = nullptr;
   std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;

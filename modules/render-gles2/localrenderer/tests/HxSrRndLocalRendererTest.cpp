@@ -935,6 +935,45 @@ TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
   viewer->detachWindowContext();
 }
 
+// A window that notes what the viewer's main overlay spans each time the frame asks its size.
+struct ExtentsProbingClient : HxRenderHarnessClient
+{
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int outputWindowWidth() const override
+  {
+    if (const HxSrVisExtentsDef* extents = viewer ? viewer->getOverlayExtents(1, 0) : nullptr)
+      seenMaxX.push_back(extents->extents[0].maxPoint().x);
+    return HxRenderHarnessClient::outputWindowWidth();
+  }
+  HxSrRndLocalViewer* viewer = nullptr;
+  mutable std::vector<double> seenMaxX;
+};
+
+TEST_F(Fixture, TransientsWidenTheMainOverlaysSceneForTheFrameOf3DViews)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  ExtentsProbingClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  ASSERT_NE(viewer->getOverlayExtents(1, 0), nullptr);
+  HxSrVisExtentsDef scene;
+  scene.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(10, 10, 0));
+  r.onOverlayExtentsOverride(1, 0, scene);
+  auto square = transient(0);
+  dynamic_cast<HxSrRndLocalViewerImpl*>(viewer.get())->transientManager(true)->attachTransient(1, square.get());
+  client.viewer = viewer.get();
+  auto frameSaw60 = [&] {
+    client.seenMaxX.clear();
+    viewer->update(&client);
+    EXPECT_EQ(viewer->getOverlayExtents(1, 0)->extents[0].maxPoint().x, 10.0) << "restored after the frame";
+    return std::count(client.seenMaxX.begin(), client.seenMaxX.end(), 60.0) > 0;
+  };
+  EXPECT_FALSE(frameSaw60()) << "a 2D view keeps its scene";
+  viewer->setRenderMode(1, 5);
+  EXPECT_TRUE(frameSaw60()) << "a 3D view's scene takes in the transient";
+  viewer->detachWindowContext();
+}
+
 TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpdate)
 {
   struct Row
