@@ -188,6 +188,13 @@ public:
   // `shading` its render-mode switches.
   virtual void markViewportModified(std::uint64_t viewportId, bool view, bool shading) = 0;
 
+  // Highlights (or clears) every metafile of the active viewport's main overlay, by drawing
+  // order with `inOrder`, dropping their highlighting branches and every state branch.
+  virtual void highlightAll(bool highlight, bool inOrder) = 0;
+  // The same for the metafiles of one owner (0: those without one) that have no highlighting
+  // branch; answers the number of metafiles looked at.
+  virtual std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) = 0;
+
   // A viewport's section planes. They change nothing else: mark the viewport modified to
   // have a change drawn. A missing viewport has none.
   virtual void addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane) = 0;

@@ -207,6 +207,9 @@ public:
   void rotate(double ax, double ay, double az, bool viewAxes) override;
   void markViewportModified(std::uint64_t viewportId, bool view, bool shading) override;
 
+  void highlightAll(bool highlight, bool inOrder) override;
+  std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) override;
+
   void addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane) override;
   void removeSectionPlane(std::uint64_t viewportId) override;
   std::uint32_t sectionPlanesNumber(std::uint64_t viewportId) const override;

@@ -255,7 +255,7 @@ struct SelectionFixture : Fixture
   void SetUp() override
   {
     Fixture::SetUp();
-    renderer = module->createLocalRenderer(&side, nullptr);
+    renderer = create();
     HxSrVisRendition& r = *renderer->rendition();
     r.onViewportAdded(1, HxSrVisViewportDef());
     for (std::uint64_t id : {20, 21, 22, 23}) {
@@ -284,10 +284,64 @@ struct SelectionFixture : Fixture
     return reactor.ids;
   }
   bool highlighted(std::uint64_t id) { return renderer->getMetafileData(id)->displayFlags() & 0x2; }
+  virtual HxSmartPtr<HxSrRndLocalRenderer> create() { return module->createLocalRenderer(&side, nullptr); }
 
   HxRenderHarnessRenditionClient side{nullptr};
   HxSmartPtr<HxSrRndLocalRenderer> renderer;
 };
+
+// The same metafiles under a viewer, whose active viewport is viewport 1.
+struct ViewerSelectionFixture : SelectionFixture
+{
+  HxSmartPtr<HxSrRndLocalRenderer> create() override
+  {
+    viewer = module->createLocalViewer(&side, nullptr);
+    return viewer;
+  }
+  HxSrVisPropertyDef property(HxSrVisPropertyDef::PropertyType type, std::uint64_t id)
+  {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    return def;
+  }
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+};
+
+TEST_F(ViewerSelectionFixture, HighlightAllReachesEveryMetafileAndDropsTheBranches)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onStateBranchAdded(44, HxSrVisStateBranchDef());
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kHighlightBranch, 44));
+  viewer->highlightAll(true, true);
+  for (std::uint64_t id : {20, 21, 22, 23})
+    EXPECT_TRUE(highlighted(id)) << id;
+  EXPECT_EQ(renderer->getMetafileHlBranch(22), -1) << "its highlighting branch is detached";
+  EXPECT_EQ(renderer->getStateBranchOwner(44), 0u);
+  EXPECT_TRUE(static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition()->stateBranches().empty());
+  renderer->getMetafileData(21)->setDisplayFlags(0x1 | 0x2 | 0x08); // takes no highlight from the viewer
+  viewer->highlightAll(false, false);
+  EXPECT_FALSE(highlighted(20) || highlighted(22) || highlighted(23));
+  EXPECT_TRUE(highlighted(21));
+}
+
+TEST_F(ViewerSelectionFixture, HighlightByOwnerReachesOnlyThatOwnersMetafiles)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kHighlightBranch, 9)); // its branch decides
+  EXPECT_EQ(viewer->highlightByOwnerId(700, true, false), 4u) << "every metafile is looked at";
+  EXPECT_TRUE(highlighted(20));
+  EXPECT_FALSE(highlighted(22));
+  EXPECT_FALSE(highlighted(21)) << "another owner";
+  EXPECT_EQ(viewer->highlightByOwnerId(0, false, true), 4u) << "the drawing order holds all four";
+  EXPECT_FALSE(highlighted(23)) << "owner 0 reaches the metafiles without one";
+  EXPECT_TRUE(highlighted(20));
+  viewer->setActiveViewportIndex(3); // no active viewport: nothing in order
+  EXPECT_EQ(viewer->highlightByOwnerId(700, false, true), 0u);
+  EXPECT_TRUE(highlighted(20));
+}
 
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
