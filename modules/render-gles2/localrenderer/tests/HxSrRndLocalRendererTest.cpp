@@ -1125,6 +1125,13 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
   viewer->detachWindowContext();
 }
 
+// A window pixel and the viewport picked there.
+struct PickRow
+{
+  std::int64_t x, y; // rows from the top
+  std::int64_t viewport;
+};
+
 TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
 {
   HxRenderHarnessRenditionClient side(module.get());
@@ -1139,13 +1146,8 @@ TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
   sibling.flags = 0x8 | 0x4;
   r.onViewportAdded(3, sibling);
   viewer->update(&client); // the window's size
-  struct Row
-  {
-    std::int64_t x, y; // rows from the top
-    std::int64_t viewport;
-  };
-  const Row rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
-  for (const Row& row : rows)
+  const PickRow rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
+  for (const PickRow& row : rows)
     EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
   r.onViewportVisibilityChanged(2, false);
   EXPECT_EQ(viewer->pickViewport(48, 10), 1) << "a hidden viewport is passed over";
@@ -1314,13 +1316,8 @@ TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
   clip.counts = {2, 3, 4};
   clip.points = {0, 0, 64, 64, 0, 0, 32, 0, 0, 32, 0, 48, 64, 48, 0, 64, 64, 64};
   r.onViewportClipModified(1, clip);
-  struct Row
-  {
-    std::int64_t x, y; // rows from the top
-    std::int64_t viewport;
-  };
-  const Row rows[] = {{5, 59, 1}, {30, 34, -1}, {40, 40, -1}, {60, 5, 1}, {5, 5, 1}, {50, 30, -1}};
-  for (const Row& row : rows)
+  const PickRow rows[] = {{5, 59, 1}, {30, 34, -1}, {40, 40, -1}, {60, 5, 1}, {5, 5, 1}, {50, 30, -1}};
+  for (const PickRow& row : rows)
     EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
 
   clip.counts = {2, 3, 40}; // more points than the boundary holds: the band is not read
