@@ -188,6 +188,13 @@ public:
   // `shading` its render-mode switches.
   virtual void markViewportModified(std::uint64_t viewportId, bool view, bool shading) = 0;
 
+  // Layer visibility, for all viewports or (`vpDependent`) for the active one only. Switching
+  // a layer the rendition does not hold does nothing.
+  virtual void getLayersList(std::vector<std::uint64_t>& ids) const = 0;
+  virtual void enableLayer(std::uint64_t layerId, bool vpDependent) = 0;
+  virtual void disableLayer(std::uint64_t layerId, bool vpDependent) = 0;
+  virtual void toggleLayer(std::uint64_t layerId, bool vpDependent) = 0;
+
   // Highlights (or clears) every metafile of the active viewport's main overlay, by drawing
   // order with `inOrder`, dropping their highlighting branches and every state branch.
   virtual void highlightAll(bool highlight, bool inOrder) = 0;

@@ -207,6 +207,10 @@ public:
   void rotate(double ax, double ay, double az, bool viewAxes) override;
   void markViewportModified(std::uint64_t viewportId, bool view, bool shading) override;
 
+  void getLayersList(std::vector<std::uint64_t>& ids) const override;
+  void enableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 1, vpDependent); }
+  void disableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 0, vpDependent); }
+  void toggleLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 2, vpDependent); }
   void highlightAll(bool highlight, bool inOrder) override;
   std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) override;
 
@@ -217,6 +221,8 @@ public:
   void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) override;
 
 private:
+  // State 0 hides the layer, 1 shows it, 2 toggles it.
+  void switchLayerState(std::uint64_t layerId, int state, bool vpDependent);
   ViewportRec* activeViewport() const;
   // Runs a camera operation on the active viewport's view and hands the new view on.
   template <class Op>

@@ -343,6 +343,42 @@ TEST_F(ViewerSelectionFixture, HighlightByOwnerReachesOnlyThatOwnersMetafiles)
   EXPECT_TRUE(highlighted(20));
 }
 
+TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  const auto& layers = static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition()->layers();
+  HxSrVisLayerDef shown;
+  shown.flags = 0x1;
+  r.onLayerAdded(8, shown);
+  r.onLayerAdded(7, shown);
+  std::vector<std::uint64_t> ids{99};
+  viewer->getLayersList(ids);
+  EXPECT_EQ(ids, (std::vector<std::uint64_t>{7, 8}));
+  auto visibleIn = [&](std::uint64_t viewport) { return layers.at(7).propsIn(viewport) & 0x1; };
+
+  viewer->toggleLayer(7, true);
+  EXPECT_FALSE(visibleIn(1));
+  EXPECT_TRUE(layers.at(7).flags & 0x1) << "the layer itself stays shown";
+  viewer->toggleLayer(7, true);
+  EXPECT_TRUE(visibleIn(1));
+  EXPECT_TRUE(layers.at(7).vpDepSpecs.empty()) << "a setting equal to the layer's goes";
+
+  viewer->disableLayer(7, false);
+  viewer->enableLayer(7, true); // shown in viewport 1 alone
+  EXPECT_TRUE(visibleIn(1));
+  EXPECT_FALSE(visibleIn(2));
+  viewer->enableLayer(7, false);
+  viewer->disableLayer(7, false);
+  EXPECT_FALSE(visibleIn(1)) << "hidden in the viewport with its own setting too";
+  EXPECT_TRUE(layers.at(8).flags & 0x1) << "other layers untouched";
+
+  viewer->toggleLayer(99, false); // a missing layer: nothing
+  viewer->setActiveViewportIndex(5);
+  viewer->toggleLayer(8, true); // no active viewport: nothing
+  EXPECT_EQ(layers.size(), 2u);
+  EXPECT_TRUE(layers.at(8).vpDepSpecs.empty());
+}
+
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
   using Info = HxSrRndLocalRenderer::SelectionInfo;
