@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+class HxGeVector3d;
 class HxSrRndLocalViewer;
 class HxSrVisCamera;
+struct HxSrVisSectionPlane;
 struct HxSrVisExtentsDef;
 struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
@@ -170,6 +172,44 @@ public:
   // The visible viewport under a window pixel (rows from the top), the last in the list when
   // viewports overlap; -1 when none is there.
   virtual std::int64_t pickViewport(std::int64_t x, std::int64_t y) const = 0;
+
+  // Navigation of the active viewport's camera; nothing without an active viewport. The
+  // viewports that show one view together (viewport flag 0x1) follow the view.
+  enum OrbitType { kOrbitFree = 0, kOrbitHorizontal = 1, kOrbitVertical = 2, kOrbitRoll = 3 };
+  virtual void pan(int dx, int dy) = 0;
+  virtual void zoom(float factor) = 0;
+  virtual void zoom(int x, int y, float factor) = 0;
+  virtual void orbit(int dx, int dy, OrbitType type, float factor) = 0;
+  virtual void zoomExtents(float factor) = 0;
+  virtual void translate(const HxGeVector3d& v) = 0;
+  // Angles in radians about the world axes, or about the view's own axes with `viewAxes`.
+  virtual void rotate(double ax, double ay, double az, bool viewAxes) = 0;
+  // Redraws a viewport; with `view` the viewports sharing its view receive its view, with
+  // `shading` its render-mode switches.
+  virtual void markViewportModified(std::uint64_t viewportId, bool view, bool shading) = 0;
+
+  // Layer visibility, for all viewports or (`vpDependent`) for the active one only. Switching
+  // a layer the rendition does not hold does nothing.
+  virtual void getLayersList(std::vector<std::uint64_t>& ids) const = 0;
+  virtual void enableLayer(std::uint64_t layerId, bool vpDependent) = 0;
+  virtual void disableLayer(std::uint64_t layerId, bool vpDependent) = 0;
+  virtual void toggleLayer(std::uint64_t layerId, bool vpDependent) = 0;
+
+  // Highlights (or clears) every metafile of the active viewport's main overlay, by drawing
+  // order with `inOrder`, dropping their highlighting branches and every state branch.
+  virtual void highlightAll(bool highlight, bool inOrder) = 0;
+  // The same for the metafiles of one owner (0: those without one) that have no highlighting
+  // branch; answers the number of metafiles looked at.
+  virtual std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) = 0;
+
+  // A viewport's section planes. They change nothing else: mark the viewport modified to
+  // have a change drawn. A missing viewport has none.
+  virtual void addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane) = 0;
+  virtual void removeSectionPlane(std::uint64_t viewportId) = 0;
+  virtual std::uint32_t sectionPlanesNumber(std::uint64_t viewportId) const = 0;
+  virtual const HxSrVisSectionPlane* getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const = 0;
+  // Points move as points, normals as vectors (not renormalised).
+  virtual void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) = 0;
 
 protected:
   ~HxSrRndLocalViewer() = default;

@@ -344,19 +344,48 @@ void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* clie
       onViewportClipModified(viewport->viewportId, changed);
     }
   }
+  std::vector<std::pair<OverlayRef*, HxGeExtents3d>> sceneExtents;
+  if (r && m_transients)
+    includeTransientExtents(*r, sceneExtents);
   // The overrides last for this frame only, also when it fails.
   struct Undo
   {
     HxSrRndLocalRendererBase& renderer;
     std::vector<Restore>& restores;
+    std::vector<std::pair<OverlayRef*, HxGeExtents3d>>& sceneExtents;
     ~Undo()
     {
       for (const Restore& r : restores)
         renderer.onViewportClipModified(r.viewportId, r.clip);
+      for (auto& [ref, extents] : sceneExtents)
+        ref->overlayExtents.extents[0] = extents;
     }
-  } undo{*this, restores};
+  } undo{*this, restores, sceneExtents};
   if (HxSrVisRendition* target = deviceTarget())
     target->onDeviceUpdateEnd(client, present);
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::includeTransientExtents(
+    HxSrRndBaseLocalRendition& rendition, std::vector<std::pair<OverlayRef*, HxGeExtents3d>>& previous)
+{
+  for (const auto& viewport : rendition.viewports()) {
+    const std::uint8_t* switches = viewport->shading.flags;
+    const auto main = viewport->overlayRefs.find(0);
+    if (!(switches[0] || switches[1] || switches[2] || switches[3]) || main == viewport->overlayRefs.end())
+      continue; // a 2D view keeps its depth, and transients go only into the main overlay
+    HxGeExtents3d transients;
+    m_transients->getExtents(viewport->viewportId, transients);
+    if (!transients.isValidExtents())
+      continue;
+    HxGeExtents3d& scene = main->second->overlayExtents.extents[0];
+    HxGeExtents3d united = scene;
+    united.addExt(transients);
+    if (united.minPoint().isEqualTo(scene.minPoint()) && united.maxPoint().isEqualTo(scene.maxPoint()))
+      continue;
+    previous.emplace_back(main->second.get(), scene);
+    scene = united;
+  }
 }
 
 // Selection ----------------------------------------------------------------------------------
@@ -676,7 +705,8 @@ void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_
     return;
   std::copy(kRenderModeSwitches[mode], kRenderModeSwitches[mode] + 5, viewport->shading.flags);
   r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
-  r->setOverlaysInvalidationStatus(true);
+  // The viewports that share its view take the same switches.
+  markViewportModified(*viewport, false, true);
 }
 
 std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y) const
@@ -697,7 +727,9 @@ std::int64_t HxSrRndLocalViewerImpl::pickViewport(std::int64_t x, std::int64_t y
     const std::int64_t row = std::int64_t(r->outputHeight()) - y;
     const bool inX = x >= std::min(rect.m_min.x, rect.m_max.x) && x <= std::max(rect.m_min.x, rect.m_max.x);
     const bool inY = row >= std::min(rect.m_min.y, rect.m_max.y) && row <= std::max(rect.m_min.y, rect.m_max.y);
-    if (inX && inY)
+    bool hasBoundary = false;
+    const bool inBoundary = insideClipBoundary(viewport, double(x), double(row), hasBoundary);
+    if (hasBoundary ? inBoundary : inX && inY)
       return std::int64_t(viewport.viewportId);
   }
   return -1;

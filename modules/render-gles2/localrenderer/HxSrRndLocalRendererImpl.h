@@ -141,6 +141,7 @@ public:
   void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool present) override;
 
 protected:
+  HxSrRndLocalRenditionHost* host() const { return m_host; }
   OverlayRef* getOverlay(std::uint64_t viewportId, std::uint64_t overlayId) const;
 
   // The viewport a selection at that list index goes through: a viewport that shares its
@@ -155,6 +156,10 @@ private:
   std::int64_t metafileBranch(std::uint64_t metafileId, std::uint32_t type) const;
   std::int64_t groupBranch(std::uint64_t groupId, std::uint32_t type) const;
   static void drawTransients(void* data, std::uint64_t viewportId, std::uint64_t overlayId);
+  // For the frame, the main overlay's scene extents of each 3D viewport take in its
+  // transients, so that the depth range holds them; the extents replaced go to `previous`.
+  void includeTransientExtents(HxSrRndBaseLocalRendition& rendition,
+                               std::vector<std::pair<OverlayRef*, HxGeExtents3d>>& previous);
 
   HxSrRndLocalRenditionHost* m_host = nullptr;
   std::unique_ptr<HxSrRndLocalTransientManagerImpl> m_transients;
@@ -193,6 +198,39 @@ public:
   void setRenderMode(std::uint64_t viewportId, std::int32_t mode) override;
   std::int64_t pickViewport(std::int64_t x, std::int64_t y) const override;
 
+  void pan(int dx, int dy) override;
+  void zoom(float factor) override;
+  void zoom(int x, int y, float factor) override;
+  void orbit(int dx, int dy, OrbitType type, float factor) override;
+  void zoomExtents(float factor) override;
+  void translate(const HxGeVector3d& v) override;
+  void rotate(double ax, double ay, double az, bool viewAxes) override;
+  void markViewportModified(std::uint64_t viewportId, bool view, bool shading) override;
+
+  void getLayersList(std::vector<std::uint64_t>& ids) const override;
+  void enableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 1, vpDependent); }
+  void disableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 0, vpDependent); }
+  void toggleLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 2, vpDependent); }
+  void highlightAll(bool highlight, bool inOrder) override;
+  std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) override;
+
+  void addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane) override;
+  void removeSectionPlane(std::uint64_t viewportId) override;
+  std::uint32_t sectionPlanesNumber(std::uint64_t viewportId) const override;
+  const HxSrVisSectionPlane* getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const override;
+  void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) override;
+
 private:
+  // State 0 hides the layer, 1 shows it, 2 toggles it.
+  void switchLayerState(std::uint64_t layerId, int state, bool vpDependent);
+  ViewportRec* activeViewport() const;
+  // Runs a camera operation on the active viewport's view and hands the new view on.
+  template <class Op>
+  void navigate(Op op);
+  // Hands the record's view (and shading) on to the viewports that share its view.
+  void markViewportModified(ViewportRec& viewport, bool view, bool shading);
+  // Inside the viewport's clip boundary, for a point in window pixels counted from the bottom.
+  bool insideClipBoundary(const ViewportRec& viewport, double x, double y, bool& hasBoundary) const;
+
   std::int32_t m_activeIndex = 0;
 };

@@ -255,7 +255,7 @@ struct SelectionFixture : Fixture
   void SetUp() override
   {
     Fixture::SetUp();
-    renderer = module->createLocalRenderer(&side, nullptr);
+    renderer = create();
     HxSrVisRendition& r = *renderer->rendition();
     r.onViewportAdded(1, HxSrVisViewportDef());
     for (std::uint64_t id : {20, 21, 22, 23}) {
@@ -284,10 +284,100 @@ struct SelectionFixture : Fixture
     return reactor.ids;
   }
   bool highlighted(std::uint64_t id) { return renderer->getMetafileData(id)->displayFlags() & 0x2; }
+  virtual HxSmartPtr<HxSrRndLocalRenderer> create() { return module->createLocalRenderer(&side, nullptr); }
 
   HxRenderHarnessRenditionClient side{nullptr};
   HxSmartPtr<HxSrRndLocalRenderer> renderer;
 };
+
+// The same metafiles under a viewer, whose active viewport is viewport 1.
+struct ViewerSelectionFixture : SelectionFixture
+{
+  HxSmartPtr<HxSrRndLocalRenderer> create() override
+  {
+    viewer = module->createLocalViewer(&side, nullptr);
+    return viewer;
+  }
+  HxSrVisPropertyDef property(HxSrVisPropertyDef::PropertyType type, std::uint64_t id)
+  {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    return def;
+  }
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+};
+
+TEST_F(ViewerSelectionFixture, HighlightAllReachesEveryMetafileAndDropsTheBranches)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onStateBranchAdded(44, HxSrVisStateBranchDef());
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kHighlightBranch, 44));
+  viewer->highlightAll(true, true);
+  for (std::uint64_t id : {20, 21, 22, 23})
+    EXPECT_TRUE(highlighted(id)) << id;
+  EXPECT_EQ(renderer->getMetafileHlBranch(22), -1) << "its highlighting branch is detached";
+  EXPECT_EQ(renderer->getStateBranchOwner(44), 0u);
+  EXPECT_TRUE(static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition()->stateBranches().empty());
+  renderer->getMetafileData(21)->setDisplayFlags(0x1 | 0x2 | 0x08); // takes no highlight from the viewer
+  viewer->highlightAll(false, false);
+  EXPECT_FALSE(highlighted(20) || highlighted(22) || highlighted(23));
+  EXPECT_TRUE(highlighted(21));
+}
+
+TEST_F(ViewerSelectionFixture, HighlightByOwnerReachesOnlyThatOwnersMetafiles)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  r.onMetafilePropertyAttached(20, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kOwner, 700));
+  r.onMetafilePropertyAttached(22, property(HxSrVisPropertyDef::kHighlightBranch, 9)); // its branch decides
+  EXPECT_EQ(viewer->highlightByOwnerId(700, true, false), 4u) << "every metafile is looked at";
+  EXPECT_TRUE(highlighted(20));
+  EXPECT_FALSE(highlighted(22));
+  EXPECT_FALSE(highlighted(21)) << "another owner";
+  EXPECT_EQ(viewer->highlightByOwnerId(0, false, true), 4u) << "the drawing order holds all four";
+  EXPECT_FALSE(highlighted(23)) << "owner 0 reaches the metafiles without one";
+  EXPECT_TRUE(highlighted(20));
+  viewer->setActiveViewportIndex(3); // no active viewport: nothing in order
+  EXPECT_EQ(viewer->highlightByOwnerId(700, false, true), 0u);
+  EXPECT_TRUE(highlighted(20));
+}
+
+TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  const auto& layers = static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition()->layers();
+  HxSrVisLayerDef shown;
+  shown.flags = 0x1;
+  r.onLayerAdded(8, shown);
+  r.onLayerAdded(7, shown);
+  std::vector<std::uint64_t> ids{99};
+  viewer->getLayersList(ids);
+  EXPECT_EQ(ids, (std::vector<std::uint64_t>{7, 8}));
+  auto visibleIn = [&](std::uint64_t viewport) { return layers.at(7).propsIn(viewport) & 0x1; };
+
+  viewer->toggleLayer(7, true);
+  EXPECT_FALSE(visibleIn(1));
+  EXPECT_TRUE(layers.at(7).flags & 0x1) << "the layer itself stays shown";
+  viewer->toggleLayer(7, true);
+  EXPECT_TRUE(visibleIn(1));
+  EXPECT_TRUE(layers.at(7).vpDepSpecs.empty()) << "a setting equal to the layer's goes";
+
+  viewer->disableLayer(7, false);
+  viewer->enableLayer(7, true); // shown in viewport 1 alone
+  EXPECT_TRUE(visibleIn(1));
+  EXPECT_FALSE(visibleIn(2));
+  viewer->enableLayer(7, false);
+  viewer->disableLayer(7, false);
+  EXPECT_FALSE(visibleIn(1)) << "hidden in the viewport with its own setting too";
+  EXPECT_TRUE(layers.at(8).flags & 0x1) << "other layers untouched";
+
+  viewer->toggleLayer(99, false); // a missing layer: nothing
+  viewer->setActiveViewportIndex(5);
+  viewer->toggleLayer(8, true); // no active viewport: nothing
+  EXPECT_EQ(layers.size(), 2u);
+  EXPECT_TRUE(layers.at(8).vpDepSpecs.empty());
+}
 
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
@@ -935,6 +1025,45 @@ TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
   viewer->detachWindowContext();
 }
 
+// A window that notes what the viewer's main overlay spans each time the frame asks its size.
+struct ExtentsProbingClient : HxRenderHarnessClient
+{
+  using HxRenderHarnessClient::HxRenderHarnessClient;
+  int outputWindowWidth() const override
+  {
+    if (const HxSrVisExtentsDef* extents = viewer ? viewer->getOverlayExtents(1, 0) : nullptr)
+      seenMaxX.push_back(extents->extents[0].maxPoint().x);
+    return HxRenderHarnessClient::outputWindowWidth();
+  }
+  HxSrRndLocalViewer* viewer = nullptr;
+  mutable std::vector<double> seenMaxX;
+};
+
+TEST_F(Fixture, TransientsWidenTheMainOverlaysSceneForTheFrameOf3DViews)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  ExtentsProbingClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  ASSERT_NE(viewer->getOverlayExtents(1, 0), nullptr);
+  HxSrVisExtentsDef scene;
+  scene.extents[0] = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(10, 10, 0));
+  r.onOverlayExtentsOverride(1, 0, scene);
+  auto square = transient(0);
+  dynamic_cast<HxSrRndLocalViewerImpl*>(viewer.get())->transientManager(true)->attachTransient(1, square.get());
+  client.viewer = viewer.get();
+  auto frameSaw60 = [&] {
+    client.seenMaxX.clear();
+    viewer->update(&client);
+    EXPECT_EQ(viewer->getOverlayExtents(1, 0)->extents[0].maxPoint().x, 10.0) << "restored after the frame";
+    return std::count(client.seenMaxX.begin(), client.seenMaxX.end(), 60.0) > 0;
+  };
+  EXPECT_FALSE(frameSaw60()) << "a 2D view keeps its scene";
+  viewer->setRenderMode(1, 5);
+  EXPECT_TRUE(frameSaw60()) << "a 3D view's scene takes in the transient";
+  viewer->detachWindowContext();
+}
+
 TEST(LocalTransientManager, TransientsAreBuiltOncePerViewportOrSharedOrEveryUpdate)
 {
   struct Row
@@ -1032,6 +1161,13 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
   viewer->detachWindowContext();
 }
 
+// A window pixel and the viewport picked there.
+struct PickRow
+{
+  std::int64_t x, y; // rows from the top
+  std::int64_t viewport;
+};
+
 TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
 {
   HxRenderHarnessRenditionClient side(module.get());
@@ -1046,16 +1182,188 @@ TEST_F(Fixture, PickedViewportIsTheLastVisibleOneUnderThePixel)
   sibling.flags = 0x8 | 0x4;
   r.onViewportAdded(3, sibling);
   viewer->update(&client); // the window's size
-  struct Row
-  {
-    std::int64_t x, y; // rows from the top
-    std::int64_t viewport;
-  };
-  const Row rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
-  for (const Row& row : rows)
+  const PickRow rows[] = {{48, 10, 2}, {48, 50, 1}, {10, 10, 1}, {100, 10, -1}, {10, -5, -1}};
+  for (const PickRow& row : rows)
     EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
   r.onViewportVisibilityChanged(2, false);
   EXPECT_EQ(viewer->pickViewport(48, 10), 1) << "a hidden viewport is passed over";
+  viewer->detachWindowContext();
+}
+
+// A viewer's own records, for checks on what its operations leave in the rendition.
+ViewportRec* viewportRecord(HxSrRndLocalViewer& viewer, std::uint64_t id)
+{
+  return static_cast<HxSrRndLocalViewerImpl&>(viewer).localRendition()->findViewport(id);
+}
+
+// A top view of the window's square, one world unit per pixel.
+HxSrVisViewParamsDef topView()
+{
+  HxSrVisViewParamsDef vp;
+  vp.axes[0] = {1, 0, 0};
+  vp.axes[1] = {0, 1, 0};
+  vp.axes[2] = {0, 0, 1};
+  vp.origin = {32, 32, 10};
+  vp.secondPoint = {32, 32, 0};
+  vp.values[0] = vp.values[1] = 64;
+  vp.values[2] = 50;
+  return vp;
+}
+
+struct NavigationFixture : Fixture
+{
+  // Viewports 1 and 2 show one view together; viewport 3 keeps its own.
+  void open()
+  {
+    viewer = openViewer(side, client);
+    HxSrVisRendition& r = *viewer->rendition();
+    HxSrVisViewportDef shared;
+    shared.flags = 0x8 | 0x1;
+    r.onViewportDeleted(1);
+    r.onViewportAdded(1, shared);
+    r.onViewportAdded(2, shared);
+    HxSrVisViewportDef own;
+    own.flags = 0x8;
+    r.onViewportAdded(3, own);
+    for (std::uint64_t id : {1, 2, 3})
+      r.onViewportViewParamsModified(id, topView());
+    viewer->update(&client); // the window's size
+  }
+  const HxSrVisViewParamsDef& view(std::uint64_t id) { return viewportRecord(*viewer, id)->viewParams; }
+
+  HxRenderHarnessRenditionClient side{module.get()};
+  HxRenderHarnessClient client{64, 64};
+  HxSmartPtr<HxSrRndLocalViewer> viewer;
+};
+
+TEST_F(NavigationFixture, PanningASharedViewMovesEveryViewportThatSharesIt)
+{
+  open();
+  const HxSrVisViewParamsDef before = view(1);
+  viewer->pan(16, 0);
+  const HxGeVector3d moved = view(1).origin - before.origin;
+  EXPECT_NEAR(std::abs(moved.x), 16.0, 1e-9) << "a pixel is a world unit";
+  EXPECT_NEAR(moved.y, 0.0, 1e-9);
+  EXPECT_NEAR(moved.z, 0.0, 1e-9);
+  EXPECT_TRUE((view(1).secondPoint - before.secondPoint).isEqualTo(moved)) << "the target moves along";
+  EXPECT_TRUE(view(2).origin.isEqualTo(view(1).origin)) << "the viewport sharing the view follows";
+  EXPECT_TRUE(view(3).origin.isEqualTo(before.origin)) << "a viewport with its own view stays";
+
+  viewer->zoom(2.0f);
+  EXPECT_NEAR(view(1).values[0], 128.0, 1e-9);
+  EXPECT_NEAR(view(2).values[0], 128.0, 1e-9);
+  viewer->translate(HxGeVector3d(0, 0, 5));
+  EXPECT_NEAR(view(2).secondPoint.z, before.secondPoint.z + 5, 1e-9);
+
+  viewer->setActiveViewport(3);
+  viewer->rotate(0, 0, 0.5, true);
+  EXPECT_FALSE(view(3).axes[0].isEqualTo(before.axes[0])) << "rolled about the view direction";
+  EXPECT_TRUE(view(1).axes[0].isEqualTo(before.axes[0]));
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, OrbitLeavesSharedViewsAndEmptyDragsAlone)
+{
+  open();
+  const HxSrVisViewParamsDef before = view(1);
+  viewer->orbit(0, 20, HxSrRndLocalViewer::kOrbitFree, 1.0f);
+  EXPECT_TRUE(view(1).origin.isEqualTo(before.origin)) << "a shared view is not orbited";
+
+  viewer->setActiveViewport(3);
+  viewer->orbit(0, 20, HxSrRndLocalViewer::kOrbitHorizontal, 1.0f);
+  EXPECT_TRUE(view(3).origin.isEqualTo(before.origin)) << "only the vertical part of the drag";
+  viewer->orbit(20, 20, HxSrRndLocalViewer::kOrbitVertical, 1.0f);
+  EXPECT_FALSE(view(3).origin.isEqualTo(before.origin));
+  EXPECT_NEAR(view(3).origin.distanceTo(view(3).secondPoint), 10.0, 1e-9) << "the orbit keeps its distance";
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, WithoutAnActiveViewportNavigationChangesNothing)
+{
+  open();
+  viewer->setActiveViewportIndex(7);
+  viewer->pan(10, 10);
+  viewer->zoom(3.0f);
+  viewer->zoom(5, 5, 3.0f);
+  viewer->zoomExtents(1.0f);
+  for (std::uint64_t id : {1, 2, 3}) {
+    EXPECT_TRUE(view(id).origin.isEqualTo(topView().origin)) << id;
+    EXPECT_EQ(view(id).values[0], 64.0) << id;
+  }
+  viewer->markViewportModified(99, true, true); // a missing viewport: nothing
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, ARenderModeReachesTheViewportsSharingTheView)
+{
+  open();
+  viewer->setRenderMode(1, 5);
+  EXPECT_EQ(viewer->renderMode(2), 5);
+  EXPECT_EQ(viewer->renderMode(3), 0) << "a viewport with its own view keeps its mode";
+  viewer->detachWindowContext();
+}
+
+TEST_F(NavigationFixture, SectionPlanesAreKeptAndTransformedPerViewport)
+{
+  open();
+  EXPECT_EQ(viewer->sectionPlanesNumber(1), 0u);
+  viewer->removeSectionPlane(1); // none there: nothing
+  HxSrVisSectionPlane a{{1, 2, 3}, {0, 0, 1}, {7, 8, 9}};
+  HxSrVisSectionPlane b{{0, 0, 0}, {1, 0, 0}, {}};
+  viewer->addSectionPlane(1, a);
+  viewer->addSectionPlane(1, b);
+  viewer->addSectionPlane(42, a); // a missing viewport
+  ASSERT_EQ(viewer->sectionPlanesNumber(1), 2u);
+  EXPECT_EQ(viewer->sectionPlanesNumber(2), 0u);
+  EXPECT_EQ(viewer->sectionPlanesNumber(42), 0u);
+  EXPECT_EQ(viewer->getSectionPlane(1, 2), nullptr);
+  EXPECT_EQ(viewer->getSectionPlane(42, 0), nullptr);
+
+  // Scale x by 2 and move by (10, 20, 30): points take both, normals only the scale.
+  HxGeMatrix3d m;
+  m(0, 0) = 2;
+  m(0, 3) = 10, m(1, 3) = 20, m(2, 3) = 30;
+  viewer->transformSectionPlanes(1, m);
+  const HxSrVisSectionPlane* p = viewer->getSectionPlane(1, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::vector<float>(p->origin, p->origin + 3), (std::vector<float>{12, 22, 33}));
+  EXPECT_EQ(std::vector<float>(p->normal, p->normal + 3), (std::vector<float>{0, 0, 1}));
+  EXPECT_EQ(std::vector<float>(p->extra, p->extra + 3), (std::vector<float>{7, 8, 9}));
+  const HxSrVisSectionPlane* q = viewer->getSectionPlane(1, 1);
+  EXPECT_EQ(std::vector<float>(q->normal, q->normal + 3), (std::vector<float>{2, 0, 0})) << "not renormalised";
+
+  viewer->removeSectionPlane(1);
+  EXPECT_EQ(viewer->sectionPlanesNumber(1), 1u);
+  EXPECT_EQ(viewer->getSectionPlane(1, 0)->origin[0], 12.0f) << "the last one goes";
+  viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, PickingHonoursAViewportsClipBoundary)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  viewer->update(&client);
+  // Window pixels from the bottom: a two-point contour (nothing), the lower left triangle and
+  // a strip over the top band.
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {2, 3, 4};
+  clip.points = {0, 0, 64, 64, 0, 0, 32, 0, 0, 32, 0, 48, 64, 48, 0, 64, 64, 64};
+  r.onViewportClipModified(1, clip);
+  const PickRow rows[] = {{5, 59, 1}, {30, 34, -1}, {40, 40, -1}, {60, 5, 1}, {5, 5, 1}, {50, 30, -1}};
+  for (const PickRow& row : rows)
+    EXPECT_EQ(viewer->pickViewport(row.x, row.y), row.viewport) << row.x << ", " << row.y;
+
+  clip.counts = {2, 3, 40}; // more points than the boundary holds: the band is not read
+  r.onViewportClipModified(1, clip);
+  EXPECT_EQ(viewer->pickViewport(5, 59), 1);
+  EXPECT_EQ(viewer->pickViewport(5, 5), -1);
+
+  clip.clip = false; // a boundary that does not clip leaves the whole viewport
+  r.onViewportClipModified(1, clip);
+  EXPECT_EQ(viewer->pickViewport(50, 30), 1);
   viewer->detachWindowContext();
 }
 

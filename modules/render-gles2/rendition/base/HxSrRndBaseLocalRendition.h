@@ -391,6 +391,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // x1 > x2, rows counted downward (the top edge at maximum y).
   void viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const;
   // The output window's height in pixels at the last frame.
+  int outputWidth() const { return m_outputWidth; }
   int outputHeight() const { return m_outputHeight; }
 
  protected:

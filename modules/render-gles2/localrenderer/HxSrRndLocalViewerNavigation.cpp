@@ -1,0 +1,208 @@
+// The viewer's view handling: navigation of the active viewport, the spread of a view to the
+// viewports that show it together, section planes and the clip boundaries picking honours.
+
+#include "HxSrRndLocalRendererImpl.h"
+
+#include "geometry/HxSrVisCamera.h"
+#include "geometry/HxSrVisCameraClipDef.h"
+#include "srvis/HxSrVisDeviceDefs.h"
+
+namespace {
+// Viewports with this flag show one view together.
+constexpr std::uint16_t kSharedView = 0x1;
+} // namespace
+
+ViewportRec* HxSrRndLocalViewerImpl::activeViewport() const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r || std::uint32_t(m_activeIndex) >= r->viewports().size())
+    return nullptr;
+  return r->viewports()[std::size_t(m_activeIndex)].get();
+}
+
+template <class Op>
+void HxSrRndLocalViewerImpl::navigate(Op op)
+{
+  ViewportRec* viewport = activeViewport();
+  if (!viewport)
+    return;
+  HxSrRndBaseLocalRendition* r = localRendition();
+  // The window with rows counted down, the viewport's corners and the extents zoomExtents
+  // fits: the main overlay's when the viewport shows one, else the viewport's own.
+  const HxGsDCRect window{{0, std::int64_t(r->outputHeight())}, {std::int64_t(r->outputWidth()), 0}};
+  HxSrVisCameraClipDef clip;
+  const double* c = viewport->def.corners;
+  clip.normalizedRect = {std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]), std::max(c[1], c[3])};
+  const auto main = viewport->overlayRefs.find(0);
+  HxSrVisCamera camera;
+  camera.setViewParams(viewport->viewParams, true);
+  camera.attachSurface(&window);
+  camera.attachShading(&viewport->shading);
+  camera.attachClip(&clip);
+  camera.attachExtents(main != viewport->overlayRefs.end() ? &main->second->overlayExtents : &viewport->extents);
+  camera.update();
+  op(camera);
+  camera.update();
+  onViewportViewParamsModified(viewport->viewportId, camera.viewParams());
+  markViewportModified(*viewport, true, false);
+}
+
+void HxSrRndLocalViewerImpl::pan(int dx, int dy)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.pan(dx, dy); });
+}
+
+void HxSrRndLocalViewerImpl::zoom(float factor)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.zoom(factor); });
+}
+
+void HxSrRndLocalViewerImpl::zoom(int x, int y, float factor)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.zoom(x, y, factor); });
+}
+
+void HxSrRndLocalViewerImpl::orbit(int dx, int dy, OrbitType type, float factor)
+{
+  if (type == kOrbitHorizontal)
+    dy = 0;
+  else if (type == kOrbitVertical)
+    dx = 0;
+  const ViewportRec* viewport = activeViewport();
+  if ((dx == 0 && dy == 0) || !viewport || (viewport->def.flags & kSharedView))
+    return;
+  navigate([&](HxSrVisCamera& camera) { camera.orbit(dx, dy, HxSrVisCamera::OrbitType(type), factor); });
+}
+
+void HxSrRndLocalViewerImpl::zoomExtents(float factor)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.zoomExtents(factor); });
+}
+
+void HxSrRndLocalViewerImpl::translate(const HxGeVector3d& v)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.translate(v); });
+}
+
+void HxSrRndLocalViewerImpl::rotate(double ax, double ay, double az, bool viewAxes)
+{
+  navigate([&](HxSrVisCamera& camera) { camera.rotate(ax, ay, az, viewAxes); });
+}
+
+void HxSrRndLocalViewerImpl::markViewportModified(std::uint64_t viewportId, bool view, bool shading)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr)
+    markViewportModified(*viewport, view, shading);
+}
+
+void HxSrRndLocalViewerImpl::markViewportModified(ViewportRec& viewport, bool view, bool shading)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  // Sending a viewport its own view again redraws it.
+  const HxSrVisViewParamsDef params = viewport.viewParams;
+  onViewportViewParamsModified(viewport.viewportId, params);
+  if (!(viewport.def.flags & kSharedView))
+    return;
+  const HxSrVisViewportShadingDef shadingDef = viewport.shading;
+  for (const auto& other : r->viewports()) {
+    if (other.get() == &viewport)
+      continue;
+    const bool shares = other->def.flags & kSharedView;
+    if (shares && shading)
+      onViewportShadingModified(other->viewportId, shadingDef);
+    if (shares && view)
+      onViewportViewParamsModified(other->viewportId, params);
+    else if (view || shares)
+      onViewportViewParamsModified(other->viewportId, HxSrVisViewParamsDef(other->viewParams));
+  }
+}
+
+// Section planes ---------------------------------------------------------------------------------
+
+void HxSrRndLocalViewerImpl::addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr)
+    viewport->sectioning.planes.push_back(plane);
+}
+
+void HxSrRndLocalViewerImpl::removeSectionPlane(std::uint64_t viewportId)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (viewport && !viewport->sectioning.planes.isEmpty())
+    viewport->sectioning.planes.removeLast();
+}
+
+std::uint32_t HxSrRndLocalViewerImpl::sectionPlanesNumber(std::uint64_t viewportId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  return viewport ? viewport->sectioning.planes.length() : 0;
+}
+
+const HxSrVisSectionPlane* HxSrRndLocalViewerImpl::getSectionPlane(std::uint64_t viewportId,
+                                                                   std::uint32_t index) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport || index >= viewport->sectioning.planes.length())
+    return nullptr;
+  return viewport->sectioning.planes.asArrayPtr() + index;
+}
+
+void HxSrRndLocalViewerImpl::transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  if (!viewport)
+    return;
+  for (HxSrVisSectionPlane& plane : viewport->sectioning.planes) {
+    HxGePoint3d origin(plane.origin[0], plane.origin[1], plane.origin[2]);
+    HxGeVector3d normal(plane.normal[0], plane.normal[1], plane.normal[2]);
+    origin.transformBy(xform);
+    normal.transformBy(xform);
+    plane = {{float(origin.x), float(origin.y), float(origin.z)},
+             {float(normal.x), float(normal.y), float(normal.z)},
+             {plane.extra[0], plane.extra[1], plane.extra[2]}};
+  }
+}
+
+// Clip boundaries ---------------------------------------------------------------------------------
+
+namespace {
+// An edge is crossed when x lies in its half-open span and the edge passes above the point.
+bool crosses(const float* a, const float* b, double x, double y)
+{
+  const double ax = a[0], ay = a[1], bx = b[0], by = b[1];
+  const bool inSpan = (x >= ax && x < bx) || (x >= bx && x < ax);
+  return inSpan && ay + (x - ax) * (by - ay) / (bx - ax) > y;
+}
+
+bool insideTriangle(const float* p0, const float* p1, const float* p2, double x, double y)
+{
+  return (int(crosses(p0, p1, x, y)) + int(crosses(p1, p2, x, y)) + int(crosses(p2, p0, x, y))) % 2 == 1;
+}
+} // namespace
+
+bool HxSrRndLocalViewerImpl::insideClipBoundary(const ViewportRec& viewport, double x, double y,
+                                                bool& hasBoundary) const
+{
+  const HxSrVisViewportClipDef* clip = host() ? host()->viewportClip(viewport.viewportId) : nullptr;
+  hasBoundary = clip && clip->clip && !clip->counts.empty();
+  if (!hasBoundary)
+    return false;
+  // Each contour is taken as a strip of triangles; a contour of two points encloses nothing.
+  std::size_t first = 0;
+  for (std::uint32_t n : clip->counts) {
+    if (2 * (first + n) > clip->points.size())
+      break; // a malformed boundary: the points run out
+    const float* p = clip->points.data() + 2 * first;
+    for (std::uint32_t i = 0; n > 2 && i + 2 < n; ++i)
+      if (insideTriangle(p + 2 * i, p + 2 * i + 2, p + 2 * i + 4, x, y))
+        return true;
+    first += n;
+  }
+  return false;
+}
