@@ -1,6 +1,8 @@
 // Cutting lines and faces to the viewport rectangle.
 #include "export/ViewportClipper.h"
 
+#include "ge/HxGeSegmentClip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,29 +25,8 @@ bool ViewportClipper::contains(int count, const HxGePoint3d* points) const
 
 bool ViewportClipper::clipSegment(const HxGePoint3d& from, const HxGePoint3d& to, double& t0, double& t1) const
 {
-  const double dx = to.x - from.x, dy = to.y - from.y;
-  // Each side as p t <= q, t running over the segment.
-  const double p[] = {-dx, dx, -dy, dy};
-  const double q[] = {from.x - m_minX, m_maxX - from.x, from.y - m_minY, m_maxY - from.y};
-  t0 = 0.0, t1 = 1.0;
-  for (int i = 0; i < 4; ++i)
-  {
-    if (p[i] == 0.0)
-    {
-      if (q[i] < 0.0)
-        return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1)
-      return false;
-  }
   // A segment that only touches the boundary leaves nothing.
-  return t1 > t0;
+  return hxGeClipSegmentToRect(from.x, from.y, to.x, to.y, m_minX, m_minY, m_maxX, m_maxY, t0, t1) && t1 > t0;
 }
 
 std::vector<std::vector<HxGePoint3d>> ViewportClipper::clipPolyline(int count, const HxGePoint3d* points) const

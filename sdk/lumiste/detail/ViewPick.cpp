@@ -1,5 +1,7 @@
 #include "lumiste/detail/ViewPick.h"
 
+#include "ge/HxGeSegmentClip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,30 +19,11 @@ bool inRect(const DevicePoint& p, const PickRect& r)
   return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
 }
 
-// Liang-Barsky: whether the segment meets the rectangle.
+// Whether the segment meets the rectangle.
 bool segmentMeetsRect(const DevicePoint& a, const DevicePoint& b, const PickRect& r)
 {
-  double t0 = 0.0, t1 = 1.0;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - r.xMin, r.xMax - a.x, a.y - r.yMin, r.yMax - a.y};
-  for (int i = 0; i < 4; ++i)
-  {
-    if (p[i] == 0.0)
-    {
-      if (q[i] < 0.0)
-        return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1)
-      return false;
-  }
-  return true;
+  double t0, t1;
+  return hxGeClipSegmentToRect(a.x, a.y, b.x, b.y, r.xMin, r.yMin, r.xMax, r.yMax, t0, t1);
 }
 
 // Barycentric coordinates of (x, y) in the triangle; false when outside or degenerate.
