@@ -37,11 +37,12 @@ bool wanted(const GeometryPick& pick, HxSkSelectionOptions::Mode mode)
   return mode == HxSkSelectionOptions::kWindow ? pick.inside : pick.crosses;
 }
 
-// Whether a point pick may ask the device's GPU: at entity level, over all the view's models.
+// Whether a point pick may ask the device's GPU, over all the view's models. The GPU names the
+// top-level entity under the point; below entity level the view resolves the picked item
+// within that entity alone.
 bool picksOnGpu(const HxSkSelectionOptions& options, const HxSkModelId& model)
 {
-  return options.getMode() == HxSkSelectionOptions::kPoint && options.getLevel() == HxSkSelectionOptions::kEntity &&
-         model.isNull() && hxSkGsDeviceDriver();
+  return options.getMode() == HxSkSelectionOptions::kPoint && model.isNull() && hxSkGsDeviceDriver();
 }
 
 // The sub-item path of a picked geometry, innermost first: the top-level entity alone at
@@ -167,8 +168,10 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
       *pResult = eHxSkInvalidInput;
     return HxSkSelectionSetPtr();
   }
+  const auto level = options.getLevel();
   Handle gpuEntity = kNullHandle;
-  if (picksOnGpu(options, model) && pickOnGpu(points[0], gpuEntity))
+  const bool onGpu = picksOnGpu(options, model) && pickOnGpu(points[0], gpuEntity);
+  if (onGpu && level == HxSkSelectionOptions::kEntity)
   {
     HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
     HxSkSubItemPath path;
@@ -188,14 +191,24 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const HxGeMatrix3d eyeToDevice = screenMatrix() * projectionMatrix();
   std::vector<GeometryHit> hits;
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
-  forEachShownGeometryPath(data().store, record(), modelHandle,
-                           [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-                             hits.push_back(
-                                 {path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut, pointPick)});
-                           });
+  // Only the geometries of the entity the GPU found, unless none of them is under the point.
+  const auto gather = [&](Handle only) {
+    forEachShownGeometryPath(data().store, record(), modelHandle,
+                             [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+                               if (only == kNullHandle || path.entities.front() == only)
+                                 hits.push_back({path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice,
+                                                                         rect, cut, pointPick)});
+                             });
+  };
+  gather(onGpu ? gpuEntity : kNullHandle);
+  const auto crosses = [](const GeometryHit& hit) { return hit.pick.crosses; };
+  if (onGpu && std::none_of(hits.begin(), hits.end(), crosses))
+  {
+    hits.clear();
+    gather(kNullHandle);
+  }
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
-  const auto level = options.getLevel();
   const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* faces) {
     HxSkSubItemPath path = subItemPathOf(dataPtr(), shown, level);
     if (faces)

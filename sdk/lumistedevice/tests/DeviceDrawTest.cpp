@@ -591,6 +591,71 @@ TEST_P(DeviceDrawTest, GpuPointPicksGiveTheEntitiesTheViewsOwnPickGives)
   EXPECT_EQ(entitiesPickedAt(32, 32), std::vector<HxSkEntityId>{wall}) << "the wall is in front now";
 }
 
+// Below entity level a GPU point pick gives the path the view's own pick gives: the nested
+// entity and the insert placing it, the geometry, the face of the shell under the point.
+TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
+{
+  const HxSkBlockId block = db.openObject(HxSk::kForWrite)->createBlock(L"nested");
+  const HxSkEntityId blockCube = appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+  std::vector<HxSkEntityId> inserts;
+  for (const HxGePoint3d& at : {HxGePoint3d(-0.45, -1, 0), HxGePoint3d(1.05, -1, 1.05)})
+  {
+    inserts.push_back(model.openObject(HxSk::kForWrite)->appendInsert(block));
+    auto insert = inserts.back().openObjectAsInsert(HxSk::kForWrite);
+    insert->setPosition(at);
+    insert->setScaleFactors(HxGeScale3d(0.4, 0.4, 0.4));
+  }
+  // The cube, each insert's copy of the block, the wall.
+  const std::pair<unsigned, unsigned> points[] = {{32, 32}, {8, 41}, {56, 8}, {5, 5}};
+  const HxSkSelectionOptions::Level levels[] = {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry,
+                                                HxSkSelectionOptions::kSubGeometry};
+  const auto pathsAt = [&](unsigned x, unsigned y, HxSkSelectionOptions::Level level) {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(level);
+    const HxGePoint2d point(x, y);
+    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
+    std::vector<HxSkSubItemPath> paths;
+    for (const HxSkSelectionItem& item : *set)
+      paths.push_back(item.path);
+    return paths;
+  };
+  draw();
+  std::map<std::pair<int, std::size_t>, std::vector<HxSkSubItemPath>> cpu;
+  std::set<std::uint64_t> outermost;
+  for (const auto level : levels)
+    for (std::size_t i = 0; i < std::size(points); ++i)
+    {
+      cpu[{level, i}] = pathsAt(points[i].first, points[i].second, level);
+      for (const HxSkSubItemPath& path : cpu[{level, i}])
+        outermost.insert(path.entities.back().getHandle());
+    }
+  EXPECT_EQ(outermost.count(inserts.front().getHandle()) + outermost.count(inserts.back().getHandle()), 2u)
+      << "both inserts are under some point";
+  const std::vector<HxSkSubItemPath>& nested = cpu[{HxSkSelectionOptions::kNestedEntity, 1}];
+  ASSERT_EQ(nested.size(), 1u);
+  EXPECT_EQ(nested.front().entities, (std::vector<HxSkEntityId>{blockCube, inserts.front()}));
+  const std::vector<HxSkSubItemPath>& face = cpu[{HxSkSelectionOptions::kSubGeometry, 0}];
+  ASSERT_EQ(face.size(), 1u);
+  EXPECT_EQ(face.front().subGeometry.type, HxSkSubGeometry::kFaces) << "the cube's face under the point";
+
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  std::size_t gpuAnswers = 0;
+  for (std::size_t i = 0; i < std::size(points); ++i)
+  {
+    std::uint64_t picked = 0;
+    if (m_driver->pickEntity(device, view, points[i].first, points[i].second, picked))
+      ++gpuAnswers;
+    if (i == 1)
+      EXPECT_EQ(picked, inserts.front().getHandle()) << "the GPU names the insert placing the block";
+    for (const auto level : levels)
+      EXPECT_EQ(pathsAt(points[i].first, points[i].second, level), (cpu[{level, i}]))
+          << points[i].first << "," << points[i].second << " level " << level;
+  }
+  EXPECT_EQ(gpuAnswers, std::size(points)) << "the GPU answers wherever something is drawn";
+}
+
 // A plane through the cube's middle, facing away from the viewer: the front half goes and
 // the cut face shows the view's section fill, or the cube's inside with the fill off.
 TEST_P(DeviceDrawTest, TheCutFaceOfASolidIsCappedInTheSectionFill)
