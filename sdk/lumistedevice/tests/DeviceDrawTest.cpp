@@ -147,15 +147,19 @@ protected:
   // The entities the view's point pick at entity level finds at a pixel.
   std::vector<HxSkEntityId> entitiesPickedAt(unsigned x, unsigned y) const
   {
-    HxSkSelectionOptions options;
-    options.setMode(HxSkSelectionOptions::kPoint);
-    options.setLevel(HxSkSelectionOptions::kEntity);
-    const HxGePoint2d point(x, y);
-    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
     std::vector<HxSkEntityId> entities;
-    for (const HxSkSelectionItem& item : *set)
+    for (const HxSkSelectionItem& item : itemsPickedAt(x, y, HxSkSelectionOptions::kEntity))
       entities.push_back(item.entity);
     return entities;
+  }
+  // What the view's point pick at a level finds at a pixel.
+  std::vector<HxSkSelectionItem> itemsPickedAt(unsigned x, unsigned y, HxSkSelectionOptions::Level level) const
+  {
+    HxSkSelectionOptions options;
+    options.setMode(HxSkSelectionOptions::kPoint);
+    options.setLevel(level);
+    const HxGePoint2d point(x, y);
+    return view.openObject()->select(&point, 1, options)->items();
   }
 
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
@@ -610,13 +614,8 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
   const HxSkSelectionOptions::Level levels[] = {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry,
                                                 HxSkSelectionOptions::kSubGeometry};
   const auto pathsAt = [&](unsigned x, unsigned y, HxSkSelectionOptions::Level level) {
-    HxSkSelectionOptions options;
-    options.setMode(HxSkSelectionOptions::kPoint);
-    options.setLevel(level);
-    const HxGePoint2d point(x, y);
-    const HxSkSelectionSetPtr set = view.openObject()->select(&point, 1, options);
     std::vector<HxSkSubItemPath> paths;
-    for (const HxSkSelectionItem& item : *set)
+    for (const HxSkSelectionItem& item : itemsPickedAt(x, y, level))
       paths.push_back(item.path);
     return paths;
   };
