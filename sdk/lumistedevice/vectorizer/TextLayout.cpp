@@ -39,16 +39,18 @@ double horizontalShare(Horizontal h) { return h == Horizontal::kRight ? 1.0 : h 
 // Letters have no descent in their cells, so the bottom is the baseline.
 double verticalShare(Vertical v) { return v == Vertical::kTop ? 1.0 : v == Vertical::kMiddle ? 0.5 : 0.0; }
 
-// The string stretched between position and alignment point; false when they coincide.
+// The string's baseline run from the position to the alignment point (in the text's plane),
+// its letters stretched to fill it; false, leaving the layout, when the points coincide.
 bool fitBetween(const HxSkTextData& text, std::size_t letterCount, bool keepProportions, TextLayout& layout)
 {
+  const HxGeVector3d normal = text.getNormal().normal();
   const HxGeVector3d span = text.getAlignmentPoint() - text.getPosition();
-  const HxGeVector3d across = span - layout.up * span.dotProduct(layout.up);
+  const HxGeVector3d across = span - normal * span.dotProduct(normal);
   if (across.isZeroLength() || letterCount == 0)
     return false;
   const double proportion = layout.cellWidth / layout.cellHeight;
   layout.along = across.normal();
-  layout.up = text.getNormal().normal().crossProduct(layout.along);
+  layout.up = normal.crossProduct(layout.along);
   layout.origin = text.getPosition();
   layout.cellWidth = across.length() / double(letterCount);
   if (keepProportions)
