@@ -131,6 +131,22 @@ protected:
   // The quadrants image on a new entity, the cube hidden, covering the middle of the view (x
   // and z from 0 to 1) in front of the wall: image pixel (x, y) shows at view pixels
   // 16 + 16 x .. 32 + 16 x across, 48 - 16 y .. 32 - 16 y down.
+  // "HI" in green alone in the view, facing the viewer from x -0.25 on its baseline at z 0.25
+  // (view row 40), pixels tall.
+  HxSkGeometryDataId greenHiFacingTheViewer(double pixels)
+  {
+    cube.openObject(HxSk::kForWrite)->setVisibility(false);
+    wall.openObject(HxSk::kForWrite)->setVisibility(false);
+    const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+    HxSkGeometryDataId text;
+    {
+      auto l = label.openObject(HxSk::kForWrite);
+      text = l->appendText(L"HI", {-0.25, -1, 0.25}, pixels / 32.0);
+      l->setColor(HxSkColorDef(0, 255, 0));
+    }
+    text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+    return text;
+  }
   HxSkGeometryDataId imageInFrontOfTheWall(HxSkEntityId& picture)
   {
     cube.openObject(HxSk::kForWrite)->setVisibility(false);
@@ -839,16 +855,7 @@ TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
 // 8 .. 48 across (a square cell per letter) and rows 20 .. 40 down.
 TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwnLetters)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
-  wall.openObject(HxSk::kForWrite)->setVisibility(false);
-  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
-  HxSkGeometryDataId text;
-  {
-    auto l = label.openObject(HxSk::kForWrite);
-    text = l->appendText(L"HI", {-0.25, -1, 0.25}, 20.0 / 32.0);
-    l->setColor(HxSkColorDef(0, 255, 0));
-  }
-  text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(20.0);
   const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
   // The green pixels as a mask over the view, counting those outside the box (one pixel of
   // rasterization leeway on each side).
@@ -901,16 +908,7 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
 // a width factor of 2 doubles the drawn width, and an underline shows below the baseline.
 TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDecorated)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
-  wall.openObject(HxSk::kForWrite)->setVisibility(false);
-  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
-  HxSkGeometryDataId text;
-  {
-    auto l = label.openObject(HxSk::kForWrite);
-    text = l->appendText(L"HI", {-0.25, -1, 0.25}, 12.0 / 32.0);
-    l->setColor(HxSkColorDef(0, 255, 0));
-  }
-  text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(12.0);
   struct Box
   {
     unsigned left = kSize, right = 0, top = kSize, bottom = 0, count = 0;
