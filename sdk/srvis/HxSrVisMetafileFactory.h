@@ -56,9 +56,10 @@ public:
   // textureId; texCoords hold u, v per vertex, 0 to 1 across the texture.
   virtual void texturedTriangles(std::uint64_t textureId, std::uint32_t vertexCount, const float* positions,
                                  const float* texCoords) = 0;
-  // A line of text in the colour, one square cell per letter (codes 32 to 255) from position
-  // along direction, the cells height tall and upright along normal x direction. The module's
-  // default typeface draws it where none answers to the typeface named.
+  // A line of text in the colour, one cell per letter (codes 32 to 255) from position along
+  // direction: each cell as wide as direction is long and height tall, upright along
+  // normal x direction. The module's default typeface draws it where none answers to the
+  // typeface named.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const char* string, const wchar_t* typeface) = 0;
   // The metafile drawn since begin; null outside a build.

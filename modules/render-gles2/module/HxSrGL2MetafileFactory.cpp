@@ -9,6 +9,7 @@
 #include "writer/HxSrVisMetafileWriter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +53,21 @@ public:
 HxSrVisMetafileContainer* makeStream()
 {
   return new HxSrRndSgStream();
+}
+
+// Scales by factor along the unit direction, keeping the plane through origin across it.
+HxGeMatrix3d stretchAlong(const HxGePoint3d& origin, const HxGeVector3d& direction, double factor)
+{
+  HxGeMatrix3d matrix;
+  const double d[3] = {direction.x, direction.y, direction.z};
+  const double oAlong = direction.dotProduct(origin - HxGePoint3d::kOrigin);
+  for (int r = 0; r < 3; ++r)
+  {
+    for (int c = 0; c < 3; ++c)
+      matrix(r, c) = (r == c ? 1.0 : 0.0) + (factor - 1.0) * d[r] * d[c];
+    matrix(r, 3) = -(factor - 1.0) * d[r] * oAlong;
+  }
+  return matrix;
 }
 
 } // namespace
@@ -261,7 +277,14 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   if (std::find(m_atlases.begin(), m_atlases.end(), atlas) == m_atlases.end())
     m_atlases.push_back(atlas);
   const HxGePoint3d origin(position[0], position[1], position[2]);
-  m_builder->wcsGeometry()->text(origin, along.normal() * double(height), up, string, font);
+  const HxGeVector3d advance = along.normal();
+  const double widthFactor = along.length() / double(height);
+  const bool stretched = std::abs(widthFactor - 1.0) > 1e-6;
+  if (stretched)
+    m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
+  m_builder->wcsGeometry()->text(origin, advance * double(height), up, string, font);
+  if (stretched)
+    m_builder->popTransform();
   m_builder->writeAttribute(kBlending, false);
 }
 

@@ -131,6 +131,22 @@ protected:
   // The quadrants image on a new entity, the cube hidden, covering the middle of the view (x
   // and z from 0 to 1) in front of the wall: image pixel (x, y) shows at view pixels
   // 16 + 16 x .. 32 + 16 x across, 48 - 16 y .. 32 - 16 y down.
+  // "HI" in green alone in the view, facing the viewer from x -0.25 on its baseline at z 0.25
+  // (view row 40), pixels tall.
+  HxSkGeometryDataId greenHiFacingTheViewer(double pixels)
+  {
+    cube.openObject(HxSk::kForWrite)->setVisibility(false);
+    wall.openObject(HxSk::kForWrite)->setVisibility(false);
+    const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+    HxSkGeometryDataId text;
+    {
+      auto l = label.openObject(HxSk::kForWrite);
+      text = l->appendText(L"HI", {-0.25, -1, 0.25}, pixels / 32.0);
+      l->setColor(HxSkColorDef(0, 255, 0));
+    }
+    text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+    return text;
+  }
   HxSkGeometryDataId imageInFrontOfTheWall(HxSkEntityId& picture)
   {
     cube.openObject(HxSk::kForWrite)->setVisibility(false);
@@ -903,16 +919,7 @@ TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
 // 8 .. 48 across (a square cell per letter) and rows 20 .. 40 down.
 TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwnLetters)
 {
-  cube.openObject(HxSk::kForWrite)->setVisibility(false);
-  wall.openObject(HxSk::kForWrite)->setVisibility(false);
-  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
-  HxSkGeometryDataId text;
-  {
-    auto l = label.openObject(HxSk::kForWrite);
-    text = l->appendText(L"HI", {-0.25, -1, 0.25}, 20.0 / 32.0);
-    l->setColor(HxSkColorDef(0, 255, 0));
-  }
-  text.openAsText(HxSk::kForWrite)->setNormal({0, -1, 0});
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(20.0);
   const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
   // The green pixels as a mask over the view, counting those outside the box (one pixel of
   // rasterization leeway on each side).
@@ -957,4 +964,102 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
   text.openAsText(HxSk::kForWrite)->setTextStyle(style);
   draw();
   EXPECT_EQ(greenMask(outside), lo);
+}
+
+// "HI" 12 pixels tall facing the viewer on the baseline at view row 40: left-aligned from
+// x -0.25 its cells span view pixels 8 .. 32. Right- and centre-aligned strings whose
+// alignment points are those cells' end and centre show the same letters in the same place,
+// a width factor of 2 doubles the drawn width, and an underline shows below the baseline.
+TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDecorated)
+{
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(12.0);
+  struct Box
+  {
+    unsigned left = kSize, right = 0, top = kSize, bottom = 0, count = 0;
+  };
+  const auto greenBox = [&](unsigned fromRow = 0) {
+    Box box;
+    for (unsigned y = fromRow; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x)
+      {
+        const Pixel p = pixel(x, y);
+        if (!(p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2))
+          continue;
+        ++box.count;
+        box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+      }
+    return box;
+  };
+  const auto setAligned = [&](int mode, double alignX) {
+    auto t = text.openAsText(HxSk::kForWrite);
+    t->setPosition({0.75, -1, 0.25}); // far from where an aligned string goes
+    t->setAlignmentPoint({alignX, -1, 0.25});
+    t->setAlignmentMode(mode);
+  };
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+  {
+    view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+    {
+      auto t = text.openAsText(HxSk::kForWrite);
+      t->setPosition({-0.25, -1, 0.25});
+      t->setAlignmentMode(HxSkTextData::kLeft);
+      t->setWidthFactor(1.0);
+      t->setUnderlined(HxSkTextData::kOff);
+    }
+    draw();
+    const Box left = greenBox();
+    ASSERT_GT(left.count, 20u) << mode;
+    EXPECT_GE(left.left, 7u);
+    EXPECT_LE(left.right, 33u);
+    EXPECT_EQ(greenBox(42).count, 0u) << "nothing below the baseline without an underline";
+
+    struct Case
+    {
+      const char* name;
+      int alignment;
+      double alignX;
+    };
+    for (const Case c : {Case{"right", HxSkTextData::kRight, 0.5}, Case{"centre", HxSkTextData::kCenter, 0.125},
+                         Case{"bottom right", HxSkTextData::kBottomRight, 0.5}})
+    {
+      setAligned(c.alignment, c.alignX);
+      draw();
+      const Box aligned = greenBox();
+      EXPECT_NEAR(aligned.left, left.left, 1) << c.name << " in mode " << mode;
+      EXPECT_NEAR(aligned.right, left.right, 1) << c.name << " in mode " << mode;
+      EXPECT_NEAR(aligned.bottom, left.bottom, 1) << c.name << " in mode " << mode;
+    }
+    // A top-aligned string hangs below its alignment point.
+    setAligned(HxSkTextData::kTopRight, 0.5);
+    text.openAsText(HxSk::kForWrite)->setAlignmentPoint({0.5, -1, 0.25 + 12.0 / 32.0});
+    draw();
+    EXPECT_NEAR(greenBox().bottom, left.bottom, 1) << "top right in mode " << mode;
+
+    {
+      auto t = text.openAsText(HxSk::kForWrite);
+      t->setAlignmentMode(HxSkTextData::kLeft);
+      t->setPosition({-0.25, -1, 0.25});
+      t->setWidthFactor(2.0);
+    }
+    draw();
+    const Box wide = greenBox();
+    // Stretched away from the string's start at view pixel 8.
+    EXPECT_NEAR(double(wide.left) - 8.0, 2.0 * (double(left.left) - 8.0), 2.0) << mode;
+    EXPECT_NEAR(double(wide.right) - 8.0, 2.0 * (double(left.right) - 8.0), 2.0) << mode;
+    EXPECT_NEAR(wide.bottom, left.bottom, 1) << "the height stays in mode " << mode;
+
+    {
+      auto t = text.openAsText(HxSk::kForWrite);
+      t->setWidthFactor(1.0);
+      t->setTextSize(16.0 / 32.0);
+      t->setUnderlined(HxSkTextData::kOn);
+    }
+    draw();
+    const Box underline = greenBox(42);
+    EXPECT_GT(underline.count, 20u) << "an underline below the baseline in mode " << mode;
+    EXPECT_LE(underline.bottom, 44u) << mode;
+    EXPECT_NEAR(underline.left, 8, 1) << mode;
+    text.openAsText(HxSk::kForWrite)->setTextSize(12.0 / 32.0);
+  }
 }

@@ -222,6 +222,68 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
   EXPECT_EQ(displayOf(v, label).batches.front().typeface, L"DejaVu Serif");
 }
 
+// "HI" 2 tall in the x-y plane from the origin: each alignment mode's first cell corners.
+TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLines)
+{
+  const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
+  const HxSkGeometryDataId text = label.openObject(HxSk::kForWrite)->appendText(L"HI", {0, 0, 0}, 2.0);
+  struct Case
+  {
+    const char* name;
+    int mode;
+    HxGePoint3d alignment;
+    double widthFactor;
+    std::array<float, 9> corners;
+  };
+  const Case cases[] = {
+      {"middle", HxSkTextData::kMiddle, {10, 4, 0}, 1, {8, 3, 0, 10, 3, 0, 8, 5, 0}},
+      {"top center", HxSkTextData::kTopCenter, {10, 4, 0}, 1, {8, 2, 0, 10, 2, 0, 8, 4, 0}},
+      {"middle left", HxSkTextData::kMiddleLeft, {10, 4, 0}, 1, {10, 3, 0, 12, 3, 0, 10, 5, 0}},
+      {"wide right", HxSkTextData::kRight, {10, 4, 0}, 2, {2, 4, 0, 6, 4, 0, 2, 6, 0}},
+      {"aligned", HxSkTextData::kAligned, {6, 8, 0}, 1, {0, 0, 0, 3, 4, 0, -4, 3, 0}},
+      {"wide aligned", HxSkTextData::kAligned, {6, 8, 0}, 2, {0, 0, 0, 3, 4, 0, -2, 1.5f, 0}},
+      {"fit", HxSkTextData::kFit, {6, 8, 1}, 1, {0, 0, 0, 3, 4, 0, -1.6f, 1.2f, 0}},
+      {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 2, 0, 0, 0, 2, 0}},
+  };
+  for (const Case& c : cases)
+  {
+    {
+      auto t = text.openAsText(HxSk::kForWrite);
+      t->setAlignmentMode(c.mode);
+      t->setAlignmentPoint(c.alignment);
+      t->setWidthFactor(c.widthFactor);
+    }
+    DeviceVectorizer v(device);
+    v.update();
+    const DisplayEntity& display = displayOf(v, label);
+    ASSERT_EQ(display.batches.size(), 1u) << c.name;
+    const DisplayBatch& batch = display.batches.front();
+    ASSERT_EQ(batch.positions.size(), c.corners.size()) << c.name;
+    for (std::size_t i = 0; i < c.corners.size(); ++i)
+      EXPECT_NEAR(batch.positions[i], c.corners[i], 1e-5) << c.name << " " << i;
+  }
+
+  {
+    auto t = text.openAsText(HxSk::kForWrite);
+    t->setAlignmentMode(HxSkTextData::kLeft);
+    t->setWidthFactor(1);
+    t->setOverlined(HxSkTextData::kOn);
+    t->setStriked(HxSkTextData::kOn);
+    t->setUnderlined(HxSkTextData::kInherit);
+  }
+  DeviceVectorizer v(device);
+  v.update();
+  const DisplayEntity& display = displayOf(v, label);
+  ASSERT_EQ(display.batches.size(), 2u);
+  const DisplayBatch& lines = display.batches.back();
+  EXPECT_EQ(lines.kind, DisplayBatch::kLines);
+  // Over the cells, then through their middle, each across the string's 4 units.
+  const std::array<float, 12> expected = {0, 2.1f, 0, 4, 2.1f, 0, 0, 0.8f, 0, 4, 0.8f, 0};
+  ASSERT_EQ(lines.positions.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR(lines.positions[i], expected[i], 1e-5) << i;
+}
+
 TEST_F(VectorizerTest, VisualStylesColourAndThinTheFaces)
 {
   setMode(HxSkGsView::kGouraudShadedWithWireframe);

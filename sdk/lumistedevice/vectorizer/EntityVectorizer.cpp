@@ -24,6 +24,7 @@
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/NurbsCurve.h"
 #include "vectorizer/RasterImageDisplay.h"
+#include "vectorizer/TextLayout.h"
 
 #include <algorithm>
 #include <iterator>
@@ -405,7 +406,31 @@ std::string textLetters(const HxString& string)
   return letters;
 }
 
-// A line of text from its position, turned by its rotation about its normal from the
+// Underline, overline and strike-through as lines across the whole string, at these shares of
+// the letters' height above the baseline. Only lines switched on are drawn: the text style
+// sets none to inherit.
+void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::size_t letterCount,
+                     std::uint32_t color, DisplayEntity& out)
+{
+  DisplayBatch lines;
+  lines.kind = DisplayBatch::kLines;
+  lines.color = color;
+  const HxGeVector3d span = layout.along * layout.width(letterCount);
+  const std::pair<HxSkTextData::DecorationMode, double> decorations[] = {
+      {text.getUnderlined(), -0.15}, {text.getOverlined(), 1.05}, {text.getStriked(), 0.4}};
+  for (const auto& [mode, share] : decorations)
+  {
+    if (mode != HxSkTextData::kOn)
+      continue;
+    const HxGePoint3d start = layout.origin + layout.up * (layout.cellHeight * share);
+    lines.addPosition(start);
+    lines.addPosition(start + span);
+  }
+  if (lines.vertexCount() > 0)
+    out.batches.push_back(std::move(lines));
+}
+
+// A line of text laid out by its alignment, turned by its rotation about its normal from the
 // normal's own x axis; a style with a fixed height and its font overrides the text's size.
 void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out)
 {
@@ -421,15 +446,13 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
     if (style->getTextSize() > 0.0)
       height = style->getTextSize();
   }
-  const HxGeVector3d normal = text.getNormal().normal();
-  HxGeVector3d along = normal.perpVector().normal();
-  along.rotateBy(text.getRotation(), normal);
-  const HxGeVector3d up = normal.crossProduct(along);
-  const HxGePoint3d origin = text.getPosition();
-  batch.addPosition(origin);
-  batch.addPosition(origin + along * height);
-  batch.addPosition(origin + up * height);
+  const std::size_t letterCount = batch.text.size();
+  const TextLayout layout = layoutText(text, height, letterCount);
+  batch.addPosition(layout.origin);
+  batch.addPosition(layout.origin + layout.along * layout.cellWidth);
+  batch.addPosition(layout.origin + layout.up * layout.cellHeight);
   out.batches.push_back(std::move(batch));
+  textDecorations(text, layout, letterCount, color, out);
 }
 
 void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
