@@ -211,6 +211,7 @@ public:
   void enableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 1, vpDependent); }
   void disableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 0, vpDependent); }
   void toggleLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 2, vpDependent); }
+  const HxSrVisLayerDef* getLayerDef(std::uint64_t layerId) const override;
   void highlightAll(bool highlight, bool inOrder) override;
   std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) override;
 
@@ -219,6 +220,11 @@ public:
   std::uint32_t sectionPlanesNumber(std::uint64_t viewportId) const override;
   const HxSrVisSectionPlane* getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const override;
   void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) override;
+  bool recomputeSceneDepth(std::uint64_t viewportId) override;
+
+  // What the viewport shows: its main overlay's overriding extents when valid, else the
+  // computed ones; a viewport sharing its camera answers for its selection sibling.
+  HxGeExtents3d viewExtents(const ViewportRec* viewport) const;
 
 private:
   // State 0 hides the layer, 1 shows it, 2 toggles it.

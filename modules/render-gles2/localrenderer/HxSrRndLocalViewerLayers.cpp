@@ -51,3 +51,12 @@ void HxSrRndLocalViewerImpl::switchLayerState(std::uint64_t layerId, int state, 
   }
   r->setOverlaysInvalidationStatus(true);
 }
+
+const HxSrVisLayerDef* HxSrRndLocalViewerImpl::getLayerDef(std::uint64_t layerId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return nullptr;
+  const auto found = r->layers().find(layerId);
+  return found != r->layers().end() ? &found->second : nullptr;
+}

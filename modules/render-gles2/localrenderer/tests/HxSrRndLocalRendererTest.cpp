@@ -379,6 +379,62 @@ TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
   EXPECT_TRUE(layers.at(8).vpDepSpecs.empty());
 }
 
+TEST_F(ViewerSelectionFixture, LayerDefinitionsAreTheOnesTheRenditionKeeps)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  struct Row
+  {
+    std::uint64_t id;
+    std::uint16_t flags;
+  };
+  const Row rows[] = {{7, 0x1}, {8, 0x3}, {12, 0x0}};
+  for (const Row& row : rows) {
+    HxSrVisLayerDef def;
+    def.flags = row.flags;
+    r.onLayerAdded(row.id, def);
+  }
+  for (const Row& row : rows) {
+    const HxSrVisLayerDef* def = viewer->getLayerDef(row.id);
+    ASSERT_NE(def, nullptr) << row.id;
+    EXPECT_EQ(def->flags, row.flags) << row.id;
+  }
+  viewer->disableLayer(8, false);
+  EXPECT_EQ(viewer->getLayerDef(8)->flags, 0x2) << "switching shows in the kept definition";
+  for (std::uint64_t missing : {0, 9, 99})
+    EXPECT_EQ(viewer->getLayerDef(missing), nullptr) << missing;
+  r.onLayerDeleted(7);
+  EXPECT_EQ(viewer->getLayerDef(7), nullptr);
+}
+
+TEST_F(ViewerSelectionFixture, ViewExtentsPreferTheOverrideAndFollowTheSelectionSibling)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto& impl = static_cast<HxSrRndLocalViewerImpl&>(*viewer);
+  HxSrRndBaseLocalRendition& rendition = *impl.localRendition();
+  const HxGeExtents3d computed({0, 0, 0}, {4, 4, 4}), overriding({-1, -2, -3}, {1, 2, 3});
+  HxSrVisExtentsDef extents;
+  extents.extents[0] = computed;
+  r.onOverlayExtentsOverride(1, 0, extents);
+  auto same = [](const HxGeExtents3d& a, const HxGeExtents3d& b) {
+    return a.minPoint().isEqualTo(b.minPoint()) && a.maxPoint().isEqualTo(b.maxPoint());
+  };
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(1)), computed));
+  extents.extents[1] = overriding;
+  r.onOverlayExtentsOverride(1, 0, extents);
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(1)), overriding));
+
+  HxSrVisViewportDef sibling, sharing;
+  sibling.flags = 0x4;
+  sharing.flags = 0x1;
+  r.onViewportAdded(2, sharing);
+  r.onViewportAdded(3, sibling);
+  EXPECT_FALSE(impl.viewExtents(rendition.findViewport(3)).isValidExtents()) << "no main overlay yet";
+  extents.extents[1] = HxGeExtents3d();
+  r.onOverlayExtentsOverride(3, 0, extents);
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(2)), computed)) << "through its sibling";
+  EXPECT_FALSE(impl.viewExtents(nullptr).isValidExtents());
+}
+
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
   using Info = HxSrRndLocalRenderer::SelectionInfo;
@@ -764,6 +820,30 @@ TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSele
   // Shown in this viewport only: the viewport's override of the layer's properties.
   r.onLayerVpDepPropsOverride(7, 1, true, 0x1);
   EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30, 31}));
+}
+
+TEST_F(SceneGraphSelectionFixture, SceneDepthIsRecomputedFromTheVisibleMetafiles)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisExtentsDef stale;
+  stale.extents[0] = HxGeExtents3d({-100, -100, -100}, {100, 100, 100});
+  r.onOverlayExtentsOverride(1, 0, stale);
+  auto scene = [&] { return viewer->getOverlayExtents(1, 0)->extents[0]; };
+  auto expectScene = [&](const HxGePoint3d& lo, const HxGePoint3d& hi) {
+    EXPECT_TRUE(scene().minPoint().isEqualTo(lo) && scene().maxPoint().isEqualTo(hi))
+        << scene().minPoint().x << "," << scene().minPoint().y << " " << scene().maxPoint().x << ","
+        << scene().maxPoint().y;
+  };
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 55, 0}); // the hidden square 33 lies inside anyway
+  viewer->getMetafileData(32)->setDisplayFlags(0x0);
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 15, 0});
+  viewer->getMetafileData(30)->setDisplayFlags(0x0);
+  viewer->getMetafileData(31)->setDisplayFlags(0x0);
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 15, 0}); // nothing visible: the extents stay
+  EXPECT_TRUE(viewer->recomputeSceneDepth(9)) << "a missing viewport changes nothing";
 }
 
 TEST_F(SelectionFixture, AnOverlayWithoutASceneGraphSelectsNothingInARectangle)
