@@ -197,6 +197,8 @@ public:
   virtual void toggleLayer(std::uint64_t layerId, bool vpDependent) = 0;
   // The layer as the rendition keeps it; null for a layer it does not hold.
   virtual const HxSrVisLayerDef* getLayerDef(std::uint64_t layerId) const = 0;
+  // The layer's name property; empty when it has none.
+  virtual HxString getLayerName(std::uint64_t layerId) const = 0;
 
   // Highlights (or clears) every metafile of the active viewport's main overlay, by drawing
   // order with `inOrder`, dropping their highlighting branches and every state branch.

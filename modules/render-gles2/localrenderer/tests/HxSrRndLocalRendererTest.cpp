@@ -17,9 +17,11 @@
 #include "streams/HxSrRndSgStream.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
+std::uint8_t cameraFlags(const HxSrVisCamera* camera);
 
 namespace {
 
@@ -404,6 +406,37 @@ TEST_F(ViewerSelectionFixture, LayerDefinitionsAreTheOnesTheRenditionKeeps)
     EXPECT_EQ(viewer->getLayerDef(missing), nullptr) << missing;
   r.onLayerDeleted(7);
   EXPECT_EQ(viewer->getLayerDef(7), nullptr);
+}
+
+TEST_F(ViewerSelectionFixture, LayerNamesComeFromTheLayersNameProperty)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto named = [&](const wchar_t* text) {
+    HxSrVisPropertyDef def = property(HxSrVisPropertyDef::kName, 0);
+    def.text = HxString(text);
+    return def;
+  };
+  for (std::uint64_t id : {7, 8, 12})
+    r.onLayerAdded(id, HxSrVisLayerDef());
+  r.onLayerPropertyAttached(7, named(L"Walls"));
+  r.onLayerPropertyAttached(8, named(L"Doors"));
+  r.onLayerPropertyAttached(8, property(HxSrVisPropertyDef::kOwner, 40));
+  r.onLayerPropertyAttached(12, property(HxSrVisPropertyDef::kOwner, 41)); // no name
+  struct Row
+  {
+    std::uint64_t id;
+    const wchar_t* name;
+  };
+  for (const Row& row : {Row{7, L"Walls"}, Row{8, L"Doors"}, Row{12, L""}, Row{99, L""}})
+    EXPECT_TRUE(viewer->getLayerName(row.id) == HxString(row.name)) << row.id;
+
+  r.onLayerPropertyAttached(7, named(L"Outer walls"));
+  EXPECT_TRUE(viewer->getLayerName(7) == HxString(L"Outer walls")) << "a new name replaces the old";
+  r.onLayerPropertyDetached(8, HxSrVisPropertyDef::kName);
+  EXPECT_TRUE(viewer->getLayerName(8).isEmpty());
+  r.onLayerDeleted(7);
+  r.onLayerAdded(7, HxSrVisLayerDef());
+  EXPECT_TRUE(viewer->getLayerName(7).isEmpty()) << "a deleted layer's properties go with it";
 }
 
 TEST_F(ViewerSelectionFixture, ViewExtentsPreferTheOverrideAndFollowTheSelectionSibling)
@@ -888,6 +921,49 @@ TEST_F(Fixture, CamerasAndExtentsFollowTheViewportOrTheOverlaysOverride)
 }
 
 // Layer, extension-object, overlay-view and partial-update events reach the wrapped rendition.
+TEST_F(Fixture, AnOverlayCameraFollowsTheViewportWhileItsOverridingViewIsTheViewports)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisViewParamsDef view = pixelView();
+  view.axes[0] = {1, 0, 0};
+  view.axes[1] = {0, 1, 0};
+  view.axes[2] = {0, 0, 1};
+  view.origin = {0, 0, 10};
+  view.secondPoint = {0, 0, 0};
+  r.onViewportAdded(1, HxSrVisViewportDef());
+  r.onViewportViewParamsModified(1, view);
+  r.onOverlayAdded(5, HxSrVisOverlayDef());
+  auto follows = [&] { return (cameraFlags(viewer->getCamera(1, 5)) & 0x2) != 0; };
+  struct Row
+  {
+    const char* change;
+    std::function<void(HxSrVisViewParamsDef&)> apply;
+    bool follows;
+  };
+  const Row rows[] = {
+    {"the same view", [](HxSrVisViewParamsDef&) {}, true},
+    {"another projection only", [](HxSrVisViewParamsDef& v) { v.matrices[2](0, 0) = 0.5; }, true},
+    {"longer axes", [](HxSrVisViewParamsDef& v) { v.axes[2] = {0, 0, 3}; }, true},
+    {"a reversed axis", [](HxSrVisViewParamsDef& v) { v.axes[0] = {-1, 0, 0}; }, false},
+    {"another position", [](HxSrVisViewParamsDef& v) { v.origin = {0, 0, 11}; }, false},
+    {"another target", [](HxSrVisViewParamsDef& v) { v.secondPoint = {1, 0, 0}; }, false},
+  };
+  for (const Row& row : rows) {
+    HxSrVisViewParamsDef own = view;
+    row.apply(own);
+    r.onOverlayViewParamsOverride(1, 5, true, own);
+    EXPECT_EQ(follows(), row.follows) << row.change;
+  }
+  r.onOverlayViewParamsOverride(1, 5, true, view);
+  r.onOverlayViewParamsOverride(1, 5, false, HxSrVisViewParamsDef());
+  EXPECT_TRUE(follows()) << "ending the override leaves the mark";
+  EXPECT_FALSE(cameraFlags(viewer->getCamera(1, 0)) & 0x2) << "the main overlay is not marked";
+  r.onOverlayViewParamsOverride(2, 5, true, view); // no such viewport: nothing
+  EXPECT_EQ(viewer->getCamera(2, 5), nullptr);
+}
+
 TEST(LocalRenderer, RedirectionPassesEveryEventOn)
 {
   struct Recording : HxSrVisRendition
@@ -898,6 +974,14 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
     void makeCurrentContext(HxSrVisRenderClient*) override {}
     void finalizeCurrentContext(HxSrVisRenderClient*) override {}
     void onLayerFadingChanged(std::uint64_t, bool) override { calls.push_back("layer fading"); }
+    void onLayerPropertyAttached(std::uint64_t, const HxSrVisPropertyDef&) override
+    {
+      calls.push_back("layer property attached");
+    }
+    void onLayerPropertyDetached(std::uint64_t, HxSrVisPropertyDef::PropertyType) override
+    {
+      calls.push_back("layer property detached");
+    }
     void onLayerVpDepPropsOverride(std::uint64_t, std::uint64_t, bool, std::uint16_t) override
     {
       calls.push_back("layer viewport props");
@@ -933,6 +1017,8 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.setTargets(&target, &target);
   redirection.onLayerFadingChanged(1, true);
   redirection.onLayerVpDepPropsOverride(1, 2, true, 3);
+  redirection.onLayerPropertyAttached(1, HxSrVisPropertyDef());
+  redirection.onLayerPropertyDetached(1, HxSrVisPropertyDef::kName);
   redirection.onExtensionObjectAdded(4, nullptr);
   redirection.onExtensionObjectVisibilityChanged(4, false);
   redirection.onExtensionObjectDeleted(4);
@@ -940,7 +1026,8 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.onPartialUpdateList(1, 5, nullptr, 0);
   redirection.onPartialUpdateDirectInvocation(nullptr, nullptr);
   redirection.querySnapshot(nullptr, 0, 0, 1, 1);
-  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "object added",
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "layer property attached",
+                                                    "layer property detached", "object added",
                                                     "object visibility", "object deleted", "overlay view",
                                                     "partial list", "direct invocation", "snapshot"}));
 }
