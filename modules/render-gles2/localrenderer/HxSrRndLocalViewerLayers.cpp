@@ -68,8 +68,8 @@ HxString HxSrRndLocalViewerImpl::getLayerName(std::uint64_t layerId) const
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r)
     return HxString();
-  const HxString* name =
-    r->sceneGraph().streamPropsManager().stringProperty(m_layerProps.getPropertiesSafe(layerId), HxSrVisPropertyDef::kName);
+  const HxSrRndSgStreamProps& props = m_layerProps.getPropertiesSafe(layerId);
+  const HxString* name = r->sceneGraph().streamPropsManager().stringProperty(props, HxSrVisPropertyDef::kName);
   return name ? *name : HxString();
 }
 
