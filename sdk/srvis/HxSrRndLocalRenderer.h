@@ -12,6 +12,7 @@ class HxSrRndLocalViewer;
 class HxSrVisCamera;
 struct HxSrVisSectionPlane;
 struct HxSrVisExtentsDef;
+struct HxSrVisLayerDef;
 struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
 
@@ -194,6 +195,10 @@ public:
   virtual void enableLayer(std::uint64_t layerId, bool vpDependent) = 0;
   virtual void disableLayer(std::uint64_t layerId, bool vpDependent) = 0;
   virtual void toggleLayer(std::uint64_t layerId, bool vpDependent) = 0;
+  // The layer as the rendition keeps it; null for a layer it does not hold.
+  virtual const HxSrVisLayerDef* getLayerDef(std::uint64_t layerId) const = 0;
+  // The layer's name property; empty when it has none.
+  virtual HxString getLayerName(std::uint64_t layerId) const = 0;
 
   // Highlights (or clears) every metafile of the active viewport's main overlay, by drawing
   // order with `inOrder`, dropping their highlighting branches and every state branch.
@@ -210,6 +215,9 @@ public:
   virtual const HxSrVisSectionPlane* getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const = 0;
   // Points move as points, normals as vectors (not renormalised).
   virtual void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) = 0;
+  // Fits each overlay's scene extents of the viewport to its visible metafiles again, so that
+  // the depth range follows what is shown now.
+  virtual bool recomputeSceneDepth(std::uint64_t viewportId) = 0;
 
 protected:
   ~HxSrRndLocalViewer() = default;

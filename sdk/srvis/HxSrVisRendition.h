@@ -219,6 +219,9 @@ public:
   virtual void onLayerDeleted(std::uint64_t id) {}
   virtual void onLayerVisibilityChanged(std::uint64_t id, bool visible) {}
   virtual void onLayerFadingChanged(std::uint64_t id, bool faded) {}
+  // Properties of a layer (its name among them), kept by whoever draws its layer list.
+  virtual void onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
   // Per-viewport layer properties: set (override true) or removed.
   virtual void onLayerVpDepPropsOverride(std::uint64_t layerId, std::uint64_t viewportId, bool override,
                                          std::uint16_t props)

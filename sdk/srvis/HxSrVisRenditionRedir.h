@@ -258,6 +258,14 @@ public:
   void onLayerDeleted(std::uint64_t id) override { event(&R::onLayerDeleted, id); }
   void onLayerVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onLayerVisibilityChanged, id, on); }
   void onLayerFadingChanged(std::uint64_t id, bool faded) override { event(&R::onLayerFadingChanged, id, faded); }
+  void onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onLayerPropertyAttached, id, def);
+  }
+  void onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onLayerPropertyDetached, id, type);
+  }
   void onLayerVpDepPropsOverride(std::uint64_t layerId, std::uint64_t viewportId, bool override,
                                  std::uint16_t props) override
   {

@@ -203,7 +203,18 @@ const HxSrVisCamera* HxSrRndLocalRendererBase<Face>::getCamera(std::uint64_t vie
     return nullptr;
   auto& camera = m_cameras[{viewportId, overlayId}];
   camera = std::make_unique<HxSrRndTransientCamera>(&HxSrRndBaseLocalRendition::viewParamsOf(*ref));
+  camera->setFollowsOwner(m_followingOverlays.count({viewportId, overlayId}) != 0);
   return camera->get();
+}
+
+template <class Face>
+void HxSrRndLocalRendererBase<Face>::setOverlayFollowsViewport(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                              bool follows)
+{
+  if (follows)
+    m_followingOverlays.insert({viewportId, overlayId});
+  else
+    m_followingOverlays.erase({viewportId, overlayId});
 }
 
 template <class Face>

@@ -7,12 +7,14 @@
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRenditionRedir.h"
+#include "streams/HxSrRndSgStreamPropsMap.h"
 #include "traversal/HxSrRndSgSelector.h"
 
 #include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The local renderer over a rendition host: every rendition event goes on to the wrapped
@@ -147,6 +149,8 @@ protected:
   // The viewport a selection at that list index goes through: a viewport that shares its
   // camera with a later sibling selects through the last such sibling.
   ViewportRec* getSelViewport(std::uint32_t index) const;
+  // Whether the camera getCamera answers for an overlay is marked as following the viewport's.
+  void setOverlayFollowsViewport(std::uint64_t viewportId, std::uint64_t overlayId, bool follows);
 
 private:
   class AllSelector;
@@ -166,6 +170,8 @@ private:
   std::array<BorderProps, 4> m_borders{};
   // The cameras getCamera answered, by viewport and overlay.
   mutable std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<HxSrRndTransientCamera>> m_cameras;
+  // The overlays whose overriding view equals their viewport's, by viewport and overlay.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> m_followingOverlays;
   // The selection in progress.
   SelectionInfo m_selectionInfo;
   std::uint64_t m_selectionViewport = 0;
@@ -211,6 +217,17 @@ public:
   void enableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 1, vpDependent); }
   void disableLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 0, vpDependent); }
   void toggleLayer(std::uint64_t layerId, bool vpDependent) override { switchLayerState(layerId, 2, vpDependent); }
+  const HxSrVisLayerDef* getLayerDef(std::uint64_t layerId) const override;
+  HxString getLayerName(std::uint64_t layerId) const override;
+
+  // Binds the layer properties to the new rendition's scene graph.
+  void setupRenditionHost(HxSrRndLocalRenditionHost* host) override;
+  void onLayerDeleted(std::uint64_t id) override;
+  void onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
+  // An overlay's camera follows the viewport's while its overriding view equals the viewport's.
+  void onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId, bool override,
+                                   const HxSrVisViewParamsDef& def) override;
   void highlightAll(bool highlight, bool inOrder) override;
   std::uint32_t highlightByOwnerId(std::uint64_t ownerId, bool highlight, bool inOrder) override;
 
@@ -219,6 +236,11 @@ public:
   std::uint32_t sectionPlanesNumber(std::uint64_t viewportId) const override;
   const HxSrVisSectionPlane* getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const override;
   void transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform) override;
+  bool recomputeSceneDepth(std::uint64_t viewportId) override;
+
+  // What the viewport shows: its main overlay's overriding extents when valid, else the
+  // computed ones; a viewport sharing its camera answers for its selection sibling.
+  HxGeExtents3d viewExtents(const ViewportRec* viewport) const;
 
 private:
   // State 0 hides the layer, 1 shows it, 2 toggles it.
@@ -233,4 +255,6 @@ private:
   bool insideClipBoundary(const ViewportRec& viewport, double x, double y, bool& hasBoundary) const;
 
   std::int32_t m_activeIndex = 0;
+  // Properties of the rendition's layers; their nodes come from its scene graph's pools.
+  HxSrRndSgStreamPropsMap m_layerProps;
 };

@@ -1,7 +1,9 @@
-// The viewer's layer switching: for every viewport, or for the active one through the
-// layer's per-viewport properties.
+// The viewer's layers: their definitions and names, and their switching for every viewport
+// or for the active one through the layer's per-viewport properties.
 
 #include "HxSrRndLocalRendererImpl.h"
+
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
 using LayerRec = HxSrRndBaseLocalRendition::LayerRec;
@@ -50,4 +52,64 @@ void HxSrRndLocalViewerImpl::switchLayerState(std::uint64_t layerId, int state, 
       onLayerVpDepPropsOverride(layerId, viewportId, true, withVisibility(props, visible));
   }
   r->setOverlaysInvalidationStatus(true);
+}
+
+const HxSrVisLayerDef* HxSrRndLocalViewerImpl::getLayerDef(std::uint64_t layerId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return nullptr;
+  const auto found = r->layers().find(layerId);
+  return found != r->layers().end() ? &found->second : nullptr;
+}
+
+HxString HxSrRndLocalViewerImpl::getLayerName(std::uint64_t layerId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return HxString();
+  const HxSrRndSgStreamProps& props = m_layerProps.getPropertiesSafe(layerId);
+  const HxString* name = r->sceneGraph().streamPropsManager().stringProperty(props, HxSrVisPropertyDef::kName);
+  return name ? *name : HxString();
+}
+
+void HxSrRndLocalViewerImpl::setupRenditionHost(HxSrRndLocalRenditionHost* host)
+{
+  // The nodes go back to the pools of the scene graph they came from while it still lives.
+  m_layerProps.clearProperties();
+  m_layerProps.setPropsManager(nullptr);
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::setupRenditionHost(host);
+  if (HxSrRndBaseLocalRendition* r = localRendition())
+    m_layerProps.setPropsManager(&r->sceneGraph());
+}
+
+void HxSrRndLocalViewerImpl::onLayerDeleted(std::uint64_t id)
+{
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onLayerDeleted(id);
+  m_layerProps.clearProperties(id);
+}
+
+void HxSrRndLocalViewerImpl::onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def)
+{
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onLayerPropertyAttached(id, def);
+  switch (def.type) {
+  case HxSrVisPropertyDef::kTransform:
+    m_layerProps.attachMatrixProperty(id, def.type, def.matrix, false);
+    break;
+  case HxSrVisPropertyDef::kName:
+    m_layerProps.attachStringProperty(id, def.type, def.text, false);
+    break;
+  case HxSrVisPropertyDef::kBoolean:
+    m_layerProps.attachBooleanProperty(id, def.type, def.flag, false);
+    break;
+  default:
+    if (def.type < HxSrVisPropertyDef::kBoolean)
+      m_layerProps.attachIdProperty(id, def.type, def.id, false);
+  }
+}
+
+void HxSrRndLocalViewerImpl::onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type)
+{
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onLayerPropertyDetached(id, type);
+  m_layerProps.detachProperty(id, type);
 }

@@ -206,3 +206,32 @@ bool HxSrRndLocalViewerImpl::insideClipBoundary(const ViewportRec& viewport, dou
   }
   return false;
 }
+
+// Overlay views ------------------------------------------------------------------------------
+
+namespace {
+bool codirectional(HxGeVector3d a, HxGeVector3d b)
+{
+  if (a.isZeroLength() || b.isZeroLength())
+    return a.isZeroLength() && b.isZeroLength();
+  return a.normal().isEqualTo(b.normal());
+}
+
+bool sameView(const HxSrVisViewParamsDef& a, const HxSrVisViewParamsDef& b)
+{
+  for (int i = 0; i < 3; ++i)
+    if (!codirectional(a.axes[i], b.axes[i]))
+      return false;
+  return a.origin.isEqualTo(b.origin) && a.secondPoint.isEqualTo(b.secondPoint);
+}
+} // namespace
+
+void HxSrRndLocalViewerImpl::onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId,
+                                                         bool override, const HxSrVisViewParamsDef& def)
+{
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onOverlayViewParamsOverride(viewportId, overlayId, override, def);
+  const OverlayRef* ref = getOverlay(viewportId, overlayId);
+  if (!override || !ref)
+    return;
+  setOverlayFollowsViewport(viewportId, overlayId, sameView(def, ref->viewport->viewParams));
+}

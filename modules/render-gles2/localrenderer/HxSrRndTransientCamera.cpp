@@ -11,3 +11,9 @@ HxSrRndTransientCamera::HxSrRndTransientCamera(const HxSrVisViewParamsDef* param
 }
 
 HxSrRndTransientCamera::~HxSrRndTransientCamera() = default;
+
+void HxSrRndTransientCamera::setFollowsOwner(bool follows)
+{
+  if (m_camera)
+    m_camera->setFollowsOwner(follows);
+}

@@ -13,6 +13,8 @@ public:
   explicit HxSrRndTransientCamera(const HxSrVisViewParamsDef* params);
   ~HxSrRndTransientCamera();
   const HxSrVisCamera* get() const { return m_camera.get(); }
+  // Marks an overlay's camera whose own view is the viewport's.
+  void setFollowsOwner(bool follows);
 
 private:
   std::unique_ptr<HxSrVisCamera> m_camera;

@@ -5,3 +5,8 @@ const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera)
 {
   return camera ? &camera->viewParams() : nullptr;
 }
+
+std::uint8_t cameraFlags(const HxSrVisCamera* camera)
+{
+  return camera ? camera->flags() : 0;
+}

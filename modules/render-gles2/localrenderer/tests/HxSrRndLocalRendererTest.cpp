@@ -17,9 +17,11 @@
 #include "streams/HxSrRndSgStream.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 const HxSrVisViewParamsDef* cameraViewParams(const HxSrVisCamera* camera);
+std::uint8_t cameraFlags(const HxSrVisCamera* camera);
 
 namespace {
 
@@ -377,6 +379,93 @@ TEST_F(ViewerSelectionFixture, LayersSwitchForEveryViewportOrForTheActiveOne)
   viewer->toggleLayer(8, true); // no active viewport: nothing
   EXPECT_EQ(layers.size(), 2u);
   EXPECT_TRUE(layers.at(8).vpDepSpecs.empty());
+}
+
+TEST_F(ViewerSelectionFixture, LayerDefinitionsAreTheOnesTheRenditionKeeps)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  struct Row
+  {
+    std::uint64_t id;
+    std::uint16_t flags;
+  };
+  const Row rows[] = {{7, 0x1}, {8, 0x3}, {12, 0x0}};
+  for (const Row& row : rows) {
+    HxSrVisLayerDef def;
+    def.flags = row.flags;
+    r.onLayerAdded(row.id, def);
+  }
+  for (const Row& row : rows) {
+    const HxSrVisLayerDef* def = viewer->getLayerDef(row.id);
+    ASSERT_NE(def, nullptr) << row.id;
+    EXPECT_EQ(def->flags, row.flags) << row.id;
+  }
+  viewer->disableLayer(8, false);
+  EXPECT_EQ(viewer->getLayerDef(8)->flags, 0x2) << "switching shows in the kept definition";
+  for (std::uint64_t missing : {0, 9, 99})
+    EXPECT_EQ(viewer->getLayerDef(missing), nullptr) << missing;
+  r.onLayerDeleted(7);
+  EXPECT_EQ(viewer->getLayerDef(7), nullptr);
+}
+
+TEST_F(ViewerSelectionFixture, LayerNamesComeFromTheLayersNameProperty)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto named = [&](const wchar_t* text) {
+    HxSrVisPropertyDef def = property(HxSrVisPropertyDef::kName, 0);
+    def.text = HxString(text);
+    return def;
+  };
+  for (std::uint64_t id : {7, 8, 12})
+    r.onLayerAdded(id, HxSrVisLayerDef());
+  r.onLayerPropertyAttached(7, named(L"Walls"));
+  r.onLayerPropertyAttached(8, named(L"Doors"));
+  r.onLayerPropertyAttached(8, property(HxSrVisPropertyDef::kOwner, 40));
+  r.onLayerPropertyAttached(12, property(HxSrVisPropertyDef::kOwner, 41)); // no name
+  struct Row
+  {
+    std::uint64_t id;
+    const wchar_t* name;
+  };
+  for (const Row& row : {Row{7, L"Walls"}, Row{8, L"Doors"}, Row{12, L""}, Row{99, L""}})
+    EXPECT_TRUE(viewer->getLayerName(row.id) == HxString(row.name)) << row.id;
+
+  r.onLayerPropertyAttached(7, named(L"Outer walls"));
+  EXPECT_TRUE(viewer->getLayerName(7) == HxString(L"Outer walls")) << "a new name replaces the old";
+  r.onLayerPropertyDetached(8, HxSrVisPropertyDef::kName);
+  EXPECT_TRUE(viewer->getLayerName(8).isEmpty());
+  r.onLayerDeleted(7);
+  r.onLayerAdded(7, HxSrVisLayerDef());
+  EXPECT_TRUE(viewer->getLayerName(7).isEmpty()) << "a deleted layer's properties go with it";
+}
+
+TEST_F(ViewerSelectionFixture, ViewExtentsPreferTheOverrideAndFollowTheSelectionSibling)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto& impl = static_cast<HxSrRndLocalViewerImpl&>(*viewer);
+  HxSrRndBaseLocalRendition& rendition = *impl.localRendition();
+  const HxGeExtents3d computed({0, 0, 0}, {4, 4, 4}), overriding({-1, -2, -3}, {1, 2, 3});
+  HxSrVisExtentsDef extents;
+  extents.extents[0] = computed;
+  r.onOverlayExtentsOverride(1, 0, extents);
+  auto same = [](const HxGeExtents3d& a, const HxGeExtents3d& b) {
+    return a.minPoint().isEqualTo(b.minPoint()) && a.maxPoint().isEqualTo(b.maxPoint());
+  };
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(1)), computed));
+  extents.extents[1] = overriding;
+  r.onOverlayExtentsOverride(1, 0, extents);
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(1)), overriding));
+
+  HxSrVisViewportDef sibling, sharing;
+  sibling.flags = 0x4;
+  sharing.flags = 0x1;
+  r.onViewportAdded(2, sharing);
+  r.onViewportAdded(3, sibling);
+  EXPECT_FALSE(impl.viewExtents(rendition.findViewport(3)).isValidExtents()) << "no main overlay yet";
+  extents.extents[1] = HxGeExtents3d();
+  r.onOverlayExtentsOverride(3, 0, extents);
+  EXPECT_TRUE(same(impl.viewExtents(rendition.findViewport(2)), computed)) << "through its sibling";
+  EXPECT_FALSE(impl.viewExtents(nullptr).isValidExtents());
 }
 
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
@@ -766,6 +855,30 @@ TEST_F(SceneGraphSelectionFixture, MetafilesOnHiddenLayersAreNeitherDrawnNorSele
   EXPECT_EQ(select(0, 47, 25, 64, 0), (std::vector<std::uint64_t>{30, 31}));
 }
 
+TEST_F(SceneGraphSelectionFixture, SceneDepthIsRecomputedFromTheVisibleMetafiles)
+{
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisExtentsDef stale;
+  stale.extents[0] = HxGeExtents3d({-100, -100, -100}, {100, 100, 100});
+  r.onOverlayExtentsOverride(1, 0, stale);
+  auto scene = [&] { return viewer->getOverlayExtents(1, 0)->extents[0]; };
+  auto expectScene = [&](const HxGePoint3d& lo, const HxGePoint3d& hi) {
+    EXPECT_TRUE(scene().minPoint().isEqualTo(lo) && scene().maxPoint().isEqualTo(hi))
+        << scene().minPoint().x << "," << scene().minPoint().y << " " << scene().maxPoint().x << ","
+        << scene().maxPoint().y;
+  };
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 55, 0}); // the hidden square 33 lies inside anyway
+  viewer->getMetafileData(32)->setDisplayFlags(0x0);
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 15, 0});
+  viewer->getMetafileData(30)->setDisplayFlags(0x0);
+  viewer->getMetafileData(31)->setDisplayFlags(0x0);
+  EXPECT_TRUE(viewer->recomputeSceneDepth(1));
+  expectScene({5, 5, 0}, {30, 15, 0}); // nothing visible: the extents stay
+  EXPECT_TRUE(viewer->recomputeSceneDepth(9)) << "a missing viewport changes nothing";
+}
+
 TEST_F(SelectionFixture, AnOverlayWithoutASceneGraphSelectsNothingInARectangle)
 {
   Reactor reactor;
@@ -808,6 +921,49 @@ TEST_F(Fixture, CamerasAndExtentsFollowTheViewportOrTheOverlaysOverride)
 }
 
 // Layer, extension-object, overlay-view and partial-update events reach the wrapped rendition.
+TEST_F(Fixture, AnOverlayCameraFollowsTheViewportWhileItsOverridingViewIsTheViewports)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxSmartPtr<HxSrRndLocalViewer> viewer = module->createLocalViewer(&side, nullptr);
+  HxSrVisRendition& r = *viewer->rendition();
+  HxSrVisViewParamsDef view = pixelView();
+  view.axes[0] = {1, 0, 0};
+  view.axes[1] = {0, 1, 0};
+  view.axes[2] = {0, 0, 1};
+  view.origin = {0, 0, 10};
+  view.secondPoint = {0, 0, 0};
+  r.onViewportAdded(1, HxSrVisViewportDef());
+  r.onViewportViewParamsModified(1, view);
+  r.onOverlayAdded(5, HxSrVisOverlayDef());
+  auto follows = [&] { return (cameraFlags(viewer->getCamera(1, 5)) & 0x2) != 0; };
+  struct Row
+  {
+    const char* change;
+    std::function<void(HxSrVisViewParamsDef&)> apply;
+    bool follows;
+  };
+  const Row rows[] = {
+    {"the same view", [](HxSrVisViewParamsDef&) {}, true},
+    {"another projection only", [](HxSrVisViewParamsDef& v) { v.matrices[2](0, 0) = 0.5; }, true},
+    {"longer axes", [](HxSrVisViewParamsDef& v) { v.axes[2] = {0, 0, 3}; }, true},
+    {"a reversed axis", [](HxSrVisViewParamsDef& v) { v.axes[0] = {-1, 0, 0}; }, false},
+    {"another position", [](HxSrVisViewParamsDef& v) { v.origin = {0, 0, 11}; }, false},
+    {"another target", [](HxSrVisViewParamsDef& v) { v.secondPoint = {1, 0, 0}; }, false},
+  };
+  for (const Row& row : rows) {
+    HxSrVisViewParamsDef own = view;
+    row.apply(own);
+    r.onOverlayViewParamsOverride(1, 5, true, own);
+    EXPECT_EQ(follows(), row.follows) << row.change;
+  }
+  r.onOverlayViewParamsOverride(1, 5, true, view);
+  r.onOverlayViewParamsOverride(1, 5, false, HxSrVisViewParamsDef());
+  EXPECT_TRUE(follows()) << "ending the override leaves the mark";
+  EXPECT_FALSE(cameraFlags(viewer->getCamera(1, 0)) & 0x2) << "the main overlay is not marked";
+  r.onOverlayViewParamsOverride(2, 5, true, view); // no such viewport: nothing
+  EXPECT_EQ(viewer->getCamera(2, 5), nullptr);
+}
+
 TEST(LocalRenderer, RedirectionPassesEveryEventOn)
 {
   struct Recording : HxSrVisRendition
@@ -818,6 +974,14 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
     void makeCurrentContext(HxSrVisRenderClient*) override {}
     void finalizeCurrentContext(HxSrVisRenderClient*) override {}
     void onLayerFadingChanged(std::uint64_t, bool) override { calls.push_back("layer fading"); }
+    void onLayerPropertyAttached(std::uint64_t, const HxSrVisPropertyDef&) override
+    {
+      calls.push_back("layer property attached");
+    }
+    void onLayerPropertyDetached(std::uint64_t, HxSrVisPropertyDef::PropertyType) override
+    {
+      calls.push_back("layer property detached");
+    }
     void onLayerVpDepPropsOverride(std::uint64_t, std::uint64_t, bool, std::uint16_t) override
     {
       calls.push_back("layer viewport props");
@@ -853,6 +1017,8 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.setTargets(&target, &target);
   redirection.onLayerFadingChanged(1, true);
   redirection.onLayerVpDepPropsOverride(1, 2, true, 3);
+  redirection.onLayerPropertyAttached(1, HxSrVisPropertyDef());
+  redirection.onLayerPropertyDetached(1, HxSrVisPropertyDef::kName);
   redirection.onExtensionObjectAdded(4, nullptr);
   redirection.onExtensionObjectVisibilityChanged(4, false);
   redirection.onExtensionObjectDeleted(4);
@@ -860,7 +1026,8 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.onPartialUpdateList(1, 5, nullptr, 0);
   redirection.onPartialUpdateDirectInvocation(nullptr, nullptr);
   redirection.querySnapshot(nullptr, 0, 0, 1, 1);
-  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "object added",
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "layer property attached",
+                                                    "layer property detached", "object added",
                                                     "object visibility", "object deleted", "overlay view",
                                                     "partial list", "direct invocation", "snapshot"}));
 }

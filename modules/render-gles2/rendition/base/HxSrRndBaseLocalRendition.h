@@ -73,9 +73,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
     uint64_t ownerId = 0;
     uint32_t style = 0;
   };
-  struct LayerRec {
+  // The layer's definition as the device last set it.
+  struct LayerRec : HxSrVisLayerDef {
     enum Props : uint16_t { kVisible = 0x1, kFaded = 0x2 };
-    uint16_t flags = 0;
     // Per-viewport overrides: viewport id and properties word.
     std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
     // The override of a viewport, made from the layer's own word when there is none.
