@@ -34,6 +34,8 @@ void HxSrVisRenderMode::setFrom(int32_t mode) {
 }
 
 HxSrRndRenderStateManager::~HxSrRndRenderStateManager() {
+  // States still pushed when the manager goes (a pass left unfinished) are ours to free too.
+  unrollRenderStates();
   while (m_free) delete std::exchange(m_free, m_free->next);
 }
 
