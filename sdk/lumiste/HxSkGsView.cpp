@@ -79,6 +79,7 @@ void HxSkGsView::setProjection(Projection projection)
   if (projection != kParallel && projection != kPerspective)
     fail(eHxSkInvalidInput);
   record().projection = static_cast<std::uint8_t>(projection);
+  updateCameraFollowers();
 }
 
 HxSkGsViewBackgroundId HxSkGsView::getBackground() const

@@ -206,8 +206,11 @@ public:
   // Registering a view again keeps one entry, with the later description. A view of another
   // device raises HxSkError(eHxSkInvalidObjectId), the view itself or contour counts that
   // do not add up to the points HxSkError(eHxSkInvalidInput).
-  void addSiblingView(const HxSkGsViewId& view);
+  // A sibling added with followsCamera takes this view's camera, projection and device
+  // rectangle at once and again whenever they change here; paper siblings keep their own.
+  void addSiblingView(const HxSkGsViewId& view, bool followsCamera = false);
   std::vector<HxSkGsViewId> getSiblingViews() const;
+  std::vector<HxSkGsViewId> getCameraFollowingSiblings() const;
   void setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport);
   std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> getViewportViews() const;
 
@@ -215,6 +218,8 @@ private:
   lumiste::ViewRecord& record() const;
   // The handle of another view of the same device, checked as the paper calls say.
   std::uint64_t paperPeer(const HxSkGsViewId& view) const;
+  // Hands this view's camera to the siblings that follow it.
+  void updateCameraFollowers();
   // A point pick through the device's GPU selection, when the device has it on and its driver
   // picks: true with the entity handle when the GPU answered.
   bool pickOnGpu(const HxGePoint2d& point, std::uint64_t& entity) const;

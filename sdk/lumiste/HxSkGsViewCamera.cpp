@@ -30,6 +30,7 @@ void HxSkGsView::setView(const HxGePoint3d& position, const HxGePoint3d& target,
   r.fieldWidth = fieldWidth;
   r.fieldHeight = fieldHeight;
   setProjection(projection);
+  updateCameraFollowers();
 }
 
 void HxSkGsView::dolly(const HxGeVector3d& eyeVector)
@@ -39,6 +40,7 @@ void HxSkGsView::dolly(const HxGeVector3d& eyeVector)
   ViewRecord& r = record();
   r.position = toVec3(toGe(r.position) + world);
   r.target = toVec3(toGe(r.target) + world);
+  updateCameraFollowers();
 }
 
 void HxSkGsView::zoom(double factor)
@@ -48,6 +50,7 @@ void HxSkGsView::zoom(double factor)
     fail(eHxSkInvalidInput);
   record().fieldWidth /= factor;
   record().fieldHeight /= factor;
+  updateCameraFollowers();
 }
 
 HxSkDCRect HxSkGsView::getDeviceRect() const
@@ -64,6 +67,7 @@ void HxSkGsView::setDeviceRect(const HxSkDCRect& rect)
   r[1] = rect.m_xMax;
   r[2] = rect.m_yMax;
   r[3] = rect.m_yMin;
+  updateCameraFollowers();
 }
 
 void HxSkGsView::effectiveField(double& width, double& height) const

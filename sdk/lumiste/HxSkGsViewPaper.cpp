@@ -17,13 +17,40 @@ std::uint64_t HxSkGsView::paperPeer(const HxSkGsViewId& view) const
   return h;
 }
 
-void HxSkGsView::addSiblingView(const HxSkGsViewId& view)
+namespace {
+
+void addOnce(std::vector<Handle>& handles, Handle h)
+{
+  if (std::find(handles.begin(), handles.end(), h) == handles.end())
+    handles.push_back(h);
+}
+
+void copyCamera(const ViewRecord& from, ViewRecord& to)
+{
+  to.projection = from.projection;
+  to.position = from.position;
+  to.target = from.target;
+  to.up = from.up;
+  to.fieldWidth = from.fieldWidth;
+  to.fieldHeight = from.fieldHeight;
+  to.lensLength = from.lensLength;
+  std::copy(std::begin(from.rect), std::end(from.rect), std::begin(to.rect));
+}
+
+} // namespace
+
+void HxSkGsView::addSiblingView(const HxSkGsViewId& view, bool followsCamera)
 {
   assertWriteEnabled();
   const Handle h = paperPeer(view);
-  std::vector<Handle>& siblings = record().siblingViews;
-  if (std::find(siblings.begin(), siblings.end(), h) == siblings.end())
-    siblings.push_back(h);
+  ViewRecord& r = record();
+  addOnce(r.siblingViews, h);
+  std::vector<Handle>& followers = r.cameraFollowers;
+  followers.erase(std::remove(followers.begin(), followers.end(), h), followers.end());
+  if (followsCamera) {
+    followers.push_back(h);
+    updateCameraFollowers();
+  }
 }
 
 std::vector<HxSkGsViewId> HxSkGsView::getSiblingViews() const
@@ -32,6 +59,23 @@ std::vector<HxSkGsViewId> HxSkGsView::getSiblingViews() const
   for (Handle h : record().siblingViews)
     views.push_back(makeId<HxSkGsViewId>(h));
   return views;
+}
+
+std::vector<HxSkGsViewId> HxSkGsView::getCameraFollowingSiblings() const
+{
+  std::vector<HxSkGsViewId> views;
+  for (Handle h : record().cameraFollowers)
+    views.push_back(makeId<HxSkGsViewId>(h));
+  return views;
+}
+
+void HxSkGsView::updateCameraFollowers()
+{
+  const ViewRecord& r = record();
+  // A follower erased since it was added is passed over.
+  for (Handle h : r.cameraFollowers)
+    if (ViewRecord* follower = data().store.views.find(h))
+      copyCamera(r, *follower);
 }
 
 void HxSkGsView::setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport)

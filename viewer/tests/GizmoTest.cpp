@@ -83,6 +83,17 @@ TEST_F(GizmoTest, MoveArrowsKeepTheirSizeAndYieldTheirAxisOnly)
   EXPECT_EQ(control.gizmoModel().openObject()->getEntities().size(), 3u);
   EXPECT_EQ(control.gizmoModel().openObject()->getName(),
             HxString(L"$") + viewId.openObject()->getName() + HxString(L"_AXISCONTROLMODEL"));
+  // The gizmo lives in a flat-shaded view of its own that follows the parent's camera.
+  const HxSkGsViewId gizmoView = control.gizmoView();
+  ASSERT_FALSE(gizmoView.isNull());
+  ASSERT_NE(gizmoView, viewId);
+  EXPECT_EQ(gizmoView.openObject()->getName(),
+            HxString(L"$") + viewId.openObject()->getName() + HxString(L"_AXISCONTROLVIEW"));
+  EXPECT_EQ(gizmoView.openObject()->getRenderMode(), HxSkGsView::kFlatShaded);
+  EXPECT_EQ(viewId.openObject()->getCameraFollowingSiblings(), std::vector<HxSkGsViewId>{gizmoView});
+  EXPECT_EQ(gizmoView.openObject()->getModels(), std::vector<HxSkModelId>{control.gizmoModel()});
+  const std::vector<HxSkModelId> parentModels = viewId.openObject()->getModels();
+  EXPECT_EQ(std::count(parentModels.begin(), parentModels.end(), control.gizmoModel()), 0);
   const HxSkEntityId x = handle(control, L"X");
   EXPECT_NEAR(pixelsAcross(x), 90.0, 0.5) << "a 75-pixel shaft and a 15-pixel head";
   EXPECT_FALSE(guideShown(x));
@@ -92,6 +103,7 @@ TEST_F(GizmoTest, MoveArrowsKeepTheirSizeAndYieldTheirAxisOnly)
   control.scale();
   EXPECT_NEAR(control.scaleFactor(), 0.5, 1e-9);
   EXPECT_NEAR(pixelsAcross(x), 90.0, 0.5);
+  EXPECT_TRUE(gizmoView.openObject()->worldToDeviceMatrix().isEqualTo(viewId.openObject()->worldToDeviceMatrix()));
 
   // Pointing at the X shaft highlights it and shows its guide; pointing away clears it.
   const auto onShaft = at({1.0, 0.0, 0.0});

@@ -7,8 +7,12 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUIAxisControl.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -248,6 +252,47 @@ TEST_F(ViewWidgetDrawingTest, AClickHighlightsTheModelAndEscapeClearsIt)
   EXPECT_NE(selected.pixel(centre), plain.pixel(centre)) << "the highlight shows";
   QTest::keyClick(view.get(), Qt::Key_Escape);
   EXPECT_EQ(drawnPixels().frame, plain);
+}
+
+// The move gizmo is drawn from its own view over the model, and stays on its handles' place
+// when the view orbits.
+TEST_F(ViewWidgetDrawingTest, AnAttachedGizmoShowsOverTheModelAndFollowsAnOrbit)
+{
+  if (!openAndShow(kSampleStl))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const auto isGizmoRed = [](QRgb c) { return qRed(c) > 120 && qGreen(c) < qRed(c) / 2 && qBlue(c) < qRed(c) / 2; };
+  const auto redAround = [&](const Drawn& d, const HxGePoint3d& at) {
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (d.frame.rect().contains(int(at.x) + dx, int(at.y) + dy))
+          n += isGizmoRed(d.frame.pixel(int(at.x) + dx, int(at.y) + dy)) ? 1 : 0;
+    return n;
+  };
+  HxSkGsViewId active = view->getActiveSkViewId();
+  const HxGeExtents3d extents = active.openObject()->getWorldExtents();
+  const HxGePoint3d centre = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
+  HxSkUIAxisControl control;
+  control.init(active);
+  ASSERT_TRUE(control.attach(centre));
+  const HxSkEntityId x = control.gizmoModel().openObject()->findEntity(HxString(L"X"));
+  const HxGeExtents3d arrow = x.openObject()->getGeometryDataList().at(0).openObject()->getExtents();
+  const HxGePoint3d onShaft = arrow.minPoint() + (arrow.maxPoint() - arrow.minPoint()) / 2.0;
+  for (const bool orbited : {false, true})
+  {
+    if (orbited)
+    {
+      auto v = active.openObject(HxSk::kForWrite);
+      const HxGeVector3d side = (v->position() - v->target()).crossProduct(v->upVector()).normal();
+      const double distance = (v->position() - v->target()).length();
+      v->setView(v->target() + (v->position() - v->target()).normal() * (distance * 0.7) + side * (distance * 0.7),
+                 v->target(), v->upVector(), v->fieldWidth(), v->fieldHeight());
+    }
+    const Drawn drawn = drawnPixels();
+    const HxGePoint3d shaftPixel = active.openObject()->worldToDeviceMatrix().transformPoint(onShaft);
+    EXPECT_GT(redAround(drawn, shaftPixel), 0) << "orbited " << orbited;
+  }
 }
 
 TEST_F(ViewWidgetDrawingTest, AViewThatGoesLeavesTheOthersDrawing)

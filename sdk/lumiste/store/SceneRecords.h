@@ -569,8 +569,10 @@ struct ViewRecord
   ColorValue ambientLightColor{1, 0x333333};
   // The visual style the view draws with; none draws by the render mode alone. Not saved.
   Handle visualStyle = kNullHandle;
-  // A paper view's sibling views and the views it embeds as viewports. Not saved.
+  // A paper view's sibling views and the views it embeds as viewports. Not saved. The siblings
+  // that follow this view's camera (a gizmo overlay) are listed again in cameraFollowers.
   std::vector<Handle> siblingViews;
+  std::vector<Handle> cameraFollowers;
   std::vector<ViewportRecord> viewports;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -194,6 +195,50 @@ TEST_F(ViewCameraSelect, ExtendedViewFramesZoomsRollsAndAnimates)
   EXPECT_FALSE(animation->stepTo(1.0));
   EXPECT_TRUE(view->position().isEqualTo({0, -10, 0}));
   EXPECT_DOUBLE_EQ(view->fieldWidth(), 2.0);
+}
+
+// The camera-following sibling takes the parent's camera and rectangle when it is added and
+// whenever they change; a plain sibling keeps its own, and re-adding without the flag stops it.
+TEST_F(ViewCameraSelect, CameraFollowingSiblingTracksEveryCameraChange)
+{
+  auto device = view->getDevice().openObject(HxSk::kForWrite);
+  const HxSkGsViewId followerId = device->createView();
+  const HxSkGsViewId paperSiblingId = device->createView();
+  auto follower = followerId.openObject();
+  auto paperSibling = paperSiblingId.openObject();
+  const auto sameCamera = [&](const HxSkSmartPtr<HxSkGsView>& other) {
+    return other->position().isEqualTo(view->position()) && other->target().isEqualTo(view->target())
+        && other->upVector().isEqualTo(view->upVector()) && other->fieldWidth() == view->fieldWidth()
+        && other->fieldHeight() == view->fieldHeight() && other->isPerspective() == view->isPerspective()
+        && other->getDeviceRect() == view->getDeviceRect();
+  };
+
+  view->addSiblingView(paperSiblingId);
+  view->addSiblingView(followerId, true);
+  EXPECT_EQ(view->getSiblingViews(), (std::vector<HxSkGsViewId>{paperSiblingId, followerId}));
+  EXPECT_EQ(view->getCameraFollowingSiblings(), std::vector<HxSkGsViewId>{followerId});
+  EXPECT_TRUE(sameCamera(follower));
+  EXPECT_FALSE(sameCamera(paperSibling));
+
+  HxSkExtendedView extended(viewId);
+  const std::vector<std::function<void()>> changes = {
+      [&] { extended.roll(M_PI / 3, view->target()); },
+      [&] { view->setView({4, -6, 5}, {1, 0, 0}, {0, 0, 1}, 3.0, 2.0); },
+      [&] { view->dolly({1.5, -0.5, 0}); },
+      [&] { view->zoom(2.5); },
+      [&] { view->setProjection(HxSkGsView::kPerspective); },
+      [&] { view->setDeviceRect(HxSkDCRect(10, 330, 0, 240)); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    EXPECT_TRUE(sameCamera(follower)) << "change " << i;
+  }
+  EXPECT_FALSE(sameCamera(paperSibling));
+
+  view->addSiblingView(followerId);
+  EXPECT_TRUE(view->getCameraFollowingSiblings().empty());
+  view->zoom(2.0);
+  EXPECT_FALSE(sameCamera(follower));
 }
 
 TEST_F(ViewCameraSelect, CameraAndSectionableSettingSurviveTheSceneStream)

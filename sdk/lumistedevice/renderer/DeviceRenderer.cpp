@@ -15,6 +15,7 @@
 #include "srvis/HxSrVisRendition.h"
 #include "srvis/HxSrVisViewDefs.h"
 
+#include <set>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -125,11 +126,15 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       it = m_viewports.erase(it);
     }
   }
+  // The active view shows, and over it the siblings that follow its camera (its gizmos).
+  std::set<std::uint64_t> shown{active->getId().getHandle()};
+  for (const HxSkGsViewId& follower : active->getCameraFollowingSiblings())
+    shown.insert(follower.getHandle());
   for (const HxSkGsViewId& view : device->getViews())
   {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
-      announceView(*device, *view.openObject(), active->getId().getHandle(), display->second);
+      announceView(*device, *view.openObject(), shown.count(view.getHandle()) > 0, display->second);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
 
@@ -150,7 +155,7 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
   m_rendition->onSurfaceChanged(surface);
 }
 
-void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown,
                                   const DisplayView& display)
 {
   const std::uint64_t id = display.view;
@@ -163,8 +168,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
     def.viewportId = id;
     m_rendition->onViewportAdded(id, def);
   }
-  // The device's output shows its active view.
-  m_rendition->onViewportVisibilityChanged(id, id == activeView);
+  m_rendition->onViewportVisibilityChanged(id, shown);
 
   updateMetafiles(viewport, display);
   announceSectioning(viewport, view, display);

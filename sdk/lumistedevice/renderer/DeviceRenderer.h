@@ -100,7 +100,7 @@ private:
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, std::uint64_t activeView,
+  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown,
                     const DisplayView& display);
   void announceShading(Viewport& viewport, const DisplayView& display);
   void announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity);

@@ -255,6 +255,38 @@ TEST_P(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOuts
   EXPECT_EQ(countInside(isRed), 24 * 24);
 }
 
+// A sibling that follows the view's camera is drawn over it: its green square behind the cube
+// shows in front of the cube, the wall around it stays. A plain sibling is not shown.
+TEST_P(DeviceDrawTest, ACameraFollowingSiblingIsDrawnOverTheActiveView)
+{
+  HxSkGsViewId overlay;
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId overlayModel = database->createModel(L"Overlay");
+    auto m = overlayModel.openObject(HxSk::kForWrite);
+    auto square = m->appendEntity(L"square").openObject(HxSk::kForWrite);
+    square->appendMesh(2, 2, {{0, 2, 0}, {1, 2, 0}, {0, 2, 1}, {1, 2, 1}});
+    square->setColor(HxSkColorDef(0, 255, 0));
+    overlay = device.openObject(HxSk::kForWrite)->createView();
+    auto o = overlay.openObject(HxSk::kForWrite);
+    o->addModel(overlayModel);
+    o->setRenderMode(HxSkGsView::kFlatShaded);
+  }
+  const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
+  view.openObject(HxSk::kForWrite)->addSiblingView(overlay);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+
+  view.openObject(HxSk::kForWrite)->addSiblingView(overlay, true);
+  draw();
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
+  EXPECT_TRUE(isBlue(pixel(4, 4)));
+  // It follows an orbit of the view: seen from the side the square is an edge, the cube shows.
+  view.openObject(HxSk::kForWrite)->setView({-5, 0.5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
+  draw();
+  EXPECT_GT(countInside(isRed), 24 * 20);
+}
+
 TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 {
   draw();

@@ -4,6 +4,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 
@@ -63,8 +64,8 @@ bool HxSkUIAxisControl::attachWith(const HxGePoint3d& origin, const std::functio
   auto parent = m_parentViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_parentViewId.openObject(HxSk::kForWrite);
   if (!parent || parent->getDevice().isNull() || !makeGizmoModel(*parent))
     return false;
-  m_gizmoViewId = m_parentViewId;
-  parent->addModel(m_gizmoModelId);
+  m_gizmoViewId = gizmoViewOf(*parent);
+  m_gizmoViewId.openObject(HxSk::kForWrite)->addModel(m_gizmoModelId);
   m_bAttached = true;
   m_scale = 1.0;
   m_currentTransform = HxGeMatrix3d::kIdentity;
@@ -74,6 +75,25 @@ bool HxSkUIAxisControl::attachWith(const HxGePoint3d& origin, const std::functio
   // Half a gizmo would be shown and dragged as a whole one: take it all down.
   detach();
   return false;
+}
+
+// The gizmo is drawn in a view of its own over its parent, shaded flat, following the
+// parent's camera; a gizmo attached again finds the view it had (sibling links are not saved,
+// so the link is made again).
+HxSkGsViewId HxSkUIAxisControl::gizmoViewOf(HxSkGsView& parent)
+{
+  const HxString name = gizmoName(parent, L"_AXISCONTROLVIEW");
+  auto device = parent.getDevice().openObject(HxSk::kForWrite);
+  HxSkGsViewId gizmo;
+  for (const HxSkGsViewId& view : device->getViews())
+    if (view.openObject()->getName() == name)
+      gizmo = view;
+  if (gizmo.isNull()) {
+    gizmo = device->createView(name);
+    gizmo.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
+  }
+  parent.addSiblingView(gizmo, true);
+  return gizmo;
 }
 
 bool HxSkUIAxisControl::makeGizmoModel(const HxSkGsView& parent)

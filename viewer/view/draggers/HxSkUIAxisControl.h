@@ -77,6 +77,7 @@ protected:
   HxGeMatrix3d m_currentTransform;
 
 private:
+  HxSkGsViewId gizmoViewOf(HxSkGsView& parent);
   bool makeGizmoModel(const HxSkGsView& parent);
   void transformGizmo(const HxGeMatrix3d& transform);
 
