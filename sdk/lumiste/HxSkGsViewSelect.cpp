@@ -8,6 +8,7 @@
 #include "lumiste/detail/ViewPick.h"
 #include "lumiste/detail/ViewScene.h"
 
+#include "ge/HxGeSegmentClip.h"
 #include "gi/HxGiImageClip.h"
 
 #include <algorithm>
@@ -113,8 +114,77 @@ bool imagePixelAt(const GeometryRecord& image, const HxGeMatrix3d& worldToDevice
   return true;
 }
 
+// The clip polygon cut to the image's rectangle [0, width] x [0, height], one side at a time.
+std::vector<HxGePoint2d> clipToImage(std::vector<HxGePoint2d> polygon, double width, double height)
+{
+  const auto side = [](const HxGePoint2d& p, int i, double width, double height) {
+    return i == 0 ? p.x : i == 1 ? width - p.x : i == 2 ? p.y : height - p.y;
+  };
+  for (int i = 0; i < 4 && !polygon.empty(); ++i)
+  {
+    std::vector<HxGePoint2d> kept;
+    for (std::size_t k = 0; k < polygon.size(); ++k)
+    {
+      const HxGePoint2d& a = polygon[k];
+      const HxGePoint2d& b = polygon[(k + 1) % polygon.size()];
+      const double da = side(a, i, width, height), db = side(b, i, width, height);
+      if (da >= 0.0)
+        kept.push_back(a);
+      if ((da >= 0.0) != (db >= 0.0))
+      {
+        const double t = da / (da - db);
+        kept.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+      }
+    }
+    polygon = std::move(kept);
+  }
+  return polygon;
+}
+
+// Where a window or crossing meets the part of an image its clip boundary keeps, that part
+// taken as the clip polygon cut to the image's rectangle.
+GeometryPick pickKeptArea(const GeometryRecord& image, const HxGiImageClip& clip, double width, double height,
+                          const HxGeMatrix3d& worldToDevice, const PickRect& rect, GeometryPick pick)
+{
+  const std::vector<HxGePoint2d> kept = clipToImage(clip.polygon(), width, height);
+  const Vec3& o = image.points.front();
+  const Vec3& w = image.normals[0];
+  const Vec3& h = image.normals[1];
+  std::vector<HxGePoint2d> outline;
+  for (const HxGePoint2d& p : kept)
+  {
+    const HxGePoint3d device = worldToDevice.transformPoint(
+        HxGePoint3d(o.x + w.x * p.x + h.x * p.y, o.y + w.y * p.x + h.y * p.y, o.z + w.z * p.x + h.z * p.y));
+    outline.emplace_back(device.x, device.y);
+  }
+  const auto inRect = [&](const HxGePoint2d& p) {
+    return p.x >= rect.xMin && p.x <= rect.xMax && p.y >= rect.yMin && p.y <= rect.yMax;
+  };
+  const bool inside = !outline.empty() && std::all_of(outline.begin(), outline.end(), inRect);
+  bool crosses = inside;
+  for (std::size_t k = 0; k < outline.size() && !crosses; ++k)
+  {
+    const HxGePoint2d& a = outline[k];
+    const HxGePoint2d& b = outline[(k + 1) % outline.size()];
+    double t0 = 0.0, t1 = 0.0;
+    crosses = hxGeClipSegmentToRect(a.x, a.y, b.x, b.y, rect.xMin, rect.yMin, rect.xMax, rect.yMax, t0, t1);
+  }
+  // A window lying wholly within the kept area meets none of its edges.
+  HxGePoint2d pixel;
+  crosses = crosses
+            || (!outline.empty() && imagePixelAt(image, worldToDevice, rect.xMin, rect.yMin, pixel)
+                && pixel.x >= 0.0 && pixel.x <= width && pixel.y >= 0.0 && pixel.y <= height
+                && clip.keeps(pixel.x, pixel.y));
+  if (!crosses)
+    return GeometryPick();
+  pick.inside = inside;
+  pick.insideFaces = inside ? pick.crossingFaces : std::vector<std::int32_t>();
+  return pick;
+}
+
 // An image is picked anywhere on its placed pixels; a point pick passes through the pixels
-// its clip boundary takes away.
+// its clip boundary takes away, and a window or crossing meets only the part a clip polygon
+// keeps. An inverted clip, whose kept part holds a hole, is picked on its whole rectangle.
 GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
                                const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut,
                                bool pointPick)
@@ -122,14 +192,22 @@ GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore&
   if (geometry.type != GeometryType::RasterImage)
     return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
   GeometryPick pick = pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
-  if (!pick.crosses || !pointPick || geometry.raster.clipBoundary.empty())
+  if (!pick.crosses || geometry.raster.clipBoundary.empty())
     return pick;
   std::vector<HxGePoint2d> boundary;
   for (std::size_t i = 0; i + 1 < geometry.raster.clipBoundary.size(); i += 2)
     boundary.emplace_back(geometry.raster.clipBoundary[i], geometry.raster.clipBoundary[i + 1]);
   const HxGiImageClip clip(boundary, geometry.raster.clipInverted);
+  const HxGeMatrix3d worldToDevice = eyeToDevice * toEye;
+  if (!pointPick)
+  {
+    const RasterImageRecord* raster = store.rasterImages.find(geometry.raster.image);
+    if (!raster || !clip.isClipped() || clip.isInverted())
+      return pick;
+    return pickKeptArea(geometry, clip, raster->width, raster->height, worldToDevice, rect, pick);
+  }
   HxGePoint2d pixel;
-  if (imagePixelAt(geometry, eyeToDevice * toEye, (rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2, pixel)
+  if (imagePixelAt(geometry, worldToDevice, (rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2, pixel)
       && !clip.keeps(pixel.x, pixel.y))
     return GeometryPick();
   return pick;

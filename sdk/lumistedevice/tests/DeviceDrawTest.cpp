@@ -168,6 +168,17 @@ protected:
       entities.push_back(item.entity);
     return entities;
   }
+  // Whether a window or crossing pick between two pixels takes an entity.
+  bool areaPickTakes(HxSkSelectionOptions::Mode mode, HxGePoint2d from, HxGePoint2d to,
+                     const HxSkEntityId& entity) const
+  {
+    HxSkSelectionOptions options;
+    options.setMode(mode);
+    options.setLevel(HxSkSelectionOptions::kEntity);
+    const HxGePoint2d corners[] = {from, to};
+    const auto items = view.openObject()->select(corners, 2, options)->items();
+    return std::any_of(items.begin(), items.end(), [&](const HxSkSelectionItem& item) { return item.entity == entity; });
+  }
   // What the view's point pick at a level finds at a pixel.
   std::vector<HxSkSelectionItem> itemsPickedAt(unsigned x, unsigned y, HxSkSelectionOptions::Level level) const
   {
@@ -868,6 +879,48 @@ TEST_P(DeviceDrawTest, PointPicksPassThroughTheClippedAwayPixelsOfAnImage)
     std::uint64_t picked = 0;
     ASSERT_TRUE(m_driver->pickEntity(device, view, c.x, c.y, picked));
     EXPECT_EQ(picked, expected.getHandle());
+  }
+}
+
+// Window and crossing picks see only the part of an image its clip polygon keeps; an inverted
+// clip is still picked on its whole rectangle.
+TEST_P(DeviceDrawTest, WindowAndCrossingPicksMeetOnlyTheKeptPartOfAClippedImage)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
+  // The image covers view pixels 16..48 both ways; its left pixel column shows at 16..32 across.
+  const HxSkGeometryDataId placed =
+      picture.openObject(HxSk::kForWrite)->appendRasterImage(quadrantsImage(), {0, -1, 0}, {0.5, 0, 0}, {0, 0, 0.5});
+  const auto window = HxSkSelectionOptions::kWindow;
+  const auto crossing = HxSkSelectionOptions::kCrossing;
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint2d> boundary;
+    bool inverted;
+    HxSkSelectionOptions::Mode mode;
+    HxGePoint2d from, to;
+    bool taken;
+  };
+  const std::vector<HxGePoint2d> leftHalf{{0, 0}, {1, 2}};
+  const std::vector<HxGePoint2d> leftPolygon{{0, 0}, {1, 0}, {1, 2}, {0, 2}};
+  const Case cases[] = {
+      {"window around the kept left half", leftHalf, false, window, {14, 14}, {34, 50}, true},
+      {"window around the kept polygon", leftPolygon, false, window, {14, 14}, {34, 50}, true},
+      {"window cutting the kept left half", leftHalf, false, window, {20, 14}, {34, 50}, false},
+      {"unclipped image is not inside the left-half window", {}, false, window, {14, 14}, {34, 50}, false},
+      {"crossing over the clipped-away right half", leftHalf, false, crossing, {36, 20}, {46, 44}, false},
+      {"crossing over the kept left half", leftHalf, false, crossing, {30, 20}, {46, 44}, true},
+      {"crossing wholly within the kept left half", leftHalf, false, crossing, {20, 20}, {28, 28}, true},
+      {"crossing over the right half of an inverted clip", leftHalf, true, crossing, {36, 20}, {46, 44}, true},
+      {"boundary beyond the image keeps its rectangle", {{-1, -1}, {3, 3}}, false, window, {14, 14}, {50, 50},
+       true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    setClip(placed, c.boundary, c.inverted);
+    EXPECT_EQ(areaPickTakes(c.mode, c.from, c.to, picture), c.taken);
   }
 }
 
