@@ -209,6 +209,9 @@ public:
   // A sibling added with followsCamera takes this view's camera, projection and device
   // rectangle at once and again whenever they change here; paper siblings keep their own.
   void addSiblingView(const HxSkGsViewId& view, bool followsCamera = false);
+  // Drops the view from this view's siblings (and camera followers); a view that is not one
+  // is left alone.
+  void removeSiblingView(const HxSkGsViewId& view);
   std::vector<HxSkGsViewId> getSiblingViews() const;
   std::vector<HxSkGsViewId> getCameraFollowingSiblings() const;
   void setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport);

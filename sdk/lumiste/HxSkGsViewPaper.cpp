@@ -53,6 +53,15 @@ void HxSkGsView::addSiblingView(const HxSkGsViewId& view, bool followsCamera)
   }
 }
 
+void HxSkGsView::removeSiblingView(const HxSkGsViewId& view)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(view, data());
+  ViewRecord& r = record();
+  r.siblingViews.erase(std::remove(r.siblingViews.begin(), r.siblingViews.end(), h), r.siblingViews.end());
+  r.cameraFollowers.erase(std::remove(r.cameraFollowers.begin(), r.cameraFollowers.end(), h), r.cameraFollowers.end());
+}
+
 std::vector<HxSkGsViewId> HxSkGsView::getSiblingViews() const
 {
   std::vector<HxSkGsViewId> views;

@@ -4,6 +4,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
@@ -12,6 +13,7 @@
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
 #include "view/draggers/HxSkUIRotationAxisControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -184,6 +186,18 @@ TEST_F(GizmoTest, CuttingPlanesArePointedAtSelectedMovedAndDeleted)
   const auto planes = view->sectioningModelId().openObject()->getEntities();
   EXPECT_EQ(planes[0].openObject()->getName(), HxString(L"$_CUTTINGPLANE_ENTITY0"));
 
+  // The outlines live in a sectioning view over the active one that follows its camera; the
+  // active view itself does not show them.
+  const HxSkGsViewId sectioning = view->sectioningViewId();
+  ASSERT_FALSE(sectioning.isNull());
+  EXPECT_NE(sectioning, viewId);
+  const auto followers = viewId.openObject()->getCameraFollowingSiblings();
+  EXPECT_NE(std::find(followers.begin(), followers.end(), sectioning), followers.end());
+  const auto activeModels = viewId.openObject()->getModels();
+  EXPECT_EQ(std::find(activeModels.begin(), activeModels.end(), view->sectioningModelId()), activeModels.end());
+  const auto shownModels = sectioning.openObject()->getModels();
+  EXPECT_NE(std::find(shownModels.begin(), shownModels.end(), view->sectioningModelId()), shownModels.end());
+
   // Pointing at the middle plane's outline turns it orange; a click selects it.
   const auto middle = at({2.5, 0.5, 0.0});
   EXPECT_EQ(tool->drag(middle.first, middle.second), unsigned(HxSkDragger::kRepaint));
@@ -230,6 +244,12 @@ TEST_F(GizmoTest, CuttingPlanesArePointedAtSelectedMovedAndDeleted)
   view->removeCuttingPlanes();
   EXPECT_TRUE(tool->planeIndexes().empty());
   EXPECT_EQ(viewId.openObject()->numCuttingPlanes(), 0u);
+  // With the last plane the sectioning view leaves the siblings and the device.
+  EXPECT_TRUE(view->sectioningViewId().isNull());
+  const auto siblings = viewId.openObject()->getSiblingViews();
+  EXPECT_EQ(std::find(siblings.begin(), siblings.end(), sectioning), siblings.end());
+  const auto views = view->deviceId().openObject()->getViews();
+  EXPECT_EQ(std::find(views.begin(), views.end(), sectioning), views.end());
   view->finishCuttingPlaneDragger();
   EXPECT_EQ(dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get()), nullptr);
 }

@@ -194,13 +194,13 @@ public:
   void setCuttingPlaneFillPatternEnabled(bool enabled, HxSkGsView::CuttingPlaneFillStyle style, unsigned color);
 
   // Cutting planes of the active view. Each is drawn as the outline entity
-  // "$_CUTTINGPLANE_ENTITY<n>" of the sectioning model, which the active view shows and no
-  // plane cuts; the entity keeps its plane's index as 4 bytes of user data under regAppId.
+  // "$_CUTTINGPLANE_ENTITY<n>" of the sectioning model, which the sectioning view (a
+  // camera-following sibling of the active view, while planes exist) shows; the entity keeps its plane's index as 4 bytes of user data under regAppId.
   static const wchar_t* const kSectioningModelName;
   bool addCuttingPlane(const HxGePlane& plane);
   void removeCuttingPlanes();
-  // Removes a plane entity whose plane the active view no longer has; the sectioning model
-  // leaves the view with the last plane.
+  // Removes a plane entity whose plane the active view no longer has; the sectioning view
+  // leaves the active view's siblings and the device with the last plane.
   void onRemoveCuttingPlane(const HxSkEntityId& planeEntity);
   const HxSkGsViewId& sectioningViewId() const { return m_sectioningView; }
   const HxSkModelId& sectioningModelId() const { return m_sectioningModel; }
@@ -267,6 +267,7 @@ private:
   void escape();
   HxSharedPtr<HxSkDragger> newOrbit();
   HxGeExtents3d mainModelExtents() const;
+  void attachSectioningView(HxSkGsView& active);
   bool isNavigationDragger() const;
 
   HxSkDatabaseId m_database;

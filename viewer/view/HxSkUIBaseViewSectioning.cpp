@@ -4,6 +4,7 @@
 #include "app/ErrorText.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
@@ -70,8 +71,7 @@ bool HxSkUIBaseView::addCuttingPlane(const HxGePlane& plane)
     m_sectioningModel.openObject(HxSk::kForWrite)->setSectionable(false);
   }
   m_regAppId = database->registerApp(HxString(kSectioningApp));
-  active->addModel(m_sectioningModel);
-  m_sectioningView = active->getId();
+  attachSectioningView(*active);
 
   wchar_t name[64];
   std::swprintf(name, 64, L"$_CUTTINGPLANE_ENTITY%d", m_planesDrawn++);
@@ -121,11 +121,26 @@ void HxSkUIBaseView::onRemoveCuttingPlane(const HxSkEntityId& planeEntity)
     }
   }
   HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
-  if (!active || active->numCuttingPlanes() > 0)
+  if (!active || active->numCuttingPlanes() > 0 || m_sectioningView.isNull())
     return;
-  if (auto shown = m_sectioningView.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_sectioningView.openObject(HxSk::kForWrite))
-    shown->removeModel(m_sectioningModel);
+  active->removeSiblingView(m_sectioningView);
+  if (m_sectioningView.openObject())
+    m_device.openObject(HxSk::kForWrite)->removeView(m_sectioningView);
   m_sectioningView = HxSkGsViewId();
+}
+
+// The outlines are drawn in a view of their own over the active one, in wireframe, following
+// its camera, so that the active view's cutting planes never clip them.
+void HxSkUIBaseView::attachSectioningView(HxSkGsView& active)
+{
+  if (m_sectioningView.isNull() || !m_sectioningView.openObject())
+  {
+    m_sectioningView = m_device.openObject(HxSk::kForWrite)->createView(HxString(kSectioningModelName));
+    auto view = m_sectioningView.openObject(HxSk::kForWrite);
+    view->setRenderMode(HxSkGsView::kWireframe);
+    view->addModel(m_sectioningModel);
+  }
+  active.addSiblingView(m_sectioningView, true);
 }
 
 void HxSkUIBaseView::runCuttingPlaneDragger()

@@ -198,7 +198,8 @@ TEST_F(ViewCameraSelect, ExtendedViewFramesZoomsRollsAndAnimates)
 }
 
 // The camera-following sibling takes the parent's camera and rectangle when it is added and
-// whenever they change; a plain sibling keeps its own, and re-adding without the flag stops it.
+// whenever they change; a plain sibling keeps its own, and re-adding without the flag or
+// removing the sibling stops it.
 TEST_F(ViewCameraSelect, CameraFollowingSiblingTracksEveryCameraChange)
 {
   auto device = view->getDevice().openObject(HxSk::kForWrite);
@@ -238,6 +239,16 @@ TEST_F(ViewCameraSelect, CameraFollowingSiblingTracksEveryCameraChange)
   view->addSiblingView(followerId);
   EXPECT_TRUE(view->getCameraFollowingSiblings().empty());
   view->zoom(2.0);
+  EXPECT_FALSE(sameCamera(follower));
+
+  // A removed follower leaves both lists and stops following; removing it again changes nothing.
+  view->addSiblingView(followerId, true);
+  for (int round = 0; round < 2; ++round) {
+    view->removeSiblingView(followerId);
+    EXPECT_EQ(view->getSiblingViews(), std::vector<HxSkGsViewId>{paperSiblingId}) << "round " << round;
+    EXPECT_TRUE(view->getCameraFollowingSiblings().empty()) << "round " << round;
+  }
+  view->zoom(0.5);
   EXPECT_FALSE(sameCamera(follower));
 }
 
