@@ -14,21 +14,33 @@ namespace {
 
 constexpr std::uint32_t kSlotAlign = alignof(std::max_align_t);
 
-std::uint32_t slotSize(AttributeKey::Kind kind) {
+std::uint32_t slotSize(AttributeKey::Kind kind)
+{
   const std::size_t size = kind == AttributeKey::kAggregate ? sizeof(Aggr) : sizeof(HxDAIObjectId);
   return static_cast<std::uint32_t>((size + kSlotAlign - 1) / kSlotAlign * kSlotAlign);
 }
 
-}  // namespace
+void destroyAggregate(const AttributeKeyCollection& keys, const AttributeKey& key, Aggr* aggr)
+{
+  const Schema* schema = keys.schema();
+  if (const Schema::InverseAggrSlot* made =
+          schema ? schema->inverseAggrSlot(static_cast<AggrType>(key.aggrType())) : nullptr)
+    made->destroy(aggr);
+  else
+    aggr->~Aggr();
+}
 
-const AttributeKey& AttributeKeyCollection::add(const std::string& lowerName, AttributeKey::Kind kind,
-                                                int aggrType) {
+} // namespace
+
+const AttributeKey& AttributeKeyCollection::add(const std::string& lowerName, AttributeKey::Kind kind, int aggrType)
+{
   m_keys.emplace_back(lowerName, kind, aggrType, m_size);
   m_size += slotSize(kind);
   return m_keys.back();
 }
 
-const AttributeKey* AttributeKeyCollection::getByName(const char* lowerName) const noexcept {
+const AttributeKey* AttributeKeyCollection::getByName(const char* lowerName) const noexcept
+{
   if (!lowerName)
     return nullptr;
   for (const AttributeKey& key : m_keys)
@@ -37,9 +49,13 @@ const AttributeKey* AttributeKeyCollection::getByName(const char* lowerName) con
   return nullptr;
 }
 
-DynamicAttributeHolder::~DynamicAttributeHolder() { reset(); }
+DynamicAttributeHolder::~DynamicAttributeHolder()
+{
+  reset();
+}
 
-void DynamicAttributeHolder::init(const AttributeKeyCollection& keys) {
+void DynamicAttributeHolder::init(const AttributeKeyCollection& keys)
+{
   if (m_storage || keys.empty())
     return;
   void* block = std::aligned_alloc(kSlotAlign, keys.storageSize());
@@ -49,7 +65,11 @@ void DynamicAttributeHolder::init(const AttributeKeyCollection& keys) {
     void* slot = static_cast<char*>(block) + key.offset();
     if (key.kind() == AttributeKey::kAggregate) {
       const Schema* schema = keys.schema();
-      new (slot) Aggr(schema ? schema->inverseAggrDefault(static_cast<AggrType>(key.aggrType())) : nullptr);
+      const AggrType kind = static_cast<AggrType>(key.aggrType());
+      if (const Schema::InverseAggrSlot* made = schema ? schema->inverseAggrSlot(kind) : nullptr)
+        made->construct(slot);
+      else
+        new (slot) Aggr(schema ? schema->inverseAggrDefault(kind) : nullptr);
     } else {
       new (slot) HxDAIObjectId();
     }
@@ -58,13 +78,14 @@ void DynamicAttributeHolder::init(const AttributeKeyCollection& keys) {
   m_keys = &keys;
 }
 
-void DynamicAttributeHolder::reset() noexcept {
+void DynamicAttributeHolder::reset() noexcept
+{
   if (!m_storage)
     return;
   for (const AttributeKey& key : m_keys->keys()) {
     void* slot = static_cast<char*>(m_storage) + key.offset();
     if (key.kind() == AttributeKey::kAggregate)
-      static_cast<Aggr*>(slot)->~Aggr();
+      destroyAggregate(*m_keys, key, static_cast<Aggr*>(slot));
     else
       static_cast<HxDAIObjectId*>(slot)->~HxDAIObjectId();
   }
@@ -73,4 +94,4 @@ void DynamicAttributeHolder::reset() noexcept {
   m_keys = nullptr;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

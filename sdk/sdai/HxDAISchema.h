@@ -16,7 +16,8 @@ namespace HxDAI {
 
 // The schema dictionary of one parsed EXPRESS schema. It owns every
 // definition; a reference to any definition holds the schema.
-class Schema : public HxRxObject {
+class Schema : public HxRxObject
+{
 public:
   ~Schema() override;
 
@@ -39,6 +40,17 @@ public:
   void setInverseAggrDefault(AggrType kind, Aggr::AggrInstance* defaultInstance);
   Aggr::AggrInstance* inverseAggrDefault(AggrType kind) const noexcept;
 
+  // How that module lays an inverse SET or BAG into a holder's slot: as its
+  // own handle class (of an Aggr's size), so that its code may use the slot
+  // as that class. Without one, a slot holds a plain Aggr on the default.
+  struct InverseAggrSlot
+  {
+    Aggr* (*construct)(void* slot);
+    void (*destroy)(Aggr* aggr);
+  };
+  void setInverseAggrSlot(AggrType kind, const InverseAggrSlot* slot);
+  const InverseAggrSlot* inverseAggrSlot(AggrType kind) const noexcept;
+
   void addRef() override;
   void release() override;
   long numRefs() const override;
@@ -57,9 +69,11 @@ private:
   std::vector<std::unique_ptr<Attribute>> m_attributes;
   Aggr::AggrInstance* m_setDefault = nullptr;
   Aggr::AggrInstance* m_bagDefault = nullptr;
+  const InverseAggrSlot* m_setSlot = nullptr;
+  const InverseAggrSlot* m_bagSlot = nullptr;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI
 
 namespace SchemaRT {
 
@@ -67,4 +81,4 @@ namespace SchemaRT {
 // dictionary. Throws HxDAI::ExpressError, which names the line, on bad text.
 HxSmartPtr<HxDAI::Schema> loadSchema(const char* text);
 
-}  // namespace SchemaRT
+} // namespace SchemaRT

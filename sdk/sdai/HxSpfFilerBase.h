@@ -148,7 +148,10 @@ protected:
   void write(const char* text);
   void write(const std::string& text);
   void writeComma(bool comma);
-  std::string selectText(const Select& value);
+  void writeSelect(const Select& value);
+  void writeEnumeration(const char* item); // null or empty: '$'
+  // The writer's output; fails when there is none.
+  std::string& output();
   void writeText(const HxAnsiString& value, bool binary);
   bool fieldIsBinary() const noexcept;
 

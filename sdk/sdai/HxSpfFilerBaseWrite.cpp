@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 
 #include "sdai/HxDAIConsts.h"
@@ -106,7 +107,27 @@ void HxSpfFilerBase::writeText(const HxAnsiString& value, bool binary) {
   else if (binary && isBinaryText(value.c_str(), length))
     write(value.c_str());
   else
-    write(HxSpfTokenizer::encodeString(std::string(value.c_str(), length)));
+    HxSpfTokenizer::appendEncoded(output(), std::string_view(value.c_str(), length));
+}
+
+std::string& HxSpfFilerBase::output()
+{
+  if (!m_out)
+    fail("no output to write to");
+  return *m_out;
+}
+
+void HxSpfFilerBase::writeEnumeration(const char* item)
+{
+  std::string& out = output();
+  if (!item || !*item) {
+    out += '$';
+    return;
+  }
+  out += '.';
+  for (; *item; ++item)
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(*item)));
+  out += '.';
 }
 
 HxResult HxSpfFilerBase::wrHxAnsiString(const HxAnsiString& value, bool, bool comma) {
@@ -151,7 +172,7 @@ HxResult HxSpfFilerBase::wrReference(const HxDAIObjectId& value, bool comma) {
 
 HxResult HxSpfFilerBase::wrEnumerationStr(const HxAnsiString& text, bool, bool comma) {
   writeComma(comma);
-  write(text.isEmpty() ? std::string("$") : "." + upperCopy(text.c_str()) + ".");
+  writeEnumeration(text.isEmpty() ? nullptr : text.c_str());
   return kOk;
 }
 
@@ -162,7 +183,7 @@ HxResult HxSpfFilerBase::wrLimitedString(const char* text, int length, bool, boo
     return kOk;
   }
   const std::size_t count = std::min(std::strlen(text), static_cast<std::size_t>(length));
-  write(HxSpfTokenizer::encodeString(std::string(text, count)));
+  HxSpfTokenizer::appendEncoded(output(), std::string_view(text, count));
   return kOk;
 }
 
@@ -187,7 +208,8 @@ HxResult HxSpfFilerBase::wrPrimitive(const HxDAIObjectId& item) {
     warn("a reference to an instance of another model is written as '$'");
     write("$");
   } else {
-    write("#" + std::to_string(stub->number()));
+    char text[24] = {'#'};
+    output().append(text, std::to_chars(text + 1, text + sizeof text, stub->number()).ptr);
   }
   return kOk;
 }
@@ -219,35 +241,45 @@ HxResult HxSpfFilerBase::wrPrimitive(const int& item) {
 
 HxResult HxSpfFilerBase::wrPrimitive(const Enum& item) {
   const HxAnsiString text = item.getTextValue();
-  write(text.isEmpty() ? std::string("$") : "." + upperCopy(text.c_str()) + ".");
+  writeEnumeration(text.isEmpty() ? nullptr : text.c_str());
   return kOk;
 }
 
 HxResult HxSpfFilerBase::wrPrimitive(const Select& item) {
-  write(selectText(item));
+  writeSelect(item);
   return kOk;
 }
 
-std::string HxSpfFilerBase::selectText(const Select& value) {
-  // The value is written into a string of its own, then wrapped in its type.
-  struct Redirect {
-    Redirect(std::string*& out, std::string* to) : m_out(out), m_saved(out) { out = to; }
-    ~Redirect() { m_out = m_saved; }
-    std::string*& m_out;
-    std::string* m_saved;
-  };
-  std::string body;
-  Redirect redirect(m_out, &body);
+// A select's value, wrapped in its type's name when it has one; an instance
+// reference is written bare.
+void HxSpfFilerBase::writeSelect(const Select& value)
+{
+  std::string& out = output();
   switch (value.kind()) {
-    case Select::kNone: return "$";
-    case Select::kHandle: wrPrimitive(value.getHandle()); return body;
-    case Select::kInt32: { int v = 0; value.getInt32(v); body += std::to_string(v); break; }  // kind says it is set
+  case Select::kNone: out += '$'; return;
+  case Select::kHandle: wrPrimitive(value.getHandle()); return;
+  default: break;
+  }
+  const HxAnsiString& typeName = value.underlyingTypeName();
+  if (!typeName.isEmpty()) {
+    for (const char* c = typeName.c_str(); *c; ++c)
+      out += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    out += '(';
+  }
+  char number[40];
+  switch (value.kind()) {
+  case Select::kInt32: {
+    int v = 0;
+    value.getInt32(v);
+    out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+    break;
+  } // kind says it is set
     case Select::kDouble: { double v = 0; value.getDouble(v); wrPrimitive(v); break; }
     case Select::kString: {
       HxAnsiString v;
       value.getString(v);
       const SelectType* type = value.getSchemaType();
-      const NamedType* member = type ? type->findMember(value.underlyingTypeName().c_str()) : nullptr;
+      const NamedType* member = type ? type->findMember(typeName.c_str()) : nullptr;
       writeText(v, member && isBinaryType(member));
       break;
     }
@@ -257,38 +289,43 @@ std::string HxSpfFilerBase::selectText(const Select& value) {
     case Select::kInt32Array: {
       HxArray<int> v;
       value.getInt32Array(v);
-      body += '(';
-      for (unsigned i = 0; i < v.length(); ++i)
-        body += (i ? "," : "") + std::to_string(v[i]);
-      body += ')';
+      out += '(';
+      for (unsigned i = 0; i < v.length(); ++i) {
+        if (i)
+          out += ',';
+        out.append(number, std::to_chars(number, number + sizeof number, v[i]).ptr);
+      }
+      out += ')';
       break;
     }
     case Select::kDoubleArray: {
       HxArray<double> v;
       value.getDoubleArray(v);
-      body += '(';
-      for (unsigned i = 0; i < v.length(); ++i)
-        body += (i ? "," : "") + formatReal(v[i]);
-      body += ')';
+      out += '(';
+      for (unsigned i = 0; i < v.length(); ++i) {
+        if (i)
+          out += ',';
+        out.append(number, realText(v[i], number, number + sizeof number));
+      }
+      out += ')';
       break;
     }
     case Select::kHandleArray: {
       HxArray<HxDAIObjectId> v;
       value.getHandleArray(v);
-      body += '(';
+      out += '(';
       for (unsigned i = 0; i < v.length(); ++i) {
         if (i)
-          body += ',';
+          out += ',';
         wrPrimitive(v[i]);
       }
-      body += ')';
+      out += ')';
       break;
     }
+    default: break;
   }
-  const HxAnsiString& typeName = value.underlyingTypeName();
-  if (typeName.isEmpty())
-    return body;
-  return upperCopy(typeName.c_str()) + "(" + body + ")";
+  if (!typeName.isEmpty())
+    out += ')';
 }
 
 }  // namespace HxDAI

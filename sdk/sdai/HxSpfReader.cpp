@@ -25,16 +25,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point& start) {
+double secondsSince(Clock::time_point& start)
+{
   const Clock::time_point now = Clock::now();
   const std::chrono::duration<double> spent = now - start;
   start = now;
   return spent.count();
 }
 
-}  // namespace
+} // namespace
 
-bool HxSpfReader::openFile(const std::string& path) {
+bool HxSpfReader::openFile(const std::string& path)
+{
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   std::string content;
   if (file) {
@@ -52,7 +54,8 @@ bool HxSpfReader::openFile(const std::string& path) {
   return true;
 }
 
-void HxSpfReader::openBuffer(std::string data) {
+void HxSpfReader::openBuffer(std::string data)
+{
   m_data = std::move(data);
   m_headerRead = false;
   m_dataRead = false;
@@ -63,18 +66,21 @@ void HxSpfReader::openBuffer(std::string data) {
   m_failed = 0;
 }
 
-bool HxSpfReader::readHeader() {
+bool HxSpfReader::readHeader()
+{
   if (!m_headerRead)
     m_headerRead = m_scanner.scanHeader(m_header, m_errors);
   return m_headerRead;
 }
 
-std::size_t HxSpfReader::errorCount() const noexcept {
+std::size_t HxSpfReader::errorCount() const noexcept
+{
   return static_cast<std::size_t>(
       std::count_if(m_errors.begin(), m_errors.end(), [](const HxSpfDiagnostic& d) { return !d.warning; }));
 }
 
-bool HxSpfReader::indexRecords() {
+bool HxSpfReader::indexRecords()
+{
   if (!readHeader())
     return false;
   if (m_dataRead) {
@@ -96,7 +102,8 @@ bool HxSpfReader::indexRecords() {
   return true;
 }
 
-void HxSpfReader::releaseRecords() {
+void HxSpfReader::releaseRecords()
+{
   // The text and the records' places are done with: give their memory back
   // now, as a file can be large. Another read needs the file opened again.
   std::vector<HxSpfRecordSpan>().swap(m_spans);
@@ -106,7 +113,8 @@ void HxSpfReader::releaseRecords() {
   m_dataRead = true;
 }
 
-std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) {
+std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory)
+{
   if (model.mode() != kReadWrite)
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, "readData");
   if (!indexRecords())
@@ -120,7 +128,8 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory) 
   return m_failed;
 }
 
-std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer) {
+std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer)
+{
   if (!indexRecords())
     return 1;
   Clock::time_point start = Clock::now();
@@ -130,7 +139,8 @@ std::size_t HxSpfReader::scanData(HxSpfRecordObserver& observer) {
   return m_failed;
 }
 
-void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) {
+void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
+{
   // Each entity name once in the factory's lower case, whatever the number of its records.
   std::vector<std::string> lowerNames;
   for (const std::string& name : m_scanner.names())
@@ -153,7 +163,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory) 
       }
       labels.emplace_back(span.label, id.stub());
       m_recordIds[i] = id;
-    } catch (const std::exception& error) {  // HxError and DaiException among them
+    } catch (const std::exception& error) { // HxError and DaiException among them
       report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
   }
@@ -167,7 +177,8 @@ namespace {
 // a chunk is passed on once all threads are done.
 template <class Work>
 void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const HxSpfRecordScanner& scanner,
-              const HxSpfLabelIndex& labels, Work&& work) {
+              const HxSpfLabelIndex& labels, Work&& work)
+{
   const std::size_t size = (records + chunks - 1) / chunks;
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
@@ -195,7 +206,8 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
 // Gives the memory of the whole pages in text[from, to) back to the system.
 // The text is read no more there: what is left is zeros. The pages of a large
 // file are thus returned as its records are read, not all at its end.
-void releaseReadText(std::string& text, std::size_t from, std::size_t to) {
+void releaseReadText(std::string& text, std::size_t from, std::size_t to)
+{
   static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   if (to <= from || to > text.size())
     return;
@@ -206,12 +218,16 @@ void releaseReadText(std::string& text, std::size_t from, std::size_t to) {
     madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
-bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b) { return a.first < b.first; }
+bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b)
+{
+  return a.first < b.first;
+}
 
 // Moves the problems the reading threads found, chunk by chunk in the order of
 // the file, into errors; answers how many are errors rather than warnings.
 std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& problems,
-                        std::vector<HxSpfDiagnostic>& errors) {
+                        std::vector<HxSpfDiagnostic>& errors)
+{
   std::size_t failed = 0;
   for (std::vector<HxSpfFieldReader::Problem>& chunk : problems) {
     for (HxSpfFieldReader::Problem& problem : chunk) {
@@ -224,68 +240,65 @@ std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& pro
 }
 
 // The cores a read uses when it chooses the number of threads itself.
-unsigned readingCores() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
+unsigned readingCores()
+{
+  return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+}
 
 // Many chunks even on one thread: each gives its text back once read.
-std::size_t chunksFor(std::size_t records, unsigned threads) {
+std::size_t chunksFor(std::size_t records, unsigned threads)
+{
   return std::min<std::size_t>(std::max<std::size_t>(records, 1), threads * 16);
 }
 
 // Where the text of records [.., last) ends: at the '(' of the next record, which
 // the scanner reads again when that record's fields are read.
-std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t last, std::size_t size) {
+std::size_t textEndBefore(const std::vector<HxSpfRecordSpan>& spans, std::size_t last, std::size_t size)
+{
   return last < spans.size() ? spans[last].body - 1 : size;
 }
 
-}  // namespace
+} // namespace
 
-unsigned HxSpfReader::piecesFor(std::size_t bytes) const {
-  constexpr std::size_t kBytesPerPiece = 1 << 20;  // below that a thread costs more than it saves
+unsigned HxSpfReader::piecesFor(std::size_t bytes) const
+{
+  constexpr std::size_t kBytesPerPiece = 1 << 20; // below that a thread costs more than it saves
   const unsigned threads = m_threadCount ? m_threadCount : readingCores();
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, bytes / kBytesPerPiece)));
 }
 
-unsigned HxSpfReader::threadsFor(std::size_t records) const {
+unsigned HxSpfReader::threadsFor(std::size_t records) const
+{
   if (m_threadCount)
     return m_threadCount;
-  constexpr std::size_t kRecordsPerThread = 20000;  // below that a thread costs more than it saves
-  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
+  constexpr std::size_t kRecordsPerThread = 20000; // below that a thread costs more than it saves
+  return static_cast<unsigned>(
+      std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
 }
 
-void HxSpfReader::readFields(Model& model) {
+void HxSpfReader::readFields(Model& model)
+{
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
   const std::size_t chunks = chunksFor(records, threads);
   std::vector<std::vector<HxSpfFieldReader::Problem>> problems(chunks);
 
-  // First every record is split into its values: one that cannot be is not
-  // read at all, and references to it name no instance.
+  // Each record's values go into its instance, every thread on its own
+  // records. The records were checked token by token when they were located,
+  // so each is split once here.
   std::vector<char> unreadable(records, 0);
-  inChunks(records, chunks, threads, m_scanner, m_labels,
-           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
-             for (std::size_t i = first; i < last; ++i)
-               if (m_recordIds[i].instance() && !reader.scan(m_spans[i], i))
-                 unreadable[i] = 1;
-             problems[chunk] = reader.takeProblems();
-           });
-  for (std::size_t i = 0; i < records; ++i) {
-    if (unreadable[i]) {
-      m_labels.remove(m_spans[i].label);
-      model.eraseEntityInstance(m_recordIds[i]);
-      m_recordIds[i] = HxDAIObjectId();
-    }
-  }
-  std::vector<char>().swap(unreadable);
-
-  // Then each record's values go into its instance, every thread on its own records.
   if (m_observer)
     m_observer->beginRecords(records);
   inChunks(records, chunks, threads, m_scanner, m_labels,
            [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
              for (std::size_t i = first; i < last; ++i) {
                ApplicationInstance* instance = m_recordIds[i].instance();
-               if (!instance || !reader.scan(m_spans[i], i))
+               if (!instance)
                  continue;
+               if (!reader.scan(m_spans[i], i)) {
+                 unreadable[i] = 1;
+                 continue;
+               }
                if (m_observer)
                  m_observer->recordRead(i, instance, reader.record());
                reader.read(*instance);
@@ -293,14 +306,22 @@ void HxSpfReader::readFields(Model& model) {
              if (first < last)
                releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
              std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
-             std::vector<HxSpfFieldReader::Problem>& all = problems[chunk];
-             all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-             std::stable_sort(all.begin(), all.end(), byRecord);
+             std::stable_sort(found.begin(), found.end(), byRecord);
+             problems[chunk] = std::move(found);
            });
+  // A record that could not be split after all keeps no instance.
+  for (std::size_t i = 0; i < records; ++i) {
+    if (unreadable[i]) {
+      m_labels.remove(m_spans[i].label);
+      model.eraseEntityInstance(m_recordIds[i]);
+      m_recordIds[i] = HxDAIObjectId();
+    }
+  }
   m_failed += addProblems(problems, m_errors);
 }
 
-void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
+void HxSpfReader::scanRecords(HxSpfRecordObserver& observer)
+{
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
   const std::size_t chunks = chunksFor(records, threads);
@@ -318,7 +339,8 @@ void HxSpfReader::scanRecords(HxSpfRecordObserver& observer) {
   m_failed += addProblems(problems, m_errors);
 }
 
-void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message, bool warning) {
+void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message, bool warning)
+{
   HxSpfRecord record;
   record.label = span.label;
   record.line = span.line;
@@ -326,10 +348,11 @@ void HxSpfReader::report(const HxSpfRecordSpan& span, const std::string& message
   report(record, message, warning);
 }
 
-void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning) {
+void HxSpfReader::report(const HxSpfRecord& record, const std::string& message, bool warning)
+{
   if (!warning)
     ++m_failed;
   m_errors.push_back(HxSpfFieldReader::diagnosticFor(record, message, warning));
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -12,18 +12,19 @@ namespace {
 
 using Kind = HxSpfToken::Kind;
 
-void addDiagnostic(std::vector<HxSpfDiagnostic>& out, int line, std::uint64_t label,
-                   const std::string& message) {
+void addDiagnostic(std::vector<HxSpfDiagnostic>& out, int line, std::uint64_t label, const std::string& message)
+{
   HxSpfDiagnostic diagnostic;
   diagnostic.line = line;
   diagnostic.label = label;
-  diagnostic.message = "line " + std::to_string(line) +
-                       (label ? ", #" + std::to_string(label) : std::string()) + ": " + message;
+  diagnostic.message =
+      "line " + std::to_string(line) + (label ? ", #" + std::to_string(label) : std::string()) + ": " + message;
   out.push_back(std::move(diagnostic));
 }
 
 // The strings of a parameter, or of a parenthesized list of strings.
-std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
+std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::size_t& i)
+{
   std::vector<std::string> out;
   if (i < tokens.size() && tokens[i].kind == Kind::kString) {
     out.push_back(tokens[i++].text);
@@ -42,7 +43,8 @@ std::vector<std::string> stringsAt(const std::vector<HxSpfToken>& tokens, std::s
 
 // Runs work(i) for i in [0, count), each on a thread of its own.
 template <class Work>
-void onThreads(std::size_t count, Work&& work) {
+void onThreads(std::size_t count, Work&& work)
+{
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < count; ++i)
     threads.emplace_back([&work, i] { work(i); });
@@ -51,14 +53,16 @@ void onThreads(std::size_t count, Work&& work) {
     thread.join();
 }
 
-std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i) {
+std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i)
+{
   std::vector<std::string> values = stringsAt(tokens, i);
   return values.empty() ? std::string() : values.front();
 }
 
-}  // namespace
+} // namespace
 
-bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics) {
+bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagnostic>& diagnostics)
+{
   HxSpfTokenizer tokenizer(m_text);
   HxSpfToken token = tokenizer.next();
   if (token.kind != Kind::kKeyword || token.text != "ISO-10303-21") {
@@ -88,8 +92,7 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
     record.line = token.line;
     record.name = token.text;
     if (token.kind != Kind::kKeyword || !scanRecordBody(tokenizer, record)) {
-      addDiagnostic(diagnostics, record.line, 0,
-                    "malformed header record " + record.name + ": " + record.error);
+      addDiagnostic(diagnostics, record.line, 0, "malformed header record " + record.name + ": " + record.error);
       if (tokenizer.offset() == before || !tokenizer.skipPastSemicolon())
         return false;
       continue;
@@ -98,7 +101,8 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
   }
 }
 
-void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header) {
+void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeader& header)
+{
   std::size_t i = 0;
   const std::vector<HxSpfToken>& t = record.tokens;
   if (record.name == "FILE_DESCRIPTION") {
@@ -119,8 +123,8 @@ void HxSpfRecordScanner::applyHeaderRecord(const HxSpfRecord& record, HxSpfHeade
 
 template <class Record>
 HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std::size_t limit,
-                                                           std::vector<HxSpfDiagnostic>& diagnostics,
-                                                           Record&& record) {
+                                                           std::vector<HxSpfDiagnostic>& diagnostics, Record&& record)
+{
   HxSpfTokenizer tokenizer(m_text);
   tokenizer.seek(state.offset, state.line);
   auto finish = [&] {
@@ -164,15 +168,16 @@ HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std:
 }
 
 bool HxSpfRecordScanner::goOnAfter(HxSpfTokenizer& tokenizer, const HxSpfRecord& failed,
-                                   std::vector<HxSpfDiagnostic>& diagnostics) {
+                                   std::vector<HxSpfDiagnostic>& diagnostics)
+{
   if (recover(tokenizer))
     return true;
   addDiagnostic(diagnostics, failed.line, failed.label, "the file ends inside this record");
   return false;
 }
 
-void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
-                                  std::vector<HxSpfDiagnostic>& diagnostics) {
+void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records, std::vector<HxSpfDiagnostic>& diagnostics)
+{
   walkData(dataStart(), std::string::npos, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
     record.line = first.line;
@@ -183,7 +188,8 @@ void HxSpfRecordScanner::scanData(std::vector<HxSpfRecord>& records,
   });
 }
 
-HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, std::size_t limit) const {
+HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, std::size_t limit) const
+{
   // A scanner of its own keeps the piece's names and last token apart from
   // those of the pieces located at the same time.
   HxSpfRecordScanner scanner(m_text);
@@ -192,6 +198,7 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
   std::vector<HxSpfRecord>& failed = piece.failed;
   std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;
   std::string error;
+  std::string malformed;
   piece.end = scanner.walkData(from, limit, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
     HxSpfRecord record;
     record.line = first.line;
@@ -202,16 +209,24 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
       span.body = tokenizer.offset();
       span.name = scanner.internName(record.name);
       span.line = record.line;
-      if (tokenizer.skipParameters(error)) {
-        spans.push_back(span);
+      malformed.clear();
+      if (tokenizer.skipParameters(error, malformed)) {
+        // A token that cannot be read fails the record here, before any
+        // instance is made for it, so that its fields are split only once.
+        if (malformed.empty()) {
+          spans.push_back(span);
+        } else {
+          record.error = malformed;
+          failed.push_back(std::move(record));
+        }
         return true;
       }
       record.error = error;
       // Where the scan stopped says how to go on: past a ';' inside the
       // parameters, at the end of the text, or before the record's end.
-      scanner.m_last.kind = tokenizer.offset() >= m_text.size() ? Kind::kEnd
-                    : m_text[tokenizer.offset() - 1] == ';' ? Kind::kSemicolon
-                                                             : Kind::kError;
+      scanner.m_last.kind = tokenizer.offset() >= m_text.size()     ? Kind::kEnd
+                            : m_text[tokenizer.offset() - 1] == ';' ? Kind::kSemicolon
+                                                                    : Kind::kError;
     }
     failed.push_back(std::move(record));
     return scanner.goOnAfter(tokenizer, failed.back(), diagnostics);
@@ -221,7 +236,8 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
 }
 
 void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
-                                   std::vector<HxSpfDiagnostic>& diagnostics, unsigned pieces) {
+                                   std::vector<HxSpfDiagnostic>& diagnostics, unsigned pieces)
+{
   const std::vector<std::size_t> starts = pieceStarts(pieces);
   const std::size_t count = starts.size() - 1;
   std::vector<Piece> found(count);
@@ -256,7 +272,8 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
   }
 }
 
-std::vector<std::size_t> HxSpfRecordScanner::pieceStarts(unsigned pieces) const {
+std::vector<std::size_t> HxSpfRecordScanner::pieceStarts(unsigned pieces) const
+{
   std::vector<std::size_t> starts{m_dataStart};
   const std::size_t size = m_text.size();
   for (unsigned i = 1; i < pieces && m_dataStart < size; ++i) {
@@ -278,7 +295,8 @@ std::vector<std::size_t> HxSpfRecordScanner::pieceStarts(unsigned pieces) const 
 }
 
 void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
-                                std::vector<HxSpfDiagnostic>& diagnostics) {
+                                std::vector<HxSpfDiagnostic>& diagnostics)
+{
   std::vector<std::uint32_t> ids;
   ids.reserve(piece.names.size());
   for (const std::string& name : piece.names)
@@ -300,7 +318,8 @@ void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& span
   piece = Piece();
 }
 
-std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {
+std::uint32_t HxSpfRecordScanner::internName(const std::string& name)
+{
   const auto found = m_nameIds.find(name);
   if (found != m_nameIds.end())
     return found->second;
@@ -310,8 +329,9 @@ std::uint32_t HxSpfRecordScanner::internName(const std::string& name) {
   return id;
 }
 
-bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& tokenizer, HxSpfRecord& record) const {
-  tokenizer.seek(span.body - 1, span.line);  // at the '('
+bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& tokenizer, HxSpfRecord& record) const
+{
+  tokenizer.seek(span.body - 1, span.line); // at the '('
   record.label = span.label;
   record.line = span.line;
   record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
@@ -322,13 +342,13 @@ bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& t
   return scanParameters(tokenizer, record, last);
 }
 
-void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first,
-                                        HxSpfRecord& record, bool withBody) {
+void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record,
+                                        bool withBody)
+{
   m_last = first;
   if (first.kind != Kind::kReference) {
-    record.error = first.kind == Kind::kError
-                       ? first.text
-                       : "a record must start with an instance name, found '" + first.text + "'";
+    record.error = first.kind == Kind::kError ? first.text
+                                              : "a record must start with an instance name, found '" + first.text + "'";
     return;
   }
   record.label = first.label;
@@ -354,7 +374,8 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
   }
 }
 
-bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer) {
+bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer)
+{
   if (m_last.kind == Kind::kSemicolon)
     return true;
   if (m_last.kind == Kind::kEnd)
@@ -362,7 +383,8 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer) {
   return tokenizer.skipPastSemicolon();
 }
 
-bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last) {
+bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last)
+{
   last = tokenizer.next();
   if (last.kind != Kind::kOpen) {
     record.error = "'(' missing after " + record.name;
@@ -375,35 +397,28 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       record.warnings.push_back(tokenizer.warning());
     last = token;
     switch (token.kind) {
-      case Kind::kEnd:
-        record.error = "the file ends inside the record";
-        return false;
-      case Kind::kError:
-        record.error = token.text;
-        if (token.text.rfind("unterminated", 0) == 0)
-          last.kind = Kind::kEnd;  // it ran to the end of the text
-        return false;
-      case Kind::kSemicolon:
-        record.error = "';' inside the parameter list";
-        return false;
-      case Kind::kOpen:
-        ++depth;
-        break;
-      case Kind::kClose:
-        if (--depth == 0) {
-          last = tokenizer.next();
-          if (last.kind != Kind::kSemicolon) {
-            record.error = "';' missing after the record";
-            return false;
-          }
-          return true;
+    case Kind::kEnd: record.error = "the file ends inside the record"; return false;
+    case Kind::kError:
+      record.error = token.text;
+      if (token.text.rfind("unterminated", 0) == 0)
+        last.kind = Kind::kEnd; // it ran to the end of the text
+      return false;
+    case Kind::kSemicolon: record.error = "';' inside the parameter list"; return false;
+    case Kind::kOpen: ++depth; break;
+    case Kind::kClose:
+      if (--depth == 0) {
+        last = tokenizer.next();
+        if (last.kind != Kind::kSemicolon) {
+          record.error = "';' missing after the record";
+          return false;
         }
-        break;
-      default:
-        break;
+        return true;
+      }
+      break;
+    default: break;
     }
     record.tokens.push_back(std::move(token));
   }
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

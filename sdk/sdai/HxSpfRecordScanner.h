@@ -14,29 +14,32 @@ class HxSpfTokenizer;
 // One record of an exchange structure: "#label=NAME(params);" in the DATA
 // section, "NAME(params);" in the HEADER section. tokens holds the parameters
 // between the outer parentheses.
-struct HxSpfRecord {
+struct HxSpfRecord
+{
   std::uint64_t label = 0;
   std::string name;
   int line = 0;
   std::vector<HxSpfToken> tokens;
-  std::string error;  // why the record cannot be read; empty when it can
-  std::vector<std::string> warnings;  // what was wrong but read all the same
+  std::string error;                 // why the record cannot be read; empty when it can
+  std::vector<std::string> warnings; // what was wrong but read all the same
 };
 
 // Where one DATA record sits in the text, its parameters not yet split into
 // tokens: a large file is read record by record without holding the tokens
 // of all of them. The entity name is interned (see names()).
-struct HxSpfRecordSpan {
+struct HxSpfRecordSpan
+{
   std::uint64_t label = 0;
-  std::size_t body = 0;     // just inside the '(' that opens the parameters
-  std::uint32_t name = 0;   // index into the scanner's names
+  std::size_t body = 0;   // just inside the '(' that opens the parameters
+  std::uint32_t name = 0; // index into the scanner's names
   int line = 0;
 };
 
 // Splits an exchange structure into its sections and records. A malformed
 // record is kept with its error and the scan goes on at the next ';'; a
 // fault of the structure itself is reported in diagnostics.
-class HxSpfRecordScanner {
+class HxSpfRecordScanner
+{
 public:
   explicit HxSpfRecordScanner(const std::string& text) : m_text(text) {}
 
@@ -46,10 +49,10 @@ public:
   void scanData(std::vector<HxSpfRecord>& records, std::vector<HxSpfDiagnostic>& diagnostics);
 
   // Locates every record of the DATA sections without tokenizing their
-  // parameters; records whose start or end is malformed go to failed with
-  // their error. Call after scanHeader. With pieces above one the text is cut
-  // at record ends into that many pieces located on threads of their own;
-  // spans, failures and diagnostics are those of a scan in one piece.
+  // parameters; records whose start or end is malformed, or that hold a token
+  // the tokenizer cannot read, go to failed with their error. Call after scanHeader. With pieces above one the text is
+  // cut at record ends into that many pieces located on threads of their own; spans, failures and diagnostics are those
+  // of a scan in one piece.
   void indexData(std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
                  std::vector<HxSpfDiagnostic>& diagnostics, unsigned pieces = 1);
   // The entity names of indexData, upper case, each once.
@@ -62,14 +65,16 @@ public:
 
 private:
   // Where a walk through the DATA sections is, between two records.
-  struct WalkState {
+  struct WalkState
+  {
     std::size_t offset = 0;
     int line = 1;
     bool inData = false;
-    bool finished = false;  // the text or its END-ISO-10303-21 was reached
+    bool finished = false; // the text or its END-ISO-10303-21 was reached
   };
   // What indexData found in one piece of the text, names local to the piece.
-  struct Piece {
+  struct Piece
+  {
     std::vector<HxSpfRecordSpan> spans;
     std::vector<HxSpfRecord> failed;
     std::vector<HxSpfDiagnostic> diagnostics;
@@ -87,7 +92,10 @@ private:
               std::vector<HxSpfDiagnostic>& diagnostics);
   // The record's name and label, and with withBody its parameters.
   void scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record, bool withBody);
-  bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record) { return scanParameters(tokenizer, record, m_last); }
+  bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record)
+  {
+    return scanParameters(tokenizer, record, m_last);
+  }
   // The parameters between the record's parentheses and the ';' after them;
   // last receives the last token taken.
   static bool scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last);
@@ -95,8 +103,7 @@ private:
   // to record, which reads the record and answers false when the text ends
   // inside it. Stops between two records once at or past limit.
   template <class Record>
-  WalkState walkData(WalkState state, std::size_t limit, std::vector<HxSpfDiagnostic>& diagnostics,
-                     Record&& record);
+  WalkState walkData(WalkState state, std::size_t limit, std::vector<HxSpfDiagnostic>& diagnostics, Record&& record);
   WalkState dataStart() const { return WalkState{m_dataStart, m_dataLine, false, false}; }
   // Moves past the rest of a record that failed; false at the end of the text.
   bool recover(HxSpfTokenizer& tokenizer);
@@ -111,7 +118,7 @@ private:
   int m_dataLine = 1;
   std::vector<std::string> m_names;
   std::unordered_map<std::string, std::uint32_t> m_nameIds;
-  HxSpfToken m_last;  // the last token a record scan took
+  HxSpfToken m_last; // the last token a record scan took
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -13,17 +13,28 @@ namespace HxDAI {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isUpper(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isDigit(char c)
+{
+  return c >= '0' && c <= '9';
+}
+bool isUpper(char c)
+{
+  return (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isHex(char c)
+{
+  return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
-int hexValue(char c) {
+int hexValue(char c)
+{
   if (isDigit(c))
     return c - '0';
   return (c >= 'a' ? c - 'a' : c - 'A') + 10;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
+void appendUtf8(std::string& out, std::uint32_t code)
+{
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
     code = 0xFFFD;
   if (code < 0x80) {
@@ -44,7 +55,8 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 }
 
 // Reads one UTF-8 sequence at s[i]; an invalid byte gives -1 and one byte.
-long readUtf8(const std::string& s, std::size_t& i) {
+long readUtf8(std::string_view s, std::size_t& i)
+{
   const unsigned char c = static_cast<unsigned char>(s[i]);
   int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
   if (c < 0x80) {
@@ -69,7 +81,8 @@ long readUtf8(const std::string& s, std::size_t& i) {
 }
 
 // Decodes the hex groups of \X2\ (4 digits) or \X4\ (8 digits) up to \X0\.
-bool decodeWide(const std::string& body, std::size_t& i, int digits, std::string& out) {
+bool decodeWide(const std::string& body, std::size_t& i, int digits, std::string& out)
+{
   std::uint32_t pendingHigh = 0;
   for (;;) {
     if (body.compare(i, 4, "\\X0\\") == 0) {
@@ -97,21 +110,24 @@ bool decodeWide(const std::string& body, std::size_t& i, int digits, std::string
   }
 }
 
-}  // namespace
+} // namespace
 
 HxSpfTokenizer::HxSpfTokenizer(const std::string& text, std::size_t start)
-    : m_text(text), m_pos(std::min(start, text.size())) {
+    : m_text(text), m_pos(std::min(start, text.size()))
+{
   m_line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + m_pos, '\n'));
   if (m_pos == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
     m_pos = 3;
 }
 
-void HxSpfTokenizer::seek(std::size_t pos, int line) noexcept {
+void HxSpfTokenizer::seek(std::size_t pos, int line) noexcept
+{
   m_pos = std::min(pos, m_text.size());
   m_line = line;
 }
 
-bool HxSpfTokenizer::skipParameters(std::string& error) {
+bool HxSpfTokenizer::skipParameters(std::string& error, std::string& malformed)
+{
   const char* const text = m_text.data();
   const std::size_t size = m_text.size();
   std::size_t i = m_pos;
@@ -135,7 +151,7 @@ bool HxSpfTokenizer::skipParameters(std::string& error) {
       } else if (c == close) {
         if (!(quoteEscapes && i + 1 < size && text[i + 1] == '\''))
           return true;
-        ++i;  // '' stands for a quote
+        ++i; // '' stands for a quote
       } else if (quoteEscapes && c == '\\') {
         // "\\" is one backslash and the character after "\S\" may be a quote.
         if (i + 1 < size && text[i + 1] == '\\')
@@ -148,45 +164,148 @@ bool HxSpfTokenizer::skipParameters(std::string& error) {
   };
   for (; i < size; ++i) {
     switch (text[i]) {
-      case '\n': ++line; break;
-      case '\'':
-        if (!passTo('\'', true))
-          return stop(size, "unterminated string");
-        break;
-      case '"':
-        if (!passTo('"', false))
-          return stop(size, "unterminated binary");
-        break;
-      case '/':
-        if (i + 1 < size && text[i + 1] == '*' && (++i, !passTo('*', false)))
+    case '\n': ++line; break;
+    case '\'':
+      if (!passTo('\'', true))
+        return stop(size, "unterminated string");
+      break;
+    case '"': {
+      const std::size_t open = i;
+      if (!passTo('"', false))
+        return stop(size, "unterminated binary");
+      checkBinary(open, i, malformed);
+      break;
+    }
+    case '/':
+      if (i + 1 < size && text[i + 1] == '*') {
+        ++i;
+        if (!passTo('*', false))
           return stop(size, "unterminated comment");
+      } else if (malformed.empty()) {
+        malformed = "unexpected character '/'";
+      }
+      break;
+    case '(': ++depth; break;
+    case ';': return stop(i + 1, "';' inside the parameter list");
+    case ')':
+      if (--depth > 0)
         break;
-      case '(': ++depth; break;
-      case ';': return stop(i + 1, "';' inside the parameter list");
-      case ')':
-        if (--depth > 0)
-          break;
-        seek(i + 1, line);
-        {
-          HxSpfToken end;
-          if (!skipBlanksAndComments(end)) {
-            error = end.text;
-            return false;
-          }
-        }
-        if (at() != ';') {
-          error = "';' missing after the record";
+      seek(i + 1, line);
+      {
+        HxSpfToken end;
+        if (!skipBlanksAndComments(end)) {
+          error = end.text;
           return false;
         }
-        advance();
-        return true;
-      default: break;
+      }
+      if (at() != ';') {
+        error = "';' missing after the record";
+        return false;
+      }
+      advance();
+      return true;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\f':
+    case '\v':
+    case ',':
+    case '$':
+    case '*':
+    case '=': break;
+    default: i = passToken(i, malformed) - 1; break;
     }
   }
   return stop(size, "the file ends inside the record");
 }
 
-bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token) {
+std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) const
+{
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  auto at = [&](std::size_t i) { return i < size ? text[i] : '\0'; };
+  auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto fault = [&](const std::string& what) {
+    if (malformed.empty())
+      malformed = what;
+  };
+  const char c = text[from];
+  std::size_t i = from + 1;
+  if (c == '.') {
+    while (isUpper(at(i)) || isDigit(at(i)) || isLower(at(i)))
+      ++i;
+    if (at(i) == '.' && i > from + 1)
+      return i + 1;
+    fault("malformed enumeration ." + std::string(text + from + 1, i - from - 1));
+    return i;
+  }
+  if (c == '#') {
+    unsigned long long label = 0;
+    bool overflow = false;
+    for (; isDigit(at(i)); ++i) {
+      const unsigned digit = static_cast<unsigned>(at(i) - '0');
+      overflow = overflow || label > (~0ULL - digit) / 10;
+      label = label * 10 + digit;
+    }
+    if (i == from + 1 || overflow || label == 0)
+      fault("malformed instance name #" + std::string(text + from + 1, i - from - 1));
+    return i;
+  }
+  if (isDigit(c) || c == '+' || c == '-') {
+    i = isDigit(c) ? from : from + 1;
+    if (!isDigit(at(i)) && at(i) != '.') {
+      fault("a sign without a number");
+      return i;
+    }
+    bool real = false;
+    while (isDigit(at(i)))
+      ++i;
+    if (at(i) == '.') {
+      real = true;
+      for (++i; isDigit(at(i)); ++i) {}
+    }
+    if ((at(i) == 'E' || at(i) == 'e') &&
+        (isDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && isDigit(at(i + 2))))) {
+      real = true;
+      for (i += 2; isDigit(at(i)); ++i) {}
+    }
+    if (!real && i - from > 18) { // shorter integers always fit in 64 bits
+      const std::string literal(text + from, i - from);
+      errno = 0;
+      std::strtoll(literal.c_str(), nullptr, 10);
+      if (errno == ERANGE)
+        fault("integer out of range: " + literal);
+    }
+    return i;
+  }
+  if (isUpper(c) || isLower(c) || c == '!') {
+    while (isUpper(at(i)) || isDigit(at(i)) || at(i) == '-' || isLower(at(i)))
+      ++i;
+    return i;
+  }
+  fault(std::string("unexpected character '") + c + "'");
+  return i;
+}
+
+void HxSpfTokenizer::checkBinary(std::size_t open, std::size_t close, std::string& malformed) const
+{
+  if (!malformed.empty())
+    return;
+  std::string digits;
+  bool valid = true;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    const char d = m_text[i];
+    if (d == '\r' || d == '\n')
+      continue;
+    valid = valid && (digits.empty() ? d >= '0' && d <= '3' : isDigit(d) || (d >= 'A' && d <= 'F'));
+    digits += d;
+  }
+  if (!valid || digits.empty())
+    malformed = "malformed binary \"" + digits + "\"";
+}
+
+bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token)
+{
   for (;;) {
     const char c = at();
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
@@ -211,7 +330,8 @@ bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token) {
   }
 }
 
-HxSpfToken HxSpfTokenizer::next() {
+HxSpfToken HxSpfTokenizer::next()
+{
   HxSpfToken token;
   m_warning.clear();
   if (!skipBlanksAndComments(token))
@@ -221,18 +341,39 @@ HxSpfToken HxSpfTokenizer::next() {
     return token;
   const char c = at();
   switch (c) {
-    case ',': token.kind = HxSpfToken::kComma; advance(); return token;
-    case '(': token.kind = HxSpfToken::kOpen; advance(); return token;
-    case ')': token.kind = HxSpfToken::kClose; advance(); return token;
-    case '$': token.kind = HxSpfToken::kDollar; advance(); return token;
-    case '*': token.kind = HxSpfToken::kStar; advance(); return token;
-    case '=': token.kind = HxSpfToken::kEquals; advance(); return token;
-    case ';': token.kind = HxSpfToken::kSemicolon; advance(); return token;
-    case '\'': scanString(token); return token;
-    case '"': scanBinary(token); return token;
-    case '.': scanEnumeration(token); return token;
-    case '#': scanReference(token); return token;
-    default: break;
+  case ',':
+    token.kind = HxSpfToken::kComma;
+    advance();
+    return token;
+  case '(':
+    token.kind = HxSpfToken::kOpen;
+    advance();
+    return token;
+  case ')':
+    token.kind = HxSpfToken::kClose;
+    advance();
+    return token;
+  case '$':
+    token.kind = HxSpfToken::kDollar;
+    advance();
+    return token;
+  case '*':
+    token.kind = HxSpfToken::kStar;
+    advance();
+    return token;
+  case '=':
+    token.kind = HxSpfToken::kEquals;
+    advance();
+    return token;
+  case ';':
+    token.kind = HxSpfToken::kSemicolon;
+    advance();
+    return token;
+  case '\'': scanString(token); return token;
+  case '"': scanBinary(token); return token;
+  case '.': scanEnumeration(token); return token;
+  case '#': scanReference(token); return token;
+  default: break;
   }
   if (isDigit(c) || c == '+' || c == '-')
     scanNumber(token);
@@ -246,7 +387,8 @@ HxSpfToken HxSpfTokenizer::next() {
   return token;
 }
 
-void HxSpfTokenizer::scanString(HxSpfToken& token) {
+void HxSpfTokenizer::scanString(HxSpfToken& token)
+{
   // Most strings hold no doubled quote, escape or line break: their text is taken whole.
   const std::size_t begin = m_pos + 1;
   std::size_t end = begin;
@@ -275,7 +417,7 @@ void HxSpfTokenizer::scanString(HxSpfToken& token) {
       advance();
       advance();
     } else if (c == '\r' || c == '\n') {
-      advance();  // line breaks inside a string are not part of its value
+      advance(); // line breaks inside a string are not part of its value
     } else if (c == '\\') {
       // Escapes go through whole: "\\" must not start another escape, and the
       // character after "\S\" may be a quote.
@@ -292,7 +434,8 @@ void HxSpfTokenizer::scanString(HxSpfToken& token) {
   token.text = decodeString(body, m_warning);
 }
 
-void HxSpfTokenizer::scanBinary(HxSpfToken& token) {
+void HxSpfTokenizer::scanBinary(HxSpfToken& token)
+{
   advance();
   std::string digits;
   while (m_pos < m_text.size() && at() != '"') {
@@ -306,15 +449,15 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token) {
     return;
   }
   advance();
-  const bool valid = !digits.empty() && digits[0] >= '0' && digits[0] <= '3' &&
-                     std::all_of(digits.begin(), digits.end(), [](char d) {
-                       return isDigit(d) || (d >= 'A' && d <= 'F');
-                     });
+  const bool valid =
+      !digits.empty() && digits[0] >= '0' && digits[0] <= '3' &&
+      std::all_of(digits.begin(), digits.end(), [](char d) { return isDigit(d) || (d >= 'A' && d <= 'F'); });
   token.kind = valid ? HxSpfToken::kBinary : HxSpfToken::kError;
   token.text = valid ? digits : "malformed binary \"" + digits + "\"";
 }
 
-void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
+void HxSpfTokenizer::scanNumber(HxSpfToken& token)
+{
   const std::size_t start = m_pos;
   if (at() == '+' || at() == '-')
     advance();
@@ -332,8 +475,7 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
     while (isDigit(at()))
       advance();
   }
-  if ((at() == 'E' || at() == 'e') &&
-      (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
+  if ((at() == 'E' || at() == 'e') && (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
     real = true;
     advance();
     advance();
@@ -360,7 +502,8 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token) {
   }
 }
 
-void HxSpfTokenizer::scanEnumeration(HxSpfToken& token) {
+void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
+{
   advance();
   std::string name;
   while (isUpper(at()) || isDigit(at()) || (at() >= 'a' && at() <= 'z'))
@@ -377,7 +520,8 @@ void HxSpfTokenizer::scanEnumeration(HxSpfToken& token) {
   token.text = name;
 }
 
-void HxSpfTokenizer::scanReference(HxSpfToken& token) {
+void HxSpfTokenizer::scanReference(HxSpfToken& token)
+{
   advance();
   const std::size_t start = m_pos;
   unsigned long long label = 0;
@@ -396,7 +540,8 @@ void HxSpfTokenizer::scanReference(HxSpfToken& token) {
   token.label = label;
 }
 
-void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {
+void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
+{
   std::string word;
   if (at() == '!')
     word += at(), advance();
@@ -408,7 +553,8 @@ void HxSpfTokenizer::scanKeyword(HxSpfToken& token) {
   token.text = word;
 }
 
-bool HxSpfTokenizer::skipPastSemicolon() {
+bool HxSpfTokenizer::skipPastSemicolon()
+{
   for (;;) {
     const HxSpfToken token = next();
     if (token.kind == HxSpfToken::kSemicolon)
@@ -418,10 +564,11 @@ bool HxSpfTokenizer::skipPastSemicolon() {
   }
 }
 
-std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& warning) {
+std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& warning)
+{
   std::string out;
   std::size_t i = 0;
-  char page = 'A';  // \S\ characters are ISO 8859-1 until a \P?\ chooses another part
+  char page = 'A'; // \S\ characters are ISO 8859-1 until a \P?\ chooses another part
   auto malformed = [&](const std::string& what) {
     if (warning.empty())
       warning = what;
@@ -442,8 +589,7 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
         malformed("\\S\\" + body.substr(i + 3, 1) + " has no character in ISO 8859-" + std::to_string(page - 'A' + 1));
       appendUtf8(out, code);
       i += 4;
-    } else if (body.compare(i, 3, "\\X\\") == 0 && i + 5 <= body.size() && isHex(body[i + 3]) &&
-               isHex(body[i + 4])) {
+    } else if (body.compare(i, 3, "\\X\\") == 0 && i + 5 <= body.size() && isHex(body[i + 3]) && isHex(body[i + 4])) {
       appendUtf8(out, static_cast<std::uint32_t>(hexValue(body[i + 3]) * 16 + hexValue(body[i + 4])));
       i += 5;
     } else if (body.compare(i, 4, "\\X2\\") == 0 || body.compare(i, 4, "\\X4\\") == 0) {
@@ -457,8 +603,8 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
         out += body.substr(i, 4);
         i += 4;
       }
-    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\' &&
-               body[i + 2] >= 'A' && body[i + 2] <= 'I') {
+    } else if (body.compare(i, 2, "\\P") == 0 && i + 3 < body.size() && body[i + 3] == '\\' && body[i + 2] >= 'A' &&
+               body[i + 2] <= 'I') {
       page = body[i + 2];
       i += 4;
     } else {
@@ -470,13 +616,22 @@ std::string HxSpfTokenizer::decodeString(const std::string& body, std::string& w
   return out;
 }
 
-std::string HxSpfTokenizer::encodeString(const std::string& value) {
-  std::string out = "'";
-  std::string wide;
+std::string HxSpfTokenizer::encodeString(const std::string& value)
+{
+  std::string out;
+  appendEncoded(out, value);
+  return out;
+}
+
+void HxSpfTokenizer::appendEncoded(std::string& out, std::string_view value)
+{
+  out += '\'';
+  // Characters beyond Latin go in one \X2\ run for as long as they last.
+  bool wide = false;
   auto flushWide = [&] {
-    if (!wide.empty()) {
-      out += "\\X2\\" + wide + "\\X0\\";
-      wide.clear();
+    if (wide) {
+      out += "\\X0\\";
+      wide = false;
     }
   };
   static const char* const kHex = "0123456789ABCDEF";
@@ -503,8 +658,11 @@ std::string HxSpfTokenizer::encodeString(const std::string& value) {
       out += kHex[byte >> 4];
       out += kHex[byte & 15];
     } else if (code < 0x10000) {
+      if (!wide)
+        out += "\\X2\\";
+      wide = true;
       for (int shift = 12; shift >= 0; shift -= 4)
-        wide += kHex[(code >> shift) & 15];
+        out += kHex[(code >> shift) & 15];
     } else {
       flushWide();
       out += "\\X4\\";
@@ -514,7 +672,7 @@ std::string HxSpfTokenizer::encodeString(const std::string& value) {
     }
   }
   flushWide();
-  return out + "'";
+  out += '\'';
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

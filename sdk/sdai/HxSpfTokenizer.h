@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "sdai/HxSpfToken.h"
 
@@ -10,7 +11,8 @@ namespace HxDAI {
 // "/* */" comments, strings with their '' and \\ \S\ \X\ \X2\ \X4\ escapes
 // (decoded to UTF-8), binary literals, every real form, enumerations,
 // references and keywords. Never reads past the end of the text.
-class HxSpfTokenizer {
+class HxSpfTokenizer
+{
 public:
   explicit HxSpfTokenizer(const std::string& text, std::size_t start = 0);
 
@@ -30,27 +32,42 @@ public:
   // without making tokens. False with the reason when the record's
   // parentheses or its end are wrong; the position is then where that was
   // found (past a ';' inside the parameters, at the end of the text when a
-  // string, binary or comment runs to it).
-  bool skipParameters(std::string& error);
+  // string, binary or comment runs to it). A token that next() would answer
+  // with an error does not stop the walk: the first one's words go to
+  // `malformed`, so that a record that cannot be read is known without
+  // splitting it into tokens.
+  bool skipParameters(std::string& error, std::string& malformed);
 
   // Decodes the body of a string literal (between the quotes, '' already
   // undone); malformed escapes are kept as text and described in warning.
   static std::string decodeString(const std::string& body, std::string& warning);
   // The literal form of a decoded (UTF-8) string, quotes included.
   static std::string encodeString(const std::string& value);
+  // The same literal, appended to out.
+  static void appendEncoded(std::string& out, std::string_view value);
 
 private:
-  char at(std::size_t ahead = 0) const noexcept {
+  char at(std::size_t ahead = 0) const noexcept
+  {
     const std::size_t i = m_pos + ahead;
     return i < m_text.size() ? m_text[i] : '\0';
   }
-  void advance() noexcept {
+  void advance() noexcept
+  {
     if (m_pos < m_text.size()) {
       m_line += m_text[m_pos] == '\n';
       ++m_pos;
     }
   }
   bool skipBlanksAndComments(HxSpfToken& token);
+  // Where the number, enumeration, instance name or keyword starting at `from`
+  // ends, as next() reads it; one that next() answers with an error (or a
+  // character that starts no token) sets `malformed` to next()'s words when
+  // it is still empty.
+  std::size_t passToken(std::size_t from, std::string& malformed) const;
+  // Whether the binary literal between the quotes at `open` and `close` is one
+  // next() reads; if not, `malformed` as above.
+  void checkBinary(std::size_t open, std::size_t close, std::string& malformed) const;
   void scanString(HxSpfToken& token);
   void scanBinary(HxSpfToken& token);
   void scanNumber(HxSpfToken& token);
@@ -64,4 +81,4 @@ private:
   std::string m_warning;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

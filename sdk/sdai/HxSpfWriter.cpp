@@ -1,11 +1,12 @@
 #include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <unordered_map>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIModel.h"
+#include "sdai/HxDbStub.h"
 #include "sdai/HxDAIText.h"
 #include "sdai/HxSpfTokenizer.h"
 #include "sdai/HxSpfWriter.h"
@@ -14,9 +15,13 @@ namespace HxDAI {
 
 namespace {
 
-std::string quoted(const std::string& text) { return HxSpfTokenizer::encodeString(text); }
+std::string quoted(const std::string& text)
+{
+  return HxSpfTokenizer::encodeString(text);
+}
 
-std::string quotedList(const std::vector<std::string>& texts) {
+std::string quotedList(const std::vector<std::string>& texts)
+{
   std::string out = "(";
   for (std::size_t i = 0; i < texts.size(); ++i)
     out += (i ? "," : "") + quoted(texts[i]);
@@ -25,26 +30,44 @@ std::string quotedList(const std::vector<std::string>& texts) {
   return out + ")";
 }
 
-std::string headerText(const HxSpfHeader& header) {
+std::string headerText(const HxSpfHeader& header)
+{
   std::string out = "ISO-10303-21;\nHEADER;\n";
   out += "FILE_DESCRIPTION(" + quotedList(header.description) + "," + quoted(header.implementationLevel) + ");\n";
-  out += "FILE_NAME(" + quoted(header.name) + "," + quoted(header.timeStamp) + "," + quotedList(header.author) +
-         "," + quotedList(header.organization) + "," + quoted(header.preprocessorVersion) + "," +
+  out += "FILE_NAME(" + quoted(header.name) + "," + quoted(header.timeStamp) + "," + quotedList(header.author) + "," +
+         quotedList(header.organization) + "," + quoted(header.preprocessorVersion) + "," +
          quoted(header.originatingSystem) + "," + quoted(header.authorization) + ");\n";
   out += "FILE_SCHEMA(" + quotedList(header.schemaIdentifiers) + ");\n";
   return out + "ENDSEC;\n\nDATA;\n";
 }
 
-}  // namespace
-
-std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
+void checkReadable(const Model& model)
+{
   if (model.mode() == kNoAccess)
     throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, "write");
+}
+
+} // namespace
+
+std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header)
+{
+  checkReadable(model);
+  std::string text;
+  writeTo(model, header, [&text](const std::string& piece) {
+    text += piece;
+    return true;
+  });
+  return text;
+}
+
+bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const Sink& sink)
+{
+  constexpr std::size_t kBufferBytes = 256 * 1024;
   m_errors.clear();
   std::string out = headerText(header);
-  std::string record;
+  out.reserve(kBufferBytes + 4096);
   std::uint64_t label = 0;
-  std::unordered_map<const Entity*, std::string> recordNames;  // "=NAME(", made once per entity
+  std::unordered_map<const Entity*, std::string> recordNames; // "=NAME(", made once per entity
   auto report = [&](const std::string& message, bool warning) {
     HxSpfDiagnostic diagnostic;
     diagnostic.label = label;
@@ -52,46 +75,78 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header) {
     diagnostic.message = "#" + std::to_string(label) + ": " + message;
     m_errors.push_back(diagnostic);
   };
+  struct Detach
+  { // the filer forgets the buffer and the sink however the writing ends
+    HxSpfWriter& writer;
+    ~Detach()
+    {
+      writer.setOutput(nullptr, nullptr);
+      writer.setRecordAttributes(nullptr);
+      writer.setProblemSink(nullptr);
+    }
+  } detach{*this};
   setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
-  for (const HxDAIObjectId& id : model.instanceIds()) {
-    label = id.handle();
-    const ApplicationInstance* instance = id.instance();
-    const Entity* entity = instance ? instance->getInstanceType() : nullptr;
+  setOutput(&out, &model);
+  // Records of one entity mostly come in runs: the last entity's "=NAME(" is at hand.
+  const Entity* lastEntity = nullptr;
+  const std::string* lastName = nullptr;
+  bool stopped = false;
+  model.forEachInstance([&](const ApplicationInstance& instance) {
+    if (stopped)
+      return;
+    const HxDbStub* stub = instance.id();
+    label = stub ? stub->number() : 0;
+    const Entity* entity = instance.getInstanceType();
     if (!entity) {
       report("the instance has no entity definition; not written", false);
-      continue;
+      return;
     }
-    std::string& name = recordNames[entity];
-    if (name.empty())
-      name = "=" + upperCopy(entity->name().c_str()) + "(";
-    record.assign(1, '#');
-    record += std::to_string(label);
-    record += name;
-    setOutput(&record, &model);
+    if (entity != lastEntity) {
+      std::string& name = recordNames[entity];
+      if (name.empty())
+        name = "=" + upperCopy(entity->name().c_str()) + "(";
+      lastEntity = entity;
+      lastName = &name;
+    }
+    // The record goes straight into the buffer; one that fails is cut off again.
+    const std::size_t recordStart = out.size();
+    char number[24] = {'#'};
+    out.append(number, std::to_chars(number + 1, number + sizeof number, label).ptr);
+    out += *lastName;
     setRecordAttributes(&entity->recordAttributes());
     try {
-      instance->outFields(this);
-      out += record;
+      instance.outFields(this);
       out += ");\n";
     } catch (const std::exception& error) {
+      out.resize(recordStart);
       report(std::string("not written: ") + error.what(), false);
     }
-  }
-  setOutput(nullptr, nullptr);
-  setRecordAttributes(nullptr);
-  setProblemSink(nullptr);
-  return out + "ENDSEC;\n\nEND-ISO-10303-21;\n";
+    if (out.size() >= kBufferBytes) {
+      stopped = !sink(out);
+      out.clear();
+    }
+  });
+  if (stopped)
+    return false;
+  out += "ENDSEC;\n\nEND-ISO-10303-21;\n";
+  return sink(out);
 }
 
 // The text goes to a file beside the target, which replaces the target only once it is
 // complete: a write that fails (a full disk) leaves the file that was there untouched.
-bool HxSpfWriter::writeFile(const Model& model, const HxSpfHeader& header, const std::string& path) {
-  const std::string text = write(model, header);
+bool HxSpfWriter::writeFile(const Model& model, const HxSpfHeader& header, const std::string& path)
+{
+  checkReadable(model);
   const std::string partial = path + ".partial";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file || std::rename(partial.c_str(), path.c_str()) != 0) {
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  bool written = file != nullptr;
+  if (file) {
+    written = writeTo(model, header, [file](const std::string& piece) {
+      return std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+    });
+    written = std::fclose(file) == 0 && written;
+  }
+  if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
     std::remove(partial.c_str());
     HxSpfDiagnostic diagnostic;
     diagnostic.message = "cannot write the file " + path;
@@ -101,4 +156,4 @@ bool HxSpfWriter::writeFile(const Model& model, const HxSpfHeader& header, const
   return true;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -3,7 +3,7 @@ pattern (scalar get/set, select reference, aggregate reference and array
 getter, select wrapper array, inverse getters), filled per attribute."""
 
 from express.model import AggregateType
-from cpp_types import member_type
+from cpp_types import member_type, provider
 
 _SCALARS = {
     "STRING": "HxAnsiString", "BINARY": "HxAnsiString", "REAL": "double", "NUMBER": "double",
@@ -31,9 +31,11 @@ class AccessorWriter:
         head = m.kind[0]
         names = dict(cls=cls.name, attr=m.name, lower=m.name[0].lower() + m.name[1:])
         if head == "ENUMERATION":
+            store = (f"HxIfcSchema::setEnumValue<{provider(m.kind[1])}>"
+                     f"(m_{m.name}, static_cast<int>(value), \"set{m.name}\")")
             return self._fill("accessor_scalar" + ext, type=m.kind[1], **names,
                               get_expr=f"static_cast<{m.kind[1]}>(m_{m.name}.getIntValue())",
-                              set_stmt=f"m_{m.name}.setIntValue(value)")
+                              set_stmt=store)
         if head in _SCALARS:
             return self._fill("accessor_scalar" + ext, type=_SCALARS[head], **names,
                               get_expr=f"m_{m.name}", set_stmt=f"m_{m.name} = value")

@@ -12,15 +12,14 @@ class LateBoundWriter:
     def __init__(self, fill, model, settings):
         self._fill, self._model = fill, model
         self._copied = set(settings.get("copied_text_types", []))
-        # Whether an instantiable class without own explicit attributes still
-        # has its own read by name, for the access check it makes first.
-        self._checked_reads = settings.get("read_check_without_own_attributes", True)
 
     # -- which classes override what -----------------------------------------
-    def gets_by_name(self, cls):
-        """Own explicit attributes, or (where the module says so) an
-        instantiable class, for its access check."""
-        return bool(cls.members) or (self._checked_reads and not cls.abstract)
+    @staticmethod
+    def gets_by_name(cls):
+        """Own explicit attributes, or an instantiable class: every read of
+        an instance enters at a checking override, even where the chain
+        above holds abstract entities only."""
+        return bool(cls.members) or not cls.abstract
 
     @staticmethod
     def has_members(cls):

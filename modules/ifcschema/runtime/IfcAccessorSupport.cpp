@@ -1,24 +1,11 @@
 #include "IfcAccessorSupport.h"
 
-#include "sdai/HxDAIDynamicAttributes.h"
+#include "IfcInverseSupport.h"
 
-namespace HxIfcSchema
-{
-namespace
-{
-template <class T>
-const T* inverseSlot(const HxDAI::ApplicationInstance& instance, const char* key)
-{
-  const HxDAI::AttributeKeyCollection* keys = instance.getDynamicAttributesKeyData();
-  if (!keys)
-    return nullptr;
-  return const_cast<HxDAI::ApplicationInstance&>(instance).dynamicAttributes().getTypedAttr<T>(key, *keys);
-}
-}
-
+namespace HxIfcSchema {
 void inverseSet(const HxDAI::ApplicationInstance& instance, const char* key, HxArray<HxDAIObjectId>& ids)
 {
-  const auto* set = inverseSlot<HxDAI::Aggr>(instance, key);
+  const auto* set = inverseSlot<InverseIdSet>(instance, key);
   if (!set || set->isNil())
     return;
   const HxArray<HxDAIObjectId>* held = *set;
@@ -30,4 +17,4 @@ HxDAIObjectId inverseSingle(const HxDAI::ApplicationInstance& instance, const ch
   const auto* id = inverseSlot<HxDAIObjectId>(instance, key);
   return id ? *id : HxDAIObjectId();
 }
-}
+} // namespace HxIfcSchema

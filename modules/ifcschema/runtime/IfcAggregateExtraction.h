@@ -11,8 +11,7 @@
 // items are gathered and handed to a new instance first; the attribute takes
 // that instance only when every item was taken, so a refused value leaves
 // the old items whole.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // What a late-bound access needs to know of an aggregate member: the plain
 // handle a read hands out its address as, and the items it accepts.
 template <class A>
@@ -26,32 +25,32 @@ struct PlainAggregateTraits
 };
 
 template <class T>
-struct AggregateTraits<HxDAI::Set<T> > : PlainAggregateTraits<T>
+struct AggregateTraits<HxDAI::Set<T>> : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::Set<T>;
 };
 template <class T>
-struct AggregateTraits<HxDAI::Bag<T> > : PlainAggregateTraits<T>
+struct AggregateTraits<HxDAI::Bag<T>> : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::Bag<T>;
 };
 template <class T>
-struct AggregateTraits<HxDAI::List<T> > : PlainAggregateTraits<T>
+struct AggregateTraits<HxDAI::List<T>> : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::List<T>;
 };
 template <class T, std::int32_t L, std::int32_t U>
-struct AggregateTraits<HxDAI::ArrayBounded<T, L, U> > : PlainAggregateTraits<T>
+struct AggregateTraits<HxDAI::ArrayBounded<T, L, U>> : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::Array<T>;
 };
 template <class T>
-struct AggregateTraits<HxDAI::Array<T> > : PlainAggregateTraits<T>
+struct AggregateTraits<HxDAI::Array<T>> : PlainAggregateTraits<T>
 {
   using Plain = HxDAI::Array<T>;
 };
 template <class Inner>
-struct AggregateTraits<HxDAI::List2d<Inner> >
+struct AggregateTraits<HxDAI::List2d<Inner>>
 {
   using Plain = HxDAI::List2d<Inner>;
 };
@@ -64,20 +63,20 @@ struct TypedItemTraits
   static T newItem() { return T(P::SchemaType()); }
 };
 template <class T, class P>
-struct AggregateTraits<HxDAI::SetTyped<T, P> > : TypedItemTraits<T, P>
+struct AggregateTraits<HxDAI::SetTyped<T, P>> : TypedItemTraits<T, P>
 {
   using Plain = HxDAI::Set<T>;
 };
 template <class P>
-struct AggregateTraits<HxDAI::ListTyped<HxDAI::Select, P> > : TypedItemTraits<HxDAI::Select, P>
+struct AggregateTraits<HxDAI::ListTyped<HxDAI::Select, P>> : TypedItemTraits<HxDAI::Select, P>
 {
   using Plain = HxDAI::List<HxDAI::Select>;
 };
 
 [[noreturn]] inline void throwNoAggregateInstance()
 {
-  throw HxDAI::DaiException(HxDAI::Errors::kAggregateInstanceNotExist,
-                            HxDAI::Errors::kTextAggregateInstanceNotExist, "instance");
+  throw HxDAI::DaiException(HxDAI::Errors::kAggregateInstanceNotExist, HxDAI::Errors::kTextAggregateInstanceNotExist,
+                            "instance");
 }
 
 // A new empty instance of the aggregate's own kind, not yet bound to it.
@@ -98,7 +97,7 @@ bool replaceItems(A& aggregate, const HxArray<T>& items)
 {
   if (!AggregateTraits<A>::accepts(items))
     return false;
-  auto fresh = freshInstance<HxDAI::Aggr::AggrInstanceCommon<T> >(aggregate);
+  auto fresh = freshInstance<HxDAI::Aggr::AggrInstanceCommon<T>>(aggregate);
   fresh->setArray(items);
   aggregate.setInstance(fresh.release());
   return true;
@@ -121,8 +120,7 @@ bool takeEach(A& aggregate, const HxArray<HxRxValue>& values)
   HxArray<T> items;
   items.reserve(values.size());
   T item = AggregateTraits<A>::newItem();
-  for (const HxRxValue& value : values)
-  {
+  for (const HxRxValue& value : values) {
     if (!takeItem(value, item))
       return false;
     items.append(item);
@@ -131,12 +129,13 @@ bool takeEach(A& aggregate, const HxArray<HxRxValue>& values)
 }
 
 // Plain values given to an aggregate of selects, each through a select of
-// the aggregate's item type.
-template <class U, class A>
-bool takePlainIntoSelects(const HxRxValue& value, A& aggregate)
+// the aggregate's item type. An empty array is declined: it says nothing of
+// which select member it holds, and a nil aggregate has to stay nil.
+template <class A, class U>
+bool tryConvertHxArrayToSelectArray(const HxRxValue& value, A& aggregate)
 {
-  const auto* plain = rxvalue_cast<HxArray<U> >(&value);
-  if (!plain)
+  const auto* plain = rxvalue_cast<HxArray<U>>(&value);
+  if (!plain || plain->isEmpty())
     return false;
   HxArray<HxRxValue> values;
   values.reserve(plain->size());
@@ -164,13 +163,12 @@ template <class T, class A>
 bool extractionOperatorImpl(const HxRxValue& value, A& aggregate)
 {
   using Plain = typename AggregateTraits<A>::Plain;
-  if (const auto* items = rxvalue_cast<HxArray<T> >(&value))
+  if (const auto* items = rxvalue_cast<HxArray<T>>(&value))
     return replaceItems<T>(aggregate, *items);
-  if (const auto* values = rxvalue_cast<HxArray<HxRxValue> >(&value))
+  if (const auto* values = rxvalue_cast<HxArray<HxRxValue>>(&value))
     return takeEach<T>(aggregate, *values);
   if (&value.type() == &HxRxValueType::Desc<Plain*>::value() ||
-      &value.type() == &HxRxValueType::Desc<HxDAI::Aggr*>::value())
-  {
+      &value.type() == &HxRxValueType::Desc<HxDAI::Aggr*>::value()) {
     const HxDAI::Aggr* source = designatedAggregate<Plain>(value);
     if (!source || source->isNil())
       return false;
@@ -182,10 +180,11 @@ bool extractionOperatorImpl(const HxRxValue& value, A& aggregate)
     const HxArray<T> copy = *items;
     return replaceItems<T>(aggregate, copy);
   }
-  if constexpr (std::is_same<T, HxDAI::Select>::value)
-  {
-    return takePlainIntoSelects<HxDAIObjectId>(value, aggregate) || takePlainIntoSelects<int>(value, aggregate) ||
-           takePlainIntoSelects<double>(value, aggregate) || takePlainIntoSelects<HxAnsiString>(value, aggregate);
+  if constexpr (std::is_same<T, HxDAI::Select>::value) {
+    return tryConvertHxArrayToSelectArray<A, HxDAIObjectId>(value, aggregate) ||
+           tryConvertHxArrayToSelectArray<A, int>(value, aggregate) ||
+           tryConvertHxArrayToSelectArray<A, double>(value, aggregate) ||
+           tryConvertHxArrayToSelectArray<A, HxAnsiString>(value, aggregate);
   }
   return false;
 }
@@ -193,30 +192,25 @@ bool extractionOperatorImpl(const HxRxValue& value, A& aggregate)
 // A LIST OF LIST from an array of rows, row by row from the list's lower
 // bound, or from another list of lists of the same kind.
 template <class T>
-bool putRows(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T> >& list)
+bool putRows(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T>>& list)
 {
-  using Rows = HxDAI::List2d<HxDAI::List<T> >;
-  if (const auto* rows = rxvalue_cast<HxArray<HxArray<T> > >(&value))
-  {
+  using Rows = HxDAI::List2d<HxDAI::List<T>>;
+  if (const auto* rows = rxvalue_cast<HxArray<HxArray<T>>>(&value)) {
     auto fresh = freshInstance<typename Rows::Instance>(list);
     std::int32_t index = fresh->getLowerBound();
     bool stored = true;
-    for (const HxArray<T>& row : *rows)
-    {
-      if (!fresh->putRow(index++, row))
-      {
+    for (const HxArray<T>& row : *rows) {
+      if (!fresh->putRow(index++, row)) {
         stored = false;
         break;
       }
     }
-    if (stored)
-    {
+    if (stored) {
       list.setInstance(fresh.release());
       return true;
     }
   }
-  if (const auto* source = rxvalue_cast<Rows*>(&value))
-  {
+  if (const auto* source = rxvalue_cast<Rows*>(&value)) {
     if (!*source)
       return false;
     if (*source != &list)
@@ -225,4 +219,4 @@ bool putRows(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T> >& list)
   }
   return false;
 }
-}
+} // namespace HxIfcSchema

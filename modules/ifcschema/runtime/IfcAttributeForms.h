@@ -13,8 +13,7 @@
 // member's type: the value a read hands out, whether the member holds a
 // value, its reset, and the store of a variant value. The generated
 // operations pick the overload by the member alone.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // -- read: copies of scalars, addresses of everything that lives in place ----
 inline HxRxValue attrValue(const HxAnsiString& text)
 {
@@ -58,13 +57,14 @@ inline HxRxValue attrValueCopy(const HxAnsiString& text)
   return HxRxValue(text);
 }
 
-// An aggregate is handed out under the type of its plain handle; a typed
-// select aggregate or a bounded array has the same layout as that handle.
+// An aggregate is handed out as its plain handle, which a typed select
+// aggregate or a bounded array derives from.
 template <class A>
 HxRxValue attrValue(const A& aggregate, typename AggregateTraits<A>::Plain* = nullptr)
 {
   using Plain = typename AggregateTraits<A>::Plain;
-  return HxRxValue(reinterpret_cast<Plain*>(const_cast<A*>(&aggregate)));
+  Plain* plain = const_cast<A*>(&aggregate);
+  return HxRxValue(plain);
 }
 
 // -- test -------------------------------------------------------------------
@@ -197,8 +197,8 @@ bool putValue(const HxRxValue& value, HxDAI::ListTyped<HxDAI::Select, P>& member
   return extractionOperatorImpl<HxDAI::Select>(value, member);
 }
 template <class T>
-bool putValue(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T> >& member)
+bool putValue(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T>>& member)
 {
   return putRows<T>(value, member);
 }
-}
+} // namespace HxIfcSchema

@@ -1,26 +1,37 @@
 #include "IfcInverseSupport.h"
 
+#include <new>
+
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIDynamicAttributes.h"
 
-namespace HxIfcSchema
+namespace HxIfcSchema {
+namespace {
+static_assert(sizeof(InverseIdSet) == sizeof(HxDAI::Aggr), "an inverse set fills an Aggr's slot");
+
+HxDAI::Aggr* constructIdSet(void* slot)
 {
-namespace
+  return new (slot) InverseIdSet();
+}
+
+void destroyIdSet(HxDAI::Aggr* aggr)
 {
+  static_cast<InverseIdSet*>(aggr)->~InverseIdSet();
+}
+
 // Adds the id to an inverse SET of the target; a target without the key
 // data or the attribute receives nothing.
 void addToInverseSet(HxDAI::ApplicationInstance& target, const char* name, const HxDAIObjectId& own)
 {
-  const HxDAI::AttributeKeyCollection* keys = target.getDynamicAttributesKeyData();
-  if (!keys)
-    return;
-  auto* set = target.dynamicAttributes().getTypedAttr<HxDAI::Aggr>(name, *keys);
-  if (!set)
-    return;
-  if (set->isNil())
-    set->createEmpty();
-  HxDAI::instanceOf<HxDAI::SetInstance<HxDAIObjectId> >(*set).add(own);
+  if (InverseIdSet* set = inverseSlot<InverseIdSet>(target, name))
+    set->add(own);
 }
+} // namespace
+
+const HxDAI::Schema::InverseAggrSlot* inverseIdSetSlot()
+{
+  static const HxDAI::Schema::InverseAggrSlot slot{constructIdSet, destroyIdSet};
+  return &slot;
 }
 
 void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block)
@@ -29,8 +40,7 @@ void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, con
   auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(target);
   if (!entity)
     return;
-  for (std::size_t i = 0; i < block.count; ++i)
-  {
+  for (std::size_t i = 0; i < block.count; ++i) {
     const InverseTarget& t = block.targets[i];
     if (!entity->isKindOf(t.entity))
       continue;
@@ -48,4 +58,4 @@ void enterInverses(const HxDAIObjectId& own, const HxDAI::Select& referenced, co
   if (handle.isValid())
     enterInverse(own, handle, block);
 }
-}
+} // namespace HxIfcSchema

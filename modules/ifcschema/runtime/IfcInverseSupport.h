@@ -4,18 +4,19 @@
 #include "aggregates/HxDAIAggregates.h"
 #include "ifchub/HxIfcEntity.h"
 #include "sdai/HxDAIApplicationInstance.h"
+#include "sdai/HxDAIDynamicAttributes.h"
+#include "sdai/HxDAISchema.h"
 
 // Entering an instance into the inverse attributes of the instances that its
 // forward attributes reference. A referenced instance receives the id in the
 // inverse attribute of the first target entity it is a kind of; an inverse
 // SET holds each id once, so running the pass again changes nothing.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 struct InverseTarget
 {
-  HxIfc::HxIfcEntityType entity;   // the entity that declares the inverse
-  const char* name;                // the inverse attribute, lower case
-  bool single;                     // a single instance, not a SET
+  HxIfc::HxIfcEntityType entity; // the entity that declares the inverse
+  const char* name;              // the inverse attribute, lower case
+  bool single;                   // a single instance, not a SET
 };
 
 struct InverseBlock
@@ -46,9 +47,25 @@ void enterInverses(const HxDAIObjectId& own, const H& aggr, const InverseBlock& 
     enterInverses(own, item, block);
 }
 
+// The inverse SETs of ids, as the holders' slots lay them: each an
+// HxDAI::Set<HxDAIObjectId>, so that it is handed out as one.
+using InverseIdSet = HxDAI::Set<HxDAIObjectId>;
+const HxDAI::Schema::InverseAggrSlot* inverseIdSetSlot();
+
+// The slot of an inverse attribute in the instance's holder (made on first
+// use): an InverseIdSet or an id; null without a key of that name.
+template <class T>
+T* inverseSlot(const HxDAI::ApplicationInstance& instance, const char* key)
+{
+  const HxDAI::AttributeKeyCollection* keys = instance.getDynamicAttributesKeyData();
+  if (!keys)
+    return nullptr;
+  return const_cast<HxDAI::ApplicationInstance&>(instance).dynamicAttributes().getTypedAttr<T>(key, *keys);
+}
+
 template <std::size_t N>
 InverseBlock inverseBlock(const InverseTarget (&targets)[N])
 {
   return InverseBlock{targets, N};
 }
-}
+} // namespace HxIfcSchema

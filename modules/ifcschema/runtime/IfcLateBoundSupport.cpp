@@ -1,27 +1,12 @@
 #include "IfcLateBoundSupport.h"
 
-#include "sdai/HxDAIDynamicAttributes.h"
+#include "IfcInverseSupport.h"
 #include "sdai/HxDAIValueTypes.h"
 
-namespace HxIfcSchema
-{
-namespace
-{
-template <class T>
-T* inverseSlot(const HxDAI::ApplicationInstance& instance, const char* key)
-{
-  const HxDAI::AttributeKeyCollection* keys = instance.getDynamicAttributesKeyData();
-  if (!keys)
-    return nullptr;
-  return const_cast<HxDAI::ApplicationInstance&>(instance).dynamicAttributes().getTypedAttr<T>(key, *keys);
-}
-}
-
+namespace HxIfcSchema {
 HxRxValue inverseSetValue(const HxDAI::ApplicationInstance& instance, const char* key)
 {
-  // The holder keeps each inverse set as a plain set of ids.
-  auto* set = reinterpret_cast<HxDAI::Set<HxDAIObjectId>*>(inverseSlot<HxDAI::Aggr>(instance, key));
-  return HxRxValue(set);
+  return HxRxValue(inverseSlot<InverseIdSet>(instance, key));
 }
 
 HxRxValue inverseSingleValue(const HxDAI::ApplicationInstance& instance, const char* key)
@@ -29,4 +14,4 @@ HxRxValue inverseSingleValue(const HxDAI::ApplicationInstance& instance, const c
   const HxDAIObjectId* id = inverseSlot<HxDAIObjectId>(instance, key);
   return HxRxValue(id ? *id : HxDAIObjectId());
 }
-}
+} // namespace HxIfcSchema

@@ -10,8 +10,7 @@
 #include "sdai/HxDAIBoolean.h"
 #include "sdai/HxDAITypes.h"
 
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 HxRxObject* queryInstance(const HxRxObject* object, const HxRxClass* cls)
 {
   return object && cls ? object->queryX(cls) : nullptr;
@@ -36,19 +35,17 @@ template void store(HxRxValue&, const HxArray<HxAnsiString>&);
 template void store(HxRxValue&, const HxArray<HxDAIObjectId>&);
 template void store(HxRxValue&, const HxArray<HxDAI::Select>&);
 template void store(HxRxValue&, const HxArray<HxDAI::Enum>&);
-template void store(HxRxValue&, const HxArray<HxArray<double> >&);
-template void store(HxRxValue&, const HxArray<HxArray<int> >&);
-template void store(HxRxValue&, const HxArray<HxArray<HxDAIObjectId> >&);
+template void store(HxRxValue&, const HxArray<HxArray<double>>&);
+template void store(HxRxValue&, const HxArray<HxArray<int>>&);
+template void store(HxRxValue&, const HxArray<HxArray<HxDAIObjectId>>&);
 
 bool narrowText(const HxRxValue& value, HxAnsiString& text)
 {
-  if (const HxString* wide = rxvalue_cast<HxString>(&value))
-  {
+  if (const HxString* wide = rxvalue_cast<HxString>(&value)) {
     text = HxAnsiString(*wide, CP_UTF_8);
     return true;
   }
-  if (const HxAnsiString* narrow = rxvalue_cast<HxAnsiString>(&value))
-  {
+  if (const HxAnsiString* narrow = rxvalue_cast<HxAnsiString>(&value)) {
     text = *narrow;
     return true;
   }
@@ -65,43 +62,37 @@ HxResult typeEnumeration(const HxDAI::EnumerationType* schemaType, HxRxValue& va
   // The by-name read hands out the instance's member by pointer: the value
   // is converted, never re-labelled, so the pointer is not read as an item.
   HxRxValue converted;
-  if (value.convertInto(*type, converted))
-  {
+  if (value.convertInto(*type, converted)) {
     value = converted;
     return kOk;
   }
   HxDAI::Enum item(schemaType);
-  if (type == &HxRxValueType::Desc<HxDAI::Enum>::value())
-  {
-    value >> item;
-    value = item;
-  }
+  if (type != &HxRxValueType::Desc<HxDAI::Enum>::value() || !HxDAI::operator>>(value, item))
+    return kInvalidInput;
+  value = item;
   return kOk;
 }
 
-namespace
-{
+namespace {
 // The ids a value holds: an id array, or an aggregate of references that an
 // explicit attribute reads as.
 bool extractIds(const HxRxValue& value, HxArray<HxDAIObjectId>& ids)
 {
   if (value >> ids)
     return true;
-  if (HxDAI::Set<HxDAIObjectId>* const* set = rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&value))
-  {
+  if (HxDAI::Set<HxDAIObjectId>* const* set = rxvalue_cast<HxDAI::Set<HxDAIObjectId>*>(&value)) {
     if (*set)
       copyItems(**set, ids);
     return *set != nullptr;
   }
-  if (HxDAI::List<HxDAIObjectId>* const* list = rxvalue_cast<HxDAI::List<HxDAIObjectId>*>(&value))
-  {
+  if (HxDAI::List<HxDAIObjectId>* const* list = rxvalue_cast<HxDAI::List<HxDAIObjectId>*>(&value)) {
     if (*list)
       copyItems(**list, ids);
     return *list != nullptr;
   }
   return false;
 }
-}
+} // namespace
 
 HxResult collectRelated(const HxRxObject* object, const char* relationships, const char* related,
                         HxArray<HxDAIObjectId>* ids, int& count)
@@ -113,8 +104,7 @@ HxResult collectRelated(const HxRxObject* object, const char* relationships, con
   HxArray<HxDAIObjectId> relationshipIds;
   if (!extractIds(instance->getAttrCaseInsensitive(relationships), relationshipIds))
     return kInvalidProperties;
-  for (const HxDAIObjectId& id : relationshipIds)
-  {
+  for (const HxDAIObjectId& id : relationshipIds) {
     HxSmartPtr<HxRxObject> opened = id.openObject(HxDAI::kForRead, false);
     HxSmartPtr<HxDAI::ApplicationInstance> relationship = castInstance<HxDAI::ApplicationInstance>(opened.get());
     HxArray<HxDAIObjectId> relatedIds;
@@ -133,4 +123,4 @@ HxRxValueIteratorPtr newIdIterator(const HxArray<HxDAIObjectId>& ids)
   iterator->init(ids);
   return HxRxValueIteratorPtr(iterator);
 }
-}
+} // namespace HxIfcSchema

@@ -11,8 +11,7 @@
 // per attribute, each deriving from the template of its attribute's kind
 // below. A property keeps no state; one object serves every instance of the
 // declaring entity and of its subtypes.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // The object as an instance of the class with one reference added, or null
 // for a null object, an unregistered class or an object of another class.
 HxRxObject* queryInstance(const HxRxObject* object, const HxRxClass* cls);
@@ -110,7 +109,8 @@ protected:
 };
 
 // Types the by-name read of an enumeration with the enumeration's specified
-// value type: kNullObjectHandle while the enumeration is not bound to its schema.
+// value type: kNullObjectHandle while the enumeration is not bound to its
+// schema, kInvalidInput for a value that is no item of it.
 HxResult typeEnumeration(const HxDAI::EnumerationType* schemaType, HxRxValue& value);
 
 // ENUMERATION: read by the attribute's name, typed as the enumeration.
@@ -193,4 +193,4 @@ HxResult RelatedCollectionProperty<Related>::subTryGetCount(const HxRxObject* ob
 
 inline constexpr char kRelatedObjects[] = "RelatedObjects";
 inline constexpr char kRelatedElements[] = "RelatedElements";
-}
+} // namespace HxIfcSchema

@@ -38,10 +38,22 @@ bool readsExactly(const HxRxValue& value, const T& expected)
   return read && *read == expected;
 }
 
-inline bool readsAs(const HxRxValue& value, int number) { return readsExactly(value, number); }
-inline bool readsAs(const HxRxValue& value, HxDAI::Boolean flag) { return readsExactly(value, flag); }
-inline bool readsAs(const HxRxValue& value, HxDAI::Logical flag) { return readsExactly(value, flag); }
-inline bool readsAs(const HxRxValue& value, const HxDAIObjectId& id) { return readsExactly(value, id); }
+inline bool readsAs(const HxRxValue& value, int number)
+{
+  return readsExactly(value, number);
+}
+inline bool readsAs(const HxRxValue& value, HxDAI::Boolean flag)
+{
+  return readsExactly(value, flag);
+}
+inline bool readsAs(const HxRxValue& value, HxDAI::Logical flag)
+{
+  return readsExactly(value, flag);
+}
+inline bool readsAs(const HxRxValue& value, const HxDAIObjectId& id)
+{
+  return readsExactly(value, id);
+}
 
 inline bool readsAs(const HxRxValue& value, HxDAI::Select& select)
 {
@@ -59,5 +71,6 @@ bool readsAs(const HxRxValue& value, E item)
 template <class A, class Plain = typename HxIfcSchema::AggregateTraits<A>::Plain>
 bool readsAs(const HxRxValue& value, A& aggregate)
 {
-  return readsExactly(value, reinterpret_cast<Plain*>(&aggregate));
+  Plain* plain = &aggregate;
+  return readsExactly(value, plain);
 }

@@ -8,8 +8,7 @@
 #include "UnsetValues.h"
 #include "aggregates/HxDAIAggregates.h"
 
-namespace
-{
+namespace {
 struct ProviderA
 {
   static const HxDAI::SelectType* SchemaType() { return reinterpret_cast<const HxDAI::SelectType*>(&kTag); }
@@ -27,13 +26,10 @@ const int ProviderB::kTag = 2;
 template <class F>
 void expectDaiError(F&& action, unsigned code, const char* text, const char* function)
 {
-  try
-  {
+  try {
     action();
     ADD_FAILURE() << "no DaiException " << code;
-  }
-  catch (const HxDAI::DaiException& error)
-  {
+  } catch (const HxDAI::DaiException& error) {
     EXPECT_EQ(error.code(), code);
     EXPECT_STREQ(error.description(), text);
     EXPECT_STREQ(error.function(), function);
@@ -47,8 +43,7 @@ TEST(Aggregates, NewHandlesAreUnsetUntilGivenAnInstance)
   HxDAI::Array<double> array;
   HxDAI::List2d<HxDAI::List<int>> rows;
   HxDAI::SetTyped<HxDAI::Select, ProviderA> selects;
-  for (const HxDAI::Aggr* aggr : std::initializer_list<const HxDAI::Aggr*>{&set, &list, &array, &rows, &selects})
-  {
+  for (const HxDAI::Aggr* aggr : std::initializer_list<const HxDAI::Aggr*>{&set, &list, &array, &rows, &selects}) {
     EXPECT_TRUE(isUnset(*aggr));
     EXPECT_EQ(aggr->getMemberCount(), 0u);
   }
@@ -66,24 +61,21 @@ TEST(Aggregates, SetsKeepTheirItemsSortedAndUnique)
     std::vector<int> kept;
   };
   const Case cases[] = {
-    {{3, 1, 3, 2}, {1, 2, 3}},
-    {{5, 5, 5}, {5}},
-    {{}, {}},
-    {{-1, 7, 0}, {-1, 0, 7}},
+      {{3, 1, 3, 2}, {1, 2, 3}},
+      {{5, 5, 5}, {5}},
+      {{}, {}},
+      {{-1, 7, 0}, {-1, 0, 7}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxDAI::Set<int> byAdd;
     HxArray<int> array;
-    for (int item : c.given)
-    {
+    for (int item : c.given) {
       byAdd.add(item);
       array.append(item);
     }
     HxDAI::Set<int> bySetArray;
     bySetArray.setArray(array);
-    for (const HxDAI::Set<int>* set : {&byAdd, &bySetArray})
-    {
+    for (const HxDAI::Set<int>* set : {&byAdd, &bySetArray}) {
       const HxArray<int>& items = set->items();
       EXPECT_EQ(std::vector<int>(items.begin(), items.end()), c.kept);
     }
@@ -119,8 +111,7 @@ TEST(Aggregates, UnorderedKindsAddAndRemoveByValue)
     bool secondAdd;
     std::uint32_t countAfterRemove;
   } cases[] = {{&set, false, 0u}, {&bag, true, 1u}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     c.aggr->createEmpty();
     HxDAI::Aggr::UnorderedLogic* logic = c.aggr->instance()->unorderedLogic();
     ASSERT_NE(logic, nullptr);
@@ -182,6 +173,31 @@ TEST(Aggregates, TypedSelectAggregatesTakeOnlyTheirOwnType)
   EXPECT_EQ(list.getMemberCount(), 1u);
 }
 
+// A typed or bounded handle is its plain handle, and keeps its checks when
+// used as one, also once unset again.
+TEST(Aggregates, TypedAndBoundedHandlesKeepTheirChecksAsTheirPlainHandles)
+{
+  HxDAI::SetTyped<HxDAI::Select, ProviderA> set;
+  HxDAI::Set<HxDAI::Select>& plainSet = set;
+  EXPECT_FALSE(plainSet.add(HxDAI::Select(ProviderB::SchemaType())));
+  EXPECT_TRUE(plainSet.add(set.createItem()));
+  plainSet.clear();
+  EXPECT_TRUE(plainSet.isNil());
+  EXPECT_FALSE(plainSet.add(HxDAI::Select(ProviderB::SchemaType()))) << "unset, it is still typed";
+
+  HxDAI::ListTyped<HxDAI::Select, ProviderA> list;
+  HxDAI::List<HxDAI::Select>& plainList = list;
+  plainList.append(HxDAI::Select(ProviderB::SchemaType()));
+  EXPECT_EQ(list.getMemberCount(), 0u);
+
+  HxDAI::ArrayBounded<double, 1, 2> array;
+  HxDAI::Array<double>& plainArray = array;
+  expectDaiError([&] { plainArray.putByIndex(3, 1.0); }, 470, "Index invalid ", "indexCheck");
+  plainArray.putByIndex(2, 1.5);
+  EXPECT_EQ(plainArray.getByIndex(2), 1.5);
+  EXPECT_EQ(plainArray.getLowerBound(), 1);
+}
+
 TEST(Aggregates, ListsOfListsAreCopiedDeep)
 {
   HxDAI::List2d<HxDAI::List<int>> rows;
@@ -207,8 +223,12 @@ TEST(Aggregates, ItemArraysAreReachedThroughTheHandle)
   items = list;
   ASSERT_NE(items, nullptr);
   EXPECT_EQ((*items)[0], 1.5);
-  expectDaiError([&] { const HxArray<int>* wrong = list; (void)wrong; }, 380,
-                 "Aggregate instance does not exist.", "instance");
+  expectDaiError(
+      [&] {
+        const HxArray<int>* wrong = list;
+        (void)wrong;
+      },
+      380, "Aggregate instance does not exist.", "instance");
 }
 
 TEST(Aggregates, ComparisonToleratesTinyRealDifferencesButMembershipIsExact)
@@ -234,8 +254,7 @@ TEST(Aggregates, IteratorsWalkEveryMemberInOrder)
   ASSERT_TRUE(walk);
   std::vector<int> seen;
   walk->beginning();
-  while (walk->next())
-  {
+  while (walk->next()) {
     int item = 0;
     ASSERT_TRUE(walk->getCurrentMember() >> item);
     seen.push_back(item);
@@ -253,4 +272,4 @@ TEST(Aggregates, IteratorsWalkEveryMemberInOrder)
   edit->putCurrentMember(HxRxValue(0));
   EXPECT_EQ(std::vector<int>(list.items().begin(), list.items().end()), (std::vector<int>{0, 2, 3}));
 }
-}  // namespace
+} // namespace

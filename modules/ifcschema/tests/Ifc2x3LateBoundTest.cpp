@@ -13,15 +13,13 @@
 #include "SchemaModelFixture.h"
 #include "sdai/HxDAIDaiException.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc2x3;
 
 using Ifc2x3LateBound = SchemaModelTest;
 
 class Ifc2x3LateBoundSamples : public SchemaModelTest, public testing::WithParamInterface<std::string>
-{
-};
+{};
 
 TEST_P(Ifc2x3LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAccessorsHoldIt)
 {
@@ -31,10 +29,9 @@ TEST_P(Ifc2x3LateBoundSamples, EveryAttributeReadsTestsAndPutsBackAsTheTypedAcce
 
 INSTANTIATE_TEST_SUITE_P(All, Ifc2x3LateBoundSamples, testing::ValuesIn(kIfc2x3Samples));
 
-// Only the read by name of a class that declares explicit attributes, and is
-// instantiable, checks the model's access: an IfcWall is read through its
-// abstract supertypes unchecked, an IfcActorRole is refused.
-TEST_F(Ifc2x3LateBound, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttributes)
+// Every instantiable class checks a read by name, also an IfcWall, whose
+// supertypes above it are abstract.
+TEST_F(Ifc2x3LateBound, ReadsByNameCheckTheAccessOfEveryInstantiableClass)
 {
   HxSmartPtr<IfcWall> wall = create<IfcWall>();
   wall->setName("kept");
@@ -47,24 +44,17 @@ TEST_F(Ifc2x3LateBound, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttribu
     std::function<void()> read;
     bool refused;
   } cases[] = {
-      {"wall, inherited attribute", [&] {
-         const HxRxValue name = wall->getAttr("name");
-         EXPECT_STREQ(*rxvalue_cast<const char*>(&name), "kept");
-       }, false},
+      {"wall, inherited attribute", [&] { wall->getAttr("name"); }, true},
       {"actor role, own attribute", [&] { role->getAttr("role"); }, true},
       {"actor role, unknown name", [&] { role->getAttr("nosuchname"); }, true},
       {"building, inherited attribute", [&] { building->getAttr("name"); }, true},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    try
-    {
+    try {
       c.read();
       EXPECT_FALSE(c.refused);
-    }
-    catch (const HxDAI::DaiException& e)
-    {
+    } catch (const HxDAI::DaiException& e) {
       EXPECT_TRUE(c.refused);
       EXPECT_EQ(e.code(), 190u);
       EXPECT_STREQ(e.function(), "getAttr");
@@ -72,4 +62,4 @@ TEST_F(Ifc2x3LateBound, ReadsByNameCheckTheAccessWhereTheClassDeclaresItsAttribu
   }
   model->openReadWrite();
 }
-}
+} // namespace

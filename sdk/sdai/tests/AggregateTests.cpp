@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 #include "TestSchema.h"
 #include "sdai/HxDAIAggr.h"
@@ -12,9 +13,11 @@ namespace {
 using namespace SdaiTest;
 
 // A minimal SET of ids, in the place of a schema module's aggregate classes.
-class IdSet : public HxDAI::Aggr::AggrInstance, public HxDAI::Aggr::UnorderedLogic {
+class IdSet : public HxDAI::Aggr::AggrInstance, public HxDAI::Aggr::UnorderedLogic
+{
 public:
-  static IdSet* defaultSet() {
+  static IdSet* defaultSet()
+  {
     static IdSet instance(true);
     return &instance;
   }
@@ -23,11 +26,13 @@ public:
   HxSharedPtr<HxDAI::Iterator> createIterator(HxDAI::Aggr&) override { return nullptr; }
   HxSharedPtr<HxDAI::ConstIterator> createConstIterator(const HxDAI::Aggr&) const override;
   const HxRxValueType& type() const override { return HxRxValueType::Desc<HxDAIObjectId>::value(); }
-  void copyFrom(const AggrInstance* other) override {
+  void copyFrom(const AggrInstance* other) override
+  {
     if (const auto* set = dynamic_cast<const IdSet*>(other))
       m_ids = set->m_ids;
   }
-  bool compareTo(const AggrInstance* other) const override {
+  bool compareTo(const AggrInstance* other) const override
+  {
     const auto* set = dynamic_cast<const IdSet*>(other);
     return set && set->m_default == m_default && set->m_ids == m_ids;
   }
@@ -35,7 +40,8 @@ public:
   std::uint32_t getMemberCount() const override { return static_cast<std::uint32_t>(m_ids.size()); }
   std::int32_t getLowerBound() const override { return 0; }
   std::int32_t getUpperBound() const override { return static_cast<std::int32_t>(m_ids.size()); }
-  bool isMember(const HxRxValue& value) const override {
+  bool isMember(const HxRxValue& value) const override
+  {
     HxDAIObjectId id;
     return (value >> id) && std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
   }
@@ -45,7 +51,8 @@ public:
   AggrInstance* createEmpty() const override { return new IdSet(); }
   AggrInstance* defaultInstance() const override { return defaultSet(); }
 
-  bool AddHxRxValue(const HxRxValue& value) override {
+  bool AddHxRxValue(const HxRxValue& value) override
+  {
     HxDAIObjectId id;
     if (m_default || !(value >> id) || isMember(value))
       return false;
@@ -60,7 +67,8 @@ private:
   bool m_default;
 };
 
-class IdSetIterator : public HxDAI::ConstIterator {
+class IdSetIterator : public HxDAI::ConstIterator
+{
 public:
   explicit IdSetIterator(const IdSet& set) : m_set(set) {}
   void beginning() override { m_pos = -1; }
@@ -77,13 +85,15 @@ private:
   int m_pos = -1;
 };
 
-HxSharedPtr<HxDAI::ConstIterator> IdSet::createConstIterator(const HxDAI::Aggr&) const {
+HxSharedPtr<HxDAI::ConstIterator> IdSet::createConstIterator(const HxDAI::Aggr&) const
+{
   if (m_default)
     return nullptr;
   return HxSharedPtr<HxDAI::ConstIterator>(new IdSetIterator(*this));
 }
 
-TEST(SdaiAggr, HandleOwnsItsInstanceAndSharesTheDefault) {
+TEST(SdaiAggr, HandleOwnsItsInstanceAndSharesTheDefault)
+{
   HxDAI::Aggr aggr(IdSet::defaultSet());
   EXPECT_TRUE(aggr.isNil());
   EXPECT_TRUE(aggr.empty());
@@ -93,7 +103,6 @@ TEST(SdaiAggr, HandleOwnsItsInstanceAndSharesTheDefault) {
   EXPECT_FALSE(aggr.isNil());
   EXPECT_TRUE(aggr.empty());
   EXPECT_FALSE(aggr == HxDAI::Aggr(IdSet::defaultSet())) << "a created empty aggregate is not an unset one";
-
 
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
@@ -121,7 +130,8 @@ TEST(SdaiAggr, HandleOwnsItsInstanceAndSharesTheDefault) {
   }
 }
 
-TEST(SdaiDynamicAttributes, InverseAttributesLiveInTheHolder) {
+TEST(SdaiDynamicAttributes, InverseAttributesLiveInTheHolder)
+{
   HxSmartPtr<HxDAI::Schema> schema = testSchema();
   schema->setInverseAggrDefault(HxDAI::kSet, IdSet::defaultSet());
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
@@ -167,4 +177,38 @@ TEST(SdaiDynamicAttributes, InverseAttributesLiveInTheHolder) {
   schema->setInverseAggrDefault(HxDAI::kSet, nullptr);
 }
 
-}  // namespace
+// A module's own handle class in the inverse slots: built and destroyed by
+// the module's hook, once per slot and holder.
+struct CountedSet : HxDAI::Aggr
+{
+  CountedSet() : HxDAI::Aggr(IdSet::defaultSet()) { ++made; }
+  ~CountedSet() { ++destroyed; }
+  static int made, destroyed;
+};
+int CountedSet::made = 0;
+int CountedSet::destroyed = 0;
+
+TEST(SdaiDynamicAttributes, InverseSlotsAreLaidByTheSchemasHook)
+{
+  HxSmartPtr<HxDAI::Schema> schema = testSchema();
+  static const HxDAI::Schema::InverseAggrSlot hook{
+      [](void* slot) -> HxDAI::Aggr* { return new (slot) CountedSet(); },
+      [](HxDAI::Aggr* aggr) { static_cast<CountedSet*>(aggr)->~CountedSet(); }};
+  schema->setInverseAggrSlot(HxDAI::kSet, &hook);
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
+  model->openReadWrite();
+  HxSmartPtr<TPoint> point = HxRxObjectImpl<TPoint>::createObject();
+  model->appendEntityInstance(point);
+  const HxDAI::AttributeKeyCollection* keys = point->getDynamicAttributesKeyData();
+  ASSERT_NE(keys, nullptr);
+
+  auto* usedBy = point->dynamicAttributes().getTypedAttr<CountedSet>("usedby", *keys);
+  ASSERT_NE(usedBy, nullptr);
+  EXPECT_EQ(CountedSet::made, 1);
+  EXPECT_TRUE(usedBy->isNil());
+  point->resetInverseCounterParts();
+  EXPECT_EQ(CountedSet::destroyed, 1);
+  schema->setInverseAggrSlot(HxDAI::kSet, nullptr);
+}
+
+} // namespace

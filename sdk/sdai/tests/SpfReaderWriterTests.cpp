@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -22,23 +23,24 @@ namespace {
 
 using namespace SdaiTest;
 
-const char* const kHeader =
-    "ISO-10303-21;\n"
-    "HEADER;\n"
-    "FILE_DESCRIPTION(('test'),'2;1');\n"
-    "FILE_NAME('t.stp','2026-12-17T18:00:00',('me'),('us'),'pre','orig','');\n"
-    "FILE_SCHEMA(('TESTSCHEMA'));\n"
-    "ENDSEC;\n"
-    "DATA;\n";
+const char* const kHeader = "ISO-10303-21;\n"
+                            "HEADER;\n"
+                            "FILE_DESCRIPTION(('test'),'2;1');\n"
+                            "FILE_NAME('t.stp','2026-12-17T18:00:00',('me'),('us'),'pre','orig','');\n"
+                            "FILE_SCHEMA(('TESTSCHEMA'));\n"
+                            "ENDSEC;\n"
+                            "DATA;\n";
 const char* const kFooter = "ENDSEC;\nEND-ISO-10303-21;\n";
 
-struct ReadResult {
+struct ReadResult
+{
   HxSmartPtr<HxDAI::Model> model;
   HxDAI::HxSpfReader reader;
   std::size_t failed = 0;
 };
 
-std::unique_ptr<ReadResult> readText(const std::string& text, unsigned threads = 0) {
+std::unique_ptr<ReadResult> readText(const std::string& text, unsigned threads = 0)
+{
   auto result = std::make_unique<ReadResult>();
   result->model = HxDAI::Model::create(testSchema());
   result->model->openReadWrite();
@@ -50,11 +52,13 @@ std::unique_ptr<ReadResult> readText(const std::string& text, unsigned threads =
 }
 
 template <class T>
-T* instanceAt(const ReadResult& result, std::uint64_t label) {
+T* instanceAt(const ReadResult& result, std::uint64_t label)
+{
   return dynamic_cast<T*>(result.model->findInstance(label).instance());
 }
 
-std::string writeModel(const HxDAI::Model& model) {
+std::string writeModel(const HxDAI::Model& model)
+{
   HxDAI::HxSpfHeader header;
   header.schemaIdentifiers = {"TESTSCHEMA"};
   header.name = "out.stp";
@@ -76,7 +80,8 @@ const std::string kFullData = std::string(kHeader) +
                               "#9000000000=TNODE('BIG_LABEL_00000000000',$,.ALPHA.,$,#5,2147483646,.T.,$);\n" +
                               kFooter;
 
-TEST(SdaiSpfReader, ReadsEveryFieldKind) {
+TEST(SdaiSpfReader, ReadsEveryFieldKind)
+{
   auto read = readText(kFullData);
   EXPECT_EQ(read->failed, 0u);
   for (const auto& diagnostic : read->reader.errors()) {
@@ -132,7 +137,8 @@ TEST(SdaiSpfReader, ReadsEveryFieldKind) {
   EXPECT_TRUE(big->target.isNull());
 }
 
-TEST(SdaiSpfReader, ReadsTheDataOncePerOpening) {
+TEST(SdaiSpfReader, ReadsTheDataOncePerOpening)
+{
   auto read = readText(kFullData);
   ASSERT_EQ(read->failed, 0u);
   HxSmartPtr<HxDAI::Model> again = HxDAI::Model::create(testSchema());
@@ -146,7 +152,8 @@ TEST(SdaiSpfReader, ReadsTheDataOncePerOpening) {
   EXPECT_EQ(again->instanceCount(), 6u);
 }
 
-TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
+TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances)
+{
   auto first = readText(kFullData);
   ASSERT_EQ(first->failed, 0u);
   const std::string written = writeModel(*first->model);
@@ -170,10 +177,21 @@ TEST(SdaiSpfReader, WrittenFileReadsBackToTheSameInstances) {
   EXPECT_STREQ(point->name.c_str(), "P\xC3\xA9");
 }
 
-TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint) {
-  const double values[] = {0.0,    -0.0,   1.0,     -2.5,    0.1,     1.0 / 3.0, 1e20,   1e-300,
-                           123456789012345678.0,   6.02214076e23, std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::denorm_min(), -1e-5};
+TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint)
+{
+  const double values[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -2.5,
+                           0.1,
+                           1.0 / 3.0,
+                           1e20,
+                           1e-300,
+                           123456789012345678.0,
+                           6.02214076e23,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -1e-5};
   for (double value : values) {
     const std::string text = HxDAI::HxSpfFilerBase::formatReal(value);
     EXPECT_NE(text.find('.'), std::string::npos) << text;
@@ -185,7 +203,8 @@ TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint) {
   }
 }
 
-TEST(SdaiSpfWriter, UnsetValuesAreWrittenAsDollar) {
+TEST(SdaiSpfWriter, UnsetValuesAreWrittenAsDollar)
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
   HxSmartPtr<TNode> node = HxRxObjectImpl<TNode>::createObject();
@@ -196,20 +215,22 @@ TEST(SdaiSpfWriter, UnsetValuesAreWrittenAsDollar) {
 
 // --- malformed input -----------------------------------------------------------
 
-struct BadRecord {
+struct BadRecord
+{
   const char* name;
-  const char* record;      // placed between two good records
-  bool warningOnly;        // the record is read, with a warning
-  const char* message;     // part of the diagnostic
+  const char* record;  // placed between two good records
+  bool warningOnly;    // the record is read, with a warning
+  const char* message; // part of the diagnostic
 };
 
-class SdaiSpfBadRecords : public ::testing::TestWithParam<BadRecord> {};
+class SdaiSpfBadRecords : public ::testing::TestWithParam<BadRecord>
+{};
 
-TEST_P(SdaiSpfBadRecords, AreReportedAndTheRestIsRead) {
+TEST_P(SdaiSpfBadRecords, AreReportedAndTheRestIsRead)
+{
   const BadRecord& c = GetParam();
-  const std::string text = std::string(kHeader) +
-                           "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +  // line 8
-                           c.record + "\n" +                      // line 9
+  const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + // line 8
+                           c.record + "\n" +                                          // line 9
                            "#3=TPOINT('C',$,3.,4.,.F.,(1.));\n" + kFooter;
   auto read = readText(text);
   const auto& errors = read->reader.errors();
@@ -257,9 +278,10 @@ const BadRecord kBadRecords[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfBadRecords, ::testing::ValuesIn(kBadRecords),
                          [](const ::testing::TestParamInfo<BadRecord>& info) { return info.param.name; });
 
-TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst) {
-  auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n#1=TPOINT('B',$,5.,6.,.T.,$);\n" +
-                       kFooter);
+TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst)
+{
+  auto read =
+      readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n#1=TPOINT('B',$,5.,6.,.T.,$);\n" + kFooter);
   EXPECT_EQ(read->failed, 1u);
   ASSERT_EQ(read->reader.errors().size(), 1u);
   EXPECT_NE(read->reader.errors()[0].message.find("line 9, #1=TPOINT: #1 is defined twice"), std::string::npos)
@@ -267,15 +289,42 @@ TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst) {
   EXPECT_EQ(instanceAt<TPoint>(*read, 1)->x, 1.0);
 }
 
-struct TruncatedFile {
+// A record holding a token that cannot be read is failed when it is located:
+// it gets no instance, references to it name none, and the records around it
+// are read, whatever the number of threads.
+TEST(SdaiSpfBadRecords, ATokenThatCannotBeReadFailsTheRecordBeforeItIsMade)
+{
+  const std::string text =
+      std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
+      "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" + "#4=TNODE('D',$,.BETA.,#1,$,2,.T.,$);\n" + kFooter;
+  for (unsigned threads : {1u, 3u}) {
+    auto read = readText(text, threads);
+    EXPECT_EQ(read->failed, 1u) << threads;
+    std::vector<std::string> messages;
+    for (const auto& diagnostic : read->reader.errors())
+      messages.push_back(diagnostic.message);
+    EXPECT_EQ(messages, (std::vector<std::string>{"line 9, #2=TPOINT: malformed enumeration .X",
+                                                  "line 10, #3=TNODE: #2 names no instance of the file"}));
+    EXPECT_EQ(read->model->findInstance(2).instance(), nullptr);
+    ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr);
+    EXPECT_TRUE(instanceAt<TNode>(*read, 3)->target.isNull());
+    ASSERT_NE(instanceAt<TNode>(*read, 4), nullptr);
+    EXPECT_EQ(instanceAt<TNode>(*read, 4)->target.instance(), read->model->findInstance(1).instance());
+  }
+}
+
+struct TruncatedFile
+{
   const char* name;
-  const char* tail;  // follows one good record
+  const char* tail; // follows one good record
   const char* message;
 };
 
-class SdaiSpfTruncated : public ::testing::TestWithParam<TruncatedFile> {};
+class SdaiSpfTruncated : public ::testing::TestWithParam<TruncatedFile>
+{};
 
-TEST_P(SdaiSpfTruncated, KeepsWhatCameBefore) {
+TEST_P(SdaiSpfTruncated, KeepsWhatCameBefore)
+{
   const TruncatedFile& c = GetParam();
   auto read = readText(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + c.tail);
   bool found = false;
@@ -296,8 +345,13 @@ const TruncatedFile kTruncated[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfTruncated, ::testing::ValuesIn(kTruncated),
                          [](const ::testing::TestParamInfo<TruncatedFile>& info) { return info.param.name; });
 
-TEST(SdaiSpfReader, RefusesAFileWithoutHeader) {
-  struct { const char* text; const char* message; } cases[] = {
+TEST(SdaiSpfReader, RefusesAFileWithoutHeader)
+{
+  struct
+  {
+    const char* text;
+    const char* message;
+  } cases[] = {
       {"", "not an ISO 10303-21 file"},
       {"HELLO;", "not an ISO 10303-21 file"},
       {"ISO-10303-21;\nDATA;\n", "HEADER section missing"},
@@ -307,14 +361,14 @@ TEST(SdaiSpfReader, RefusesAFileWithoutHeader) {
     auto read = readText(c.text);
     EXPECT_EQ(read->model->instanceCount(), 0u);
     ASSERT_FALSE(read->reader.errors().empty()) << c.text;
-    EXPECT_NE(read->reader.errors()[0].message.find(c.message), std::string::npos)
-        << read->reader.errors()[0].message;
+    EXPECT_NE(read->reader.errors()[0].message.find(c.message), std::string::npos) << read->reader.errors()[0].message;
   }
 }
 
 // Cut anywhere or with bytes replaced, a file is still read to the end:
 // every failure is reported, nothing crashes, nothing hangs.
-TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
+TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles)
+{
   for (std::size_t length = 0; length < kFullData.size(); ++length) {
     auto read = readText(kFullData.substr(0, length));
     // Only the final ";\n" may go missing unnoticed.
@@ -338,7 +392,8 @@ TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles) {
 
 // All that locating the records of a text finds: the records' places, the
 // failed records and the diagnostics, in their order.
-std::string locatedIn(const std::string& text, unsigned pieces) {
+std::string locatedIn(const std::string& text, unsigned pieces)
+{
   HxDAI::HxSpfRecordScanner scanner(text);
   HxDAI::HxSpfHeader header;
   std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
@@ -361,7 +416,8 @@ std::string locatedIn(const std::string& text, unsigned pieces) {
 // the same records and the same diagnostics with the same lines, also where
 // a ';' and a '#' inside a string or a comment look like a record's end, a
 // broken record runs over a cut, or the file is cut or damaged anywhere.
-TEST(SdaiSpfReader, LocatingInPiecesFindsWhatOnePieceFinds) {
+TEST(SdaiSpfReader, LocatingInPiecesFindsWhatOnePieceFinds)
+{
   std::vector<std::string> texts;
   for (const BadRecord& c : kBadRecords)
     texts.push_back(std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + c.record + "\n" +
@@ -399,24 +455,38 @@ TEST(SdaiSpfReader, LocatingInPiecesFindsWhatOnePieceFinds) {
   EXPECT_NE(lookalikesFound.find("failed #350"), std::string::npos) << lookalikesFound;
 }
 
-std::string fileText(const std::string& path) {
+std::string fileText(const std::string& path)
+{
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool fileExists(const std::string& path)
+{
+  return std::ifstream(path).good();
+}
 
-// A file is replaced only by a complete text: a write that fails keeps what was there.
-TEST(SdaiSpfWriter, WriteFileReplacesTheFileOnlyWhenComplete) {
-  auto read = readText(kFullData);
+// A file is replaced only by a complete text: a write that fails keeps what was
+// there. The model's text is many times the writer's buffer, so that the file
+// is written in pieces and the disk fills after the first of them.
+TEST(SdaiSpfWriter, WriteFileReplacesTheFileOnlyWhenComplete)
+{
+  std::string data = kHeader;
+  for (int i = 1; i <= 20000; ++i)
+    data += "#" + std::to_string(i) + "=TPOINT('p" + std::to_string(i) + "',$," + std::to_string(i) +
+            ".5,-2.,.T.,(0.1,3.));\n";
+  auto read = readText(data + kFooter);
+  ASSERT_EQ(read->failed, 0u);
   HxDAI::HxSpfHeader header;
   header.schemaIdentifiers = {"TESTSCHEMA"};
-  const std::string path = ::testing::TempDir() + "sdai-write-file.stp";
+  const std::string path = ::testing::TempDir() + "sdai-write-file-" + std::to_string(getpid()) + ".stp";
   HxDAI::HxSpfWriter writer;
   ASSERT_TRUE(writer.writeFile(*read->model, header, path));
-  EXPECT_EQ(fileText(path), writer.write(*read->model, header));
+  const std::string text = writer.write(*read->model, header);
+  ASSERT_GT(text.size(), 1000000u);
+  EXPECT_EQ(fileText(path), text);
   EXPECT_FALSE(fileExists(path + ".partial"));
 
   const std::string missing = ::testing::TempDir() + "no-such-folder/x.stp";
@@ -425,12 +495,14 @@ TEST(SdaiSpfWriter, WriteFileReplacesTheFileOnlyWhenComplete) {
   EXPECT_NE(writer.errors().back().message.find(missing), std::string::npos);
 
   // A full disk, played by a file-size limit below the text's size.
-  { std::ofstream(path, std::ios::binary | std::ios::trunc) << "OLD"; }
+  {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "OLD";
+  }
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
-  small.rlim_cur = 64;
+  small.rlim_cur = text.size() / 2;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool written = writer.writeFile(*read->model, header, path);
   setrlimit(RLIMIT_FSIZE, &saved);
@@ -443,7 +515,8 @@ TEST(SdaiSpfWriter, WriteFileReplacesTheFileOnlyWhenComplete) {
 
 // --- access modes ----------------------------------------------------------------
 
-void expectDaiError(const std::function<void()>& action, unsigned code, const char* text, const char* function) {
+void expectDaiError(const std::function<void()>& action, unsigned code, const char* text, const char* function)
+{
   try {
     action();
     ADD_FAILURE() << "no exception";
@@ -454,7 +527,8 @@ void expectDaiError(const std::function<void()>& action, unsigned code, const ch
   }
 }
 
-TEST(SdaiAccessModes, RefuseReadingAndWritingWithTheirCodes) {
+TEST(SdaiAccessModes, RefuseReadingAndWritingWithTheirCodes)
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   TestFactory factory;
   HxDAI::HxSpfReader reader;
@@ -470,12 +544,13 @@ TEST(SdaiAccessModes, RefuseReadingAndWritingWithTheirCodes) {
   expectDaiError([&] { writer.write(*model, HxDAI::HxSpfHeader()); }, 190, "SDAI-model access not defined", "write");
 }
 
-TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
+TEST(SdaiAccessModes, InstanceChecksItsOwningModel)
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
   HxSmartPtr<TNode> node = HxRxObjectImpl<TNode>::createObject();
   EXPECT_EQ(node->owningModel(), nullptr);
-  HxDAI::checkWriteAccess(node.get(), "putAttr");  // no model: no check
+  HxDAI::checkWriteAccess(node.get(), "putAttr"); // no model: no check
   model->appendEntityInstance(node);
   EXPECT_EQ(node->owningModel(), model.get());
   const long refs = model->numRefs();
@@ -491,7 +566,8 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel) {
 
 // Numbers as files give them (ascending, with gaps and one far beyond the
 // rest), then an erased one taken again, then one out of order.
-TEST(SdaiModel, InstancesKeepTheirNumbersInOrder) {
+TEST(SdaiModel, InstancesKeepTheirNumbersInOrder)
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
   auto append = [&](std::uint64_t number) {
@@ -515,14 +591,16 @@ TEST(SdaiModel, InstancesKeepTheirNumbersInOrder) {
   EXPECT_TRUE(model->findInstance(1000000000000ULL).isValid());
 }
 
-TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder) {
+TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder)
+{
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
   model->openReadWrite();
   for (std::uint64_t number = 1; number <= 100; ++number)
     model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), number * 10);
   for (std::uint64_t number = 1; number <= 100; ++number)
-    if (number % 5)
+    if (number % 5) {
       EXPECT_TRUE(model->eraseEntityInstance(model->findInstance(number * 10))) << number;
+    }
   EXPECT_FALSE(model->appendEntityInstance(HxRxObjectImpl<TNode>::createObject(), 30).isNull());
   std::vector<std::uint64_t> order;
   for (const HxDAIObjectId& id : model->instanceIds())
@@ -549,7 +627,8 @@ TEST(SdaiModel, ManyErasedInstancesLeaveTheOthersInOrder) {
 
 // Records read on several threads give what one thread gives: the same
 // instances and values, and the same problems in the order of the file.
-TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
+TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime)
+{
   std::string data = kHeader;
   for (int i = 1; i <= 3000; i += 6) {
     const std::string n = std::to_string(i);
@@ -557,12 +636,12 @@ TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
     data += "#" + n + "=TPOINT('0123456789abcdefghijkl','p" + n + "'," + n + ".5,-2.,.T.,(0.1,3.));\n";
     data += ref(1) + "=TNODE('NODE_GUID_000000000000',$,.BETA.," + ref(5) + ",TLENGTH(2.5),7,.U.,$);\n";
     if (i % 60 == 1)
-      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#1,@,1,.T.,$);\n";  // not a value
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#1,@,1,.T.,$);\n"; // not a value
     else if (i % 60 == 7)
-      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#999999,$,1,.T.,$);\n";  // names nothing
+      data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.,#999999,$,1,.T.,$);\n"; // names nothing
     else
       data += ref(2) + "=TNODE('NODE_GUID_000000000001',$,.ALPHA.," + ref(-12 + 2 * (i > 12)) + ",$,1,.T.,$);\n";
-    data += ref(3) + "=TNODE('NODE_GUID_000000000002',$,.OMEGA.," + ref(2) + ",$,1,.T.,$);\n";  // no such item
+    data += ref(3) + "=TNODE('NODE_GUID_000000000002',$,.OMEGA.," + ref(2) + ",$,1,.T.,$);\n"; // no such item
     data += ref(5) + "=TPOINT('0123456789abcdefghijkl','q',1.,2.,.F.,$);\n";
   }
   data += kFooter;
@@ -576,14 +655,15 @@ TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime) {
   EXPECT_EQ(writeModel(*four->model), writeModel(*one->model));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The text of a file is given back to the system as its records are read:
 // every record of a file many pages long, with records of several sizes
 // straddling the pages, still reads whole, on one thread or several.
-TEST(SdaiSpfReader, EveryRecordReadsWholeWhileTheTextIsGivenBack) {
+TEST(SdaiSpfReader, EveryRecordReadsWholeWhileTheTextIsGivenBack)
+{
   constexpr int kRecords = 20000;
   std::string data = kHeader;
   for (int i = 1; i <= kRecords; ++i) {
@@ -610,15 +690,17 @@ TEST(SdaiSpfReader, EveryRecordReadsWholeWhileTheTextIsGivenBack) {
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // Takes what the reader hands over, by place; safe on several threads as each
 // place is handed once.
-class RecordLog : public HxDAI::HxSpfRecordObserver {
+class RecordLog : public HxDAI::HxSpfRecordObserver
+{
 public:
-  struct Seen {
+  struct Seen
+  {
     int times = 0;
     bool withInstance = false;
     std::uint64_t label = 0;
@@ -627,7 +709,8 @@ public:
   };
   void beginRecords(std::size_t count) override { seen.assign(count, Seen()); }
   void recordRead(std::size_t place, const HxDAI::ApplicationInstance* instance,
-                  const HxDAI::HxSpfRecord& record) override {
+                  const HxDAI::HxSpfRecord& record) override
+  {
     Seen& s = seen.at(place);
     ++s.times;
     s.withInstance = instance != nullptr;
@@ -641,12 +724,13 @@ public:
 
 // Scanning hands every readable record once, with the tokens that reading into
 // a model hands over too, makes no instance, and reports the unreadable ones.
-TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead) {
+TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead)
+{
   std::string data = kHeader;
   for (int i = 1; i <= 400; ++i) {
     const std::string n = std::to_string(i);
-    data += i == 200 ? "#200=TPOINT('B',$,1.,2.,.T.,(1.);\n"
-                     : "#" + n + "=tpoint('p',$," + n + ".5,-2.,.T.,(0.1,3.));\n";
+    data +=
+        i == 200 ? "#200=TPOINT('B',$,1.,2.,.T.,(1.);\n" : "#" + n + "=tpoint('p',$," + n + ".5,-2.,.T.,(0.1,3.));\n";
   }
   data += kFooter;
   for (unsigned threads : {1u, 3u}) {
@@ -667,7 +751,7 @@ TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead) {
     TestFactory factory;
     read->reader.readData(*read->model, factory);
 
-    ASSERT_EQ(scanned.seen.size(), 399u);  // the unreadable record has no place
+    ASSERT_EQ(scanned.seen.size(), 399u); // the unreadable record has no place
     for (std::size_t place = 0; place < scanned.seen.size(); ++place) {
       const RecordLog::Seen& s = scanned.seen[place];
       EXPECT_EQ(s.times, 1) << place;
@@ -676,9 +760,9 @@ TEST(SdaiSpfReader, ScanHandsEachRecordOnceWithTheTokensOfARead) {
       EXPECT_EQ(s.label, place < 199 ? place + 1 : place + 2);
       EXPECT_EQ(s.name, "TPOINT");
       EXPECT_EQ(s.kinds, observed.seen[place].kinds) << place;
-      ASSERT_EQ(s.kinds.size(), 15u);  // six parameters and five commas, the list of two among them
+      ASSERT_EQ(s.kinds.size(), 15u); // six parameters and five commas, the list of two among them
     }
   }
 }
 
-}  // namespace
+} // namespace

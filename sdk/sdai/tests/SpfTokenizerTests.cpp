@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
@@ -12,18 +14,21 @@ namespace {
 using HxDAI::HxSpfToken;
 using HxDAI::HxSpfTokenizer;
 
-struct TokenCase {
+struct TokenCase
+{
   const char* name;
   const char* input;
   HxSpfToken::Kind kind;
-  const char* text;  // decoded text, or nullptr when not checked
-  double number;     // integer or real value when the kind has one
+  const char* text; // decoded text, or nullptr when not checked
+  double number;    // integer or real value when the kind has one
   bool warns;
 };
 
-class SdaiSpfTokens : public ::testing::TestWithParam<TokenCase> {};
+class SdaiSpfTokens : public ::testing::TestWithParam<TokenCase>
+{};
 
-TEST_P(SdaiSpfTokens, DecodesOneToken) {
+TEST_P(SdaiSpfTokens, DecodesOneToken)
+{
   const TokenCase& c = GetParam();
   const std::string input = c.input;
   HxSpfTokenizer tokenizer(input);
@@ -63,8 +68,8 @@ const TokenCase kTokenCases[] = {
     {"HighHalfOfQuote", "'x\\S\\''", HxSpfToken::kString, "x\xC2\xA7", 0, false},
     {"CodePageAlone", "'\\PA\\x'", HxSpfToken::kString, "x", 0, false},
     {"CyrillicPage", "'\\PE\\\\S\\P\\S\\a'", HxSpfToken::kString, "\xD0\xB0\xD1\x81", 0, false},
-    {"PageChangesMidString", "'\\S\\D\\PB\\\\S\\!\\PA\\\\S\\!'", HxSpfToken::kString,
-     "\xC3\x84\xC4\x84\xC2\xA1", 0, false},
+    {"PageChangesMidString", "'\\S\\D\\PB\\\\S\\!\\PA\\\\S\\!'", HxSpfToken::kString, "\xC3\x84\xC4\x84\xC2\xA1", 0,
+     false},
     {"PageWithoutTheCharacter", "'\\PC\\\\S\\%'", HxSpfToken::kString, "\xEF\xBF\xBD", 0, true},
     {"LineBreakDropped", "'ab\r\ncd'", HxSpfToken::kString, "abcd", 0, false},
     {"OddWideDigits", "'\\X2\\00E\\X0\\'", HxSpfToken::kString, nullptr, 0, true},
@@ -98,9 +103,83 @@ const TokenCase kTokenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SdaiSpfTokens, ::testing::ValuesIn(kTokenCases),
                          [](const ::testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
 
-TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
-  const std::string values[] = {"plain",        "it's",          "back\\slash", "\xC3\xA0 accent",
-                                "\xF0\x9F\x98\x80 emoji", std::string("ctl\x01", 4), "",   "\xE4\xB8\xAD\xE6\x96\x87"};
+// The first error that splitting a record's parameters meets, in next()'s
+// words; empty when there is none.
+std::string firstTokenError(const std::string& text)
+{
+  HxSpfTokenizer tokenizer(text);
+  tokenizer.seek(1, 1); // just inside the '('
+  for (HxSpfToken token = tokenizer.next(); token.kind != HxSpfToken::kSemicolon; token = tokenizer.next()) {
+    if (token.kind == HxSpfToken::kError)
+      return token.text;
+    if (token.kind == HxSpfToken::kEnd)
+      return "the end";
+  }
+  return std::string();
+}
+
+// Locating a record walks over its parameters without making tokens; it must
+// still find the first token that next() cannot read, with next()'s words,
+// as the record's fields are then split only once.
+TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
+{
+  std::vector<std::string> bodies;
+  for (const TokenCase& c : kTokenCases)
+    bodies.push_back(c.input);
+  const char* const runs[] = {
+      "1.5.3",
+      "#1,@,#2",
+      "-.",
+      "+",
+      "-,",
+      "ABC.D",
+      "/ 3",
+      "'a',.B.C.",
+      "\"1\r\nF\"",
+      "\"\"",
+      "1.E,12E+",
+      "12e-",
+      "!X-1,A_b.c.",
+      ".a_1.",
+      "-9223372036854775808",
+      "9223372036854775808",
+      "123456789012345678",
+      "#99999999999999999999999",
+      "IFCX(.T.,#0)",
+      "(1,(2,$),*)",
+      "'it''s',\"3\"",
+      "'\\S\\'',@",
+      "A,\x01",
+      ". A.",
+      "#,1",
+  };
+  bodies.insert(bodies.end(), std::begin(runs), std::end(runs));
+  for (const std::string& body : bodies) {
+    const std::string text = "(" + body + ");";
+    const std::string expected = firstTokenError(text);
+    HxSpfTokenizer walk(text);
+    walk.seek(1, 1);
+    std::string error;
+    std::string malformed;
+    if (!walk.skipParameters(error, malformed)) {
+      EXPECT_EQ(expected.rfind("unterminated", 0), 0u) << body << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(malformed, expected) << body;
+    EXPECT_EQ(walk.offset(), text.size()) << body;
+  }
+}
+
+TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged)
+{
+  const std::string values[] = {"plain",
+                                "it's",
+                                "back\\slash",
+                                "\xC3\xA0 accent",
+                                "\xF0\x9F\x98\x80 emoji",
+                                std::string("ctl\x01", 4),
+                                "",
+                                "\xE4\xB8\xAD\xE6\x96\x87"};
   for (const std::string& value : values) {
     const std::string literal = HxSpfTokenizer::encodeString(value);
     for (unsigned char c : literal) {
@@ -116,27 +195,31 @@ TEST(SdaiSpfTokens, EncodedStringsReadBackUnchanged) {
 
 // --- the reader edge files -------------------------------------------------
 
-std::string readSample(const char* name) {
+std::string readSample(const char* name)
+{
   std::ifstream in(std::string(HFN_SAMPLES_DIR) + "/ifc2x3/edge/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-struct ScannedFile {
+struct ScannedFile
+{
   HxDAI::HxSpfHeader header;
   std::vector<HxDAI::HxSpfRecord> records;
   std::vector<HxDAI::HxSpfDiagnostic> diagnostics;
   bool headerRead = false;
 
-  explicit ScannedFile(const std::string& text) {
+  explicit ScannedFile(const std::string& text)
+  {
     HxDAI::HxSpfRecordScanner scanner(text);
     headerRead = scanner.scanHeader(header, diagnostics);
     if (headerRead)
       scanner.scanData(records, diagnostics);
   }
 
-  const HxDAI::HxSpfRecord* record(std::uint64_t label) const {
+  const HxDAI::HxSpfRecord* record(std::uint64_t label) const
+  {
     for (const auto& r : records)
       if (r.label == label)
         return &r;
@@ -144,18 +227,21 @@ struct ScannedFile {
   }
 };
 
-struct EdgeCase {
+struct EdgeCase
+{
   const char* file;
-  std::uint64_t label;    // record to look at
-  std::size_t parameter;  // index of the token to check among its parameters
+  std::uint64_t label;   // record to look at
+  std::size_t parameter; // index of the token to check among its parameters
   HxSpfToken::Kind kind;
   const char* text;
   double number;
 };
 
-class SdaiSpfEdgeFiles : public ::testing::TestWithParam<EdgeCase> {};
+class SdaiSpfEdgeFiles : public ::testing::TestWithParam<EdgeCase>
+{};
 
-TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten) {
+TEST_P(SdaiSpfEdgeFiles, ReadsTheRecordAsWritten)
+{
   const EdgeCase& c = GetParam();
   const std::string text = readSample(c.file);
   ASSERT_FALSE(text.empty()) << c.file;
@@ -200,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, SdaiSpfEdgeFiles, ::testing::ValuesIn(kEdgeCas
                            return "Record" + std::to_string(info.param.label);
                          });
 
-TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported) {
+TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported)
+{
   ScannedFile file(readSample("xbim_InvalidMultiByte.ifc"));
   const HxDAI::HxSpfRecord* record = file.record(15451);
   ASSERT_NE(record, nullptr);
@@ -213,8 +300,13 @@ TEST(SdaiSpfEdgeFiles, MalformedWideEscapeIsKeptAndReported) {
   EXPECT_NE(record->warnings[0].find("malformed"), std::string::npos) << record->warnings[0];
 }
 
-TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema) {
-  struct { const char* file; const char* schema; } cases[] = {
+TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema)
+{
+  struct
+  {
+    const char* file;
+    const char* schema;
+  } cases[] = {
       {"xbim_ifc2x3_final_wall.ifc", "IFC2X3_FINAL"},
       {"xbim_Large_entity_label.ifc", "IFC2X3"},
   };
@@ -232,4 +324,4 @@ TEST(SdaiSpfEdgeFiles, HeaderNamesTheSchema) {
   EXPECT_EQ(file.header.description[0], "ViewDefinition [CoordinationView]");
 }
 
-}  // namespace
+} // namespace

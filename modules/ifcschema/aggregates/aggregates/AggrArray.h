@@ -3,18 +3,20 @@
 
 #include "aggregates/AggrList.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // An ARRAY instance: fixed bounds; storing past the last member grows the
 // items, the new ones unset; removing unsets, an array never loses a place.
-template <class T, std::int32_t Lower = 0, std::int32_t Upper = INT_MAX>
+// This one has the widest bounds; BoundedArrayInstance narrows them.
+template <class T>
 class ArrayInstance : public AggrOrdered::AggrOrderedInstance<T>
 {
 public:
+  using Array = typename AggrOrdered::AggrOrderedInstance<T>::Array;
+
   static Aggr::AggrInstance* createNew() { return new ArrayInstance(); }
 
-  std::int32_t getLowerBound() const override { return Lower; }
-  std::int32_t getUpperBound() const override { return Upper; }
+  std::int32_t getLowerBound() const override { return 0; }
+  std::int32_t getUpperBound() const override { return INT_MAX; }
   AggrType aggrType() const override { return kArray; }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
@@ -33,24 +35,24 @@ public:
     return true;
   }
   // An array cannot hold more members than its bounds allow.
-  void checkArrayBeforeSet(const typename AggrOrdered::AggrOrderedInstance<T>::Array& items) const override
+  void checkArrayBeforeSet(const Array& items) const override
   {
-    if (static_cast<std::int64_t>(items.size()) > static_cast<std::int64_t>(Upper) - Lower + 1)
-      throw DaiException(kUnderlyingSystemError, kTextUnderlyingSystemError,
-                         "checkArrayBeforeSet");
+    if (static_cast<std::int64_t>(items.size()) > static_cast<std::int64_t>(getUpperBound()) - getLowerBound() + 1)
+      throw DaiException(kUnderlyingSystemError, kTextUnderlyingSystemError, "checkArrayBeforeSet");
   }
   // The indexes in use: from the lower bound to the last member held.
   std::int32_t getUpperIndex() const
   {
-    return this->m_array.isEmpty() ? Lower : Lower + static_cast<std::int32_t>(this->m_array.size()) - 1;
+    const std::int32_t lower = getLowerBound();
+    return this->m_array.isEmpty() ? lower : lower + static_cast<std::int32_t>(this->m_array.size()) - 1;
   }
 
 private:
-  static std::uint32_t boundedPosition(std::int32_t index)
+  std::uint32_t boundedPosition(std::int32_t index) const
   {
-    if (index < Lower || index > Upper)
+    if (index < getLowerBound() || index > getUpperBound())
       throwIndexInvalid("indexCheck");
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - Lower);
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - getLowerBound());
   }
   [[noreturn]] static void notSupported(const char* function)
   {
@@ -58,27 +60,54 @@ private:
   }
 };
 
-template <class T, std::int32_t Lower = 0, std::int32_t Upper = INT_MAX>
-class ArrayBounded : public AggrHandle<T, ArrayInstance<T, Lower, Upper>, kArray>
+// An ARRAY instance with the bounds its attribute declares.
+template <class T, std::int32_t Lower, std::int32_t Upper>
+class BoundedArrayInstance : public ArrayInstance<T>
 {
-  using Handle = AggrHandle<T, ArrayInstance<T, Lower, Upper>, kArray>;
+public:
+  static Aggr::AggrInstance* createNew() { return new BoundedArrayInstance(); }
+
+  std::int32_t getLowerBound() const override { return Lower; }
+  std::int32_t getUpperBound() const override { return Upper; }
+  Aggr::AggrInstance* createEmpty() const override { return createNew(); }
+  Aggr::AggrInstance* defaultInstance() const override;
+};
+
+// A handle on an ARRAY of T with the widest bounds.
+template <class T>
+class Array : public AggrHandle<T, ArrayInstance<T>, kArray>
+{
+  using Handle = AggrHandle<T, ArrayInstance<T>, kArray>;
 
 public:
+  using Handle::Handle;
   using typename Handle::Instance;
 
   const T& getByIndex(std::int32_t index) const { return instanceOf<Instance>(*this).getByIndex(index); }
   void putByIndex(std::int32_t index, const T& item) { this->own().putByIndex(index, item); }
 };
 
-// A handle on an ARRAY of T with the widest bounds.
-template <class T>
-class Array : public ArrayBounded<T>
+// A handle on an ARRAY of T with declared bounds: an Array whose instances
+// keep to them.
+template <class T, std::int32_t Lower = 0, std::int32_t Upper = INT_MAX>
+class ArrayBounded : public Array<T>
 {
+public:
+  using Instance = BoundedArrayInstance<T, Lower, Upper>;
+  using Default = Aggr::AggrInstanceDefault<T, Instance, kArray>;
+
+  ArrayBounded() : Array<T>(Default::instance()) {}
 };
 
+template <class T>
+Aggr::AggrInstance* ArrayInstance<T>::defaultInstance() const
+{
+  return HxDAI::Array<T>::Default::instance();
+}
+
 template <class T, std::int32_t Lower, std::int32_t Upper>
-Aggr::AggrInstance* ArrayInstance<T, Lower, Upper>::defaultInstance() const
+Aggr::AggrInstance* BoundedArrayInstance<T, Lower, Upper>::defaultInstance() const
 {
   return ArrayBounded<T, Lower, Upper>::Default::instance();
 }
-}
+} // namespace HxDAI

@@ -4,10 +4,8 @@
 #include "aggregates/AggrHandle.h"
 #include "aggregates/AggrIterators.h"
 
-namespace HxDAI
-{
-namespace AggrOrdered
-{
+namespace HxDAI {
+namespace AggrOrdered {
 // A positional aggregate (LIST, ARRAY): items at indexes from a lower bound.
 template <class T>
 class AggrOrderedInstance : public Aggr::AggrInstanceCommon<T>, public Aggr::OrderedLogic
@@ -55,14 +53,10 @@ public:
   std::int32_t getValueBoundByIndex(std::int32_t index) override { return index; }
   void createAggrInstanceByIndex(std::int32_t, Aggr*&) override
   {
-    throw DaiException(Errors::kFunctionNotAvailable, Errors::kTextExpressionNotSupported,
-                       "createAggrInstanceByIndex");
+    throw DaiException(Errors::kFunctionNotAvailable, Errors::kTextExpressionNotSupported, "createAggrInstanceByIndex");
   }
 
-  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override
-  {
-    return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr));
-  }
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr)); }
   HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
   {
     return HxSharedPtr<ConstIterator>(new AggrConstIterator<T>(aggr));
@@ -77,7 +71,7 @@ protected:
     return static_cast<std::uint32_t>(at);
   }
 };
-}
+} // namespace AggrOrdered
 
 // A LIST instance: positions from 0, items in the order given.
 template <class T>
@@ -97,6 +91,7 @@ class List : public AggrHandle<T, ListInstance<T>, kList>
   using Handle = AggrHandle<T, ListInstance<T>, kList>;
 
 public:
+  using Handle::Handle;
   using typename Handle::Instance;
 
   // Appends an item; an unset list is given an instance first.
@@ -114,4 +109,4 @@ Aggr::AggrInstance* ListInstance<T>::defaultInstance() const
 {
   return List<T>::Default::instance();
 }
-}
+} // namespace HxDAI

@@ -3,8 +3,7 @@
 
 #include "aggregates/AggrUnordered.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // A SET instance: items kept sorted and without duplicates, whatever order
 // they are given in.
 template <class T>
@@ -50,6 +49,8 @@ private:
 template <class T>
 class Set : public AggrUnordered::AggrUnorderedHandle<T, SetInstance<T>, kSet>
 {
+public:
+  using AggrUnordered::AggrUnorderedHandle<T, SetInstance<T>, kSet>::AggrUnorderedHandle;
 };
 
 template <class T>
@@ -57,4 +58,4 @@ Aggr::AggrInstance* SetInstance<T>::defaultInstance() const
 {
   return Set<T>::Default::instance();
 }
-}
+} // namespace HxDAI

@@ -2,8 +2,7 @@
 #include "aggregates/AggrList.h"
 #include "aggregates/AggrSet.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // Aggregates of select or enumeration values of one type, named by its
 // provider P: an item is taken only when it is bound to P's type. A whole
 // array with a foreign item is refused without an error; the previous items
@@ -14,8 +13,7 @@ struct TypedItemCheck
   static bool checkItem(const T& item) { return item.getSchemaType() == P::SchemaType(); }
   static bool checkAll(const HxArray<T>& items)
   {
-    for (const T& item : items)
-    {
+    for (const T& item : items) {
       if (!checkItem(item))
         return false;
     }
@@ -65,39 +63,34 @@ public:
   Aggr::AggrInstance* defaultInstance() const override;
 };
 
+// A SET of one select or enumeration type: a Set of its item class whose
+// instances make the type check.
 template <class T, class P>
-class SetTyped;
+class SetTyped : public Set<T>
+{
+public:
+  using Instance = TypedSetInstance<T, P>;
+  using Default = Aggr::AggrInstanceDefault<T, Instance, kSet>;
+
+  SetTyped() : Set<T>(Default::instance()) {}
+  // A new item bound to the aggregate's type, holding no value yet.
+  static T createItem() { return T(P::SchemaType()); }
+};
+
 template <class T, class P>
 class ListTyped;
 
+// A LIST of one select type: a List of selects whose instances make the
+// type check.
 template <class P>
-class SetTyped<Select, P> : public AggrHandle<Select, TypedSetInstance<Select, P>, kSet>
+class ListTyped<Select, P> : public List<Select>
 {
 public:
-  // A new select bound to the aggregate's select type.
-  static Select createItem() { return Select(P::SchemaType()); }
-  bool add(const Select& item) { return this->own().add(item); }
-};
+  using Instance = TypedListInstance<P>;
+  using Default = Aggr::AggrInstanceDefault<Select, Instance, kList>;
 
-template <class P>
-class SetTyped<Enum, P> : public AggrHandle<Enum, TypedSetInstance<Enum, P>, kSet>
-{
-public:
-  // A new value of the aggregate's enumeration type, holding no item yet.
-  static Enum createItem() { return Enum(P::SchemaType()); }
-  bool add(const Enum& item) { return this->own().add(item); }
-};
-
-template <class P>
-class ListTyped<Select, P> : public AggrHandle<Select, TypedListInstance<P>, kList>
-{
-public:
+  ListTyped() : List<Select>(Default::instance()) {}
   static Select createItem() { return Select(P::SchemaType()); }
-  void append(const Select& item)
-  {
-    auto& list = this->own();
-    list.insertByIndex(static_cast<std::int32_t>(list.getMemberCount()), item);
-  }
 };
 
 template <class T, class P>
@@ -111,4 +104,4 @@ Aggr::AggrInstance* TypedListInstance<P>::defaultInstance() const
 {
   return ListTyped<Select, P>::Default::instance();
 }
-}
+} // namespace HxDAI

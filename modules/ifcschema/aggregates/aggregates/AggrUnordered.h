@@ -2,10 +2,8 @@
 #include "aggregates/AggrHandle.h"
 #include "aggregates/AggrIterators.h"
 
-namespace HxDAI
-{
-namespace AggrUnordered
-{
+namespace HxDAI {
+namespace AggrUnordered {
 // An aggregate without positions (BAG, SET): items are added and removed by value.
 template <class T>
 class AggrUnorderedInstance : public Aggr::AggrInstanceCommon<T>, public Aggr::UnorderedLogic
@@ -18,10 +16,8 @@ public:
   // Removes one occurrence of the item.
   bool remove(const T& item)
   {
-    for (typename Array::size_type i = 0; i < this->m_array.size(); ++i)
-    {
-      if (AggrItem<T>::same(this->m_array[i], item))
-      {
+    for (typename Array::size_type i = 0; i < this->m_array.size(); ++i) {
+      if (AggrItem<T>::same(this->m_array[i], item)) {
         this->m_array.removeAt(i);
         return true;
       }
@@ -45,10 +41,7 @@ public:
   Aggr::OrderedLogic* orderedLogic() override { return nullptr; }
   Aggr::UnorderedLogic* unorderedLogic() override { return this; }
 
-  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override
-  {
-    return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr));
-  }
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override { return HxSharedPtr<Iterator>(new AggrIterator<T>(aggr)); }
   HxSharedPtr<ConstIterator> createConstIterator(const Aggr& aggr) const override
   {
     return HxSharedPtr<ConstIterator>(new AggrConstIterator<T>(aggr));
@@ -60,9 +53,11 @@ template <class T, class Instance, int kind>
 class AggrUnorderedHandle : public AggrHandle<T, Instance, kind>
 {
 public:
+  using AggrHandle<T, Instance, kind>::AggrHandle;
+
   // Adds an item; an unset handle is given an instance first.
   bool add(const T& item) { return this->own().add(item); }
   bool remove(const T& item) { return !this->isNil() && instanceOf<Instance>(*this).remove(item); }
 };
-}
-}
+} // namespace AggrUnordered
+} // namespace HxDAI
