@@ -1,6 +1,8 @@
-// ifc-import-dump FILE [DEVIATION [MODELER]]: imports the file as the viewer does and prints one
-// JSON object: the length unit in metres, the skipped items, and per drawn product its
-// instance number, triangle count and box in model units.
+// ifc-import-dump FILE [DEVIATION [MODELER]]: imports the file as the viewer does (DEVIATION in
+// millimetres, MODELER 0 mesh or 2 solid) and prints one
+// JSON object on stdout and nothing else: the length unit in metres, the skipped items, and per
+// drawn product its instance number, triangle count, enclosed volume and box in model units.
+// What was skipped goes to stderr.
 #include "document/IfcImporter.h"
 
 #include "lumiste/HxSkLumiste.h"
@@ -14,12 +16,23 @@ void printProduct(std::uint64_t label, const HxSkEntityId& id, bool first)
 {
   const auto entity = id.openObject();
   std::size_t triangles = 0;
-  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
-    if (const auto shell = geometry.openAsShell(); !shell.isNull())
-      triangles += shell->getFacesCount();
+  double volume = 0.0; // enclosed by the shells, about the box's corner to keep its digits
   const HxGeExtents3d box = entity->getExtents();
-  std::printf("%s\n  {\"id\": %llu, \"triangles\": %zu, \"min\": [%.9g, %.9g, %.9g], \"max\": [%.9g, %.9g, %.9g]}",
-              first ? "" : ",", static_cast<unsigned long long>(label), triangles, box.minPoint().x,
+  const HxGePoint3d o = box.minPoint();
+  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
+    if (const auto shell = geometry.openAsShell(); !shell.isNull()) {
+      triangles += shell->getFacesCount();
+      const auto v = shell->getVertices();
+      const auto f = shell->getFaces();
+      for (std::size_t i = 0; i + 3 < f.size(); i += f[i] + 1) {
+        if (f[i] != 3)
+          continue;
+        const HxGeVector3d a = v[f[i + 1]] - o, b = v[f[i + 2]] - o, c = v[f[i + 3]] - o;
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+      }
+    }
+  std::printf("%s\n  {\"id\": %llu, \"triangles\": %zu, \"volume\": %.9g, \"min\": [%.9g, %.9g, %.9g], \"max\": [%.9g, %.9g, %.9g]}",
+              first ? "" : ",", static_cast<unsigned long long>(label), triangles, volume, box.minPoint().x,
               box.minPoint().y, box.minPoint().z, box.maxPoint().x, box.maxPoint().y, box.maxPoint().z);
 }
 

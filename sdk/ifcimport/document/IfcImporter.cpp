@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace ifcimport {
@@ -35,8 +36,7 @@ unsigned threadCount(const HxSkIfcImportParams& params)
 
 const char* modelerName(unsigned type)
 {
-  switch (type)
-  {
+  switch (type) {
   case 0: return "HFN Mesh Kernel";
   case 1: return "Spatial ACIS";
   case 2: return "HFN Solid Kernel";
@@ -49,9 +49,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const unsigned modeler = m_params.getModelerType();
   if (!isModelerAvailable(modeler))
     throw HxSkError(eHxSkImportFailed, toHxString(std::string("The modeler \"") + modelerName(modeler) +
-                                              "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
+                                                  "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
   IfcImportReport report;
   auto start = Clock::now();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " does not exist"));
   if (!std::ifstream(path, std::ios::binary))
     throw HxSkError(eHxSkCantOpenFile, toHxString("IFC: the file " + path + " cannot be opened"));
   // Loading with validation reads every instance through the schema's classes, which check
@@ -59,48 +62,59 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   // import reads.
   IfcRecordTable table;
   const unsigned threads = threadCount(m_params);
-  HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation() ? HxIfc::HxIfcModelFile::open(path, table, threads)
-                                                                      : HxIfc::HxIfcModelFile::scan(path, table, threads);
+  HxIfc::HxIfcOpenResult opened = m_params.getLoadingWithValidation()
+                                      ? HxIfc::HxIfcModelFile::open(path, table, threads)
+                                      : HxIfc::HxIfcModelFile::scan(path, table, threads);
   report.loadingMs = msSince(start);
   // Records that could not be read are skipped; loading with validation also lists the
   // values the reader had to drop or default (dangling references among them).
+  // A record the reader stopped in once is listed once, with the first problem found in it.
+  std::set<std::uint64_t> listed;
   for (const auto& problem : opened.errors)
-    if (!problem.warning || m_params.getLoadingWithValidation())
+    if ((!problem.warning || m_params.getLoadingWithValidation()) &&
+        (problem.label == 0 || listed.insert(problem.label).second))
       report.skipped.push_back({problem.label, problem.message});
-  if (!opened.schema)
-  {
-    std::string reason = opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
+  if (!opened.schema) {
+    std::string reason =
+        opened.errors.empty() ? std::string("the file could not be read") : opened.errors.back().message;
     throw HxSkError(eHxSkDamagedFile, toHxString("IFC: " + reason));
   }
 
   start = Clock::now();
-  table.finish(opened.schema, [&](std::uint64_t label, const std::string& reason) { report.skipped.push_back({label, reason}); });
+  table.finish(opened.schema, [&](std::uint64_t label, const std::string& reason) {
+    report.skipped.push_back({label, reason});
+  });
   report.composingMs = msSince(start);
 
   start = Clock::now();
+  // The deviation is given in millimetres whatever the file's length unit, so that metre
+  // and inch models are cut as finely as millimetre ones.
   Tessellation tessellation;
-  tessellation.deviation = m_params.getDeviation();
+  tessellation.deviation = m_params.getDeviation() * 0.001 / lengthUnit(table);
   tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
   tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
   const StyleTable styles(table);
   const double angleUnit = planeAngleUnit(table);
-  ProductGeometryBuilder builder(table, styles, [&](Placements& placements) {
-    return makeKernel(modeler, placements, tessellation, angleUnit);
-  });
-  const std::vector<ProductGeometry> products = builder.build(threads);
+  ProductGeometryBuilder builder(
+      table, styles, [&](Placements& placements) { return makeKernel(modeler, placements, tessellation, angleUnit); });
+  {
+    // Each product goes to the scene as soon as it is built, and its geometry is let go.
+    SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
+    builder.build(threads, [&](ProductGeometry&& product) {
+      ++report.products;
+      writer.add(product, report.entities);
+    });
+    report.scene = writer.counts();
+  }
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
-  report.products = products.size();
   report.lengthUnit = lengthUnit(table);
-  SceneWriter writer(database, m_params.getDefaultColor());
-  report.scene = writer.write(std::filesystem::path(path).stem().string(), products, report.entities);
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
   recordInstanceLinks(database, table, report.entities);
 
-  if (m_params.getNeedPXMTree())
-  {
+  if (m_params.getNeedPXMTree()) {
     start = Clock::now();
     const HxString caption = toHxString(std::filesystem::path(path).filename().string());
     PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
@@ -110,8 +124,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
 
   std::sort(report.skipped.begin(), report.skipped.end(),
             [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
-  if (timing)
-  {
+  if (timing) {
     timing->setLoadingTime(report.loadingMs);
     timing->setComposingEntitiesTime(report.composingMs);
     timing->setTessellationTime(report.geometryMs);

@@ -40,8 +40,7 @@ void recordInstanceLinks(HxSkDatabase& database, const IfcRecordTable& table,
                          const std::map<std::uint64_t, HxSkEntityId>& entities)
 {
   const HxSkRegAppId app = database.registerApp(kInstanceLinkApp);
-  for (const auto& [label, id] : entities)
-  {
+  for (const auto& [label, id] : entities) {
     const IfcRecord* product = table.find(label);
     HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
     if (!product || !entity)

@@ -70,8 +70,7 @@ const HxIfc::HxIfcOpenResult& NativeProperties::fileOf(const std::shared_ptr<lum
   for (auto it = m_files.begin(); it != m_files.end();)
     it = it->second.database.expired() ? m_files.erase(it) : std::next(it);
   auto kept = m_files.find(database.get());
-  if (kept == m_files.end())
-  {
+  if (kept == m_files.end()) {
     // A file that cannot be read is kept too: the next click does not try again.
     KeptFile file{database, m_schemaModule.empty() ? HxIfc::HxIfcModelFile::open(path)
                                                    : HxIfc::HxIfcModelFile::open(path, m_schemaModule)};
@@ -96,7 +95,8 @@ std::vector<PropertyInfo> NativeProperties::of(const HxSkEntityId& entity)
   const HxSmartPtr<HxRxObject> instance = file.model->findInstance(link->label).openObject();
   if (!instance)
     return properties;
-  const std::vector<HxRxPropertyEntry> entries = static_cast<const HxRxPropKit*>(kit.get())->readProperties(instance.get());
+  const std::vector<HxRxPropertyEntry> entries =
+      static_cast<const HxRxPropKit*>(kit.get())->readProperties(instance.get());
   if (!sameInstance(entries, *link))
     return properties;
   for (const HxRxPropertyEntry& entry : entries)

@@ -2,22 +2,46 @@
 
 #include "geometry/GeometryError.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace ifcimport {
 namespace {
 
-// Representations that show something other than the body.
-bool isDrawnRepresentation(const IfcRecord& representation)
+// What a representation shows: the product's body, outlines that go with it (axis, foot
+// print, profile...), or boxes that only bound it and are never drawn.
+enum class Shows
+{
+  Body,
+  Outline,
+  Bounds
+};
+
+Shows showsOf(const IfcRecord& representation)
 {
   const std::string id = textOf(representation.arg(1));
-  return id != "Box" && id != "Clearance" && id != "BoundingBox";
+  if (id == "Box" || id == "Clearance" || id == "BoundingBox" || textOf(representation.arg(2)) == "BoundingBox")
+    return Shows::Bounds;
+  static const char* const outlines[] = {"Axis", "FootPrint", "Profile", "Annotation", "Reference", "Lighting", "CoG"};
+  for (const char* outline : outlines)
+    if (id == outline)
+      return Shows::Outline;
+  return Shows::Body;
 }
 
-} // namespace
-
-namespace {
+bool isFinite(const ItemGeometry& item)
+{
+  auto finite = [](const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+  return std::all_of(item.mesh.points.begin(), item.mesh.points.end(), finite) &&
+         std::all_of(item.lines.begin(), item.lines.end(),
+                     [&](const Polyline3& line) { return std::all_of(line.begin(), line.end(), finite); });
+}
 
 // The unit of the project's unit assignment of that type, or null.
 const IfcRecord* projectUnit(const IfcRecordTable& table, const char* unitType)
@@ -31,20 +55,23 @@ const IfcRecord* projectUnit(const IfcRecordTable& table, const char* unitType)
   return nullptr;
 }
 
+// Conversion-based units defined on conversion-based units, at most this deep; deeper
+// chains (or a circle of them) count as the SI unit itself.
+constexpr int kMaxUnitChain = 8;
+
 // The factor of an SI unit's prefix, or of a conversion-based unit to its SI unit.
-double unitFactor(const IfcRecordTable& table, const IfcRecord* unit)
+double unitFactor(const IfcRecordTable& table, const IfcRecord* unit, int depth = 0)
 {
-  if (!unit)
+  if (!unit || depth > kMaxUnitChain)
     return 1.0;
-  if (unit->is("IFCCONVERSIONBASEDUNIT") || unit->is("IFCCONVERSIONBASEDUNITWITHOFFSET"))
-  {
+  if (unit->is("IFCCONVERSIONBASEDUNIT") || unit->is("IFCCONVERSIONBASEDUNITWITHOFFSET")) {
     const IfcRecord* measure = table.ref(*unit, 3);
-    return measure ? realOf(measure->arg(0), 1.0) * unitFactor(table, table.ref(*measure, 1)) : 1.0;
+    return measure ? realOf(measure->arg(0), 1.0) * unitFactor(table, table.ref(*measure, 1), depth + 1) : 1.0;
   }
   static const std::pair<const char*, double> prefixes[] = {
-    {"EXA", 1e18}, {"PETA", 1e15}, {"TERA", 1e12}, {"GIGA", 1e9}, {"MEGA", 1e6}, {"KILO", 1e3}, {"HECTO", 1e2},
-    {"DECA", 1e1}, {"DECI", 1e-1}, {"CENTI", 1e-2}, {"MILLI", 1e-3}, {"MICRO", 1e-6}, {"NANO", 1e-9},
-    {"PICO", 1e-12}, {"FEMTO", 1e-15}, {"ATTO", 1e-18}};
+      {"EXA", 1e18},  {"PETA", 1e15},  {"TERA", 1e12},   {"GIGA", 1e9},   {"MEGA", 1e6},   {"KILO", 1e3},
+      {"HECTO", 1e2}, {"DECA", 1e1},   {"DECI", 1e-1},   {"CENTI", 1e-2}, {"MILLI", 1e-3}, {"MICRO", 1e-6},
+      {"NANO", 1e-9}, {"PICO", 1e-12}, {"FEMTO", 1e-15}, {"ATTO", 1e-18}};
   const std::string prefix = textOf(unit->arg(2));
   for (const auto& p : prefixes)
     if (prefix == p.first)
@@ -52,26 +79,35 @@ double unitFactor(const IfcRecordTable& table, const IfcRecord* unit)
   return 1.0;
 }
 
+// A factor that scales: a zero, negative or non-finite one counts as none.
+double usableFactor(double factor)
+{
+  return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
 } // namespace
 
 double planeAngleUnit(const IfcRecordTable& table)
 {
-  return unitFactor(table, projectUnit(table, "PLANEANGLEUNIT"));
+  return usableFactor(unitFactor(table, projectUnit(table, "PLANEANGLEUNIT")));
 }
 
 double lengthUnit(const IfcRecordTable& table)
 {
-  return unitFactor(table, projectUnit(table, "LENGTHUNIT"));
+  return usableFactor(unitFactor(table, projectUnit(table, "LENGTHUNIT")));
 }
 
 ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,
                                                KernelFactory kernels)
-  : m_table(table), m_styles(styles), m_kernels(std::move(kernels)), m_product(table.entity("ifcproduct")),
-    m_subtraction(table.entity("ifcfeatureelementsubtraction"))
+    : m_table(table),
+      m_styles(styles),
+      m_kernels(std::move(kernels)),
+      m_product(table.entity("ifcproduct")),
+      m_subtraction(table.entity("ifcfeatureelementsubtraction")),
+      m_opening(table.entity("ifcopeningelement"))
 {
   for (const IfcRecord& r : table.records())
-    if (r.is("IFCRELVOIDSELEMENT"))
-    {
+    if (r.is("IFCRELVOIDSELEMENT")) {
       const IfcRecord* host = table.ref(r, 4);
       const IfcRecord* opening = table.ref(r, 5);
       if (host && opening)
@@ -81,7 +117,8 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
 
 bool ProductGeometryBuilder::isDrawnProduct(const IfcRecord& r) const
 {
-  if (!r.isKindOf(m_product) || r.isKindOf(m_subtraction))
+  // IFC2X has no subtraction features: there an opening is an element of its own.
+  if (!r.isKindOf(m_product) || r.isKindOf(m_subtraction) || r.isKindOf(m_opening))
     return false;
   const bool linear = r.is("IFCALIGNMENT") && r.arg(7).untyped().kind == IfcValue::Kind::Reference;
   return r.arg(6).untyped().kind == IfcValue::Kind::Reference || linear;
@@ -93,96 +130,132 @@ void ProductGeometryBuilder::skip(std::uint64_t label, const std::string& reason
   m_skipped.push_back({label, reason});
 }
 
-void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
-                                                std::vector<ItemGeometry>& out)
+void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const Transform& world,
+                                                GeometryKernel& kernel, std::vector<ItemGeometry>& out)
 {
+  // The body alone is drawn; a product without one shows its outlines as lines.
+  const std::size_t first = out.size();
   if (const IfcRecord* shape = m_table.ref(product, 6))
-    for (const IfcRecord* representation : m_table.refs(shape->arg(2)))
-    {
-      if (!isDrawnRepresentation(*representation))
-        continue;
-      for (const IfcRecord* item : m_table.refs(representation->arg(3)))
-      {
-        try
-        {
-          kernel.addItem(*item, world, out);
-        }
-        catch (const GeometryError& e)
-        {
-          skip(e.label(), e.what());
-        }
-        catch (const std::exception& e)
-        {
-          skip(item->label, e.what());
-        }
-        for (const GeometryError& e : kernel.takeLeftOut())
-          skip(e.label(), e.what());
-      }
+    for (const Shows shows : {Shows::Body, Shows::Outline}) {
+      if (out.size() > first)
+        break;
+      for (const IfcRecord* representation : m_table.refs(shape->arg(2)))
+        if (showsOf(*representation) == shows)
+          addItems(*representation, world, kernel, out);
     }
   // An alignment draws its axis curve.
   if (product.is("IFCALIGNMENT") && out.empty())
-    if (const IfcRecord* axis = m_table.ref(product, 7))
-    {
-      try
-      {
+    if (const IfcRecord* axis = m_table.ref(product, 7)) {
+      try {
         kernel.addItem(*axis, world, out);
-      }
-      catch (const GeometryError& e)
-      {
+      } catch (const GeometryError& e) {
         skip(e.label(), e.what());
+      } catch (const std::exception& e) {
+        skip(axis->label, e.what());
       }
     }
 }
 
-void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
-                                         Placements& placements)
+void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
+                                      std::vector<ItemGeometry>& out)
+{
+  for (const IfcRecord* item : m_table.refs(representation.arg(3))) {
+    if (item->is("IFCBOUNDINGBOX"))
+      continue; // bounds the product, whatever its representation is called
+    try {
+      kernel.addItem(*item, world, out);
+    } catch (const GeometryError& e) {
+      skip(e.label(), e.what());
+    } catch (const std::exception&) {
+      // The library's own text means nothing to the user.
+      skip(item->label, "the item could not be made");
+    }
+    for (const GeometryError& e : kernel.takeLeftOut())
+      skip(e.label(), e.what());
+  }
+}
+
+void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items,
+                                         GeometryKernel& kernel, Placements& placements)
 {
   const auto found = m_openings.find(host.label);
   if (found == m_openings.end())
     return;
-  for (const IfcRecord* opening : found->second)
-  {
-    try
-    {
+  for (const IfcRecord* opening : found->second) {
+    try {
       std::vector<ItemGeometry> cut;
       addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
       kernel.subtract(items, cut);
-    }
-    catch (const GeometryError& e)
-    {
+    } catch (const GeometryError& e) {
       skip(e.label() ? e.label() : opening->label, std::string("the opening was not cut: ") + e.what());
+    } catch (const std::exception& e) {
+      skip(opening->label, std::string("the opening was not cut: ") + e.what());
     }
   }
 }
 
-ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements)
+// A face set with a colour per face becomes one item per colour. The kernels keep a face
+// set's triangles in the order of its faces unless an opening cut it, which loses the map.
+void ProductGeometryBuilder::splitByFaceColours(std::vector<ItemGeometry>& items) const
 {
+  std::vector<ItemGeometry> split;
+  for (ItemGeometry& item : items) {
+    const std::vector<SurfaceColor>& faces = m_styles.ofFaces(item.styleItem);
+    if (faces.empty() || faces.size() != item.mesh.triangles.size()) {
+      split.push_back(std::move(item));
+      continue;
+    }
+    std::map<std::uint32_t, std::size_t> byColour; // packed colour -> item of split
+    for (std::size_t t = 0; t < faces.size(); ++t) {
+      const auto found = byColour.emplace(faces[t].packed(), split.size());
+      if (found.second) {
+        ItemGeometry part;
+        part.styleItem = item.styleItem;
+        part.mappedBy = item.mappedBy;
+        part.faceColor = static_cast<int>(t);
+        part.mesh.points = item.mesh.points;
+        split.push_back(std::move(part));
+      }
+      split[found.first->second].mesh.triangles.push_back(item.mesh.triangles[t]);
+    }
+  }
+  for (ItemGeometry& item : split)
+    item.mesh.dropUnusedPoints();
+  items = std::move(split);
+}
+
+ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, GeometryKernel& kernel,
+                                                 Placements& placements)
+{
+  kernel.beginProduct();
   ProductGeometry result;
   result.product = &product;
   Transform world;
-  try
-  {
+  try {
     world = placements.objectPlacement(m_table.ref(product, 5));
-  }
-  catch (const GeometryError& e)
-  {
+  } catch (const GeometryError& e) {
     skip(e.label(), e.what());
     return result;
   }
   addRepresentations(product, world, kernel, result.items);
   cutOpenings(product, result.items, kernel, placements);
-  try
-  {
+  try {
     kernel.finish(result.items);
-  }
-  catch (const GeometryError& e)
-  {
+  } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   }
+  for (const GeometryError& e : kernel.takeLeftOut())
+    skip(e.label(), e.what());
+  if (!std::all_of(result.items.begin(), result.items.end(), isFinite)) {
+    skip(product.label, "the product's geometry has a coordinate that is not a finite number");
+    result.items.clear();
+    return result;
+  }
+  splitByFaceColours(result.items);
   const std::optional<SurfaceColor> elementColor = m_styles.ofElement(product.label);
-  for (const ItemGeometry& item : result.items)
-  {
-    std::optional<SurfaceColor> c = m_styles.ofItem(item.styleItem);
+  for (const ItemGeometry& item : result.items) {
+    std::optional<SurfaceColor> c =
+        item.faceColor < 0 ? m_styles.ofItem(item.styleItem) : m_styles.ofFaces(item.styleItem)[item.faceColor];
     if (!c && item.mappedBy)
       c = m_styles.ofItem(item.mappedBy);
     result.colors.push_back(c ? c : elementColor);
@@ -190,28 +263,110 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   return result;
 }
 
-std::vector<ProductGeometry> ProductGeometryBuilder::build(unsigned threads)
+// Whatever fails while one product is built (an error of a kernel, a length or allocation
+// error, an exception of a kernel's own kind) ends that product alone, which is listed.
+ProductGeometry ProductGeometryBuilder::buildGuarded(const IfcRecord& product, GeometryKernel& kernel,
+                                                     Placements& placements)
+{
+  try {
+    return buildOne(product, kernel, placements);
+  } catch (const GeometryError& e) {
+    skip(e.label() ? e.label() : product.label, e.what());
+  } catch (const std::exception& e) {
+    skip(product.label, std::string("the product's geometry failed: ") + e.what());
+  } catch (...) {
+    skip(product.label, "the product's geometry failed");
+  }
+  ProductGeometry empty;
+  empty.product = &product;
+  return empty;
+}
+
+void ProductGeometryBuilder::build(unsigned threads, const Sink& take)
 {
   std::vector<const IfcRecord*> products;
   for (const IfcRecord& r : m_table.records())
     if (isDrawnProduct(r))
       products.push_back(&r);
-  std::vector<ProductGeometry> results(products.size());
-  std::atomic<std::size_t> next{0};
+  if (products.empty())
+    return;
+  const double angleUnit = planeAngleUnit(m_table);
+  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(products.size())));
+  // Products built but not yet taken wait in their slots. Threads that run a window ahead
+  // of the product awaited wait until half of it is taken, so that the geometry held stays
+  // bounded and the threads are woken seldom.
+  const std::size_t window = 256 * static_cast<std::size_t>(threads);
+  std::vector<std::optional<ProductGeometry>> slots(products.size());
+  std::mutex lock;
+  std::condition_variable ready; // the product awaited is built
+  std::condition_variable room;  // the threads that wait may go on
+  std::size_t next = 0, taken = 0, waiting = 0;
+  std::exception_ptr failure;
   auto work = [&] {
     Placements placements(m_table);
+    placements.setAngleUnit(angleUnit);
     const std::unique_ptr<GeometryKernel> kernel = m_kernels(placements);
-    for (std::size_t i = next++; i < products.size(); i = next++)
-      results[i] = buildOne(*products[i], *kernel, placements);
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!failure && next < products.size() && next >= taken + window) {
+          ++waiting;
+          room.wait(guard, [&] { return failure || next < taken + window / 2; });
+          --waiting;
+        }
+        if (failure || next == products.size())
+          return;
+        i = next++;
+      }
+      std::optional<ProductGeometry> built;
+      std::exception_ptr error;
+      try {
+        built = buildGuarded(*products[i], *kernel, placements);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> guard(lock);
+      slots[i] = std::move(built);
+      if (error && !failure)
+        failure = error;
+      if (i == taken || error)
+        ready.notify_one();
+      if (error)
+        room.notify_all();
+    }
   };
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(products.size())));
   std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t)
+  for (unsigned t = 0; t < threads; ++t)
     workers.emplace_back(work);
-  work();
+  try {
+    while (taken < products.size()) {
+      ProductGeometry product;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        ready.wait(guard, [&] { return failure || slots[taken].has_value(); });
+        if (failure)
+          break;
+        product = std::move(*slots[taken]);
+        slots[taken].reset();
+        ++taken;
+        if (waiting && next < taken + window / 2)
+          room.notify_all();
+      }
+      take(std::move(product));
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(lock);
+    failure = failure ? failure : std::current_exception();
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    room.notify_all(); // threads still waiting, after a failure
+  }
   for (std::thread& w : workers)
     w.join();
-  return results;
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 } // namespace ifcimport

@@ -34,7 +34,13 @@ public:
 
   ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles, KernelFactory kernels);
 
-  std::vector<ProductGeometry> build(unsigned threads);
+  // Takes each product's geometry, on the thread that called build.
+  using Sink = std::function<void(ProductGeometry&& product)>;
+
+  // Builds the products on `threads` threads and hands each to `take` in the order of the
+  // file as soon as it and those before it are done: only the products built ahead of the
+  // one awaited are held, never the geometry of the whole model.
+  void build(unsigned threads, const Sink& take);
   std::vector<SkippedItem> takeSkipped() { return std::move(m_skipped); }
 
   // Products drawn by the import: products with a representation or an axis, openings and
@@ -42,10 +48,15 @@ public:
   bool isDrawnProduct(const IfcRecord& record) const;
 
 private:
+  ProductGeometry buildGuarded(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   ProductGeometry buildOne(const IfcRecord& product, GeometryKernel& kernel, Placements& placements);
   void addRepresentations(const IfcRecord& product, const Transform& world, GeometryKernel& kernel,
                           std::vector<ItemGeometry>& out);
-  void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel, Placements& placements);
+  void addItems(const IfcRecord& representation, const Transform& world, GeometryKernel& kernel,
+                std::vector<ItemGeometry>& out);
+  void splitByFaceColours(std::vector<ItemGeometry>& items) const;
+  void cutOpenings(const IfcRecord& host, std::vector<ItemGeometry>& items, GeometryKernel& kernel,
+                   Placements& placements);
   void skip(std::uint64_t label, const std::string& reason);
 
   const IfcRecordTable& m_table;
@@ -53,6 +64,7 @@ private:
   KernelFactory m_kernels;
   const HxDAI::Entity* m_product;
   const HxDAI::Entity* m_subtraction;
+  const HxDAI::Entity* m_opening;
   std::unordered_map<std::uint64_t, std::vector<const IfcRecord*>> m_openings; // host -> openings
   std::mutex m_skippedMutex;
   std::vector<SkippedItem> m_skipped;

@@ -63,8 +63,7 @@ Text selectText(const HxDAI::Select& select)
   HxArray<int> integers;
   HxArray<double> reals;
   HxArray<HxDAIObjectId> ids;
-  switch (select.kind())
-  {
+  switch (select.kind()) {
   case HxDAI::Select::kHandle: return referenceText(select.getHandle());
   case HxDAI::Select::kInt32: return select.getInt32(integer) ? Text(integerText(integer)) : Text();
   case HxDAI::Select::kDouble: return select.getDouble(real) ? Text(numberText(real)) : Text();

@@ -18,8 +18,7 @@ std::string className(const IfcRecord& r)
 HxRxPropertyVariant valueOf(const IfcValue& value)
 {
   const IfcValue& v = value.untyped();
-  switch (v.kind)
-  {
+  switch (v.kind) {
   case IfcValue::Kind::Integer: return HxRxPropertyVariant(static_cast<std::int64_t>(v.integer));
   case IfcValue::Kind::Real: return HxRxPropertyVariant(v.real);
   case IfcValue::Kind::Enumeration:
@@ -46,36 +45,26 @@ PropertyInfo property(const std::string& section, const std::string& name, HxRxP
 
 PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::uint64_t, HxSkEntityId>& entities,
                                bool collectProperties)
-  : m_table(table), m_entities(entities), m_collect(collectProperties)
+    : m_table(table), m_entities(entities), m_collect(collectProperties)
 {
-  for (const IfcRecord& r : table.records())
-  {
-    if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS"))
-    {
+  for (const IfcRecord& r : table.records()) {
+    if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS")) {
       if (const IfcRecord* whole = table.ref(r, 4))
         for (const IfcRecord* part : table.refs(r.arg(5)))
           m_children[whole->label].push_back(part);
-    }
-    else if (r.is("IFCRELCONTAINEDINSPATIALSTRUCTURE"))
-    {
+    } else if (r.is("IFCRELCONTAINEDINSPATIALSTRUCTURE")) {
       if (const IfcRecord* structure = table.ref(r, 5))
         for (const IfcRecord* element : table.refs(r.arg(4)))
           m_children[structure->label].push_back(element);
-    }
-    else if (r.is("IFCRELDEFINESBYPROPERTIES"))
-    {
+    } else if (r.is("IFCRELDEFINESBYPROPERTIES")) {
       if (const IfcRecord* definition = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
           m_definitions[object->label].push_back(definition);
-    }
-    else if (r.is("IFCRELASSOCIATESMATERIAL"))
-    {
+    } else if (r.is("IFCRELASSOCIATESMATERIAL")) {
       if (const IfcRecord* material = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
           m_materials.emplace(object->label, material);
-    }
-    else if (r.is("IFCRELDEFINESBYTYPE"))
-    {
+    } else if (r.is("IFCRELDEFINESBYTYPE")) {
       if (const IfcRecord* type = table.ref(r, 5))
         for (const IfcRecord* object : table.refs(r.arg(4)))
           m_types.emplace(object->label, type);
@@ -88,12 +77,10 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
   const std::string section = prefix + textOf(set.arg(2));
   float weight = 0.0f;
   if (set.is("IFCPROPERTYSET"))
-    for (const IfcRecord* p : m_table.refs(set.arg(4)))
-    {
+    for (const IfcRecord* p : m_table.refs(set.arg(4))) {
       if (p->is("IFCPROPERTYSINGLEVALUE"))
         node.addProperty(property(section, textOf(p->arg(0)), valueOf(p->arg(2)), weight++));
-      else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE"))
-      {
+      else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
         for (const IfcValue& v : p->arg(2).items)
           joined += (joined.empty() ? "" : ", ") + textOf(v);
@@ -116,28 +103,28 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
         node.addProperty(property("General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+  // A storey's height above the building's datum, in the file's length unit.
+  if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset)
+    node.addProperty(property("General", "Elevation", valueOf(object.arg(9)), 5.0f));
   node.addProperty(property("General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
   const auto definitions = m_definitions.find(object.label);
   if (definitions != m_definitions.end())
     for (const IfcRecord* set : definitions->second)
       addPropertySet(*set, node, "");
   const auto type = m_types.find(object.label);
-  if (type != m_types.end())
-  {
+  if (type != m_types.end()) {
     node.addProperty(property("Type", "Name", HxRxPropertyVariant(toHxString(textOf(type->second->arg(2)))), 0.0f));
     node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(toHxString(className(*type->second))), 1.0f));
     for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
       addPropertySet(*set, node, "Type: ");
   }
   const auto material = m_materials.find(object.label);
-  if (material != m_materials.end())
-  {
+  if (material != m_materials.end()) {
     // The materials named by the association, through layer and profile sets.
     std::vector<std::string> names;
     std::vector<const IfcRecord*> pending{material->second};
     std::set<std::uint64_t> seen;
-    while (!pending.empty())
-    {
+    while (!pending.empty()) {
       const IfcRecord* m = pending.back();
       pending.pop_back();
       if (!seen.insert(m->label).second)
@@ -145,8 +132,7 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       if (m->is("IFCMATERIAL"))
         names.push_back(textOf(m->arg(0)));
       else
-        for (const IfcValue& v : m->args)
-        {
+        for (const IfcValue& v : m->args) {
           if (const IfcRecord* r = m_table.deref(v))
             if (r->entity.rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
@@ -167,7 +153,8 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   if (found != m_nodes.end())
     return found->second;
   const std::string name = textOf(object.arg(2));
-  auto node = HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
+  auto node =
+      HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
   m_nodes.emplace(object.label, node);
   const auto entity = m_entities.find(object.label);
   if (entity != m_entities.end())

@@ -23,6 +23,34 @@ std::string entityName(const IfcRecord& product)
   return name.empty() ? std::string(product.entity) + " #" + std::to_string(product.label) : name;
 }
 
+// How clear an unstyled space is drawn, so that the rooms do not hide what they hold.
+constexpr double kSpaceTransparency = 0.7;
+
+SurfaceColor unpacked(std::uint32_t packed, double transparency)
+{
+  return {(packed & 0xFF) / 255.0, (packed >> 8 & 0xFF) / 255.0, (packed >> 16 & 0xFF) / 255.0, transparency};
+}
+
+// The colour of each item: its style's, or for an unstyled space the default colour, clear.
+std::vector<std::optional<SurfaceColor>> itemColors(const ProductGeometry& product, std::uint32_t defaultColor)
+{
+  std::vector<std::optional<SurfaceColor>> colors = product.colors;
+  if (product.product->is("IFCSPACE"))
+    for (std::optional<SurfaceColor>& c : colors)
+      if (!c)
+        c = unpacked(defaultColor, kSpaceTransparency);
+  return colors;
+}
+
+// The entity takes the colour of its first surface; of its first line when it has none.
+std::size_t leadingItem(const ProductGeometry& product)
+{
+  for (std::size_t i = 0; i < product.items.size(); ++i)
+    if (!product.items[i].mesh.isEmpty())
+      return i;
+  return 0;
+}
+
 } // namespace
 
 HxSkMaterialId SceneWriter::materialFor(const SurfaceColor& color)
@@ -42,63 +70,66 @@ HxSkMaterialId SceneWriter::materialFor(const SurfaceColor& color)
   return id;
 }
 
-SceneCounts SceneWriter::write(const std::string& modelName, const std::vector<ProductGeometry>& products,
-                               std::map<std::uint64_t, HxSkEntityId>& entities)
+SceneWriter::SceneWriter(HxSkDatabase& database, std::uint32_t defaultColor, const std::string& modelName)
+    : m_database(database), m_defaultColor(defaultColor)
 {
-  SceneCounts counts;
-  counts.model = m_database.createModel(toHxString(modelName));
-  HxSkSmartPtr<HxSkModel> model = counts.model.openObject(HxSk::kForWrite);
-  for (const ProductGeometry& product : products)
-  {
-    if (product.items.empty())
-      continue;
-    bool drawn = false;
-    for (const ItemGeometry& item : product.items)
-      drawn = drawn || !item.mesh.isEmpty() || !item.lines.empty();
-    if (!drawn)
-      continue;
-    const HxSkEntityId id = model->appendEntity(toHxString(entityName(*product.product)));
-    HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
-    const std::optional<SurfaceColor>& first = product.colors.front();
-    entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
-    if (first && first->transparency > 0.0)
-      entity->setMaterial(materialFor(*first));
-    for (std::size_t i = 0; i < product.items.size(); ++i)
-    {
-      const ItemGeometry& item = product.items[i];
-      const std::optional<SurfaceColor>& color = product.colors[i];
-      const bool ownColor = color && (!first || color->packed() != first->packed());
-      if (!item.mesh.isEmpty())
-      {
-        std::vector<HxGePoint3d> points;
-        points.reserve(item.mesh.points.size());
-        for (const Vec3& p : item.mesh.points)
-          points.emplace_back(p.x, p.y, p.z);
-        std::vector<std::int32_t> faces;
-        faces.reserve(item.mesh.triangles.size() * 4);
-        for (const auto& t : item.mesh.triangles)
-          faces.insert(faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
-                                     static_cast<std::int32_t>(t[2])});
-        const HxSkGeometryDataId shell = entity->appendShell(points, faces);
+  m_counts.model = m_database.createModel(toHxString(modelName));
+  m_model = m_counts.model.openObject(HxSk::kForWrite);
+}
+
+void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities)
+{
+  bool drawn = false;
+  for (const ItemGeometry& item : product.items)
+    drawn = drawn || !item.mesh.isEmpty() || !item.lines.empty();
+  if (!drawn)
+    return;
+  SceneCounts& counts = m_counts;
+  const HxSkEntityId id = m_model->appendEntity(toHxString(entityName(*product.product)));
+  HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
+  const std::vector<std::optional<SurfaceColor>> colors = itemColors(product, m_defaultColor);
+  const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
+  entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
+  const double entityTransparency = first ? first->transparency : 0.0;
+  if (entityTransparency > 0.0)
+    entity->setMaterial(materialFor(*first));
+  for (std::size_t i = 0; i < product.items.size(); ++i) {
+    const ItemGeometry& item = product.items[i];
+    const std::optional<SurfaceColor>& color = colors[i];
+    const bool ownColor = color && (!first || color->packed() != first->packed());
+    const bool ownTransparency = color && std::fabs(color->transparency - entityTransparency) > 1e-9;
+    if (!item.mesh.isEmpty()) {
+      std::vector<HxGePoint3d> points;
+      points.reserve(item.mesh.points.size());
+      for (const Vec3& p : item.mesh.points)
+        points.emplace_back(p.x, p.y, p.z);
+      std::vector<std::int32_t> faces;
+      faces.reserve(item.mesh.triangles.size() * 4);
+      for (const auto& t : item.mesh.triangles)
+        faces.insert(faces.end(), {3, static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]),
+                                   static_cast<std::int32_t>(t[2])});
+      const HxSkGeometryDataId shell = entity->appendShell(points, faces);
+      if (ownColor || ownTransparency) {
+        HxSkSmartPtr<HxSkGeometryData> data = shell.openObject(HxSk::kForWrite);
         if (ownColor)
-          shell.openObject(HxSk::kForWrite)->setColor(colorDef(color->packed()));
-        counts.triangles += item.mesh.triangles.size();
+          data->setColor(colorDef(color->packed()));
+        if (ownTransparency)
+          data->setTransparency(color->transparency);
       }
-      for (const Polyline3& line : item.lines)
-      {
-        if (line.size() < 2)
-          continue;
-        std::vector<HxGePoint3d> points;
-        for (const Vec3& p : line)
-          points.emplace_back(p.x, p.y, p.z);
-        entity->appendPolyline(points);
-        ++counts.polylines;
-      }
+      counts.triangles += item.mesh.triangles.size();
     }
-    entities.emplace(product.product->label, id);
-    ++counts.entities;
+    for (const Polyline3& line : item.lines) {
+      if (line.size() < 2)
+        continue;
+      std::vector<HxGePoint3d> points;
+      for (const Vec3& p : line)
+        points.emplace_back(p.x, p.y, p.z);
+      entity->appendPolyline(points);
+      ++counts.polylines;
+    }
   }
-  return counts;
+  entities.emplace(product.product->label, id);
+  ++counts.entities;
 }
 
 } // namespace ifcimport

@@ -3,6 +3,7 @@
 #include "document/ProductGeometry.h"
 
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkModel.h"
 
 #include <map>
 
@@ -18,20 +19,26 @@ struct SceneCounts
 
 // Puts the products' geometry into a scene database: one model, one entity per product
 // with shells and polylines, coloured by style; transparent styles become materials.
+// Products come one at a time, as they are built; the model stays open for writing until
+// the writer goes.
 class SceneWriter
 {
 public:
-  SceneWriter(HxSkDatabase& database, std::uint32_t defaultColor) : m_database(database), m_defaultColor(defaultColor) {}
+  // Makes the model that the products go to.
+  SceneWriter(HxSkDatabase& database, std::uint32_t defaultColor, const std::string& modelName);
 
-  // The entity ids by product label, for the source-model tree.
-  SceneCounts write(const std::string& modelName, const std::vector<ProductGeometry>& products,
-                    std::map<std::uint64_t, HxSkEntityId>& entities);
+  // Adds the product's entity when it draws anything, and its id by product label (for
+  // the source-model tree) to entities.
+  void add(const ProductGeometry& product, std::map<std::uint64_t, HxSkEntityId>& entities);
+  const SceneCounts& counts() const { return m_counts; }
 
 private:
   HxSkMaterialId materialFor(const SurfaceColor& color);
 
   HxSkDatabase& m_database;
   std::uint32_t m_defaultColor;
+  SceneCounts m_counts;
+  HxSkSmartPtr<HxSkModel> m_model;
   std::map<std::pair<std::uint32_t, int>, HxSkMaterialId> m_materials;
 };
 

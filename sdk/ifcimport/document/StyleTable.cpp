@@ -21,18 +21,18 @@ std::uint32_t SurfaceColor::packed() const
 StyleTable::StyleTable(const IfcRecordTable& table) : m_table(table)
 {
   for (const IfcRecord& r : table.records())
-    if (r.is("IFCSTYLEDITEM"))
-    {
+    if (r.is("IFCSTYLEDITEM")) {
       if (const IfcRecord* item = table.ref(r, 0))
         if (const auto color = colorOfStyles(r.arg(1), 0))
           m_items.emplace(item->label, *color);
-    }
-    else if (r.is("IFCMATERIALDEFINITIONREPRESENTATION"))
-    {
+    } else if (r.is("IFCINDEXEDCOLOURMAP"))
+      addColourMap(r);
+    else if (r.is("IFCMATERIALDEFINITIONREPRESENTATION")) {
       const IfcRecord* material = table.ref(r, 3);
       for (const IfcRecord* rep : table.refs(r.arg(2)))
         for (const IfcRecord* styled : table.refs(rep->arg(3)))
-          if (const auto color = material && styled->is("IFCSTYLEDITEM") ? colorOfStyles(styled->arg(1), 0) : std::nullopt)
+          if (const auto color =
+                  material && styled->is("IFCSTYLEDITEM") ? colorOfStyles(styled->arg(1), 0) : std::nullopt)
             m_materials.emplace(material->label, *color);
     }
   for (const IfcRecord& r : table.records())
@@ -42,14 +42,41 @@ StyleTable::StyleTable(const IfcRecordTable& table) : m_table(table)
           m_elements.emplace(element->label, *color);
 }
 
+void StyleTable::addColourMap(const IfcRecord& map)
+{
+  const IfcRecord* faceSet = m_table.ref(map, 0);
+  const IfcRecord* list = m_table.ref(map, 2);
+  if (!faceSet || !list)
+    return;
+  std::vector<SurfaceColor> palette;
+  const double transparency = 1.0 - std::clamp(realOf(map.arg(1), 1.0), 0.0, 1.0);
+  for (const IfcValue& rgb : list->arg(0).items) {
+    const std::vector<double> c = realsOf(rgb);
+    if (c.size() == 3)
+      palette.push_back({c[0], c[1], c[2], transparency});
+  }
+  std::vector<SurfaceColor> faces;
+  for (const double index : realsOf(map.arg(3))) {
+    if (!(index >= 1.0 && index <= static_cast<double>(palette.size())))
+      return; // an index beyond the colours: the map is not used
+    faces.push_back(palette[static_cast<std::size_t>(index) - 1]);
+  }
+  m_faces[faceSet->label] = std::move(faces);
+}
+
+const std::vector<SurfaceColor>& StyleTable::ofFaces(std::uint64_t faceSet) const
+{
+  static const std::vector<SurfaceColor> none;
+  const auto it = m_faces.find(faceSet);
+  return it == m_faces.end() ? none : it->second;
+}
+
 std::optional<SurfaceColor> StyleTable::colorOfStyles(const IfcValue& styles, int depth) const
 {
   if (depth > 4)
     return std::nullopt;
-  for (const IfcRecord* style : m_table.refs(styles))
-  {
-    if (style->is("IFCPRESENTATIONSTYLEASSIGNMENT"))
-    {
+  for (const IfcRecord* style : m_table.refs(styles)) {
+    if (style->is("IFCPRESENTATIONSTYLEASSIGNMENT")) {
       if (auto c = colorOfStyles(style->arg(0), depth + 1))
         return c;
       continue;
@@ -58,8 +85,7 @@ std::optional<SurfaceColor> StyleTable::colorOfStyles(const IfcValue& styles, in
       continue;
     for (const IfcRecord* element : m_table.refs(style->arg(2)))
       if (element->is("IFCSURFACESTYLESHADING") || element->is("IFCSURFACESTYLERENDERING"))
-        if (const IfcRecord* rgb = m_table.ref(*element, 0))
-        {
+        if (const IfcRecord* rgb = m_table.ref(*element, 0)) {
           SurfaceColor c{realOf(rgb->arg(1), 0.0), realOf(rgb->arg(2), 0.0), realOf(rgb->arg(3), 0.0), 0.0};
           c.transparency = std::clamp(realOf(element->arg(1), 0.0), 0.0, 1.0);
           return c;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace ifcimport {
 
@@ -25,10 +26,14 @@ public:
   explicit StyleTable(const IfcRecordTable& table);
 
   std::optional<SurfaceColor> ofItem(std::uint64_t item) const;
+  // The colours of a tessellated face set's faces, one per face in the order of its faces,
+  // from its indexed colour map; empty without one.
+  const std::vector<SurfaceColor>& ofFaces(std::uint64_t faceSet) const;
   // The colour of the element's material (directly, or through layer and profile sets).
   std::optional<SurfaceColor> ofElement(std::uint64_t element) const;
 
 private:
+  void addColourMap(const IfcRecord& map);
   std::optional<SurfaceColor> colorOfStyles(const IfcValue& styles, int depth) const;
   std::optional<SurfaceColor> colorOfMaterial(const IfcRecord* material, int depth) const;
 
@@ -36,6 +41,7 @@ private:
   std::unordered_map<std::uint64_t, SurfaceColor> m_items;
   std::unordered_map<std::uint64_t, SurfaceColor> m_materials;
   std::unordered_map<std::uint64_t, SurfaceColor> m_elements;
+  std::unordered_map<std::uint64_t, std::vector<SurfaceColor>> m_faces;
 };
 
 } // namespace ifcimport

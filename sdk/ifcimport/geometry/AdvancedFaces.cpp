@@ -11,7 +11,7 @@ namespace ifcimport {
 namespace {
 
 constexpr unsigned kMaxPieces = 256; // along one parameter of a face
-constexpr unsigned kMaxCells = 4096;  // of a face's grid
+constexpr unsigned kMaxCells = 4096; // of a face's grid
 
 std::size_t nearest(const Polyline3& points, Vec3 p)
 {
@@ -30,7 +30,8 @@ int unwrap(std::vector<Vec2>& loop)
     loop[i].x += 2 * kPi * std::round((loop[i - 1].x - loop[i].x) / (2 * kPi));
   if (loop.size() < 2)
     return 0;
-  return static_cast<int>(std::round((loop.back().x - loop.front().x) / (2 * kPi)));
+  const double turns = std::round((loop.back().x - loop.front().x) / (2 * kPi));
+  return std::fabs(turns) < 1e6 ? static_cast<int>(turns) : 0; // also 0 for NaN
 }
 
 void swapParameters(std::vector<Vec2>& loop)
@@ -98,12 +99,10 @@ std::vector<Vec2> band(std::vector<Vec2> a, std::vector<Vec2> b)
 unsigned piecesAlong(const Surface& surface, Vec2 from, Vec2 to, Vec2 across, const Tessellation& tessellation)
 {
   unsigned pieces = 1;
-  while (pieces < kMaxPieces)
-  {
+  while (pieces < kMaxPieces) {
     double sag = 0.0;
     for (double w : {0.0, 0.5, 1.0})
-      for (unsigned i = 0; i < pieces; ++i)
-      {
+      for (unsigned i = 0; i < pieces; ++i) {
         const Vec2 base = from + across * w, step = (to - from) * (1.0 / pieces);
         const Vec2 a = base + step * double(i), b = a + step;
         const Vec3 pa = surface.at(a), pb = surface.at(b), mid = surface.at((a + b) * 0.5);
@@ -122,18 +121,32 @@ std::vector<Vec2> clipped(const std::vector<Vec2>& loop, int axis, double limit,
   auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
   auto inside = [&](Vec2 p) { return above ? coordinate(p) >= limit : coordinate(p) <= limit; };
   std::vector<Vec2> out;
-  for (std::size_t i = 0; i < loop.size(); ++i)
-  {
+  for (std::size_t i = 0; i < loop.size(); ++i) {
     const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
     if (inside(a))
       out.push_back(a);
-    if (inside(a) != inside(b))
-    {
+    if (inside(a) != inside(b)) {
       const double t = (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
       out.push_back(a + (b - a) * t);
     }
   }
   return out;
+}
+
+// The largest distance of the surface at a cell's centre from either of its diagonals: a
+// twisted surface (a saddle) has straight lines along u and v and bulges only there.
+double twistSag(const Surface& surface, Vec2 low, Vec2 size, unsigned columns, unsigned rows)
+{
+  double sag = 0.0;
+  for (unsigned i = 0; i < columns; ++i)
+    for (unsigned j = 0; j < rows; ++j) {
+      const Vec2 a{low.x + size.x * i / columns, low.y + size.y * j / rows};
+      const Vec2 c{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
+      const Vec3 centre = surface.at((a + c) * 0.5);
+      const Vec3 pa = surface.at(a), pb = surface.at({c.x, a.y}), pc = surface.at(c), pd = surface.at({a.x, c.y});
+      sag = std::max({sag, length(centre - (pa + pc) * 0.5), length(centre - (pb + pd) * 0.5)});
+    }
+  return sag;
 }
 
 std::vector<Vec2> clippedToCell(std::vector<Vec2> loop, Vec2 low, Vec2 high)
@@ -155,20 +168,24 @@ Mesh laidOnSurface(const Surface& surface, const Region& region, const Tessellat
   const Vec2 size = high - low;
   unsigned columns = piecesAlong(surface, low, {high.x, low.y}, {0.0, size.y}, tessellation);
   unsigned rows = piecesAlong(surface, low, {low.x, high.y}, {size.x, 0.0}, tessellation);
-  if (surface.periodicInU())
-    columns = std::max(columns, static_cast<unsigned>(std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9)));
+  if (surface.periodicInU()) {
+    const double around = std::ceil(size.x * tessellation.minPerCircle / (2 * kPi) - 1e-9);
+    columns = std::max(columns, around < kMaxPieces ? static_cast<unsigned>(std::max(around, 1.0)) : kMaxPieces);
+  }
   columns = std::clamp(columns, 1u, kMaxPieces);
+  while (columns * rows * 4 <= kMaxCells && twistSag(surface, low, size, columns, rows) > tessellation.deviation) {
+    columns *= 2;
+    rows *= 2;
+  }
   // Each cell clips the whole bound: a face gets a bounded number of them.
-  if (columns * rows > kMaxCells)
-  {
+  if (columns * rows > kMaxCells) {
     const double shrink = std::sqrt(double(kMaxCells) / (columns * rows));
     columns = std::max(1u, static_cast<unsigned>(columns * shrink));
     rows = std::max(1u, static_cast<unsigned>(rows * shrink));
   }
   Mesh mesh;
   for (unsigned i = 0; i < columns; ++i)
-    for (unsigned j = 0; j < rows; ++j)
-    {
+    for (unsigned j = 0; j < rows; ++j) {
       const Vec2 cellLow{low.x + size.x * i / columns, low.y + size.y * j / rows};
       const Vec2 cellHigh{low.x + size.x * (i + 1) / columns, low.y + size.y * (j + 1) / rows};
       Region cell;
@@ -214,14 +231,20 @@ Polyline3 AdvancedFaces::alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, 
     return {from, to};
   const std::size_t first = nearest(points, from), last = nearest(points, to);
   Polyline3 out{from};
-  if (first < last)
+  if (length(to - from) < 1e-9) {
+    // An edge that starts and ends at one vertex is one whole turn of its curve.
+    if (points.size() > 2 && length(points.front() - points.back()) < 1e-9)
+      points.pop_back();
+    for (std::size_t k = 1; k < points.size(); ++k)
+      out.push_back(points[(first + k) % points.size()]);
+  } else if (first < last)
     out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                points.begin() + static_cast<std::ptrdiff_t>(last));
-  else if (first > last || length(to - from) < 1e-9)
-  {
+  else if (first > last) {
     // A closed curve passes its start on the way.
     out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(first) + 1, points.end());
-    out.insert(out.end(), points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(last));
+    if (last > 1)
+      out.insert(out.end(), points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(last));
   }
   out.push_back(to);
   return out;
@@ -230,8 +253,7 @@ Polyline3 AdvancedFaces::alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, 
 Polyline3 AdvancedFaces::edge(const IfcRecord& edge) const
 {
   const NestingGuard nesting(m_nesting, edge.label);
-  if (edge.is("IFCORIENTEDEDGE"))
-  {
+  if (edge.is("IFCORIENTEDEDGE")) {
     const IfcRecord* element = m_table.ref(edge, 2);
     if (!element)
       throw GeometryError(edge.label, "the oriented edge has no edge");
@@ -279,8 +301,7 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   };
   std::vector<Bound> bounds;
   bool aboutV = false;
-  for (const IfcRecord* bound : m_table.refs(face.arg(0)))
-  {
+  for (const IfcRecord* bound : m_table.refs(face.arg(0))) {
     const IfcRecord* loopRecord = m_table.ref(*bound, 0);
     if (!loopRecord)
       continue;
@@ -301,12 +322,10 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   const TransposedSurface transposed(*placed);
   const Surface* surface = placed.get();
   bool sameSense = textOf(face.arg(2)) != "F";
-  if (aboutV)
-  {
+  if (aboutV) {
     surface = &transposed;
     sameSense = !sameSense;
-    for (Bound& bound : bounds)
-    {
+    for (Bound& bound : bounds) {
       swapParameters(bound.uv);
       if (surface->periodicInV() && unwrapV(bound.uv) != 0)
         throw GeometryError(face.label, "the face's bounds go about its surface both ways");
@@ -317,39 +336,29 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   std::vector<std::vector<Vec2>> loops, wrapping;
   bool outerMarked = false;
   int wrappingSide = 0;
-  for (Bound& bound : bounds)
-  {
+  for (Bound& bound : bounds) {
     std::vector<Vec2>& uv = bound.uv;
-    if (const int turns = surface->periodicInU() ? unwrap(uv) : 0; turns != 0)
-    {
+    if (const int turns = surface->periodicInU() ? unwrap(uv) : 0; turns != 0) {
       // Running forwards in u with the face's sense, a loop has the face on its left: above.
       wrappingSide = (turns > 0) == sameSense ? 1 : -1;
       wrapping.push_back(std::move(uv));
-    }
-    else if (bound.outer && !outerMarked)
-    {
+    } else if (bound.outer && !outerMarked) {
       loops.insert(loops.begin(), std::move(uv));
       outerMarked = true;
-    }
-    else
+    } else
       loops.push_back(std::move(uv));
   }
-  if (wrapping.size() == 2)
-  {
+  if (wrapping.size() == 2) {
     loops.insert(loops.begin(), band(wrapping[0], wrapping[1]));
     outerMarked = true;
-  }
-  else if (double poleV = 0.0; wrapping.size() == 1 && surface->pole(wrappingSide, poleV))
-  {
+  } else if (double poleV = 0.0; wrapping.size() == 1 && surface->pole(wrappingSide, poleV)) {
     loops.insert(loops.begin(), cap(wrapping[0], poleV));
     outerMarked = true;
-  }
-  else if (!wrapping.empty())
+  } else if (!wrapping.empty())
     throw GeometryError(face.label, "the face's bounds go about its surface in a way not supported");
   if (loops.empty())
     throw GeometryError(face.label, "the face has no bounds");
-  if (!outerMarked)
-  {
+  if (!outerMarked) {
     // Without an outer bound marked, the largest loop is taken as the outer one.
     auto largest = std::max_element(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
       return std::fabs(signedArea(a)) < std::fabs(signedArea(b));

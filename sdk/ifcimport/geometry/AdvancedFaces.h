@@ -12,18 +12,18 @@ class AdvancedFaces
 {
 public:
   AdvancedFaces(Placements& placements, const Curves& curves)
-    : m_placements(placements), m_table(placements.table()), m_curves(curves)
-  {
-  }
+      : m_placements(placements), m_table(placements.table()), m_curves(curves)
+  {}
 
   // The triangles of a face with a surface (IfcAdvancedFace, IfcFaceSurface), facing the
   // side its sense gives; GeometryError when it cannot be made.
   Mesh face(const IfcRecord& face) const;
   // The points of a loop: a poly loop, or an edge loop with each edge along its curve.
   Polyline3 loop(const IfcRecord& loop) const;
+  // The points of an edge along its curve, from its start vertex to its end vertex.
+  Polyline3 edge(const IfcRecord& edge) const;
 
 private:
-  Polyline3 edge(const IfcRecord& edge) const;
   Polyline3 alongCurve(const IfcRecord& curve, Vec3 from, Vec3 to, bool sense) const;
   Vec3 vertex(const IfcRecord* vertex, std::uint64_t edgeLabel) const;
 

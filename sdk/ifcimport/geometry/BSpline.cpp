@@ -4,6 +4,7 @@
 #include "geometry/Placements.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ifcimport {
 namespace {
@@ -14,13 +15,16 @@ KnotVector knotVector(const IfcRecord& record, double degree, const IfcValue& mu
                       std::size_t pointCount)
 {
   KnotVector k;
-  k.degree = static_cast<int>(degree);
   const std::vector<double> counts = realsOf(multiplicities), values = realsOf(knots);
-  if (k.degree < 1 || k.degree > kMaxDegree || counts.size() != values.size())
+  if (!(degree >= 1 && degree <= kMaxDegree) || counts.size() != values.size())
     throw GeometryError(record.label, "the B-spline's degree or knots are not usable");
-  for (std::size_t i = 0; i < values.size(); ++i)
-  {
-    if (counts[i] < 1 || counts[i] > k.degree + 1 || (i > 0 && values[i] <= values[i - 1]))
+  k.degree = static_cast<int>(degree);
+  // Each span of the curve needs degree + 1 control points.
+  if (pointCount < static_cast<std::size_t>(k.degree) + 1)
+    throw GeometryError(record.label, "the B-spline has fewer control points than its degree needs");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!(counts[i] >= 1 && counts[i] <= k.degree + 1) || !std::isfinite(values[i]) ||
+        (i > 0 && values[i] <= values[i - 1]))
       throw GeometryError(record.label, "the B-spline's knots are not increasing");
     k.knots.insert(k.knots.end(), static_cast<std::size_t>(counts[i]), values[i]);
   }
@@ -32,7 +36,7 @@ KnotVector knotVector(const IfcRecord& record, double degree, const IfcValue& mu
 std::vector<double> weightsOf(const IfcValue& list, std::size_t count, std::uint64_t label)
 {
   std::vector<double> w = realsOf(list);
-  if (w.size() != count || std::any_of(w.begin(), w.end(), [](double x) { return !(x > 0.0); }))
+  if (w.size() != count || std::any_of(w.begin(), w.end(), [](double x) { return !(x > 0.0) || !std::isfinite(x); }))
     throw GeometryError(label, "the B-spline's weights do not fit its control points");
   return w;
 }
@@ -58,13 +62,11 @@ std::size_t KnotVector::basis(double t, double* values) const
   // Cox-de Boor, the triangular scheme.
   double left[kMaxDegree + 1], right[kMaxDegree + 1];
   values[0] = 1.0;
-  for (std::size_t j = 1; j <= p; ++j)
-  {
+  for (std::size_t j = 1; j <= p; ++j) {
     left[j] = t - knots[span + 1 - j];
     right[j] = knots[span + j] - t;
     double saved = 0.0;
-    for (std::size_t r = 0; r < j; ++r)
-    {
+    for (std::size_t r = 0; r < j; ++r) {
       const double denominator = right[r + 1] + left[j - r];
       const double temp = denominator != 0.0 ? values[r] / denominator : 0.0;
       values[r] = saved + right[r + 1] * temp;
@@ -81,8 +83,7 @@ Vec3 BSplineCurve::at(double t) const
   const std::size_t first = knots.basis(t, n);
   Vec3 sum;
   double weight = 0.0;
-  for (int i = 0; i <= knots.degree; ++i)
-  {
+  for (int i = 0; i <= knots.degree; ++i) {
     const double w = weights.empty() ? 1.0 : weights[first + static_cast<std::size_t>(i)];
     sum = sum + points[first + static_cast<std::size_t>(i)] * (n[i] * w);
     weight += n[i] * w;
@@ -106,8 +107,7 @@ Vec3 BSplineSurface::at(double s, double t) const
   Vec3 sum;
   double weight = 0.0;
   for (int a = 0; a <= u.degree; ++a)
-    for (int b = 0; b <= v.degree; ++b)
-    {
+    for (int b = 0; b <= v.degree; ++b) {
       const std::size_t i = iu + static_cast<std::size_t>(a), j = iv + static_cast<std::size_t>(b);
       const double w = nu[a] * nv[b] * (weights.empty() ? 1.0 : weights[i][j]);
       sum = sum + points[i][j] * w;
@@ -130,8 +130,7 @@ BSplineCurve bsplineCurve(const IfcRecord& curve, const Placements& placements)
 BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placements)
 {
   BSplineSurface s;
-  for (const IfcValue& row : surface.arg(2).items)
-  {
+  for (const IfcValue& row : surface.arg(2).items) {
     s.points.emplace_back();
     for (const IfcRecord* p : placements.table().refs(row))
       s.points.back().push_back(placements.point(p));
@@ -142,8 +141,7 @@ BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placem
     throw GeometryError(surface.label, "the B-spline surface has no control points");
   s.u = knotVector(surface, realOf(surface.arg(0), 0.0), surface.arg(7), surface.arg(9), s.points.size());
   s.v = knotVector(surface, realOf(surface.arg(1), 0.0), surface.arg(8), surface.arg(10), s.points.front().size());
-  if (surface.is("IFCRATIONALBSPLINESURFACEWITHKNOTS"))
-  {
+  if (surface.is("IFCRATIONALBSPLINESURFACEWITHKNOTS")) {
     const IfcValue& rows = surface.arg(12);
     if (rows.items.size() != s.points.size())
       throw GeometryError(surface.label, "the B-spline's weights do not fit its control points");

@@ -17,6 +17,8 @@ void appendJoined(Polyline3& out, const Polyline3& piece)
 
 namespace {
 
+constexpr int kMaxSimpsonSteps = 4096;
+
 // The horizontal geometry of one alignment segment, sampled from its start.
 struct HorizontalPiece
 {
@@ -30,30 +32,29 @@ struct HorizontalPiece
 Vec2 pieceAt(const HorizontalPiece& piece, double s, double* heading)
 {
   const double k0 = piece.startCurvature, dk = piece.length > 0 ? (piece.endCurvature - k0) / piece.length : 0.0;
-  if (dk == 0.0 && k0 == 0.0)
-  {
+  if (dk == 0.0 && k0 == 0.0) {
     if (heading)
       *heading = piece.direction;
     return piece.start + Vec2{std::cos(piece.direction), std::sin(piece.direction)} * s;
   }
-  if (dk == 0.0)
-  {
+  if (dk == 0.0) {
     const double theta = piece.direction + k0 * s;
     if (heading)
       *heading = theta;
-    return piece.start + Vec2{(std::sin(theta) - std::sin(piece.direction)) / k0,
-                              (std::cos(piece.direction) - std::cos(theta)) / k0};
+    return piece.start +
+           Vec2{(std::sin(theta) - std::sin(piece.direction)) / k0, (std::cos(piece.direction) - std::cos(theta)) / k0};
   }
-  // Simpson integration of the heading along the piece.
-  const int steps = std::max(8, static_cast<int>(std::ceil(s / std::max(piece.length, 1e-9) * 64)));
+  // Simpson integration of the heading along the piece (a station far past its end gets no
+  // more steps than a few lengths of it).
+  const double wanted = std::ceil(std::fabs(s) / std::max(piece.length, 1e-9) * 64);
+  const int steps = wanted < kMaxSimpsonSteps ? std::max(8, static_cast<int>(wanted)) : kMaxSimpsonSteps;
   const double h = s / steps;
   Vec2 p = piece.start;
   auto dir = [&](double t) {
     const double a = piece.direction + k0 * t + 0.5 * dk * t * t;
     return Vec2{std::cos(a), std::sin(a)};
   };
-  for (int i = 0; i < steps; ++i)
-  {
+  for (int i = 0; i < steps; ++i) {
     const double t = i * h;
     p = p + (dir(t) + dir(t + h * 0.5) * 4.0 + dir(t + h)) * (h / 6.0);
   }
@@ -82,8 +83,7 @@ Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation)
   const double sweep = angleOf(c);
   const unsigned n2seg = tessellation.segments(radius, sweep);
   Polyline3 out;
-  for (unsigned i = 0; i <= n2seg; ++i)
-  {
+  for (unsigned i = 0; i <= n2seg; ++i) {
     const double t = sweep * i / n2seg;
     out.push_back(centre + u * std::cos(t) + v * std::sin(t));
   }
@@ -98,19 +98,17 @@ Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
   if (segments.kind != IfcValue::Kind::List)
     return points;
   auto at = [&](const IfcValue& index) {
-    const auto i = static_cast<std::size_t>(realOf(index, 0.0));
-    if (i < 1 || i > points.size())
-      throw GeometryError(curve.label, "a segment index is outside the point list");
-    return points[i - 1];
+    const std::optional<std::size_t> i = listIndex(index, points.size());
+    if (!i)
+      throw GeometryError(curve.label, "a segment index is not a whole number within the point list");
+    return points[*i];
   };
   Polyline3 out;
-  for (const IfcValue& segment : segments.items)
-  {
+  for (const IfcValue& segment : segments.items) {
     const IfcValue& indexes = segment.untyped();
     if (segment.text == "IFCARCINDEX" && indexes.items.size() == 3)
       appendJoined(out, arcThrough(at(indexes.items[0]), at(indexes.items[1]), at(indexes.items[2]), m_tessellation));
-    else
-    {
+    else {
       Polyline3 line;
       for (const IfcValue& index : indexes.items)
         line.push_back(at(index));
@@ -128,18 +126,21 @@ Polyline3 Curves::conic(const IfcRecord& curve, double start, double end, bool s
   const double b = curve.is("IFCELLIPSE") ? realOf(curve.arg(2), a) : a;
   if (a <= 0.0 || b <= 0.0)
     throw GeometryError(curve.label, "the conic has no radius");
-  double t0 = start * m_angleUnit, t1 = end * m_angleUnit;
-  if (sense)
-    while (t1 <= t0 + 1e-12)
-      t1 += 2 * kPi;
-  else
-    while (t1 >= t0 - 1e-12)
-      t1 -= 2 * kPi;
-  const unsigned n = m_tessellation.segments(std::max(a, b), t1 - t0);
+  const double t0 = start * m_angleUnit;
+  double sweep = end * m_angleUnit - t0;
+  if (!std::isfinite(t0) || !std::isfinite(sweep))
+    throw GeometryError(curve.label, "the conic's parameters are not finite numbers");
+  // The conic is passed once at most in the sense asked: more turns would draw the same
+  // points again, and an end before the start goes round to it.
+  sweep = std::fmod(sweep, 2 * kPi);
+  if (sense && sweep <= 1e-12)
+    sweep += 2 * kPi;
+  else if (!sense && sweep >= -1e-12)
+    sweep -= 2 * kPi;
+  const unsigned n = m_tessellation.segments(std::max(a, b), sweep);
   Polyline3 out;
-  for (unsigned i = 0; i <= n; ++i)
-  {
-    const double t = t0 + (t1 - t0) * i / n;
+  for (unsigned i = 0; i <= n; ++i) {
+    const double t = t0 + sweep * i / n;
     out.push_back(frame.point({a * std::cos(t), b * std::sin(t), 0.0}));
   }
   return out;
@@ -152,15 +153,14 @@ double Curves::trimParameter(const IfcRecord& basis, const IfcValue& trims, doub
     if (trim.kind == IfcValue::Kind::Typed && trim.text == "IFCPARAMETERVALUE")
       return realOf(trim, fallback);
   for (const IfcValue& trim : trims.items)
-    if (const IfcRecord* p = m_table.deref(trim))
-    {
+    if (const IfcRecord* p = m_table.deref(trim)) {
       const Vec3 q = m_placements.point(p);
-      if (basis.is("IFCLINE"))
-      {
+      if (basis.is("IFCLINE")) {
         const Vec3 origin = m_placements.point(m_table.ref(basis, 0));
         const IfcRecord* vector = m_table.ref(basis, 1);
-        const Vec3 dir = vector ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
-                                : Vec3{1, 0, 0};
+        const Vec3 dir = vector
+                             ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
+                             : Vec3{1, 0, 0};
         return dot(q - origin, dir) / std::max(dot(dir, dir), 1e-300);
       }
       return conicParameter(basis, q);
@@ -194,8 +194,7 @@ Polyline3 Curves::trimmed(const IfcRecord& curve) const
   const bool sense = textOf(curve.arg(3)) != "F";
   if (basis->is("IFCCIRCLE") || basis->is("IFCELLIPSE"))
     return conic(*basis, trimParameter(*basis, curve.arg(1), 0.0), trimParameter(*basis, curve.arg(2), 360.0), sense);
-  if (basis->is("IFCLINE"))
-  {
+  if (basis->is("IFCLINE")) {
     const Vec3 origin = m_placements.point(m_table.ref(*basis, 0));
     const IfcRecord* vector = m_table.ref(*basis, 1);
     const Vec3 dir = vector ? m_placements.direction(m_table.ref(*vector, 0), {1, 0, 0}) * realOf(vector->arg(1), 1.0)
@@ -212,8 +211,7 @@ Polyline3 Curves::trimmed(const IfcRecord& curve) const
 Polyline3 Curves::composite(const IfcRecord& curve) const
 {
   Polyline3 out;
-  for (const IfcRecord* segment : m_table.refs(curve.arg(0)))
-  {
+  for (const IfcRecord* segment : m_table.refs(curve.arg(0))) {
     const IfcRecord* parent = m_table.ref(*segment, 2);
     if (!parent)
       throw GeometryError(segment->label, "the curve segment has no parent curve");
@@ -228,8 +226,8 @@ Polyline3 Curves::composite(const IfcRecord& curve) const
 Polyline3 Curves::polyline(const IfcRecord& curve) const
 {
   const NestingGuard nesting(m_nesting, curve.label);
-  if (curve.is("IFCPOLYLINE"))
-  {
+  charge(curve);
+  if (curve.is("IFCPOLYLINE")) {
     Polyline3 out;
     for (const IfcRecord* p : m_table.refs(curve.arg(0)))
       out.push_back(m_placements.point(p));
@@ -237,25 +235,37 @@ Polyline3 Curves::polyline(const IfcRecord& curve) const
   }
   if (curve.is("IFCINDEXEDPOLYCURVE"))
     return indexedPolyCurve(curve);
-  if (curve.is("IFCCIRCLE") || curve.is("IFCELLIPSE"))
-  {
+  if (curve.is("IFCCIRCLE") || curve.is("IFCELLIPSE")) {
     Polyline3 out = conic(curve, 0.0, 2 * kPi / m_angleUnit, true);
     return out;
   }
-  if (curve.is("IFCBSPLINECURVEWITHKNOTS") || curve.is("IFCRATIONALBSPLINECURVEWITHKNOTS"))
-  {
+  if (curve.is("IFCBSPLINECURVEWITHKNOTS") || curve.is("IFCRATIONALBSPLINECURVEWITHKNOTS")) {
     const BSplineCurve spline = bsplineCurve(curve, m_placements);
     return spline.sample(std::max(4u, 2 * static_cast<unsigned>(spline.knots.degree)));
   }
   if (curve.is("IFCTRIMMEDCURVE"))
     return trimmed(curve);
-  if (curve.is("IFCCOMPOSITECURVE") || curve.is("IFCCOMPOSITECURVEONSURFACE"))
+  if (curve.is("IFCCOMPOSITECURVE") || curve.is("IFCCOMPOSITECURVEONSURFACE") || curve.is("IFC2DCOMPOSITECURVE"))
     return composite(curve);
   if (curve.is("IFCALIGNMENTCURVE"))
     return alignmentCurve(curve);
   if (curve.is("IFCOFFSETCURVEBYDISTANCES"))
     return offsetCurve(curve);
   throw GeometryError(curve.label, "unsupported curve " + std::string(curve.entity));
+}
+
+unsigned Curves::segments(const IfcRecord& item, double radius, double angle) const
+{
+  if (m_tessellation.isCut(radius, angle))
+    m_cut.emplace_back(item.label, "the item is cut in fewer segments than its deviation asks: it is too long");
+  return m_tessellation.segments(radius, angle);
+}
+
+std::vector<GeometryError> Curves::takeCut() const
+{
+  std::vector<GeometryError> taken;
+  taken.swap(m_cut);
+  return taken;
 }
 
 std::vector<Vec2> Curves::loop(const IfcRecord& curve) const
@@ -274,8 +284,7 @@ std::vector<HorizontalPiece> horizontalPieces(const IfcRecordTable& table, const
                                               const IfcRecord& horizontal, double angleUnit)
 {
   std::vector<HorizontalPiece> pieces;
-  for (const IfcRecord* segment : table.refs(horizontal.arg(1)))
-  {
+  for (const IfcRecord* segment : table.refs(horizontal.arg(1))) {
     const IfcRecord* geometry = table.ref(*segment, 3);
     if (!geometry)
       throw GeometryError(segment->label, "the alignment segment has no geometry");
@@ -286,13 +295,12 @@ std::vector<HorizontalPiece> horizontalPieces(const IfcRecordTable& table, const
     piece.length = realOf(geometry->arg(2), 0.0);
     auto curvature = [](double radius, bool ccw) { return radius > 0.0 ? (ccw ? 1.0 : -1.0) / radius : 0.0; };
     if (geometry->is("IFCCIRCULARARCSEGMENT2D"))
-      piece.startCurvature = piece.endCurvature = curvature(realOf(geometry->arg(3), 0.0), textOf(geometry->arg(4)) == "T");
-    else if (geometry->is("IFCTRANSITIONCURVESEGMENT2D"))
-    {
+      piece.startCurvature = piece.endCurvature =
+          curvature(realOf(geometry->arg(3), 0.0), textOf(geometry->arg(4)) == "T");
+    else if (geometry->is("IFCTRANSITIONCURVESEGMENT2D")) {
       piece.startCurvature = curvature(realOf(geometry->arg(3), 0.0), textOf(geometry->arg(5)) == "T");
       piece.endCurvature = curvature(realOf(geometry->arg(4), 0.0), textOf(geometry->arg(6)) == "T");
-    }
-    else if (!geometry->is("IFCLINESEGMENT2D"))
+    } else if (!geometry->is("IFCLINESEGMENT2D"))
       throw GeometryError(geometry->label, "unsupported alignment segment " + std::string(geometry->entity));
     pieces.push_back(piece);
   }
@@ -313,14 +321,12 @@ double heightAt(const IfcRecordTable& table, const IfcRecord* vertical, double d
     return 0.0;
   const double x = distance - realOf(chosen->arg(3), 0.0);
   const double h0 = realOf(chosen->arg(5), 0.0), g0 = realOf(chosen->arg(6), 0.0);
-  if (chosen->is("IFCALIGNMENT2DVERSEGPARABOLICARC"))
-  {
+  if (chosen->is("IFCALIGNMENT2DVERSEGPARABOLICARC")) {
     const double k = realOf(chosen->arg(7), 0.0);
     const double sign = textOf(chosen->arg(8)) == "T" ? 1.0 : -1.0;
     return h0 + g0 * x + (k > 0 ? sign * x * x / (2.0 * k) : 0.0);
   }
-  if (chosen->is("IFCALIGNMENT2DVERSEGCIRCULARARC"))
-  {
+  if (chosen->is("IFCALIGNMENT2DVERSEGCIRCULARARC")) {
     const double r = realOf(chosen->arg(7), 0.0);
     const double sign = textOf(chosen->arg(8)) == "T" ? 1.0 : -1.0;
     if (r <= 0.0)
@@ -365,14 +371,12 @@ Polyline3 Curves::offsetCurve(const IfcRecord& curve) const
   if (offsets.empty())
     throw GeometryError(curve.label, "the offset curve has no offsets");
   Polyline3 out;
-  for (std::size_t i = 0; i < offsets.size(); ++i)
-  {
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
     // Between two given stations the curve follows the alignment, so sample the stretch.
     const double from = realOf(offsets[i]->arg(0), 0.0);
     const double to = i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(0), from) : from;
     const unsigned steps = i + 1 < offsets.size() ? 8 : 1;
-    for (unsigned k = 0; k < steps; ++k)
-    {
+    for (unsigned k = 0; k < steps; ++k) {
       const double t = static_cast<double>(k) / steps;
       const double lateral = realOf(offsets[i]->arg(1), 0.0) * (1 - t) +
                              (i + 1 < offsets.size() ? realOf(offsets[i + 1]->arg(1), 0.0) : 0.0) * t;
@@ -394,16 +398,14 @@ Polyline3 Curves::alignmentCurve(const IfcRecord& curve) const
   const IfcRecord* vertical = m_table.ref(curve, 1);
   double distance = realOf(horizontal->arg(0), 0.0);
   Polyline3 out;
-  for (const HorizontalPiece& piece : horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit))
-  {
+  for (const HorizontalPiece& piece : horizontalPieces(m_table, m_placements, *horizontal, m_angleUnit)) {
     const double bend = std::fabs(piece.endCurvature + piece.startCurvature) * 0.5 * piece.length;
     const double radius = std::max(std::fabs(piece.startCurvature), std::fabs(piece.endCurvature));
-    unsigned n = radius > 0 ? m_tessellation.segments(1.0 / radius, std::max(bend, 1e-3)) : 1;
+    unsigned n = radius > 0 ? segments(curve, 1.0 / radius, std::max(bend, 1e-3)) : 1;
     if (vertical)
       n = std::max(n, 16u);
     Polyline3 samples;
-    for (unsigned k = 0; k <= n; ++k)
-    {
+    for (unsigned k = 0; k <= n; ++k) {
       const double s = piece.length * k / n;
       const Vec2 p = pieceAt(piece, s, nullptr);
       samples.push_back({p.x, p.y, heightAt(m_table, vertical, distance + s)});

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "geometry/GeometryError.h"
 #include "geometry/Placements.h"
+#include "geometry/WorkBudget.h"
 
 namespace ifcimport {
 
@@ -10,9 +12,8 @@ class Curves
 {
 public:
   Curves(Placements& placements, const Tessellation& tessellation, double angleUnit)
-    : m_placements(placements), m_table(placements.table()), m_tessellation(tessellation), m_angleUnit(angleUnit)
-  {
-  }
+      : m_placements(placements), m_table(placements.table()), m_tessellation(tessellation), m_angleUnit(angleUnit)
+  {}
 
   // The curve's points in its own coordinates; GeometryError when it cannot be made.
   Polyline3 polyline(const IfcRecord& curve) const;
@@ -29,6 +30,20 @@ public:
     Vec3 tangent;
   };
   Station alignmentStation(const IfcRecord& alignmentCurve, double distanceAlong) const;
+
+  // The tessellation's segments for an arc of the item; an item that meets the ceiling is
+  // noted, to be reported with the geometry that was made.
+  unsigned segments(const IfcRecord& item, double radius, double angle) const;
+  // The items noted since last asked.
+  std::vector<GeometryError> takeCut() const;
+
+  // The budget that each curve and profile opened is charged to (none by default).
+  void setBudget(WorkBudget* budget) { m_budget = budget; }
+  void charge(const IfcRecord& item) const
+  {
+    if (m_budget)
+      m_budget->chargeItem(item.label);
+  }
 
   const Tessellation& tessellation() const { return m_tessellation; }
   const Placements& placements() const { return m_placements; }
@@ -49,6 +64,8 @@ private:
   Tessellation m_tessellation;
   double m_angleUnit;
   mutable int m_nesting = 0; // of curves within curves
+  mutable std::vector<GeometryError> m_cut;
+  WorkBudget* m_budget = nullptr;
 };
 
 // Appends the piece to the polyline, the point where they join once.

@@ -17,6 +17,7 @@ struct ItemGeometry
 {
   std::uint64_t styleItem = 0; // the item whose style colours it
   std::uint64_t mappedBy = 0;  // the mapped item that placed it, whose style it takes otherwise
+  int faceColor = -1;          // a face of the style item whose colour of a colour map it takes
   Mesh mesh;
   std::vector<Polyline3> lines;
   std::shared_ptr<SolidShape> solid;
@@ -30,6 +31,10 @@ class GeometryKernel
 {
 public:
   virtual ~GeometryKernel() = default;
+
+  // Starts the geometry of another product: what was kept for the last one (shared items
+  // built once, the work done) is let go.
+  virtual void beginProduct() {}
 
   // The geometry of an item, mapped items opened into their own items. Throws GeometryError.
   virtual void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) = 0;

@@ -37,19 +37,42 @@ void addCap(Mesh& mesh, const Region& region, const std::vector<std::array<std::
 // A tube of rings: each ring has the same point count; closed rings join their ends.
 void addRingWalls(Mesh& mesh, const std::vector<std::vector<Vec3>>& rings, bool closed)
 {
-  for (std::size_t r = 0; r + 1 < rings.size(); ++r)
-  {
+  for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
     const auto& a = rings[r];
     const auto& b = rings[r + 1];
     const std::size_t n = a.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
       if (!closed && i + 1 == n)
         break;
       const std::size_t j = (i + 1) % n;
       addQuad(mesh, a[i], a[j], b[j], b[i]);
     }
   }
+}
+
+// A solid of a counter-clockwise base loop at z = 0 and an apex above it.
+Mesh apexOver(const Polyline3& base, Vec3 apex)
+{
+  Mesh mesh;
+  if (!(apex.z > 0.0) || base.size() < 3)
+    return mesh;
+  addPlanarFace(mesh, Polyline3(base.rbegin(), base.rend()), {});
+  const auto top = static_cast<std::uint32_t>(mesh.points.size());
+  mesh.points.push_back(apex);
+  const auto first = static_cast<std::uint32_t>(mesh.points.size());
+  mesh.points.insert(mesh.points.end(), base.begin(), base.end());
+  const auto n = static_cast<std::uint32_t>(base.size());
+  for (std::uint32_t i = 0; i < n; ++i)
+    mesh.triangles.push_back({first + i, first + (i + 1) % n, top});
+  return mesh;
+}
+
+bool isFinite(const Transform& t)
+{
+  for (const Vec3& v : {t.x, t.y, t.z, t.origin})
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return false;
+  return true;
 }
 
 } // namespace
@@ -64,8 +87,7 @@ Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
   addCap(mesh, region, triangles, Transform{}, false);
   addCap(mesh, region, triangles, top, true);
   auto walls = [&](const std::vector<Vec2>& loop) {
-    for (std::size_t i = 0; i < loop.size(); ++i)
-    {
+    for (std::size_t i = 0; i < loop.size(); ++i) {
       const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
       const Vec3 a0{a.x, a.y, 0}, b0{b.x, b.y, 0};
       addQuad(mesh, a0, b0, b0 + offset, a0 + offset);
@@ -99,8 +121,7 @@ Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcR
     throw GeometryError(item.label, "the B-rep has no shell");
   Mesh mesh = shellMesh(*shell);
   if (item.entity.size() > 9 && item.entity.compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
-    for (const IfcRecord* voidShell : m_table.refs(item.arg(1)))
-    {
+    for (const IfcRecord* voidShell : m_table.refs(item.arg(1))) {
       Mesh hollow = shellMesh(*voidShell);
       if (hollow.volume() > 0.0)
         for (auto& t : hollow.triangles)
@@ -115,16 +136,15 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
   Mesh mesh;
   // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep. A face
   // that cannot be made is left out and named; the others still show the solid.
-  for (const IfcRecord* face : m_table.refs(shell.arg(0)))
-  {
-    try
-    {
+  for (const IfcRecord* face : m_table.refs(shell.arg(0))) {
+    try {
       const IfcRecord* surface = m_table.ref(*face, 1);
       mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
-    }
-    catch (const GeometryError& e)
-    {
+    } catch (const GeometryError& e) {
       m_leftOut.push_back(e);
+    } catch (const std::exception&) {
+      // A failure of the library underneath costs this face, not the solid.
+      m_leftOut.emplace_back(face->label, "the face could not be made");
     }
   }
   return mesh;
@@ -134,31 +154,29 @@ std::vector<GeometryError> MeshKernel::takeLeftOut()
 {
   std::vector<GeometryError> taken;
   taken.swap(m_leftOut);
+  for (GeometryError& cut : m_curves.takeCut())
+    taken.push_back(std::move(cut));
   return taken;
 }
 
 Mesh MeshKernel::faceSet(const std::vector<const IfcRecord*>& faces)
 {
   Mesh mesh;
-  for (const IfcRecord* face : faces)
-  {
+  for (const IfcRecord* face : faces) {
     Polyline3 outer;
     std::vector<Polyline3> holes;
-    for (const IfcRecord* bound : m_table.refs(face->arg(0)))
-    {
+    for (const IfcRecord* bound : m_table.refs(face->arg(0))) {
       const IfcRecord* loop = m_table.ref(*bound, 0);
       if (!loop)
         continue;
       Polyline3 points = m_faces.loop(*loop);
       if (textOf(bound->arg(1)) == "F")
         std::reverse(points.begin(), points.end());
-      if (bound->is("IFCFACEOUTERBOUND") || outer.empty())
-      {
+      if (bound->is("IFCFACEOUTERBOUND") || outer.empty()) {
         if (!outer.empty())
           holes.push_back(std::move(outer));
         outer = std::move(points);
-      }
-      else
+      } else
         holes.push_back(std::move(points));
     }
     addPlanarFace(mesh, outer, holes);
@@ -174,17 +192,17 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
   Mesh mesh;
   mesh.points = m_placements.pointList(list);
   const auto count = mesh.points.size();
-  for (const IfcValue& tri : item.arg(3).items)
-  {
-    const std::vector<double> idx = realsOf(tri);
-    if (idx.size() != 3)
+  if (count > UINT32_MAX)
+    throw GeometryError(item.label, "the face set has too many coordinates");
+  for (const IfcValue& tri : item.arg(3).items) {
+    if (tri.kind != IfcValue::Kind::List || tri.items.size() != 3)
       throw GeometryError(item.label, "a triangle does not have three indexes");
     std::array<std::uint32_t, 3> t{};
-    for (int k = 0; k < 3; ++k)
-    {
-      if (idx[k] < 1 || idx[k] > static_cast<double>(count))
-        throw GeometryError(item.label, "a triangle index is outside the coordinate list");
-      t[k] = static_cast<std::uint32_t>(idx[k]) - 1;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::optional<std::size_t> index = listIndex(tri.items[k], count);
+      if (!index)
+        throw GeometryError(item.label, "a triangle index is not a whole number within the coordinate list");
+      t[k] = static_cast<std::uint32_t>(*index);
     }
     mesh.triangles.push_back(t);
   }
@@ -199,17 +217,18 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   const Polyline3 coords = m_placements.pointList(list);
   auto loopOf = [&](const IfcValue& indexes, std::uint64_t label) {
     Polyline3 loop;
-    for (double i : realsOf(indexes))
-    {
-      if (i < 1 || i > static_cast<double>(coords.size()))
-        throw GeometryError(label, "a face index is outside the coordinate list");
-      loop.push_back(coords[static_cast<std::size_t>(i) - 1]);
+    if (indexes.kind != IfcValue::Kind::List)
+      throw GeometryError(label, "a face has no index list");
+    for (const IfcValue& value : indexes.items) {
+      const std::optional<std::size_t> index = listIndex(value, coords.size());
+      if (!index)
+        throw GeometryError(label, "a face index is not a whole number within the coordinate list");
+      loop.push_back(coords[*index]);
     }
     return loop;
   };
   Mesh mesh;
-  for (const IfcRecord* face : m_table.refs(item.arg(2)))
-  {
+  for (const IfcRecord* face : m_table.refs(item.arg(2))) {
     std::vector<Polyline3> holes;
     for (const IfcValue& inner : face->arg(1).items)
       holes.push_back(loopOf(inner, face->label));
@@ -239,8 +258,7 @@ bool matchPointForPoint(const std::vector<Region>& a, const std::vector<Region>&
 {
   if (a.size() != b.size())
     return false;
-  for (std::size_t r = 0; r < a.size(); ++r)
-  {
+  for (std::size_t r = 0; r < a.size(); ++r) {
     if (a[r].outer.size() != b[r].outer.size() || a[r].holes.size() != b[r].holes.size())
       return false;
     for (std::size_t i = 0; i < a[r].holes.size(); ++i)
@@ -275,8 +293,7 @@ Mesh MeshKernel::taperedExtrusion(const IfcRecord& item, const IfcRecord& profil
   if (!matchPointForPoint(starts, ends))
     throw GeometryError(item.label, "the tapered extrusion's profiles do not match point for point");
   Mesh mesh;
-  for (std::size_t r = 0; r < starts.size(); ++r)
-  {
+  for (std::size_t r = 0; r < starts.size(); ++r) {
     Transform top;
     top.origin = offset;
     addCap(mesh, starts[r], triangulate(starts[r]), Transform{}, false);
@@ -309,8 +326,7 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
     throw GeometryError(item.label, "the revolution has no profile or no axis");
   const std::vector<Region> starts = m_profiles.regions(*profile);
   std::vector<Region> ends = starts;
-  if (item.is("IFCREVOLVEDAREASOLIDTAPERED"))
-  {
+  if (item.is("IFCREVOLVEDAREASOLIDTAPERED")) {
     const IfcRecord* endProfile = m_table.ref(item, 4);
     if (!endProfile)
       throw GeometryError(item.label, "the tapered revolution has no end profile");
@@ -318,21 +334,21 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
     if (!matchPointForPoint(starts, ends))
       throw GeometryError(item.label, "the tapered revolution's profiles do not match point for point");
   }
-  const double angle = realOf(item.arg(3), 0.0) * m_curves.angleUnit();
+  // Past a full turn a revolution sweeps the same solid again.
+  const double angle = std::clamp(realOf(item.arg(3), 0.0) * m_curves.angleUnit(), -2 * kPi, 2 * kPi);
   if (!(std::fabs(angle) > 0.0))
     throw GeometryError(item.label, "the revolution has no angle");
   const Vec3 origin = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   Mesh mesh;
-  for (std::size_t r = 0; r < starts.size(); ++r)
-  {
+  for (std::size_t r = 0; r < starts.size(); ++r) {
     const Region& region = starts[r];
     const Region& end = ends[r];
     double radius = 0.0;
     for (const Region* shape : {&region, &end})
       for (const Vec2& p : shape->outer)
         radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
-    const unsigned steps = m_curves.tessellation().segments(radius, std::fabs(angle));
+    const unsigned steps = m_curves.segments(item, radius, std::fabs(angle));
     auto rotate = [&](Vec3 p, double t) {
       // Rodrigues' rotation about the axis through origin.
       const Vec3 v = p - origin;
@@ -340,12 +356,10 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
     };
     auto sweepLoop = [&](const std::vector<Vec2>& loop, const std::vector<Vec2>& endLoop) {
       std::vector<std::vector<Vec3>> rings;
-      for (unsigned s = 0; s <= steps; ++s)
-      {
+      for (unsigned s = 0; s <= steps; ++s) {
         const double along = double(s) / steps;
         std::vector<Vec3> ring;
-        for (std::size_t i = 0; i < loop.size(); ++i)
-        {
+        for (std::size_t i = 0; i < loop.size(); ++i) {
           const Vec2 p = loop[i] + (endLoop[i] - loop[i]) * along;
           ring.push_back(rotate({p.x, p.y, 0}, angle * along));
         }
@@ -361,8 +375,7 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
     sweepLoop(region.outer, end.outer);
     for (std::size_t h = 0; h < region.holes.size(); ++h)
       sweepLoop(region.holes[h], end.holes[h]);
-    if (std::fabs(angle) < 2 * kPi - 1e-9)
-    {
+    if (std::fabs(angle) < 2 * kPi - 1e-9) {
       Mesh caps;
       addCap(caps, region, triangulate(region), Transform{}, angle < 0);
       Mesh endCap;
@@ -394,16 +407,15 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
   Vec3 previousNormal;
   std::vector<std::vector<Vec3>> outerRings, innerRings;
-  for (std::size_t i = 0; i < path.size(); ++i)
-  {
+  for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec3 t = normalized(i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1]);
-    Vec3 u = i == 0 ? (std::fabs(t.z) < 0.9 ? cross(t, {0, 0, 1}) : cross(t, {1, 0, 0})) : previousNormal - t * dot(previousNormal, t);
+    Vec3 u = i == 0 ? (std::fabs(t.z) < 0.9 ? cross(t, {0, 0, 1}) : cross(t, {1, 0, 0}))
+                    : previousNormal - t * dot(previousNormal, t);
     u = normalized(u);
     previousNormal = u;
     const Vec3 v = cross(t, u);
     std::vector<Vec3> ring, hole;
-    for (unsigned k = 0; k < n; ++k)
-    {
+    for (unsigned k = 0; k < n; ++k) {
       const double a = 2 * kPi * k / n;
       ring.push_back(path[i] + u * (radius * std::cos(a)) + v * (radius * std::sin(a)));
       if (inner > 0.0)
@@ -414,8 +426,7 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   }
   Mesh mesh;
   addRingWalls(mesh, outerRings, true);
-  if (inner > 0.0)
-  {
+  if (inner > 0.0) {
     Mesh tube;
     addRingWalls(tube, innerRings, true);
     for (auto& tri : tube.triangles)
@@ -423,8 +434,10 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
     mesh.append(tube);
   }
   for (const auto* ends : {&outerRings.front(), &outerRings.back()})
-    addPlanarFace(mesh, *ends, inner > 0.0 ? std::vector<Polyline3>{ends == &outerRings.front() ? innerRings.front() : innerRings.back()}
-                                           : std::vector<Polyline3>{});
+    addPlanarFace(mesh, *ends,
+                  inner > 0.0
+                      ? std::vector<Polyline3>{ends == &outerRings.front() ? innerRings.front() : innerRings.back()}
+                      : std::vector<Polyline3>{});
   if (mesh.volume() < 0)
     for (auto& t : mesh.triangles)
       std::swap(t[1], t[2]);
@@ -449,8 +462,7 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
       throw GeometryError(item.label, "the sections do not have the same number of points");
   Mesh mesh;
   std::vector<Transform> frames;
-  for (const IfcRecord* position : positions)
-  {
+  for (const IfcRecord* position : positions) {
     const Curves::Station station = m_curves.alignmentStation(*directrix, realOf(position->arg(0), 0.0));
     Transform f;
     f.z = station.tangent;
@@ -459,11 +471,9 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
     f.origin = station.point + f.x * realOf(position->arg(1), 0.0) + f.y * realOf(position->arg(2), 0.0);
     frames.push_back(f);
   }
-  for (std::size_t r = 0; r < profiles.front().size(); ++r)
-  {
+  for (std::size_t r = 0; r < profiles.front().size(); ++r) {
     std::vector<std::vector<Vec3>> rings;
-    for (std::size_t s = 0; s < profiles.size(); ++s)
-    {
+    for (std::size_t s = 0; s < profiles.size(); ++s) {
       std::vector<Vec3> ring;
       for (const Vec2& p : profiles[s][r].outer)
         ring.push_back(frames[s].point({p.x, p.y, 0}));
@@ -486,13 +496,14 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   if (!surface || !surface->is("IFCPLANE"))
     throw GeometryError(item.label, "the half-space is not bounded by a plane");
   const Transform plane = m_placements.axisPlacement(m_table.ref(*surface, 0));
+  if (!isFinite(plane))
+    throw GeometryError(item.label, "the half-space's plane is not given in finite numbers");
   const bool agreement = textOf(item.arg(1)) != "F";
   const Vec3 size = around.size();
   const double reach = 2.0 * (length(size) + length((around.min + around.max) * 0.5 - plane.origin)) + 1.0;
   // The material lies opposite the plane's normal when the flag agrees.
   Mesh box = boxMesh({-reach, -reach, agreement ? -reach : 0.0}, {reach, reach, agreement ? 0.0 : reach});
-  if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
-  {
+  if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     const IfcRecord* boundary = m_table.ref(item, 3);
     if (!boundary)
       throw GeometryError(item.label, "the bounded half-space has no boundary");
@@ -517,19 +528,31 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const std::string op = textOf(item.arg(0));
-  const Mesh a = solid(*first);
-  const bool halfSpaceOperand = second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") ||
-                                second->is("IFCBOXEDHALFSPACE");
-  const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : solid(*second);
-  try
-  {
-    return booleanOf(a, b, op == "UNION" ? BooleanOp::Union : op == "INTERSECTION" ? BooleanOp::Intersection
-                                                                                   : BooleanOp::Difference);
-  }
-  catch (const BooleanError& e)
-  {
+  const Mesh a = operand(*first);
+  const bool halfSpaceOperand =
+      second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
+  const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
+  try {
+    return booleanOf(a, b,
+                     op == "UNION"          ? BooleanOp::Union
+                     : op == "INTERSECTION" ? BooleanOp::Intersection
+                                            : BooleanOp::Difference);
+  } catch (const BooleanError& e) {
     throw GeometryError(item.label, e.what());
   }
+}
+
+// An operand shared by several booleans of the product (or twice by one) is built once.
+Mesh MeshKernel::operand(const IfcRecord& item)
+{
+  const auto found = m_operands.find(item.label);
+  if (found != m_operands.end()) {
+    m_budget.chargePoints(item.label, found->second.points.size());
+    return found->second;
+  }
+  Mesh mesh = solid(item);
+  m_operands.emplace(item.label, mesh);
+  return mesh;
 }
 
 Mesh MeshKernel::primitive(const IfcRecord& item)
@@ -538,34 +561,40 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
   Mesh mesh;
   if (item.is("IFCBLOCK"))
     mesh = boxMesh({0, 0, 0}, {realOf(item.arg(1), 0.0), realOf(item.arg(2), 0.0), realOf(item.arg(3), 0.0)});
-  else if (item.is("IFCRIGHTCIRCULARCYLINDER"))
-  {
+  else if (item.is("IFCRIGHTCIRCULARCYLINDER")) {
     const double height = realOf(item.arg(1), 0.0), radius = realOf(item.arg(2), 0.0);
     Region r;
     const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
     for (unsigned i = 0; i < n; ++i)
       r.outer.push_back({radius * std::cos(2 * kPi * i / n), radius * std::sin(2 * kPi * i / n)});
     mesh = extrudeRegion(r, {0, 0, 1}, height);
-  }
-  else if (item.is("IFCSPHERE"))
-  {
+  } else if (item.is("IFCRIGHTCIRCULARCONE")) {
+    // The base circle at z = 0, the apex above its centre.
+    const double height = realOf(item.arg(1), 0.0), radius = realOf(item.arg(2), 0.0);
+    const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
+    Polyline3 base;
+    for (unsigned i = 0; i < n; ++i)
+      base.push_back({radius * std::cos(2 * kPi * i / n), radius * std::sin(2 * kPi * i / n), 0.0});
+    mesh = apexOver(base, {0, 0, height});
+  } else if (item.is("IFCRECTANGULARPYRAMID")) {
+    const double x = realOf(item.arg(1), 0.0), y = realOf(item.arg(2), 0.0), height = realOf(item.arg(3), 0.0);
+    mesh = apexOver({{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}}, {x / 2, y / 2, height});
+  } else if (item.is("IFCSPHERE")) {
     const double radius = realOf(item.arg(1), 0.0);
     const unsigned n = std::max(4u, m_curves.tessellation().segments(radius, 2 * kPi));
     std::vector<std::vector<Vec3>> rings;
-    for (unsigned k = 0; k <= n / 2; ++k)
-    {
+    for (unsigned k = 0; k <= n / 2; ++k) {
       const double phi = -kPi / 2 + kPi * k / (n / 2);
       std::vector<Vec3> ring;
-      for (unsigned i = 0; i < n; ++i)
-      {
+      for (unsigned i = 0; i < n; ++i) {
         const double t = 2 * kPi * i / n;
-        ring.push_back({radius * std::cos(phi) * std::cos(t), radius * std::cos(phi) * std::sin(t), radius * std::sin(phi)});
+        ring.push_back(
+            {radius * std::cos(phi) * std::cos(t), radius * std::cos(phi) * std::sin(t), radius * std::sin(phi)});
       }
       rings.push_back(std::move(ring));
     }
     addRingWalls(mesh, rings, true);
-  }
-  else
+  } else
     throw GeometryError(item.label, "unsupported solid " + std::string(item.entity));
   if (mesh.isEmpty() || mesh.bounds().isEmpty())
     throw GeometryError(item.label, "the solid has no size");
@@ -576,6 +605,7 @@ Mesh MeshKernel::primitive(const IfcRecord& item)
 Mesh MeshKernel::solid(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  m_budget.chargeItem(item.label);
   if (item.is("IFCEXTRUDEDAREASOLID") || item.is("IFCEXTRUDEDAREASOLIDTAPERED"))
     return extrusion(item);
   if (item.is("IFCREVOLVEDAREASOLID") || item.is("IFCREVOLVEDAREASOLIDTAPERED"))
@@ -594,15 +624,13 @@ Mesh MeshKernel::solid(const IfcRecord& item)
     return brep(item, [this](const IfcRecord& shell) { return faceSet(m_table.refs(shell.arg(0))); });
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
-  if (item.is("IFCCSGSOLID"))
-  {
+  if (item.is("IFCCSGSOLID")) {
     const IfcRecord* root = m_table.ref(item, 0);
     if (!root)
       throw GeometryError(item.label, "the CSG solid has no tree");
     return solid(*root);
   }
-  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL"))
-  {
+  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
     Mesh mesh;
     for (const IfcRecord* shell : m_table.refs(item.arg(0)))
       mesh.append(faceSet(m_table.refs(shell->arg(0))));
@@ -613,11 +641,44 @@ Mesh MeshKernel::solid(const IfcRecord& item)
   return primitive(item);
 }
 
+void MeshKernel::beginProduct()
+{
+  m_budget.reset();
+  m_operands.clear();
+  m_mapped.clear();
+}
+
+// The items of a representation that mapped items place, built once for the product.
+const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecord& representation)
+{
+  const auto found = m_mapped.find(representation.label);
+  if (found != m_mapped.end())
+    return found->second;
+  std::vector<ItemGeometry> items;
+  // An inner item of the outermost mapped item that cannot be made is left out and named;
+  // the others still show. Deeper failures reach it whole, so a map that maps itself
+  // fails once per item.
+  for (const IfcRecord* inner : m_table.refs(representation.arg(3))) {
+    if (m_nesting > 1) {
+      addItem(*inner, Transform{}, items);
+      continue;
+    }
+    try {
+      addItem(*inner, Transform{}, items);
+    } catch (const GeometryError& e) {
+      m_leftOut.push_back(e);
+    } catch (const std::exception&) {
+      m_leftOut.emplace_back(inner->label, "the item could not be made");
+    }
+  }
+  return m_mapped.emplace(representation.label, std::move(items)).first->second;
+}
+
 void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
   const NestingGuard nesting(m_nesting, item.label);
-  if (item.is("IFCMAPPEDITEM"))
-  {
+  m_budget.chargeItem(item.label);
+  if (item.is("IFCMAPPEDITEM")) {
     const IfcRecord* source = m_table.ref(item, 0);
     const IfcRecord* representation = source ? m_table.ref(*source, 1) : nullptr;
     if (!representation)
@@ -627,29 +688,46 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
                               (origin && origin->entity.rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
                                    ? m_placements.transformationOperator(origin)
                                    : m_placements.axisPlacement(origin));
-    const std::size_t first = out.size();
-    for (const IfcRecord* inner : m_table.refs(representation->arg(3)))
-      addItem(*inner, mapping, out);
-    // Items without a style of their own take the mapped item's.
-    for (std::size_t i = first; i < out.size(); ++i)
-      if (!out[i].mappedBy)
-        out[i].mappedBy = item.label;
+    for (const ItemGeometry& shared : mappedRepresentation(*representation)) {
+      ItemGeometry placed = shared;
+      m_budget.chargePoints(item.label, placed.mesh.points.size());
+      placed.mesh.transform(mapping);
+      for (Polyline3& line : placed.lines) {
+        m_budget.chargePoints(item.label, line.size());
+        for (Vec3& p : line)
+          p = mapping.point(p);
+      }
+      // Items without a style of their own take the mapped item's.
+      if (!placed.mappedBy)
+        placed.mappedBy = item.label;
+      out.push_back(std::move(placed));
+    }
     return;
   }
   ItemGeometry geometry;
-  if (item.is("IFCGEOMETRICCURVESET") || item.is("IFCGEOMETRICSET"))
-  {
+  if (item.is("IFCGEOMETRICCURVESET") || item.is("IFCGEOMETRICSET")) {
     for (const IfcRecord* element : m_table.refs(item.arg(0)))
       if (!element->is("IFCCARTESIANPOINT"))
         geometry.lines.push_back(m_curves.polyline(*element));
-  }
-  else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
-           item.is("IFCELLIPSE") || item.is("IFCLINE"))
+  } else if (item.is("IFCVERTEXPOINT") || item.is("IFCCARTESIANPOINT"))
+    return; // a point of a structural or survey model: nothing to draw
+  else if (item.is("IFCEDGE") || item.is("IFCEDGECURVE") || item.is("IFCORIENTEDEDGE") || item.is("IFCSUBEDGE"))
+    geometry.lines.push_back(m_faces.edge(item));
+  else if (item.is("IFCEDGELOOP") || item.is("IFCPOLYLOOP")) {
+    Polyline3 loop = m_faces.loop(item);
+    if (!loop.empty())
+      loop.push_back(loop.front());
+    geometry.lines.push_back(std::move(loop));
+  } else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
+             item.is("IFCELLIPSE") || item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
   else
     geometry.mesh = solid(item);
   if (geometry.mesh.isEmpty() && geometry.lines.empty())
     return;
+  m_budget.chargePoints(item.label, geometry.mesh.points.size());
+  for (const Polyline3& line : geometry.lines)
+    m_budget.chargePoints(item.label, line.size());
   geometry.mesh.transform(placement);
   for (Polyline3& line : geometry.lines)
     for (Vec3& p : line)
@@ -663,14 +741,10 @@ void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<Ite
   for (const ItemGeometry& opening : openings)
     if (!opening.mesh.isEmpty())
       for (ItemGeometry& g : host)
-        if (!g.mesh.isEmpty())
-        {
-          try
-          {
+        if (!g.mesh.isEmpty()) {
+          try {
             g.mesh = booleanOf(g.mesh, opening.mesh, BooleanOp::Difference);
-          }
-          catch (const BooleanError& e)
-          {
+          } catch (const BooleanError& e) {
             throw GeometryError(opening.styleItem, e.what());
           }
         }

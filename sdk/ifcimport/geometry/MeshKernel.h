@@ -4,8 +4,10 @@
 #include "geometry/GeometryKernel.h"
 #include "geometry/NestingGuard.h"
 #include "geometry/Profiles.h"
+#include "geometry/WorkBudget.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace ifcimport {
 
@@ -15,20 +17,28 @@ class MeshKernel : public GeometryKernel
 {
 public:
   MeshKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
-    : m_placements(placements), m_table(placements.table()), m_curves(placements, tessellation, angleUnit),
-      m_profiles(m_curves, placements), m_faces(placements, m_curves)
+      : m_placements(placements),
+        m_table(placements.table()),
+        m_curves(placements, tessellation, angleUnit),
+        m_profiles(m_curves, placements),
+        m_faces(placements, m_curves)
   {
+    m_curves.setBudget(&m_budget);
   }
 
+  void beginProduct() override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   std::vector<GeometryError> takeLeftOut() override;
+  // Names a part left out of the item being made, for the next takeLeftOut.
+  void leaveOut(const GeometryError& error) { m_leftOut.push_back(error); }
 
   // The closed solid of an item, for booleans and openings; GeometryError otherwise.
   Mesh solid(const IfcRecord& item);
   // The half-space as a closed box beyond the given extent, on the material's side.
   Mesh halfSpace(const IfcRecord& item, const Box3& around);
 
+  WorkBudget& budget() { return m_budget; }
   const Curves& curves() const { return m_curves; }
   const Profiles& profiles() const { return m_profiles; }
 
@@ -45,6 +55,8 @@ private:
   Mesh primitive(const IfcRecord& item);
   Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);
   Mesh advancedShell(const IfcRecord& shell);
+  Mesh operand(const IfcRecord& item);
+  const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
@@ -53,6 +65,11 @@ private:
   AdvancedFaces m_faces;
   int m_nesting = 0; // of items within items
   std::vector<GeometryError> m_leftOut;
+  WorkBudget m_budget; // of the product being built
+  // Shared items of the product being built, each built once: boolean operands, and the
+  // items of mapped representations in the representation's own coordinates.
+  std::unordered_map<std::uint64_t, Mesh> m_operands;
+  std::unordered_map<std::uint64_t, std::vector<ItemGeometry>> m_mapped;
 };
 
 // What an extruded area solid sweeps: its profile, unit direction and depth (checked).

@@ -27,8 +27,7 @@ void Box3::add(Vec3 p)
 
 void Box3::add(const Box3& b)
 {
-  if (!b.isEmpty())
-  {
+  if (!b.isEmpty()) {
     add(b.min);
     add(b.max);
   }
@@ -103,15 +102,14 @@ void normalizeRegion(Region& region)
   dropRepeats(region.outer);
   if (signedArea(region.outer) < 0.0)
     std::reverse(region.outer.begin(), region.outer.end());
-  for (auto& hole : region.holes)
-  {
+  for (auto& hole : region.holes) {
     dropRepeats(hole);
     if (signedArea(hole) > 0.0)
       std::reverse(hole.begin(), hole.end());
   }
-  region.holes.erase(std::remove_if(region.holes.begin(), region.holes.end(),
-                                    [](const std::vector<Vec2>& h) { return h.size() < 3; }),
-                     region.holes.end());
+  region.holes.erase(
+      std::remove_if(region.holes.begin(), region.holes.end(), [](const std::vector<Vec2>& h) { return h.size() < 3; }),
+      region.holes.end());
 }
 
 unsigned Tessellation::segments(double radius, double angle) const
@@ -124,7 +122,31 @@ unsigned Tessellation::segments(double radius, double angle) const
     perCircle = minPerCircle;
   perCircle = std::clamp(perCircle, double(std::max(3u, minPerCircle)), double(std::max(minPerCircle, maxPerCircle)));
   const double n = std::ceil(perCircle * std::fabs(angle) / full - 1e-9);
-  return static_cast<unsigned>(std::max(1.0, n));
+  // Also false for NaN: an angle that is not a number gets one segment.
+  if (!(n > 1.0))
+    return 1;
+  return n < kMaxSegments ? static_cast<unsigned>(n) : kMaxSegments;
+}
+
+bool Tessellation::isCut(double radius, double angle) const
+{
+  return segments(radius, angle) == kMaxSegments;
+}
+
+void Mesh::dropUnusedPoints()
+{
+  constexpr std::uint32_t kUnused = ~0u;
+  std::vector<std::uint32_t> to(points.size(), kUnused);
+  std::vector<Vec3> used;
+  for (auto& t : triangles)
+    for (std::uint32_t& i : t) {
+      if (to[i] == kUnused) {
+        to[i] = static_cast<std::uint32_t>(used.size());
+        used.push_back(points[i]);
+      }
+      i = to[i];
+    }
+  points = std::move(used);
 }
 
 } // namespace ifcimport

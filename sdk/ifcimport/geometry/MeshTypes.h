@@ -19,19 +19,55 @@ struct Vec3
   double x = 0.0, y = 0.0, z = 0.0;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, double s) { return {a.x * s, a.y * s}; }
-inline double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline Vec2 operator+(Vec2 a, Vec2 b)
+{
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b)
+{
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, double s)
+{
+  return {a.x * s, a.y * s};
+}
+inline double cross(Vec2 a, Vec2 b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+inline double dot(Vec2 a, Vec2 b)
+{
+  return a.x * b.x + a.y * b.y;
+}
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+inline Vec3 operator+(Vec3 a, Vec3 b)
+{
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double s)
+{
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline Vec3 operator-(Vec3 a)
+{
+  return {-a.x, -a.y, -a.z};
+}
+inline double dot(Vec3 a, Vec3 b)
+{
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 cross(Vec3 a, Vec3 b)
+{
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(Vec3 a)
+{
+  return std::sqrt(dot(a, a));
+}
 // The unit vector of a, or a itself when it has no length.
 inline Vec3 normalized(Vec3 a)
 {
@@ -78,6 +114,8 @@ struct Mesh
   Box3 bounds() const;
   // The enclosed volume of a closed mesh (signed by orientation).
   double volume() const;
+  // Removes the points no triangle uses: they would still count in a shell's extents.
+  void dropUnusedPoints();
 };
 
 // A closed planar region: an outer loop and its holes, counter-clockwise outside and
@@ -101,8 +139,14 @@ struct Tessellation
   unsigned minPerCircle = 8;
   unsigned maxPerCircle = 128;
 
-  // Segments for an arc of the radius spanning the angle (radians), at least one.
+  // However long a curve or sweep, one item gets no more segments than this along it.
+  static constexpr unsigned kMaxSegments = 1u << 16;
+
+  // Segments for an arc of the radius spanning the angle (radians), at least one and at
+  // most kMaxSegments.
   unsigned segments(double radius, double angle) const;
+  // Whether that arc meets the ceiling, so that it is cut more coarsely than the deviation asks.
+  bool isCut(double radius, double angle) const;
 };
 
 constexpr double kPi = 3.14159265358979323846;

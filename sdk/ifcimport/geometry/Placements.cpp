@@ -1,5 +1,6 @@
 #include "geometry/Placements.h"
 
+#include "geometry/Curves.h"
 #include "geometry/GeometryError.h"
 
 namespace ifcimport {
@@ -12,8 +13,7 @@ constexpr int kMaxDepth = 64;
 Vec3 orthogonalAxis(Vec3 z, Vec3 wanted)
 {
   Vec3 x = wanted - z * dot(wanted, z);
-  if (length(x) < 1e-12)
-  {
+  if (length(x) < 1e-12) {
     const Vec3 other = std::fabs(z.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
     x = other - z * dot(other, z);
   }
@@ -57,15 +57,13 @@ Transform Placements::axisPlacement(const IfcRecord* a) const
   if (!a)
     return t;
   t.origin = point(m_table.ref(*a, 0));
-  if (a->is("IFCAXIS2PLACEMENT2D"))
-  {
+  if (a->is("IFCAXIS2PLACEMENT2D")) {
     const Vec3 x = direction(m_table.ref(*a, 1), {1, 0, 0});
     t.x = normalized({x.x, x.y, 0});
     t.y = {-t.x.y, t.x.x, 0};
     return t;
   }
-  if (a->is("IFCAXIS1PLACEMENT"))
-  {
+  if (a->is("IFCAXIS1PLACEMENT")) {
     t.z = direction(m_table.ref(*a, 1), {0, 0, 1});
     t.x = orthogonalAxis(t.z, {1, 0, 0});
     t.y = cross(t.z, t.x);
@@ -85,8 +83,7 @@ Transform Placements::transformationOperator(const IfcRecord* op) const
   const bool is2d = op->entity.find("2D") != std::string::npos;
   const double scale = realOf(op->arg(3), 1.0);
   t.origin = point(m_table.ref(*op, 2));
-  if (is2d)
-  {
+  if (is2d) {
     const Vec3 x = direction(m_table.ref(*op, 0), {1, 0, 0});
     t.x = normalized({x.x, x.y, 0});
     const Vec3 y = direction(m_table.ref(*op, 1), {-t.x.y, t.x.x, 0});
@@ -127,16 +124,46 @@ Transform Placements::resolve(const IfcRecord* placement, int depth)
     t = resolve(m_table.ref(*placement, 0), depth + 1) * axisPlacement(m_table.ref(*placement, 1));
   else if (placement->is("IFCGRIDPLACEMENT"))
     t = gridPlacement(placement, depth);
+  else if (placement->is("IFCLINEARPLACEMENT"))
+    t = linearPlacement(*placement);
   else
     throw GeometryError(placement->label, "unsupported placement " + std::string(placement->entity));
   m_cache.emplace(placement->label, t);
   return t;
 }
 
+// A placement at a distance along an alignment, moved sideways, up and along, its x axis
+// along the alignment and z up; the position the file worked out itself when it gives one.
+Transform Placements::linearPlacement(const IfcRecord& placement)
+{
+  if (const IfcRecord* position = m_table.ref(placement, 3))
+    return axisPlacement(position);
+  const IfcRecord* curve = m_table.ref(placement, 0);
+  const IfcRecord* distance = m_table.ref(placement, 1);
+  if (!curve || !distance || !curve->is("IFCALIGNMENTCURVE"))
+    throw GeometryError(placement.label, "the linear placement is not along an alignment curve");
+  const Curves curves(*this, Tessellation{}, m_angleUnit);
+  const Curves::Station station = curves.alignmentStation(*curve, realOf(distance->arg(0), 0.0));
+  Transform t;
+  t.x = normalized(station.tangent);
+  t.z = {0, 0, 1};
+  t.y = cross(t.z, t.x);
+  t.origin = station.point + t.y * realOf(distance->arg(1), 0.0) + t.z * realOf(distance->arg(2), 0.0) +
+             t.x * realOf(distance->arg(3), 0.0);
+  if (const IfcRecord* orientation = m_table.ref(placement, 2)) {
+    // The lateral and vertical axes, given in the alignment's frame there.
+    const Vec3 lateral = normalized(t.vector(direction(m_table.ref(*orientation, 0), {0, 1, 0})));
+    const Vec3 vertical = normalized(t.vector(direction(m_table.ref(*orientation, 1), {0, 0, 1})));
+    t.x = normalized(cross(lateral, vertical));
+    t.y = lateral;
+    t.z = vertical;
+  }
+  return t;
+}
+
 const IfcRecord* Placements::gridOf(const IfcRecord* axis)
 {
-  if (!m_gridsIndexed)
-  {
+  if (!m_gridsIndexed) {
     for (const IfcRecord& r : m_table.records())
       if (r.is("IFCGRID"))
         for (std::size_t list = 7; list <= 9; ++list)
@@ -156,11 +183,10 @@ Vec3 Placements::gridIntersection(const IfcRecord* intersection, const Transform
   if (axes.size() < 2)
     throw GeometryError(intersection->label, "a grid intersection needs two axes");
   Vec2 base[2], dir[2];
-  for (int i = 0; i < 2; ++i)
-  {
+  for (int i = 0; i < 2; ++i) {
     const IfcRecord* curve = m_table.ref(*axes[i], 1);
-    const std::vector<const IfcRecord*> pts = curve && curve->is("IFCPOLYLINE") ? m_table.refs(curve->arg(0))
-                                                                               : std::vector<const IfcRecord*>{};
+    const std::vector<const IfcRecord*> pts =
+        curve && curve->is("IFCPOLYLINE") ? m_table.refs(curve->arg(0)) : std::vector<const IfcRecord*>{};
     if (pts.size() < 2)
       throw GeometryError(axes[i]->label, "a grid axis needs a polyline of two points");
     const Vec3 a = point(pts.front()), b = point(pts.back());
@@ -191,8 +217,7 @@ Transform Placements::gridPlacement(const IfcRecord* placement, int depth)
   const Transform gridFrame = grid ? resolve(m_table.ref(*grid, 5), depth + 1) : Transform{};
   Transform t = gridFrame;
   t.origin = gridIntersection(location, gridFrame);
-  if (const IfcRecord* ref = m_table.ref(*placement, 1))
-  {
+  if (const IfcRecord* ref = m_table.ref(*placement, 1)) {
     const Vec3 wanted = ref->is("IFCDIRECTION") ? gridFrame.vector(direction(ref, {1, 0, 0}))
                                                 : gridIntersection(ref, gridFrame) - t.origin;
     t.x = orthogonalAxis(normalized(gridFrame.z), wanted);

@@ -25,10 +25,13 @@ public:
   Transform objectPlacement(const IfcRecord* placement);
 
   const IfcRecordTable& table() const { return m_table; }
+  // The model's plane angle unit in radians, for placements along alignments.
+  void setAngleUnit(double angleUnit) { m_angleUnit = angleUnit; }
 
 private:
   Transform resolve(const IfcRecord* placement, int depth);
   Transform gridPlacement(const IfcRecord* placement, int depth);
+  Transform linearPlacement(const IfcRecord& placement);
   Vec3 gridIntersection(const IfcRecord* intersection, const Transform& gridFrame);
   const IfcRecord* gridOf(const IfcRecord* axis);
 
@@ -36,6 +39,7 @@ private:
   std::unordered_map<std::uint64_t, Transform> m_cache;
   std::unordered_map<std::uint64_t, const IfcRecord*> m_gridOfAxis;
   bool m_gridsIndexed = false;
+  double m_angleUnit = 1.0;
 };
 
 } // namespace ifcimport

@@ -27,8 +27,7 @@ std::vector<Vec2> mirroredOutline(const std::vector<Vec2>& rightHalf)
 void transformRegion(Region& region, const Transform& t)
 {
   auto apply = [&](std::vector<Vec2>& loop) {
-    for (Vec2& p : loop)
-    {
+    for (Vec2& p : loop) {
       const Vec3 q = t.point({p.x, p.y, 0});
       p = {q.x, q.y};
     }
@@ -44,8 +43,7 @@ std::vector<Vec2> Profiles::ellipse(double a, double b) const
 {
   const unsigned n = std::max(3u, m_curves.tessellation().segments(std::max(a, b), 2 * kPi));
   std::vector<Vec2> out;
-  for (unsigned i = 0; i < n; ++i)
-  {
+  for (unsigned i = 0; i < n; ++i) {
     const double t = 2 * kPi * i / n;
     out.push_back({a * std::cos(t), b * std::sin(t)});
   }
@@ -59,8 +57,7 @@ std::vector<Vec2> Profiles::filleted(const std::vector<Vec2>& outline, const std
   auto lengthOf = [](Vec2 v) { return std::sqrt(dot(v, v)); };
   // How far from each corner its arc touches the two sides.
   std::vector<double> reach(n, 0.0), angle(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i)
-  {
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec2 a = side(i, (i + n - 1) % n), b = side(i, (i + 1) % n);
     const double r = i < radii.size() ? radii[i] : 0.0;
     if (!(r > 0.0) || lengthOf(a) == 0.0 || lengthOf(b) == 0.0)
@@ -70,15 +67,13 @@ std::vector<Vec2> Profiles::filleted(const std::vector<Vec2>& outline, const std
       reach[i] = r / std::tan(angle[i] / 2);
   }
   std::vector<Vec2> out;
-  for (std::size_t i = 0; i < n; ++i)
-  {
+  for (std::size_t i = 0; i < n; ++i) {
     const std::size_t before = (i + n - 1) % n, after = (i + 1) % n;
     const Vec2 corner = outline[i], a = side(i, before), b = side(i, after);
     // A radius that does not fit beside its neighbours' leaves the corner sharp.
     const double slack = 1e-9 * (lengthOf(a) + lengthOf(b));
     if (reach[i] == 0.0 || reach[i] + reach[before] > lengthOf(a) + slack ||
-        reach[i] + reach[after] > lengthOf(b) + slack)
-    {
+        reach[i] + reach[after] > lengthOf(b) + slack) {
       out.push_back(corner);
       continue;
     }
@@ -88,8 +83,7 @@ std::vector<Vec2> Profiles::filleted(const std::vector<Vec2>& outline, const std
     const Vec2 from = corner + ua * reach[i] - centre, to = corner + ub * reach[i] - centre;
     const double sweep = std::atan2(cross(from, to), dot(from, to)), start = std::atan2(from.y, from.x);
     const unsigned pieces = m_curves.tessellation().segments(r, std::fabs(sweep));
-    for (unsigned k = 0; k <= pieces; ++k)
-    {
+    for (unsigned k = 0; k <= pieces; ++k) {
       const double t = start + sweep * k / pieces;
       out.push_back(centre + Vec2{std::cos(t), std::sin(t)} * r);
     }
@@ -127,26 +121,21 @@ Region Profiles::parameterized(const IfcRecord& p) const
     r.outer = rectangle(positive(3), positive(4));
   else if (p.is("IFCROUNDEDRECTANGLEPROFILEDEF"))
     r.outer = filleted(rectangle(positive(3), positive(4)), std::vector<double>(4, arg(5)));
-  else if (p.is("IFCRECTANGLEHOLLOWPROFILEDEF"))
-  {
+  else if (p.is("IFCRECTANGLEHOLLOWPROFILEDEF")) {
     const double w = positive(3), h = positive(4), t = positive(5);
     r.outer = filleted(rectangle(w, h), std::vector<double>(4, arg(7)));
     if (2 * t < w && 2 * t < h)
       r.holes.push_back(filleted(rectangle(w - 2 * t, h - 2 * t), std::vector<double>(4, arg(6))));
-  }
-  else if (p.is("IFCCIRCLEPROFILEDEF"))
+  } else if (p.is("IFCCIRCLEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(3));
-  else if (p.is("IFCCIRCLEHOLLOWPROFILEDEF"))
-  {
+  else if (p.is("IFCCIRCLEHOLLOWPROFILEDEF")) {
     const double radius = positive(3), t = positive(4);
     r.outer = ellipse(radius, radius);
     if (t < radius)
       r.holes.push_back(ellipse(radius - t, radius - t));
-  }
-  else if (p.is("IFCELLIPSEPROFILEDEF"))
+  } else if (p.is("IFCELLIPSEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(4));
-  else if (p.is("IFCISHAPEPROFILEDEF") || p.is("IFCASYMMETRICISHAPEPROFILEDEF"))
-  {
+  else if (p.is("IFCISHAPEPROFILEDEF") || p.is("IFCASYMMETRICISHAPEPROFILEDEF")) {
     const bool asym = p.is("IFCASYMMETRICISHAPEPROFILEDEF");
     // IFC2X3's asymmetric I ends with its centre of gravity (argument 11): it has no edge
     // radii or slopes, which IFC4 adds as arguments 11 to 14.
@@ -169,11 +158,15 @@ Region Profiles::parameterized(const IfcRecord& p) const
                {-tw / 2, d / 2 - topT - kt},
                {-tw / 2, -d / 2 + bt + kb},
                {-bw / 2, -d / 2 + bt - kb}};
-    r.outer = filleted(r.outer, corners(12, {{2, edge}, {3, fillet}, {4, topFillet}, {5, topEdge}, {8, topEdge},
-                                             {9, topFillet}, {10, fillet}, {11, edge}}));
-  }
-  else if (p.is("IFCLSHAPEPROFILEDEF"))
-  {
+    r.outer = filleted(r.outer, corners(12, {{2, edge},
+                                             {3, fillet},
+                                             {4, topFillet},
+                                             {5, topEdge},
+                                             {8, topEdge},
+                                             {9, topFillet},
+                                             {10, fillet},
+                                             {11, edge}}));
+  } else if (p.is("IFCLSHAPEPROFILEDEF")) {
     const double d = positive(3), w = arg(4, d), t = positive(5);
     // Each leg keeps its thickness at the middle of its outstand; the inner corner is where
     // the two sloped inner faces meet.
@@ -182,12 +175,10 @@ Region Profiles::parameterized(const IfcRecord& p) const
     const Vec2 inner = Vec2{-w / 2 + t, -d / 2 + t} + Vec2{kd - s * kw, kw - s * kd} * (1 / (1 - s * s));
     if (!(std::fabs(s) < 1 && std::fabs(inner.x) < w / 2 && std::fabs(inner.y) < d / 2))
       throw GeometryError(p.label, "the leg slope of the profile leaves no leg");
-    r.outer = filleted({{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t - kw}, inner, {-w / 2 + t - kd, d / 2},
-                        {-w / 2, d / 2}},
-                       corners(6, {{2, arg(7)}, {3, arg(6)}, {4, arg(7)}}));
-  }
-  else if (p.is("IFCTSHAPEPROFILEDEF"))
-  {
+    r.outer = filleted(
+        {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + t - kw}, inner, {-w / 2 + t - kd, d / 2}, {-w / 2, d / 2}},
+        corners(6, {{2, arg(7)}, {3, arg(6)}, {4, arg(7)}}));
+  } else if (p.is("IFCTSHAPEPROFILEDEF")) {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
     // The web keeps its thickness at the middle of its height, both its faces leaning; the
     // root is where a web face meets the flange's inner face.
@@ -198,9 +189,7 @@ Region Profiles::parameterized(const IfcRecord& p) const
       throw GeometryError(p.label, "the web slope of the profile leaves no web");
     r.outer = filleted(mirroredOutline({{tw / 2 - kw, -d / 2}, root, {w / 2, d / 2 - tf + k}, {w / 2, d / 2}}),
                        corners(8, {{0, arg(9)}, {1, arg(7)}, {2, arg(8)}, {5, arg(8)}, {6, arg(7)}, {7, arg(9)}}));
-  }
-  else if (p.is("IFCUSHAPEPROFILEDEF"))
-  {
+  } else if (p.is("IFCUSHAPEPROFILEDEF")) {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
     const double k = taper(9, w - tw, tf);
     r.outer = {{-w / 2, -d / 2},
@@ -212,26 +201,23 @@ Region Profiles::parameterized(const IfcRecord& p) const
                {w / 2, d / 2},
                {-w / 2, d / 2}};
     r.outer = filleted(r.outer, corners(8, {{2, arg(8)}, {3, arg(7)}, {4, arg(7)}, {5, arg(8)}}));
-  }
-  else if (p.is("IFCCSHAPEPROFILEDEF"))
-  {
+  } else if (p.is("IFCCSHAPEPROFILEDEF")) {
     const double d = positive(3), w = positive(4), t = positive(5), g = arg(6);
-    r.outer = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, -d / 2 + g}, {w / 2 - t, -d / 2 + g}, {w / 2 - t, -d / 2 + t},
-               {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2 - t}, {w / 2 - t, d / 2 - t}, {w / 2 - t, d / 2 - g},
-               {w / 2, d / 2 - g}, {w / 2, d / 2}, {-w / 2, d / 2}};
+    r.outer = {{-w / 2, -d / 2},        {w / 2, -d / 2},          {w / 2, -d / 2 + g},     {w / 2 - t, -d / 2 + g},
+               {w / 2 - t, -d / 2 + t}, {-w / 2 + t, -d / 2 + t}, {-w / 2 + t, d / 2 - t}, {w / 2 - t, d / 2 - t},
+               {w / 2 - t, d / 2 - g},  {w / 2, d / 2 - g},       {w / 2, d / 2},          {-w / 2, d / 2}};
     // Cold-formed: the outer corners bend about the inner ones.
     const double inner = arg(7), outer = inner > 0.0 ? inner + t : 0.0;
-    r.outer = filleted(r.outer, corners(12, {{0, outer}, {1, outer}, {4, inner}, {5, inner}, {6, inner}, {7, inner},
-                                             {10, outer}, {11, outer}}));
-  }
-  else if (p.is("IFCZSHAPEPROFILEDEF"))
-  {
+    r.outer = filleted(
+        r.outer,
+        corners(12,
+                {{0, outer}, {1, outer}, {4, inner}, {5, inner}, {6, inner}, {7, inner}, {10, outer}, {11, outer}}));
+  } else if (p.is("IFCZSHAPEPROFILEDEF")) {
     const double d = positive(3), w = positive(4), tw = positive(5), tf = positive(6);
     r.outer = {{-tw / 2, -d / 2}, {w - tw / 2, -d / 2}, {w - tw / 2, -d / 2 + tf}, {tw / 2, -d / 2 + tf},
                {tw / 2, d / 2},   {-w + tw / 2, d / 2}, {-w + tw / 2, d / 2 - tf}, {-tw / 2, d / 2 - tf}};
     r.outer = filleted(r.outer, corners(8, {{2, arg(8)}, {3, arg(7)}, {6, arg(8)}, {7, arg(7)}}));
-  }
-  else
+  } else
     throw GeometryError(p.label, "unsupported profile " + std::string(p.entity));
   return r;
 }
@@ -239,9 +225,9 @@ Region Profiles::parameterized(const IfcRecord& p) const
 std::vector<Region> Profiles::regions(const IfcRecord& p) const
 {
   const NestingGuard nesting(m_nesting, p.label);
+  m_curves.charge(p);
   std::vector<Region> out;
-  if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS"))
-  {
+  if (p.is("IFCARBITRARYCLOSEDPROFILEDEF") || p.is("IFCARBITRARYPROFILEDEFWITHVOIDS")) {
     const IfcRecord* outer = m_table.ref(p, 2);
     if (!outer)
       throw GeometryError(p.label, "the profile has no outer curve");
@@ -250,35 +236,27 @@ std::vector<Region> Profiles::regions(const IfcRecord& p) const
     for (const IfcRecord* inner : m_table.refs(p.arg(3)))
       r.holes.push_back(m_curves.loop(*inner));
     out.push_back(std::move(r));
-  }
-  else if (p.is("IFCCOMPOSITEPROFILEDEF"))
-  {
+  } else if (p.is("IFCCOMPOSITEPROFILEDEF")) {
     for (const IfcRecord* child : m_table.refs(p.arg(2)))
       for (Region& r : regions(*child))
         out.push_back(std::move(r));
-  }
-  else if (p.is("IFCDERIVEDPROFILEDEF") || p.is("IFCMIRROREDPROFILEDEF"))
-  {
+  } else if (p.is("IFCDERIVEDPROFILEDEF") || p.is("IFCMIRROREDPROFILEDEF")) {
     const IfcRecord* parent = m_table.ref(p, 2);
     if (!parent)
       throw GeometryError(p.label, "the derived profile has no parent");
     Transform t = m_placements.transformationOperator(m_table.ref(p, 3));
     if (p.is("IFCMIRROREDPROFILEDEF"))
       t = Transform{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (Region& r : regions(*parent))
-    {
+    for (Region& r : regions(*parent)) {
       transformRegion(r, t);
       out.push_back(std::move(r));
     }
-  }
-  else
-  {
+  } else {
     Region r = parameterized(p);
     transformRegion(r, m_placements.axisPlacement(m_table.ref(p, 2)));
     out.push_back(std::move(r));
   }
-  for (Region& r : out)
-  {
+  for (Region& r : out) {
     normalizeRegion(r);
     if (r.outer.size() < 3)
       throw GeometryError(p.label, "the profile encloses no area");

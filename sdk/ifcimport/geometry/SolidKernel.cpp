@@ -2,16 +2,7 @@
 
 #include "geometry/GeometryError.h"
 
-#include "lumiste/import/StlReader.h"
-#include "lumiste/store/Failure.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <thread>
+#include <map>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -25,17 +16,23 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Writer.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Ax2.hxx>
@@ -52,15 +49,17 @@ struct SolidShape
 
 namespace {
 
-gp_Pnt pnt(Vec3 p) { return gp_Pnt(p.x, p.y, p.z); }
+gp_Pnt pnt(Vec3 p)
+{
+  return gp_Pnt(p.x, p.y, p.z);
+}
 
 // The transform as Open CASCADE's general transform (it may scale unevenly or mirror).
 TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
 {
   gp_GTrsf g;
   const Vec3 cols[3] = {t.x, t.y, t.z};
-  for (int c = 0; c < 3; ++c)
-  {
+  for (int c = 0; c < 3; ++c) {
     g.SetValue(1, c + 1, cols[c].x);
     g.SetValue(2, c + 1, cols[c].y);
     g.SetValue(3, c + 1, cols[c].z);
@@ -71,8 +70,7 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
   const bool rigid = std::fabs(length(t.x) - scale) < 1e-9 * scale && std::fabs(length(t.y) - scale) < 1e-9 * scale &&
                      std::fabs(length(t.z) - scale) < 1e-9 * scale && std::fabs(dot(t.x, t.y)) < 1e-9 * scale * scale &&
                      std::fabs(dot(t.x, t.z)) < 1e-9 * scale * scale && det > 0;
-  if (rigid)
-  {
+  if (rigid) {
     gp_Trsf r;
     const Vec3 x = t.x * (1 / scale), y = t.y * (1 / scale), z = t.z * (1 / scale);
     r.SetValues(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0);
@@ -99,8 +97,7 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 TopoDS_Face faceOf(const Region& region)
 {
   BRepBuilderAPI_MakeFace face(wireOf(region.outer), true);
-  for (const auto& hole : region.holes)
-  {
+  for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
     face.Add(w);
   }
@@ -144,6 +141,86 @@ Box3 boundsOf(const TopoDS_Shape& shape)
   return out;
 }
 
+// A closed triangle mesh as a faceted solid: points that coincide become one vertex, each
+// side shared by two triangles one edge, so the shell is closed without sewing.
+TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
+{
+  const Box3 box = mesh.bounds();
+  if (box.isEmpty())
+    throw GeometryError(label, "the solid has no size");
+  const Vec3 size = box.size();
+  const double grid = std::max({size.x, size.y, size.z}) * 1e-9;
+  std::map<std::array<long long, 3>, int> numbers;
+  std::vector<TopoDS_Vertex> vertices;
+  std::vector<int> welded(mesh.points.size());
+  BRep_Builder builder;
+  for (std::size_t i = 0; i < mesh.points.size(); ++i) {
+    const Vec3 p = mesh.points[i];
+    const std::array<long long, 3> key{std::llround(p.x / grid), std::llround(p.y / grid), std::llround(p.z / grid)};
+    const auto found = numbers.emplace(key, static_cast<int>(vertices.size()));
+    if (found.second) {
+      vertices.emplace_back();
+      builder.MakeVertex(vertices.back(), pnt(p), grid);
+    }
+    welded[i] = found.first->second;
+  }
+  std::map<std::pair<int, int>, std::pair<TopoDS_Edge, int>> edges; // lower, higher -> edge, uses
+  auto edge = [&](std::uint32_t a, std::uint32_t b) {
+    const int wa = welded[a], wb = welded[b];
+    const auto key = std::minmax(wa, wb);
+    auto found = edges.find(key);
+    if (found == edges.end()) {
+      const TopoDS_Edge e = BRepBuilderAPI_MakeEdge(vertices[key.first], vertices[key.second]).Edge();
+      found = edges.emplace(key, std::make_pair(e, 0)).first;
+    }
+    ++found->second.second;
+    return wa < wb ? found->second.first : TopoDS::Edge(found->second.first.Reversed());
+  };
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  for (const auto& t : mesh.triangles) {
+    const int a = welded[t[0]], b = welded[t[1]], c = welded[t[2]];
+    if (a == b || b == c || a == c)
+      continue;
+    const Vec3 n = cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]);
+    if (length(n) <= grid * grid)
+      continue;
+    BRepBuilderAPI_MakeWire wire(edge(t[0], t[1]), edge(t[1], t[2]), edge(t[2], t[0]));
+    BRepBuilderAPI_MakeFace face(wire.Wire(), true);
+    if (!face.IsDone())
+      continue;
+    builder.Add(shell, face.Face());
+  }
+  for (const auto& entry : edges)
+    if (entry.second.second != 2)
+      throw GeometryError(label, "the solid's faces do not close");
+  shell.Closed(true);
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
+// The largest extent the kernel's mesher is given: beyond it its own arithmetic overflows.
+constexpr double kMaxMeshedSize = 1e12;
+
+// A solid beyond what the mesher takes: refused outright, since the mesh kernel would only
+// make a mesh no one can draw.
+class TooLargeToMesh : public GeometryError
+{
+public:
+  using GeometryError::GeometryError;
+};
+
+bool isMeshable(const Box3& box)
+{
+  const Vec3 size = box.size();
+  return !box.isEmpty() && std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) &&
+         std::fabs(box.min.x) + size.x <= kMaxMeshedSize && std::fabs(box.min.y) + size.y <= kMaxMeshedSize &&
+         std::fabs(box.min.z) + size.z <= kMaxMeshedSize;
+}
+
 template <class Op>
 TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 {
@@ -156,18 +233,20 @@ TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 } // namespace
 
 SolidKernel::SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit)
-  : m_placements(placements), m_table(placements.table()), m_tessellation(tessellation), m_angleUnit(angleUnit),
-    m_mesh(placements, tessellation, angleUnit)
-{
-}
+    : m_placements(placements),
+      m_table(placements.table()),
+      m_tessellation(tessellation),
+      m_angleUnit(angleUnit),
+      m_mesh(placements, tessellation, angleUnit)
+{}
 
 SolidKernel::~SolidKernel() = default;
 
 bool SolidKernel::isExact(const IfcRecord& item) const
 {
-  static const char* const exact[] = {"IFCEXTRUDEDAREASOLID", "IFCREVOLVEDAREASOLID", "IFCBOOLEANRESULT",
-                                      "IFCBOOLEANCLIPPINGRESULT", "IFCCSGSOLID", "IFCBLOCK",
-                                      "IFCRIGHTCIRCULARCYLINDER", "IFCSPHERE"};
+  static const char* const exact[] = {"IFCEXTRUDEDAREASOLID",     "IFCREVOLVEDAREASOLID", "IFCBOOLEANRESULT",
+                                      "IFCBOOLEANCLIPPINGRESULT", "IFCCSGSOLID",          "IFCBLOCK",
+                                      "IFCRIGHTCIRCULARCYLINDER", "IFCRIGHTCIRCULARCONE", "IFCSPHERE"};
   for (const char* name : exact)
     if (item.is(name))
       return true;
@@ -183,13 +262,12 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
   TopoDS_Face face;
   TopoDS_Shape solid;
   if (circleFace(*profile, face))
-    solid = BRepPrimAPI_MakePrism(
-      transformed(face, m_placements.axisPlacement(m_table.ref(*profile, 2))), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
-  else
-  {
+    solid = BRepPrimAPI_MakePrism(transformed(face, m_placements.axisPlacement(m_table.ref(*profile, 2))),
+                                  gp_Vec(d.x * depth, d.y * depth, d.z * depth))
+                .Shape();
+  else {
     TopoDS_Shape all;
-    for (const Region& region : m_mesh.profiles().regions(*profile))
-    {
+    for (const Region& region : m_mesh.profiles().regions(*profile)) {
       TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
       all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
     }
@@ -208,9 +286,9 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
   TopoDS_Shape all;
-  for (const Region& region : m_mesh.profiles().regions(*profile))
-  {
-    TopoDS_Shape solid = BRepPrimAPI_MakeRevol(faceOf(region), gp_Ax1(pnt(o), gp_Dir(dir.x, dir.y, dir.z)), angle).Shape();
+  for (const Region& region : m_mesh.profiles().regions(*profile)) {
+    TopoDS_Shape solid =
+        BRepPrimAPI_MakeRevol(faceOf(region), gp_Ax1(pnt(o), gp_Dir(dir.x, dir.y, dir.z)), angle).Shape();
     all = all.IsNull() ? solid : booleanResult(BRepAlgoAPI_Fuse(all, solid), item.label);
   }
   return transformed(all, m_placements.axisPlacement(m_table.ref(item, 1)));
@@ -228,8 +306,7 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const TopoDS_Shape& o
   for (const Vec3& p : box.points)
     local.add(toPlane.point(p));
   TopoDS_Shape solid = BRepPrimAPI_MakeBox(pnt(local.min), pnt(local.max)).Shape();
-  if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE"))
-  {
+  if (item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
     Region region;
     region.outer = m_mesh.curves().loop(*m_table.ref(item, 3));
     normalizeRegion(region);
@@ -249,10 +326,10 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
   const IfcRecord* second = m_table.ref(item, 2);
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
-  const TopoDS_Shape a = shape(*first);
-  const bool half = second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") ||
-                    second->is("IFCBOXEDHALFSPACE");
-  const TopoDS_Shape b = half ? halfSpace(*second, a) : shape(*second);
+  const TopoDS_Shape a = operand(*first);
+  const bool half =
+      second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
+  const TopoDS_Shape b = half ? halfSpace(*second, a) : operand(*second);
   const std::string op = textOf(item.arg(0));
   if (op == "UNION")
     return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
@@ -264,11 +341,16 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
 {
   const Transform position = m_placements.axisPlacement(m_table.ref(item, 0));
+  for (std::size_t i = 1; i <= 3; ++i)
+    if (!(std::fabs(realOf(item.arg(i), 0.0)) <= kMaxMeshedSize))
+      throw TooLargeToMesh(item.label, "the solid is larger than the solid kernel can mesh");
   TopoDS_Shape solid;
   if (item.is("IFCBLOCK"))
     solid = BRepPrimAPI_MakeBox(realOf(item.arg(1), 0.0), realOf(item.arg(2), 0.0), realOf(item.arg(3), 0.0)).Shape();
   else if (item.is("IFCRIGHTCIRCULARCYLINDER"))
     solid = BRepPrimAPI_MakeCylinder(realOf(item.arg(2), 0.0), realOf(item.arg(1), 0.0)).Shape();
+  else if (item.is("IFCRIGHTCIRCULARCONE"))
+    solid = BRepPrimAPI_MakeCone(realOf(item.arg(2), 0.0), 0.0, realOf(item.arg(1), 0.0)).Shape();
   else if (item.is("IFCSPHERE"))
     solid = BRepPrimAPI_MakeSphere(realOf(item.arg(1), 0.0)).Shape();
   else
@@ -276,42 +358,62 @@ TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
   return transformed(solid, position);
 }
 
+TopoDS_Shape SolidKernel::operand(const IfcRecord& item)
+{
+  const auto found = m_operands.find(item.label);
+  if (found != m_operands.end())
+    return found->second->shape;
+  TopoDS_Shape built = shape(item);
+  m_operands.emplace(item.label, std::make_shared<SolidShape>(SolidShape{built}));
+  return built;
+}
+
 TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
 {
   const NestingGuard nesting(m_nesting, item.label);
+  m_mesh.budget().chargeItem(item.label);
   if (item.is("IFCEXTRUDEDAREASOLID"))
     return extrusion(item);
   if (item.is("IFCREVOLVEDAREASOLID"))
     return revolution(item);
   if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
     return boolean(item);
-  if (item.is("IFCCSGSOLID"))
-  {
+  if (item.is("IFCCSGSOLID")) {
     const IfcRecord* root = m_table.ref(item, 0);
     if (!root)
       throw GeometryError(item.label, "the CSG solid has no tree");
     return shape(*root);
   }
-  return primitive(item);
+  if (item.is("IFCBLOCK") || item.is("IFCRIGHTCIRCULARCYLINDER") || item.is("IFCRIGHTCIRCULARCONE") ||
+      item.is("IFCSPHERE"))
+    return primitive(item);
+  // Operands the exact kernel does not model come from the mesh kernel as faceted solids.
+  return facetedSolid(m_mesh.solid(item), item.label);
+}
+
+void SolidKernel::beginProduct()
+{
+  m_mesh.beginProduct();
+  m_operands.clear();
 }
 
 void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
-  if (!isExact(item))
-  {
+  if (!isExact(item)) {
     m_mesh.addItem(item, placement, out);
     return;
   }
-  try
-  {
+  try {
     ItemGeometry geometry;
     geometry.styleItem = item.label;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
     out.push_back(std::move(geometry));
-  }
-  catch (const Standard_Failure&)
-  {
-    // What the exact kernel cannot build, the mesh kernel may still.
+  } catch (const Standard_Failure&) {
+    // What the exact kernel cannot build, the mesh kernel may still, whole.
+    m_mesh.addItem(item, placement, out);
+  } catch (const TooLargeToMesh&) {
+    throw;
+  } catch (const GeometryError&) {
     m_mesh.addItem(item, placement, out);
   }
 }
@@ -319,32 +421,34 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
 void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
   std::vector<ItemGeometry> meshOpenings;
-  for (const ItemGeometry& opening : openings)
-  {
-    if (!opening.solid)
-    {
+  for (const ItemGeometry& opening : openings) {
+    if (opening.mesh.isEmpty() && !opening.solid)
+      continue;
+    try {
+      // An opening the mesh kernel made cuts exact hosts as a faceted solid.
+      const TopoDS_Shape cutter = opening.solid ? opening.solid->shape : facetedSolid(opening.mesh, opening.styleItem);
+      for (ItemGeometry& h : host)
+        if (h.solid)
+          h.solid->shape = booleanResult(BRepAlgoAPI_Cut(h.solid->shape, cutter), opening.styleItem);
+    } catch (const Standard_Failure&) {
+      asMeshes(host);
+    } catch (const GeometryError&) {
+      // An opening that is no closed solid for the exact kernel (faces meeting at a
+      // T-junction) is cut from the host's meshes instead.
+      asMeshes(host);
+    }
+    if (!opening.solid) {
       meshOpenings.push_back(opening);
       continue;
     }
-    for (ItemGeometry& h : host)
-      if (h.solid)
-      {
-        try
-        {
-          h.solid->shape = booleanResult(BRepAlgoAPI_Cut(h.solid->shape, opening.solid->shape), opening.styleItem);
-        }
-        catch (const Standard_Failure&)
-        {
-          throw GeometryError(opening.styleItem, "the solid kernel could not cut the opening");
-        }
-      }
+    if (!isMeshable(boundsOf(opening.solid->shape)))
+      throw GeometryError(opening.styleItem, "the opening is larger than the solid kernel can mesh");
     ItemGeometry asMesh = opening;
-    asMesh.mesh = tessellate(opening.solid->shape);
+    asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
     asMesh.solid.reset();
     meshOpenings.push_back(std::move(asMesh));
   }
-  // Hosts the exact kernel did not build are cut on their meshes.
-  std::vector<ItemGeometry*> meshHosts;
+  // Hosts the exact kernel did not build, or could not cut, are cut on their meshes.
   std::vector<ItemGeometry> plain;
   for (ItemGeometry& h : host)
     if (!h.solid && !h.mesh.isEmpty())
@@ -358,58 +462,74 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
       h.mesh = std::move(plain[k++].mesh);
 }
 
-// The kernel's triangles reach us as a binary STL written by the kernel itself: the
-// packaged kernel's headers for reading a face's triangulation directly are incomplete.
-Mesh SolidKernel::tessellate(const TopoDS_Shape& shape) const
+// The exact solids of the items as their triangles from here on.
+void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
+{
+  for (ItemGeometry& item : items)
+    if (item.solid) {
+      // A solid that cannot be tessellated costs that item, not the product's others.
+      try {
+        item.mesh = tessellate(item.solid->shape, item.styleItem);
+      } catch (const GeometryError& e) {
+        m_mesh.leaveOut(e);
+      }
+      item.solid.reset();
+    }
+}
+
+// The triangles of every face, read in double precision from the kernel's triangulation.
+// A face the mesher left without triangles is named as left out.
+Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   const double linear = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double angular = 2 * kPi / std::max(3u, m_tessellation.minPerCircle);
-  BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
-  std::ostringstream name;
-  name << "hfn-solid-" << ::getpid() << "-" << std::this_thread::get_id() << ".stl";
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / name.str();
-  StlAPI_Writer writer;
-  writer.ASCIIMode() = Standard_False;
-  const bool written = writer.Write(shape, path.string().c_str());
-  std::vector<std::uint8_t> bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);
+  } catch (const Standard_Failure&) {
+    throw GeometryError(label, "the solid kernel could not tessellate the solid");
   }
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
   Mesh mesh;
-  if (!written || bytes.size() <= 84)
-    return mesh;
-  try
-  {
-    for (const lumiste::StlTriangle& t : lumiste::readStl(bytes))
-    {
-      const auto base = static_cast<std::uint32_t>(mesh.points.size());
-      for (const lumiste::Vec3& v : t.vertices)
-        mesh.points.push_back({v.x, v.y, v.z});
-      mesh.triangles.push_back({base, base + 1, base + 2});
+  unsigned untriangulated = 0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull()) {
+      ++untriangulated;
+      continue;
+    }
+    const gp_Trsf placed = location.Transformation();
+    const auto base = static_cast<std::uint32_t>(mesh.points.size());
+    for (int i = 1; i <= triangulation->NbNodes(); ++i) {
+      const gp_Pnt p = triangulation->Node(i).Transformed(placed);
+      mesh.points.push_back({p.X(), p.Y(), p.Z()});
+    }
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(i).Get(a, b, c);
+      if (reversed)
+        std::swap(b, c);
+      mesh.triangles.push_back({base + a - 1, base + b - 1, base + c - 1});
     }
   }
-  catch (const lumiste::Failure&)
-  {
-    return Mesh{};
-  }
+  if (untriangulated > 0)
+    m_mesh.leaveOut(
+        GeometryError(label, std::to_string(untriangulated) + " face(s) of the solid could not be tessellated"));
   return mesh;
 }
 
 void SolidKernel::finish(std::vector<ItemGeometry>& items)
 {
   for (ItemGeometry& item : items)
-    if (item.solid)
-    {
-      try
-      {
-        item.mesh = tessellate(item.solid->shape);
-      }
-      catch (const Standard_Failure&)
-      {
-        throw GeometryError(item.styleItem, "the solid kernel could not tessellate the solid");
+    if (item.solid) {
+      if (!isMeshable(boundsOf(item.solid->shape)))
+        throw GeometryError(item.styleItem, "the solid is larger than the solid kernel can mesh");
+      // A solid that cannot be tessellated costs that item, not the product's others.
+      try {
+        item.mesh = tessellate(item.solid->shape, item.styleItem);
+      } catch (const GeometryError& e) {
+        m_mesh.leaveOut(e);
       }
       item.solid.reset();
     }

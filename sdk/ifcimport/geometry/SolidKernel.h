@@ -2,6 +2,9 @@
 
 #include "geometry/MeshKernel.h"
 
+#include <memory>
+#include <unordered_map>
+
 class TopoDS_Shape;
 
 namespace ifcimport {
@@ -16,6 +19,7 @@ public:
   SolidKernel(Placements& placements, const Tessellation& tessellation, double angleUnit);
   ~SolidKernel() override;
 
+  void beginProduct() override;
   void addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out) override;
   void subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings) override;
   void finish(std::vector<ItemGeometry>& items) override;
@@ -29,7 +33,9 @@ private:
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);
-  Mesh tessellate(const TopoDS_Shape& shape) const;
+  void asMeshes(std::vector<ItemGeometry>& items);
+  Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
+  TopoDS_Shape operand(const IfcRecord& item);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
@@ -37,6 +43,8 @@ private:
   double m_angleUnit;
   MeshKernel m_mesh;
   int m_nesting = 0; // of operands within booleans
+  // Boolean operands of the product being built, each built once however often shared.
+  std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
 };
 
 } // namespace ifcimport

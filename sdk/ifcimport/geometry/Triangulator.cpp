@@ -1,6 +1,7 @@
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ifcimport {
@@ -18,7 +19,8 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
 }
 
 // Joins a clockwise hole into the counter-clockwise ring by a bridge from its rightmost
-// point to the nearest visible ring vertex on its right.
+// point to the nearest visible ring vertex on its right. A hole whose distances overflow
+// finds no vertex to join and is left out.
 void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
 {
   std::size_t h = 0;
@@ -29,40 +31,34 @@ void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
   // The ring edge first hit by a ray from m towards +x.
   double bestX = std::numeric_limits<double>::infinity();
   std::size_t candidate = ring.size();
-  for (std::size_t i = 0; i < ring.size(); ++i)
-  {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
     const Vec2 a = ring[i].p, b = ring[(i + 1) % ring.size()].p;
     if ((a.y > m.y) == (b.y > m.y))
       continue;
     const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
-    if (x >= m.x && x < bestX)
-    {
+    if (x >= m.x && x < bestX) {
       bestX = x;
       candidate = a.x > b.x ? i : (i + 1) % ring.size();
     }
   }
-  if (candidate == ring.size())
-  {
+  if (candidate == ring.size()) {
     // No edge to the right (a hole outside the ring): join to the nearest vertex.
     double best = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < ring.size(); ++i)
-    {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
       const Vec2 d = ring[i].p - m;
-      if (dot(d, d) < best)
-      {
+      if (dot(d, d) < best) {
         best = dot(d, d);
         candidate = i;
       }
     }
-  }
-  else
-  {
+    if (candidate == ring.size())
+      return;
+  } else {
     // A reflex vertex inside the triangle (m, hit, candidate) may hide the candidate: take
     // the one with the smallest angle to the ray.
     const Vec2 hit{bestX, m.y}, c = ring[candidate].p;
     double bestAngle = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < ring.size(); ++i)
-    {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
       const Vec2 p = ring[i].p;
       if (i == candidate || p.x < m.x)
         continue;
@@ -72,8 +68,7 @@ void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
       // The smallest angle to the ray wins; of equal ones the nearest, so that a bridge
       // along the ray stops at the first vertex on it.
       const double angle = std::fabs(std::atan2(p.y - m.y, p.x - m.x));
-      if (angle < bestAngle || (angle == bestAngle && p.x < ring[candidate].p.x))
-      {
+      if (angle < bestAngle || (angle == bestAngle && p.x < ring[candidate].p.x)) {
         bestAngle = angle;
         candidate = i;
       }
@@ -89,24 +84,131 @@ void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
   ring.swap(joined);
 }
 
+// The ring's reflex vertices by cell of a uniform grid over the ring, so that an ear is
+// tested against the few near it rather than against the whole ring. Cutting ears never
+// turns a convex vertex reflex: the vertices reflex at the start are all that need a place,
+// and each leaves once it is cut off or found convex.
+class ReflexGrid
+{
+public:
+  ReflexGrid(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next,
+             const std::vector<std::size_t>& prev)
+  {
+    std::vector<std::size_t> reflex;
+    for (std::size_t j = 0; j < ring.size(); ++j)
+      if (cross(ring[j].p - ring[prev[j]].p, ring[next[j]].p - ring[j].p) <= 0.0) {
+        reflex.push_back(j);
+        m_low = {std::min(m_low.x, ring[j].p.x), std::min(m_low.y, ring[j].p.y)};
+        m_high = {std::max(m_high.x, ring[j].p.x), std::max(m_high.y, ring[j].p.y)};
+      }
+    const double side = std::ceil(std::sqrt(static_cast<double>(reflex.size())));
+    m_cellSize = {(m_high.x - m_low.x) / side, (m_high.y - m_low.y) / side};
+    // A ring too wide for its cells to have a finite size (or flat) makes one cell.
+    if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
+      m_side = static_cast<std::size_t>(side);
+    m_cells.resize(m_side * m_side);
+    m_dropped.assign(ring.size(), 0);
+    m_kept = reflex.size();
+    m_all = reflex;
+    for (std::size_t j : reflex)
+      m_cells[cellOf(ring[j].p.y, m_low.y, m_cellSize.y) * m_side + cellOf(ring[j].p.x, m_low.x, m_cellSize.x)]
+          .push_back(j);
+  }
+
+  enum class Seen
+  {
+    Keep, // not in the way
+    Drop, // cut off, or convex now: never in the way again
+    Hit   // in the way
+  };
+
+  // Calls `visit` with each vertex kept so far in a cell the box touches (or with every vertex
+  // kept, when there are fewer of them than cells to look at), until one is a hit; answers
+  // whether one was. The vertices it drops leave the grid.
+  template <class Visit>
+  bool anyIn(Vec2 low, Vec2 high, Visit&& visit)
+  {
+    const std::size_t x0 = cellOf(low.x, m_low.x, m_cellSize.x), x1 = cellOf(high.x, m_low.x, m_cellSize.x);
+    const std::size_t y0 = cellOf(low.y, m_low.y, m_cellSize.y), y1 = cellOf(high.y, m_low.y, m_cellSize.y);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > m_kept)
+      return anyOf(m_all, visit);
+    for (std::size_t y = y0; y <= y1; ++y)
+      for (std::size_t x = x0; x <= x1; ++x)
+        if (anyOf(m_cells[y * m_side + x], visit))
+          return true;
+    return false;
+  }
+
+private:
+  template <class Visit>
+  bool anyOf(std::vector<std::size_t>& list, Visit& visit)
+  {
+    for (std::size_t k = 0; k < list.size();) {
+      const std::size_t j = list[k];
+      const Seen seen = m_dropped[j] ? Seen::Drop : visit(j);
+      if (seen == Seen::Hit)
+        return true;
+      if (seen == Seen::Drop) {
+        if (!m_dropped[j]) {
+          m_dropped[j] = 1;
+          --m_kept;
+        }
+        list[k] = list.back();
+        list.pop_back();
+      } else
+        ++k;
+    }
+    return false;
+  }
+
+  std::size_t cellOf(double v, double low, double size) const
+  {
+    if (m_side == 1)
+      return 0;
+    const double cell = std::floor((v - low) / size);
+    return cell <= 0.0 ? 0 : cell >= static_cast<double>(m_side - 1) ? m_side - 1 : static_cast<std::size_t>(cell);
+  }
+
+  Vec2 m_low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  Vec2 m_high{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  Vec2 m_cellSize;
+  std::size_t m_side = 1;
+  std::vector<std::vector<std::size_t>> m_cells;
+  std::vector<std::size_t> m_all; // every vertex kept, in no order
+  std::vector<char> m_dropped;
+  std::size_t m_kept = 0;
+};
+
 bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next, const std::vector<std::size_t>& prev,
-           std::size_t i)
+           const std::vector<char>& cut, ReflexGrid& reflexVertices, std::size_t i)
 {
   const Vec2 a = ring[prev[i]].p, b = ring[i].p, c = ring[next[i]].p;
   if (cross(b - a, c - b) <= 0.0)
     return false;
-  for (std::size_t j = next[next[i]]; j != prev[i]; j = next[j])
-  {
+  const Vec2 low{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})};
+  const Vec2 high{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
+  using Seen = ReflexGrid::Seen;
+  return !reflexVertices.anyIn(low, high, [&](std::size_t j) {
+    if (cut[j])
+      return Seen::Drop;
     const Vec2 p = ring[j].p;
-    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y))
-      continue;
+    if (j == prev[i] || j == i || j == next[i] || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) ||
+        (p.x == c.x && p.y == c.y))
+      return Seen::Keep;
     // Only a reflex vertex can cut into an ear; convex ones on its edge (bridges, collinear
     // points) do not.
-    const bool reflex = cross(p - ring[prev[j]].p, ring[next[j]].p - p) <= 0.0;
-    if (reflex && inTriangle(p, a, b, c))
-      return false;
-  }
-  return true;
+    if (cross(p - ring[prev[j]].p, ring[next[j]].p - p) > 0.0)
+      return Seen::Drop;
+    return inTriangle(p, a, b, c) ? Seen::Hit : Seen::Keep;
+  });
+}
+
+bool isFinite(const Region& region)
+{
+  auto finite = [](const std::vector<Vec2>& loop) {
+    return std::all_of(loop.begin(), loop.end(), [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+  };
+  return finite(region.outer) && std::all_of(region.holes.begin(), region.holes.end(), finite);
 }
 
 } // namespace
@@ -114,6 +216,8 @@ bool isEar(const std::vector<Vertex>& ring, const std::vector<std::size_t>& next
 std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
 {
   std::vector<std::array<std::uint32_t, 3>> out;
+  if (!isFinite(region))
+    return out;
   std::vector<Vertex> ring;
   std::uint32_t index = 0;
   for (const Vec2& p : region.outer)
@@ -121,8 +225,7 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
   if (ring.size() < 3)
     return out;
   std::vector<std::vector<Vertex>> holes;
-  for (const auto& loop : region.holes)
-  {
+  for (const auto& loop : region.holes) {
     std::vector<Vertex> hole;
     for (const Vec2& p : loop)
       hole.push_back({p, index++});
@@ -144,41 +247,38 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
 
   const std::size_t n = ring.size();
   std::vector<std::size_t> next(n), prev(n);
-  for (std::size_t i = 0; i < n; ++i)
-  {
+  for (std::size_t i = 0; i < n; ++i) {
     next[i] = (i + 1) % n;
     prev[i] = (i + n - 1) % n;
   }
+  ReflexGrid reflexVertices(ring, next, prev);
+  std::vector<char> cut(n, 0);
   std::size_t remaining = n, i = 0, stall = 0;
-  while (remaining > 3 && stall < remaining)
-  {
-    if (isEar(ring, next, prev, i))
-    {
+  while (remaining > 3 && stall < remaining) {
+    if (isEar(ring, next, prev, cut, reflexVertices, i)) {
       out.push_back({ring[prev[i]].index, ring[i].index, ring[next[i]].index});
+      cut[i] = 1;
       next[prev[i]] = next[i];
       prev[next[i]] = prev[i];
       --remaining;
       stall = 0;
-      i = prev[i];
-    }
-    else
-    {
+      i = next[next[i]];
+    } else {
       i = next[i];
       ++stall;
     }
   }
-  if (remaining > 3)
-  {
+  if (remaining > 3) {
     // What is left is not simple (touching or crossing edges): close it as a fan.
     const std::size_t start = i;
     for (std::size_t j = next[start]; next[j] != start; j = next[j])
       out.push_back({ring[start].index, ring[j].index, ring[next[j]].index});
-  }
-  else
+  } else
     out.push_back({ring[prev[i]].index, ring[i].index, ring[next[i]].index});
   // Bridges repeat points: drop triangles that collapsed onto them.
-  out.erase(std::remove_if(out.begin(), out.end(),
-                           [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
+  out.erase(std::remove_if(
+                out.begin(), out.end(),
+                [](const std::array<std::uint32_t, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }),
             out.end());
   return out;
 }
@@ -189,8 +289,7 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     return;
   // Newell's normal of the outer loop decides the plane to project onto.
   Vec3 normal;
-  for (std::size_t i = 0; i < outer.size(); ++i)
-  {
+  for (std::size_t i = 0; i < outer.size(); ++i) {
     const Vec3 a = outer[i], b = outer[(i + 1) % outer.size()];
     normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
   }
@@ -206,8 +305,7 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
     return out;
   };
   const auto base = static_cast<std::uint32_t>(mesh.points.size());
-  if (outer.size() == 3 && holes.empty())
-  {
+  if (outer.size() == 3 && holes.empty()) {
     mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
     mesh.triangles.push_back({base, base + 1, base + 2});
     return;
@@ -216,14 +314,12 @@ void addPlanarFace(Mesh& mesh, const Polyline3& outer, const std::vector<Polylin
   Region region;
   region.outer = flat(outer);
   mesh.points.insert(mesh.points.end(), outer.begin(), outer.end());
-  for (const Polyline3& hole : holes)
-  {
+  for (const Polyline3& hole : holes) {
     if (hole.size() < 3)
       continue;
     std::vector<Vec2> h = flat(hole);
     Polyline3 h3 = hole;
-    if (signedArea(h) > 0.0)
-    {
+    if (signedArea(h) > 0.0) {
       std::reverse(h.begin(), h.end());
       std::reverse(h3.begin(), h3.end());
     }

@@ -6,6 +6,7 @@
 #include "sdai/HxSpfFilerBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <atomic>
 #include <mutex>
@@ -14,7 +15,7 @@
 namespace ifcimport {
 namespace {
 
-const IfcValue kUnset;
+const IfcValue kUnset{};
 
 // Turns the tokens of one record's parameters into values held by the arena.
 class ParameterParser
@@ -46,8 +47,7 @@ private:
   {
     std::size_t items = 1;
     int depth = 0;
-    for (std::size_t i = m_next; i < m_tokens.size(); ++i)
-    {
+    for (std::size_t i = m_next; i < m_tokens.size(); ++i) {
       const HxDAI::HxSpfToken::Kind k = m_tokens[i].kind;
       if (k == HxDAI::HxSpfToken::kOpen)
         ++depth;
@@ -64,14 +64,12 @@ private:
   {
     const std::size_t room = itemsAhead();
     IfcValue* items = m_arena.values(room);
-    for (std::size_t count = 1; count <= room; ++count)
-    {
+    for (std::size_t count = 1; count <= room; ++count) {
       parseValue(items[count - 1]);
-      if (kind() == closing)
-      {
+      if (kind() == closing) {
         if (closing != HxDAI::HxSpfToken::kEnd)
           ++m_next;
-        return IfcValueList(items, count);
+        return ValueArena::list(items, count);
       }
       expect(HxDAI::HxSpfToken::kComma);
     }
@@ -81,8 +79,7 @@ private:
   IfcValueList parseList()
   {
     expect(HxDAI::HxSpfToken::kOpen);
-    if (kind() == HxDAI::HxSpfToken::kClose)
-    {
+    if (kind() == HxDAI::HxSpfToken::kClose) {
       ++m_next;
       return IfcValueList();
     }
@@ -94,10 +91,12 @@ private:
     if (atEnd())
       throw std::runtime_error("the instance's fields end too early");
     const HxDAI::HxSpfToken& token = m_tokens[m_next];
-    switch (token.kind)
-    {
+    switch (token.kind) {
     case HxDAI::HxSpfToken::kDollar: ++m_next; return;
-    case HxDAI::HxSpfToken::kStar: value.kind = IfcValue::Kind::Derived; ++m_next; return;
+    case HxDAI::HxSpfToken::kStar:
+      value.kind = IfcValue::Kind::Derived;
+      ++m_next;
+      return;
     case HxDAI::HxSpfToken::kInteger:
       value.kind = IfcValue::Kind::Integer;
       value.integer = token.integer;
@@ -118,7 +117,7 @@ private:
     case HxDAI::HxSpfToken::kBinary:
       value.kind = token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
                    : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
-                                                                    : IfcValue::Kind::Binary;
+                                                                   : IfcValue::Kind::Binary;
       value.text = m_arena.text(token.text);
       ++m_next;
       return;
@@ -164,8 +163,7 @@ ValueArena& IfcRecordTable::threadArena()
   // Each reading thread keeps its arena for the read it serves.
   thread_local std::uint64_t read = 0;
   thread_local ValueArena* arena = nullptr;
-  if (read != m_read)
-  {
+  if (read != m_read) {
     std::lock_guard<std::mutex> lock(m_arenaLock);
     m_arenas.push_back(std::make_unique<ValueArena>());
     arena = m_arenas.back().get();
@@ -181,15 +179,12 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
     return;
   IfcRecord& record = m_records[place];
   record.label = read.label;
-  try
-  {
+  try {
     ValueArena& arena = threadArena();
     record.args = ParameterParser(read.tokens, arena).parseAll();
-    record.entity = arena.text(read.name);
+    record.entity = arena.name(read.name);
     record.type = instance ? instance->getInstanceType() : nullptr;
-  }
-  catch (const std::exception& e)
-  {
+  } catch (const std::exception& e) {
     record.args = IfcValueList();
     const std::lock_guard<std::mutex> lock(m_arenaLock);
     m_problems.emplace_back(place, e.what());
@@ -205,13 +200,14 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
   };
   std::unordered_map<std::string_view, const HxDAI::Entity*> types;
   m_index.clear();
-  // Numbers up to the largest go in the dense index unless they are very sparse; files
-  // joined from others leave gaps of many numbers between their parts.
+  // Numbers up to the largest go in the paged index unless they are very sparse.
   std::uint64_t largest = 0;
   for (const IfcRecord& record : m_records)
     largest = std::max(largest, record.label);
   const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
-  m_dense.assign(static_cast<std::size_t>(std::min(largest + 1, denseLimit)), 0);
+  m_denseEnd = std::min(largest + 1, denseLimit);
+  m_pages.clear();
+  m_pages.resize(static_cast<std::size_t>((m_denseEnd + kPageSlots - 1) >> kPageBits));
   // Records whose values could not be taken, in the order of the file.
   std::sort(m_problems.begin(), m_problems.end());
   for (const auto& [place, reason] : m_problems)
@@ -219,27 +215,23 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
   std::vector<std::pair<std::size_t, std::string>>().swap(m_problems);
   std::size_t kept = 0;
   const IfcRecord* previous = nullptr; // records of one entity often come in runs
-  for (std::size_t i = 0; i < m_records.size(); ++i)
-  {
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
     IfcRecord& record = m_records[i];
     if (record.entity.empty())
       continue;
     if (!record.type && previous && previous->entity == record.entity)
       record.type = previous->type;
-    if (!record.type)
-    {
+    if (!record.type) {
       auto found = types.find(record.entity);
       if (found == types.end())
         found = types.emplace(record.entity, entity(HxDAI::lowerCopy(std::string(record.entity)).c_str())).first;
       record.type = found->second;
     }
-    if (!record.type)
-    {
+    if (!record.type) {
       drop(record, "unknown entity " + std::string(record.entity));
       continue;
     }
-    if (!index(record.label, kept))
-    {
+    if (!index(record.label, kept)) {
       drop(record, "#" + std::to_string(record.label) + " is defined twice; the second is dropped");
       continue;
     }
@@ -252,11 +244,14 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
 
 bool IfcRecordTable::index(std::uint64_t label, std::size_t place)
 {
-  if (label < m_dense.size())
-  {
-    if (m_dense[label])
+  if (label < m_denseEnd) {
+    std::unique_ptr<std::uint32_t[]>& page = m_pages[label >> kPageBits];
+    if (!page)
+      page.reset(new std::uint32_t[kPageSlots]());
+    std::uint32_t& slot = page[label & (kPageSlots - 1)];
+    if (slot)
       return false;
-    m_dense[label] = static_cast<std::uint32_t>(place + 1);
+    slot = static_cast<std::uint32_t>(place + 1);
     return true;
   }
   return m_index.emplace(label, place).second;
@@ -269,8 +264,11 @@ const HxDAI::Entity* IfcRecordTable::entity(const char* lowerName) const
 
 const IfcRecord* IfcRecordTable::find(std::uint64_t label) const
 {
-  if (label < m_dense.size())
-    return m_dense[label] ? &m_records[m_dense[label] - 1] : nullptr;
+  if (label < m_denseEnd) {
+    const std::uint32_t* page = m_pages[label >> kPageBits].get();
+    const std::uint32_t slot = page ? page[label & (kPageSlots - 1)] : 0;
+    return slot ? &m_records[slot - 1] : nullptr;
+  }
   const auto it = m_index.find(label);
   return it == m_index.end() ? nullptr : &m_records[it->second];
 }
@@ -299,6 +297,20 @@ double realOf(const IfcValue& value, double fallback)
   return v.isNumber() ? v.number() : fallback;
 }
 
+std::optional<std::size_t> listIndex(const IfcValue& value, std::size_t count)
+{
+  const IfcValue& v = value.untyped();
+  if (v.kind == IfcValue::Kind::Integer) {
+    if (v.integer < 1 || static_cast<std::uint64_t>(v.integer) > count)
+      return std::nullopt;
+    return static_cast<std::size_t>(v.integer - 1);
+  }
+  if (v.kind != IfcValue::Kind::Real || !(v.real >= 1.0 && v.real <= static_cast<double>(count)) ||
+      v.real != std::floor(v.real))
+    return std::nullopt;
+  return static_cast<std::size_t>(v.real) - 1;
+}
+
 std::vector<double> realsOf(const IfcValue& list)
 {
   std::vector<double> out;
@@ -311,8 +323,7 @@ std::vector<double> realsOf(const IfcValue& list)
 std::string textOf(const IfcValue& value)
 {
   const IfcValue& v = value.untyped();
-  switch (v.kind)
-  {
+  switch (v.kind) {
   case IfcValue::Kind::String:
   case IfcValue::Kind::Enumeration: return std::string(v.text);
   case IfcValue::Kind::Integer: return std::to_string(v.integer);

@@ -11,12 +11,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
 
 namespace ifcimport {
 
@@ -24,7 +24,7 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  std::string_view entity; // upper case, as a STEP file names it
+  std::string_view entity;             // upper case, as a STEP file names it
   const HxDAI::Entity* type = nullptr; // the schema's entity
   IfcValueList args;
 
@@ -67,12 +67,17 @@ private:
   ValueArena& threadArena();
 
   std::vector<IfcRecord> m_records;
-  // The place of each record by instance number, plus one: numbers are dense in real files.
-  std::vector<std::uint32_t> m_dense;
-  std::unordered_map<std::uint64_t, std::size_t> m_index; // the numbers beyond the dense range
+  // The place of each record by instance number, plus one, in pages of kPageSlots numbers
+  // made as numbers fall in them: numbers are dense in real files, and files joined from
+  // others leave long gaps between their parts.
+  static constexpr unsigned kPageBits = 8;
+  static constexpr std::size_t kPageSlots = std::size_t(1) << kPageBits;
+  std::vector<std::unique_ptr<std::uint32_t[]>> m_pages;
+  std::uint64_t m_denseEnd = 0;                                // numbers from here on are in m_index
+  std::unordered_map<std::uint64_t, std::size_t> m_index;      // the numbers beyond the dense range
   std::vector<std::pair<std::size_t, std::string>> m_problems; // places and reasons while reading
   HxSmartPtr<HxDAI::Schema> m_schema;
-  std::mutex m_arenaLock; // guards the arenas and the problems while reading
+  std::mutex m_arenaLock;                            // guards the arenas and the problems while reading
   std::vector<std::unique_ptr<ValueArena>> m_arenas; // one per reading thread
   std::uint64_t m_read = 0;                          // which read fills the arenas
 };
@@ -81,5 +86,8 @@ private:
 double realOf(const IfcValue& value, double fallback);
 std::vector<double> realsOf(const IfcValue& list);
 std::string textOf(const IfcValue& value);
+// The zero-based place named by a one-based index into a list of `count` items; nullopt
+// unless the value is a whole number within the list (a real such as 1E999 or 2.5 is not).
+std::optional<std::size_t> listIndex(const IfcValue& value, std::size_t count);
 
 } // namespace ifcimport

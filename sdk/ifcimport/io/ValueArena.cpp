@@ -24,19 +24,43 @@ void* ValueArena::take(std::size_t bytes, std::size_t alignment)
 
 IfcValue* ValueArena::values(std::size_t count)
 {
-  IfcValue* first = static_cast<IfcValue*>(take(count * sizeof(IfcValue), alignof(IfcValue)));
+  const std::uint64_t header = count;
+  unsigned char* run = static_cast<unsigned char*>(take(sizeof header + count * sizeof(IfcValue), alignof(IfcValue)));
+  std::memcpy(run, &header, sizeof header);
+  IfcValue* first = reinterpret_cast<IfcValue*>(run + sizeof header);
   for (std::size_t i = 0; i < count; ++i)
     new (first + i) IfcValue();
   return first;
 }
 
-std::string_view ValueArena::text(std::string_view text)
+IfcValueList ValueArena::list(IfcValue* values, std::size_t count)
+{
+  if (count == 0)
+    return IfcValueList();
+  const std::uint64_t header = count;
+  std::memcpy(reinterpret_cast<unsigned char*>(values) - sizeof header, &header, sizeof header);
+  return IfcValueList(values);
+}
+
+IfcText ValueArena::text(std::string_view text)
 {
   if (text.empty())
-    return std::string_view();
-  char* copy = static_cast<char*>(take(text.size(), 1));
-  std::memcpy(copy, text.data(), text.size());
-  return std::string_view(copy, text.size());
+    return IfcText();
+  const std::uint32_t length = static_cast<std::uint32_t>(text.size());
+  char* copy = static_cast<char*>(take(sizeof length + text.size(), alignof(std::uint32_t)));
+  std::memcpy(copy, &length, sizeof length);
+  std::memcpy(copy + sizeof length, text.data(), text.size());
+  return IfcText(copy + sizeof length);
+}
+
+std::string_view ValueArena::name(std::string_view name)
+{
+  const auto found = m_names.find(name);
+  if (found != m_names.end())
+    return found->second;
+  const std::string_view kept = text(name);
+  m_names.emplace(kept, kept);
+  return kept;
 }
 
 } // namespace ifcimport

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ifcimport {
@@ -14,16 +15,21 @@ namespace ifcimport {
 class ValueArena
 {
 public:
-  // Room for `count` default values.
+  // Room for `count` default values, with their count ahead of them for list().
   IfcValue* values(std::size_t count);
+  // The first `count` values of a run made by values() as a list.
+  static IfcValueList list(IfcValue* values, std::size_t count);
   // A lasting copy of the text.
-  std::string_view text(std::string_view text);
+  IfcText text(std::string_view text);
+  // A lasting copy of an entity name, made once per arena however many records name it.
+  std::string_view name(std::string_view name);
 
 private:
   void* take(std::size_t bytes, std::size_t alignment);
 
   static constexpr std::size_t kBlockBytes = 1 << 20;
   std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+  std::unordered_map<std::string_view, std::string_view> m_names;
   unsigned char* m_next = nullptr;
   std::size_t m_left = 0;
 };

@@ -12,8 +12,8 @@ namespace {
 void writeLog(const std::string& path, const IfcImportReport& report)
 {
   for (const SkippedItem& s : report.skipped)
-    std::fprintf(stderr, "Ifc2Lumiste: %s: #%llu skipped: %s\n", path.c_str(),
-                 static_cast<unsigned long long>(s.label), s.reason.c_str());
+    std::fprintf(stderr, "Ifc2Lumiste: %s: #%llu skipped: %s\n", path.c_str(), static_cast<unsigned long long>(s.label),
+                 s.reason.c_str());
   std::fprintf(stderr, "Ifc2Lumiste: %s: %zu products drawn, %zu items skipped\n", path.c_str(), report.scene.entities,
                report.skipped.size());
 }
@@ -22,7 +22,8 @@ void writeLog(const std::string& path, const IfcImportReport& report)
 std::string skippedSummary(const IfcImportReport& report)
 {
   const std::size_t kListed = 10;
-  std::string text = std::to_string(report.skipped.size()) + " items skipped";
+  const std::size_t count = report.skipped.size();
+  std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
   for (std::size_t i = 0; i < report.skipped.size() && i < kListed; ++i)
     text += "\n#" + std::to_string(report.skipped[i].label) + ": " + report.skipped[i].reason;
   if (report.skipped.size() > kListed)

@@ -1,165 +1,41 @@
-#include "document/IfcImporter.h"
-#include "geometry/KernelChoice.h"
-#include "io/TextConversion.h"
-
-#include "lumiste/HxSkLumiste.h"
-
-#include <gtest/gtest.h>
+#include "ImportFixture.h"
 
 #include <chrono>
-#include <cmath>
-#include <filesystem>
 #include <tuple>
-#include <fstream>
+
+using namespace ifcimport_test;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-HxString hx(const std::string& ascii)
-{
-  return HxString(std::wstring(ascii.begin(), ascii.end()).c_str());
-}
-
-std::vector<std::string> sampleFiles()
-{
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(HFN_SAMPLES_DIR) + "/ifc"))
-    if (entry.path().extension() == ".ifc")
-      files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string sample(const std::string& name)
-{
-  return std::string(HFN_SAMPLES_DIR) + "/ifc/" + name;
-}
-
-// A file with a metre project and one proxy whose body is #50; `data` adds the records.
-std::string proxyFile(const std::string& data)
-{
-  static int counter = 0;
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("ifcimport_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".ifc")).string();
-  std::ofstream out(path);
-  out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
-         "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
-         "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
-         "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
-         "#3=IFCUNITASSIGNMENT((#4,#5));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
-         "#5=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
-         "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
-         "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
-         "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'proxy',$,$,#20,#41,$,$);\n"
-         "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
-      << data << "ENDSEC;\nEND-ISO-10303-21;\n";
-  return path;
-}
-
-// The modelers this build has: the mesh kernel, and the solid kernel where it was built.
-std::vector<std::uint8_t> availableModelers()
-{
-  std::vector<std::uint8_t> modelers{0};
-  if (ifcimport::isModelerAvailable(2))
-    modelers.push_back(2);
-  return modelers;
-}
-
-struct Shells
-{
-  std::size_t entities = 0;
-  std::size_t triangles = 0;
-  double volume = 0.0;
-  double area = 0.0;
-};
-
-class IfcImport : public ::testing::Test
-{
-protected:
-  void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
-  void TearDown() override { hxSkUninitialize(); }
-
-  static HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
-  {
-    return hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
-  }
-
-  // Runs the importer itself, for its report.
-  static ifcimport::IfcImportReport report(const std::string& path, HxSkIfcImportParams params = {})
-  {
-    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
-    return ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
-  }
-
-  // Counts and the enclosed volume of every shell of the database (entity `only` when set).
-  static Shells shells(const HxSkDatabaseId& db, const std::string& only = std::string())
-  {
-    Shells s;
-    for (const HxSkModelId& model : db.openObject()->getModels())
-      for (const HxSkEntityId& id : model.openObject()->getEntities())
-      {
-        const auto entity = id.openObject();
-        const HxString wideName = entity->getName();
-        std::string name;
-        for (const wchar_t* p = wideName.c_str(); *p; ++p)
-          name += static_cast<char>(*p);
-        if (!only.empty() && name != only)
-          continue;
-        ++s.entities;
-        for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
-        {
-          const auto shell = geometry.openAsShell();
-          if (shell.isNull())
-            continue;
-          const auto v = shell->getVertices();
-          const auto f = shell->getFaces();
-          for (std::size_t i = 0; i + 3 < f.size(); i += 4)
-          {
-            const HxGePoint3d a = v[f[i + 1]], b = v[f[i + 2]], c = v[f[i + 3]];
-            s.volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
-            const HxGeVector3d u = b - a, w = c - a;
-            s.area += std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
-                                std::pow(u.x * w.y - u.y * w.x, 2)) / 2.0;
-            ++s.triangles;
-          }
-        }
-      }
-    return s;
-  }
-};
 
 TEST_F(IfcImport, EverySampleImportsWithEachModeler)
 {
   for (const std::uint8_t modeler : availableModelers())
-  for (const std::string& path : sampleFiles())
-  {
-    SCOPED_TRACE(modeler);
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    ASSERT_FALSE(db.isNull()) << path << " result " << result;
-    EXPECT_TRUE(hxSkSucceeded(result)) << path;
-    const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
-    ASSERT_EQ(database->getModels().size(), 1u) << path;
-    EXPECT_FALSE(database->getModels().front().openObject()->getEntities().empty()) << path;
-    EXPECT_TRUE(database->getExtents().isValidExtents()) << path;
-    // Every item of the samples is understood: nothing is skipped.
-    for (const auto& skipped : report(path, params).skipped)
-      ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
-  }
+    for (const std::string& path : sampleFiles()) {
+      SCOPED_TRACE(modeler);
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull()) << path << " result " << result;
+      EXPECT_TRUE(hxSkSucceeded(result)) << path;
+      const HxSkSmartPtr<HxSkDatabase> database = db.openObject();
+      ASSERT_EQ(database->getModels().size(), 1u) << path;
+      EXPECT_FALSE(database->getModels().front().openObject()->getEntities().empty()) << path;
+      EXPECT_TRUE(database->getExtents().isValidExtents()) << path;
+      // Every item of the samples is understood: nothing is skipped.
+      for (const auto& skipped : report(path, params).skipped)
+        ADD_FAILURE() << path << ": #" << skipped.label << " " << skipped.reason;
+    }
 }
 
 TEST_F(IfcImport, OpeningsAreCutFromTheirHosts)
 {
-  for (const std::uint8_t modeler : availableModelers())
-  {
+  for (const std::uint8_t modeler : availableModelers()) {
     HxSkIfcImportParams params;
     params.setModelerType(modeler);
     HxSkResult result = eHxSkImportFailed;
     const HxSkDatabaseId db =
-      import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
+        import(sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"), params, result);
     ASSERT_FALSE(db.isNull());
     const Shells wall = shells(db, "Wall for Test Example");
     ASSERT_EQ(wall.entities, 1u);
@@ -178,60 +54,59 @@ TEST_F(IfcImport, ProfilesEncloseTheirAreas)
   };
   const double pi = 3.14159265358979;
   const Case cases[] = {
-    {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-6},
-    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-6},
-    {"IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.)", pi, 0.01},
-    {"IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,0.5)", pi * 0.75, 0.01},
-    {"IFCELLIPSEPROFILEDEF(.AREA.,$,#13,2.,1.)", pi * 2.0, 0.02},
-    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-6},
-    {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
-     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
-    // The IFC2X3 form ends with the centre of gravity, which is no edge radius.
-    {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,0.015)",
-     0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
-    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
-    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-6},
-    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
-    {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-6},
-    {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
-    {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-6},
-    {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
-    {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
-    {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
-    // Rounded corners: each convex quarter takes (1 - pi/4) r^2 away, each concave one adds it;
-    // the chords of small arcs (four to a quarter at this deviation) miss a little of that.
-    {"IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.,0.5)", 6.0 - 4 * (1 - pi / 4) * 0.25, 2e-3},
-    {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,0.1,0.35)",
-     6.0 - 4 * (1 - pi / 4) * 0.35 * 0.35 - (1.5 * 2.5 - 4 * (1 - pi / 4) * 0.01), 2e-3},
-    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,0.05,$,$)",
-     2 * 0.2 * 0.02 + 0.36 * 0.01 + 4 * (1 - pi / 4) * 0.0025, 2e-2},
-    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,0.03,0.01,$)",
-     2 * 0.1 * 0.02 + 0.26 * 0.01 + (1 - pi / 4) * (2 * 0.0009 - 2 * 0.0001), 5e-3},
+      {"IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)", 6.0, 1e-6},
+      {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,$,$)", 6.0 - 1.5 * 2.5, 1e-6},
+      {"IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.)", pi, 0.01},
+      {"IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,1.,0.5)", pi * 0.75, 0.01},
+      {"IFCELLIPSEPROFILEDEF(.AREA.,$,#13,2.,1.)", pi * 2.0, 0.02},
+      {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,$)", 2 * 0.2 * 0.02 + 0.36 * 0.01, 1e-6},
+      {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,$,$,$,$)",
+       0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
+      // The IFC2X3 form ends with the centre of gravity, which is no edge radius.
+      {"IFCASYMMETRICISHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.4,0.01,0.02,$,0.2,0.03,$,0.015)",
+       0.3 * 0.02 + 0.2 * 0.03 + 0.35 * 0.01, 1e-6},
+      {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+      {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,$)", 0.2 * 0.02 + 0.28 * 0.01, 1e-6},
+      {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+      {"IFCCSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.03,$)", 2 * 0.1 * 0.01 + 0.28 * 0.01 + 2 * 0.02 * 0.01, 1e-6},
+      {"IFCZSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$)", 2 * 0.1 * 0.02 + 0.26 * 0.01, 1e-6},
+      {"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#60,(#61))", 16.0 - 1.0, 1e-6},
+      {"IFCMIRROREDPROFILEDEF(.AREA.,$,#62,$,$)", 0.2 * 0.01 + 0.09 * 0.01, 1e-6},
+      {"IFCDERIVEDPROFILEDEF(.AREA.,$,#62,#63,$)", 4.0 * (0.2 * 0.01 + 0.09 * 0.01), 1e-6},
+      {"IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#62,#64),$)", 0.2 * 0.01 + 0.09 * 0.01 + 1.0, 1e-6},
+      // Rounded corners: each convex quarter takes (1 - pi/4) r^2 away, each concave one adds it;
+      // the chords of small arcs (four to a quarter at this deviation) miss a little of that.
+      {"IFCROUNDEDRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.,0.5)", 6.0 - 4 * (1 - pi / 4) * 0.25, 2e-3},
+      {"IFCRECTANGLEHOLLOWPROFILEDEF(.AREA.,$,#13,2.,3.,0.25,0.1,0.35)",
+       6.0 - 4 * (1 - pi / 4) * 0.35 * 0.35 - (1.5 * 2.5 - 4 * (1 - pi / 4) * 0.01), 2e-3},
+      {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,0.05,$,$)",
+       2 * 0.2 * 0.02 + 0.36 * 0.01 + 4 * (1 - pi / 4) * 0.0025, 2e-2},
+      {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,0.03,0.01,$)",
+       2 * 0.1 * 0.02 + 0.26 * 0.01 + (1 - pi / 4) * (2 * 0.0009 - 2 * 0.0001), 5e-3},
   };
   const std::string shared =
-    "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
-    "#62=IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$);\n"
-    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR2D($,$,#14,2.);\n#64=IFCRECTANGLEPROFILEDEF(.AREA.,$,#73,1.,1.);\n"
-    "#73=IFCAXIS2PLACEMENT2D(#74,$);\n#74=IFCCARTESIANPOINT((5.,5.));\n"
-    "#65=IFCCARTESIANPOINT((0.,0.));\n#66=IFCCARTESIANPOINT((4.,0.));\n#67=IFCCARTESIANPOINT((4.,4.));\n"
-    "#68=IFCCARTESIANPOINT((0.,4.));\n#69=IFCCARTESIANPOINT((1.,1.));\n#70=IFCCARTESIANPOINT((2.,1.));\n"
-    "#71=IFCCARTESIANPOINT((2.,2.));\n#72=IFCCARTESIANPOINT((1.,2.));\n";
+      "#60=IFCPOLYLINE((#65,#66,#67,#68,#65));\n#61=IFCPOLYLINE((#69,#70,#71,#72,#69));\n"
+      "#62=IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.1,0.01,$,$,$);\n"
+      "#63=IFCCARTESIANTRANSFORMATIONOPERATOR2D($,$,#14,2.);\n#64=IFCRECTANGLEPROFILEDEF(.AREA.,$,#73,1.,1.);\n"
+      "#73=IFCAXIS2PLACEMENT2D(#74,$);\n#74=IFCCARTESIANPOINT((5.,5.));\n"
+      "#65=IFCCARTESIANPOINT((0.,0.));\n#66=IFCCARTESIANPOINT((4.,0.));\n#67=IFCCARTESIANPOINT((4.,4.));\n"
+      "#68=IFCCARTESIANPOINT((0.,4.));\n#69=IFCCARTESIANPOINT((1.,1.));\n#70=IFCCARTESIANPOINT((2.,1.));\n"
+      "#71=IFCCARTESIANPOINT((2.,2.));\n#72=IFCCARTESIANPOINT((1.,2.));\n";
   for (const std::uint8_t modeler : availableModelers())
-  for (const Case& c : cases)
-  {
-    const std::string path =
-      proxyFile(shared + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(c.profile) + ";\n");
-    SCOPED_TRACE(modeler);
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    params.setDeviation(0.001);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    std::filesystem::remove(path);
-    ASSERT_FALSE(db.isNull()) << c.profile;
-    EXPECT_EQ(result, eHxSkOk) << c.profile;
-    EXPECT_NEAR(shells(db).volume, 2.0 * c.area, 2.0 * c.tolerance * c.area) << c.profile;
-  }
+    for (const Case& c : cases) {
+      const std::string path =
+          proxyFile(shared + "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(c.profile) + ";\n");
+      SCOPED_TRACE(modeler);
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      params.setDeviation(1.0);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      std::filesystem::remove(path);
+      ASSERT_FALSE(db.isNull()) << c.profile;
+      EXPECT_EQ(result, eHxSkOk) << c.profile;
+      EXPECT_NEAR(shells(db).volume, 2.0 * c.area, 2.0 * c.tolerance * c.area) << c.profile;
+    }
 }
 
 // A sloped flange, web or leg keeps its thickness at the middle of its outstand: a flange or a
@@ -252,21 +127,21 @@ TEST_F(IfcImport, SlopedFlangesWebsAndLegsLeanTheirInnerFaces)
   // overlap, from the outer corner to where the faces meet at (t + u, t + u).
   const double kL = (0.1 - 0.01) / 2 * t, uL = kL / (1 + t), overlapL = (0.01 + kL + 0.01 * t) * (0.01 + uL);
   const Case cases[] = {
-    {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,0.1)", 2 * 0.2 * 0.02 + 0.36 * 0.01,
-     2 * 0.2 + 4 * (0.02 - kI) + 2 * (0.2 - 0.01) / c + 2 * (0.4 - 2 * 0.02 - 2 * kI)},
-    {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,0.1)", 2 * 0.1 * 0.02 + 0.26 * 0.01,
-     0.3 + 2 * 0.1 + 2 * (0.02 - kU) + 2 * (0.1 - 0.01) / c + 0.3 - 2 * (0.02 + kU)},
-    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,0.1)", 0.2 * 0.02 + 0.28 * 0.01,
-     0.2 + 2 * (0.02 - kT) + (0.2 - 0.01) / c + 2 * (0.3 - 0.02 - kT) + 0.01},
-    {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,0.02,$)", 0.2 * 0.02 + 0.28 * 0.01,
-     2 * 0.2 + 2 * 0.02 - 4 * kW + 2 * (0.3 - 0.02) / std::cos(0.02)},
-    {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.1,0.01,$,$,0.1)", 2 * 0.1 * 0.01 * (1 + t / 2) - overlapL,
-     2 * 0.1 + 2 * (0.01 - kL) + 2 * (0.1 - 0.01 - uL) / c},
+      {"IFCISHAPEPROFILEDEF(.AREA.,$,#13,0.2,0.4,0.01,0.02,$,$,0.1)", 2 * 0.2 * 0.02 + 0.36 * 0.01,
+       2 * 0.2 + 4 * (0.02 - kI) + 2 * (0.2 - 0.01) / c + 2 * (0.4 - 2 * 0.02 - 2 * kI)},
+      {"IFCUSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.1,0.01,0.02,$,$,0.1)", 2 * 0.1 * 0.02 + 0.26 * 0.01,
+       0.3 + 2 * 0.1 + 2 * (0.02 - kU) + 2 * (0.1 - 0.01) / c + 0.3 - 2 * (0.02 + kU)},
+      {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,$,0.1)", 0.2 * 0.02 + 0.28 * 0.01,
+       0.2 + 2 * (0.02 - kT) + (0.2 - 0.01) / c + 2 * (0.3 - 0.02 - kT) + 0.01},
+      {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,0.02,$)", 0.2 * 0.02 + 0.28 * 0.01,
+       2 * 0.2 + 2 * 0.02 - 4 * kW + 2 * (0.3 - 0.02) / std::cos(0.02)},
+      {"IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.1,0.01,$,$,0.1)", 2 * 0.1 * 0.01 * (1 + t / 2) - overlapL,
+       2 * 0.1 + 2 * (0.01 - kL) + 2 * (0.1 - 0.01 - uL) / c},
   };
   for (const std::uint8_t modeler : availableModelers())
-    for (const Case& k : cases)
-    {
-      const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(k.profile) + ";\n");
+    for (const Case& k : cases) {
+      const std::string path =
+          proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(k.profile) + ";\n");
       SCOPED_TRACE(modeler);
       HxSkIfcImportParams params;
       params.setModelerType(modeler);
@@ -286,9 +161,9 @@ TEST_F(IfcImport, SlopesThatLeaveNoWebOrLegAreRefused)
 {
   for (const char* profile : {"IFCTSHAPEPROFILEDEF(.AREA.,$,#13,0.3,0.2,0.01,0.02,$,$,$,0.1,$)",
                               "IFCLSHAPEPROFILEDEF(.AREA.,$,#13,0.1,0.1,0.01,$,$,0.8)",
-                              "IFCLSHAPEPROFILEDEF(.AREA.,$,#13,1.,0.04,0.03,$,$,0.06)"})
-  {
-    const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(profile) + ";\n");
+                              "IFCLSHAPEPROFILEDEF(.AREA.,$,#13,1.,0.04,0.03,$,$,0.06)"}) {
+    const std::string path =
+        proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(profile) + ";\n");
     HxSkIfcImportParams params;
     HxSkResult result = eHxSkOk;
     const HxSkDatabaseId db = import(path, params, result);
@@ -302,8 +177,8 @@ TEST_F(IfcImport, TaperedExtrusionJoinsItsTwoProfiles)
 {
   // A 2 x 2 square tapering to 1 x 1 over a height of 3: a frustum of volume h/3 (A + a + sqrt(A a)).
   const std::string path = proxyFile(
-    "#50=IFCEXTRUDEDAREASOLIDTAPERED(#51,#10,#12,3.,#52);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,2.);\n"
-    "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n");
+      "#50=IFCEXTRUDEDAREASOLIDTAPERED(#51,#10,#12,3.,#52);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,2.);\n"
+      "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n");
   HxSkIfcImportParams params;
   HxSkResult result = eHxSkImportFailed;
   const HxSkDatabaseId db = import(path, params, result);
@@ -316,14 +191,14 @@ TEST_F(IfcImport, TaperedRevolutionTurnsIntoItsEndProfile)
 {
   // A unit-high rectangle from 1 to 2 off the axis widening to 1 to 3 over a quarter turn:
   // the integral of ((1 + w)^2 - 1) / 2 over the turn, w going from 1 to 2, is 4 pi / 3.
-  const std::string path = proxyFile(
-    "#50=IFCREVOLVEDAREASOLIDTAPERED(#51,#10,#53,1.5707963267948966,#52);\n"
-    "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#54,1.,1.);\n#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#55,2.,1.);\n"
-    "#53=IFCAXIS1PLACEMENT(#11,#56);\n#56=IFCDIRECTION((0.,1.,0.));\n"
-    "#54=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((1.5,0.5));\n"
-    "#55=IFCAXIS2PLACEMENT2D(#58,$);\n#58=IFCCARTESIANPOINT((2.,0.5));\n");
+  const std::string path =
+      proxyFile("#50=IFCREVOLVEDAREASOLIDTAPERED(#51,#10,#53,1.5707963267948966,#52);\n"
+                "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#54,1.,1.);\n#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#55,2.,1.);\n"
+                "#53=IFCAXIS1PLACEMENT(#11,#56);\n#56=IFCDIRECTION((0.,1.,0.));\n"
+                "#54=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((1.5,0.5));\n"
+                "#55=IFCAXIS2PLACEMENT2D(#58,$);\n#58=IFCCARTESIANPOINT((2.,0.5));\n");
   HxSkIfcImportParams params;
-  params.setDeviation(0.001);
+  params.setDeviation(1.0);
   const ifcimport::IfcImportReport r = report(path, params);
   EXPECT_TRUE(r.skipped.empty());
   HxSkResult result = eHxSkImportFailed;
@@ -338,22 +213,21 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
   // A unit tetrahedron whose faces are bounded by edge loops; a face on a surface the kernel
   // does not have is left out and named.
   std::string data =
-    "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
-    "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
-    "#72=IFCVERTEXPOINT(#62);\n#73=IFCVERTEXPOINT(#63);\n#80=IFCPLANE(#10);\n";
+      "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n#62=IFCCARTESIANPOINT((0.,1.,0.));\n"
+      "#63=IFCCARTESIANPOINT((0.,0.,1.));\n#70=IFCVERTEXPOINT(#60);\n#71=IFCVERTEXPOINT(#61);\n"
+      "#72=IFCVERTEXPOINT(#62);\n#73=IFCVERTEXPOINT(#63);\n#80=IFCPLANE(#10);\n";
   const char* edges[][2] = {{"70", "71"}, {"71", "72"}, {"72", "70"}, {"70", "73"}, {"71", "73"}, {"72", "73"}};
   for (int i = 0; i < 6; ++i)
     data += "#" + std::to_string(100 + i) + "=IFCEDGECURVE(#" + edges[i][0] + ",#" + edges[i][1] + ",$,.T.);\n";
   // Faces as oriented edges (edge, forward?) seen from outside.
-  const std::vector<std::vector<std::pair<int, bool>>> faces = {
-    {{100, false}, {102, false}, {101, false}}, {{100, true}, {104, true}, {103, false}},
-    {{101, true}, {105, true}, {104, false}}, {{102, true}, {103, true}, {105, false}}};
+  const std::vector<std::vector<std::pair<int, bool>>> faces = {{{100, false}, {102, false}, {101, false}},
+                                                                {{100, true}, {104, true}, {103, false}},
+                                                                {{101, true}, {105, true}, {104, false}},
+                                                                {{102, true}, {103, true}, {105, false}}};
   std::string faceList;
-  for (std::size_t f = 0; f < faces.size(); ++f)
-  {
+  for (std::size_t f = 0; f < faces.size(); ++f) {
     std::string loop;
-    for (std::size_t e = 0; e < faces[f].size(); ++e)
-    {
+    for (std::size_t e = 0; e < faces[f].size(); ++e) {
       const int id = 200 + static_cast<int>(f * 10 + e);
       data += "#" + std::to_string(id) + "=IFCORIENTEDEDGE(*,*,#" + std::to_string(faces[f][e].first) + "," +
               (faces[f][e].second ? ".T." : ".F.") + ");\n";
@@ -366,16 +240,15 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     faceList += (f ? ",#" : "#") + std::to_string(face);
   }
   data += "#51=IFCCLOSEDSHELL((" + faceList + "));\n";
-  for (const bool curved : {false, true})
-  {
+  for (const bool curved : {false, true}) {
     // With a curved face, a second proxy keeps the import from being empty.
     const std::string second =
-      "#81=IFCSURFACEOFLINEAREXTRUSION(#94,#10,#12,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box',$,$,#20,#91,$,$);\n"
-      "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
-      "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
+        "#81=IFCSURFACEOFLINEAREXTRUSION(#94,#10,#12,1.);\n#90=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'box'"
+        ",$,$,#20,#91,$,$);\n"
+        "#91=IFCPRODUCTDEFINITIONSHAPE($,$,(#92));\n#92=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#93));\n"
+        "#93=IFCEXTRUDEDAREASOLID(#94,#10,#12,1.);\n#94=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n";
     const std::string path = proxyFile(data + "#50=IFCADVANCEDBREP(#51);\n" + (curved ? second : ""));
-    if (curved)
-    {
+    if (curved) {
       std::string text;
       {
         std::ifstream in(path);
@@ -388,8 +261,7 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
     HxSkIfcImportParams params;
     HxSkResult result = eHxSkImportFailed;
     const HxSkDatabaseId db = import(path, params, result);
-    if (curved)
-    {
+    if (curved) {
       ASSERT_FALSE(db.isNull());
       EXPECT_EQ(result, eHxSkImportedWithWarnings);
       const auto skipped = report(path).skipped;
@@ -398,9 +270,7 @@ TEST_F(IfcImport, AdvancedBrepsWithPlanarFacesImport)
       EXPECT_NE(skipped[0].reason.find("IFCSURFACEOFLINEAREXTRUSION"), std::string::npos) << skipped[0].reason;
       // The face is left out; the tetrahedron's other faces still show it beside the box.
       EXPECT_EQ(shells(db).entities, 2u);
-    }
-    else
-    {
+    } else {
       ASSERT_FALSE(db.isNull());
       EXPECT_NEAR(shells(db).volume, 1.0 / 6.0, 1e-12);
     }
@@ -426,16 +296,15 @@ std::string circleEdge(int n, const char* z, const char* radius = "1.", const st
   const auto id = [n](int k) { return "#" + std::to_string(n + k); };
   return id(0) + "=IFCAXIS2PLACEMENT3D(" + id(5) + ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((0.,0.," + z + "));\n" +
          id(1) + "=IFCCIRCLE(" + id(0) + "," + radius + ");\n" + id(2) + "=IFCCARTESIANPOINT((" +
-         (vertexXY.empty() ? std::string(radius) + ",0." : vertexXY) + "," + z + "));\n" + id(3) +
-         "=IFCVERTEXPOINT(" + id(2) + ");\n" + id(4) + "=IFCEDGECURVE(" + id(3) + "," + id(3) + "," + id(1) + ",.T.);\n";
+         (vertexXY.empty() ? std::string(radius) + ",0." : vertexXY) + "," + z + "));\n" + id(3) + "=IFCVERTEXPOINT(" +
+         id(2) + ");\n" + id(4) + "=IFCEDGECURVE(" + id(3) + "," + id(3) + "," + id(1) + ",.T.);\n";
 }
 
 // A face #n on the surface bounded by the closed edges, each forwards or not.
 std::string face(int n, const char* surface, bool sameSense, const std::vector<std::pair<int, bool>>& edges)
 {
   std::string out, bounds;
-  for (std::size_t i = 0; i < edges.size(); ++i)
-  {
+  for (std::size_t i = 0; i < edges.size(); ++i) {
     const std::string base = std::to_string(n * 10 + static_cast<int>(i) * 3);
     out += "#" + base + "1=IFCORIENTEDEDGE(*,*,#" + std::to_string(edges[i].first) + "," +
            (edges[i].second ? ".T." : ".F.") + ");\n#" + base + "2=IFCEDGELOOP((#" + base + "1));\n#" + base +
@@ -454,40 +323,47 @@ std::vector<CurvedBrep> curvedBreps()
   std::vector<CurvedBrep> cases;
   cases.push_back({"cylinder",
                    bottom + top + planes + "#522=IFCCYLINDRICALSURFACE(#10,1.);\n" +
-                     face(600, "#522", true, {{504, true}, {514, false}}) + face(601, "#520", false, {{504, false}}) +
-                     face(602, "#521", true, {{514, true}}) +
-                     "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n",
+                       face(600, "#522", true, {{504, true}, {514, false}}) + face(601, "#520", false, {{504, false}}) +
+                       face(602, "#521", true, {{514, true}}) +
+                       "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n",
                    2 * kPi, 0.0});
   cases.push_back({"sphere",
                    bottom + "#523=IFCSPHERICALSURFACE(#10,1.);\n" + face(600, "#523", true, {{504, true}}) +
-                     face(601, "#523", true, {{504, false}}) +
-                     "#51=IFCCLOSEDSHELL((#600,#601));\n#50=IFCADVANCEDBREP(#51);\n",
+                       face(601, "#523", true, {{504, false}}) +
+                       "#51=IFCCLOSEDSHELL((#600,#601));\n#50=IFCADVANCEDBREP(#51);\n",
                    4.0 / 3.0 * kPi, 0.0});
   // Between the circles of radius 2 at heights -0.5 and 0.5, the outer half of a torus of
   // radii 2 and 0.5, open.
   cases.push_back({"torus",
-                   circleEdge(530, "-0.5", "2.") + circleEdge(540, "0.5", "2.") + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
-                     face(600, "#524", true, {{534, true}, {544, false}}) +
-                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                   circleEdge(530, "-0.5", "2.") + circleEdge(540, "0.5", "2.") +
+                       "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" + face(600, "#524", true, {{534, true}, {544, false}}) +
+                       "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
                    0.0, kPi * (2 * kPi + 1)});
   // A quarter cylinder of radius 1 and height 2 as a rational B-spline, open.
   const std::string w = "0.70710678118654757";
   std::string spline =
-    "#700=IFCCARTESIANPOINT((1.,0.,0.));\n#701=IFCCARTESIANPOINT((1.,1.,0.));\n#702=IFCCARTESIANPOINT((0.,1.,0.));\n"
-    "#703=IFCCARTESIANPOINT((1.,0.,2.));\n#704=IFCCARTESIANPOINT((1.,1.,2.));\n#705=IFCCARTESIANPOINT((0.,1.,2.));\n"
-    "#710=IFCRATIONALBSPLINESURFACEWITHKNOTS(2,1,((#700,#703),(#701,#704),(#702,#705)),.UNSPECIFIED.,.F.,.F.,.F.,"
-    "(3,3),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.,((1.,1.),(" + w + "," + w + "),(1.,1.)));\n"
-    "#720=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#700,#701,#702),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
-    ",1.));\n"
-    "#721=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#703,#704,#705),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1.," + w +
-    ",1.));\n"
-    "#722=IFCPOLYLINE((#702,#705));\n#723=IFCPOLYLINE((#703,#700));\n"
-    "#730=IFCVERTEXPOINT(#700);\n#731=IFCVERTEXPOINT(#702);\n#732=IFCVERTEXPOINT(#705);\n#733=IFCVERTEXPOINT(#703);\n"
-    "#740=IFCEDGECURVE(#730,#731,#720,.T.);\n#741=IFCEDGECURVE(#731,#732,#722,.T.);\n"
-    "#742=IFCEDGECURVE(#733,#732,#721,.T.);\n#743=IFCEDGECURVE(#733,#730,#723,.T.);\n"
-    "#750=IFCORIENTEDEDGE(*,*,#740,.T.);\n#751=IFCORIENTEDEDGE(*,*,#741,.T.);\n#752=IFCORIENTEDEDGE(*,*,#742,.F.);\n"
-    "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);\n"
-    "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+      "#700=IFCCARTESIANPOINT((1.,0.,0.));\n#701=IFCCARTESIANPOINT((1.,1.,0.));\n#702=IFCCARTESIANPOINT((0.,1.,0.));\n"
+      "#703=IFCCARTESIANPOINT((1.,0.,2.));\n#704=IFCCARTESIANPOINT((1.,1.,2.));\n#705=IFCCARTESIANPOINT((0.,1.,2.));\n"
+      "#710=IFCRATIONALBSPLINESURFACEWITHKNOTS(2,1,((#700,#703),(#701,#704),(#702,#705)),.UNSPECIFIED.,.F.,.F.,.F.,"
+      "(3,3),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.,((1.,1.),(" +
+      w + "," + w +
+      "),(1.,1.)));\n"
+      "#720=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#700,#701,#702),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1."
+      "," +
+      w +
+      ",1.));\n"
+      "#721=IFCRATIONALBSPLINECURVEWITHKNOTS(2,(#703,#704,#705),.CIRCULARARC.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.,(1."
+      "," +
+      w +
+      ",1.));\n"
+      "#722=IFCPOLYLINE((#702,#705));\n#723=IFCPOLYLINE((#703,#700));\n"
+      "#730=IFCVERTEXPOINT(#700);\n#731=IFCVERTEXPOINT(#702);\n#732=IFCVERTEXPOINT(#705);\n#733=IFCVERTEXPOINT(#703);\n"
+      "#740=IFCEDGECURVE(#730,#731,#720,.T.);\n#741=IFCEDGECURVE(#731,#732,#722,.T.);\n"
+      "#742=IFCEDGECURVE(#733,#732,#721,.T.);\n#743=IFCEDGECURVE(#733,#730,#723,.T.);\n"
+      "#750=IFCORIENTEDEDGE(*,*,#740,.T.);\n#751=IFCORIENTEDEDGE(*,*,#741,.T.);\n#752=IFCORIENTEDEDGE(*,*,#742,.F.);\n"
+      "#753=IFCORIENTEDEDGE(*,*,#743,.T.);\n#754=IFCEDGELOOP((#750,#751,#752,#753));\n#755=IFCFACEOUTERBOUND(#754,.T.);"
+      "\n"
+      "#600=IFCADVANCEDFACE((#755),#710,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
   cases.push_back({"rational B-spline", spline, 0.0, kPi});
   // Swept surfaces: a line turned about the z axis into the cylinder's side, a line meeting
   // the axis turned into a cone closing at its tip (side pi sqrt 5), and a circle swept up
@@ -496,59 +372,62 @@ std::vector<CurvedBrep> curvedBreps()
     return std::string("#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((0.,0.,0.));\n"
                        "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n"
                        "#564=IFCCARTESIANPOINT((1.,0.));\n#565=IFCCARTESIANPOINT(") +
-           top + ");\n#566=IFCPOLYLINE((#564,#565));\n#567=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#566);\n"
-                 "#568=IFCAXIS1PLACEMENT(#561,#570);\n#570=IFCDIRECTION((0.,1.,0.));\n"
-                 "#571=IFCSURFACEOFREVOLUTION(#567,#560,#568);\n";
+           top +
+           ");\n#566=IFCPOLYLINE((#564,#565));\n#567=IFCARBITRARYOPENPROFILEDEF(.CURVE.,$,#566);\n"
+           "#568=IFCAXIS1PLACEMENT(#561,#570);\n#570=IFCDIRECTION((0.,1.,0.));\n"
+           "#571=IFCSURFACEOFREVOLUTION(#567,#560,#568);\n";
   };
   const std::string caps = face(601, "#520", false, {{504, false}}) + face(602, "#521", true, {{514, true}}) +
                            "#51=IFCCLOSEDSHELL((#600,#601,#602));\n#50=IFCADVANCEDBREP(#51);\n";
-  cases.push_back({"surface of revolution",
-                   bottom + top + planes + revolved("(1.,2.)") + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
-                   2 * kPi, 0.0});
+  cases.push_back(
+      {"surface of revolution",
+       bottom + top + planes + revolved("(1.,2.)") + face(600, "#571", true, {{504, true}, {514, false}}) + caps,
+       2 * kPi, 0.0});
   cases.push_back({"surface of revolution to a pole",
                    bottom + revolved("(0.,2.)") + face(600, "#571", true, {{504, true}}) +
-                     "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
+                       "#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n",
                    0.0, kPi * std::sqrt(5.0)});
   cases.push_back({"surface of linear extrusion",
                    bottom + top + planes +
-                     "#580=IFCCIRCLE(#581,1.);\n#581=IFCAXIS2PLACEMENT2D(#582,$);\n#582=IFCCARTESIANPOINT((0.,0.));\n"
-                     "#583=IFCDIRECTION((0.,0.,1.));\n#584=IFCSURFACEOFLINEAREXTRUSION(#585,#10,#583,2.);\n"
-                     "#585=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#580);\n" +
-                     face(600, "#584", true, {{504, true}, {514, false}}) + caps,
+                       "#580=IFCCIRCLE(#581,1.);\n#581=IFCAXIS2PLACEMENT2D(#582,$);\n#582=IFCCARTESIANPOINT((0.,0.));\n"
+                       "#583=IFCDIRECTION((0.,0.,1.));\n#584=IFCSURFACEOFLINEAREXTRUSION(#585,#10,#583,2.);\n"
+                       "#585=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#580);\n" +
+                       face(600, "#584", true, {{504, true}, {514, false}}) + caps,
                    2 * kPi, 0.0});
   // A quarter of a torus of radii 2 and 0.5 between two circles about its tube (pi^2), on
   // the toroidal surface and on a circle turned about the z axis: faces that go about their
   // surface in v.
-  const std::string tube = "#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((2.,0.,0.));\n"
-                           "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n#564=IFCCIRCLE(#560,0.5);\n"
-                           "#565=IFCCARTESIANPOINT((2.5,0.,0.));\n#566=IFCVERTEXPOINT(#565);\n"
-                           "#567=IFCEDGECURVE(#566,#566,#564,.T.);\n"
-                           "#570=IFCAXIS2PLACEMENT3D(#571,#572,#573);\n#571=IFCCARTESIANPOINT((0.,2.,0.));\n"
-                           "#572=IFCDIRECTION((1.,0.,0.));\n#573=IFCDIRECTION((0.,1.,0.));\n#574=IFCCIRCLE(#570,0.5);\n"
-                           "#575=IFCCARTESIANPOINT((0.,2.5,0.));\n#576=IFCVERTEXPOINT(#575);\n"
-                           "#577=IFCEDGECURVE(#576,#576,#574,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
-  cases.push_back({"quarter torus", tube + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" +
-                                      face(600, "#524", true, {{567, true}, {577, false}}),
-                   0.0, kPi * kPi});
+  const std::string tube =
+      "#560=IFCAXIS2PLACEMENT3D(#561,#562,#563);\n#561=IFCCARTESIANPOINT((2.,0.,0.));\n"
+      "#562=IFCDIRECTION((0.,-1.,0.));\n#563=IFCDIRECTION((1.,0.,0.));\n#564=IFCCIRCLE(#560,0.5);\n"
+      "#565=IFCCARTESIANPOINT((2.5,0.,0.));\n#566=IFCVERTEXPOINT(#565);\n"
+      "#567=IFCEDGECURVE(#566,#566,#564,.T.);\n"
+      "#570=IFCAXIS2PLACEMENT3D(#571,#572,#573);\n#571=IFCCARTESIANPOINT((0.,2.,0.));\n"
+      "#572=IFCDIRECTION((1.,0.,0.));\n#573=IFCDIRECTION((0.,1.,0.));\n#574=IFCCIRCLE(#570,0.5);\n"
+      "#575=IFCCARTESIANPOINT((0.,2.5,0.));\n#576=IFCVERTEXPOINT(#575);\n"
+      "#577=IFCEDGECURVE(#576,#576,#574,.T.);\n#51=IFCOPENSHELL((#600));\n#50=IFCADVANCEDBREP(#51);\n";
+  cases.push_back(
+      {"quarter torus",
+       tube + "#524=IFCTOROIDALSURFACE(#10,2.,0.5);\n" + face(600, "#524", true, {{567, true}, {577, false}}), 0.0,
+       kPi * kPi});
   cases.push_back({"surface of revolution of a circle",
                    tube +
-                     "#580=IFCAXIS2PLACEMENT3D(#581,#582,#563);\n#581=IFCCARTESIANPOINT((0.,0.,0.));\n"
-                     "#582=IFCDIRECTION((0.,-1.,0.));\n#583=IFCCIRCLE(#584,0.5);\n#584=IFCAXIS2PLACEMENT2D(#585,$);\n"
-                     "#585=IFCCARTESIANPOINT((2.,0.));\n#586=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#583);\n"
-                     "#587=IFCAXIS1PLACEMENT(#581,#588);\n#588=IFCDIRECTION((0.,1.,0.));\n"
-                     "#589=IFCSURFACEOFREVOLUTION(#586,#580,#587);\n" +
-                     face(600, "#589", true, {{567, true}, {577, false}}),
+                       "#580=IFCAXIS2PLACEMENT3D(#581,#582,#563);\n#581=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                       "#582=IFCDIRECTION((0.,-1.,0.));\n#583=IFCCIRCLE(#584,0.5);\n#584=IFCAXIS2PLACEMENT2D(#585,$);\n"
+                       "#585=IFCCARTESIANPOINT((2.,0.));\n#586=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#583);\n"
+                       "#587=IFCAXIS1PLACEMENT(#581,#588);\n#588=IFCDIRECTION((0.,1.,0.));\n"
+                       "#589=IFCSURFACEOFREVOLUTION(#586,#580,#587);\n" +
+                       face(600, "#589", true, {{567, true}, {577, false}}),
                    0.0, kPi * kPi});
   return cases;
 }
 
 TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
 {
-  for (const CurvedBrep& c : curvedBreps())
-  {
+  for (const CurvedBrep& c : curvedBreps()) {
     const std::string path = proxyFile(c.records);
     HxSkIfcImportParams params;
-    params.setDeviation(0.0005);
+    params.setDeviation(0.5);
     const ifcimport::IfcImportReport r = report(path, params);
     EXPECT_TRUE(r.skipped.empty()) << c.name << ": " << (r.skipped.empty() ? "" : r.skipped[0].reason);
     HxSkResult result = eHxSkImportFailed;
@@ -561,7 +440,7 @@ TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
       EXPECT_NEAR(s.area, c.area, c.area * 0.005) << c.name;
     // A coarser deviation gives fewer triangles.
     HxSkIfcImportParams coarse;
-    coarse.setDeviation(0.05);
+    coarse.setDeviation(50.0);
     const HxSkDatabaseId coarseDb = import(path, coarse, result);
     ASSERT_FALSE(coarseDb.isNull()) << c.name;
     EXPECT_LT(shells(coarseDb).triangles, s.triangles) << c.name;
@@ -569,34 +448,11 @@ TEST_F(IfcImport, CurvedAdvancedFacesMatchTheirClosedForms)
   }
 }
 
-// A cube of poly loops from min to max, faces outwards; its points #n.. and faces #n+10...
-std::string cubeShell(int n, double min, double max)
-{
-  static const int corners[6][4][3] = {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-                                       {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
-                                       {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
-  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
-  const auto at = [&](int c) { return std::to_string(c ? max : min); };
-  std::string out, faces;
-  for (int i = 0; i < 8; ++i)
-    out += id(i) + "=IFCCARTESIANPOINT((" + at(i & 1) + "," + at(i & 2) + "," + at(i & 4) + "));\n";
-  for (int f = 0; f < 6; ++f)
-  {
-    std::string loop;
-    for (int v = 0; v < 4; ++v)
-      loop += (v ? "," : "") + id(corners[f][v][0] + 2 * corners[f][v][1] + 4 * corners[f][v][2]);
-    out += id(10 + 3 * f) + "=IFCPOLYLOOP((" + loop + "));\n" + id(11 + 3 * f) + "=IFCFACEOUTERBOUND(" + id(10 + 3 * f) +
-           ",.T.);\n" + id(12 + 3 * f) + "=IFCFACE((" + id(11 + 3 * f) + "));\n";
-    faces += (f ? "," : "") + id(12 + 3 * f);
-  }
-  return out + id(30) + "=IFCCLOSEDSHELL((" + faces + "));\n";
-}
-
 TEST_F(IfcImport, BrepVoidsAreTakenOutWhicheverWayTheirFacesLook)
 {
   // A 2 m cube with a 1 m void whose faces were written facing out, as an ordinary shell's.
   const std::string path =
-    proxyFile(cubeShell(100, 0.0, 2.0) + cubeShell(200, 0.5, 1.5) + "#50=IFCFACETEDBREPWITHVOIDS(#130,(#230));\n");
+      proxyFile(cubeShell(100, 0.0, 2.0) + cubeShell(200, 0.5, 1.5) + "#50=IFCFACETEDBREPWITHVOIDS(#130,(#230));\n");
   HxSkIfcImportParams params;
   HxSkResult result = eHxSkImportFailed;
   const HxSkDatabaseId db = import(path, params, result);
@@ -610,15 +466,16 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
   // Item #50 has a transparent style of its own; item #55 takes the colour of the proxy's
   // material through the material's representation; the proxy is the first item's colour.
   const std::string path = proxyFile(
-    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
-    "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('glass',.BOTH.,(#54));\n"
-    "#54=IFCSURFACESTYLERENDERING(#56,0.4,$,$,$,$,$,$,.NOTDEFINED.);\n#56=IFCCOLOURRGB($,1.,0.5,0.);\n"
-    "#55=IFCEXTRUDEDAREASOLID(#51,#57,#12,1.);\n#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5.,0.,0.));\n"
-    "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#55));\n"
-    "#60=IFCMATERIAL('steel',$,$);\n#61=IFCRELASSOCIATESMATERIAL('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#60);\n"
-    "#62=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#63),#60);\n#63=IFCSTYLEDREPRESENTATION(#2,$,$,(#64));\n"
-    "#64=IFCSTYLEDITEM($,(#65),$);\n#65=IFCSURFACESTYLE('steel',.BOTH.,(#66));\n"
-    "#66=IFCSURFACESTYLESHADING(#67,$);\n#67=IFCCOLOURRGB($,0.,0.,1.);\n");
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
+      "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('glass',.BOTH.,(#54));\n"
+      "#54=IFCSURFACESTYLERENDERING(#56,0.4,$,$,$,$,$,$,.NOTDEFINED.);\n#56=IFCCOLOURRGB($,1.,0.5,0.);\n"
+      "#55=IFCEXTRUDEDAREASOLID(#51,#57,#12,1.);\n#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5.,0.,0.));"
+      "\n"
+      "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#55));\n"
+      "#60=IFCMATERIAL('steel',$,$);\n#61=IFCRELASSOCIATESMATERIAL('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#60);\n"
+      "#62=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#63),#60);\n#63=IFCSTYLEDREPRESENTATION(#2,$,$,(#64));\n"
+      "#64=IFCSTYLEDITEM($,(#65),$);\n#65=IFCSURFACESTYLE('steel',.BOTH.,(#66));\n"
+      "#66=IFCSURFACESTYLESHADING(#67,$);\n#67=IFCCOLOURRGB($,0.,0.,1.);\n");
   std::string text;
   {
     std::ifstream in(path);
@@ -628,8 +485,7 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
   const std::string shared = "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));";
   text.erase(text.find(shared), shared.size());
   std::ofstream(path) << text;
-  for (const std::uint8_t modeler : availableModelers())
-  {
+  for (const std::uint8_t modeler : availableModelers()) {
     HxSkIfcImportParams params;
     params.setModelerType(modeler);
     HxSkResult result = eHxSkImportFailed;
@@ -649,16 +505,17 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
 
 TEST_F(IfcImport, DeviationAndSegmentCountsSetTheTessellation)
 {
-  const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
+  const std::string path =
+      proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n");
   struct Case
   {
     double deviation;
     std::uint16_t minPerCircle, maxPerCircle;
     std::size_t sides; // segments of the circle: sides walls plus two caps of sides - 2
   };
-  const Case cases[] = {{0.5, 8, 128, 8}, {0.01, 8, 128, 23}, {0.0001, 8, 128, 128}, {0.01, 8, 16, 16}, {10.0, 12, 128, 12}};
-  for (const Case& c : cases)
-  {
+  const Case cases[] = {
+      {500.0, 8, 128, 8}, {10.0, 8, 128, 23}, {0.1, 8, 128, 128}, {10.0, 8, 16, 16}, {10000.0, 12, 128, 12}};
+  for (const Case& c : cases) {
     HxSkIfcImportParams params;
     params.setDeviation(c.deviation);
     params.setMinPerCircle(c.minPerCircle);
@@ -689,8 +546,7 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
 
   const ifcimport::IfcImportReport r = report(path);
   std::vector<std::uint64_t> labels;
-  for (const auto& s : r.skipped)
-  {
+  for (const auto& s : r.skipped) {
     labels.push_back(s.label);
     EXPECT_FALSE(s.reason.empty()) << s.label;
   }
@@ -714,15 +570,15 @@ TEST_F(IfcImport, MalformedFileImportsTheRestAndListsWhatItSkipped)
 // the box beside them imports.
 TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
 {
-  const std::string path = proxyFile(
-    "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
-    "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
-    "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
-    "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
-    "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
-    "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
-    "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
-    "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
+  const std::string path =
+      proxyFile("#50=IFCBOOLEANRESULT(.DIFFERENCE.,#50,#50);\n"
+                "#60=IFCMAPPEDITEM(#61,#63);\n#61=IFCREPRESENTATIONMAP(#10,#62);\n"
+                "#62=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(#60));\n"
+                "#63=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n"
+                "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#71),$);\n"
+                "#80=IFCCOMPOSITECURVE((#81),.F.);\n#81=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#80);\n"
+                "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#70,#80,#90));\n");
   std::string text;
   {
     std::ifstream in(path);
@@ -730,8 +586,7 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   }
   text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
   std::ofstream(path) << text;
-  for (const std::uint8_t modeler : availableModelers())
-  {
+  for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
     HxSkIfcImportParams params;
     params.setModelerType(modeler);
@@ -753,10 +608,10 @@ TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
 {
   // Every sample cut at several places, and with its references shifted by one: each import
   // gives a database or a failure, never a crash or a hang.
-  const std::string path = (std::filesystem::temp_directory_path() / ("ifcimport_cut_" + std::to_string(::getpid()) + ".ifc")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("ifcimport_cut_" + std::to_string(::getpid()) + ".ifc")).string();
   std::size_t imported = 0, failed = 0;
-  for (const std::string& sampleFile : sampleFiles())
-  {
+  for (const std::string& sampleFile : sampleFiles()) {
     std::string text;
     {
       std::ifstream in(sampleFile, std::ios::binary);
@@ -768,11 +623,9 @@ TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
     std::vector<std::string> variants = {shifted};
     for (const double fraction : {0.3, 0.55, 0.8, 0.95})
       variants.push_back(text.substr(0, static_cast<std::size_t>(static_cast<double>(text.size()) * fraction)));
-    for (const std::string& variant : variants)
-    {
+    for (const std::string& variant : variants) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << variant;
-      for (const std::uint8_t modeler : availableModelers())
-      {
+      for (const std::uint8_t modeler : availableModelers()) {
         HxSkIfcImportParams params;
         params.setModelerType(modeler);
         HxSkResult result = eHxSkOk;
@@ -797,12 +650,11 @@ TEST_F(IfcImport, UnreadableFilesAndMissingModelersFail)
   };
   const std::string empty = proxyFile("");
   const Case cases[] = {
-    {sample("no_such_file.ifc"), 0, eHxSkCantOpenFile},
-    {empty, 0, eHxSkEmptyImport},
-    {sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), 1, eHxSkImportFailed},
+      {sample("no_such_file.ifc"), 0, eHxSkCantOpenFile},
+      {empty, 0, eHxSkEmptyImport},
+      {sample("IFC4--Basic_geometric_shape--Extruded_solid.ifc"), 1, eHxSkImportFailed},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxSkIfcImportParams params;
     params.setModelerType(c.modeler);
     HxSkResult result = eHxSkOk;
@@ -819,8 +671,7 @@ TEST_F(IfcImport, ThreadCountsAndValidationGiveTheSameScene)
   const std::string path = sample("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc");
   std::vector<std::tuple<std::size_t, std::size_t, double>> seen;
   for (const bool validating : {false, true})
-    for (const bool multithreaded : {false, true})
-    {
+    for (const bool multithreaded : {false, true}) {
       HxSkIfcImportParams params;
       params.setEnableMultithreading(multithreaded);
       params.setThreadsCount(6);
@@ -870,8 +721,7 @@ std::string propertyText(const HxRxModelTreeBaseNodePtr& node, const std::string
 TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
 {
   const std::string path = sample("IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
-  for (const bool collect : {true, false})
-  {
+  for (const bool collect : {true, false}) {
     HxSkIfcImportParams params;
     params.setNeedPXMTree(true);
     params.setNeedCollectPropertiesInPXM(collect);
@@ -947,13 +797,13 @@ TEST_F(IfcImport, TimingRowsAddUpToTheImport)
   StageTimer timer;
   HxSkResult result = eHxSkImportFailed;
   const auto start = std::chrono::steady_clock::now();
-  const HxSkDatabaseId db = hxSkGetFactory().importFile(
-    hx(sample("IFC4X1--Alignment--Sectioned_Solid.ifc")), &params, &timer, &result);
-  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const HxSkDatabaseId db =
+      hxSkGetFactory().importFile(hx(sample("IFC4X1--Alignment--Sectioned_Solid.ifc")), &params, &timer, &result);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   ASSERT_FALSE(db.isNull());
   std::int64_t sum = 0;
-  for (const std::int64_t t : timer.m_times)
-  {
+  for (const std::int64_t t : timer.m_times) {
     EXPECT_GE(t, 0);
     sum += t;
   }
@@ -962,3 +812,40 @@ TEST_F(IfcImport, TimingRowsAddUpToTheImport)
 }
 
 } // namespace
+
+// A file cut inside a record names that record once; a missing file says that it does not
+// exist; the summary counts in the singular where it should.
+TEST_F(IfcImport, CutAndMissingFilesAreReportedOnceAndPlainly)
+{
+  const std::string sample =
+      std::string(HFN_SAMPLES_DIR) + "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc";
+  std::ifstream in(sample, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t cut = text.find("#102 = IFCWINDOW(");
+  ASSERT_NE(cut, std::string::npos);
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "cut_window.ifc";
+  std::ofstream(path, std::ios::binary) << text.substr(0, cut + 30);
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = import(path.string(), params, result);
+  ASSERT_FALSE(db.isNull());
+  const std::string warnings = ifcimport::toUtf8(db.openObject()->getImportWarnings());
+  std::size_t mentions = 0;
+  for (std::size_t at = warnings.find("\n#102:"); at != std::string::npos; at = warnings.find("\n#102:", at + 1))
+    ++mentions;
+  EXPECT_EQ(mentions, 1u) << warnings;
+  EXPECT_EQ(warnings.find(" items skipped"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.rfind("1 item skipped", 0), 0u) << warnings;
+  std::filesystem::remove(path);
+
+  const HxSkDatabaseId none = import("/no/such/folder/missing.ifc", params, result);
+  EXPECT_TRUE(none.isNull());
+  EXPECT_EQ(result, eHxSkCantOpenFile);
+  try {
+    report("/no/such/folder/missing.ifc");
+    ADD_FAILURE() << "a missing file imports nothing";
+  } catch (const HxSkError& error) {
+    EXPECT_NE(ifcimport::toUtf8(error.description()).find("does not exist"), std::string::npos)
+        << ifcimport::toUtf8(error.description());
+  }
+}

@@ -1,0 +1,267 @@
+// Files written as an attacker would: each damages one item of product A beside a sound box
+// in product B. The import keeps B, lists what it left out of A, and neither crashes, hangs
+// nor runs out of memory.
+#include "document/IfcImporter.h"
+#include "geometry/KernelChoice.h"
+
+#include "lumiste/HxSkLumiste.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+// Exponential work would run for hours; linear work takes seconds, several times more
+// in a sanitized build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kSharedItemsTimeLimit(150);
+#else
+constexpr std::chrono::seconds kSharedItemsTimeLimit(20);
+#endif
+
+namespace {
+
+struct HostileCase
+{
+  const char* name;
+  const char* records; // #50 and up; A's body items are listed in `items`
+  const char* items = "(#50)";
+  std::uint64_t skipped = 0; // the item that must be listed as left out, 0 for none
+  bool keepsA = false;       // whether A must still be drawn
+  const char* units = "(#4,#5)";
+  bool onlySolidKernelSkips = false; // the mesh kernel makes the item as it stands
+};
+
+// The product B's box: 2 x 3 x 1.
+constexpr const char* kSoundBox = "#60=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'B',$,$,#20,#61,$,$);\n"
+                                  "#61=IFCPRODUCTDEFINITIONSHAPE($,$,(#62));\n"
+                                  "#62=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#90));\n"
+                                  "#90=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+                                  "#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
+
+std::string writeFixture(const HostileCase& c)
+{
+  static int counter = 0;
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("ifcimport_hostile_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".ifc"))
+          .string();
+  std::ofstream out(path);
+  out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+         "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+         "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+      << "#3=IFCUNITASSIGNMENT(" << c.units << ");\n"
+      << "#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n#5=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
+         "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+         "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
+         "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'A',$,$,#20,#41,$,$);\n"
+         "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n"
+      << "#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid'," << c.items << ");\n"
+      << kSoundBox << c.records << "ENDSEC;\nEND-ISO-10303-21;\n";
+  return path;
+}
+
+std::vector<std::uint8_t> availableModelers()
+{
+  std::vector<std::uint8_t> modelers{0};
+  if (ifcimport::isModelerAvailable(2))
+    modelers.push_back(2);
+  return modelers;
+}
+
+class HostileIfc : public ::testing::TestWithParam<HostileCase>
+{
+protected:
+  void SetUp() override { ASSERT_EQ(hxSkInitialize(), eHxSkOk); }
+  void TearDown() override { hxSkUninitialize(); }
+};
+
+TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
+{
+  const HostileCase& c = GetParam();
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+    const auto start = std::chrono::steady_clock::now();
+    const ifcimport::IfcImportReport r =
+        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(r.entities.count(60), 1u) << "the sound box is lost";
+    if (c.keepsA) {
+      EXPECT_EQ(r.entities.count(40), 1u) << "what A could keep is lost";
+    }
+    if (c.skipped && (modeler == 2 || !c.onlySolidKernelSkips)) {
+      const auto listed = std::find_if(r.skipped.begin(), r.skipped.end(),
+                                       [&](const ifcimport::SkippedItem& s) { return s.label == c.skipped; });
+      ASSERT_NE(listed, r.skipped.end()) << "#" << c.skipped << " is not listed";
+      EXPECT_FALSE(listed->reason.empty());
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+const HostileCase kHostileCases[] = {
+    {"BSplineCurveWithFewerPointsThanItsDegreeNeeds",
+     "#50=IFCBSPLINECURVEWITHKNOTS(3,(#51,#52),.UNSPECIFIED.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.);\n"
+     "#51=IFCCARTESIANPOINT((0.,0.,0.));\n#52=IFCCARTESIANPOINT((1.,0.,0.));\n",
+     "(#50)", 50},
+    {"BSplineCurveWithoutPoints", "#50=IFCBSPLINECURVEWITHKNOTS(2,(),.UNSPECIFIED.,.F.,.F.,(3),(0.),.UNSPECIFIED.);\n",
+     "(#50)", 50},
+    {"BSplineCurveOfNoNumberDegree",
+     "#50=IFCBSPLINECURVEWITHKNOTS(1E999,(#51,#52),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);\n"
+     "#51=IFCCARTESIANPOINT((0.,0.,0.));\n#52=IFCCARTESIANPOINT((1.,0.,0.));\n",
+     "(#50)", 50},
+    {"TriangleIndexOf1E999",
+     "#50=IFCTRIANGULATEDFACESET(#51,$,.T.,((1,2,3),(1,2,1E999)),$);\n"
+     "#51=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,0.,0.),(0.,1.,0.)));\n",
+     "(#50)", 50},
+    {"TriangleIndexThatIsNotWhole",
+     "#50=IFCTRIANGULATEDFACESET(#51,$,.T.,((1,2,2.5)),$);\n"
+     "#51=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,0.,0.),(0.,1.,0.)));\n",
+     "(#50)", 50},
+    {"PolygonalFaceIndexOf1E999",
+     "#50=IFCPOLYGONALFACESET(#51,.T.,(#52),$);\n#52=IFCINDEXEDPOLYGONALFACE((1,2,3,1E999));\n"
+     "#51=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,0.,0.),(0.,1.,0.)));\n",
+     "(#50)", 52},
+    {"PolyCurveWithANegativeIndex",
+     "#50=IFCINDEXEDPOLYCURVE(#51,(IFCLINEINDEX((1,-2))),$);\n#51=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,0.)));\n",
+     "(#50)", 50},
+    {"HoleThatCannotBeBridged",
+     "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+     "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#52,(#53));\n"
+     "#52=IFCPOLYLINE((#54,#55,#56,#57,#54));\n#53=IFCPOLYLINE((#58,#59,#70,#58));\n"
+     "#54=IFCCARTESIANPOINT((0.,0.));\n#55=IFCCARTESIANPOINT((10.,0.));\n#56=IFCCARTESIANPOINT((10.,10.));\n"
+     "#57=IFCCARTESIANPOINT((0.,10.));\n#58=IFCCARTESIANPOINT((-1E308,2.));\n#59=IFCCARTESIANPOINT((3.,2.));\n"
+     "#70=IFCCARTESIANPOINT((3.,3.));\n"},
+    {"ConversionBasedUnitsInACircle",
+     "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+     "#6=IFCCONVERSIONBASEDUNIT(#7,.PLANEANGLEUNIT.,'DEGREE',#8);\n#7=IFCDIMENSIONALEXPONENTS(0,0,0,0,0,0,0);\n"
+     "#8=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174532925199433),#6);\n",
+     "(#50)", 0, true, "(#4,#6)"},
+    {"SphereTooLargeToMesh", "#50=IFCSPHERE(#10,1.E308);\n", "(#50)", 50, false, "(#4,#5)", true},
+    {"NoNumberCoordinate",
+     "#50=IFCPOLYLINE((#51,#52));\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n"
+     "#52=IFCCARTESIANPOINT((1.,1E999,0.));\n",
+     "(#50)", 40},
+    {"FiniteCoordinatesThatAddUpToInfinity",
+     "#50=IFCEXTRUDEDAREASOLID(#91,#51,#12,1.);\n#51=IFCAXIS2PLACEMENT3D(#52,$,$);\n"
+     "#52=IFCCARTESIANPOINT((1.7E308,0.,0.));\n#53=IFCMAPPEDITEM(#54,#56);\n#54=IFCREPRESENTATIONMAP(#10,#55);\n"
+     "#55=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+     "#56=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#57,$,$);\n#57=IFCCARTESIANPOINT((1.7E308,0.,0.));\n",
+     "(#53)", 40},
+    {"HalfSpaceOfNoNumberPlane",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n#51=IFCHALFSPACESOLID(#52,.F.);\n"
+     "#52=IFCPLANE(#53);\n#53=IFCAXIS2PLACEMENT3D(#54,$,$);\n#54=IFCCARTESIANPOINT((0.,0.,1E999));\n",
+     "(#50)", 51},
+    {"TrimmedCircleToAParameterOf1E20",
+     "#50=IFCTRIMMEDCURVE(#51,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(1.E20)),.T.,.PARAMETER.);\n"
+     "#51=IFCCIRCLE(#13,1.);\n",
+     "(#50)", 0, true},
+    {"TrimmedCircleToAParameterOf2147483648",
+     "#50=IFCTRIMMEDCURVE(#51,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(2147483648.)),.T.,.PARAMETER.);\n"
+     "#51=IFCCIRCLE(#13,1.);\n",
+     "(#50)", 0, true},
+    {"RevolutionOf1E7Radians",
+     "#50=IFCREVOLVEDAREASOLID(#91,#10,#51,1.E7);\n#51=IFCAXIS1PLACEMENT(#52,#53);\n"
+     "#52=IFCCARTESIANPOINT((5.,0.,0.));\n#53=IFCDIRECTION((0.,1.,0.));\n",
+     "(#50)", 0, true},
+    {"AlignmentArc3E9Long",
+     "#50=IFCALIGNMENTCURVE(#51,$,$);\n#51=IFCALIGNMENT2DHORIZONTAL(0.,(#52));\n"
+     "#52=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#53);\n#53=IFCCIRCULARARCSEGMENT2D(#14,0.,3.E9,100.,.T.);\n",
+     "(#50)", 50, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, HostileIfc, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A chain of 22 records #100.. in which each refers twice to the next through `link`
+// (written with NEXT for that reference and LEVEL for its own level), ending in #99 `leaf`:
+// a few kilobytes whose plain walk takes 2^22 steps. `perLevel` adds records of each level.
+std::string doubledChain(const std::string& link, const std::string& leaf, const std::string& perLevel = {})
+{
+  constexpr int kDepth = 22;
+  auto filled = [](std::string text, int level) {
+    const std::string next = "#" + std::to_string(level + 1 < kDepth ? 101 + level : 99);
+    for (std::size_t at = text.find("NEXT"); at != std::string::npos; at = text.find("NEXT"))
+      text.replace(at, 4, next);
+    for (std::size_t at = text.find("LEVEL"); at != std::string::npos; at = text.find("LEVEL"))
+      text.replace(at, 5, std::to_string(level));
+    return text;
+  };
+  std::string records;
+  for (int level = 0; level < kDepth; ++level)
+    records += "#" + std::to_string(100 + level) + "=" + filled(link, level) + ";\n" + filled(perLevel, level);
+  return records + "#99=" + leaf + ";\n";
+}
+
+struct SharedChain
+{
+  const char* name;
+  std::string records;
+  bool keepsA; // building each shared item once keeps the work small
+};
+
+std::vector<SharedChain> sharedChains()
+{
+  const std::string box = "IFCEXTRUDEDAREASOLID(#91,#10,#12,1.)";
+  return {
+      // Each representation maps the next one twice: 2^22 boxes are too many for one product.
+      {"MappedItems22Deep",
+       doubledChain("IFCMAPPEDITEM(#10LEVEL0,#53)", box,
+                    "#10LEVEL0=IFCREPRESENTATIONMAP(#10,#20LEVEL0);\n"
+                    "#20LEVEL0=IFCSHAPEREPRESENTATION(#2,'Body','MappedRepresentation',(NEXT,NEXT));\n") +
+           "#53=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n",
+       false},
+      // Booleans whose operands are one item twice, 22 deep: each operand is built once.
+      {"Booleans22Deep", doubledChain("IFCBOOLEANRESULT(.UNION.,NEXT,NEXT)", box), true},
+      // Composite curves made of the next one twice, 22 deep.
+      {"CompositeCurves22Deep",
+       doubledChain("IFCCOMPOSITECURVE((#30LEVEL0,#30LEVEL0),.F.)", "IFCPOLYLINE((#11,#14))",
+                    "#30LEVEL0=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,NEXT);\n"),
+       false},
+      // Composite profiles made of the next one twice, 22 deep.
+      {"CompositeProfiles22Deep",
+       doubledChain("IFCCOMPOSITEPROFILEDEF(.AREA.,$,(NEXT,NEXT),$)", "IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.)") +
+           "#50=IFCEXTRUDEDAREASOLID(#100,#10,#12,1.);\n",
+       false},
+  };
+}
+
+TEST(HostileIfcShared, ItemsSharedOverAndOverDoNotMakeExponentialWork)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  for (const SharedChain& chain : sharedChains()) {
+    SCOPED_TRACE(chain.name);
+    const bool profile = chain.records.find("#50=") != std::string::npos;
+    HostileCase c{chain.name, chain.records.c_str(), profile ? "(#50)" : "(#100)"};
+    const std::string path = writeFixture(c);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+      const auto start = std::chrono::steady_clock::now();
+      const ifcimport::IfcImportReport r =
+          ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kSharedItemsTimeLimit);
+      EXPECT_EQ(r.entities.count(60), 1u);
+      EXPECT_EQ(r.entities.count(40), chain.keepsA ? 1u : 0u);
+      if (!chain.keepsA) {
+        EXPECT_FALSE(r.skipped.empty()) << "what was left out of A is not listed";
+      }
+    }
+    std::filesystem::remove(path);
+  }
+  hxSkUninitialize();
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+// Geometry of real exports held against closed forms: files that must open, shapes that
+// must come out right, and what the import reports when it leaves something out.
+
+#include "ImportFixture.h"
+
+using namespace ifcimport_test;
+
+namespace {
+
+// A mapped advanced B-rep whose one planar face is bounded by a single edge that starts and
+// ends at one vertex: a closed degree-1 B-spline around the unit square.
+const char* const kClosedEdgeBrep =
+    "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((1.,0.,0.));\n"
+    "#62=IFCCARTESIANPOINT((1.,1.,0.));\n#63=IFCCARTESIANPOINT((0.,1.,0.));\n"
+    "#64=IFCBSPLINECURVEWITHKNOTS(1,(#60,#61,#62,#63,#60),.UNSPECIFIED.,.T.,.F.,(2,1,1,1,2),(0.,1.,2.,3.,4.),"
+    ".UNSPECIFIED.);\n"
+    "#65=IFCVERTEXPOINT(#60);\n#66=IFCEDGECURVE(#65,#65,#64,.T.);\n#67=IFCORIENTEDEDGE(*,*,#66,.T.);\n"
+    "#68=IFCEDGELOOP((#67));\n#69=IFCFACEOUTERBOUND(#68,.T.);\n#70=IFCPLANE(#10);\n"
+    "#71=IFCADVANCEDFACE((#69),#70,.T.);\n#72=IFCCLOSEDSHELL((#71));\n#73=IFCADVANCEDBREP(#72);\n"
+    "#50=IFCMAPPEDITEM(#74,#76);\n#74=IFCREPRESENTATIONMAP(#10,#75);\n"
+    "#75=IFCSHAPEREPRESENTATION(#2,'Body','AdvancedBrep',(#73));\n"
+    "#76=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#11,$,$);\n";
+
+class ImportGeometry : public IfcImport
+{};
+
+// Replaces the first `from` of the file with `to`.
+void replaceInFile(const std::string& path, const std::string& from, const std::string& to)
+{
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(path) << text;
+}
+
+// The entity named so in the first model of the database.
+HxSkSmartPtr<HxSkEntity> entityNamed(const HxSkDatabaseId& db, const std::string& name)
+{
+  for (const HxSkEntityId& id : db.openObject()->getModels().front().openObject()->getEntities())
+    if (id.openObject()->getName() == hx(name))
+      return id.openObject();
+  return {};
+}
+
+// A red, a green and a blue surface style, #900 to #902, and a glass at 60 %, #903.
+const char* const kStyles =
+    "#900=IFCSURFACESTYLE('red',.BOTH.,(#910));\n#910=IFCSURFACESTYLESHADING(#920,$);\n"
+    "#920=IFCCOLOURRGB($,1.,0.,0.);\n#901=IFCSURFACESTYLE('green',.BOTH.,(#911));\n"
+    "#911=IFCSURFACESTYLESHADING(#921,$);\n#921=IFCCOLOURRGB($,0.,1.,0.);\n"
+    "#902=IFCSURFACESTYLE('blue',.BOTH.,(#912));\n#912=IFCSURFACESTYLESHADING(#922,$);\n"
+    "#922=IFCCOLOURRGB($,0.,0.,1.);\n#903=IFCSURFACESTYLE('glass',.BOTH.,(#913));\n"
+    "#913=IFCSURFACESTYLERENDERING(#923,0.6,$,$,$,$,$,$,.NOTDEFINED.);\n#923=IFCCOLOURRGB($,0.,1.,1.);\n";
+
+TEST_F(ImportGeometry, ClosedEdgeIsOneWholeTurnOfItsCurve)
+{
+  const std::string path = proxyFile(kClosedEdgeBrep);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    const ifcimport::IfcImportReport r = report(path, params);
+    for (const auto& s : r.skipped)
+      ADD_FAILURE() << "#" << s.label << " " << s.reason;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).area, 1.0, 1e-9);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ImportGeometry, OpeningsAreCutAndNeverDrawnInEverySchema)
+{
+  // A 2 m cube with a 1 x 1 m opening through it. In IFC2X an opening is an element of its
+  // own, not a subtraction feature.
+  const std::string records =
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,2.,2.);\n"
+      "#52=IFCAXIS2PLACEMENT2D(#53,$);\n#53=IFCCARTESIANPOINT((1.,1.));\n"
+      "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$%s);\n"
+      "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+      "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,4.);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,1.,1.);\n"
+      "#85=IFCAXIS2PLACEMENT3D(#86,$,$);\n#86=IFCCARTESIANPOINT((0.,0.,-1.));\n"
+      "#87=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n";
+  for (const char* schema : {"IFC4", "IFC2X_FINAL", "IFC2X3"}) {
+    SCOPED_TRACE(schema);
+    char data[2048];
+    std::snprintf(data, sizeof data, records.c_str(), std::string(schema) == "IFC4" ? ",.OPENING." : "");
+    const std::string path = proxyFile(data, schema);
+    for (const std::uint8_t modeler : availableModelers()) {
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_EQ(s.entities, 1u) << int(modeler);
+      EXPECT_NEAR(s.volume, 8.0 - 2.0, 1e-6) << int(modeler);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ImportGeometry, BooleanOperandsGivenAsFacesAreCutByBothKernels)
+{
+  // A 2 m cube less a faceted 1 m cube inside it, and a 2 m cube cut by an opening whose
+  // body is that faceted cube.
+  const std::string cube =
+      "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,2.);\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,2.,2.);\n"
+      "#62=IFCAXIS2PLACEMENT2D(#63,$);\n#63=IFCCARTESIANPOINT((1.,1.));\n";
+  const std::string inner = cubeShell(100, 0.5, 1.5) + "#140=IFCFACETEDBREP(#130);\n";
+  const std::string files[] = {
+      proxyFile(cube + inner + "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#60,#140);\n"),
+      proxyFile(cube + inner +
+                "#50=IFCEXTRUDEDAREASOLID(#61,#10,#12,2.);\n"
+                "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$,.OPENING.);\n"
+                "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n"
+                "#82=IFCSHAPEREPRESENTATION(#2,'Body','Brep',(#140));\n"
+                "#87=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n")};
+  for (const std::string& path : files) {
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      const ifcimport::IfcImportReport r = report(path, params);
+      for (const auto& s : r.skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).volume, 7.0, 1e-6);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ImportGeometry, OpeningsWhoseFacesMeetAtATJunctionAreCutByBothKernels)
+{
+  // A 1 m faceted cube as an opening through a 2 m cube: the cube's +x side is written as two
+  // halves, which meet the whole sides beside them at a T-junction.
+  std::string opening = cubeShell(100, 0.5, 1.5);
+  const std::string side = "#113=IFCPOLYLOOP((#101,#103,#107,#105));";
+  ASSERT_NE(opening.find(side), std::string::npos);
+  opening.replace(opening.find(side), side.size(),
+                  "#113=IFCPOLYLOOP((#101,#103,#151,#150));\n#150=IFCCARTESIANPOINT((1.5,0.5,1.));\n"
+                  "#151=IFCCARTESIANPOINT((1.5,1.5,1.));\n#152=IFCPOLYLOOP((#150,#151,#107,#105));\n"
+                  "#153=IFCFACEOUTERBOUND(#152,.T.);\n#154=IFCFACE((#153));");
+  const std::string faces = "#130=IFCCLOSEDSHELL((";
+  opening.replace(opening.find(faces), faces.size(), faces + "#154,");
+  const std::string path = proxyFile(
+      opening + "#140=IFCFACETEDBREP(#130);\n#50=IFCEXTRUDEDAREASOLID(#61,#10,#12,2.);\n"
+                "#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,2.,2.);\n#62=IFCAXIS2PLACEMENT2D(#63,$);\n"
+                "#63=IFCCARTESIANPOINT((1.,1.));\n"
+                "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$,.OPENING.);\n"
+                "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','Brep',(#140));\n"
+                "#87=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    for (const auto& s : report(path, params).skipped)
+      ADD_FAILURE() << "#" << s.label << " " << s.reason;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, 7.0, 1e-6);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ImportGeometry, GeoreferencedSolidsKeepTheirSize)
+{
+  // A 0.2 x 4 x 3 m wall 5500 km from the origin, as national grids place them.
+  const std::string path =
+      proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#57,#12,3.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,4.);\n"
+                "#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5500000.1,5500000.3,0.));\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const Shells s = shells(db);
+    EXPECT_NEAR(s.size().x, 0.2, 1e-6) << int(modeler);
+    EXPECT_NEAR(s.size().y, 4.0, 1e-6) << int(modeler);
+    EXPECT_NEAR(s.low.x, 5500000.0, 1e-6) << int(modeler);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ImportGeometry, TwistedSplineFacesKeepTheDeviationEverywhere)
+{
+  // A ruled cubic-by-linear B-spline through (u, v, u v) over the unit square: its lines
+  // along u and v are straight, the surface between them is not.
+  const std::string path = proxyFile(
+      "#60=IFCCARTESIANPOINT((0.,0.,0.));\n#61=IFCCARTESIANPOINT((0.333333333333333333,0.,0.));\n"
+      "#62=IFCCARTESIANPOINT((0.666666666666666667,0.,0.));\n#63=IFCCARTESIANPOINT((1.,0.,0.));\n"
+      "#64=IFCCARTESIANPOINT((0.,1.,0.));\n#65=IFCCARTESIANPOINT((0.333333333333333333,1.,0.333333333333333333));\n"
+      "#66=IFCCARTESIANPOINT((0.666666666666666667,1.,0.666666666666666667));\n#67=IFCCARTESIANPOINT((1.,1.,1.));\n"
+      "#70=IFCBSPLINESURFACEWITHKNOTS(3,1,((#60,#64),(#61,#65),(#62,#66),(#63,#67)),.UNSPECIFIED.,.F.,.F.,.F.,"
+      "(4,4),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.);\n"
+      "#71=IFCVERTEXPOINT(#60);\n#72=IFCVERTEXPOINT(#63);\n#73=IFCVERTEXPOINT(#67);\n#74=IFCVERTEXPOINT(#64);\n"
+      "#75=IFCEDGECURVE(#71,#72,$,.T.);\n#76=IFCEDGECURVE(#72,#73,$,.T.);\n#77=IFCEDGECURVE(#73,#74,$,.T.);\n"
+      "#78=IFCEDGECURVE(#74,#71,$,.T.);\n#80=IFCORIENTEDEDGE(*,*,#75,.T.);\n#81=IFCORIENTEDEDGE(*,*,#76,.T.);\n"
+      "#82=IFCORIENTEDEDGE(*,*,#77,.T.);\n#83=IFCORIENTEDEDGE(*,*,#78,.T.);\n#84=IFCEDGELOOP((#80,#81,#82,#83));\n"
+      "#85=IFCFACEOUTERBOUND(#84,.T.);\n#86=IFCADVANCEDFACE((#85),#70,.T.);\n#87=IFCOPENSHELL((#86));\n"
+      "#50=IFCADVANCEDBREP(#87);\n");
+  HxSkIfcImportParams params;
+  params.setDeviation(10.0);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  // The area of z = x y over the unit square; two flat triangles would give 1.366 or 1.414.
+  EXPECT_NEAR(shells(db).area, 1.2807893, 1.2807893 * 0.005);
+}
+
+TEST_F(ImportGeometry, DeviationIsInMillimetresWhateverTheLengthUnit)
+{
+  // One cylinder of 1 m radius and 1 m height written in metres, millimetres and inches.
+  const std::string metre = "#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);";
+  struct Case
+  {
+    const char* unit;
+    double scale; // file units per metre
+  };
+  const Case cases[] = {
+      {"#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);", 1.0},
+      {"#4=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);", 1000.0},
+      {"#4=IFCCONVERSIONBASEDUNIT(#6,.LENGTHUNIT.,'inch',#7);\n#6=IFCDIMENSIONALEXPONENTS(1,0,0,0,0,0,0);\n"
+       "#7=IFCMEASUREWITHUNIT(IFCLENGTHMEASURE(0.0254),#8);\n#8=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);",
+       1.0 / 0.0254}};
+  std::vector<std::size_t> triangles;
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.scale);
+    std::string text;
+    {
+      const std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12," + size +
+                                         ");\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + size + ");\n");
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      std::filesystem::remove(path);
+    }
+    text.replace(text.find(metre), metre.size(), c.unit);
+    const std::string path = proxyFile("");
+    std::ofstream(path) << text;
+    HxSkIfcImportParams params; // 0.5 mm
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(db.isNull()) << c.unit;
+    triangles.push_back(shells(db).triangles);
+  }
+  // A chord of a 1 m circle keeps within 0.5 mm at 100 sides: two caps of 98 and 100 walls.
+  EXPECT_EQ(triangles[0], 2u * 100 + 2 * 98);
+  EXPECT_EQ(triangles[1], triangles[0]);
+  EXPECT_EQ(triangles[2], triangles[0]);
+}
+
+TEST_F(ImportGeometry, OnlyTheBodyIsDrawnAndItColoursTheProduct)
+{
+  // A blue 1 m box as Body, beside a red Axis line, a FootPrint, a Profile lying on the
+  // floor and a bounding box; a second proxy has only an axis.
+  const std::string path =
+      proxyFile(std::string(kStyles) +
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,1.,1.);\n"
+                "#52=IFCAXIS2PLACEMENT2D(#53,$);\n#53=IFCCARTESIANPOINT((0.5,0.5));\n"
+                "#60=IFCPOLYLINE((#11,#61));\n#61=IFCCARTESIANPOINT((5.,0.,0.));\n"
+                "#62=IFCGEOMETRICCURVESET((#63));\n#63=IFCPOLYLINE((#64,#65));\n"
+                "#64=IFCCARTESIANPOINT((-3.,-3.));\n#65=IFCCARTESIANPOINT((3.,3.));\n"
+                "#66=IFCBOUNDINGBOX(#11,9.,9.,9.);\n"
+                "#70=IFCSHAPEREPRESENTATION(#2,'Axis','Curve3D',(#60));\n"
+                "#71=IFCSHAPEREPRESENTATION(#2,'FootPrint','GeometricCurveSet',(#62));\n"
+                "#72=IFCSHAPEREPRESENTATION(#2,'Profile','Curve3D',(#63));\n"
+                "#73=IFCSHAPEREPRESENTATION(#2,'Outline','BoundingBox',(#66));\n"
+                "#74=IFCSTYLEDITEM(#60,(#900),$);\n#75=IFCSTYLEDITEM(#50,(#902),$);\n"
+                "#80=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4x',$,'axis only',$,$,#20,#81,$,$);\n"
+                "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#70));\n");
+  replaceInFile(path, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))",
+                "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#70,#71,#72,#42,#73))");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    for (const auto& s : report(path, params).skipped)
+      ADD_FAILURE() << "#" << s.label << " " << s.reason;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto proxy = entityNamed(db, "proxy");
+    ASSERT_FALSE(proxy.isNull());
+    const HxGeExtents3d box = proxy->getExtents();
+    EXPECT_NEAR(box.minPoint().x, 0.0, 1e-9);
+    EXPECT_NEAR(box.maxPoint().x, 1.0, 1e-9);
+    EXPECT_NEAR(box.minPoint().y, 0.0, 1e-9);
+    EXPECT_EQ(proxy->getGeometryDataList().size(), 1u);
+    EXPECT_EQ(proxy->getColor(), HxSkColorDef(0, 0, 255));
+    const auto axisOnly = entityNamed(db, "axis only");
+    ASSERT_FALSE(axisOnly.isNull());
+    EXPECT_EQ(axisOnly->getGeometryDataList().size(), 1u);
+    EXPECT_EQ(axisOnly->getColor(), HxSkColorDef(255, 0, 0));
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ImportGeometry, FaceColoursGlassAndSpacesAreDrawnAsStyled)
+{
+  // A two-triangle face set coloured red and green face by face; a window of an opaque blue
+  // frame and a glass pane; an unstyled space.
+  const std::string path = proxyFile(
+      std::string(kStyles) +
+      "#50=IFCTRIANGULATEDFACESET(#51,$,$,((1,2,3),(1,3,4)),$);\n"
+      "#51=IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1.,0.,0.),(1.,1.,0.),(0.,1.,0.)));\n"
+      "#52=IFCINDEXEDCOLOURMAP(#50,$,#53,(1,2));\n#53=IFCCOLOURRGBLIST(((1.,0.,0.),(0.,1.,0.)));\n"
+      "#60=IFCEXTRUDEDAREASOLID(#62,#10,#12,1.);\n#61=IFCEXTRUDEDAREASOLID(#62,#10,#12,1.);\n"
+      "#62=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n#63=IFCSTYLEDITEM(#60,(#902),$);\n"
+      "#64=IFCSTYLEDITEM(#61,(#903),$);\n"
+      "#65=IFCWINDOW('1kTvXnbbzCWw8lcMd1dR4y',$,'window',$,$,#20,#66,$,$,$,$,$,$);\n"
+      "#66=IFCPRODUCTDEFINITIONSHAPE($,$,(#67));\n#67=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#60,#61));\n"
+      "#70=IFCSPACE('1kTvXnbbzCWw8lcMd1dR4z',$,'room',$,$,#20,#71,$,$,$,$);\n"
+      "#71=IFCPRODUCTDEFINITIONSHAPE($,$,(#72));\n#72=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#73));\n#73="
+      "IFCEXTRUDEDAREASOLID(#62,#10,#12,1.);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto proxy = entityNamed(db, "proxy");
+    ASSERT_FALSE(proxy.isNull());
+    const auto faces = proxy->getGeometryDataList();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(proxy->getColor(), HxSkColorDef(255, 0, 0));
+    EXPECT_EQ(faces[1].openObject()->getColor(), HxSkColorDef(0, 255, 0));
+
+    const auto window = entityNamed(db, "window");
+    ASSERT_FALSE(window.isNull());
+    const auto parts = window->getGeometryDataList();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(window->getColor(), HxSkColorDef(0, 0, 255));
+    EXPECT_TRUE(window->getMaterial().isNull()); // the frame is opaque
+    EXPECT_NEAR(parts[1].openObject()->getTransparency(), 0.6, 1e-9);
+
+    const auto room = entityNamed(db, "room");
+    ASSERT_FALSE(room.isNull());
+    ASSERT_FALSE(room->getMaterial().isNull());
+    EXPECT_NEAR(room->getMaterial().openObject()->getOpacity(), 0.3, 1e-9);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(ImportGeometry, TruncatedFileNamesItsLastRecordOnce)
+{
+  const std::string path =
+      proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n#99=IFCCARTESIANPOINT((1.,2.,3.));\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ofstream(path) << text.substr(0, text.find("#99=IFCCARTESIAN") + 10);
+  std::size_t named = 0;
+  for (const auto& s : report(path).skipped)
+    named += s.label == 99;
+  std::filesystem::remove(path);
+  EXPECT_EQ(named, 1u);
+}
+
+// Entities the import once skipped, each against its closed form.
+struct Entity
+{
+  const char* name;
+  const char* schema;
+  const char* items; // of the proxy's body
+  std::string records;
+  double volume;      // of the shells; 0 for lines
+  HxGePoint3d centre; // of the proxy's box
+};
+
+TEST_F(ImportGeometry, SolidsCurvesAndPlacementsOnceSkippedAreDrawn)
+{
+  const std::string unitBox =
+      "#70=IFCEXTRUDEDAREASOLID(#71,#10,#12,1.);\n#71=IFCRECTANGLEPROFILEDEF(.AREA.,$,#72,1.,1.);\n"
+      "#72=IFCAXIS2PLACEMENT2D(#73,$);\n#73=IFCCARTESIANPOINT((0.5,0.5));\n";
+  const Entity entities[] = {
+      {"2D composite curve",
+       "IFC2X3",
+       "#50",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n"
+       "#52=IFC2DCOMPOSITECURVE((#53,#54),.F.);\n#53=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#55);\n"
+       "#54=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#56);\n"
+       "#55=IFCTRIMMEDCURVE(#57,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.141592653589793)),.T.,.PARAMETER.);\n"
+       "#57=IFCCIRCLE(#13,1.);\n#56=IFCPOLYLINE((#58,#59));\n#58=IFCCARTESIANPOINT((-1.,0.));\n"
+       "#59=IFCCARTESIANPOINT((1.,0.));\n",
+       kPi / 2,
+       {0.0, 2.0 / 3.0 / 2 + 1.0 / 6.0, 0.5}},
+      {"cone", "IFC4", "#50", "#50=IFCRIGHTCIRCULARCONE(#10,3.,1.);\n", kPi, {0, 0, 1.5}},
+      {"pyramid", "IFC4", "#50", "#50=IFCRECTANGULARPYRAMID(#10,2.,3.,4.);\n", 8.0, {1, 1.5, 2}},
+      {"bounding box beside the body",
+       "IFC4",
+       "#70,#50",
+       unitBox + "#50=IFCBOUNDINGBOX(#11,5.,5.,5.);\n",
+       1.0,
+       {0.5, 0.5, 0.5}},
+      {"topology",
+       "IFC4",
+       "#50,#51",
+       "#50=IFCEDGECURVE(#51,#52,$,.T.);\n#51=IFCVERTEXPOINT(#11);\n#52=IFCVERTEXPOINT(#53);\n"
+       "#53=IFCCARTESIANPOINT((2.,0.,0.));\n",
+       0.0,
+       {1, 0, 0}},
+      {"linear placement",
+       "IFC4X1",
+       "#70",
+       unitBox +
+           "#100=IFCALIGNMENTCURVE(#101,$,$);\n#101=IFCALIGNMENT2DHORIZONTAL(0.,(#102));\n"
+           "#102=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#103);\n#103=IFCLINESEGMENT2D(#104,0.7853981633974483,100.);\n"
+           "#104=IFCCARTESIANPOINT((10.,0.));\n#105=IFCLINEARPLACEMENT(#100,#106,$,$);\n"
+           "#106=IFCDISTANCEEXPRESSION(10.,2.,1.,$,$);\n",
+       1.0,
+       {10 + 5 * std::sqrt(2.0) - std::sqrt(2.0), 5 * std::sqrt(2.0) + 1.5 * std::sqrt(2.0), 1.5}},
+  };
+  for (const Entity& e : entities) {
+    SCOPED_TRACE(e.name);
+    const std::string path = proxyFile(e.records, e.schema);
+    replaceInFile(path, "'SweptSolid',(#50));", std::string("'SweptSolid',(") + e.items + "));");
+    if (std::string(e.name) == "linear placement")
+      replaceInFile(path, "'proxy',$,$,#20,", "'proxy',$,$,#105,");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      for (const auto& s : report(path, params).skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const auto proxy = entityNamed(db, "proxy");
+      ASSERT_FALSE(proxy.isNull());
+      const HxGeExtents3d box = proxy->getExtents();
+      const HxGePoint3d centre = box.minPoint() + (box.maxPoint() - box.minPoint()) * 0.5;
+      EXPECT_NEAR(centre.x, e.centre.x, 1e-3);
+      EXPECT_NEAR(centre.y, e.centre.y, 1e-3);
+      EXPECT_NEAR(centre.z, e.centre.z, 1e-3);
+      EXPECT_NEAR(shells(db).volume, e.volume, e.volume * 0.002);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+} // namespace
