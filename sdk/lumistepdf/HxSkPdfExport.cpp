@@ -1,24 +1,31 @@
 #include "lumistepdf/HxSkPdfExport.h"
 
-#include "lumistepdf/ImagePages.h"
-#include "lumistepdf/PaperViewports.h"
+#include "lumistepdf/SceneDatabasePE.h"
+#include "lumistepdf/SceneDrawing.h"
 
+#include "export/PDFExportParams.h"
+#include "kit/HxError.h"
+#include "kit/HxMemoryStream.h"
+#include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
-#include "lumiste/HxSkGsView.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
-#include "pdftoolkit/PdfException.h"
+#include "module/PdfExportModule.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
-constexpr double kPointsPerMillimetre = 72.0 / 25.4;
-// Pixels of the drawn view per millimetre of paper (100 dots per inch), and the most on a side.
-constexpr double kPixelsPerMillimetre = 100.0 / 25.4;
-constexpr unsigned kMaxPixels = 4096;
+using namespace SX_PDF_2D_EXPORT;
+
+const wchar_t* const kExportModule = L"SX_PdfExport";
+
+// Fonts embedded, layers as optional content, the caller's paper for every page, hidden
+// lines removed by the export itself.
+constexpr uint32_t kSceneFlags =
+    kFontEmbedding | kLayers | kDocumentOption1 | kDocumentOption2 | kZoomToExtents | kUseHLR;
 
 HxSkGsDeviceId deviceNamed(const HxSkDatabase& database, const HxString& name)
 {
@@ -28,71 +35,116 @@ HxSkGsDeviceId deviceNamed(const HxSkDatabase& database, const HxString& name)
   return HxSkGsDeviceId();
 }
 
-unsigned pixelsFor(double millimetres)
+bool isPaper(double millimetres)
 {
-  return unsigned(std::clamp(std::round(millimetres * kPixelsPerMillimetre), 1.0, double(kMaxPixels)));
+  return millimetres > 0.0 && std::isfinite(millimetres);
 }
 
-// A paper view with viewports is drawn through its own camera (its sheet frames the page)
-// with the viewports over it; any other device as the snapshot of its active view.
-HxSkResult drawDevicePage(const HxSkGsDeviceId& deviceId, unsigned width, unsigned height,
-                          const HxSkPdfExportParams& params, lumistepdf::ViewImage& image)
+void setMessage(HxString* pMessage, const HxString& text)
 {
-  const HxSkGsViewId activeId = deviceId.openObject()->getActiveView();
-  auto paper = activeId.isNull() ? HxSkSmartPtr<HxSkGsView>() : activeId.openObject();
-  if (!paper || (paper->getViewportViews().empty() && paper->getSiblingViews().empty()))
-    return lumistepdf::snapshotView(deviceId, width, height, params.getBackgroundColor(), params.getZoomToExtents(),
-                                    image);
-  const lumistepdf::ViewCamera camera = lumistepdf::viewCamera(*paper);
-  const HxSkResult drawn = lumistepdf::drawView(*paper, width, height, params.getBackgroundColor(), camera, image);
-  if (drawn != eHxSkOk)
-    return drawn;
-  return lumistepdf::drawPaperViewports(*paper, camera, params.getBackgroundColor(), image);
+  if (pMessage)
+    *pMessage = text;
+}
+
+// The module loaded for the life of the object.
+class LoadedModule
+{
+public:
+  LoadedModule()
+  {
+    try {
+      m_module = hxrxDynamicLinker()->loadModule(HxString(kExportModule), false);
+    } catch (const HxError& error) {
+      m_error = error.description();
+    }
+  }
+  ~LoadedModule()
+  {
+    if (m_module) {
+      m_module = HxRxModulePtr();
+      hxrxDynamicLinker()->unloadModule(HxString(kExportModule));
+    }
+  }
+  PdfExportModule* get() const { return static_cast<PdfExportModule*>(m_module.get()); }
+  const HxString& error() const { return m_error; }
+
+private:
+  HxRxModulePtr m_module;
+  HxString m_error;
+};
+
+std::string outputBytes(HxStreamBuf& stream)
+{
+  std::string bytes(static_cast<size_t>(stream.length()), '\0');
+  stream.rewind();
+  if (!bytes.empty())
+    stream.getBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return bytes;
 }
 
 } // namespace
 
-HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params)
+HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExportParams& params, HxString* pMessage)
 {
   auto database = databaseId.isNull() ? HxSkSmartPtr<HxSkDatabase>() : databaseId.openObject();
   if (!database)
     return eHxSkInvalidObjectId;
   const HxVector<HxString>& names = params.deviceNames();
-  if (params.getPublish3D() || names.isEmpty())
+  if (names.isEmpty())
     return eHxSkInvalidInput;
 
-  std::vector<lumistepdf::ImagePage> pages;
-  for (std::size_t i = 0; i < names.length(); ++i)
-  {
+  // The export classes are registered once per process at a time.
+  static std::mutex s_exporting;
+  std::lock_guard<std::mutex> lock(s_exporting);
+  LoadedModule module;
+  if (!module.get()) {
+    setMessage(pMessage, module.error());
+    return eHxSkNotInitialized;
+  }
+  lumistepdf::SceneExportClasses classes;
+  HxSmartPtr<lumistepdf::SceneDrawing> drawing = lumistepdf::SceneDrawing::createObject();
+  drawing->setDatabase(databaseId);
+  drawing->m_zoomToExtents = params.getZoomToExtents();
+
+  PDFExportParams record;
+  drawing->m_geomDPI = record.m_geomDPI;
+  record.m_database = drawing.get();
+  record.m_output = HxMemoryStream::createNew();
+  record.m_flags = kSceneFlags;
+  record.m_searchableText = 3;
+  // Text drawn as geometry stays searchable through an invisible copy.
+  record.m_deviceOption1 = true;
+  record.m_background = params.getBackgroundColor() & 0xFFFFFF;
+  record.m_creator = L"HFN Viewer";
+  if (params.getPublish3D()) {
+    record.m_flags &= ~uint32_t(kUseHLR);
+    record.m_prcMode = 1;
+  }
+  const HxVector<double>& papers = params.paperSizes();
+  for (std::size_t i = 0; i < names.length(); ++i) {
     const HxSkGsDeviceId device = deviceNamed(*database, names[i]);
     if (device.isNull())
       return eHxSkInvalidObjectId;
-    const HxVector<double>& papers = params.paperSizes();
     const double width = 2 * i + 1 < papers.length() ? papers[2 * i] : 210.0;
     const double height = 2 * i + 1 < papers.length() ? papers[2 * i + 1] : 297.0;
-    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
+    if (!isPaper(width) || !isPaper(height))
       return eHxSkInvalidInput;
-    lumistepdf::ImagePage page;
-    page.widthPoints = width * kPointsPerMillimetre;
-    page.heightPoints = height * kPointsPerMillimetre;
-    const HxSkResult drawn = drawDevicePage(device, pixelsFor(width), pixelsFor(height), params, page.image);
-    if (drawn != eHxSkOk)
-      return drawn;
-    pages.push_back(std::move(page));
+    drawing->addLayout(device, names[i], width, height);
+    record.m_layouts.append(names[i]);
+    record.m_pageParams.append(HxGsPageParams(width, height));
   }
 
-  std::string bytes;
-  try
-  {
-    bytes = lumistepdf::writeImagePages(pages);
-  }
-  catch (const SX_PDF::PdfException&)
-  {
+  HxSmartPtr<HxPdfExport> exporter = module.get()->create();
+  const uint32_t result = exporter->exportPdf(record);
+  if (result != 0) {
+    setMessage(pMessage, exporter->exportPdfErrorCode(result));
     return eHxSkFileWriteError;
   }
-  const std::string path = params.getFilePath().toStdString();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file || !file.write(bytes.data(), std::streamsize(bytes.size())))
+  const std::string bytes = outputBytes(*record.m_output);
+  std::ofstream file(params.getFilePath().toStdString(), std::ios::binary | std::ios::trunc);
+  if (!file || !file.write(bytes.data(), std::streamsize(bytes.size()))) {
+    setMessage(pMessage, L"The file cannot be written");
     return eHxSkFileWriteError;
+  }
   return eHxSkOk;
 }

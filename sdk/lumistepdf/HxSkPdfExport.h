@@ -1,18 +1,22 @@
 #pragma once
 
+#include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkResult.h"
 
 class HxSkPdfExportParams;
 
-// Exports the 3D views of a scene database into the PDF file the parameters name: one page per
-// device name, of that device's paper size (210 x 297 mm when none is given), showing the
-// device's active view drawn offscreen, framed on the shown geometry when zoom to extents is
-// on, over the parameters' background colour.
+// Exports devices of a scene database into the PDF file the parameters name, through the PDF
+// export module "SX_PdfExport": one page per device name, of that device's paper size
+// (210 x 297 mm when none is given), showing the device's active view (and, on a paper
+// view, its viewports) framed on what it shows when zoom to extents is on, over the
+// parameters' background colour. Wireframe views are written as vectors with their layers
+// and text, hidden-line views as vectors with the hidden lines removed, shaded views as
+// pictures drawn offscreen; "Publish 3D" asks for embedded 3D content.
 //
 // Answers eHxSkOk when the file was written; eHxSkInvalidObjectId when the database does not
-// open or a device name is not one of its devices; eHxSkInvalidInput for no device names, a
-// paper of no area or a publish-3D request (embedded 3D needs a PRC writer, which this export
-// has not); eHxSkNotInitialized when no GS device driver or offscreen GL is available;
-// eHxSkFileWriteError when the file cannot be written.
-HxSkResult hxSkExportToPdf(const HxSkDatabaseId& database, const HxSkPdfExportParams& params);
+// open or a device name is not one of its devices; eHxSkInvalidInput for no device names or a
+// paper of no area; eHxSkNotInitialized when the module cannot be loaded; eHxSkFileWriteError
+// when the module fails (its message goes to pMessage) or the file cannot be written.
+HxSkResult hxSkExportToPdf(const HxSkDatabaseId& database, const HxSkPdfExportParams& params,
+                           HxString* pMessage = nullptr);

@@ -13,6 +13,15 @@ namespace lumistepdf {
 int LumisteBitmapDevice::addSceneView(const HxSkGsViewId& view, double minX, double minY, double maxX, double maxY)
 {
   m_sceneViews.push_back(view);
+  m_cameras.emplace_back();
+  return addView(minX, minY, maxX, maxY);
+}
+
+int LumisteBitmapDevice::addSceneView(const HxSkGsViewId& view, const ViewCamera& camera, double minX, double minY,
+                                      double maxX, double maxY)
+{
+  m_sceneViews.push_back(view);
+  m_cameras.emplace_back(camera);
   return addView(minX, minY, maxX, maxY);
 }
 
@@ -25,8 +34,7 @@ void copyInto(const ViewImage& drawn, unsigned fromX, unsigned fromY, unsigned w
               unsigned toY, HxGiRasterImageRGB& image)
 {
   for (unsigned y = 0; y < height && fromY + y < drawn.height; ++y)
-    for (unsigned x = 0; x < width && fromX + x < drawn.width; ++x)
-    {
+    for (unsigned x = 0; x < width && fromX + x < drawn.width; ++x) {
       const char* p = &drawn.rgb[(std::size_t(fromY + y) * drawn.width + fromX + x) * 3];
       image.setPixel(toX + x, toY + y, std::uint8_t(p[0]), std::uint8_t(p[1]), std::uint8_t(p[2]));
     }
@@ -39,22 +47,21 @@ void LumisteBitmapDevice::drawView(int view, const ViewArea& area, HxGiRasterIma
   auto source = m_sceneViews.at(std::size_t(view)).openObject();
   if (!source)
     throw HxError(kInvalidInput);
-  const ViewCamera camera{source->position(), source->target(), source->upVector(), source->fieldWidth(),
-                          source->fieldHeight()};
+  const ViewCamera camera = m_cameras.at(std::size_t(view))
+                                ? *m_cameras[std::size_t(view)]
+                                : ViewCamera{source->position(), source->target(), source->upVector(),
+                                             source->fieldWidth(), source->fieldHeight()};
   ViewImage drawn;
   HxSkResult result = eHxSkOk;
   const unsigned wholeWidth = unsigned(std::lround(area.width)), wholeHeight = unsigned(std::lround(area.height));
-  if (source->isPerspective() && wholeWidth <= kMostWholePixels && wholeHeight <= kMostWholePixels)
-  {
+  if (source->isPerspective() && wholeWidth <= kMostWholePixels && wholeHeight <= kMostWholePixels) {
     // A perspective cannot be moved onto a part: the whole viewport is drawn and cut.
     result = lumistepdf::drawView(*source, wholeWidth, wholeHeight, getBackgroundColor(), camera, drawn);
     if (result == eHxSkOk)
       copyInto(drawn, unsigned(std::max(0L, std::lround(area.partLeft - area.left))),
                unsigned(std::max(0L, std::lround(area.partTop - area.top))), unsigned(area.partWidth),
                unsigned(area.partHeight), unsigned(area.partLeft), unsigned(area.partTop), image);
-  }
-  else
-  {
+  } else {
     // The field is fitted inside the viewport; the camera moves to the part's centre and
     // frames only the part, at the same scale.
     const double scale = std::min(camera.fieldWidth > 0.0 ? area.width / camera.fieldWidth : 1.0,

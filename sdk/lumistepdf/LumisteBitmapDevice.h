@@ -2,6 +2,9 @@
 
 #include "gs/HxGsDevice.h"
 #include "lumiste/HxSkObjectIds.h"
+#include "lumistepdf/ViewSnapshot.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -18,6 +21,9 @@ public:
   // Appends a view of the scene view over the viewport (fractions of the output, from the
   // lower left); answers its index.
   int addSceneView(const HxSkGsViewId& view, double minX, double minY, double maxX, double maxY);
+  // The same, the scene view seen through another camera.
+  int addSceneView(const HxSkGsViewId& view, const ViewCamera& camera, double minX, double minY, double maxX,
+                   double maxY);
 
 protected:
   // HxError when the scene view is gone or cannot be drawn offscreen.
@@ -25,6 +31,8 @@ protected:
 
 private:
   std::vector<HxSkGsViewId> m_sceneViews;
+  // The camera of each view; none for the scene view's own.
+  std::vector<std::optional<ViewCamera>> m_cameras;
 };
 
 } // namespace lumistepdf

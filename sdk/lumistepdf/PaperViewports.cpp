@@ -14,7 +14,7 @@ class PagePlacement
 {
 public:
   PagePlacement(const ViewCamera& camera, unsigned width, unsigned height)
-    : m_target(camera.target), m_width(width), m_height(height)
+      : m_target(camera.target), m_width(width), m_height(height)
   {
     const HxGeVector3d toCamera = (camera.position - camera.target).normal();
     m_right = camera.upVector.crossProduct(toCamera).normal();
@@ -37,8 +37,8 @@ public:
 
   HxGePoint2d toWorld(double column, double row) const
   {
-    const HxGePoint3d p = m_target + m_right * ((column / m_width - 0.5) * m_fieldWidth)
-                          + m_up * ((0.5 - row / m_height) * m_fieldHeight);
+    const HxGePoint3d p = m_target + m_right * ((column / m_width - 0.5) * m_fieldWidth) +
+                          m_up * ((0.5 - row / m_height) * m_fieldHeight);
     return HxGePoint2d(p.x, p.y);
   }
 
@@ -71,8 +71,8 @@ bool insideOutline(const HxSkViewportDesc& viewport, const HxGePoint2d& p)
   return inside;
 }
 
-// The viewports of a paper view with their places, and its sibling views placed where their
-// device rectangles lie on the paper view's.
+} // namespace
+
 std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placedViews(const HxSkGsView& paper)
 {
   std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placed = paper.getViewportViews();
@@ -90,8 +90,6 @@ std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placedViews(const HxSkGsV
   }
   return placed;
 }
-
-} // namespace
 
 ViewCamera viewCamera(const HxSkGsView& view)
 {
@@ -119,7 +117,7 @@ HxSkResult drawPaperViewports(const HxSkGsView& paper, const ViewCamera& paperCa
     const long fullHeight = std::max(1L, std::lround(std::fabs(b.y - a.y)));
     ViewImage picture;
     const HxSkResult drawn =
-      drawView(*view, unsigned(fullWidth), unsigned(fullHeight), background, viewCamera(*view), picture);
+        drawView(*view, unsigned(fullWidth), unsigned(fullHeight), background, viewCamera(*view), picture);
     if (drawn != eHxSkOk)
       return drawn;
     const long originX = std::lround(std::min(a.x, b.x));

@@ -2,7 +2,16 @@
 
 #include "lumistepdf/ViewSnapshot.h"
 
+#include "lumiste/HxSkViewportDesc.h"
+
+#include <utility>
+#include <vector>
+
 namespace lumistepdf {
+
+// The viewports of a paper view with their places, and its sibling views placed where their
+// device rectangles lie on the paper view's.
+std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placedViews(const HxSkGsView& paper);
 
 // The camera a view draws with when nothing reframes it.
 ViewCamera viewCamera(const HxSkGsView& view);

@@ -18,27 +18,6 @@ namespace {
 const wchar_t* const kDeviceModule = L"ExLumisteDevice.sxv";
 const wchar_t* const kSnapshotDevice = L"$PdfExportDevice";
 
-// The camera of the source view, framed on the shown geometry when asked, keeping the
-// viewing direction and up vector.
-ViewCamera sourceCamera(const HxSkGsView& source, bool zoomToExtents)
-{
-  ViewCamera camera{source.position(), source.target(), source.upVector(), source.fieldWidth(), source.fieldHeight()};
-  HxGeBoundBlock3d box;
-  if (zoomToExtents && source.getViewExtents(box))
-  {
-    const HxGeExtents3d eye = box.extents();
-    const HxGePoint3d centre = source.eyeToWorldMatrix().transformPoint(
-        eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5);
-    const HxGeVector3d toCamera = camera.position - camera.target;
-    camera.target = centre;
-    camera.position = centre + toCamera;
-    // A small margin keeps the outline off the page's edge.
-    camera.fieldWidth = std::max((eye.maxPoint().x - eye.minPoint().x) * 1.05, 1e-9);
-    camera.fieldHeight = std::max((eye.maxPoint().y - eye.minPoint().y) * 1.05, 1e-9);
-  }
-  return camera;
-}
-
 // A device of the database that shows what the source view shows, through the camera.
 HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
                                   const ViewCamera& camera)
@@ -60,6 +39,24 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
 
 } // namespace
 
+ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents)
+{
+  ViewCamera camera{source.position(), source.target(), source.upVector(), source.fieldWidth(), source.fieldHeight()};
+  HxGeBoundBlock3d box;
+  if (zoomToExtents && source.getViewExtents(box)) {
+    const HxGeExtents3d eye = box.extents();
+    const HxGePoint3d centre =
+        source.eyeToWorldMatrix().transformPoint(eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5);
+    const HxGeVector3d toCamera = camera.position - camera.target;
+    camera.target = centre;
+    camera.position = centre + toCamera;
+    // A small margin keeps the outline off the page's edge.
+    camera.fieldWidth = std::max((eye.maxPoint().x - eye.minPoint().x) * 1.05, 1e-9);
+    camera.fieldHeight = std::max((eye.maxPoint().y - eye.minPoint().y) * 1.05, 1e-9);
+  }
+  return camera;
+}
+
 HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned height, std::uint32_t background,
                         bool zoomToExtents, ViewImage& image)
 {
@@ -72,7 +69,7 @@ HxSkResult snapshotView(const HxSkGsDeviceId& deviceId, unsigned width, unsigned
   auto source = sourceId.isNull() ? HxSkSmartPtr<HxSkGsView>() : sourceId.openObject();
   if (!source)
     return eHxSkInvalidObjectId;
-  return drawView(*source, width, height, background, sourceCamera(*source, zoomToExtents), image);
+  return drawView(*source, width, height, background, framedCamera(*source, zoomToExtents), image);
 }
 
 HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
@@ -91,8 +88,7 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
 
   const HxSkGsDeviceId snapshot = makeSnapshotDevice(source, width, height, background, camera);
   HxSkResult result = eHxSkOk;
-  try
-  {
+  try {
     snapshot.openObject(HxSk::kForWrite)->update();
     std::string bottomUp(std::size_t(width) * height * 4, '\0');
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -104,9 +100,7 @@ HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, s
       for (unsigned x = 0; x < width; ++x)
         std::memcpy(&image.rgb[(std::size_t(row) * width + x) * 3],
                     &bottomUp[(std::size_t(height - 1 - row) * width + x) * 4], 3);
-  }
-  catch (...)
-  {
+  } catch (...) {
     result = eHxSkNotInitialized;
   }
   gl->makeCurrent();

@@ -30,6 +30,10 @@ struct ViewCamera
   double fieldHeight = 1.0;
 };
 
+// The view's camera, framed on what the view shows when asked, keeping the viewing
+// direction and up vector.
+ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents);
+
 // Draws what the view shows through the camera, at the given size, in an offscreen GL
 // context of its own by way of a temporary device of the view's database.
 HxSkResult drawView(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,

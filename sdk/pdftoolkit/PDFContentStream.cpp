@@ -1,17 +1,27 @@
 // Content operators and their operand formatting.
 #include "pdftoolkit/PDFContentStream.h"
 
+#include "pdftoolkit/PdfException.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace SX_PDF
-{
+namespace SX_PDF {
+
+namespace {
+// The largest real a PDF reader has to take (that of a 32-bit float).
+constexpr double kLargestReal = 3.403e38;
+} // namespace
 
 std::string PDFIContentCommands::number(double value)
 {
+  // A reader would take "nan" or a cut-off number for a different one, or refuse the page.
+  if (!(std::fabs(value) <= kLargestReal))
+    throw PdfException(PdfException::kNumberOutOfRange);
   if (std::fabs(value) < 5e-7)
     return "0";
-  char text[48];
+  char text[64];
   std::snprintf(text, sizeof text, "%.6f", value);
   std::string s(text);
   s.erase(s.find_last_not_of('0') + 1);
@@ -23,17 +33,14 @@ std::string PDFIContentCommands::number(double value)
 std::string PDFIContentCommands::literal(const std::string& bytes)
 {
   std::string out = "(";
-  for (unsigned char ch : bytes)
-  {
+  for (unsigned char ch : bytes) {
     if (ch == '(' || ch == ')' || ch == '\\')
       out += '\\', out += static_cast<char>(ch);
-    else if (ch < 32 || ch > 126)
-    {
+    else if (ch < 32 || ch > 126) {
       char octal[8];
       std::snprintf(octal, sizeof octal, "\\%03o", ch);
       out += octal;
-    }
-    else
+    } else
       out += static_cast<char>(ch);
   }
   return out + ")";
@@ -70,8 +77,7 @@ void PDFIContentCommands::Tj(const std::string& bytes)
 void PDFIContentCommands::TJ(const std::vector<std::string>& runs, const std::vector<double>& adjustments)
 {
   std::string line = "[";
-  for (size_t i = 0; i < runs.size(); ++i)
-  {
+  for (size_t i = 0; i < runs.size(); ++i) {
     line += literal(runs[i]);
     if (i < adjustments.size())
       line += " " + number(adjustments[i]) + " ";
@@ -97,7 +103,10 @@ void PDFIContentCommands::drawPoint(double x, double y)
 void PDFIContentCommands::drawEllipse(double cx, double cy, double rx, double ry, double start, double end,
                                       double deviation, bool moveToStart)
 {
-  const double sweep = end - start;
+  if (!std::isfinite(start) || !std::isfinite(end))
+    throw PdfException(PdfException::kNumberOutOfRange);
+  // Past a full turn an arc only draws the same ellipse again.
+  const double sweep = std::clamp(end - start, -2 * M_PI, 2 * M_PI);
   if (sweep == 0.0)
     return;
   // A cubic piece of angle a on a circle of radius r deviates about r * a^6 / 2^10 / 27
@@ -112,8 +121,7 @@ void PDFIContentCommands::drawEllipse(double cx, double cy, double rx, double ry
   auto py = [&](double a) { return cy + ry * std::sin(a); };
   if (moveToStart)
     m(px(start), py(start));
-  for (int i = 0; i < pieces; ++i)
-  {
+  for (int i = 0; i < pieces; ++i) {
     const double a0 = start + i * step, a1 = a0 + step;
     c(px(a0) - k * rx * std::sin(a0), py(a0) + k * ry * std::cos(a0), px(a1) + k * rx * std::sin(a1),
       py(a1) - k * ry * std::cos(a1), px(a1), py(a1));

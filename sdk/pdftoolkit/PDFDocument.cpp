@@ -9,8 +9,7 @@
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDFWriter.hh>
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 PDFDocument::PDFDocument() : m_qpdf(std::make_unique<QPDF>()), m_ocManager(std::make_unique<PDFOCManager>(*this))
 {
@@ -105,8 +104,7 @@ std::string PDFDocument::write(PDFVersion::Versions version)
   if (!Root().isDictionary())
     throw PdfException(PdfException::kKeyNotFound);
   flushPendingContent();
-  try
-  {
+  try {
     QPDFWriter writer(*m_qpdf);
     Pl_Buffer buffer("pdf document");
     writer.setOutputPipeline(&buffer);
@@ -116,14 +114,15 @@ std::string PDFDocument::write(PDFVersion::Versions version)
     writer.setObjectStreamMode(objectStreams ? qpdf_o_generate : qpdf_o_disable);
     if (m_deterministicId)
       writer.setDeterministicID(true);
+    // PDF/A wants an end of line before every endstream.
+    if (m_pdfA)
+      writer.setNewlineBeforeEndstream(true);
     if (version != PDFVersion::kUnknown)
       writer.forcePDFVersion(std::to_string(version / 10) + "." + std::to_string(version % 10));
     writer.write();
     std::unique_ptr<Buffer> bytes(buffer.getBuffer());
     return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
-  }
-  catch (const std::exception&)
-  {
+  } catch (const std::exception&) {
     throw PdfException(PdfException::kUnknown);
   }
 }

@@ -13,11 +13,12 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
-namespace SX_PDF
+namespace SX_PDF {
+namespace {
+FT_Face face(void* p)
 {
-namespace
-{
-FT_Face face(void* p) { return static_cast<FT_Face>(p); }
+  return static_cast<FT_Face>(p);
+}
 
 int toGlyphSpace(FT_Face f, long fontUnits)
 {
@@ -79,8 +80,9 @@ PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::strin
   descriptor.replaceKey("/FontName", PDFObjects::name(fontName));
   // Flags: 4 symbolic (glyphs outside the standard Latin set), 32 non-symbolic.
   descriptor.replaceKey("/Flags", PDFObjects::integer(symbolic ? 4 : 32));
-  descriptor.replaceKey("/FontBBox", PDFObjects::rectangle(toGlyphSpace(f, f->bbox.xMin), toGlyphSpace(f, f->bbox.yMin),
-                                                           toGlyphSpace(f, f->bbox.xMax), toGlyphSpace(f, f->bbox.yMax)));
+  descriptor.replaceKey("/FontBBox",
+                        PDFObjects::rectangle(toGlyphSpace(f, f->bbox.xMin), toGlyphSpace(f, f->bbox.yMin),
+                                              toGlyphSpace(f, f->bbox.xMax), toGlyphSpace(f, f->bbox.yMax)));
   const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(f, FT_SFNT_POST));
   descriptor.replaceKey("/ItalicAngle", PDFObjects::real(post ? post->italicAngle / 65536.0 : 0.0));
   descriptor.replaceKey("/Ascent", PDFObjects::integer(toGlyphSpace(f, f->ascender)));
@@ -89,8 +91,7 @@ PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::strin
   const long capHeight = os2 && os2->version >= 2 ? os2->sCapHeight : f->ascender;
   descriptor.replaceKey("/CapHeight", PDFObjects::integer(toGlyphSpace(f, capHeight)));
   descriptor.replaceKey("/StemV", PDFObjects::integer(80));
-  if (embed)
-  {
+  if (embed) {
     PDFObject file = document.newStream(m_bytes);
     file.getDict().replaceKey("/Length1", PDFObjects::integer(static_cast<long long>(m_bytes.size())));
     descriptor.replaceKey("/FontFile2", file);
@@ -99,12 +100,13 @@ PDFObject PDFFontProgram::makeDescriptor(PDFDocument& document, const std::strin
 }
 
 bool PDFFontProgram::embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs,
-                                 const std::vector<PDFObject>& fonts) const
+                                 const std::vector<PDFObject>& fonts,
+                                 const std::map<uint32_t, unsigned>& characters) const
 {
   PDFObject file = descriptor.getKey("/FontFile2");
   if (!file.isStream())
     return false;
-  const std::string subset = subsetTrueType(m_bytes, glyphs);
+  const std::string subset = subsetTrueType(m_bytes, glyphs, characters);
   if (subset.empty())
     return false;
   file.replaceStreamData(subset, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -123,8 +125,7 @@ bool PDFFontProgram::embedSubset(PDFObject descriptor, const std::set<unsigned>&
   return true;
 }
 
-namespace
-{
+namespace {
 struct OutlineWalk
 {
   std::vector<std::vector<std::pair<double, double>>> contours;
@@ -154,8 +155,7 @@ struct OutlineWalk
   {
     OutlineWalk& w = of(user);
     const double x0 = w.x, y0 = w.y;
-    for (int i = 1; i <= w.pieces; ++i)
-    {
+    for (int i = 1; i <= w.pieces; ++i) {
       const double t = double(i) / w.pieces, u = 1 - t;
       w.lineTo(u * u * x0 + 2 * u * t * c->x + t * t * to->x, u * u * y0 + 2 * u * t * c->y + t * t * to->y);
     }
@@ -165,8 +165,7 @@ struct OutlineWalk
   {
     OutlineWalk& w = of(user);
     const double x0 = w.x, y0 = w.y;
-    for (int i = 1; i <= w.pieces; ++i)
-    {
+    for (int i = 1; i <= w.pieces; ++i) {
       const double t = double(i) / w.pieces, u = 1 - t;
       w.lineTo(u * u * u * x0 + 3 * u * u * t * c1->x + 3 * u * t * t * c2->x + t * t * t * to->x,
                u * u * u * y0 + 3 * u * u * t * c1->y + 3 * u * t * t * c2->y + t * t * t * to->y);
@@ -177,7 +176,7 @@ struct OutlineWalk
 } // namespace
 
 std::vector<std::vector<std::pair<double, double>>> PDFFontProgram::glyphContours(unsigned glyph,
-                                                                                   int piecesPerCurve) const
+                                                                                  int piecesPerCurve) const
 {
   FT_Face f = face(m_face);
   if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE) != 0 || f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)

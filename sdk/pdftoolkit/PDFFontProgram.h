@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,8 +10,7 @@
 
 #include "pdftoolkit/PDFDocument.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 // A TrueType font file opened with FreeType: glyph lookup, advance widths in PDF glyph
 // space (thousandths of an em) and the font descriptor with the embedded program.
@@ -32,7 +32,8 @@ public:
   // Replaces the descriptor's embedded program by the subset of the glyphs and renames
   // the font "<tag>+<name>" in the descriptor and the given font dictionaries. False when
   // nothing is embedded or the program cannot be subset.
-  bool embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs, const std::vector<PDFObject>& fonts) const;
+  bool embedSubset(PDFObject descriptor, const std::set<unsigned>& glyphs, const std::vector<PDFObject>& fonts,
+                   const std::map<uint32_t, unsigned>& characters = {}) const;
 
 private:
   PDFFontProgram() = default;

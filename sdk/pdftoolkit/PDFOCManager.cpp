@@ -3,8 +3,7 @@
 
 #include "pdftoolkit/PdfException.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 PDFObject PDFOCManager::createOCG(const std::string& name, bool visible)
 {
@@ -18,6 +17,9 @@ PDFObject PDFOCManager::createOCG(const std::string& name, bool visible)
   PDFObject properties = PDFObjects::subDictionary(catalog, "/OCProperties");
   PDFObjects::subArray(properties, "/OCGs").appendItem(group);
   PDFObject defaults = PDFObjects::subDictionary(properties, "/D");
+  // PDF/A-2 wants every configuration named.
+  if (!defaults.hasKey("/Name"))
+    defaults.replaceKey("/Name", PDFObjects::textString(L"Layers"));
   PDFObjects::subArray(defaults, "/Order").appendItem(group);
   PDFObjects::subArray(defaults, visible ? "/ON" : "/OFF").appendItem(group);
   m_groups[name] = group;

@@ -3,8 +3,7 @@
 
 #include "pdftoolkit/PDFToUnicode.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 std::shared_ptr<PDFType0Font> PDFType0Font::create(PDFDocument& document, std::shared_ptr<PDFFontProgram> program,
                                                    bool embed)
@@ -38,8 +37,7 @@ std::shared_ptr<PDFType0Font> PDFType0Font::create(PDFDocument& document, std::s
 std::string PDFType0Font::encode(const std::u32string& text)
 {
   std::string bytes;
-  for (char32_t ch : text)
-  {
+  for (char32_t ch : text) {
     const uint32_t code = ch < 0x10000 ? static_cast<uint32_t>(ch) : 0;
     m_used.insert(code);
     bytes += static_cast<char>(code >> 8);
@@ -53,8 +51,7 @@ void PDFType0Font::complete(PDFDocument& document)
   PDFObject widths = QPDFObjectHandle::newArray();
   std::map<uint32_t, uint32_t> toUnicode;
   uint32_t maxCode = 0;
-  for (uint32_t code : m_used)
-  {
+  for (uint32_t code : m_used) {
     PDFObject one = QPDFObjectHandle::newArray();
     one.appendItem(PDFObjects::integer(m_program->advanceWidth(m_program->glyphIndex(code))));
     widths.appendItem(PDFObjects::integer(code));
@@ -65,8 +62,7 @@ void PDFType0Font::complete(PDFDocument& document)
   }
   m_descendant.replaceKey("/W", widths);
   std::string map(2 * (maxCode + 1), '\0');
-  for (uint32_t code : m_used)
-  {
+  for (uint32_t code : m_used) {
     const unsigned glyph = m_program->glyphIndex(code);
     map[2 * code] = static_cast<char>(glyph >> 8);
     map[2 * code + 1] = static_cast<char>(glyph & 0xFF);
@@ -80,11 +76,22 @@ bool PDFType0Font::subsetProgram()
   std::set<unsigned> glyphs;
   for (uint32_t code : m_used)
     glyphs.insert(m_program->glyphIndex(code));
-  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary, m_descendant});
+  if (!m_program->embedSubset(m_descriptor, glyphs, {m_dictionary, m_descendant}))
+    return false;
+  // A subset names the CIDs it holds (PDF/A asks for it): one bit each, the first the
+  // highest bit of the first byte; CID 0 is always there.
+  const uint32_t last = m_used.empty() ? 0 : *m_used.rbegin();
+  std::string bits(last / 8 + 1, '\0');
+  bits[0] = char(0x80);
+  for (uint32_t code : m_used)
+    bits[code / 8] = char(uint8_t(bits[code / 8]) | (0x80 >> (code % 8)));
+  if (QPDF* pOwner = m_descriptor.getOwningQPDF())
+    m_descriptor.replaceKey("/CIDSet", QPDFObjectHandle::newStream(pOwner, bits));
+  return true;
 }
 
-std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document,
-                                                         std::shared_ptr<PDFFontProgram> program, bool embed)
+std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document, std::shared_ptr<PDFFontProgram> program,
+                                                         bool embed)
 {
   if (!program)
     return nullptr;
@@ -104,8 +111,7 @@ std::shared_ptr<PDFTrueTypeFont> PDFTrueTypeFont::create(PDFDocument& document,
 std::string PDFTrueTypeFont::encode(const std::u32string& text)
 {
   std::string bytes;
-  for (char32_t ch : text)
-  {
+  for (char32_t ch : text) {
     uint8_t code = winAnsiCode(static_cast<uint32_t>(ch));
     if (code < 32)
       code = '?';
@@ -120,8 +126,7 @@ void PDFTrueTypeFont::complete(PDFDocument&)
   const int first = m_used.empty() ? 32 : *m_used.begin();
   const int last = m_used.empty() ? 32 : *m_used.rbegin();
   PDFObject widths = QPDFObjectHandle::newArray();
-  for (int code = first; code <= last; ++code)
-  {
+  for (int code = first; code <= last; ++code) {
     const bool used = m_used.count(static_cast<uint8_t>(code)) != 0;
     const unsigned glyph = used ? m_program->glyphIndex(winAnsiUnicode(static_cast<uint8_t>(code))) : 0;
     widths.appendItem(PDFObjects::integer(used ? m_program->advanceWidth(glyph) : 0));
@@ -133,10 +138,14 @@ void PDFTrueTypeFont::complete(PDFDocument&)
 
 bool PDFTrueTypeFont::subsetProgram()
 {
+  // A simple font finds its glyphs through the program's character map.
   std::set<unsigned> glyphs;
-  for (uint8_t code : m_used)
-    glyphs.insert(m_program->glyphIndex(winAnsiUnicode(code)));
-  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary});
+  std::map<uint32_t, unsigned> characters;
+  for (uint8_t code : m_used) {
+    const uint32_t unicode = winAnsiUnicode(code);
+    glyphs.insert(characters[unicode] = m_program->glyphIndex(unicode));
+  }
+  return m_program->embedSubset(m_descriptor, glyphs, {m_dictionary}, characters);
 }
 
 } // namespace SX_PDF

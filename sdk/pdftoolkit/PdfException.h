@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <exception>
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 // The toolkit's one exception: a small code the exporter reports as its own result.
 class PdfException : public std::exception
@@ -20,6 +19,7 @@ public:
     kKeyNotFound = 6,
     kUniqueBaseNameUndefined = 7,
     kNotImplemented = 8,
+    kNumberOutOfRange = 9,
   };
 
   explicit PdfException(uint32_t code) : m_code(code) {}

@@ -3,21 +3,32 @@
 
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFFontProgram.h"
 #include "pdftoolkit/PDFHelperFuncs.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 #include "pdftoolkit/PdfException.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 using SX_PDF::PDFObject;
 namespace PDFObjects = SX_PDF::PDFObjects;
 
-namespace
-{
+namespace {
 // Sizes are 16-bit: the search never leaves 1..65535, whatever the width available.
 constexpr int kLargestFontSize = 65535;
+
+// The TrueType file that stands in for a standard font where fonts must be embedded.
+std::string substituteFontFile(int font)
+{
+  const std::string name = SX_PDF::PDFType1Font::standardFontName(font);
+  const bool bold = name.find("Bold") != std::string::npos;
+  const std::string family = name.rfind("Times", 0) == 0     ? "DejaVuSerif"
+                             : name.rfind("Courier", 0) == 0 ? "DejaVuSansMono"
+                                                             : "DejaVuSans";
+  return "/usr/share/fonts/truetype/dejavu/" + family + (bold ? "-Bold" : "") + ".ttf";
+}
 
 std::string latin1(const HxString& text)
 {
@@ -34,8 +45,7 @@ int fittedSize(int requested, double baseWidth, int64_t available)
   if (available <= 0 || baseWidth <= 0.0)
     return requested;
   int size = std::max(requested, 1);
-  if (size * baseWidth >= available)
-  {
+  if (size * baseWidth >= available) {
     while (size > 1 && size * baseWidth >= available)
       --size;
     return size;
@@ -55,11 +65,9 @@ WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDC
   const auto box = SX_PDF::PDFType1Font::getTextBBox(*font);
   int size = watermark.m_fontSize;
   const int64_t width = rect.m_max.x - rect.m_min.x, height = rect.m_max.y - rect.m_min.y;
-  if (watermark.m_scaleToPage)
-  {
+  if (watermark.m_scaleToPage) {
     int64_t available = width;
-    if (watermark.m_position == 1 || watermark.m_position == 2)
-    {
+    if (watermark.m_position == 1 || watermark.m_position == 2) {
       const auto diagonal = static_cast<int64_t>(std::sqrt(double(width * width + height * height)));
       available = static_cast<int64_t>(diagonal - diagonal / 10.0);
     }
@@ -72,12 +80,10 @@ WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDC
   const double cx = static_cast<double>(rect.m_min.x + rect.m_max.x) * 0.5;
   const double cy = static_cast<double>(rect.m_min.y + rect.m_max.y) * 0.5;
   double x = 0.0, y = 0.0;
-  switch (watermark.m_position)
-  {
+  switch (watermark.m_position) {
   case 0: x = cx - w / 2, y = cy - h / 2; break;
   case 1:
-  case 2:
-  {
+  case 2: {
     const double angle = std::atan(double(height) / double(width)) * (watermark.m_position == 1 ? -1.0 : 1.0);
     placement.cosine = std::cos(angle);
     placement.sine = std::sin(angle);
@@ -96,10 +102,8 @@ WatermarkPlacement getOffsetAndRotation(const Watermark& watermark, const HxGsDC
   return placement;
 }
 
-namespace PDFAUX
-{
-namespace
-{
+namespace PDFAUX {
+namespace {
 // The shared transparency state of an opacity, made once per document.
 std::string opacityState(SX_PDF::PDFDocument& document, int opacity, SX_PDF::PDFXObjectForm& form)
 {
@@ -109,8 +113,7 @@ std::string opacityState(SX_PDF::PDFDocument& document, int opacity, SX_PDF::PDF
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   PDFObject shared = PDFObjects::subDictionary(PDFObjects::subDictionary(tree, "/Resources"), "/ExtGState");
   PDFObject state = shared.getKey("/" + name);
-  if (!state.isDictionary())
-  {
+  if (!state.isDictionary()) {
     state = document.newDictionary(true, "ExtGState");
     state.replaceKey("/CA", PDFObjects::real(opacity / 100.0));
     state.replaceKey("/ca", PDFObjects::real(opacity / 100.0));
@@ -138,8 +141,25 @@ void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument&
   const std::array<double, 4> box = {double(r.m_min.x), double(r.m_min.y), double(r.m_max.x), double(r.m_max.y)};
 
   SX_PDF::PDFXObjectForm form = SX_PDF::newXObjectForm(document, box);
-  const auto font = SX_PDF::SX_PDF_HELPER_FUNCS::addType1Font(
-      document, SX_PDF::PDFType1Font::standardFontName(watermark.m_font), form.resources());
+  const bool pdfA = params.m_pdfAMode != 0;
+  std::string fontResource, shown;
+  if (pdfA) {
+    // PDF/A embeds every font: a TrueType face of the standard font's family stands in.
+    auto font = SX_PDF::PDFType0Font::create(document,
+                                             SX_PDF::PDFFontProgram::open(substituteFontFile(watermark.m_font)), true);
+    if (!font)
+      return;
+    fontResource = PDFObjects::addResource(form.resources(), "/Font", "F", font->dictionary());
+    std::u32string characters;
+    for (wchar_t ch : watermark.m_text.str())
+      characters += char32_t(ch);
+    shown = font->encode(characters);
+  } else {
+    fontResource = SX_PDF::SX_PDF_HELPER_FUNCS::addType1Font(
+                       document, SX_PDF::PDFType1Font::standardFontName(watermark.m_font), form.resources())
+                       .resourceName;
+    shown = latin1(watermark.m_text);
+  }
   const WatermarkPlacement placement = getOffsetAndRotation(watermark, r);
   SX_PDF::PDFContentStream& content = *form.content;
   content.q();
@@ -147,15 +167,35 @@ void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument&
                blue = ((watermark.m_color >> 16) & 0xFF) / 255.0;
   content.rg(red, green, blue);
   content.RG(red, green, blue);
-  if (watermark.m_opacity <= 99)
+  // PDF/A-1 has no transparency: its watermarks are opaque.
+  if (watermark.m_opacity <= 99 && params.m_pdfAMode != 1)
     content.gs(opacityState(document, watermark.m_opacity, form));
   content.BT();
-  content.Tf(font.resourceName, placement.fontSize);
+  content.Tf(fontResource, placement.fontSize);
   content.Tm(placement.cosine, placement.sine, -placement.sine, placement.cosine, double(placement.origin.first),
              double(placement.origin.second));
-  content.Tj(latin1(watermark.m_text));
+  content.Tj(shown);
   content.ET();
   content.Q();
+
+  if (params.m_pdfAMode == 1) {
+    // PDF/A-1 knows no watermark annotations: the form is drawn over the page's content,
+    // in points, undoing the content's scaling to device units.
+    // The pages share their resources through the page tree.
+    PDFObject tree = document.Root().getKey("/Pages");
+    if (!tree.isDictionary())
+      throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+    const std::string name =
+        PDFObjects::addResource(PDFObjects::subDictionary(tree, "/Resources"), "/XObject", "Wm", form.stream);
+    auto over = document.newContentStream();
+    const double s = params.m_geomDPI / 72.0;
+    over->q();
+    over->cm(s, 0, 0, s, 0, 0);
+    over->Do(name);
+    over->Q();
+    PDFObjects::subArray(page, "/Contents").appendItem(over->stream());
+    return;
+  }
 
   PDFObject annotation = document.newDictionary(true, "Annot");
   annotation.replaceKey("/Subtype", PDFObjects::name("Watermark"));

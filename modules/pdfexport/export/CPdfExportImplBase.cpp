@@ -14,13 +14,13 @@
 #include <cmath>
 #include <vector>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 constexpr double kPointTolerance = 1e-10;
 constexpr uint32_t kPaletteSize = 256;
-}
+// The kit's result for a palette of the wrong size.
+constexpr HxResult kWrongPaletteSize = HxResult(176);
+} // namespace
 
 CPdfExportImplBase::~CPdfExportImplBase()
 {
@@ -36,10 +36,8 @@ uint32_t CPdfExportImplBase::startTransactions(const PDFExportParams& params)
     HxDbBaseDatabasePEPtr(pDb)->startTransaction(pDb);
     m_databasesHolder[pDb] = true;
   };
-  if (!params.m_databases.isEmpty())
-  {
-    for (const HxRxObjectPtr& pDb : params.m_databases)
-    {
+  if (!params.m_databases.isEmpty()) {
+    for (const HxRxObjectPtr& pDb : params.m_databases) {
       if (!pDb)
         return kDatabaseNull;
       start(pDb.get());
@@ -54,8 +52,7 @@ uint32_t CPdfExportImplBase::startTransactions(const PDFExportParams& params)
 
 void CPdfExportImplBase::abortTransactions()
 {
-  while (!m_databasesHolder.empty())
-  {
+  while (!m_databasesHolder.empty()) {
     HxRxObject* pDb = m_databasesHolder.begin()->first;
     HxDbBaseDatabasePEPtr(pDb)->abortTransaction(pDb);
     m_databasesHolder.erase(m_databasesHolder.begin());
@@ -68,19 +65,35 @@ uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoFo
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   m_layoutPages = std::make_shared<DbLayout2Page>(holder.params());
   m_usedIndexedColors = false;
-  for (unsigned i = 0; i < holder.params().m_layouts.length(); ++i)
+  // Without the caller's palette, the first database's device palette for the background
+  // serves every page, and only for this run.
+  PDFExportParams& params = holder.params();
+  std::vector<uint32_t> devicePalette;
+  struct PaletteScope
+  {
+    PDFExportParams& params;
+    bool own;
+    ~PaletteScope()
+    {
+      if (own)
+        params.m_palette = nullptr;
+    }
+  } paletteScope{params, params.m_palette == nullptr};
+  if (paletteScope.own) {
+    HxRxObject* pDb = params.m_databases.isEmpty() ? params.m_database : params.m_databases.at(0).get();
+    devicePalette = HxDbBaseDatabasePEPtr(pDb)->devicePalette(pDb, params.m_background | 0xFF000000);
+    if (devicePalette.size() != kPaletteSize)
+      throw HxError(kWrongPaletteSize);
+    params.m_palette = devicePalette.data();
+  }
+  for (unsigned i = 0; i < params.m_layouts.length(); ++i)
     if (uint32_t result = exportPage(holder, i, intoForm))
       return result;
   // Pages that selected palette colours name the drawing palette of the shared resources.
   SX_PDF::PDFObject pages = holder.document().Root().getKey("/Pages");
   if (m_usedIndexedColors && pages.isDictionary())
-  {
-    const PDFExportParams& params = holder.params();
-    std::vector<uint32_t> unknown(kPaletteSize, 0);
-    PDFAUX::createIndexedDWGPalette(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"),
-                                    params.m_palette ? params.m_palette : unknown.data(), kPaletteSize,
-                                    holder.document());
-  }
+    PDFAUX::createIndexedDWGPalette(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"), params.m_palette,
+                                    kPaletteSize, holder.document());
   return kPdfOk;
 }
 
@@ -103,8 +116,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     pDbPE->evaluateFields(pDb, 4);
 
   SX_PDF::PDFObject page;
-  if (!intoForm)
-  {
+  if (!intoForm) {
     SX_PDF::PDFObject kids = holder.document().Root().getKey("/Pages").getKey("/Kids");
     if (!kids.isArray() || static_cast<int>(index) >= kids.getArrayNItems())
       throw HxError_InvalidIndex();
@@ -127,22 +139,20 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
   pDevice->enableBlockCachSupport(canUseGsCache(params));
+  if (canUseGsCache(params))
+    pDevice->setCacheOption(params.m_deviceCacheOption);
   applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);
   const double widthPoints = paper.getPaperWidth(), heightPoints = paper.getPaperHeight();
-  try
-  {
+  try {
     setupPdfLayout(holder, paper, *pDevice);
-    if (pExtension && m_layoutHelper)
-    {
+    if (pExtension && m_layoutHelper) {
       HxArray<const HxGiDrawable*> drawables;
       pExtension->collectLayoutDrawables(m_layoutHelper.get(), drawables);
       pExtension->addDrawables(drawables, m_layoutHelper.get(), nullptr);
     }
-  }
-  catch (const HxError&)
-  {
+  } catch (const HxError&) {
     m_layoutHelper = nullptr;
     return kLayoutViewportInvalid;
   }
@@ -152,8 +162,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   if (!intoForm)
     PDFAUX::updateContentStreamWithCM(holder.document(), page, params);
 
-  if (!intoForm)
-  {
+  if (!intoForm) {
     HxGsDCRect pageRect;
     pageRect.m_max = {static_cast<int64_t>(widthPoints), static_cast<int64_t>(heightPoints)};
     for (uint16_t j = 0; j < params.m_watermarks.length(); ++j)
@@ -180,8 +189,6 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
   HxGsDCRect paperBox;
   paperBox.m_max = {static_cast<int64_t>(page.getPaperWidth()), static_cast<int64_t>(page.getPaperHeight())};
   device.geometry().setPaperBox(paperBox);
-  if (m_layoutHelper)
-    m_layoutHelper->onSize(paperBox);
 
   // The printable area: inside the margins, in whole device units.
   HxGsDCRect area;
@@ -190,10 +197,37 @@ void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageP
                 static_cast<int64_t>(page.getPaperHeight() - page.getTopMargin())};
   if (area.m_max.x <= area.m_min.x || area.m_max.y <= area.m_min.y)
     throw HxError(kInvalidInput);
-  device.setClipOutline({{area.m_min.x, area.m_max.y}, {area.m_min.x, area.m_min.y}, {area.m_max.x, area.m_min.y},
+  // Zoomed to its extents, the drawing is fitted into the printable area; otherwise the
+  // layout's views lie on the paper as the layout places them.
+  if (m_layoutHelper) {
+    HxRxObject* pDb = params.m_database;
+    const uint32_t mode = layoutSetupMode(params) | kOwnLayoutHelper;
+    if (params.hasFlag(kZoomToExtents)) {
+      m_layoutHelper->onSize(area);
+      HxGeExtents3d extents;
+      HxDbBaseDatabasePEPtr(pDb)->zoomLayoutViewsToExtents(pDb, m_layoutHelper.get(), area, extents, mode);
+    } else {
+      m_layoutHelper->onSize(paperBox);
+      HxGsDCRect printable = paperBox;
+      HxDbBaseDatabasePEPtr(pDb)->setupLayoutViews(pDb, m_layoutHelper.get(), printable, mode, params.m_geomDPI);
+    }
+  }
+  device.setClipOutline({{area.m_min.x, area.m_max.y},
+                         {area.m_min.x, area.m_min.y},
+                         {area.m_max.x, area.m_min.y},
                          {area.m_max.x, area.m_max.y}});
   if (params.hasFlag(kMeasuringViewports))
     setMeasuringViewport(holder, area);
+}
+
+uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)
+{
+  uint32_t mode = 0;
+  if (!(params.m_layoutSetupBits & 1))
+    mode |= 1;
+  if (params.m_layoutSetupOption)
+    mode |= 2;
+  return mode;
 }
 
 void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device)
@@ -213,8 +247,7 @@ void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, con
   double scale = 0.0;
   if (pLayoutPE->useStandardScale(pLayout.get()))
     scale = pLayoutPE->standardScale(pLayout.get());
-  else
-  {
+  else {
     double paperUnits = 0.0, drawingUnits = 0.0;
     pLayoutPE->customScale(pLayout.get(), paperUnits, drawingUnits);
     if (drawingUnits != 0.0)
@@ -226,8 +259,10 @@ void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, con
   const double paperPerPoint = pLayoutPE->paperInMillimetres(pLayout.get()) ? 25.4 / 72.0 : 1.0 / 72.0;
   const double toPoints = 72.0 / params.m_geomDPI;
   HxGsDCRect points;
-  points.m_min = {static_cast<int64_t>(deviceRect.m_min.x * toPoints), static_cast<int64_t>(deviceRect.m_min.y * toPoints)};
-  points.m_max = {static_cast<int64_t>(deviceRect.m_max.x * toPoints), static_cast<int64_t>(deviceRect.m_max.y * toPoints)};
+  points.m_min = {static_cast<int64_t>(deviceRect.m_min.x * toPoints),
+                  static_cast<int64_t>(deviceRect.m_min.y * toPoints)};
+  points.m_max = {static_cast<int64_t>(deviceRect.m_max.x * toPoints),
+                  static_cast<int64_t>(deviceRect.m_max.y * toPoints)};
   PDFAUX::createMeasuringViewPort(points, holder.document(), holder.m_currentPage, paperPerPoint / scale);
 }
 

@@ -11,8 +11,7 @@
 
 class HxGiDefaultContext;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // Base of the export drivers: the database transactions that leave every exported
 // database as it was, and the page loop with one export device per layout.
@@ -34,6 +33,10 @@ public:
 
 protected:
   void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device);
+  // The mode the database's layout set-up is asked with: 1 unless the parameters' set-up
+  // bits have bit 0, 2 with their set-up option.
+  static uint32_t layoutSetupMode(const PDFExportParams& params);
+  static constexpr uint32_t kOwnLayoutHelper = 8;
   // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
   void applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device);
   // The page's measuring viewport over its printable area, measured in drawing units.

@@ -7,10 +7,8 @@
 
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 
 // Discards every operator: the output while recording is off.
@@ -77,14 +75,12 @@ void PDF2dExportGeometry::setLineWeight(double weight)
 void PDF2dExportGeometry::setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join)
 {
   // A value equal to the pending one still counts when a restore forgot the written one.
-  if (cap != m_cap || cap != m_writtenCap)
-  {
+  if (cap != m_cap || cap != m_writtenCap) {
     m_cap = cap;
     m_modified |= kLineCapModified;
     GraphStateChanged();
   }
-  if (join != m_join || join != m_writtenJoin)
-  {
+  if (join != m_join || join != m_writtenJoin) {
     m_join = join;
     m_modified |= kLineJoinModified;
     GraphStateChanged();
@@ -93,8 +89,7 @@ void PDF2dExportGeometry::setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin
 
 void PDF2dExportGeometry::traitsChanged(uint32_t bits)
 {
-  if (!bits)
-  {
+  if (!bits) {
     m_modified = 0;
     return;
   }
@@ -106,39 +101,32 @@ void PDF2dExportGeometry::processModifiedTraits()
 {
   if (!m_modified)
     return;
-  if ((m_modified & kColorModified) && m_color != m_writtenColor)
-  {
+  if ((m_modified & kColorModified) && m_color != m_writtenColor) {
     dc_color(m_color);
     m_writtenColor = m_color;
   }
-  if ((m_modified & kColorIndexModified) && m_colorIndex != m_writtenIndex)
-  {
+  if ((m_modified & kColorIndexModified) && m_colorIndex != m_writtenIndex) {
     dc_color(m_colorIndex);
     m_writtenIndex = m_colorIndex;
   }
-  if ((m_modified & kLayerModified) && m_layer != m_writtenLayer)
-  {
+  if ((m_modified & kLayerModified) && m_layer != m_writtenLayer) {
     GraphStateChanged();
-    if (m_layerBracketOpen)
-    {
+    if (m_layerBracketOpen) {
       out().EMC();
       m_layerBracketOpen = false;
     }
     openLayerBracket(m_layer);
     m_writtenLayer = m_layer;
   }
-  if ((m_modified & kLineCapModified) && m_cap != m_writtenCap)
-  {
+  if ((m_modified & kLineCapModified) && m_cap != m_writtenCap) {
     out().J(m_cap);
     m_writtenCap = m_cap;
   }
-  if ((m_modified & kLineJoinModified) && m_join != m_writtenJoin)
-  {
+  if ((m_modified & kLineJoinModified) && m_join != m_writtenJoin) {
     out().j(m_join);
     m_writtenJoin = m_join;
   }
-  if ((m_modified & kLineWeightModified) && m_lineWeight != m_writtenWeight)
-  {
+  if ((m_modified & kLineWeightModified) && m_lineWeight != m_writtenWeight) {
     GraphStateChanged();
     out().w(std::fabs(m_lineWeight));
     m_writtenWeight = m_lineWeight;
@@ -161,7 +149,8 @@ void PDF2dExportGeometry::openLayerBracket(const HxString& layer)
 void PDF2dExportGeometry::resetTraits()
 {
   m_modified = 0;
-  m_writtenColor = 0xFFFFFF;
+  // The colour in force is unknown: white is written like any other colour.
+  m_writtenColor = kNoColor;
   m_writtenLayer = HxString();
   m_writtenWeight = kMinusInfinity;
   m_writtenCap = SX_PDF::PDFLineCap(-1);
@@ -172,7 +161,7 @@ void PDF2dExportGeometry::resetTraits()
 void PDF2dExportGeometry::StartOptimizator()
 {
   GraphStateChanged();
-  m_color = 0xFFFFFFFF;
+  m_color = kNoColor;
   m_colorIndex = 0;
   m_rgbMode = true;
   m_lineWeight = kMinusInfinity;
@@ -183,8 +172,7 @@ void PDF2dExportGeometry::StartOptimizator()
 void PDF2dExportGeometry::StopOptimizator()
 {
   GraphStateChanged();
-  if (m_layerBracketOpen)
-  {
+  if (m_layerBracketOpen) {
     out().EMC();
     m_layerBracketOpen = false;
     m_layer = HxString();
@@ -220,8 +208,7 @@ void PDF2dExportGeometry::saveGraphState(const PDFDevicePoint& point)
 void PDF2dExportGeometry::saveLastPoint(const PDFDevicePoint& p)
 {
   m_singlePoint = false;
-  if (m_count < 2)
-  {
+  if (m_count < 2) {
     m_points[m_count++] = p;
     m_lastPoint = p;
     return;
@@ -234,24 +221,19 @@ void PDF2dExportGeometry::saveLastPoint(const PDFDevicePoint& p)
   double deviation = 1.0;
   const double apx = p.x - a.x, apy = p.y - a.y;
   const double ap = std::hypot(apx, apy);
-  if (ap != 0.0 && ap > std::hypot(b.x - a.x, b.y - a.y) && ap > std::hypot(p.x - b.x, p.y - b.y))
-  {
+  if (ap != 0.0 && ap > std::hypot(b.x - a.x, b.y - a.y) && ap > std::hypot(p.x - b.x, p.y - b.y)) {
     const double t = ((b.x - a.x) * apx + (b.y - a.y) * apy) / (ap * ap);
     deviation = std::hypot(a.x + t * apx - b.x, a.y + t * apy - b.y);
   }
   if (deviation >= -tolerance && deviation <= tolerance)
     b = p;
-  else if (streaming)
-  {
+  else if (streaming) {
     out().l(m_points[4].x, m_points[4].y);
     m_points[4] = m_points[5];
     m_points[5] = p;
-  }
-  else
-  {
+  } else {
     m_points[m_count++] = p;
-    if (m_count == 6)
-    {
+    if (m_count == 6) {
       out().m(m_points[0].x, m_points[0].y);
       for (int i = 1; i <= 3; ++i)
         out().l(m_points[i].x, m_points[i].y);
@@ -280,25 +262,23 @@ void PDF2dExportGeometry::writePolyline()
 {
   if (writeAsRectangle())
     return;
-  if (m_singlePoint)
-  {
+  if (m_singlePoint) {
+    // The point paints itself inside its own save and restore.
     out().drawPoint(m_lastPoint.x, m_lastPoint.y);
-    out().S();
     return;
   }
   const bool streaming = m_count == kBufferSize;
   if (streaming)
     out().l(m_points[4].x, m_points[4].y);
-  else
-  {
+  else {
     out().m(m_points[0].x, m_points[0].y);
     for (uint32_t i = 1; i + 1 < m_count; ++i)
       out().l(m_points[i].x, m_points[i].y);
   }
-  if (m_points[0] == m_lastPoint && !streaming)
+  // A closed outline, long or short, is closed by the painting operator.
+  if (m_points[0] == m_lastPoint)
     out().s();
-  else
-  {
+  else {
     const PDFDevicePoint& last = streaming ? m_points[5] : m_points[m_count - 1];
     out().l(last.x, last.y);
     out().S();
@@ -333,11 +313,8 @@ void PDF2dExportGeometry::StartNewPolyline(const PDFDevicePoint& point)
 void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
 {
   const bool merging = optimizing() && m_contourState == kNoContour && m_recording;
-  if (merging)
-  {
-    auto whole = [](const HxGePoint2d& p) {
-      return PDFDevicePoint{double(int32_t(p.x)), double(int32_t(p.y))};
-    };
+  if (merging) {
+    auto whole = [](const HxGePoint2d& p) { return PDFDevicePoint{double(int32_t(p.x)), double(int32_t(p.y))}; };
     const PDFDevicePoint first = whole(points[0]);
     if (!m_polylineOpen || first != m_lastPoint)
       StartNewPolyline(first);
@@ -346,8 +323,7 @@ void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
     return;
   }
   processModifiedTraits();
-  if (count == 1 && m_contourState == kNoContour)
-  {
+  if (count == 1 && m_contourState == kNoContour) {
     out().drawPoint(points[0].x, points[0].y);
     return;
   }
@@ -379,8 +355,7 @@ void PDF2dExportGeometry::dc_color(uint32_t c)
 void PDF2dExportGeometry::dc_color(uint16_t index)
 {
   GraphStateChanged();
-  if (m_rgbMode)
-  {
+  if (m_rgbMode) {
     m_rgbMode = false;
     out().CS("DWGPalette");
     out().cs("DWGPalette");
@@ -394,9 +369,9 @@ void PDF2dExportGeometry::dc_pushClip(int contourCount, const int* pointCounts, 
 {
   GraphStateChanged();
   out().q();
+  m_stateNamesAtClips.push_back(m_lastStateName);
   size_t next = 0;
-  for (int contour = 0; contour < contourCount; ++contour)
-  {
+  for (int contour = 0; contour < contourCount; ++contour) {
     const int n = pointCounts[contour];
     if (n < 1 || next + size_t(n) > points.size())
       throw HxError_InvalidIndex();
@@ -416,6 +391,11 @@ void PDF2dExportGeometry::dc_popClip()
   out().Q();
   m_rgbMode = true;
   resetTraits();
+  // The restore brings back the transparency state that was in force at the push.
+  if (!m_stateNamesAtClips.empty()) {
+    m_lastStateName = m_stateNamesAtClips.back();
+    m_stateNamesAtClips.pop_back();
+  }
 }
 
 std::string PDF2dExportGeometry::resourceName(const std::string& category, const std::string& prefix,

@@ -19,11 +19,9 @@
 
 class HxGiDrawable;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 class PdfExportParamsHolder;
-
 
 struct PDFDevicePoint
 {
@@ -62,8 +60,21 @@ public:
     kLineJoinModified = 0x10,
     kLineWeightModified = 0x20,
   };
-  enum PolygonFillRules : uint32_t { kFillNonZero = 0, kFillEvenOdd = 1, kNoFill = 2, kFillStroke = 4 };
-  enum ContourState : uint32_t { kNoContour = 0, kInsideContour = 1, kContourStarted = 2 };
+  enum PolygonFillRules : uint32_t
+  {
+    kFillNonZero = 0,
+    kFillEvenOdd = 1,
+    kNoFill = 2,
+    kFillStroke = 4,
+    // Filled by the non-zero rule and outlined, as simulated bold glyphs are.
+    kFillNonZeroStroke = 5
+  };
+  enum ContourState : uint32_t
+  {
+    kNoContour = 0,
+    kInsideContour = 1,
+    kContourStarted = 2
+  };
   // Drawing flag of a polygon filled with the secondary colour and outlined.
   static constexpr uint32_t kSecondaryColorFill = 0x8000;
 
@@ -95,6 +106,7 @@ public:
   void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
   void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
   void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  uint32_t secondaryColor() const { return m_secondaryColor; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
   // While on, text is written invisible: there to be found and copied, not seen.
@@ -140,7 +152,12 @@ public:
   // A line of text shown with a font of the resources at the size, placed by the text
   // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
   // be found and copied, over the same text drawn as geometry.
-  enum TextRendering { kFillText, kBoldText, kInvisibleText };
+  enum TextRendering
+  {
+    kFillText,
+    kBoldText,
+    kInvisibleText
+  };
   void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
                TextRendering rendering);
   // An image placed by the lower-left corner of its bottom row and the steps of one pixel
@@ -160,7 +177,13 @@ public:
   void setAlwaysCrop(bool always) { m_alwaysCrop = always; }
   void dc_nurb(const HxGeNurbCurve2d& curve);
 
-  enum BlendMode : uint32_t { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenWithOpacity = 2, kBlendOpacity = 4 };
+  enum BlendMode : uint32_t
+  {
+    kBlendReset = 0,
+    kBlendDarken = 1,
+    kBlendDarkenWithOpacity = 2,
+    kBlendOpacity = 4
+  };
   // Selects the named graphic state of the blend mode and opacity for what follows;
   // `transparency` is the opacity as a byte, naming the state of mode 4.
   void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
@@ -187,6 +210,7 @@ protected:
   SX_PDF::PDFIContentCommands& out();
   PdfExportParamsHolder& holder() const;
   bool optimizing() const;
+
 public:
   // The resource dictionary content resources go into.
   SX_PDF::PDFObject resources();
@@ -231,7 +255,9 @@ private:
   PDFDevicePoint m_points[kBufferSize];
 
   uint32_t m_modified = 0;
-  uint32_t m_color = 0xFFFFFFFF, m_writtenColor = 0xFFFFFF;
+  // No colour: nothing set yet, or nothing known to be in force in the stream.
+  static constexpr uint32_t kNoColor = 0xFFFFFFFF;
+  uint32_t m_color = kNoColor, m_writtenColor = kNoColor;
   uint16_t m_colorIndex = 0, m_writtenIndex = 0;
   HxString m_layer, m_writtenLayer;
   SX_PDF::PDFLineCap m_cap = SX_PDF::PDFLineCap(0), m_writtenCap = SX_PDF::PDFLineCap(-1);
@@ -252,6 +278,8 @@ private:
   bool m_alwaysCrop = true;
   bool m_darkenCreated = false;
   std::string m_lastStateName;
+  // The transparency state in force at each open clip, in force again once it is popped.
+  std::vector<std::string> m_stateNamesAtClips;
 
   mutable std::mutex m_prcLock;
   std::map<uint32_t, PrcViewport> m_prcViewports;

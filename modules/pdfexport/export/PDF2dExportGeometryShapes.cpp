@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // Pieces per knot span of a tessellated curve.
 constexpr int kSegmentsPerSpan = 16;
 // How far a drawn arc may stray from the true one, in device units.
@@ -45,31 +43,21 @@ HxGePoint2d PDFDeviceArc::pointAt(double angle) const
 
 uint32_t PDF2dExportGeometry::applyColorPolicy(uint32_t color) const
 {
-  switch (holder().params().m_colorPolicy)
-  {
-  case 1:
-    return (color & 0xFFFFFF) == 0xFFFFFF ? color : (color & 0xFF000000);
-  case 2:
-    return grey(color);
-  default:
-    return color;
+  switch (holder().params().m_colorPolicy) {
+  case 1: return (color & 0xFFFFFF) == 0xFFFFFF ? color : (color & 0xFF000000);
+  case 2: return grey(color);
+  default: return color;
   }
 }
 
 void PDF2dExportGeometry::paintFilled(bool contourEnd)
 {
-  switch (m_fillRule)
-  {
-  case kFillEvenOdd:
-    out().fStar();
-    break;
-  case kNoFill:
-    break;
-  case kFillStroke:
-    contourEnd ? out().bStar() : out().b();
-    break;
-  default:
-    out().f();
+  switch (m_fillRule) {
+  case kFillEvenOdd: out().fStar(); break;
+  case kNoFill: break;
+  case kFillStroke: contourEnd ? out().bStar() : out().b(); break;
+  case kFillNonZeroStroke: out().b(); break;
+  default: out().f();
   }
 }
 
@@ -92,8 +80,7 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
   if (count == 0)
     return;
   std::vector<HxGePoint2d> points(input, input + count);
-  if (optimizing())
-  {
+  if (optimizing()) {
     std::vector<HxGePoint2d> kept{points.front()};
     for (size_t i = 1; i < points.size(); ++i)
       if (!sameWholePoint(points[i], kept.back()))
@@ -108,17 +95,14 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     for (size_t i = 1; i < points.size(); ++i)
       out().l(points[i].x, points[i].y);
   };
-  if (points.size() < 3)
-  {
+  if (points.size() < 3) {
     // Too few corners to fill: a hairline outline shows where it is.
     setLineWeight(0.0);
     processModifiedTraits();
     out().m(points[0].x, points[0].y);
     out().l(points.back().x, points.back().y);
     out().s();
-  }
-  else if (m_drawFlags & kSecondaryColorFill)
-  {
+  } else if (m_drawFlags & kSecondaryColorFill) {
     const uint32_t fillColor = m_color;
     setTrueColor(applyColorPolicy(m_secondaryColor));
     processModifiedTraits();
@@ -127,16 +111,13 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     // Give back the fill colour of the next primitives.
     if (m_rgbMode)
       out().rg((fillColor & 0xFF) / 255.0, ((fillColor >> 8) & 0xFF) / 255.0, ((fillColor >> 16) & 0xFF) / 255.0);
-    else
-    {
+    else {
       out().CS("DWGPalette");
       m_indexedSpaceUsed = true;
       out().SC({double(m_colorIndex & 0xFF)});
     }
     return;
-  }
-  else
-  {
+  } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
       setLineWeight(0.0);
     processModifiedTraits();
@@ -156,16 +137,14 @@ void PDF2dExportGeometry::drawTwoPointLine(const HxGePoint2d& from, const HxGePo
 void PDF2dExportGeometry::drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2,
                                     const HxGePoint2d& p3)
 {
-  if (optimizing())
-  {
+  if (optimizing()) {
     const HxGeVector2d chord = p3 - p0;
     const double length = chord.length();
     auto offChord = [&](const HxGePoint2d& p) {
       const HxGeVector2d d = p - p0;
       return std::fabs(d.x * chord.y - d.y * chord.x) / length;
     };
-    if (length < 1.0 || (offChord(p1) < 1.0 && offChord(p2) < 1.0))
-    {
+    if (length < 1.0 || (offChord(p1) < 1.0 && offChord(p2) < 1.0)) {
       drawTwoPointLine(p0, p3);
       return;
     }
@@ -186,23 +165,18 @@ void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
   // One clamped cubic span is a Bézier segment as it stands.
   const bool bezier = n == 4 && curve.degree() == 3 && !curve.isRational() && curve.numKnots() == 8 &&
                       curve.knotAt(0) == curve.knotAt(3) && curve.knotAt(4) == curve.knotAt(7);
-  if (bezier)
-  {
+  if (bezier) {
     drawCubic(curve.controlPointAt(0), curve.controlPointAt(1), curve.controlPointAt(2), curve.controlPointAt(3));
     return;
   }
   std::vector<HxGePoint2d> points;
   // A straight-segment spline, or one whose knots say nothing sound: its control polygon.
-  if (curve.degree() <= 1 || !curve.isValid())
-  {
+  if (curve.degree() <= 1 || !curve.isValid()) {
     for (int i = 0; i < n; ++i)
       points.push_back(curve.controlPointAt(i));
-  }
-  else
-  {
+  } else {
     // Every span of the curve, each cut into equal parameter steps.
-    for (int k = curve.degree(); k < curve.numKnots() - curve.degree() - 1; ++k)
-    {
+    for (int k = curve.degree(); k < curve.numKnots() - curve.degree() - 1; ++k) {
       const double from = curve.knotAt(k), to = curve.knotAt(k + 1);
       if (to <= from)
         continue;
@@ -218,27 +192,22 @@ void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
 void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
 {
   holder();
-  if (optimizing())
-  {
-    if (!arc.isClosed())
-    {
+  if (optimizing()) {
+    if (!arc.isClosed()) {
       const HxGePoint2d start = arc.pointAt(arc.startAngle), end = arc.pointAt(arc.endAngle);
       HxGeVector2d xAxis = end - start;
       const double chord = xAxis.length();
-      if (chord > 0.0)
-      {
+      if (chord > 0.0) {
         xAxis = {xAxis.x / chord, xAxis.y / chord};
         // The arc's extents across its chord.
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         constexpr int kProbes = 64;
-        for (int i = 0; i <= kProbes; ++i)
-        {
+        for (int i = 0; i <= kProbes; ++i) {
           const HxGeVector2d d = arc.pointAt(arc.startAngle + (arc.endAngle - arc.startAngle) * i / kProbes) - start;
           const double x = d.x * xAxis.x + d.y * xAxis.y, y = -d.x * xAxis.y + d.y * xAxis.x;
           minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-        if (maxY - minY < 1.0)
-        {
+        if (maxY - minY < 1.0) {
           auto back = [&](double x, double y) {
             return HxGePoint2d(start.x + x * xAxis.x - y * xAxis.y, start.y + x * xAxis.y + y * xAxis.x);
           };
@@ -246,15 +215,11 @@ void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
           return;
         }
       }
-    }
-    else if (arc.majorRadius < 0.5 || arc.minorRadius < 0.5)
-    {
-      if (arc.majorRadius >= 0.5 || arc.minorRadius >= 0.5)
-      {
+    } else if (arc.majorRadius < 0.5 || arc.minorRadius < 0.5) {
+      if (arc.majorRadius >= 0.5 || arc.minorRadius >= 0.5) {
         const HxGeVector2d half{arc.majorAxis.x * arc.majorRadius, arc.majorAxis.y * arc.majorRadius};
         drawTwoPointLine(arc.center + half, HxGePoint2d(arc.center.x - half.x, arc.center.y - half.y));
-      }
-      else
+      } else
         drawTwoPointLine(arc.center, arc.center);
       return;
     }
@@ -262,10 +227,9 @@ void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
   GraphStateChanged();
   processModifiedTraits();
   // Drawn in the arc's own frame so that a turned ellipse keeps its axes.
-  const bool turned = arc.majorAxis.x != 1.0 || arc.majorAxis.y != 0.0 || arc.minorAxis.x != 0.0 ||
-                      arc.minorAxis.y != 1.0;
-  if (turned)
-  {
+  const bool turned =
+      arc.majorAxis.x != 1.0 || arc.majorAxis.y != 0.0 || arc.minorAxis.x != 0.0 || arc.minorAxis.y != 1.0;
+  if (turned) {
     out().q();
     out().cm(arc.majorAxis.x, arc.majorAxis.y, arc.minorAxis.x, arc.minorAxis.y, arc.center.x, arc.center.y);
     out().drawEllipse(0, 0, arc.majorRadius, arc.minorRadius, arc.startAngle, arc.endAngle, kArcDeviation, true);
@@ -298,19 +262,16 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
   double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
   for (int i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
     if (faceList[i] == 3)
-      for (int v = 1; v <= 3; ++v)
-      {
+      for (int v = 1; v <= 3; ++v) {
         const HxGePoint3d& p = vertices[faceList[i + v]];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
       }
-  for (int i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
-  {
+  for (int i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1) {
     if (faceList[i] != 3)
       continue;
     std::array<double, 6> xy{};
     std::array<uint8_t, 9> rgb{};
-    for (int v = 0; v < 3; ++v)
-    {
+    for (int v = 0; v < 3; ++v) {
       const int index = faceList[i + 1 + v];
       xy[2 * v] = vertices[index].x;
       xy[2 * v + 1] = vertices[index].y;
@@ -343,9 +304,9 @@ void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, 
   out().Tf(fontResource, size);
   if (rendering == kInvisibleText)
     out().Tr(3);
-  else if (bold)
-  {
-    const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0, b = ((m_color >> 16) & 0xFF) / 255.0;
+  else if (bold) {
+    const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0,
+                 b = ((m_color >> 16) & 0xFF) / 255.0;
     out().RG(r, g, b);
     out().Tr(2);
     out().w(size * std::fabs(m[3]) * 0.025);
@@ -363,8 +324,7 @@ void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, 
   m_viewportBox[0] = minX, m_viewportBox[1] = minY, m_viewportBox[2] = maxX, m_viewportBox[3] = maxY;
 }
 
-namespace
-{
+namespace {
 // The whole cells [first, last) of a row of cells of the given step from start that meet
 // the range [low, high].
 std::pair<int, int> visibleCells(double start, double step, int count, double low, double high)
@@ -393,8 +353,7 @@ bool PDF2dExportGeometry::cropToViewport(HxGePoint2d& origin, const HxGeVector2d
   cropped.height = b1 - b0;
   cropped.pixels.clear();
   cropped.alpha.clear();
-  for (int row = image.height - b1; row < image.height - b0; ++row)
-  {
+  for (int row = image.height - b1; row < image.height - b0; ++row) {
     cropped.pixels.append(image.pixels, (size_t(row) * image.width + c0) * image.components,
                           size_t(cropped.width) * image.components);
     if (!image.alpha.empty())
@@ -431,8 +390,7 @@ bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector
   copy.pixels.assign(size_t(copy.width) * size_t(copy.height) * size_t(image.components), char(0xFF));
   copy.alpha.assign(size_t(copy.width) * size_t(copy.height), char(0));
   for (int b = b0; b < b1; ++b)
-    for (int c = c0; c < c1; ++c)
-    {
+    for (int c = c0; c < c1; ++c) {
       // The source cell under the centre of this one.
       const double dx = minX + (c + 0.5) * step - origin.x, dy = minY + (b + 0.5) * step - origin.y;
       const double i = (dx * v.y - dy * v.x) / det, j = (u.x * dy - u.y * dx) / det;
@@ -472,6 +430,27 @@ void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVe
   dc_raster_image(origin, u, v, std::move(image));
 }
 
+namespace {
+// Blends each pixel over the background colour (red in the low byte) by its alpha and
+// drops the alpha.
+void flattenOnBackground(SX_PDF::PDFImageData& image, uint32_t background)
+{
+  const size_t pixels = size_t(image.width) * size_t(image.height);
+  const uint8_t under[3] = {uint8_t(background & 0xFF), uint8_t((background >> 8) & 0xFF),
+                            uint8_t((background >> 16) & 0xFF)};
+  const uint8_t grey = uint8_t((30 * under[0] + 59 * under[1] + 11 * under[2]) / 100);
+  for (size_t i = 0; i < pixels && i < image.alpha.size(); ++i) {
+    const int a = uint8_t(image.alpha[i]);
+    for (int c = 0; c < image.components; ++c) {
+      char& value = image.pixels[i * size_t(image.components) + size_t(c)];
+      const int below = image.components == 3 ? under[c] : grey;
+      value = char((uint8_t(value) * a + below * (255 - a) + 127) / 255);
+    }
+  }
+  image.alpha.clear();
+}
+} // namespace
+
 void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v,
                                           SX_PDF::PDFImageData image)
 {
@@ -481,24 +460,20 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   GraphStateChanged();
   processModifiedTraits();
   // Views crop only when the parameters ask; pictures drawn before them always are.
-  const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder &&
-                                     m_pHolder->params().m_clipRasterImages);
+  const bool crop =
+      m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder && m_pHolder->params().m_clipRasterImages);
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
-  if (haveBox && u.y == 0.0 && v.x == 0.0)
-  {
+  if (haveBox && u.y == 0.0 && v.x == 0.0) {
     if (!cropToViewport(origin, u, v, image))
       return;
-  }
-  else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10)
-  {
+  } else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10) {
     // A turned image goes out as an axis-aligned copy of its visible part when that has no
     // more pixels than the image itself.
     HxGePoint2d turnedOrigin = origin;
     SX_PDF::PDFImageData turned = image;
     if (!turnedToViewport(turnedOrigin, u, v, turned))
       return;
-    if (int64_t(turned.width) * turned.height <= int64_t(image.width) * image.height)
-    {
+    if (int64_t(turned.width) * turned.height <= int64_t(image.width) * image.height) {
       const double step = u.length();
       origin = turnedOrigin;
       u = {step, 0.0};
@@ -506,6 +481,13 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
       image = std::move(turned);
     }
   }
+  const PDFExportParams& params = holder().params();
+  // PDF/A-1 has no soft masks: a see-through picture is laid over the page's background.
+  if (params.m_pdfAMode == 1 && !image.alpha.empty())
+    flattenOnBackground(image, params.m_background);
+  // Colour pictures are stored at the parameters' image quality.
+  if (image.jpegQuality == 0 && image.components == 3 && image.alpha.empty() && params.m_imageQuality > 0)
+    image.jpegQuality = std::min<int>(params.m_imageQuality, 100);
   const std::string resource = SX_PDF::addNewImage(holder().document(), resources(), image);
   if (resource.empty())
     return;
@@ -517,8 +499,7 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
 
 void PDF2dExportGeometry::dc_transparency(double opacity, uint8_t transparency, BlendMode mode)
 {
-  if (mode == kBlendReset)
-  {
+  if (mode == kBlendReset) {
     m_darkenCreated = false;
     m_lastStateName.clear();
     return;
@@ -530,32 +511,27 @@ void PDF2dExportGeometry::dc_transparency(double opacity, uint8_t transparency, 
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   SX_PDF::PDFObject states =
       SX_PDF::PDFObjects::subDictionary(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"), "/ExtGState");
-  const std::string name = mode == kBlendDarken             ? "GM"
+  const std::string name = mode == kBlendDarken              ? "GM"
                            : mode == kBlendDarkenWithOpacity ? "GMX"
                                                              : "GT" + std::to_string(transparency);
-  if (!states.hasKey("/" + name))
-  {
+  if (!states.hasKey("/" + name)) {
     SX_PDF::PDFObject state = holder().document().newDictionary(true, "ExtGState");
     state.replaceKey("/BM", SX_PDF::PDFObjects::name(mode == kBlendOpacity ? "Normal" : "Darken"));
-    if (mode != kBlendDarken)
-    {
+    if (mode != kBlendDarken) {
       state.replaceKey("/CA", SX_PDF::PDFObjects::real(opacity));
       state.replaceKey("/ca", SX_PDF::PDFObjects::real(opacity));
-    }
-    else
+    } else
       m_darkenCreated = true;
     states.replaceKey("/" + name, state);
   }
   if (m_resources.isDictionary())
     m_resources.replaceKey("/ExtGState", states);
-  if (m_lastStateName.empty())
-  {
+  if (m_lastStateName.empty()) {
     m_lastStateName = name;
     // Full opacity is where every page starts: nothing to write.
     if (name == "GT255")
       return;
-  }
-  else if (name == m_lastStateName || (m_lastStateName == "GM" && name == "GMX"))
+  } else if (name == m_lastStateName || (m_lastStateName == "GM" && name == "GMX"))
     return;
   m_lastStateName = name;
   GraphStateChanged();

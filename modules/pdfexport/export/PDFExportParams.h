@@ -9,18 +9,19 @@
 #include "kit/HxStreamBuf.h"
 #include "kit/HxString.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+class HxGsBaseVectorizer;
+
+namespace SX_PDF_2D_EXPORT {
 
 // One line of text stamped on every page.
 struct Watermark
 {
   HxString m_text;
-  uint32_t m_color = 0;      // red in the low byte
-  uint16_t m_fontSize = 48;  // points
-  uint16_t m_opacity = 100;  // percent; 100 or more is opaque
-  int32_t m_font = 0;        // index into the standard fonts (see PdfStandardFonts.h)
-  int32_t m_position = 0;    // 0 centre, 1 and 2 diagonals, 3 to 6 corners
+  uint32_t m_color = 0;     // red in the low byte
+  uint16_t m_fontSize = 48; // points
+  uint16_t m_opacity = 100; // percent; 100 or more is opaque
+  int32_t m_font = 0;       // index into the standard fonts (see PdfStandardFonts.h)
+  int32_t m_position = 0;   // 0 centre, 1 and 2 diagonals, 3 to 6 corners
   bool m_scaleToPage = false;
 };
 
@@ -45,7 +46,14 @@ enum PDFExportFlags : uint32_t
   kDefaultFlags = kTrueTypeAsGeometry | kShxAsGeometry | kDocumentOption1 | kDocumentOption2 | kZoomToExtents,
 };
 
-class PdfVectorizationCallback;
+// A host's object told when each view of an export starts and ends its vectorization.
+class PdfVectorizationCallback
+{
+public:
+  virtual ~PdfVectorizationCallback() = default;
+  virtual void vectorizationStarted(HxGsBaseVectorizer* pVectorizer) = 0;
+  virtual void vectorizationEnded(HxGsBaseVectorizer* pVectorizer) = 0;
+};
 
 // What a host asks of one export. The copy is shallow where the host owns the object
 // (database, palette, callback) and counted or copy-on-write otherwise.

@@ -8,18 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFAnnotations.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 void PdfExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
   m_geometry.setParams(pHolder);
+  m_cacheOption = pHolder && pHolder->params().m_deviceCacheOption;
 }
 
 HxGsViewImplPtr PdfExportDevice::createView()
@@ -54,19 +56,16 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
   } recordingOff{m_geometry};
 
   const bool clipped = m_clipOutline.size() >= 3;
-  if (m_clipOutline.size() == 4)
-  {
+  if (m_clipOutline.size() == 4) {
     // Images are cropped to the printable area, in whole device units.
     double box[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (const HxGsDCPoint& p : m_clipOutline)
-    {
+    for (const HxGsDCPoint& p : m_clipOutline) {
       box[0] = std::min(box[0], double(p.x)), box[1] = std::min(box[1], double(p.y));
       box[2] = std::max(box[2], double(p.x)), box[3] = std::max(box[3], double(p.y));
     }
     m_geometry.setViewportBox(box[0], box[1], box[2], box[3]);
   }
-  if (clipped)
-  {
+  if (clipped) {
     const int count = int(m_clipOutline.size());
     m_geometry.dc_pushClip(1, &count, m_clipOutline);
   }
@@ -80,6 +79,29 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
   m_geometry.endOutput();
 }
 
+namespace {
+// The 3D render modes of the PDF format, numbered from 1; 0 and unknown values name none.
+std::string renderModeName(int mode)
+{
+  static const char* const kNames[] = {"Solid",
+                                       "SolidWireframe",
+                                       "Transparent",
+                                       "TransparentWireframe",
+                                       "BoundingBox",
+                                       "TransparentBoundingBox",
+                                       "TransparentBoundingBoxOutline",
+                                       "Wireframe",
+                                       "ShadedWireframe",
+                                       "HiddenWireframe",
+                                       "Vertices",
+                                       "ShadedVertices",
+                                       "Illustration",
+                                       "SolidOutline",
+                                       "ShadedIllustration"};
+  return mode >= 1 && mode <= int(std::size(kNames)) ? kNames[mode - 1] : std::string();
+}
+} // namespace
+
 void PdfExportDevice::finishPRCVectorization()
 {
   HxSmartPtr<PdfExportServiceInterface> pService = pdfExportService();
@@ -88,8 +110,7 @@ void PdfExportDevice::finishPRCVectorization()
   const PDFExportParams& params = m_pHolder->params();
   auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(params.m_prcContext.get());
   const double toPoints = 72.0 / params.m_geomDPI;
-  for (const auto& [key, viewport] : m_geometry.prcViewports())
-  {
+  for (const auto& [key, viewport] : m_geometry.prcViewports()) {
     if (!viewport.extents.isValidExtents())
       continue;
     PDF2PRCExportParams prc;
@@ -100,8 +121,9 @@ void PdfExportDevice::finishPRCVectorization()
     HxSmartPtr<HxMemoryStream> pStream = HxMemoryStream::createNew(2048);
     if (const uint32_t result = pService->writeViewportStream(pStream, viewport.context.get(), prc))
       throw HxError(static_cast<HxResult>(result));
+    // A viewport that gave no 3D content leaves the others theirs.
     if (pStream->length() == 0)
-      break;
+      continue;
     if (pWrapper)
       pWrapper->streams()[key] = pStream;
     auto* pView = dynamic_cast<PdfExportView*>(viewAt(viewport.viewIndex));
@@ -125,6 +147,7 @@ void PdfExportDevice::finishPRCVectorization()
     content.cameraToWorld = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z, eye.x, eye.y, eye.z};
     content.centerOfOrbit = diagonal;
     content.orthoScale = diagonal > 0.0 ? 1.0 / diagonal : 1.0;
+    content.renderMode = renderModeName(params.m_prcRenderMode);
     SX_PDF::add3DAnnotation(m_pHolder->document(), m_pHolder->m_currentPage,
                             {std::min(a.x, b.x) * toPoints, std::min(a.y, b.y) * toPoints,
                              std::max(a.x, b.x) * toPoints, std::max(a.y, b.y) * toPoints},

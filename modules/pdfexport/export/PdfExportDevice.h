@@ -12,8 +12,7 @@
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDCRect.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 class PdfExportParamsHolder;
 
@@ -44,6 +43,9 @@ public:
   // them into the page in the display pass that follows.
   void enableBlockCachSupport(bool on) { m_blockCache = on; }
   bool supportPartialUpdate() const { return m_blockCache; }
+  // The host's cache option, bit 0 of the device's second flag word.
+  void setCacheOption(bool on) { m_cacheOption = on; }
+  bool cacheOption() const { return m_cacheOption; }
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
@@ -80,8 +82,8 @@ private:
                                      std::vector<int>& clipCounts, std::vector<HxGsDCPoint>& clipPoints, int index,
                                      bool& found) const;
   void exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea, const HxGeExtents3d& exportArea,
-                       const std::vector<int>& clipCounts, const std::vector<HxGsDCPoint>& clipPoints,
-                       unsigned width, unsigned height, ShadedViewportExportMode mode);
+                       const std::vector<int>& clipCounts, const std::vector<HxGsDCPoint>& clipPoints, unsigned width,
+                       unsigned height, ShadedViewportExportMode mode);
 
   // Asks the 3D service for each gathered viewport's stream and places it on the page as
   // a 3D annotation over the viewport's drawables.
@@ -94,6 +96,7 @@ private:
   std::map<uint64_t, int> m_viewportDevices;
   bool m_useHLR = true;
   bool m_blockCache = false;
+  bool m_cacheOption = false;
   std::vector<HxGsDCPoint> m_clipOutline;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
 };

@@ -14,10 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // Pixels per device unit of rendered viewports, and the largest picture side, when the
 // parameters leave the export mode at 0 (one device unit per point at 200 pixels per inch
 // on a 96-pixel screen) and otherwise.
@@ -41,6 +39,18 @@ SX_PDF::PDFImageData rgbImageData(const HxGiRasterImage& image)
   for (unsigned row = 0; row < image.pixelHeight(); ++row)
     data.pixels.append(reinterpret_cast<const char*>(image.scanLine(row)), size_t(data.width) * 3);
   return data;
+}
+
+// Pixels of the background colour (0xRRGGBB) become see-through, so that the picture hides
+// only what it draws.
+void makeBackgroundTransparent(SX_PDF::PDFImageData& image, uint32_t background)
+{
+  const size_t pixels = size_t(image.width) * size_t(image.height);
+  const char r = char((background >> 16) & 0xFF), g = char((background >> 8) & 0xFF), b = char(background & 0xFF);
+  image.alpha.assign(pixels, char(0xFF));
+  for (size_t i = 0; i < pixels; ++i)
+    if (image.pixels[3 * i] == r && image.pixels[3 * i + 1] == g && image.pixels[3 * i + 2] == b)
+      image.alpha[i] = 0;
 }
 } // namespace
 
@@ -73,18 +83,13 @@ HxGsDevice* PdfExportDevice::drawingDeviceAt(int index) const
 
 int PdfExportDevice::getSupportedColorBits(int colorBits, bool)
 {
-  switch (colorBits)
-  {
+  switch (colorBits) {
   case 4:
-  case 8:
-    return 8;
+  case 8: return 8;
   case 16:
-  case 24:
-    return 24;
-  case 32:
-    return 32;
-  default:
-    return 1;
+  case 24: return 24;
+  case 32: return 32;
+  default: return 1;
   }
 }
 
@@ -99,8 +104,7 @@ double PdfExportDevice::renderAreaMultiplier(unsigned width, unsigned height, Sh
 {
   const double largest = double(std::max(width, height));
   const int exportMode = m_pHolder ? m_pHolder->params().m_shadedViewportMode : 0;
-  if (exportMode == 0)
-  {
+  if (exportMode == 0) {
     mode = ShadedViewportExportMode::kBands;
     return largest * kScreenMultiplier > kScreenMostPixels ? kScreenMostPixels / largest : kScreenMultiplier;
   }
@@ -147,8 +151,7 @@ void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& view
   HxArray<HxGsDevicePtr> given;
   HxSmartPtr<HxPdfExportPE> pExtension = pdfExportExtension();
   bool hostMade = false;
-  if (pExtension)
-  {
+  if (pExtension) {
     HxArray<HxRxObjectPtr> asked;
     for (HxGsViewImpl* pView : views)
       asked.append(HxRxObjectPtr(pView));
@@ -156,18 +159,19 @@ void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& view
                                            m_useHLR ? 1u : 0u, given) == 0;
   }
   HxGsDevicePtr first;
-  for (size_t i = 0; i < views.size(); ++i)
-  {
+  for (size_t i = 0; i < views.size(); ++i) {
     HxGsViewImpl* pView = views[i];
     HxGsDevicePtr pDevice;
     if (hostMade)
       pDevice = i < given.length() ? given.at(i) : HxGsDevicePtr();
-    else
-    {
+    else {
       // Views of a viewport object that already has a device draw through it.
       const auto known = m_viewportDevices.find(pView->viewportObjectId());
-      pDevice = known != m_viewportDevices.end() ? m_renderDevices[size_t(known->second)].device
-                                                 : createRenderDevice(pView);
+      pDevice =
+          known != m_viewportDevices.end() ? m_renderDevices[size_t(known->second)].device : createRenderDevice(pView);
+      // A view no render device can be made for is left without one, not drawn by another's.
+      if (!pDevice)
+        continue;
     }
     if (!pDevice)
       pDevice = first;
@@ -178,8 +182,7 @@ void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& view
     int index = 0;
     while (index < numRenderDevices() && m_renderDevices[size_t(index)].device != pDevice)
       ++index;
-    if (index == numRenderDevices())
-    {
+    if (index == numRenderDevices()) {
       // The pages' background, red in the low byte, as the device's 0xRRGGBB.
       const uint32_t background = m_pHolder ? m_pHolder->params().m_background : 0xFFFFFF;
       pDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
@@ -200,12 +203,10 @@ bool PdfExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int
 void PdfExportDevice::setupViewsVisibility()
 {
   const bool searchableText = m_pHolder && m_pHolder->params().m_deviceOption2;
-  for (int i = 0; i < numRenderDevices(); ++i)
-  {
+  for (int i = 0; i < numRenderDevices(); ++i) {
     HxGsDevice* pDevice = drawingDeviceAt(i);
     // Views pair by position: the j-th view of the render device draws the j-th view here.
-    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j)
-    {
+    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j) {
       auto* pView = dynamic_cast<PdfExportView*>(viewAt(j));
       if (!viewHasMatchingRenderDevice(viewAt(j), i))
         pDevice->showView(j, false);
@@ -223,8 +224,7 @@ void PdfExportDevice::updateRenderedViews()
   const HxGsDCRect& out = outputRect();
   const unsigned width = unsigned(std::abs(out.m_max.x - out.m_min.x));
   const unsigned height = unsigned(std::abs(out.m_max.y - out.m_min.y));
-  for (int k = 0; k < numRenderDevices(); ++k)
-  {
+  for (int k = 0; k < numRenderDevices(); ++k) {
     HxGsDevice* pDevice = drawingDeviceAt(k);
     ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
     const double multiplier = renderAreaMultiplier(width, height, mode);
@@ -234,8 +234,7 @@ void PdfExportDevice::updateRenderedViews()
 
     // The visible views by viewport object, in the order the objects first appear.
     std::vector<std::pair<uint64_t, std::vector<int>>> groups;
-    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j)
-    {
+    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j) {
       if (!pDevice->isViewVisible(j))
         continue;
       pDevice->showView(j, false);
@@ -245,8 +244,7 @@ void PdfExportDevice::updateRenderedViews()
         group = groups.insert(groups.end(), {id, {}});
       group->second.push_back(j);
     }
-    for (const auto& group : groups)
-    {
+    for (const auto& group : groups) {
       for (int j : group.second)
         pDevice->showView(j, true);
       HxGeExtents3d renderArea, exportArea;
@@ -264,13 +262,11 @@ void PdfExportDevice::updateRenderedViews()
 
 void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea,
                                                     HxGeExtents3d& exportArea, std::vector<int>& clipCounts,
-                                                    std::vector<HxGsDCPoint>& clipPoints, int index,
-                                                    bool& found) const
+                                                    std::vector<HxGsDCPoint>& clipPoints, int index, bool& found) const
 {
   found = false;
   bool clipOpen = true;
-  for (int i = 0; i < pDevice->numViews() && i < numViews(); ++i)
-  {
+  for (int i = 0; i < pDevice->numViews() && i < numViews(); ++i) {
     const HxGsViewImpl* pView = viewAt(i);
     if (!pDevice->isViewVisible(i))
       continue;
@@ -283,8 +279,7 @@ void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExt
     exportArea.addPoint({double(rect.m_max.x), double(rect.m_max.y), 0.0});
     if (!clipOpen)
       continue;
-    if (pView->viewportClipCounts().empty())
-    {
+    if (pView->viewportClipCounts().empty()) {
       // This view shows its whole rectangle: no outline limits the picture.
       clipCounts.clear();
       clipPoints.clear();
@@ -322,40 +317,42 @@ void PdfExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& 
   const double ex1 = std::clamp(exportArea.maxPoint().x, double(out.m_min.x), double(out.m_max.x));
   const double ey0 = std::clamp(exportArea.minPoint().y, outMinY, outMaxY);
   const double ey1 = std::clamp(exportArea.maxPoint().y, outMinY, outMaxY);
-  const std::vector<PictureTile> tiles =
-      planPictureTiles(mode, width, height,
-                       {renderArea.minPoint().x, renderArea.minPoint().y, renderArea.maxPoint().x,
-                        renderArea.maxPoint().y},
-                       {ex0, ey0, ex1, ey1});
+  const std::vector<PictureTile> tiles = planPictureTiles(
+      mode, width, height,
+      {renderArea.minPoint().x, renderArea.minPoint().y, renderArea.maxPoint().x, renderArea.maxPoint().y},
+      {ex0, ey0, ex1, ey1});
   if (tiles.empty())
     return;
 
   const bool outlineClip = !clipCounts.empty();
   if (outlineClip)
     m_geometry.dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
-  const bool rectClip = rounded(ex0) < 0 || rounded(ey0) < 0 || rounded(ex1) > int64_t(width) ||
-                        rounded(ey1) > int64_t(height);
-  if (rectClip)
-  {
+  const bool rectClip =
+      rounded(ex0) < 0 || rounded(ey0) < 0 || rounded(ex1) > int64_t(width) || rounded(ey1) > int64_t(height);
+  if (rectClip) {
     const int four = 4;
     m_geometry.dc_pushClip(1, &four,
-                           {{out.m_min.x, out.m_min.y}, {out.m_max.x, out.m_min.y}, {out.m_max.x, out.m_max.y},
+                           {{out.m_min.x, out.m_min.y},
+                            {out.m_max.x, out.m_min.y},
+                            {out.m_max.x, out.m_max.y},
                             {out.m_min.x, out.m_max.y}});
   }
   HxGsDCRect full;
   full.m_min = {0, int64_t(height)};
   full.m_max = {int64_t(width), 0};
   BmpTilesGen tilesGen(pDevice, full);
-  for (const PictureTile& tile : tiles)
-  {
+  for (const PictureTile& tile : tiles) {
     HxGsDCRect pixels;
     pixels.m_min = {tile.column, tile.row};
     pixels.m_max = {tile.columnEnd, tile.rowEnd};
     std::shared_ptr<const HxGiRasterImage> pImage = tilesGen.regenTile(pixels);
     if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
       continue;
+    SX_PDF::PDFImageData data = rgbImageData(*pImage);
+    if (m_pHolder && m_pHolder->params().m_transformTrueColorImages)
+      makeBackgroundTransparent(data, pDevice->getBackgroundColor());
     m_geometry.dc_raster_image({tile.minX, tile.minY}, {(tile.maxX - tile.minX) / pImage->pixelWidth(), 0.0},
-                               {0.0, (tile.maxY - tile.minY) / pImage->pixelHeight()}, rgbImageData(*pImage));
+                               {0.0, (tile.maxY - tile.minY) / pImage->pixelHeight()}, std::move(data));
   }
   if (rectClip)
     m_geometry.dc_popClip();

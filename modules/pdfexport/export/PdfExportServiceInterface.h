@@ -6,12 +6,11 @@
 
 class HxGiDrawable;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The service that turns drawables into embedded 3D content, provided by another module
 // as the protocol extension of this class on itself.
-class PdfExportServiceInterface : public HxRxObject
+class __attribute__((visibility("default"))) PdfExportServiceInterface : public HxRxObject
 {
   HX_DECLARE_MEMBERS(PdfExportServiceInterface);
 

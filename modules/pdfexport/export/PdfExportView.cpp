@@ -1,5 +1,6 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PdfExportView.h"
+#include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportViewRecords.h"
@@ -7,6 +8,7 @@
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "module/HxPrcContextForPdfExport.h"
+#include "module/PdfExportResults.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
 #include "pdftoolkit/PDFImage.h"
 
@@ -14,10 +16,8 @@
 #include <cmath>
 #include <memory>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 uint32_t packed(const HxCmEntityColor& color)
 {
   return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
@@ -35,16 +35,15 @@ HxGeMatrix3d PdfExportView::worldToDevice() const
 {
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
-  const double scale = std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0,
-                                fieldHeight() > 0 ? height / fieldHeight() : 1.0);
+  const double scale =
+      std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0, fieldHeight() > 0 ? height / fieldHeight() : 1.0);
   const HxGeMatrix3d axes = viewAxes();
   const HxGeVector3d xAxis = axes.getCsXAxis(), yAxis = axes.getCsYAxis(), direction = axes.getCsZAxis();
   HxGeMatrix3d m;
   const HxGeVector3d rows[3] = {xAxis * scale, yAxis * scale, direction};
   const double centre[3] = {(rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0, 0.0};
   const HxGeVector3d t = target() - HxGePoint3d::kOrigin;
-  for (int r = 0; r < 3; ++r)
-  {
+  for (int r = 0; r < 3; ++r) {
     m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
     m(r, 3) = centre[r] - rows[r].dotProduct(t);
   }
@@ -69,7 +68,7 @@ void PdfExportView::draw(const HxGiDrawable* pDrawable)
   HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
   HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
   const HxDbBaseHatchPEPtr pHatch =
-    pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
+      pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
   if (pHatch.isNull())
     HxGsBaseVectorizer::draw(pDrawable);
   else
@@ -102,13 +101,12 @@ bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
   prc.m_viewportIndex = viewportIndex;
   prc.m_userData = pContext->userData();
   for (int i = 0; device() && i < device()->numViews(); ++i)
-    if (device()->viewAt(i) == this)
-    {
+    if (device()->viewAt(i) == this) {
       prc.m_viewIndex = i;
       break;
     }
   if (const uint32_t result = pdfGeometry().dc_prc(pDrawable, prc, extents))
-    throw HxError(static_cast<HxResult>(result));
+    throw PdfExceptionEx(result);
   return true;
 }
 
@@ -120,6 +118,9 @@ void PdfExportView::beginViewVectorization()
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
   m_colorMergeDisabled = false;
+  // The host hears of every view's vectorization, in either pass.
+  if (PdfVectorizationCallback* pCallback = vectorizationCallback())
+    pCallback->vectorizationStarted(this);
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
@@ -127,31 +128,46 @@ void PdfExportView::beginViewVectorization()
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const auto grownMin = [](int64_t a, int64_t b) { const int64_t v = std::max(a, b); return double(v > 0 ? v - 1 : v); };
+  const auto grownMin = [](int64_t a, int64_t b) {
+    const int64_t v = std::max(a, b);
+    return double(v > 0 ? v - 1 : v);
+  };
   const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
   m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
                                 grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
   m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
                          rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
-  if (m_viewportClipPushed)
-  {
+  if (m_viewportClipPushed) {
     const int four = 4;
     pdfGeometry().dc_pushClip(1, &four,
-                              {{rect.m_min.x, rect.m_min.y}, {rect.m_max.x, rect.m_min.y}, {rect.m_max.x, rect.m_max.y},
+                              {{rect.m_min.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_max.y},
                                {rect.m_min.x, rect.m_max.y}});
   }
   m_hidingLines = removesHiddenLines();
   m_hiddenLines.clear();
   m_hiddenLineTraits.clear();
   pdfGeometry().StartOptimizator();
+  // Wide lines end and meet as the drawing context says.
+  if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext()) {
+    const auto pdfStyle = [](int style) { return style == 0 ? 0 : style == 1 ? 2 : 1; };
+    pdfGeometry().setCapJoin(SX_PDF::PDFLineCap(pdfStyle(pContext->lineEndStyle())),
+                             SX_PDF::PDFLineJoin(pdfStyle(pContext->lineJoinStyle())));
+  }
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 
+PdfVectorizationCallback* PdfExportView::vectorizationCallback() const
+{
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  return pHolder ? pHolder->params().m_vectorizationCallback : nullptr;
+}
+
 void PdfExportView::endViewVectorization()
 {
-  if (m_pGeometry)
-  {
+  if (m_pGeometry) {
     writeVisibleLines();
     pdfGeometry().StopOptimizator();
     if (m_viewportClipPushed)
@@ -160,6 +176,8 @@ void PdfExportView::endViewVectorization()
   }
   m_viewportClipPushed = false;
   m_viewportClipper.clearBoundary();
+  if (PdfVectorizationCallback* pCallback = vectorizationCallback())
+    pCallback->vectorizationEnded(this);
   HxGsBaseVectorizer::endViewVectorization();
 }
 
@@ -173,11 +191,17 @@ void PdfExportView::applyTraits()
   else
     g.setTrueColor(g.applyColorPolicy(packed(color)));
   g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+  g.setDrawFlags(drawFlags());
+  const HxCmEntityColor secondary = secondaryColor();
+  if (secondary.colorMethod() == HxCmEntityColor::kByACI && g.params() && g.params()->params().m_palette)
+    g.setSecondaryColor(g.params()->params().m_palette[secondary.colorIndex() & 0xFF]);
+  else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
+    g.setSecondaryColor(packed(secondary));
   applyBlending(g);
   const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
   const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name &&
-                    m_links.back().subLocation == subLocation && m_links.back().layer == layer();
+  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation &&
+                    m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
     m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
 }
@@ -186,8 +210,7 @@ void PdfExportView::applyBlending(PDF2dExportGeometry& g)
 {
   if (!m_colorMergeDisabled && !m_playingMetafile)
     m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
-  if (g.params() && g.params()->params().hasFlag(kTransparency))
-  {
+  if (g.params() && g.params()->params().hasFlag(kTransparency)) {
     g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
     if (transparency() == 255 && !m_colorMergeDisabled)
       g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
@@ -233,12 +256,35 @@ void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
 {
   applyTraits();
   m_points2d.clear();
-  for (int i = 0; i < count; ++i)
-  {
+  for (int i = 0; i < count; ++i) {
     m_points2d.emplace_back(points[i].x, points[i].y);
     noteExtent(points[i].x, points[i].y);
   }
   pdfGeometry().dc_polyline(unsigned(count), m_points2d.data());
+}
+
+void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                               const HxCmEntityColor* colors)
+{
+  // Faces with a colour at each corner are shaded smoothly, as triangle fans; holes and
+  // faces that name a vertex beyond the shell are left out.
+  std::vector<int> triangles;
+  for (int pos = 0; pos < faceListSize;) {
+    const int count = std::abs(faceList[pos]);
+    if (count == 0 || count > faceListSize - pos - 1)
+      break;
+    const bool inside = std::all_of(faceList + pos + 1, faceList + pos + 1 + count,
+                                    [numVertices](int index) { return index >= 0 && index < numVertices; });
+    for (int i = 2; faceList[pos] > 0 && inside && i < count; ++i)
+      triangles.insert(triangles.end(), {3, faceList[pos + 1], faceList[pos + i], faceList[pos + i + 1]});
+    pos += count + 1;
+  }
+  if (triangles.empty())
+    return;
+  applyTraits();
+  for (int i = 0; i < numVertices; ++i)
+    noteExtent(vertices[i].x, vertices[i].y);
+  pdfGeometry().dc_gouraud_polytriangle(vertices, int(triangles.size()), triangles.data(), colors);
 }
 
 void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -247,41 +293,52 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
 {
   if (m_searchableTextOnly)
     return;
-  if (isRecording())
-  {
+  if (isRecording()) {
     if (vertices && faceList && numVertices > 0 && faceListSize > 0)
-      record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList));
+      record(std::make_unique<RecShell>(numVertices, vertices, faceListSize, faceList,
+                                        pVertexData ? pVertexData->trueColors() : nullptr));
     return;
   }
-  if (m_hidingLines)
+  if (m_hidingLines) {
+    // Hidden lines show the shell's outline and feature edges, not its triangulation.
     m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
-  if (fillType() != kHxFillAlways || m_hidingLines)
-  {
-    HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
-                                      pVertexData);
+    for (const auto& [from, to] : shellFeatureEdges(numVertices, vertices, faceListSize, faceList)) {
+      const HxGePoint3d edge[] = {from, to};
+      collectHiddenLines(2, edge);
+    }
+    return;
+  }
+  if (fillType() == kHxFillAlways && pVertexData && pVertexData->trueColors() && vertices && faceList) {
+    shadeFaces(numVertices, vertices, faceListSize, faceList, pVertexData->trueColors());
+    return;
+  }
+  if (fillType() != kHxFillAlways) {
+    HxGiGeometrySimplifier::shellProc(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
     return;
   }
   if (!vertices || !faceList || numVertices <= 0)
     return;
   applyTraits();
   PDF2dExportGeometry& g = pdfGeometry();
+  // An area filled in the secondary colour is outlined in the main one afterwards.
+  const bool secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
+  std::vector<std::vector<HxGePoint2d>> outlines;
+  if (secondaryFill)
+    g.setTrueColor(g.applyColorPolicy(g.secondaryColor()));
   g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
   // A face and the holes after it (negative counts) make one filled path.
   bool open = false;
-  for (int pos = 0; pos < faceListSize;)
-  {
+  for (int pos = 0; pos < faceListSize;) {
     const int entry = faceList[pos];
     const int count = std::abs(entry);
     if (count == 0 || count > faceListSize - pos - 1)
       break;
-    if (entry > 0 && open)
-    {
+    if (entry > 0 && open) {
       g.dc_fill();
       open = false;
     }
     m_points2d.clear();
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
       const int index = faceList[pos + i];
       if (index < 0 || index >= numVertices)
         continue;
@@ -291,11 +348,14 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
       m_points2d = m_viewportClipper.clipLoop(m_points2d);
     for (const HxGePoint2d& p : m_points2d)
       noteExtent(p.x, p.y);
-    if (!m_points2d.empty())
-    {
+    if (!m_points2d.empty()) {
       g.setContourState(PDF2dExportGeometry::kContourStarted);
       g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
       open = true;
+      if (secondaryFill) {
+        outlines.push_back(m_points2d);
+        outlines.back().push_back(m_points2d.front());
+      }
     }
     pos += count + 1;
   }
@@ -303,6 +363,11 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     g.dc_fill();
   g.setContourState(PDF2dExportGeometry::kNoContour);
   g.setFillRule(PDF2dExportGeometry::kFillStroke);
+  if (outlines.empty())
+    return;
+  applyTraits();
+  for (const std::vector<HxGePoint2d>& outline : outlines)
+    g.dc_polyline(unsigned(outline.size()), outline.data());
 }
 
 void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
@@ -316,8 +381,7 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
   applyTraits();
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
-  for (int i = 0; i < curve.numControlPoints(); ++i)
-  {
+  for (int i = 0; i < curve.numControlPoints(); ++i) {
     const HxGePoint3d p = curve.controlPointAt(i);
     points.emplace_back(p.x, p.y);
     noteExtent(p.x, p.y);
@@ -354,9 +418,8 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
 }
 
 void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary,
-                                    unsigned numBoundary, bool transparency, double brightness, double contrast,
-                                    double fade)
+                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                    bool transparency, double brightness, double contrast, double fade)
 {
   if (m_searchableTextOnly)
     return;
@@ -372,16 +435,13 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
   data.height = int(pImage->pixelHeight());
   const int policy = pHolder->params().m_colorPolicy;
   data.components = policy == 0 ? 3 : 1;
-  for (unsigned row = 0; row < pImage->pixelHeight(); ++row)
-  {
+  for (unsigned row = 0; row < pImage->pixelHeight(); ++row) {
     const uint8_t* line = pImage->scanLine(row);
-    for (unsigned x = 0; x < pImage->pixelWidth(); ++x)
-    {
+    for (unsigned x = 0; x < pImage->pixelWidth(); ++x) {
       const uint8_t* p = line + 3 * x;
       if (policy == 0)
         data.pixels.append(reinterpret_cast<const char*>(p), 3);
-      else
-      {
+      else {
         const int grey = int(std::lround(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
         data.pixels += char(policy == 1 ? (grey < 128 ? 0 : 255) : grey);
       }

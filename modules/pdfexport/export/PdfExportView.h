@@ -16,11 +16,11 @@
 #include "gs/HxGsViewImpl.h"
 #include "pdftoolkit/PDFImage.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 struct DeviceBox;
 class PdfExportParamsHolder;
+class PdfVectorizationCallback;
 
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
@@ -51,6 +51,9 @@ struct PdfExportTraits
   uint8_t transparency = 255;
   HxString hyperlink, subLocation;
   HxGiSubEntityTraits::FillType fillType = HxGiSubEntityTraits::kHxFillAlways;
+  // Areas filled in the secondary colour (the draw flag alone; merging has its own record).
+  bool secondaryFill = false;
+  HxCmEntityColor secondaryColor;
 
   bool operator==(const PdfExportTraits& other) const;
   bool operator!=(const PdfExportTraits& other) const { return !(*this == other); }
@@ -71,7 +74,12 @@ struct OwnerDrawImage
 };
 
 // The ways a line of text goes out.
-enum class TextPiece { kShapeText, kTrueTypeOutlines, kTrueTypeText };
+enum class TextPiece
+{
+  kShapeText,
+  kTrueTypeOutlines,
+  kTrueTypeText
+};
 
 class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
@@ -100,8 +108,8 @@ public:
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
-  void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
-                 const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
+  void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                 const HxString& text, const HxGiTextStyle& style);
   // A note titled "Text" over the last text box, so that words drawn as geometry stay
   // readable; it belongs to the layer named.
   void passTextAnnotation(const HxString& text, const HxString& layerName);
@@ -139,8 +147,7 @@ public:
   // The shells of a hatch drawn as paths or as an image take those routes; every other
   // shell is plain geometry.
   void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
-             const HxGiVertexData* pVertexData) override;
+             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData) override;
   // The view's frame: right, up and towards the viewer, as matrix columns.
   HxGeMatrix3d viewAxes() const;
   void endViewVectorization() override;
@@ -219,6 +226,12 @@ private:
   void noteExtent(double x, double y);
   // A note titled "Text" over text drawn as geometry, so that its words stay readable.
   void writeTextNote(const HxString& text, const HxString& layerName);
+  void shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                  const HxCmEntityColor* colors);
+  // The host's callback of the export, or null.
+  PdfVectorizationCallback* vectorizationCallback() const;
+  // Whether the parameters ask for text of that style to stay searchable.
+  bool isSearchableText(const HxGiTextStyle& style) const;
   void writeHyperlinks();
   // Ties an annotation to the optional content group of its layer, when layers are exported.
   void tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const;

@@ -9,14 +9,14 @@
 #include <cmath>
 #include <set>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 {
   return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
          transparency == other.transparency && hyperlink == other.hyperlink && subLocation == other.subLocation &&
-         fillType == other.fillType;
+         fillType == other.fillType && secondaryFill == other.secondaryFill &&
+         secondaryColor.word() == other.secondaryColor.word();
 }
 
 void PdfExportView::update()
@@ -27,8 +27,7 @@ void PdfExportView::update()
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
   const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
-  if (!pDevice || !pDevice->supportPartialUpdate())
-  {
+  if (!pDevice || !pDevice->supportPartialUpdate()) {
     HxGsViewImpl::update();
     return;
   }
@@ -64,8 +63,7 @@ void PdfExportView::cachePass()
   m_decisions.attachGeometry(nullptr);
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
-  for (const HxGiDrawable* pDrawable : drawables())
-  {
+  for (const HxGiDrawable* pDrawable : drawables()) {
     if (m_cache.count(pDrawable))
       continue;
     // A drawable whose recording fails keeps no metafile: the next update records it again.
@@ -91,8 +89,7 @@ void PdfExportView::displayPass()
     ~Playing() { flag = false; }
   } playing{m_playingMetafile};
   for (const HxGiDrawable* pDrawable : drawables())
-    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
-    {
+    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable)) {
       m_colorMergeDisabled = false;
       pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
     }
@@ -110,6 +107,8 @@ PdfExportTraits PdfExportView::currentTraits() const
   traits.hyperlink = hyperlink();
   traits.subLocation = hyperlinkSubLocation();
   traits.fillType = fillType();
+  traits.secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
+  traits.secondaryColor = secondaryColor();
   return traits;
 }
 
@@ -121,6 +120,9 @@ void PdfExportView::restoreTraits(const PdfExportTraits& traits)
   setTransparency(traits.transparency);
   setHyperlink(traits.hyperlink, traits.subLocation);
   setFillType(traits.fillType);
+  setDrawFlags((drawFlags() & ~uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill)) |
+               (traits.secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0u));
+  setSecondaryColor(traits.secondaryColor);
 }
 
 void PdfExportView::exportTraits()
@@ -155,27 +157,18 @@ void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
 void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
                               const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
-  if (isRecording())
-  {
+  if (isRecording()) {
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
     return;
   }
-  if (piece != TextPiece::kTrueTypeText)
-  {
+  if (piece != TextPiece::kTrueTypeText) {
     m_textBox[0] = m_textBox[1] = HUGE_VAL;
     m_textBox[2] = m_textBox[3] = -HUGE_VAL;
   }
-  switch (piece)
-  {
-  case TextPiece::kShapeText:
-    shapeText(position, direction, up, text, style);
-    break;
-  case TextPiece::kTrueTypeOutlines:
-    trueTypeOutlines(position, direction, up, text, style);
-    break;
-  case TextPiece::kTrueTypeText:
-    trueTypeText(position, direction, up, text, style);
-    break;
+  switch (piece) {
+  case TextPiece::kShapeText: shapeText(position, direction, up, text, style); break;
+  case TextPiece::kTrueTypeOutlines: trueTypeOutlines(position, direction, up, text, style); break;
+  case TextPiece::kTrueTypeText: trueTypeText(position, direction, up, text, style); break;
   }
 }
 
@@ -189,8 +182,7 @@ void PdfExportView::passTextAnnotation(const HxString& text, const HxString& lay
 
 void PdfExportView::noteExtents(double minX, double minY, double maxX, double maxY)
 {
-  if (isRecording())
-  {
+  if (isRecording()) {
     DeviceBox box;
     box.add(HxGePoint2d(minX, minY));
     box.add(HxGePoint2d(maxX, maxY));

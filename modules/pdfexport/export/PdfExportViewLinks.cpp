@@ -11,15 +11,13 @@
 #include <array>
 #include <cwctype>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 std::string escapeLinkAddress(const HxString& address)
 {
   static const char kHex[] = "0123456789ABCDEF";
   std::string escaped;
-  for (wchar_t c : address.str())
-  {
+  for (wchar_t c : address.str()) {
     const std::string bytes = HxString(std::wstring(1, c)).toStdString();
     if (bytes.size() == 1)
       escaped += bytes;
@@ -34,14 +32,12 @@ int PdfExportView::linkedPage(const LinkArea& link)
 {
   const PDFExportParams& params = paramsHolder()->params();
   auto* pDevice = dynamic_cast<PdfExportDevice*>(device());
-  if (pDevice && pDevice->layoutPages())
-  {
+  if (pDevice && pDevice->layoutPages()) {
     const int page = pDevice->layoutPages()->findPage(link.name, link.subLocation, params.m_database);
     if (page >= 0)
       return page;
   }
-  for (unsigned i = 0; i < params.m_layouts.length(); ++i)
-  {
+  for (unsigned i = 0; i < params.m_layouts.length(); ++i) {
     if (params.m_layouts.at(i) != link.subLocation)
       continue;
     if (params.m_databases.isEmpty())
@@ -72,8 +68,7 @@ void PdfExportView::writeHyperlinks()
   if (!pHolder || !pHolder->m_currentPage.isDictionary())
     return;
   const double toPoints = 72.0 / pHolder->params().m_geomDPI;
-  for (const LinkArea& link : m_links)
-  {
+  for (const LinkArea& link : m_links) {
     if ((link.name.isEmpty() && link.subLocation.isEmpty()) || !(link.minX < link.maxX || link.minY < link.maxY))
       continue;
     const std::array<double, 4> rect{link.minX * toPoints, link.minY * toPoints, link.maxX * toPoints,
@@ -87,8 +82,7 @@ void PdfExportView::writeHyperlinks()
       return true;
     };
     const bool web = name.size() >= 5 && (startsAs(L"http") || startsAs(L"www."));
-    if (!link.name.isEmpty() && (web || link.subLocation.isEmpty()))
-    {
+    if (!link.name.isEmpty() && (web || link.subLocation.isEmpty())) {
       std::wstring target = name;
       std::replace(target.begin(), target.end(), L'\\', L'/');
       const std::string address = PDF2dExportGeometry::encodeFileURL(escapeLinkAddress(HxString(target)));
@@ -96,7 +90,15 @@ void PdfExportView::writeHyperlinks()
         tieToLayer(SX_PDF::addLinkAnnotation(pHolder->document(), pHolder->m_currentPage, rect, address), link.layer);
       continue;
     }
-    const int page = linkedPage(link);
+    // A link into the document needs another page to go to; a "view,layout" place names
+    // the layout after its comma.
+    if (pHolder->params().m_layouts.length() < 2 || link.subLocation.isEmpty())
+      continue;
+    LinkArea inside = link;
+    const std::wstring place = link.subLocation.str();
+    if (const size_t comma = place.find(L','); comma != std::wstring::npos)
+      inside.subLocation = HxString(place.substr(comma + 1));
+    const int page = linkedPage(inside);
     SX_PDF::PDFObject kids = pHolder->document().Root().getKey("/Pages").getKey("/Kids");
     if (page < 0 || !kids.isArray())
       continue;

@@ -1,10 +1,9 @@
 // Playing an export view's cache records back into the view.
 #include "export/PdfExportViewRecords.h"
+#include "gi/HxGiPrimitiveData.h"
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // The memory of a string's characters, as records count it.
 size_t stringSize(const HxString& text)
 {
@@ -14,8 +13,7 @@ size_t stringSize(const HxString& text)
 HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
 {
   HxGiRasterImageRGB copy(image.pixelWidth(), image.pixelHeight(), image.sourceFileName());
-  for (unsigned y = 0; y < image.pixelHeight(); ++y)
-  {
+  for (unsigned y = 0; y < image.pixelHeight(); ++y) {
     const uint8_t* row = image.scanLine(y);
     for (unsigned x = 0; x < image.pixelWidth(); ++x)
       copy.setPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
@@ -31,8 +29,10 @@ size_t payloadSize(const PdfExportTraits& traits)
 
 void RecShell::playInto(PdfExportView& view) const
 {
-  view.shellProc(int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()), m_faceList.data(), nullptr,
-                 nullptr, nullptr);
+  HxGiVertexData vertexData;
+  vertexData.setTrueColors(m_colors.empty() ? nullptr : m_colors.data());
+  view.shellProc(int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()), m_faceList.data(), nullptr, nullptr,
+                 &vertexData);
 }
 
 size_t payloadSize(const HxGeNurbCurve3d& curve)
@@ -44,11 +44,16 @@ size_t payloadSize(const HxGeNurbCurve3d& curve)
 RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                const HxGiRasterImage& image, const HxGePoint2d* boundary, unsigned numBoundary,
                                bool transparency, double brightness, double contrast, double fade)
-  : m_origin(origin), m_u(u), m_v(v), m_image(copyOf(image)),
-    m_boundary(boundary ? std::vector<HxGePoint2d>(boundary, boundary + numBoundary) : std::vector<HxGePoint2d>()),
-    m_transparency(transparency), m_brightness(brightness), m_contrast(contrast), m_fade(fade)
-{
-}
+    : m_origin(origin),
+      m_u(u),
+      m_v(v),
+      m_image(copyOf(image)),
+      m_boundary(boundary ? std::vector<HxGePoint2d>(boundary, boundary + numBoundary) : std::vector<HxGePoint2d>()),
+      m_transparency(transparency),
+      m_brightness(brightness),
+      m_contrast(contrast),
+      m_fade(fade)
+{}
 
 size_t RecRasterImage::recordSize() const
 {
@@ -82,8 +87,7 @@ size_t RecHatchAsBitmap::recordSize() const
 
 void RecHatchAsBitmap::playInto(PdfExportView& view) const
 {
-  if (!m_imagesMade)
-  {
+  if (!m_imagesMade) {
     std::vector<HxGePoint2d> points;
     points.reserve(m_vertices.size());
     for (const HxGePoint3d& p : m_vertices)
@@ -106,8 +110,7 @@ size_t RecOwnerDrawDc::recordSize() const
 
 void RecOwnerDrawDc::playInto(PdfExportView& view) const
 {
-  if (!m_imageMade)
-  {
+  if (!m_imageMade) {
     view.ownerDrawImage(m_origin, m_u, m_v, m_pDrawable, m_image);
     m_imageMade = true;
   }

@@ -3,11 +3,11 @@
 #include "export/PdfExportMetafile.h"
 #include "export/PdfExportView.h"
 #include "export/ShellImages.h"
+#include "gi/HxCmEntityColor.h"
 
 #include <vector>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // Records of an export view's cache pass. Each plays into the view that plays the metafile
 // in its display pass, which then writes what it would have written drawing directly;
@@ -85,13 +85,18 @@ private:
 class RecShell : public PdfExportViewRecord
 {
 public:
-  RecShell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
-    : m_vertices(vertices, vertices + numVertices), m_faceList(faceList, faceList + faceListSize)
+  // With colours (one per vertex, or null) the faces are shaded between their corners.
+  RecShell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+           const HxCmEntityColor* colors = nullptr)
+      : m_vertices(vertices, vertices + numVertices), m_faceList(faceList, faceList + faceListSize)
   {
+    if (colors)
+      m_colors.assign(colors, colors + numVertices);
   }
   size_t recordSize() const override
   {
-    return sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
+    return sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int) +
+           m_colors.size() * sizeof(HxCmEntityColor);
   }
 
 protected:
@@ -100,6 +105,7 @@ protected:
 private:
   std::vector<HxGePoint3d> m_vertices;
   std::vector<int> m_faceList;
+  std::vector<HxCmEntityColor> m_colors;
 };
 
 using RecNurbs = RecViewValue<HxGeNurbCurve3d, &PdfExportView::nurbsProc>;
@@ -109,9 +115,8 @@ class RecEllipArc : public PdfExportViewRecord
 public:
   RecEllipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
               double startAngle, double endAngle)
-    : m_center(center), m_majorAxis(majorAxis), m_minorAxis(minorAxis), m_startAngle(startAngle), m_endAngle(endAngle)
-  {
-  }
+      : m_center(center), m_majorAxis(majorAxis), m_minorAxis(minorAxis), m_startAngle(startAngle), m_endAngle(endAngle)
+  {}
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
@@ -153,9 +158,8 @@ class RecTextPiece : public PdfExportViewRecord
 public:
   RecTextPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                const HxString& text, const HxGiTextStyle& style)
-    : m_piece(piece), m_position(position), m_direction(direction), m_up(up), m_text(text), m_style(style)
-  {
-  }
+      : m_piece(piece), m_position(position), m_direction(direction), m_up(up), m_text(text), m_style(style)
+  {}
   size_t recordSize() const override;
 
 protected:
@@ -194,7 +198,10 @@ public:
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
-  void playInto(PdfExportView& view) const override { view.noteExtents(m_box.minX, m_box.minY, m_box.maxX, m_box.maxY); }
+  void playInto(PdfExportView& view) const override
+  {
+    view.noteExtents(m_box.minX, m_box.minY, m_box.maxX, m_box.maxY);
+  }
 
 private:
   DeviceBox m_box;
@@ -206,9 +213,8 @@ class RecHatchAsBitmap : public PdfExportViewRecord
 {
 public:
   RecHatchAsBitmap(std::vector<HxGePoint3d> vertices, const DeviceBox& box, std::vector<int> faceList)
-    : m_vertices(std::move(vertices)), m_box(box), m_faceList(std::move(faceList))
-  {
-  }
+      : m_vertices(std::move(vertices)), m_box(box), m_faceList(std::move(faceList))
+  {}
   size_t recordSize() const override;
 
 protected:
@@ -229,9 +235,8 @@ class RecOwnerDrawDc : public PdfExportViewRecord
 public:
   RecOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                  const HxGiSelfGdiDrawable* pDrawable)
-    : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable)
-  {
-  }
+      : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable)
+  {}
   size_t recordSize() const override;
 
 protected:

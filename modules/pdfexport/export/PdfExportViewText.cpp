@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // Simulated italic leans the up axis by a third of the base direction.
 constexpr double kItalicSlant = 1.0 / 3.0;
+// The width of the stroke that thickens simulated bold glyphs, per unit of text height.
+constexpr double kBoldStroke = 0.025;
 } // namespace
 
 void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -27,33 +27,38 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  if (m_searchableTextOnly)
-  {
+  if (m_searchableTextOnly) {
     // Over a rendered viewport's picture the text is there only to be found.
     setHiddenText(true);
-    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text,
-              style);
+    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
     setHiddenText(false);
     return;
   }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
   if (style.shapeFont)
     textPiece(TextPiece::kShapeText, position, direction, up, text, style);
-  else if (asGeometry)
-  {
-    textPiece(TextPiece::kTrueTypeOutlines, position, direction, up, text, style);
-    if (params.m_searchableText)
-    {
-      setHiddenText(true);
-      textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
-      setHiddenText(false);
-    }
-  }
   else
-    textPiece(TextPiece::kTrueTypeText, position, direction, up, text, style);
-  // Text that went out as geometry and has no hidden copy keeps its words in a note.
-  if (asGeometry && !params.m_searchableText)
+    textPiece(asGeometry ? TextPiece::kTrueTypeOutlines : TextPiece::kTrueTypeText, position, direction, up, text,
+              style);
+  // Searchable text drawn as geometry keeps its words: in an invisible copy written as PDF
+  // text when the device writes such copies, else in a note over the drawable.
+  if (!asGeometry || !isSearchableText(style))
+    return;
+  if (params.m_deviceOption1) {
+    setHiddenText(true);
+    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
+    setHiddenText(false);
+  } else
     passTextAnnotation(text, layer());
+}
+
+bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
+{
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  // Bit 0: stroke-font text; bit 1: TrueType text.
+  return (pHolder->params().m_searchableText & (style.shapeFont ? 1u : 2u)) != 0;
 }
 
 void PdfExportView::writeTextNote(const HxString& text, const HxString& layerName)
@@ -93,19 +98,15 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
   };
   HxGePoint2d pen; // in font units from the text's position
   // Hidden text is never drawn as strokes: it is there only to be found.
-  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText())
-  {
+  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText()) {
     std::vector<std::vector<HxGePoint2d>> strokes;
     HxGePoint2d advance;
-    for (wchar_t c : text.str())
-    {
+    for (wchar_t c : text.str()) {
       if (!font->drawCharacter(uint32_t(c), strokes, advance))
         continue;
-      for (const std::vector<HxGePoint2d>& stroke : strokes)
-      {
+      for (const std::vector<HxGePoint2d>& stroke : strokes) {
         m_points2d.clear();
-        for (const HxGePoint2d& p : stroke)
-        {
+        for (const HxGePoint2d& p : stroke) {
           m_points2d.push_back(place(pen, p));
           noteExtent(m_points2d.back().x, m_points2d.back().y);
         }
@@ -129,14 +130,12 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
               PDF2dExportGeometry::kFillText);
     runBytes.clear();
   };
-  for (wchar_t c : text.str())
-  {
+  for (wchar_t c : text.str()) {
     PdfType3Optimizer::Placement placement;
     if (!pHolder->type3Optimizer().getFontForCharacter(style.fontFile.toStdString(), *font, uint32_t(c), weight,
                                                        placement))
       continue;
-    if (placement.font != runFont)
-    {
+    if (placement.font != runFont) {
       flush();
       runFont = placement.font;
       runStart = pen;
@@ -150,8 +149,8 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
   flush();
 }
 
-void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
-                                     const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                     const HxString& text, const HxGiTextStyle& style)
 {
   std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
   if (!program)
@@ -162,16 +161,17 @@ void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVect
   const double s = style.height / 1000.0, w = style.widthFactor;
   const double slant = style.italic ? kItalicSlant : 0.0;
   double pen = 0.0;
-  g.setFillRule(PDF2dExportGeometry::kFillNonZero);
-  for (wchar_t c : text.str())
-  {
+  // Bold that the font program lacks: the glyphs are outlined as well as filled, as bold
+  // PDF text is.
+  if (style.bold)
+    g.setLineWeight(style.height * kBoldStroke);
+  g.setFillRule(style.bold ? PDF2dExportGeometry::kFillNonZeroStroke : PDF2dExportGeometry::kFillNonZero);
+  for (wchar_t c : text.str()) {
     const unsigned glyph = program->glyphIndex(uint32_t(c));
     bool open = false;
-    for (const auto& contour : program->glyphContours(glyph))
-    {
+    for (const auto& contour : program->glyphContours(glyph)) {
       m_points2d.clear();
-      for (const auto& [gx, gy] : contour)
-      {
+      for (const auto& [gx, gy] : contour) {
         const double x = (pen + gx + slant * gy) * s * w, y = gy * s;
         m_points2d.emplace_back(position.x + direction.x * x + up.x * y, position.y + direction.y * x + up.y * y);
         noteExtent(m_points2d.back().x, m_points2d.back().y);
@@ -207,8 +207,9 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
   const double slant = style.italic ? kItalicSlant : 0.0;
   const double h = style.height, w = style.widthFactor;
   // Glyph space: x along the direction scaled by the width factor, y along up, sheared for italic.
-  const double matrix[6] = {direction.x * w, direction.y * w, up.x + slant * direction.x * w,
-                            up.y + slant * direction.y * w, position.x, position.y};
+  const double matrix[6] = {
+      direction.x * w, direction.y * w, up.x + slant * direction.x * w, up.y + slant * direction.y * w,
+      position.x,      position.y};
   noteExtent(position.x, position.y);
   noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
              position.y + (up.y + direction.y * w * characters.size()) * h);

@@ -3,19 +3,41 @@
 
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "export/PdfExportServiceInterface.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "module/PdfExporter.h"
 
-namespace SX_PDF_2D_EXPORT
+namespace SX_PDF_2D_EXPORT {
+
+namespace {
+// Registers the class unless a host did so already; true when this call did.
+template <class Class>
+bool registerOnce()
 {
+  if (Class::desc())
+    return false;
+  Class::rxInit();
+  return true;
+}
+} // namespace
 
 void HxPdfExportModule::initApp()
 {
   HxPdfExport::rxInit();
   HxPdfExportPE::rxInit();
+  // The 3D service and the PRC-only export need these classes; a host that registered them
+  // itself keeps its own registration.
+  m_ownsServiceClass = registerOnce<PdfExportServiceInterface>();
+  m_ownsWrapperClass = registerOnce<HxPrcContextForPdfExportWrapper>();
 }
 
 void HxPdfExportModule::uninitApp()
 {
+  if (m_ownsWrapperClass)
+    HxPrcContextForPdfExportWrapper::rxUninit();
+  if (m_ownsServiceClass)
+    PdfExportServiceInterface::rxUninit();
+  m_ownsServiceClass = m_ownsWrapperClass = false;
   HxPdfExportPE::rxUninit();
   HxPdfExport::rxUninit();
 }

@@ -3,8 +3,7 @@
 #include "kit/HxRxModule.h"
 #include "module/HxPdfExport.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The module object of "SX_PdfExport": registers the exporter classes and makes exporters.
 class PdfExportModule : public HxRxModule
@@ -19,6 +18,10 @@ public:
   void initApp() override;
   void uninitApp() override;
   HxSmartPtr<HxPdfExport> create() override;
+
+private:
+  bool m_ownsServiceClass = false;
+  bool m_ownsWrapperClass = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

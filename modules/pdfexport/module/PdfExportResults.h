@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // Result codes of an export. 1 to 8 are the toolkit's own exception codes; 0x20000 + n
 // carries a kit error n.
@@ -33,5 +32,17 @@ enum PdfExportResult : uint32_t
 
 // The message of a result code; "Undefined error." for a code without one.
 const char* pdfExportMessage(uint32_t code);
+
+// The export's own failure (one of the codes above), thrown where a result cannot be
+// returned; the exporter answers its code unchanged.
+class PdfExceptionEx
+{
+public:
+  explicit PdfExceptionEx(uint32_t code) : m_code(code) {}
+  uint32_t code() const { return m_code; }
+
+private:
+  uint32_t m_code;
+};
 
 } // namespace SX_PDF_2D_EXPORT

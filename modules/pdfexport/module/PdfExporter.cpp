@@ -10,27 +10,24 @@
 #include "module/PdfExportResults.h"
 #include "pdftoolkit/PdfException.h"
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // Runs an export step and turns whatever it throws into a result code.
-template <class Step> uint32_t guarded(Step step)
+template <class Step>
+uint32_t guarded(Step step)
 {
-  try
-  {
+  try {
     return step();
-  }
-  catch (const SX_PDF::PdfException& e)
-  {
+  } catch (const SX_PDF::PdfException& e) {
+    // A number no PDF can hold comes from the drawing: the kit's word for bad input.
+    if (e.code() == SX_PDF::PdfException::kNumberOutOfRange)
+      return kKitErrorBase | kInvalidInput;
     return e.code();
-  }
-  catch (const HxError& e)
-  {
+  } catch (const PdfExceptionEx& e) {
+    return e.code();
+  } catch (const HxError& e) {
     return kKitErrorBase | (static_cast<uint32_t>(e.code()) & 0xFFFF);
-  }
-  catch (...)
-  {
+  } catch (...) {
     return kInternalError;
   }
 }
@@ -72,8 +69,7 @@ uint32_t PdfExporter::exportPdf(PDFExportParams& params)
 
 HxString PdfExporter::exportPdfErrorCode(uint32_t code)
 {
-  if (code & kKitErrorBase)
-  {
+  if (code & kKitErrorBase) {
     const HxString text = HxError(static_cast<HxResult>(code & ~uint32_t(kKitErrorBase))).description();
     return text.isEmpty() ? HxString(L"Undefined error.") : text;
   }

@@ -17,8 +17,7 @@
 
 using namespace SX_PDF_2D_EXPORT;
 
-namespace
-{
+namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Draws what its function draws, and counts how often it is asked to.
@@ -50,6 +49,7 @@ struct Page
   {
     holder.params().m_flags = flags;
     holder.params().m_searchableText = 2;
+    holder.params().m_deviceOption1 = true;
     holder.m_currentContent = pContent.get();
     holder.m_currentPage = document.newDictionary(true, "/Page");
     holder.m_currentPage.replaceKey("/Resources", document.newDictionary(false));
@@ -109,49 +109,57 @@ HxGiTextStyle trueTypeStyle()
 }
 
 const RecordCase kRecordCases[] = {
-  {"traits_and_polylines", 0,
-   [](HxGiWorldDraw* pWd) {
-     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(200, 0, 0));
-     pWd->subEntityTraits().setLineWeight(1.0);
-     frame(pWd);
-     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
-     pWd->subEntityTraits().setLineWeight(0.25);
-     const HxGePoint3d diagonal[] = {{20, 20, 0}, {180, 180, 0}};
-     pWd->geometry().polyline(2, diagonal);
-   },
-   " RG\n"},
-  {"elliptic_arc", 0,
-   [](HxGiWorldDraw* pWd) { pWd->geometry().ellipArc({100, 100, 0}, {50, 0, 0}, {0, 25, 0}, 0.0, M_PI); }, " c\n"},
-  {"nurbs_curve", 0,
-   [](HxGiWorldDraw* pWd) {
-     const std::vector<HxGePoint3d> points = {{20, 20, 0}, {60, 150, 0}, {100, 20, 0}, {140, 150, 0}, {180, 20, 0}};
-     const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
-     pWd->geometry().nurbs(HxGeNurbCurve3d(3, HxGeKnotVector(9, knots), points, std::vector<double>(), false));
-   },
-   " l\n"},
-  {"filled_shell_with_a_hole", 0,
-   [](HxGiWorldDraw* pWd) {
-     pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
-     const HxGePoint3d points[] = {{40, 40, 0}, {160, 40, 0}, {160, 160, 0}, {40, 160, 0},
-                                   {80, 80, 0}, {120, 80, 0}, {120, 120, 0}, {80, 120, 0}};
-     const int faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
-     pWd->geometry().shell(8, points, 10, faces);
-   },
-   "f*\n"},
-  {"raster_image", 0,
-   [](HxGiWorldDraw* pWd) { pWd->geometry().rasterImage({50, 50, 0}, {10, 0, 0}, {0, 10, 0}, &checkerImage()); },
-   " Do\n"},
-  {"true_type_text", kFontEmbedding,
-   [](HxGiWorldDraw* pWd) { pWd->geometry().text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"CACHE", trueTypeStyle()); },
-   " Tj\n"},
-  {"outlines_with_hidden_copy", kTrueTypeAsGeometry | kFontEmbedding,
-   [](HxGiWorldDraw* pWd) { pWd->geometry().text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"CACHE", trueTypeStyle()); },
-   "3 Tr\n"},
+    {"traits_and_polylines", 0,
+     [](HxGiWorldDraw* pWd) {
+       pWd->subEntityTraits().setTrueColor(HxCmEntityColor(200, 0, 0));
+       pWd->subEntityTraits().setLineWeight(1.0);
+       frame(pWd);
+       pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
+       pWd->subEntityTraits().setLineWeight(0.25);
+       const HxGePoint3d diagonal[] = {{20, 20, 0}, {180, 180, 0}};
+       pWd->geometry().polyline(2, diagonal);
+     },
+     " RG\n"},
+    {"elliptic_arc", 0,
+     [](HxGiWorldDraw* pWd) {
+       pWd->geometry().ellipArc({100, 100, 0}, {50, 0, 0}, {0, 25, 0}, 0.0, M_PI);
+     },
+     " c\n"},
+    {"nurbs_curve", 0,
+     [](HxGiWorldDraw* pWd) {
+       const std::vector<HxGePoint3d> points = {{20, 20, 0}, {60, 150, 0}, {100, 20, 0}, {140, 150, 0}, {180, 20, 0}};
+       const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+       pWd->geometry().nurbs(HxGeNurbCurve3d(3, HxGeKnotVector(9, knots), points, std::vector<double>(), false));
+     },
+     " l\n"},
+    {"filled_shell_with_a_hole", 0,
+     [](HxGiWorldDraw* pWd) {
+       pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
+       const HxGePoint3d points[] = {{40, 40, 0}, {160, 40, 0}, {160, 160, 0}, {40, 160, 0},
+                                     {80, 80, 0}, {120, 80, 0}, {120, 120, 0}, {80, 120, 0}};
+       const int faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+       pWd->geometry().shell(8, points, 10, faces);
+     },
+     "f*\n"},
+    {"raster_image", 0,
+     [](HxGiWorldDraw* pWd) {
+       pWd->geometry().rasterImage({50, 50, 0}, {10, 0, 0}, {0, 10, 0}, &checkerImage());
+     },
+     " Do\n"},
+    {"true_type_text", kFontEmbedding,
+     [](HxGiWorldDraw* pWd) {
+       pWd->geometry().text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"CACHE", trueTypeStyle());
+     },
+     " Tj\n"},
+    {"outlines_with_hidden_copy", kTrueTypeAsGeometry | kFontEmbedding,
+     [](HxGiWorldDraw* pWd) {
+       pWd->geometry().text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"CACHE", trueTypeStyle());
+     },
+     "3 Tr\n"},
 };
 
 class RecordKinds : public ::testing::TestWithParam<RecordCase>
-{
-};
+{};
 } // namespace
 
 TEST_P(RecordKinds, PlayTheContentTheDirectPassWrites)
@@ -206,8 +214,7 @@ TEST(ExportViewCache, ADrawableTakenOffTheViewLosesItsMetafile)
 
 TEST(ExportViewCache, AHiddenViewIsNeitherRecordedNorDrawn)
 {
-  for (bool cache : {false, true})
-  {
+  for (bool cache : {false, true}) {
     Sketch sketch(frame);
     Page page(cache, 0, sketch);
     page.pView->hide();

@@ -22,8 +22,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLink = "https://example.com/plans?sheet=A(1)";
 
@@ -32,9 +31,8 @@ std::string strokeFontFile()
 {
   const std::string l = {char(0x8C), char(0x60), char(0x02), char(0x20)};
   const std::string o = {char(0x80 | 0x04), char(0x60), char(0x8C), char(0x68), char(0x02), char(0x80)};
-  return PdfTest::writeFile("letters.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + char(0x01) + l},
-                                                          {'O', o}},
-                                                         8));
+  return PdfTest::writeFile(
+      "letters.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + char(0x01) + l}, {'O', o}}, 8));
 }
 
 // Two layers: red walls (a frame and an arc), and notes: a green hatch with a hole, a
@@ -76,6 +74,7 @@ public:
     HxGiTextStyle style;
     style.fontFile = kFont;
     style.height = 10.0;
+    style.bold = m_bold;
     geometry.text({30, 240, 0}, {1, 0, 0}, {0, 1, 0}, L"HELLO PDF", style);
     traits.setHyperlink(HxString());
 
@@ -89,6 +88,7 @@ public:
   }
 
   std::string m_strokeFont = strokeFontFile();
+  bool m_bold = false;
 
 private:
   HxGiRasterImageRGB m_image;
@@ -110,8 +110,7 @@ struct RenderedPage
   {
     int dark = 0;
     for (double y = y0; y < y1; y += 25.4 / 50)
-      for (double x = x0; x < x1; x += 25.4 / 50)
-      {
+      for (double x = x0; x < x1; x += 25.4 / 50) {
         const auto p = at(x, y);
         dark += p[0] + p[1] + p[2] < 150;
       }
@@ -125,6 +124,9 @@ protected:
   TestPlan m_plan;
   uint32_t m_searchable = 0;
   bool m_useGsCache = false;
+  int m_pdfAMode = 0;
+  bool m_hiddenTextCopies = false;
+  std::vector<Watermark> m_watermarks;
 
   PdfExportDrawing()
   {
@@ -140,6 +142,10 @@ protected:
     params.m_flags = flags;
     params.m_searchableText = m_searchable;
     params.m_useGsCache = m_useGsCache;
+    params.m_pdfAMode = m_pdfAMode;
+    params.m_deviceOption1 = m_hiddenTextCopies;
+    for (const Watermark& mark : m_watermarks)
+      params.m_watermarks.append(mark);
     params.m_layouts.append(HxString(L"Plan"));
     params.m_pageParams.append(HxGsPageParams(210, 297));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -173,20 +179,19 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
     std::array<int, 3> color;
   };
   const Probe probes[] = {
-    {"frame, left side", 20, 150, {255, 0, 0}},
-    {"frame, top side", 105, 277, {255, 0, 0}},
-    {"top of the arc", 105, 230, {255, 0, 0}},
-    {"inside the frame", 150, 150, {255, 255, 255}},
-    {"hatch", 45, 45, {0, 160, 0}},
-    {"hole of the hatch", 60, 60, {255, 255, 255}},
-    {"image", 140, 60, {255, 220, 0}},
-    {"beside the image", 170, 60, {255, 255, 255}},
-    {"stroke text, upright of the first L", 30.4, 108, {0, 0, 255}},
-    {"stroke text, inside the O", 52, 108, {255, 255, 255}},
-    {"stroke text, left side of the O", 46.2, 108, {0, 0, 255}},
+      {"frame, left side", 20, 150, {255, 0, 0}},
+      {"frame, top side", 105, 277, {255, 0, 0}},
+      {"top of the arc", 105, 230, {255, 0, 0}},
+      {"inside the frame", 150, 150, {255, 255, 255}},
+      {"hatch", 45, 45, {0, 160, 0}},
+      {"hole of the hatch", 60, 60, {255, 255, 255}},
+      {"image", 140, 60, {255, 220, 0}},
+      {"beside the image", 170, 60, {255, 255, 255}},
+      {"stroke text, upright of the first L", 30.4, 108, {0, 0, 255}},
+      {"stroke text, inside the O", 52, 108, {255, 255, 255}},
+      {"stroke text, left side of the O", 46.2, 108, {0, 0, 255}},
   };
-  for (const Probe& probe : probes)
-  {
+  for (const Probe& probe : probes) {
     const std::array<int, 3> seen = page.at(probe.x, probe.y);
     for (int c = 0; c < 3; ++c)
       EXPECT_NEAR(seen[c], probe.color[c], 40) << probe.what << " channel " << c;
@@ -222,13 +227,12 @@ TEST_F(PdfExportDrawing, ThroughTheCacheThePlanIsTheSameFile)
     bool hiddenLayers;
   };
   const Case cases[] = {
-    {"fonts-layers-links", kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, 0, false},
-    {"text-as-geometry-with-notes", kTrueTypeAsGeometry | kShxAsGeometry | kLayers | kHyperlinks, 0, false},
-    {"searchable-hidden-copy", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding | kHyperlinks, 1, false},
-    {"frozen-and-off-layers", kFontEmbedding | kLayers | kOffLayers | kHyperlinks, 0, true},
+      {"fonts-layers-links", kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents, 0, false},
+      {"text-as-geometry-with-notes", kTrueTypeAsGeometry | kShxAsGeometry | kLayers | kHyperlinks, 0, false},
+      {"searchable-hidden-copy", kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding | kHyperlinks, 1, false},
+      {"frozen-and-off-layers", kFontEmbedding | kLayers | kOffLayers | kHyperlinks, 0, true},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     m_searchable = c.searchable;
     // The test drawing keeps the layers the export showed; each export starts from the case's.
     auto hideLayers = [&] {
@@ -275,6 +279,7 @@ TEST_F(PdfExportDrawing, WithoutLayerAndLinkFlagsTheFileHasNeither)
 
 TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
 {
+  m_searchable = 3;
   const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry, "plan-text-geometry.pdf");
   ASSERT_FALSE(path.empty());
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
@@ -295,27 +300,54 @@ TEST_F(PdfExportDrawing, TextAsGeometryLeavesNoFontsAndStillShows)
   EXPECT_EQ(occurrences(objects, "/T (Text)"), 2u);
 }
 
-TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
+TEST_F(PdfExportDrawing, BoldTextDrawnAsOutlinesStaysBold)
 {
-  m_searchable = 1;
-  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable.pdf");
-  ASSERT_FALSE(path.empty());
-  EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
-  const std::string objects = PdfTest::objectsText(path);
-  EXPECT_NE(objects.find("3 Tr"), std::string::npos);
-  EXPECT_EQ(objects.find("/Contents ( HELLO PDF)"), std::string::npos) << "no note beside a hidden copy";
-  EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
+  int dark[2] = {0, 0};
+  for (bool bold : {false, true}) {
+    m_plan.m_bold = bold;
+    const std::string path =
+        exportPlan(kTrueTypeAsGeometry | kShxAsGeometry, bold ? "plan-bold.pdf" : "plan-regular.pdf");
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+    dark[bold] = RenderedPage::render(path).darkPixels(30, 238, 95, 250);
+  }
+  EXPECT_GT(dark[1], dark[0] * 11 / 10) << "regular " << dark[0] << ", bold " << dark[1];
 }
 
-namespace
+TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
 {
+  // Stroke-font and TrueType text both searchable, the device writing hidden copies.
+  m_searchable = 3;
+  m_hiddenTextCopies = true;
+  const std::string path = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable.pdf");
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_NE(text.find("HELLO PDF"), std::string::npos) << text;
+  EXPECT_NE(text.find("LOL"), std::string::npos) << "the stroke-font text keeps its words: " << text;
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("3 Tr"), std::string::npos);
+  EXPECT_EQ(objects.find("/T (Text)"), std::string::npos) << "no note beside a hidden copy";
+  EXPECT_GT(RenderedPage::render(path).darkPixels(30, 240, 80, 247), 40);
+
+  // Only the stroke-font text searchable: it alone keeps its words.
+  m_searchable = 1;
+  const std::string shx = exportPlan(kTrueTypeAsGeometry | kShxAsGeometry | kFontEmbedding, "plan-searchable-shx.pdf");
+  const std::string shxText = PdfTest::run("pdftotext '" + shx + "' -").output;
+  EXPECT_NE(shxText.find("LOL"), std::string::npos) << shxText;
+  EXPECT_EQ(shxText.find("HELLO"), std::string::npos) << shxText;
+}
+
+namespace {
 // A box on every page linking to the first layout of the export.
 class LinkToFirstSheet : public HxGiDrawable
 {
 public:
+  // Where the link leads: a layout, or a view and its layout.
+  const wchar_t* m_target = L"Plan";
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
-    pWd->subEntityTraits().setHyperlink(HxString(), L"Plan");
+    pWd->subEntityTraits().setHyperlink(HxString(), m_target);
     const HxGePoint3d box[] = {{10, 10, 0}, {60, 10, 0}, {60, 40, 0}, {10, 40, 0}, {10, 10, 0}};
     pWd->geometry().polyline(5, box);
     pWd->subEntityTraits().setHyperlink(HxString());
@@ -329,17 +361,33 @@ TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
   m_pDrawing->m_drawables = {&link};
   m_pDrawing->m_fileName = L"/plans/house.dwg";
   m_pDrawing->addLayout(L"Detail");
-  PDFExportParams params = paramsFor(m_pDrawing.get());
-  params.m_flags = kHyperlinks;
-  params.m_layouts.append(HxString(L"Plan"));
-  params.m_layouts.append(HxString(L"Detail"));
-  params.m_pageParams.append(HxGsPageParams(210, 297));
-  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
-  const std::string path = PdfTest::writeFile("plan-goto.pdf", outputBytes(params));
-  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
-  const std::string objects = PdfTest::objectsText(path);
-  EXPECT_EQ(occurrences(objects, "/S /GoTo"), 2u) << "one link on each page";
-  EXPECT_EQ(objects.find("/URI"), std::string::npos);
+  struct Case
+  {
+    const char* name;
+    const wchar_t* target;
+    std::vector<const wchar_t*> layouts;
+    size_t links;
+  };
+  const Case cases[] = {
+      {"a layout", L"Plan", {L"Plan", L"Detail"}, 2},
+      {"a view of a layout", L"Entrance,Plan", {L"Plan", L"Detail"}, 2},
+      {"a layout not exported", L"Elevation", {L"Plan", L"Detail"}, 0},
+      {"one layout alone", L"Plan", {L"Plan"}, 0},
+  };
+  for (const Case& c : cases) {
+    link.m_target = c.target;
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_flags = kHyperlinks;
+    for (const wchar_t* layout : c.layouts)
+      params.m_layouts.append(HxString(layout));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u) << c.name;
+    const std::string path = PdfTest::writeFile("plan-goto.pdf", outputBytes(params));
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path)) << c.name;
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(occurrences(objects, "/S /GoTo"), c.links) << c.name << ": one link on each page, or none";
+    EXPECT_EQ(objects.find("/URI"), std::string::npos) << c.name;
+  }
 }
 
 // A 200 x 200 image over 10 mm: about 508 dots per inch, half green, half magenta.
@@ -365,6 +413,7 @@ TEST_F(PdfExportDrawing, LinksAndNotesOfAPdfAFileArePrintableAndNotesHaveAnAppea
 {
   PDFExportParams params = paramsFor(m_pDrawing.get());
   params.m_flags = kHyperlinks | kTrueTypeAsGeometry | kShxAsGeometry;
+  params.m_searchableText = 3;
   params.m_pdfAMode = 2;
   params.m_layouts.append(HxString(L"Plan"));
   params.m_pageParams.append(HxGsPageParams(210, 297));
@@ -403,8 +452,7 @@ TEST_F(PdfExportDrawing, ImagesLoseWhatLiesOffThePageOnlyWhenAsked)
 {
   ImageOverTheEdge image;
   m_pDrawing->m_drawables = {&image};
-  for (bool crop : {true, false})
-  {
+  for (bool crop : {true, false}) {
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_flags = 0;
     params.m_clipRasterImages = crop;
@@ -454,8 +502,7 @@ TEST_F(PdfExportDrawing, LayoutPagesMapEachFileAndLayoutToItsFirstPageOnce)
   EXPECT_EQ(pages.findPage(L"/plans/other.dwg", L"Plan", m_pDrawing.get()), -1);
 }
 
-namespace
-{
+namespace {
 class PaletteLine : public HxGiDrawable
 {
 public:
@@ -475,25 +522,30 @@ TEST_F(PdfExportDrawing, PaletteColoursNameTheDrawingPaletteOfTheSharedResources
   m_pDrawing->m_drawables = {&line};
   std::vector<uint32_t> palette(256, 0);
   palette[1] = 0x0000FF; // red, red in the low byte
-  PDFExportParams params = paramsFor(m_pDrawing.get());
-  params.m_palette = palette.data();
-  params.m_layouts.append(HxString(L"Plan"));
-  params.m_pageParams.append(HxGsPageParams(210, 297));
-  ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
-  const std::string path = PdfTest::writeFile("plan-palette.pdf", outputBytes(params));
-  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
-  const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
-  EXPECT_GT(seen[0], 200);
-  EXPECT_LT(seen[1], 60);
-  EXPECT_LT(seen[2], 60);
+  // The caller's palette, and none: then the device's standard colours, where 1 is red too.
+  for (uint32_t* pPalette : {palette.data(), static_cast<uint32_t*>(nullptr)}) {
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_palette = pPalette;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    EXPECT_EQ(params.m_palette, pPalette);
+    const std::string path =
+        PdfTest::writeFile(pPalette ? "plan-palette.pdf" : "plan-device-palette.pdf", outputBytes(params));
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+    const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
+    EXPECT_GT(seen[0], 200) << (pPalette ? "given" : "device");
+    EXPECT_LT(seen[1], 60);
+    EXPECT_LT(seen[2], 60);
+  }
 }
 
 TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
 {
   const std::pair<const wchar_t*, const char*> cases[] = {
-    {L"https://example.com/a b", "https://example.com/a b"},
-    {L"https://example.com/\u00e4", "https://example.com/%C3%A4"},
-    {L"www.example.com/\u20ac", "www.example.com/%E2%82%AC"},
+      {L"https://example.com/a b", "https://example.com/a b"},
+      {L"https://example.com/\u00e4", "https://example.com/%C3%A4"},
+      {L"www.example.com/\u20ac", "www.example.com/%E2%82%AC"},
   };
   for (const auto& [address, expected] : cases)
     EXPECT_EQ(escapeLinkAddress(HxString(address)), expected) << expected;
@@ -529,4 +581,103 @@ TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({{{0, 0}, {0, 8}}, {{2, 0}, {6, 0}, {6, 4}, {2, 0}}}, 1.5),
             "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({}, 1.0), "1 w\n1 j\n1 J\n");
+}
+
+TEST_F(PdfExportDrawing, PdfA1bPassesPreflight)
+{
+  // Everything the plan holds, with a see-through watermark and transparency asked for:
+  // PDF/A-1 keeps what it allows and leaves out what it forbids.
+  Watermark mark;
+  mark.m_text = L"DRAFT";
+  mark.m_opacity = 40;
+  m_watermarks = {mark};
+  m_pdfAMode = 1;
+  const std::string path =
+      exportPlan(kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents | kTransparency, "plan-pdfa1b.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  EXPECT_TRUE(PdfTest::pdfA1bValid(path, &report)) << report;
+  const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+  EXPECT_NE(text.find("HELLO PDF"), std::string::npos) << text;
+  EXPECT_NE(text.find("DRAFT"), std::string::npos) << "the watermark is drawn on the page: " << text;
+}
+
+TEST_F(PdfExportDrawing, PdfA2NamesItsLayerConfigurationAndKeepsTransparency)
+{
+  Watermark mark;
+  mark.m_text = L"DRAFT";
+  mark.m_opacity = 40;
+  m_watermarks = {mark};
+  m_pdfAMode = 2;
+  const std::string path = exportPlan(kFontEmbedding | kLayers | kZoomToExtents, "plan-pdfa2.pdf");
+  ASSERT_FALSE(path.empty());
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("/Name (Layers)"), std::string::npos) << "the default configuration is named";
+  EXPECT_NE(objects.find("/GTS_PDFA1"), std::string::npos);
+  EXPECT_NE(objects.find("/CIDSet"), std::string::npos);
+  // PDF/A-2 allows a see-through watermark annotation, with an embedded font.
+  EXPECT_NE(objects.find("/Subtype /Watermark"), std::string::npos);
+  EXPECT_NE(objects.find("/CA 0.4"), std::string::npos);
+  const std::string fonts = PdfTest::run("pdffonts '" + path + "'").output;
+  EXPECT_EQ(fonts.find("Times-Roman"), std::string::npos) << "no standard font left unembedded: " << fonts;
+  EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
+  const std::string xmp = PdfTest::run("pdfinfo -meta '" + path + "'").output;
+  EXPECT_NE(xmp.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos) << xmp;
+}
+
+namespace {
+// An arc of the given sweep and a line through the given point.
+class HostileShapes : public HxGiDrawable
+{
+public:
+  HostileShapes(double sweep, HxGePoint3d lineEnd) : m_sweep(sweep), m_lineEnd(lineEnd) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().ellipArc({105, 150, 0}, {30, 0, 0}, {0, 20, 0}, 0.0, m_sweep);
+    const HxGePoint3d line[] = {{20, 20, 0}, m_lineEnd};
+    pWd->geometry().polyline(2, line);
+  }
+
+private:
+  double m_sweep;
+  HxGePoint3d m_lineEnd;
+};
+} // namespace
+
+// An arc swept far past a full turn is written as one turn; a number that no PDF can hold
+// fails the export as bad input instead of being written as "nan" or cut short.
+TEST_F(PdfExportDrawing, HostileNumbersAreNeitherWrittenNorPassedForSuccess)
+{
+  auto exportShapes = [&](double sweep, HxGePoint3d lineEnd, uint32_t& result) {
+    HostileShapes shapes(sweep, lineEnd);
+    m_pDrawing->m_drawables = {&shapes};
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    result = m_pModule->create()->exportPdf(params);
+    return outputBytes(params);
+  };
+  for (const double sweep : {1e7, 1e18, -1e18}) {
+    uint32_t result = 1;
+    const std::string bytes = exportShapes(sweep, {190, 277, 0}, result);
+    ASSERT_EQ(result, 0u) << sweep;
+    EXPECT_LT(bytes.size(), 200000u) << sweep;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(PdfTest::writeFile("hostile-sweep.pdf", bytes))) << sweep;
+  }
+  for (const double value : {std::nan(""), HUGE_VAL, 1e300}) {
+    uint32_t result = 0;
+    const std::string bytes = exportShapes(M_PI, {190, value, 0}, result);
+    if (result == 0) {
+      // What the view left of the line holds only numbers a reader takes.
+      const std::string path = PdfTest::writeFile("hostile-number.pdf", bytes);
+      EXPECT_TRUE(PdfTest::qpdfCheckPasses(path)) << value;
+      const std::string text = PdfTest::objectsText(path);
+      for (const char* token : {" nan", " -nan", " inf", " -inf"})
+        EXPECT_EQ(text.find(token), std::string::npos) << value << ": " << token;
+    } else
+      EXPECT_EQ(result, 0x20000u + kInvalidInput) << value;
+  }
 }

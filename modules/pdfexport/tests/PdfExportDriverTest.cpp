@@ -17,8 +17,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A stream that keeps only its first bytes, like a full disk.
 class ShortStream : public HxStreamBuf
 {
@@ -37,7 +36,6 @@ private:
 class PdfExportDriver : public ModuleTest
 {
 protected:
-
   PdfExportDriver()
   {
     m_pDrawing->addLayout(L"Sheet1");
@@ -144,7 +142,8 @@ TEST_F(PdfExportDriver, WatermarkAndMeasuringViewportPassQpdf)
   EXPECT_EQ(viewports, 1u);
   // One shared graphics state for the four watermarks.
   size_t states = 0;
-  for (size_t at = objects.find("/Type /ExtGState"); at != std::string::npos; at = objects.find("/Type /ExtGState", at + 1))
+  for (size_t at = objects.find("/Type /ExtGState"); at != std::string::npos;
+       at = objects.find("/Type /ExtGState", at + 1))
     ++states;
   EXPECT_EQ(states, 1u);
 }
@@ -158,8 +157,7 @@ TEST_F(PdfExportDriver, FailuresAreReportedNotHidden)
   EXPECT_EQ(none.m_output->length(), 0u);
 
   // A stream that takes only part of the file.
-  for (uint32_t flags : {0u, uint32_t(kLinearize)})
-  {
+  for (uint32_t flags : {0u, uint32_t(kLinearize)}) {
     PDFExportParams params = twoLayouts();
     params.m_flags |= flags;
     params.m_output = HxRxObjectImpl<ShortStream, HxStreamBuf>::createObject();
@@ -194,8 +192,7 @@ TEST_F(PdfExportDriver, ModuleRegistrationAndXObjectEntry)
   m_pModule->initApp();
 }
 
-namespace
-{
+namespace {
 // A host that takes part in the page set-up and records what it was asked.
 class RecordingHost : public HxPdfExportPE
 {
@@ -228,26 +225,103 @@ TEST_F(PdfExportDriver, HostExtensionTakesPartInEveryPage)
   EXPECT_EQ(m_pDrawing->m_openTransactions, 0);
 }
 
+namespace {
+// A red square in the lower left corner of the field, a tenth of its side.
+class CornerMark : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(255, 0, 0));
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
+    const HxGePoint3d points[] = {{-100, -100, 0}, {-80, -100, 0}, {-80, -80, 0}, {-100, -80, 0}};
+    const int faces[] = {4, 0, 1, 2, 3};
+    pWd->geometry().shell(4, points, 5, faces);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportDriver, ZoomToExtentsFitsTheDrawingInsideTheMargins)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  PDFExportParams params = paramsFor(m_pDrawing.get());
+  params.m_layouts.append(HxString(L"Sheet1"));
+  // A square page with margins of a tenth of its side.
+  params.m_pageParams.append(HxGsPageParams(200, 200, 20, 20, 20, 20));
+  ASSERT_TRUE(params.hasFlag(kZoomToExtents));
+  const std::string path = exportToFile(params, "zoom-margins.pdf");
+  ASSERT_FALSE(path.empty());
+  const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+  ASSERT_GT(page.width, 100);
+  auto at = [&](double x, double y) { return page.at(int(x * page.width), int((1.0 - y) * page.height)); };
+  // The field's 160 mm printable square holds the mark from 20 to 36 mm.
+  const auto inside = at(0.14, 0.14);
+  EXPECT_GT(inside[0], 200);
+  EXPECT_LT(inside[1], 60);
+  const auto margin = at(0.05, 0.05);
+  EXPECT_GT(margin[1], 200) << "nothing lies on the margin";
+}
+
+namespace {
+class CountingCallback : public PdfVectorizationCallback
+{
+public:
+  int started = 0, ended = 0;
+  void vectorizationStarted(HxGsBaseVectorizer* pVectorizer) override { started += pVectorizer != nullptr; }
+  void vectorizationEnded(HxGsBaseVectorizer* pVectorizer) override { ended += pVectorizer != nullptr; }
+};
+} // namespace
+
+TEST_F(PdfExportDriver, TheHostsLayoutSetUpOptionsAndCallbackAreUsed)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  CountingCallback callback;
+  struct Case
+  {
+    uint16_t bits;
+    bool option;
+    bool zoom;
+    uint32_t mode;
+  };
+  // Bit 0 unless the set-up bits have it, bit 1 with the option, bit 3 for the page's own
+  // helper; zoomed to extents, the views are fitted to the drawing.
+  const Case cases[] = {{0, false, true, 9}, {1, false, false, 8}, {1, true, true, 10}, {0, true, false, 11}};
+  for (const Case& c : cases) {
+    PDFExportParams params = twoLayouts();
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    params.m_layoutSetupBits = c.bits;
+    params.m_layoutSetupOption = c.option;
+    params.m_vectorizationCallback = &callback;
+    if (!c.zoom)
+      params.m_flags &= ~uint32_t(kZoomToExtents);
+    callback.started = callback.ended = 0;
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    EXPECT_EQ(m_pDrawing->m_layoutSetupMode, c.mode) << c.bits << c.option;
+    EXPECT_EQ(m_pDrawing->m_zoomedToExtents, c.zoom);
+    EXPECT_EQ(callback.started, 2) << "one view on each page";
+    EXPECT_EQ(callback.ended, 2);
+  }
+}
+
 TEST_F(PdfExportDriver, PublishThreeDimensionalUsesAPrcOnlyCopy)
 {
   HxSmartPtr<HxPdfExport> pExporter = m_pModule->create();
   PDFExportParams params = twoLayouts();
   std::map<uint32_t, HxSmartPtr<HxStreamBuf>> streams;
   streams[7] = HxMemoryStream::createNew();
-  // Without the wrapper class nothing can collect the streams: a kit error, the map kept.
-  EXPECT_EQ(pExporter->publish3d(params, streams), 0x20000u + kNotInitializedYet);
-  EXPECT_EQ(streams.size(), 1u);
-
-  HxPrcContextForPdfExportWrapper::rxInit();
-  // No 3D service is registered: the copy (mode 2 although the caller asked for 0) is refused.
+  // The module registers the wrapper class, but no 3D service is registered: the copy
+  // (mode 2 although the caller asked for 0) is refused.
+  ASSERT_TRUE(HxPrcContextForPdfExportWrapper::desc());
   EXPECT_EQ(pExporter->publish3d(params, streams), 0x10011u);
   EXPECT_TRUE(streams.empty()) << "the wrapper's (empty) map replaces the caller's";
   EXPECT_EQ(params.m_prcMode, 0);
   EXPECT_FALSE(params.m_prcContext);
 
   const std::pair<uint32_t, uint32_t> compression[] = {{0x7, 0x7}, {0xE, 0xE}, {0x8, 0x8}, {0x3, 0x0}};
-  for (const auto& [source, expected] : compression)
-  {
+  for (const auto& [source, expected] : compression) {
     PDFExportParams from, to;
     from.m_prcCompression = source;
     fillPdfExportParamsForPRC(from, to);
@@ -255,5 +329,4 @@ TEST_F(PdfExportDriver, PublishThreeDimensionalUsesAPrcOnlyCopy)
     EXPECT_EQ(to.m_prcMode, 2);
     EXPECT_TRUE(HxPrcContextForPdfExportWrapper::cast(to.m_prcContext.get()));
   }
-  HxPrcContextForPdfExportWrapper::rxUninit();
 }

@@ -8,8 +8,7 @@
 
 #include <sstream>
 
-namespace PdfExportTest
-{
+namespace PdfExportTest {
 
 HX_CONS_DEFINE_MEMBERS(TestLayout, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestLayer, HxRxObject)
@@ -42,15 +41,17 @@ TestLayer& TestDrawing::addLayer(const wchar_t* name, bool off, bool frozen)
   return *m_layers.back();
 }
 
-namespace
-{
+namespace {
 class NoMaterials : public HxGiDefaultContext
 {
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
 };
 
-TestDrawing& drawing(HxRxObject* pDb) { return *static_cast<TestDrawing*>(pDb); }
+TestDrawing& drawing(HxRxObject* pDb)
+{
+  return *static_cast<TestDrawing*>(pDb);
+}
 
 class DrawingPE : public HxDbBaseDatabasePE
 {
@@ -65,16 +66,14 @@ public:
   {
     const TestDrawing& d = drawing(pDb);
     if (!d.m_drawables.empty())
-      if (HxGsViewImplPtr pView = pDevice->createView())
-      {
+      if (HxGsViewImplPtr pView = pDevice->createView()) {
         pView->setView(d.m_viewCenter + HxGeVector3d::kZAxis, d.m_viewCenter, HxGeVector3d::kYAxis, d.m_viewWidth,
                        d.m_viewHeight);
         for (const HxGiDrawable* pDrawable : d.m_drawables)
           pView->add(pDrawable);
         pDevice->addView(pView);
       }
-    for (const TestViewport& viewport : d.m_viewports)
-    {
+    for (const TestViewport& viewport : d.m_viewports) {
       HxGsViewImplPtr pView = pDevice->createView();
       pView->setViewport(viewport.minX, viewport.minY, viewport.maxX, viewport.maxY);
       pView->setViewportObjectId(viewport.objectId);
@@ -110,13 +109,27 @@ public:
     return true;
   }
   HxString getFilename(HxRxObject* pDb) const override { return drawing(pDb).m_fileName; }
+  void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice*, HxGsDCRect&, uint32_t mode, uint16_t) const override
+  {
+    drawing(pDb).m_layoutSetupMode = mode;
+    drawing(pDb).m_zoomedToExtents = false;
+  }
+  void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice*, const HxGsDCRect&, HxGeExtents3d&,
+                                uint32_t mode) const override
+  {
+    drawing(pDb).m_layoutSetupMode = mode;
+    drawing(pDb).m_zoomedToExtents = true;
+  }
   std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const override
   {
     return std::vector<HxRxObjectPtr>(drawing(pDb).m_layers.begin(), drawing(pDb).m_layers.end());
   }
 };
 
-const TestLayout& layout(const HxRxObject* p) { return *static_cast<const TestLayout*>(p); }
+const TestLayout& layout(const HxRxObject* p)
+{
+  return *static_cast<const TestLayout*>(p);
+}
 
 class LayoutPE : public HxDbBaseLayoutPE
 {
@@ -144,7 +157,10 @@ public:
   bool paperInMillimetres(const HxRxObject* p) const override { return layout(p).m_millimetres; }
 };
 
-TestLayer& layer(const HxRxObject* p) { return *const_cast<TestLayer*>(static_cast<const TestLayer*>(p)); }
+TestLayer& layer(const HxRxObject* p)
+{
+  return *const_cast<TestLayer*>(static_cast<const TestLayer*>(p));
+}
 
 class LayerPE : public HxDbBaseLayerPE
 {

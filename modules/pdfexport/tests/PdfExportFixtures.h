@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace PdfExportTest
-{
+namespace PdfExportTest {
 
 // A layout's paper in millimetres.
 class TestLayout : public HxRxObject
@@ -78,6 +77,9 @@ class TestDrawing : public HxRxObject
   HxString m_fileName;
   int m_openTransactions = 0;
   int m_transactionsStarted = 0;
+  // The mode of the last layout set-up, and whether it fitted the views to the drawing.
+  uint32_t m_layoutSetupMode = 0;
+  bool m_zoomedToExtents = false;
 
   TestLayout& addLayout(const wchar_t* name);
   TestLayer& addLayer(const wchar_t* name, bool off, bool frozen);

@@ -16,8 +16,7 @@
 
 using namespace SX_PDF_2D_EXPORT;
 
-namespace
-{
+namespace {
 struct GeometryFixture
 {
   SX_PDF::PDFDocument document;
@@ -58,112 +57,166 @@ struct ContentCase
 };
 
 const ContentCase kContentCases[] = {
-  {"axis-aligned square is a rectangle", true,
-   [](GeometryFixture& f) { f.polyline({{10, 10}, {10, 50}, {60, 50}, {60, 10}, {10, 10}}); }, "10 10 50 40 re\nS\n"},
-  {"closed diamond is closed with s", true,
-   [](GeometryFixture& f) { f.polyline({{0, 10}, {10, 0}, {20, 10}, {10, 20}, {0, 10}}); },
-   "0 10 m\n10 0 l\n20 10 l\n10 20 l\ns\n"},
-  {"collinear points are one segment", true,
-   [](GeometryFixture& f) { f.polyline({{0, 0}, {50, 50}, {100, 100}}); }, "0 0 m\n100 100 l\nS\n"},
-  {"points truncating to one are a dot", true, [](GeometryFixture& f) { f.polyline({{3.2, 4.7}, {3.9, 4.1}}); },
-   "q\n1 J\n3 4 m\n3 4 l\nS\nQ\nS\n"},
-  {"long polyline streams one point late", true,
-   [](GeometryFixture& f) { f.polyline({{0, 0}, {10, 100}, {20, 0}, {30, 100}, {40, 0}, {50, 100}, {60, 0}}); },
-   "0 0 m\n10 100 l\n20 0 l\n30 100 l\n40 0 l\n50 100 l\n60 0 l\nS\n"},
-  {"continued pieces are one path", true,
-   [](GeometryFixture& f) {
-     f.polyline({{0, 0}, {10, 30}});
-     f.polyline({{10, 30}, {40, 0}});
-   },
-   "0 0 m\n10 30 l\n40 0 l\nS\n"},
-  {"same colour twice is written once", true,
-   [](GeometryFixture& f) {
-     f.geometry.setTrueColor(0x0000FF);
-     f.polyline({{0, 0}, {10, 0}});
-     f.geometry.setTrueColor(0x0000FF);
-     f.polyline({{10, 0}, {10, 10}});
-   },
-   "1 0 0 RG\n1 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nS\n"},
-  {"colour change ends the open polyline", true,
-   [](GeometryFixture& f) {
-     f.polyline({{0, 0}, {10, 0}});
-     f.geometry.setTrueColor(0x00FF00);
-     f.polyline({{10, 0}, {10, 10}});
-   },
-   "0 0 m\n10 0 l\nS\n0 1 0 RG\n0 1 0 rg\n10 0 m\n10 10 l\nS\n"},
-  {"state is written again after a clip", true,
-   [](GeometryFixture& f) {
-     f.geometry.setLineWeight(2.0);
-     f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
-     const int counts[] = {3};
-     f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
-     f.polyline({{1, 1}, {5, 5}});
-     f.geometry.dc_popClip();
-     f.geometry.setLineWeight(2.0);
-     f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
-     f.polyline({{9, 9}, {20, 9}});
-   },
-   "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n1 J\n1 j\n2 w\n1 1 m\n5 5 l\nS\nQ\n1 J\n1 j\n2 w\n9 9 m\n20 9 l\nS\n"},
-  {"direct path keeps fractions", false, [](GeometryFixture& f) { f.polyline({{0.5, 0}, {10, 0.25}}); },
-   "0.5 0 m\n10 0.25 l\nS\n"},
-  {"indexed colour selects the palette once", false,
-   [](GeometryFixture& f) {
-     f.geometry.dc_color(uint16_t(7));
-     f.geometry.dc_color(uint16_t(0x0103));
-   },
-   "/DWGPalette CS\n/DWGPalette cs\n7 SC\n7 sc\n3 SC\n3 sc\n"},
-  {"triangle with non-zero fill", true,
-   [](GeometryFixture& f) {
-     f.geometry.setFillRule(PDF2dExportGeometry::kFillNonZero);
-     f.polygon({{0, 0}, {10, 0}, {0, 10}});
-   },
-   "0 0 m\n10 0 l\n0 10 l\nf\n"},
-  {"fill and stroke outlines with a hairline and gives the weight back", true,
-   [](GeometryFixture& f) {
-     f.geometry.setLineWeight(3.0);
-     f.polygon({{0, 0}, {10, 0}, {0, 10}});
-     f.polyline({{20, 20}, {30, 20}});
-   },
-   "0 w\n0 0 m\n10 0 l\n0 10 l\nb\n3 w\n20 20 m\n30 20 l\nS\n"},
-  {"repeated closing point is dropped", true,
-   [](GeometryFixture& f) {
-     f.geometry.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
-     f.polygon({{0, 0}, {10, 0}, {0, 10}, {0.4, 0.2}});
-   },
-   "0 0 m\n10 0 l\n0 10 l\nf*\n"},
-  {"polygon of two points is a hairline", true, [](GeometryFixture& f) { f.polygon({{0, 0}, {0.3, 0}, {8, 8}}); },
-   "0 w\n0 0 m\n8 8 l\ns\n"},
-  {"flat Bezier becomes a line", true,
-   [](GeometryFixture& f) {
-     f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 0.5}, {20, -0.5}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
-   },
-   "0 0 m\n30 0 l\nS\n"},
-  {"curved Bezier is one c", true,
-   [](GeometryFixture& f) {
-     f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 20}, {20, 20}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
-   },
-   "0 0 m\n10 20 20 20 30 0 c\nS\n"},
-  {"tiny full ellipse is a dot at its centre", true,
-   [](GeometryFixture& f) {
-     PDFDeviceArc arc;
-     arc.center = {5, 5};
-     arc.majorRadius = 0.3, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
-     f.geometry.dc_ellipse(arc);
-   },
-   "q\n1 J\n5 5 m\n5 5 l\nS\nQ\nS\n"},
-  {"flat ellipse is a line along its major axis", true,
-   [](GeometryFixture& f) {
-     PDFDeviceArc arc;
-     arc.center = {50, 50};
-     arc.majorRadius = 20, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
-     f.geometry.dc_ellipse(arc);
-   },
-   "70 50 m\n30 50 l\nS\n"},
+    {"axis-aligned square is a rectangle", true,
+     [](GeometryFixture& f) {
+       f.polyline({{10, 10}, {10, 50}, {60, 50}, {60, 10}, {10, 10}});
+     },
+     "10 10 50 40 re\nS\n"},
+    {"closed diamond is closed with s", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 10}, {10, 0}, {20, 10}, {10, 20}, {0, 10}});
+     },
+     "0 10 m\n10 0 l\n20 10 l\n10 20 l\ns\n"},
+    {"collinear points are one segment", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 0}, {50, 50}, {100, 100}});
+     },
+     "0 0 m\n100 100 l\nS\n"},
+    {"points truncating to one are a dot", true,
+     [](GeometryFixture& f) {
+       f.polyline({{3.2, 4.7}, {3.9, 4.1}});
+     },
+     "q\n1 J\n3 4 m\n3 4 l\nS\nQ\n"},
+    {"closed outline of six points is closed with s", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 0}, {20, 0}, {30, 15}, {20, 30}, {0, 30}, {-10, 15}, {0, 0}});
+     },
+     "0 0 m\n20 0 l\n30 15 l\n20 30 l\n0 30 l\n-10 15 l\ns\n"},
+    {"white drawn first is written", true,
+     [](GeometryFixture& f) {
+       f.geometry.setTrueColor(0xFFFFFF);
+       f.polyline({{0, 0}, {10, 0}});
+     },
+     "1 1 1 RG\n1 1 1 rg\n0 0 m\n10 0 l\nS\n"},
+    {"white after a clip is written again", true,
+     [](GeometryFixture& f) {
+       f.geometry.setTrueColor(0xFFFFFF);
+       const int counts[] = {3};
+       f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
+       f.geometry.setTrueColor(0x0000FF);
+       f.polyline({{1, 1}, {5, 5}});
+       f.geometry.dc_popClip();
+       f.geometry.setTrueColor(0xFFFFFF);
+       f.polyline({{9, 9}, {20, 9}});
+     },
+     "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n1 0 0 RG\n1 0 0 rg\n1 1 m\n5 5 l\nS\nQ\n1 1 1 RG\n1 1 1 rg\n9 9 m\n"
+     "20 9 l\nS\n"},
+    {"transparency set inside a clip is set again after it", true,
+     [](GeometryFixture& f) {
+       SX_PDF::PDFObject catalog = f.document.newDictionary(true, "Catalog");
+       catalog.replaceKey("/Pages", f.document.newDictionary(true, "Pages"));
+       f.document.setRoot(catalog);
+       const int counts[] = {3};
+       f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
+       f.geometry.dc_transparency(0.5, 128, PDF2dExportGeometry::kBlendOpacity);
+       f.geometry.dc_popClip();
+       f.geometry.dc_transparency(0.5, 128, PDF2dExportGeometry::kBlendOpacity);
+     },
+     "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n/GT128 gs\nQ\n/GT128 gs\n"},
+    {"long polyline streams one point late", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 0}, {10, 100}, {20, 0}, {30, 100}, {40, 0}, {50, 100}, {60, 0}});
+     },
+     "0 0 m\n10 100 l\n20 0 l\n30 100 l\n40 0 l\n50 100 l\n60 0 l\nS\n"},
+    {"continued pieces are one path", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 0}, {10, 30}});
+       f.polyline({{10, 30}, {40, 0}});
+     },
+     "0 0 m\n10 30 l\n40 0 l\nS\n"},
+    {"same colour twice is written once", true,
+     [](GeometryFixture& f) {
+       f.geometry.setTrueColor(0x0000FF);
+       f.polyline({{0, 0}, {10, 0}});
+       f.geometry.setTrueColor(0x0000FF);
+       f.polyline({{10, 0}, {10, 10}});
+     },
+     "1 0 0 RG\n1 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nS\n"},
+    {"colour change ends the open polyline", true,
+     [](GeometryFixture& f) {
+       f.polyline({{0, 0}, {10, 0}});
+       f.geometry.setTrueColor(0x00FF00);
+       f.polyline({{10, 0}, {10, 10}});
+     },
+     "0 0 m\n10 0 l\nS\n0 1 0 RG\n0 1 0 rg\n10 0 m\n10 10 l\nS\n"},
+    {"state is written again after a clip", true,
+     [](GeometryFixture& f) {
+       f.geometry.setLineWeight(2.0);
+       f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
+       const int counts[] = {3};
+       f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
+       f.polyline({{1, 1}, {5, 5}});
+       f.geometry.dc_popClip();
+       f.geometry.setLineWeight(2.0);
+       f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
+       f.polyline({{9, 9}, {20, 9}});
+     },
+     "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n1 J\n1 j\n2 w\n1 1 m\n5 5 l\nS\nQ\n1 J\n1 j\n2 w\n9 9 m\n20 9 l\nS\n"},
+    {"direct path keeps fractions", false,
+     [](GeometryFixture& f) {
+       f.polyline({{0.5, 0}, {10, 0.25}});
+     },
+     "0.5 0 m\n10 0.25 l\nS\n"},
+    {"indexed colour selects the palette once", false,
+     [](GeometryFixture& f) {
+       f.geometry.dc_color(uint16_t(7));
+       f.geometry.dc_color(uint16_t(0x0103));
+     },
+     "/DWGPalette CS\n/DWGPalette cs\n7 SC\n7 sc\n3 SC\n3 sc\n"},
+    {"triangle with non-zero fill", true,
+     [](GeometryFixture& f) {
+       f.geometry.setFillRule(PDF2dExportGeometry::kFillNonZero);
+       f.polygon({{0, 0}, {10, 0}, {0, 10}});
+     },
+     "0 0 m\n10 0 l\n0 10 l\nf\n"},
+    {"fill and stroke outlines with a hairline and gives the weight back", true,
+     [](GeometryFixture& f) {
+       f.geometry.setLineWeight(3.0);
+       f.polygon({{0, 0}, {10, 0}, {0, 10}});
+       f.polyline({{20, 20}, {30, 20}});
+     },
+     "0 w\n0 0 m\n10 0 l\n0 10 l\nb\n3 w\n20 20 m\n30 20 l\nS\n"},
+    {"repeated closing point is dropped", true,
+     [](GeometryFixture& f) {
+       f.geometry.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
+       f.polygon({{0, 0}, {10, 0}, {0, 10}, {0.4, 0.2}});
+     },
+     "0 0 m\n10 0 l\n0 10 l\nf*\n"},
+    {"polygon of two points is a hairline", true,
+     [](GeometryFixture& f) {
+       f.polygon({{0, 0}, {0.3, 0}, {8, 8}});
+     },
+     "0 w\n0 0 m\n8 8 l\ns\n"},
+    {"flat Bezier becomes a line", true,
+     [](GeometryFixture& f) {
+       f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 0.5}, {20, -0.5}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+     },
+     "0 0 m\n30 0 l\nS\n"},
+    {"curved Bezier is one c", true,
+     [](GeometryFixture& f) {
+       f.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 20}, {20, 20}, {30, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+     },
+     "0 0 m\n10 20 20 20 30 0 c\nS\n"},
+    {"tiny full ellipse is a dot at its centre", true,
+     [](GeometryFixture& f) {
+       PDFDeviceArc arc;
+       arc.center = {5, 5};
+       arc.majorRadius = 0.3, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
+       f.geometry.dc_ellipse(arc);
+     },
+     "q\n1 J\n5 5 m\n5 5 l\nS\nQ\n"},
+    {"flat ellipse is a line along its major axis", true,
+     [](GeometryFixture& f) {
+       PDFDeviceArc arc;
+       arc.center = {50, 50};
+       arc.majorRadius = 20, arc.minorRadius = 0.2, arc.endAngle = 2 * M_PI;
+       f.geometry.dc_ellipse(arc);
+     },
+     "70 50 m\n30 50 l\nS\n"},
 };
 
 class GeometryContent : public ::testing::TestWithParam<ContentCase>
-{
-};
+{};
 } // namespace
 
 TEST_P(GeometryContent, WritesTheExpectedOperators)
@@ -185,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeometryContent, ::testing::ValuesIn(kContentCas
 TEST(GeometryCurves, MultiSpanSplineReachesItsLastPoint)
 {
   GeometryFixture fixture(false);
-  fixture.geometry.dc_nurb(cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {40, -30}, {50, 0}},
-                                       {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}));
+  fixture.geometry.dc_nurb(
+      cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {40, -30}, {50, 0}}, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}));
   const std::string text = fixture.finish();
   EXPECT_EQ(text.rfind("50 0 l\nS\n"), text.size() - 9) << text;
   EXPECT_EQ(text.find(" c\n"), std::string::npos);
@@ -196,7 +249,8 @@ TEST(GeometryCurves, FewerThanFourControlPointsDrawAPolyline)
 {
   GeometryFixture fixture(false);
   const HxGeKnotVector knots(std::vector<double>{0, 0, 1, 1});
-  fixture.geometry.dc_nurb(HxGeNurbCurve2d(1, knots, std::vector<HxGePoint2d>{{0, 0}, {40, 20}}, std::vector<double>()));
+  fixture.geometry.dc_nurb(
+      HxGeNurbCurve2d(1, knots, std::vector<HxGePoint2d>{{0, 0}, {40, 20}}, std::vector<double>()));
   EXPECT_EQ(fixture.finish(), "0 0 m\n40 20 l\nS\n");
 }
 
@@ -249,9 +303,9 @@ TEST(GeometryTransparency, GraphicStatesAreNamedByOpacityAndWrittenOnChange)
 TEST(GeometryLinks, FilePathsBecomeFileAddresses)
 {
   const std::pair<const char*, const char*> cases[] = {
-    {"  /home/plans/a.pdf", "file:////home/plans/a.pdf"},
-    {"https://example.com/x", "https://example.com/x"},
-    {"\t", ""},
+      {"  /home/plans/a.pdf", "file:////home/plans/a.pdf"},
+      {"https://example.com/x", "https://example.com/x"},
+      {"\t", ""},
   };
   for (const auto& [url, expected] : cases)
     EXPECT_EQ(PDF2dExportGeometry::encodeFileURL(url), expected) << url;
@@ -271,13 +325,12 @@ TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
     const char* content;
   };
   const Case cases[] = {
-    {"inside", {0, 0, 100, 100}, "abcdefghijkl", "q\n40 0 0 30 10 10 cm\n/Im1 Do\nQ\n"},
-    {"right columns and top row cut", {0, 0, 25, 28}, "efij", "q\n20 0 0 20 10 10 cm\n/Im1 Do\nQ\n"},
-    {"bottom row cut", {12, 25, 100, 100}, "abcdefgh", "q\n40 0 0 20 10 20 cm\n/Im1 Do\nQ\n"},
-    {"wholly outside", {60, 60, 90, 90}, nullptr, ""},
+      {"inside", {0, 0, 100, 100}, "abcdefghijkl", "q\n40 0 0 30 10 10 cm\n/Im1 Do\nQ\n"},
+      {"right columns and top row cut", {0, 0, 25, 28}, "efij", "q\n20 0 0 20 10 10 cm\n/Im1 Do\nQ\n"},
+      {"bottom row cut", {12, 25, 100, 100}, "abcdefgh", "q\n40 0 0 20 10 20 cm\n/Im1 Do\nQ\n"},
+      {"wholly outside", {60, 60, 90, 90}, nullptr, ""},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GeometryFixture fixture(true);
     SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
     fixture.geometry.setResources(resources);
@@ -290,6 +343,30 @@ TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
     ASSERT_TRUE(written.isStream()) << c.name;
     const auto data = written.getStreamData(qpdf_dl_all);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), c.pixels) << c.name;
+  }
+}
+
+TEST(GeometryImages, PdfA1LaysSeeThroughPicturesOverTheBackground)
+{
+  // A red pixel, opaque, and a blue one, wholly see-through.
+  SX_PDF::PDFImageData image;
+  image.width = 2, image.height = 1, image.components = 3;
+  image.pixels = std::string("\xff\x00\x00\x00\x00\xff", 6);
+  image.alpha = std::string("\xff\x00", 2);
+  for (int pdfAMode : {0, 1}) {
+    GeometryFixture fixture(true);
+    fixture.holder.params().m_pdfAMode = pdfAMode;
+    fixture.holder.params().m_imageQuality = 0;
+    fixture.holder.params().m_background = 0x00FF00; // green
+    SX_PDF::PDFObject resources = fixture.document.newDictionary(true);
+    fixture.geometry.setResources(resources);
+    fixture.geometry.dc_raster_image({10, 10}, {10, 0}, {0, 10}, image);
+    SX_PDF::PDFObject written = resources.getKey("/XObject").getKey("/Im1");
+    ASSERT_TRUE(written.isStream());
+    EXPECT_EQ(written.getDict().hasKey("/SMask"), pdfAMode == 0) << pdfAMode;
+    const auto data = written.getStreamData(qpdf_dl_all);
+    const std::string pixels(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    EXPECT_EQ(pixels, pdfAMode ? std::string("\xff\x00\x00\x00\xff\x00", 6) : image.pixels) << pdfAMode;
   }
 }
 
@@ -363,3 +440,41 @@ TEST(GeometryFailures, MissingParametersAndBadClipsAreRefused)
   EXPECT_THROW(fixture.geometry.dc_gouraud_polytriangle(vertices, 4, faces, colors), SX_PDF::PdfException);
 }
 
+// An arc of a sweep far past a full turn draws the ellipse once; numbers that a PDF cannot
+// hold (not finite, or past the largest PDF real) refuse the export instead of writing "nan"
+// or a number cut short.
+TEST(GeometryFailures, SweepsPastAFullTurnAndNumbersAPdfCannotHold)
+{
+  for (const double sweep : {1e7, -1e18, 1e18}) {
+    GeometryFixture fixture(false);
+    PDFDeviceArc arc;
+    arc.center = {50, 50};
+    arc.majorRadius = 20, arc.minorRadius = 10, arc.endAngle = sweep;
+    fixture.geometry.dc_ellipse(arc);
+    EXPECT_LT(fixture.finish().size(), 100000u) << sweep;
+  }
+  const double unwritable[] = {std::nan(""), HUGE_VAL, 1e40};
+  for (const double value : unwritable) {
+    GeometryFixture fixture(false);
+    EXPECT_THROW(
+        {
+          fixture.polyline({{0, 0}, {value, 1}});
+          fixture.finish();
+        },
+        SX_PDF::PdfException)
+        << value;
+    if (std::isfinite(value))
+      continue; // an angle of 1e40 is an angle: the arc turns once
+    GeometryFixture arcs(false);
+    PDFDeviceArc arc;
+    arc.center = {50, 50};
+    arc.majorRadius = 20, arc.minorRadius = 10, arc.endAngle = value;
+    EXPECT_THROW(
+        {
+          arcs.geometry.dc_ellipse(arc);
+          arcs.finish();
+        },
+        SX_PDF::PdfException)
+        << value;
+  }
+}

@@ -4,6 +4,7 @@
 #include "PdfExportFixtures.h"
 
 #include "export/HiddenLineRemover.h"
+#include "export/ShellFeatureEdges.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,16 @@
 #include <array>
 #include <cmath>
 #include <regex>
+#include <sstream>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A box over x and y in [-10, 10], z in [5, 25]: its faces outward.
 const HxGePoint3d kBox[] = {{-10, -10, 5},  {10, -10, 5},  {10, 10, 5},  {-10, 10, 5},
                             {-10, -10, 25}, {10, -10, 25}, {10, 10, 25}, {-10, 10, 25}};
-const int kBoxFaces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
-                         4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
+const int kBoxFaces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
 
 std::vector<std::vector<HxGePoint3d>> piecesOf(const HiddenLineRemover& remover)
 {
@@ -48,25 +48,23 @@ TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
     std::vector<std::pair<double, double>> visible;
   };
   const Case cases[] = {
-    {"behind the box", {-40, 0, 0}, {40, 0, 0}, {{-40, -10}, {10, 40}}},
-    {"in front of the box", {-40, 0, 30}, {40, 0, 30}, {{-40, 40}}},
-    {"inside the box, behind its front face", {-40, 0, 15}, {40, 0, 15}, {{-40, -10}, {10, 40}}},
-    {"ending under the box", {-40, 0, 0}, {0, 0, 0}, {{-40, -10}}},
-    {"wholly under the box", {-5, 0, 0}, {5, 0, 0}, {}},
-    {"beside the box", {-40, 20, 0}, {40, 20, 0}, {{-40, 40}}},
-    // Rising through the front face's depth at x = 0: only its back half is covered.
-    {"piercing the front face", {-40, 0, 45}, {40, 0, 5}, {{-40, 0}, {10, 40}}},
+      {"behind the box", {-40, 0, 0}, {40, 0, 0}, {{-40, -10}, {10, 40}}},
+      {"in front of the box", {-40, 0, 30}, {40, 0, 30}, {{-40, 40}}},
+      {"inside the box, behind its front face", {-40, 0, 15}, {40, 0, 15}, {{-40, -10}, {10, 40}}},
+      {"ending under the box", {-40, 0, 0}, {0, 0, 0}, {{-40, -10}}},
+      {"wholly under the box", {-5, 0, 0}, {5, 0, 0}, {}},
+      {"beside the box", {-40, 20, 0}, {40, 20, 0}, {{-40, 40}}},
+      // Rising through the front face's depth at x = 0: only its back half is covered.
+      {"piercing the front face", {-40, 0, 45}, {40, 0, 5}, {{-40, 0}, {10, 40}}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HiddenLineRemover remover;
     remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
     const HxGePoint3d line[] = {c.from, c.to};
     remover.addPolyline(2, line, 0);
     const auto pieces = piecesOf(remover);
     ASSERT_EQ(pieces.size(), c.visible.size()) << c.name;
-    for (size_t i = 0; i < pieces.size(); ++i)
-    {
+    for (size_t i = 0; i < pieces.size(); ++i) {
       ASSERT_EQ(pieces[i].size(), 2u) << c.name;
       EXPECT_NEAR(pieces[i].front().x, c.visible[i].first, 1e-4) << c.name;
       EXPECT_NEAR(pieces[i].back().x, c.visible[i].second, 1e-4) << c.name;
@@ -126,8 +124,7 @@ TEST(HiddenLineRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
   EXPECT_EQ(remover.visiblePieces().size(), 2u);
 }
 
-namespace
-{
+namespace {
 // A box in front of a long line across the viewport.
 class BoxBeforeLine : public HxGiDrawable
 {
@@ -189,15 +186,13 @@ TEST_F(HiddenLineViews, TheBoxHidesTheLineOnlyInHiddenLineMode)
   // The line runs at mid-height from 0.18 to 0.82 of the sheet; the box covers 0.42 to 0.58.
   const PdfTest::RenderedPixels hiddenPage = PdfTest::renderFirstPage(hidden, 50);
   const PdfTest::RenderedPixels wirePage = PdfTest::renderFirstPage(wire, 50);
-  for (double x : {0.25, 0.75})
-  {
+  for (double x : {0.25, 0.75}) {
     EXPECT_TRUE(dark(hiddenPage, x, 0.5)) << x;
     EXPECT_TRUE(dark(wirePage, x, 0.5)) << x;
   }
   EXPECT_FALSE(dark(hiddenPage, 0.5, 0.5)) << "the box hides the middle of the line";
   EXPECT_TRUE(dark(wirePage, 0.5, 0.5)) << "in wireframe the line shows through the box";
-  for (const PdfTest::RenderedPixels* page : {&hiddenPage, &wirePage})
-  {
+  for (const PdfTest::RenderedPixels* page : {&hiddenPage, &wirePage}) {
     EXPECT_TRUE(dark(*page, 0.42, 0.55)) << "the box's left edge";
     EXPECT_TRUE(dark(*page, 0.58, 0.45)) << "the box's right edge";
   }
@@ -238,10 +233,103 @@ TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
   const auto pieces = piecesOf(remover);
   ASSERT_EQ(pieces.size(), 51u);
   EXPECT_NEAR(pieces.front().front().x, -10.0, 1e-4);
-  for (size_t i = 1; i < 50; ++i)
-  {
+  for (size_t i = 1; i < 50; ++i) {
     EXPECT_NEAR(pieces[i].front().x, 3.0 * double(i) - 1.0, 1e-4) << i;
     EXPECT_NEAR(pieces[i].back().x, 3.0 * double(i) + 1.0, 1e-4) << i;
   }
   EXPECT_NEAR(pieces.back().back().x, 160.0, 1e-4);
+}
+
+TEST(ShellFeatureEdges, OutlinesAndCreasesStayTheTriangulationGoes)
+{
+  // A unit square seen from +z as two triangles, once sharing its diagonal's vertices and
+  // once with each triangle's own copies of them.
+  const HxGePoint3d square[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 1, 0}};
+  const int shared[] = {3, 0, 1, 2, 3, 0, 2, 3};
+  const int copied[] = {3, 0, 1, 2, 3, 4, 5, 3};
+  // The same square folded along its diagonal: sharply, and hardly at all.
+  const HxGePoint3d sharp[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}};
+  const HxGePoint3d gentle[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.05}};
+  // Two triangles meeting edge-on, one towards the viewer and one away: a silhouette.
+  const HxGePoint3d ridge[] = {{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0.5}, {0.5, 1, -0.5}};
+  const int ridgeFaces[] = {3, 0, 1, 2, 3, 1, 0, 3};
+  struct Case
+  {
+    const char* name;
+    const HxGePoint3d* vertices;
+    int numVertices;
+    const int* faces;
+    int faceListSize;
+    size_t edges;
+    bool diagonal;
+  };
+  const Case cases[] = {
+      {"flat, shared corners", square, 4, shared, 8, 4, false},
+      {"flat, copied corners", square, 6, copied, 8, 4, false},
+      {"sharp fold", sharp, 4, shared, 8, 5, true},
+      {"gentle fold", gentle, 4, shared, 8, 4, false},
+  };
+  for (const Case& c : cases) {
+    const auto edges = shellFeatureEdges(c.numVertices, c.vertices, c.faceListSize, c.faces);
+    EXPECT_EQ(edges.size(), c.edges) << c.name;
+    const bool diagonal = std::any_of(edges.begin(), edges.end(), [](const auto& e) {
+      return (e.first.x == 0 && e.first.y == 0 && e.second.x == 1 && e.second.y == 1) ||
+             (e.first.x == 1 && e.first.y == 1 && e.second.x == 0 && e.second.y == 0);
+    });
+    EXPECT_EQ(diagonal, c.diagonal) << c.name;
+  }
+  // The ridge's planes are 53 degrees apart, within a wide crease angle: only the
+  // silhouette keeps their shared edge.
+  EXPECT_EQ(shellFeatureEdges(4, ridge, 8, ridgeFaces, 100.0).size(), 5u);
+  // A box of quads keeps its twelve edges; split into triangles, still twelve.
+  EXPECT_EQ(shellFeatureEdges(8, kBox, int(std::size(kBoxFaces)), kBoxFaces).size(), 12u);
+  std::vector<int> triangles;
+  for (size_t pos = 0; pos < std::size(kBoxFaces); pos += 5)
+    triangles.insert(triangles.end(), {3, kBoxFaces[pos + 1], kBoxFaces[pos + 2], kBoxFaces[pos + 3], 3,
+                                       kBoxFaces[pos + 1], kBoxFaces[pos + 3], kBoxFaces[pos + 4]});
+  EXPECT_EQ(shellFeatureEdges(8, kBox, int(triangles.size()), triangles.data()).size(), 12u);
+}
+
+namespace {
+// A square facing the viewer, as two triangles.
+class TriangulatedSquare : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    const HxGePoint3d corners[] = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+    pWd->geometry().shell(4, corners, 8, faces);
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, AShellShowsItsOutlineNotItsTriangles)
+{
+  TriangulatedSquare square;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.renderMode = 2;
+  viewport.drawables = {&square};
+  viewport.width = viewport.height = 100.0;
+  m_pDrawing->m_viewports = {viewport};
+  const std::string path = exportSquareSheet("hidden-line-triangles.pdf", kUseHLR, false);
+  ASSERT_FALSE(path.empty());
+  // Every segment drawn runs along an axis: the diagonal is left out.
+  std::istringstream lines(PdfTest::objectsText(path));
+  int segments = 0;
+  double lastX = 0.0, lastY = 0.0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    double x = 0.0, y = 0.0;
+    std::string op;
+    if (!(words >> x >> y >> op) || (op != "m" && op != "l"))
+      continue;
+    if (op == "l") {
+      ++segments;
+      EXPECT_TRUE(x == lastX || y == lastY) << lastX << " " << lastY << " to " << x << " " << y;
+    }
+    lastX = x, lastY = y;
+  }
+  EXPECT_GE(segments, 4);
 }

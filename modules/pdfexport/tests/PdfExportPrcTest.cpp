@@ -8,6 +8,7 @@
 #include "export/PdfExportServiceInterface.h"
 #include "kit/HxRxObjectImpl.h"
 #include "module/HxPrcContextForPdfExport.h"
+#include "module/HxPrcContextForPdfExportWrapper.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A service context that counts what reaches it, without a lock of its own.
 class CountingContext : public HxRxObject
 {
@@ -100,8 +100,7 @@ TEST_F(PdfExportPrc, ViewportsGatheredFromManyThreadsLoseNothing)
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kEach; ++i)
-      {
+      for (int i = 0; i < kEach; ++i) {
         PDF2PRCExportParams prc;
         prc.m_viewportIndex = uint32_t(i % 3);
         const double x = t * kEach + i;
@@ -147,7 +146,108 @@ TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
   EXPECT_EQ(objects.find("1 0 0 RG"), std::string::npos) << "a picked drawable was also drawn on the page";
   // Printable and read-only, shown on opening over a transparent background, with an
   // orthographic default view.
-  for (const char* key : {"/F 68", "/Contents ()", "/XN (Default View)", "/Subtype /O", "/OB /Max", "/D /XD",
-                          "/A /PO", "/Transparent true"})
+  for (const char* key : {"/F 68", "/Contents ()", "/XN (Default View)", "/Subtype /O", "/OB /Max", "/D /XD", "/A /PO",
+                          "/Transparent true"})
     EXPECT_NE(objects.find(key), std::string::npos) << key;
+}
+
+namespace {
+// Sends the first cube to viewport 3 and every other drawable to viewport 7.
+class PickByDrawable : public HxPrcContextForPdfExport
+{
+public:
+  const HxGiDrawable* m_pFirst = nullptr;
+  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const override
+  {
+    viewportIndex = pDrawable == m_pFirst ? 3 : 7;
+    return true;
+  }
+};
+
+// Writes nothing for viewport 3.
+class SilentFirstViewport : public FakeService
+{
+public:
+  uint32_t writeViewportStream(const HxSmartPtr<HxStreamBuf>& pStream, HxRxObject* pContext,
+                               const PDF2PRCExportParams& params) override
+  {
+    return params.m_viewportIndex == 3 ? 0 : FakeService::writeViewportStream(pStream, pContext, params);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportPrc, AViewportWithoutContentLeavesTheOthersAndTheRenderModeIsWritten)
+{
+  auto pSilent = HxRxObjectImpl<SilentFirstViewport>::createObject();
+  PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
+  PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), pSilent.get());
+  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  pModule->initApp();
+  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
+  pDrawing->addLayout(L"Model");
+  Cube first, second;
+  pDrawing->m_drawables = {&first, &second};
+  pDrawing->m_viewCenter = {105, 148.5, 0};
+  PDFExportParams params = paramsFor(pDrawing.get());
+  params.m_layouts.append(HxString(L"Model"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  params.m_prcMode = 1;
+  params.m_prcRenderMode = 8;
+  auto pContext = HxRxObjectImpl<PickByDrawable>::createObject();
+  pContext->m_pFirst = &first;
+  params.m_prcContext = pContext;
+  ASSERT_EQ(pModule->create()->exportPdf(params), 0u);
+  const std::string path = PdfTest::writeFile("prc-viewports.pdf", outputBytes(params));
+  pModule->uninitApp();
+  pModule->deleteModule();
+
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("PRC-DATA:1"), std::string::npos) << "viewport 7 after the empty viewport 3";
+  EXPECT_NE(objects.find("/Type /3DRenderMode"), std::string::npos);
+  EXPECT_NE(objects.find("/Subtype /Wireframe"), std::string::npos);
+}
+
+TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwise)
+{
+  HxPrcContextForPdfExportWrapper::rxInit();
+  {
+    HxSmartPtr<HxPrcContextForPdfExportWrapper> pWrapper = HxPrcContextForPdfExportWrapper::createWrapper();
+    ASSERT_TRUE(pWrapper);
+    EXPECT_TRUE(pWrapper->getWritePdfFile());
+    pWrapper->setWritePdfFile(false);
+    EXPECT_FALSE(pWrapper->getWritePdfFile());
+  }
+  HxPrcContextForPdfExportWrapper::rxUninit();
+}
+
+namespace {
+// Refuses every drawable with one of the export's own codes.
+class RefusingService : public FakeService
+{
+public:
+  uint32_t exportDrawable(HxRxObject*, const HxGiDrawable*, const PDF2PRCExportParams&) override { return 0x10001; }
+};
+} // namespace
+
+TEST_F(PdfExportPrc, TheServicesRefusalIsTheExportsResult)
+{
+  auto pRefusing = HxRxObjectImpl<RefusingService>::createObject();
+  PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
+  PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), pRefusing.get());
+  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  pModule->initApp();
+  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
+  pDrawing->addLayout(L"Model");
+  Cube cube;
+  pDrawing->m_drawables = {&cube};
+  pDrawing->m_viewCenter = {105, 148.5, 0};
+  PDFExportParams params = paramsFor(pDrawing.get());
+  params.m_layouts.append(HxString(L"Model"));
+  params.m_pageParams.append(HxGsPageParams(210, 297));
+  params.m_prcMode = 1;
+  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  EXPECT_EQ(pModule->create()->exportPdf(params), 0x10001u) << "not a kit error";
+  pModule->uninitApp();
+  pModule->deleteModule();
 }

@@ -18,8 +18,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A render device whose views paint their viewports: solid colours, or a ramp that
 // encodes each pixel's column and row inside the viewport.
 class PaintingDevice : public HxGsDevice
@@ -34,12 +33,10 @@ protected:
   {
     m_drawn.push_back(area);
     for (int y = area.partTop; y < area.partTop + area.partHeight; ++y)
-      for (int x = area.partLeft; x < area.partLeft + area.partWidth; ++x)
-      {
+      for (int x = area.partLeft; x < area.partLeft + area.partWidth; ++x) {
         if (m_ramp)
           image.setPixel(unsigned(x), unsigned(y), uint8_t(x + 0.5 - area.left), uint8_t(y + 0.5 - area.top), 7);
-        else
-        {
+        else {
           const auto& c = m_colors.at(size_t(view));
           image.setPixel(unsigned(x), unsigned(y), c[0], c[1], c[2]);
         }
@@ -115,8 +112,7 @@ TEST(PdfExportRenderDevices, RenderScaleAndColourBits)
       {1, 3000, 2000, 0.5, ShadedViewportExportMode::kTiles},
       {2, 50000, 100, 20000.0 / 50000.0, ShadedViewportExportMode::kBands},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     params.m_shadedViewportMode = c.exportMode;
     ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
     EXPECT_DOUBLE_EQ(pDevice->renderAreaMultiplier(c.width, c.height, mode), c.multiplier) << c.width;
@@ -135,19 +131,18 @@ public:
   mutable int m_calls = 0;
   mutable std::vector<uint32_t> m_flags;
   mutable std::vector<HxSmartPtr<PaintingDevice>> m_devices;
+  std::vector<std::array<uint8_t, 3>> m_colors = {{230, 0, 0}, {0, 0, 230}, {0, 200, 0}};
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t flags) const override
   {
     ++m_calls;
     m_flags.push_back(flags);
     auto pDevice = HxRxObjectImpl<PaintingDevice>::createObject();
     HxGsBaseVectorizeDevice* pLayout = pView->device();
-    const std::array<uint8_t, 3> colors[] = {{230, 0, 0}, {0, 0, 230}, {0, 200, 0}};
-    for (int i = 0; i < pLayout->numViews(); ++i)
-    {
+    for (int i = 0; i < pLayout->numViews(); ++i) {
       double x0, y0, x1, y1;
       pLayout->viewAt(i)->getViewport(x0, y0, x1, y1);
       pDevice->addView(x0, y0, x1, y1);
-      pDevice->m_colors.push_back(colors[i % 3]);
+      pDevice->m_colors.push_back(m_colors[size_t(i) % m_colors.size()]);
     }
     m_devices.push_back(pDevice);
     return HxRxObjectPtr(pDevice.get());
@@ -176,6 +171,7 @@ class ShadedViewports : public ModuleTest
 protected:
   PaintingServices m_services;
   bool m_useGsCache = false;
+  bool m_transparentBackground = false;
 
   ShadedViewports()
   {
@@ -194,6 +190,7 @@ protected:
     params.m_flags = 0;
     params.m_noShadedViewportImages = noImages;
     params.m_useGsCache = m_useGsCache;
+    params.m_transformTrueColorImages = m_transparentBackground;
     params.m_layouts.append(HxString(L"Sheet"));
     params.m_pageParams.append(HxGsPageParams(200, 200));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -233,6 +230,22 @@ TEST_F(ShadedViewports, EachViewportIsDrawnByItsOwnDeviceWhereItLies)
     EXPECT_TRUE(shows(page, x, y, white)) << x << "," << y;
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 4) << images;
+  EXPECT_NE(images.find("jpeg"), std::string::npos) << "stored at the image quality, not as raw pixels: " << images;
+}
+
+TEST_F(ShadedViewports, PicturesMayLetTheirBackgroundThrough)
+{
+  // The upper viewport's device paints in the background colour: see-through when asked.
+  m_services.m_colors[1] = {255, 255, 255};
+  for (bool transparent : {false, true}) {
+    m_transparentBackground = transparent;
+    const std::string path = exportSheet(transparent ? "see-through-pictures.pdf" : "opaque-pictures.pdf");
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+    EXPECT_EQ(PdfTest::objectsText(path).find("/SMask") != std::string::npos, transparent) << transparent;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    EXPECT_TRUE(shows(page, 0.25, 0.25, {230, 0, 0})) << "the painted viewport stays";
+  }
 }
 
 TEST_F(ShadedViewports, ThePagesBackgroundFillsThePaperAndTheRenderDevices)
@@ -256,8 +269,7 @@ TEST_F(ShadedViewports, ThePagesBackgroundFillsThePaperAndTheRenderDevices)
 TEST_F(ShadedViewports, TextOfARenderedViewportStaysSearchableWhenAsked)
 {
   RoomLabel label;
-  for (TestViewport& viewport : m_pDrawing->m_viewports)
-  {
+  for (TestViewport& viewport : m_pDrawing->m_viewports) {
     viewport.drawables = {&label};
     viewport.width = viewport.height = 100.0;
   }
@@ -387,8 +399,7 @@ TEST_F(ShadedViewports, ThroughTheCacheTheSheetIsTheSame)
   // whose line runs far beyond it.
   RoomLabel label;
   LongLine line;
-  for (TestViewport& viewport : m_pDrawing->m_viewports)
-  {
+  for (TestViewport& viewport : m_pDrawing->m_viewports) {
     viewport.drawables = {&label};
     viewport.width = viewport.height = 100.0;
   }
@@ -446,8 +457,7 @@ TEST_F(ShadedViewports, ViewsOfOneViewportShareADeviceAndSwitchOffLeavesNone)
 
 } // namespace
 
-namespace
-{
+namespace {
 using Contours = std::pair<std::vector<int>, std::vector<HxGsDCPoint>>;
 
 Contours square(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
@@ -468,8 +478,7 @@ template <class Visit>
 void forEachEdge(const Contours& c, Visit visit)
 {
   size_t next = 0;
-  for (int n : c.first)
-  {
+  for (int n : c.first) {
     for (int i = 0; i < n; ++i)
       visit(c.second[next + size_t(i)], c.second[next + size_t((i + 1) % n)]);
     next += size_t(n);
@@ -509,15 +518,28 @@ TEST(NrcClipUnion, ClipsUniteAndContoursOfOneClipCancel)
     double area;
     std::vector<std::pair<double, double>> in, out;
   } cases[] = {
-      {"overlapping squares", square(0, 0, 10, 10), square(5, 5, 15, 15), 175.0, {{2, 2}, {12, 12}, {7, 7}}, {{12, 2}, {2, 12}}},
+      {"overlapping squares",
+       square(0, 0, 10, 10),
+       square(5, 5, 15, 15),
+       175.0,
+       {{2, 2}, {12, 12}, {7, 7}},
+       {{12, 2}, {2, 12}}},
       {"a hole", both(square(0, 0, 10, 10), square(3, 3, 7, 7)), {}, 84.0, {{1, 1}, {8, 5}}, {{5, 5}}},
-      {"hole filled by the other clip", both(square(0, 0, 10, 10), square(3, 3, 7, 7)), square(2, 2, 8, 8), 100.0,
-       {{5, 5}}, {{11, 5}}},
-      {"crossing edges", triangle, square(5, -5, 15, 5), 200.0 + 100.0 - 50.0, {{10, 15}, {6, -4}, {14, 4}}, {{2, 10}, {18, 10}}},
+      {"hole filled by the other clip",
+       both(square(0, 0, 10, 10), square(3, 3, 7, 7)),
+       square(2, 2, 8, 8),
+       100.0,
+       {{5, 5}},
+       {{11, 5}}},
+      {"crossing edges",
+       triangle,
+       square(5, -5, 15, 5),
+       200.0 + 100.0 - 50.0,
+       {{10, 15}, {6, -4}, {14, 4}},
+       {{2, 10}, {18, 10}}},
       {"nothing and nothing", {}, {}, 0.0, {}, {{0, 0}}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     Contours out;
     unionNrcClips(c.first.first, c.first.second, c.second.first, c.second.second, out.first, out.second);
     EXPECT_NEAR(area(out), c.area, 1.0) << c.name;

@@ -19,13 +19,21 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 using Rgb = std::array<int, 3>;
 
-bool isRed(const Rgb& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
-bool isBlue(const Rgb& c) { return c[2] > 150 && c[0] < 80 && c[1] < 80; }
-bool isWhite(const Rgb& c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }
+bool isRed(const Rgb& c)
+{
+  return c[0] > 150 && c[1] < 80 && c[2] < 80;
+}
+bool isBlue(const Rgb& c)
+{
+  return c[2] > 150 && c[0] < 80 && c[1] < 80;
+}
+bool isWhite(const Rgb& c)
+{
+  return c[0] > 240 && c[1] > 240 && c[2] > 240;
+}
 
 // The host: each render device mirrors the sheet's views with the scene view of the same
 // position, over the same viewport.
@@ -34,14 +42,16 @@ class SceneServices : public HxDbBaseHostAppServices
 public:
   std::vector<HxSkGsViewId> m_sceneViews;
   mutable int m_calls = 0;
+  // The call that makes no device; none when 0.
+  int m_failingCall = 0;
 
   HxRxObjectPtr gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, uint32_t) const override
   {
-    ++m_calls;
+    if (++m_calls == m_failingCall)
+      return HxRxObjectPtr();
     auto pDevice = HxRxObjectImpl<lumistepdf::LumisteBitmapDevice>::createObject();
     HxGsBaseVectorizeDevice* pSheet = pView->device();
-    for (int i = 0; i < pSheet->numViews() && i < int(m_sceneViews.size()); ++i)
-    {
+    for (int i = 0; i < pSheet->numViews() && i < int(m_sceneViews.size()); ++i) {
       double x0, y0, x1, y1;
       pSheet->viewAt(i)->getViewport(x0, y0, x1, y1);
       pDevice->addSceneView(m_sceneViews[size_t(i)], x0, y0, x1, y1);
@@ -64,9 +74,8 @@ protected:
     // A red square in one model, a blue one in the other; each view frames its square in
     // the middle half of its field.
     const std::pair<const wchar_t*, HxSkColorDef> models[] = {{L"Red", HxSkColorDef(255, 0, 0)},
-                                                                {L"Blue", HxSkColorDef(0, 0, 255)}};
-    for (const auto& [name, color] : models)
-    {
+                                                              {L"Blue", HxSkColorDef(0, 0, 255)}};
+    for (const auto& [name, color] : models) {
       const HxSkModelId model = database->createModel(name);
       auto square = model.openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
       square->appendShell({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}, {4, 0, 1, 2, 3});
@@ -119,7 +128,8 @@ protected:
   }
 
   TestClasses m_classes;
-  HxRxMacModule<HxPdfExportModule>* m_pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+  HxRxMacModule<HxPdfExportModule>* m_pModule =
+      HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
   HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
   SceneServices m_services;
   HxSkDatabaseId m_scene;
@@ -141,6 +151,18 @@ TEST_F(SceneViewports, EachModelIsShadedInItsOwnViewport)
   EXPECT_TRUE(isWhite(at(page, 0.58, 0.7)));
   EXPECT_TRUE(isWhite(at(page, 0.725, 0.55)));
   for (auto [x, y] : {std::pair{0.75, 0.25}, {0.25, 0.75}, {0.5, 0.45}, {0.05, 0.05}})
+    EXPECT_TRUE(isWhite(at(page, x, y))) << x << "," << y;
+}
+
+TEST_F(SceneViewports, AViewportWithoutARenderDeviceIsLeftOut)
+{
+  m_services.m_failingCall = 2;
+  const PdfTest::RenderedPixels page = exportSheet("scene-viewport-missing.pdf");
+  ASSERT_GT(page.width, 100);
+  EXPECT_EQ(m_services.m_calls, 2);
+  EXPECT_TRUE(isRed(at(page, 0.25, 0.25)));
+  // The second viewport is not drawn by the first one's device.
+  for (auto [x, y] : {std::pair{0.725, 0.7}, {0.81, 0.79}, {0.6, 0.55}})
     EXPECT_TRUE(isWhite(at(page, x, y))) << x << "," << y;
 }
 
@@ -190,8 +212,7 @@ TEST_F(SceneViewports, TilesOfOneViewJoinLikeTheWholePicture)
   auto pixelsApart = [](const auto& whole, const auto& left, const auto& right) {
     int apart = 0;
     for (unsigned y = 0; y < 120; ++y)
-      for (unsigned x = 0; x < 160; ++x)
-      {
+      for (unsigned x = 0; x < 160; ++x) {
         const uint8_t* a = whole->scanLine(y) + 3 * x;
         const uint8_t* b = x < 80 ? left->scanLine(y) + 3 * x : right->scanLine(y) + 3 * (x - 80);
         apart += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[2]) - int(b[2])) > 60;

@@ -63,6 +63,8 @@ protected:
   }
 
   static bool isRed(const Rgb& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
+  // White, give or take the picture's compression.
+  static bool isWhite(const Rgb& c) { return c[0] > 248 && c[1] > 248 && c[2] > 248; }
 
   std::string path;
   HxSkDatabaseId db;
@@ -76,15 +78,16 @@ TEST_F(PdfExportTest, ShadedViewFillsItsPageWhereTheViewShowsIt)
   ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
-  EXPECT_EQ(PdfTest::pdfinfoField(path, "Page size"), "283.465 x 283.465 pts");
+  // The page is the paper in whole points.
+  EXPECT_EQ(PdfTest::pdfinfoField(path, "Page size"), "283 x 283 pts");
 
   // 100 mm at 50 dpi: about 197 pixels; the square covers the left half.
   const PdfTest::RenderedPixels page = renderPage(path);
   ASSERT_GT(page.width, 100);
   const int w = page.width, h = page.height;
   EXPECT_TRUE(isRed(page.at(w / 4, h / 2)));
-  EXPECT_EQ(page.at(3 * w / 4, h / 2), (Rgb{255, 255, 255})) << "the background";
-  EXPECT_EQ(page.at(w / 4, h / 8), (Rgb{255, 255, 255})) << "above the square";
+  EXPECT_TRUE(isWhite(page.at(3 * w / 4, h / 2))) << "the background";
+  EXPECT_TRUE(isWhite(page.at(w / 4, h / 8))) << "above the square";
   // The device was only borrowed: the database keeps its one device.
   EXPECT_EQ(db.openObject()->getGsDevices().size(), 1u);
 }
@@ -106,14 +109,16 @@ TEST_F(PdfExportTest, RefusalsLeaveNoFile)
   HxSkPdfExportParams none = params;
   none.deviceNames().clear();
   EXPECT_EQ(hxSkExportToPdf(db, none), eHxSkInvalidInput);
+  // Embedded 3D needs a PRC service that nothing registers: the module refuses it and says why.
   HxSkPdfExportParams publish = params;
   publish.setPublish3D(true);
-  EXPECT_EQ(hxSkExportToPdf(db, publish), eHxSkInvalidInput);
+  HxString message;
+  EXPECT_EQ(hxSkExportToPdf(db, publish, &message), eHxSkFileWriteError);
+  EXPECT_FALSE(message.isEmpty());
   HxSkPdfExportParams unknown = params;
   unknown.deviceNames()[0] = HxString(L"Other");
   EXPECT_EQ(hxSkExportToPdf(db, unknown), eHxSkInvalidObjectId);
-  for (double paper : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
-  {
+  for (double paper : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
     HxSkPdfExportParams odd = params;
     odd.paperSizes()[1] = paper;
     EXPECT_EQ(hxSkExportToPdf(db, odd), eHxSkInvalidInput) << paper;
@@ -157,14 +162,16 @@ TEST_F(PdfExportTest, PaperViewShowsEachViewportAtItsPlaceCutToItsOutline)
   const PdfTest::RenderedPixels page = renderPage(path);
   ASSERT_GT(page.width, 100);
   // Sheet point (x, y) is at page column x% and row (100 - y)%.
-  const auto at = [&page](double x, double y) { return page.at(int(page.width * x / 100), int(page.height * (100 - y) / 100)); };
+  const auto at = [&page](double x, double y) {
+    return page.at(int(page.width * x / 100), int(page.height * (100 - y) / 100));
+  };
   EXPECT_TRUE(isRed(at(25, 25))) << "inside the first viewport";
   EXPECT_TRUE(isRed(at(12, 38))) << "near the first viewport's corner";
   EXPECT_TRUE(isRed(at(66, 66))) << "inside the second viewport's outline";
-  EXPECT_EQ(at(85, 85), (Rgb{255, 255, 255})) << "cut away by the outline";
-  EXPECT_EQ(at(50, 50), (Rgb{255, 255, 255})) << "the sheet between them";
-  EXPECT_EQ(at(25, 75), (Rgb{255, 255, 255})) << "the sheet above the first";
-  EXPECT_EQ(at(5, 25), (Rgb{255, 255, 255})) << "the sheet left of the first";
+  EXPECT_TRUE(isWhite(at(85, 85))) << "cut away by the outline";
+  EXPECT_TRUE(isWhite(at(50, 50))) << "the sheet between them";
+  EXPECT_TRUE(isWhite(at(25, 75))) << "the sheet above the first";
+  EXPECT_TRUE(isWhite(at(5, 25))) << "the sheet left of the first";
 }
 
 TEST_F(PdfExportTest, ViewportDescriptionsAreChecked)

@@ -10,8 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace PdfTest
-{
+namespace PdfTest {
 
 CommandResult run(const std::string& command)
 {
@@ -49,6 +48,22 @@ bool qpdfCheckPasses(const std::string& path, std::string* report)
   return result.status == 0 && result.output.find("No syntax or stream encoding errors") != std::string::npos;
 }
 
+bool pdfA1bValid(const std::string& path, std::string* report)
+{
+  static const std::string classPath = [] {
+    std::string jars;
+    for (const char* jar :
+         {"preflight", "pdfbox2", "fontbox2", "xmpbox", "javax.activation", "jaxb-api", "commons-logging"})
+      jars += (jars.empty() ? "/usr/share/java/" : ":/usr/share/java/") + std::string(jar) + ".jar";
+    return jars;
+  }();
+  const CommandResult result =
+      run("java -cp '" + classPath + "' org.apache.pdfbox.preflight.Validator_A1b '" + path + "'");
+  if (report)
+    *report = result.output;
+  return result.status == 0 && result.output.find("is a valid PDF/A-1b file") != std::string::npos;
+}
+
 std::string objectsText(const std::string& path)
 {
   return run("qpdf --qdf --object-streams=disable '" + path + "' -").output;
@@ -58,8 +73,7 @@ std::string pdfinfoField(const std::string& path, const std::string& field)
 {
   std::istringstream lines(run("pdfinfo '" + path + "'").output);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind(field + ":", 0) == 0)
-    {
+    if (line.rfind(field + ":", 0) == 0) {
       const size_t start = line.find_first_not_of(' ', field.size() + 1);
       return start == std::string::npos ? std::string() : line.substr(start);
     }

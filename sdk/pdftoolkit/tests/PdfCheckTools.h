@@ -3,8 +3,7 @@
 #include <array>
 #include <string>
 
-namespace PdfTest
-{
+namespace PdfTest {
 
 // Output (stdout and stderr) and exit status of a shell command.
 struct CommandResult
@@ -21,6 +20,9 @@ std::string writeFile(const std::string& name, const std::string& bytes);
 bool qpdfCheckPasses(const std::string& path, std::string* report = nullptr);
 // Every object of the file as text: uncompressed, outside object streams.
 std::string objectsText(const std::string& path);
+// PDFBox's preflight finds the file a valid PDF/A-1b file; its report otherwise. Needs Java
+// and Debian's libpdfbox2-java.
+bool pdfA1bValid(const std::string& path, std::string* report = nullptr);
 // A value from `pdfinfo` ("Producer", "PDF version", "Page size", ...), trimmed.
 std::string pdfinfoField(const std::string& path, const std::string& field);
 

@@ -3,6 +3,7 @@
 
 #include "pdftoolkit/PDFColorProfile.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFFontProgram.h"
 #include "pdftoolkit/PDFFontSubsetter.h"
 #include "pdftoolkit/PDFJpegEncoder.h"
 #include "pdftoolkit/PDFMetadataStream.h"
@@ -17,8 +18,7 @@
 
 using namespace SX_PDF;
 
-namespace
-{
+namespace {
 class Recorder : public PDFIContentCommands
 {
 public:
@@ -32,7 +32,8 @@ protected:
 TEST(PdfContent, NumbersAndOperators)
 {
   const std::pair<double, const char*> cases[] = {
-      {0.12, "0.12"}, {72.0 / 600.0, "0.12"}, {1.0, "1"}, {-3.0, "-3"}, {1e-9, "0"}, {2.5000004, "2.5"}, {-0.0000004, "0"}};
+      {0.12, "0.12"}, {72.0 / 600.0, "0.12"}, {1.0, "1"},       {-3.0, "-3"},
+      {1e-9, "0"},    {2.5000004, "2.5"},     {-0.0000004, "0"}};
   for (const auto& [value, text] : cases)
     EXPECT_EQ(PDFIContentCommands::number(value), text) << value;
 
@@ -46,17 +47,29 @@ TEST(PdfContent, NumbersAndOperators)
   EXPECT_EQ(r.text, "q\n0.12 0 0 0.12 0 0 cm\n1 0.5 0 rg\n/F1 12 Tf\n(a\\(b\\)\\\\\\012) Tj\nQ\n");
 }
 
+TEST(PdfContent, NumbersAPdfCannotHoldAreRefused)
+{
+  for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e40, -3.5e38}) {
+    try {
+      PDFIContentCommands::number(value);
+      ADD_FAILURE() << value << " was written";
+    } catch (const PdfException& e) {
+      EXPECT_EQ(e.code(), PdfException::kNumberOutOfRange) << value;
+    }
+  }
+  // The largest numbers a PDF holds are written whole.
+  EXPECT_DOUBLE_EQ(std::stod(PDFIContentCommands::number(-3.4e38)), -3.4e38);
+}
+
 TEST(PdfContent, EllipseStaysWithinDeviation)
 {
-  for (double deviation : {1.0, 0.01})
-  {
+  for (double deviation : {1.0, 0.01}) {
     Recorder r;
     r.drawEllipse(0, 0, 100, 100, 0, 2 * M_PI, deviation);
     // Every curve's midpoint lies on the circle within the deviation.
     std::istringstream ops(r.text);
     double x0 = 100, y0 = 0;
-    for (std::string line; std::getline(ops, line);)
-    {
+    for (std::string line; std::getline(ops, line);) {
       double a, b, c, d, e, f;
       if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf c", &a, &b, &c, &d, &e, &f) != 6)
         continue;
@@ -78,10 +91,11 @@ TEST(PdfFonts, StandardFontMetrics)
     const char* font;
     const char* text;
     double width;
-  } cases[] = {{"Helvetica", "Hello", 2.278}, {"Courier", "abc", 1.8}, {"Times-Roman", "A", 0.722},
+  } cases[] = {{"Helvetica", "Hello", 2.278},
+               {"Courier", "abc", 1.8},
+               {"Times-Roman", "A", 0.722},
                {"Helvetica-Bold", "\xE9", 0.556}};
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     auto font = PDFType1Font::create(document, c.font);
     ASSERT_TRUE(font) << c.font;
     EXPECT_NEAR(PDFType1Font::getTextBaseWidth(*font, c.text), c.width, 1e-9) << c.font;
@@ -104,13 +118,10 @@ TEST(PdfFonts, StandardFontMetrics)
 TEST(PdfDocument, WriteWithoutCatalogThrowsKeyNotFound)
 {
   PDFDocument document;
-  try
-  {
+  try {
     document.write(SX_PDF::PDFVersion::v17);
     FAIL() << "no exception";
-  }
-  catch (const PdfException& e)
-  {
+  } catch (const PdfException& e) {
     EXPECT_EQ(e.code(), 6u);
     EXPECT_STREQ(e.what(), "There is no requested key in the dictionary.");
   }
@@ -118,8 +129,7 @@ TEST(PdfDocument, WriteWithoutCatalogThrowsKeyNotFound)
 
 TEST(PdfDocument, VersionHeaderAndObjectStreams)
 {
-  for (auto version : {SX_PDF::PDFVersion::v14, SX_PDF::PDFVersion::v17})
-  {
+  for (auto version : {SX_PDF::PDFVersion::v14, SX_PDF::PDFVersion::v17}) {
     PDFDocument document;
     document.setStreamOptions(true, true, true);
     PDFObject pages = document.newDictionary(true, "Pages");
@@ -147,8 +157,7 @@ TEST(PdfColor, IccProfileIsSelfConsistent)
   EXPECT_EQ(profile.substr(12, 12), "mntrRGB XYZ ");
   const uint32_t tags = be32(128);
   EXPECT_EQ(tags, 9u);
-  for (uint32_t i = 0; i < tags; ++i)
-  {
+  for (uint32_t i = 0; i < tags; ++i) {
     const uint32_t offset = be32(132 + 12 * i + 4), size = be32(132 + 12 * i + 8);
     EXPECT_EQ(offset % 4, 0u);
     EXPECT_LE(offset + size, profile.size());
@@ -183,6 +192,33 @@ TEST(PdfFonts, SubsetterRefusesDamagedPrograms)
   for (size_t cut : {size_t(0), size_t(11), size_t(100), program.size() / 2, program.size() - 1})
     EXPECT_TRUE(subsetTrueType(program.substr(0, cut), glyphs).empty()) << cut;
   EXPECT_TRUE(subsetTrueType(std::string(4096, '\xFF'), glyphs).empty());
+}
+
+TEST(PdfFonts, SubsetsKeepOnlyWhatTheirGlyphsNeed)
+{
+  const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  auto font = PDFFontProgram::open(path);
+  ASSERT_TRUE(font);
+  std::ifstream in(path, std::ios::binary);
+  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The 25 letters and digits of a drawing's text.
+  std::set<unsigned> glyphs;
+  std::map<uint32_t, unsigned> characters;
+  for (char32_t c : std::u32string(U"ABCDEFGHIJKLMNOPQRSTUVWXY"))
+    glyphs.insert(characters[c] = font->glyphIndex(c));
+  const std::string subset = subsetTrueType(program, glyphs, characters);
+  ASSERT_FALSE(subset.empty());
+  EXPECT_LT(subset.size(), 40000u) << "of " << program.size();
+  // FreeType reads the subset, finds the characters through its map and draws their glyphs.
+  const std::string written = PdfTest::writeFile("dejavu-subset.ttf", subset);
+  auto reread = PDFFontProgram::open(written);
+  ASSERT_TRUE(reread);
+  for (const auto& [c, glyph] : characters) {
+    EXPECT_EQ(reread->glyphIndex(c), glyph) << char(c);
+    EXPECT_FALSE(reread->glyphContours(glyph).empty()) << char(c);
+    EXPECT_EQ(reread->advanceWidth(glyph), font->advanceWidth(glyph)) << char(c);
+  }
+  EXPECT_EQ(reread->glyphIndex(U'Z'), 0u) << "a character left out maps to no glyph";
 }
 
 TEST(PdfImages, JpegEncoding)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gi/HxGiDrawable.h"
+#include "lumiste/HxSkObjectIds.h"
+
+namespace lumistepdf {
+
+// An entity of a scene database as the PDF export draws it: its polylines, polygons, circles,
+// shells, meshes and texts, each in its own colour and layer (inherited from the entity and
+// then from the layer). Geometry that is hidden, or on a layer that is off, is left out.
+class SceneEntityDrawable : public HxGiDrawable
+{
+public:
+  // Shells and filled polygons are drawn filled unless the view shows wires only.
+  SceneEntityDrawable(const HxSkEntityId& entity, bool filled) : m_entity(entity), m_filled(filled) {}
+
+  void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
+
+  // The TrueType file a text style's font name stands for: the name itself when it is a
+  // readable file, else the font the export falls back to.
+  static HxString fontFileFor(const HxString& fontName);
+
+private:
+  HxSkEntityId m_entity;
+  bool m_filled = true;
+};
+
+} // namespace lumistepdf
